@@ -1,0 +1,317 @@
+#include "Engine/Debug/Report.h"
+
+#include "Engine/Platform/Os.h"
+#include "Engine/String/FixedString.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace Yarv
+{
+
+namespace
+{
+
+constexpr int MESSAGE_SIZE = 2000;
+constexpr int PATH_SIZE = 256;
+
+// Guards the log file and the order of output lines; recursive because a report raised while
+// writing (a formatting overflow, say) comes back through the same path.
+std::recursive_mutex s_OutputMutex;
+FILE* s_pLogFile = nullptr;
+FixedString<1024> s_LogFileName;
+bool s_HasLogFileName = false;
+
+std::atomic<ShowErrorBoxCallback*> s_pShowErrorBoxCallback{nullptr};
+std::atomic<bool> s_IsSkipAllSet{false};
+std::atomic<bool (*)()> s_pIsShowErrorsOn{nullptr};
+std::atomic<int> s_DebuggerPresentOverride{-1};
+
+bool IsDebuggerAttached()
+{
+    const int override = s_DebuggerPresentOverride.load();
+    if (override >= 0)
+    {
+        return override != 0;
+    }
+    return Platform::IsDebuggerPresent();
+}
+
+// Writes the text to the log file as UTF-8 with CR LF line ends.
+void WriteToLogFile(const wchar_t* text)
+{
+    if (s_pLogFile == nullptr)
+    {
+        return;
+    }
+    char utf8[MESSAGE_SIZE * 4];
+    char* pOut = utf8;
+    char* const pEnd = utf8 + sizeof(utf8) - 8;
+    for (const wchar_t* p = text; *p != 0 && pOut < pEnd; ++p)
+    {
+        wchar_t one[2] = {*p, 0};
+        if (*p == L'\n')
+        {
+            *pOut++ = '\r';
+        }
+        char bytes[8];
+        Platform::WideToUtf8(bytes, sizeof(bytes), one);
+        for (const char* b = bytes; *b != 0 && pOut < pEnd; ++b)
+        {
+            *pOut++ = *b;
+        }
+    }
+    fwrite(utf8, 1, static_cast<size_t>(pOut - utf8), s_pLogFile);
+    fflush(s_pLogFile);
+}
+
+void CleanFilePath(const StringBuffer& destination, const wchar_t* source)
+{
+    String::Copy(destination, source);
+    wchar_t* const text = destination.m_Buffer;
+    for (;;)
+    {
+        wchar_t* pUp = String::Find(text, L"../");
+        if (pUp == nullptr)
+        {
+            break;
+        }
+        // A is the text before "../", B the text after it: the destination becomes A then B.
+        FixedString<PATH_SIZE> after(pUp + 3);
+        *pUp = 0;
+        String::Append(destination, after);
+
+        // Drop the backslash-delimited folder in front of where "../" stood.
+        wchar_t* pSlash0 = String::FindLastChar(text);
+        ASSERT(pSlash0 != NULL);
+        if (pSlash0 == nullptr)
+        {
+            break;
+        }
+        FixedString<PATH_SIZE> tail(pSlash0 + 1);
+        *pSlash0 = 0;
+        wchar_t* pSlash1 = String::FindLastChar(text);
+        ASSERT(pSlash1 != NULL);
+        if (pSlash1 == nullptr)
+        {
+            *pSlash0 = L'\\';
+            break;
+        }
+        *pSlash1 = 0;
+        String::Append(destination, L"\\");
+        String::Append(destination, tail);
+    }
+    for (wchar_t* p = text; *p != 0; ++p)
+    {
+        if (*p == L'/')
+        {
+            *p = L'\\';
+        }
+    }
+}
+
+void Output(const wchar_t* file, int line, bool withLocation, const wchar_t* text)
+{
+    FixedString<MESSAGE_SIZE> outputLine;
+    if (withLocation)
+    {
+        FixedString<PATH_SIZE> cleanPath;
+        CleanFilePath(cleanPath.GetStringBuffer(), file);
+        FixedString<PATH_SIZE> location;
+        String::Format(location.GetStringBuffer(), L"%s(%d)", cleanPath, line);
+        String::Format(outputLine.GetStringBuffer(), L"%-*s: %s", 50, location, text);
+    }
+    else
+    {
+        String::Copy(outputLine.GetStringBuffer(), text);
+    }
+
+    std::lock_guard<std::recursive_mutex> lock(s_OutputMutex);
+    Platform::WriteDebugOutput(outputLine);
+    WriteToLogFile(outputLine);
+}
+
+int ShowErrorBox(const wchar_t* title, const wchar_t* text)
+{
+    bool (*pIsShowErrorsOn)() = s_pIsShowErrorsOn.load();
+    if (pIsShowErrorsOn != nullptr && !pIsShowErrorsOn())
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
+    ShowErrorBoxCallback* pCallback = s_pShowErrorBoxCallback.load();
+    if (pCallback == nullptr)
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
+    // A box is modal on the main window: a worker thread's report is logged only.
+    if (!Platform::IsMainThread())
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
+    FixedString<MESSAGE_SIZE> boxText(text);
+    String::Replace(boxText.GetStringBuffer(), L"\n", L"\r\n");
+    return pCallback->ShowErrorBox(title, boxText);
+}
+
+int ErrorBoxText(const wchar_t* text)
+{
+    Output(L"", -1, false, text);
+    return ShowErrorBox(L"Error", text);
+}
+
+} // namespace
+
+namespace Report
+{
+
+void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)
+{
+    if (IsDebuggerAttached())
+    {
+        return;
+    }
+    HandleFailedAssert(file, line, expression);
+}
+
+void HandleFailedAssert(const wchar_t* file, int line, const wchar_t* text)
+{
+    FixedString<MESSAGE_SIZE> message;
+    String::Format(message.GetStringBuffer(), L"assert! [%s]\n", text);
+    Output(file, line, true, message);
+
+    if (!s_IsSkipAllSet.load())
+    {
+        FixedString<MESSAGE_SIZE> boxText;
+        String::Format(boxText.GetStringBuffer(), L"Assert @ %s(%d)\n\n%s", file, line, text);
+        if (ShowErrorBox(L"Assert", boxText) == ShowErrorBoxCallback::RESULT_SKIP_ALL)
+        {
+            s_IsSkipAllSet.store(true);
+        }
+    }
+}
+
+void LogV(const wchar_t* file, int line, const wchar_t* format, const FormatArgumentList& arguments)
+{
+    FixedString<MESSAGE_SIZE> message;
+    String::FormatV(message.GetStringBuffer(), format, arguments);
+    Output(file, line, false, message);
+}
+
+int ErrorBoxV(const wchar_t* format, const FormatArgumentList& arguments)
+{
+    FixedString<MESSAGE_SIZE> message;
+    String::FormatV(message.GetStringBuffer(), format, arguments);
+    return ErrorBoxText(message);
+}
+
+void OpenLogFile(int processId)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_OutputMutex);
+    ASSERT(s_pLogFile == NULL);
+    if (s_pLogFile != nullptr)
+    {
+        return;
+    }
+
+    wchar_t folder[1024];
+    Platform::GetLocalAppDataFolder(folder, 1024);
+    FixedString<1024> path(folder);
+    const wchar_t* const levels[] = {L"/Tavrel Games", L"/Calvorin", L"/Debug"};
+    for (const wchar_t* level : levels)
+    {
+        path.Append(level);
+        Platform::CreateFolder(path);
+    }
+    path.Append(String::FormatStatic(L"/log-%d.txt", processId));
+
+    char utf8Path[4096];
+    Platform::WideToUtf8(utf8Path, sizeof(utf8Path), path);
+    s_pLogFile = fopen(utf8Path, "wb");
+    if (s_pLogFile == nullptr)
+    {
+        s_HasLogFileName = false;
+        ErrorBox(L"Failed to Open File: '%s'\n", path);
+        return;
+    }
+    static const unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+    fwrite(BYTE_ORDER_MARK, 1, sizeof(BYTE_ORDER_MARK), s_pLogFile);
+    s_LogFileName = path;
+    s_HasLogFileName = true;
+}
+
+void CloseLogFile()
+{
+    std::lock_guard<std::recursive_mutex> lock(s_OutputMutex);
+    if (s_pLogFile != nullptr)
+    {
+        fclose(s_pLogFile);
+        s_pLogFile = nullptr;
+    }
+    s_HasLogFileName = false;
+}
+
+const wchar_t* GetLogFileName()
+{
+    return s_HasLogFileName ? s_LogFileName.GetText() : nullptr;
+}
+
+void SetShowErrorBoxCallback(ShowErrorBoxCallback* pCallback)
+{
+    s_pShowErrorBoxCallback.store(pCallback);
+}
+
+ShowErrorBoxCallback* GetShowErrorBoxCallback()
+{
+    return s_pShowErrorBoxCallback.load();
+}
+
+void SetShowErrorsQuery(bool (*pIsShowErrorsOn)())
+{
+    s_pIsShowErrorsOn.store(pIsShowErrorsOn);
+}
+
+void ResetSkipAll()
+{
+    s_IsSkipAllSet.store(false);
+}
+
+bool IsSkipAllSet()
+{
+    return s_IsSkipAllSet.load();
+}
+
+void SetDebuggerPresentOverride(int override)
+{
+    s_DebuggerPresentOverride.store(override);
+}
+
+} // namespace Report
+
+const wchar_t* GetSystemErrorText(int code)
+{
+    thread_local FixedString<1024> text;
+    char buffer[512];
+    // The GNU strerror_r returns its text, which need not be the buffer.
+    const char* message = strerror_r(code, buffer, sizeof(buffer));
+    wchar_t wide[1024];
+    Platform::Utf8ToWide(wide, 1024, message != nullptr ? message : "");
+    text.Clear();
+    for (const wchar_t* p = wide; *p != 0; ++p)
+    {
+        if (*p != L'\n' && *p != L'\r')
+        {
+            String::AppendChar(*p, text.GetStringBuffer());
+        }
+    }
+    return text;
+}
+
+const wchar_t* GetLastSystemErrorText()
+{
+    return GetSystemErrorText(errno);
+}
+
+} // namespace Yarv

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Engine/String/FormatArgument.h"
+
+#ifndef NULL
+#define NULL nullptr
+#endif
+
+#define YARV_WIDEN_(text) L##text
+#define YARV_WIDEN(text) YARV_WIDEN_(text)
+
+// A broken invariant: reported, never fatal. Execution always continues after it.
+#define ASSERT(expression)                                                                                            \
+    ::Yarv::Report::Assert(static_cast<bool>(expression), YARV_WIDEN(#expression), YARV_WIDEN(__FILE__), __LINE__)
+
+// An assertion whose reported text is given rather than spelled from the condition.
+#define ASSERT_TEXT(condition, text) ::Yarv::Report::Assert(static_cast<bool>(condition), text, YARV_WIDEN(__FILE__), __LINE__)
+
+// One diagnostic line, written exactly as formatted (the format ends in "\n" itself).
+#define LOG(...) ::Yarv::Report::Log(YARV_WIDEN(__FILE__), __LINE__, __VA_ARGS__)
+
+namespace Yarv
+{
+
+// Shows an assertion or error box. Answers 0 for Skip (also closing the box or Escape), 1 for
+// Skip All and 2 for Break.
+class ShowErrorBoxCallback
+{
+public:
+    enum Result
+    {
+        RESULT_SKIP = 0,
+        RESULT_SKIP_ALL = 1,
+        RESULT_BREAK = 2,
+    };
+
+    virtual ~ShowErrorBoxCallback() = default;
+    virtual int ShowErrorBox(const wchar_t* title, const wchar_t* text) = 0;
+};
+
+// Reporting: one assertion function, one log function and one error function, all ending in one
+// output routine that writes to the debugger output and the log file. Safe to call from any
+// thread: output is serialised, formatting buffers are per thread, and boxes are shown on the
+// main thread only (elsewhere they answer Skip).
+namespace Report
+{
+
+void HandleFailedAssert(const wchar_t* file, int line, const wchar_t* text);
+
+// The slow path of Assert: the debugger test, then HandleFailedAssert.
+void AssertFailed(const wchar_t* expression, const wchar_t* file, int line);
+
+inline void Assert(bool condition, const wchar_t* expression, const wchar_t* file, int line)
+{
+    if (!condition)
+    {
+        AssertFailed(expression, file, line);
+    }
+}
+
+void LogV(const wchar_t* file, int line, const wchar_t* format, const FormatArgumentList& arguments);
+int ErrorBoxV(const wchar_t* format, const FormatArgumentList& arguments);
+
+template <typename... Arguments>
+void Log(const wchar_t* file, int line, const wchar_t* format, const Arguments&... arguments)
+{
+    const FormatArgument list[sizeof...(Arguments) + 1] = {FormatArgument(arguments)..., FormatArgument(0)};
+    LogV(file, line, format, FormatArgumentList{list, static_cast<int>(sizeof...(Arguments))});
+}
+
+// Formats, logs without location and shows the text in a box titled "Error".
+template <typename... Arguments>
+int ErrorBox(const wchar_t* format, const Arguments&... arguments)
+{
+    const FormatArgument list[sizeof...(Arguments) + 1] = {FormatArgument(arguments)..., FormatArgument(0)};
+    return ErrorBoxV(format, FormatArgumentList{list, static_cast<int>(sizeof...(Arguments))});
+}
+
+// As ErrorBox; the finished text is not formatted a second time.
+template <typename... Arguments>
+int Error(const wchar_t* format, const Arguments&... arguments)
+{
+    return ErrorBox(format, arguments...);
+}
+
+void OpenLogFile(int processId);
+void CloseLogFile();
+const wchar_t* GetLogFileName();
+void SetShowErrorBoxCallback(ShowErrorBoxCallback* pCallback);
+ShowErrorBoxCallback* GetShowErrorBoxCallback();
+
+// Consulted before every box once the settings are set up: boxes are shown only while it answers
+// true. The settings install it; without one every box may be shown.
+void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
+
+// Test hooks: forget a Skip All, and answer the debugger test with a fixed value.
+void ResetSkipAll();
+bool IsSkipAllSet();
+void SetDebuggerPresentOverride(int override); // -1 asks the platform, 0 no, 1 yes
+
+} // namespace Report
+
+// The platform's message text for a system error code, without line breaks; one shared buffer
+// per thread.
+const wchar_t* GetSystemErrorText(int code);
+const wchar_t* GetLastSystemErrorText();
+
+} // namespace Yarv

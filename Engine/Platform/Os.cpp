@@ -1,0 +1,636 @@
+#include "Engine/Platform/Os.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <xmmintrin.h>
+
+namespace Yarv::Platform
+{
+
+namespace
+{
+
+class SystemClock : public Clock
+{
+public:
+    uint32_t GetMilliseconds() override
+    {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec / 1000000);
+        return static_cast<uint32_t>(milliseconds);
+    }
+
+    double GetSeconds() override
+    {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    void Sleep(int milliseconds) override
+    {
+        if (milliseconds <= 0)
+        {
+            sched_yield();
+            return;
+        }
+        timespec duration{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+        while (nanosleep(&duration, &duration) != 0 && errno == EINTR)
+        {
+        }
+    }
+};
+
+SystemClock s_SystemClock;
+std::atomic<Clock*> s_pClock{&s_SystemClock};
+
+std::atomic<pthread_t> s_MainThread{};
+std::atomic<bool> s_HasMainThread{false};
+
+wchar_t s_LocalAppDataOverride[1024] = {0};
+
+std::atomic<bool> s_TerminationRequested{false};
+
+char s_DumpFolder[1024] = {0};
+char s_DumpVersion[128] = {0};
+char s_LastDumpPath[1024] = {0};
+
+void CopyWide(wchar_t* destination, int destinationSize, const wchar_t* source)
+{
+    if (destinationSize <= 0)
+    {
+        return;
+    }
+    int i = 0;
+    for (; source[i] != 0 && i < destinationSize - 1; ++i)
+    {
+        destination[i] = source[i];
+    }
+    destination[i] = 0;
+}
+
+std::string ToUtf8(const wchar_t* text)
+{
+    char buffer[4096];
+    WideToUtf8(buffer, sizeof(buffer), text);
+    return buffer;
+}
+
+// Appends a decimal number; only async-signal-safe operations.
+void AppendNumber(char* buffer, size_t size, unsigned long value, int minimumDigits)
+{
+    char digits[32];
+    int count = 0;
+    do
+    {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < 31);
+    while (count < minimumDigits && count < 31)
+    {
+        digits[count++] = '0';
+    }
+    size_t length = strlen(buffer);
+    while (count > 0 && length + 1 < size)
+    {
+        buffer[length++] = digits[--count];
+    }
+    buffer[length] = 0;
+}
+
+void AppendText(char* buffer, size_t size, const char* text)
+{
+    size_t length = strlen(buffer);
+    while (*text != 0 && length + 1 < size)
+    {
+        buffer[length++] = *text++;
+    }
+    buffer[length] = 0;
+}
+
+void WriteAll(int fd, const char* text)
+{
+    size_t length = strlen(text);
+    while (length > 0)
+    {
+        const ssize_t written = write(fd, text, length);
+        if (written <= 0)
+        {
+            return;
+        }
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+const char* GetSignalName(int signalNumber)
+{
+    switch (signalNumber)
+    {
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "signal";
+    }
+}
+
+void OnCrashSignal(int signalNumber, siginfo_t* pInfo, void*)
+{
+    // Runs on a broken process: only async-signal-safe calls, fixed buffers, no allocation.
+    mkdir(s_DumpFolder, 0755);
+
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+
+    char path[1024] = {0};
+    AppendText(path, sizeof(path), s_DumpFolder);
+    AppendText(path, sizeof(path), "/Calvorin-");
+    AppendText(path, sizeof(path), s_DumpVersion);
+    AppendText(path, sizeof(path), "-");
+    AppendNumber(path, sizeof(path), static_cast<unsigned long>(local.tm_year + 1900), 4);
+    const int fields[] = {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    for (int field : fields)
+    {
+        AppendText(path, sizeof(path), "-");
+        AppendNumber(path, sizeof(path), static_cast<unsigned long>(field), 2);
+    }
+    AppendText(path, sizeof(path), "-");
+    AppendNumber(path, sizeof(path), static_cast<unsigned long>(getpid()), 1);
+    AppendText(path, sizeof(path), "-");
+    AppendNumber(path, sizeof(path), static_cast<unsigned long>(syscall(SYS_gettid)), 1);
+    AppendText(path, sizeof(path), ".dmp");
+
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0)
+    {
+        char header[256] = {0};
+        AppendText(header, sizeof(header), "Calvorin crash dump\nversion: ");
+        AppendText(header, sizeof(header), s_DumpVersion);
+        AppendText(header, sizeof(header), "\nsignal: ");
+        AppendText(header, sizeof(header), GetSignalName(signalNumber));
+        AppendText(header, sizeof(header), " (");
+        AppendNumber(header, sizeof(header), static_cast<unsigned long>(signalNumber), 1);
+        AppendText(header, sizeof(header), ")\naddress: 0x");
+        WriteAll(fd, header);
+
+        char address[32];
+        const uintptr_t value = pInfo != nullptr ? reinterpret_cast<uintptr_t>(pInfo->si_addr) : 0;
+        int count = 0;
+        for (int shift = 60; shift >= 0; shift -= 4)
+        {
+            address[count++] = "0123456789abcdef"[(value >> shift) & 0xF];
+        }
+        address[count++] = '\n';
+        address[count] = 0;
+        WriteAll(fd, address);
+        WriteAll(fd, "backtrace:\n");
+
+        void* frames[64];
+        const int frameCount = backtrace(frames, 64);
+        backtrace_symbols_fd(frames, frameCount, fd);
+        close(fd);
+
+        memcpy(s_LastDumpPath, path, sizeof(s_LastDumpPath));
+        WriteAll(STDERR_FILENO, "Saved MiniDump:\n\n");
+        WriteAll(STDERR_FILENO, path);
+        WriteAll(STDERR_FILENO, "\n");
+    }
+
+    // Hand the signal on to the default action so that the process ends as it would have.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void OnTerminationSignal(int)
+{
+    s_TerminationRequested.store(true);
+}
+
+} // namespace
+
+Clock& GetClock()
+{
+    return *s_pClock.load();
+}
+
+void SetClock(Clock* pClock)
+{
+    s_pClock.store(pClock != nullptr ? pClock : &s_SystemClock);
+}
+
+int GetProcessId()
+{
+    return static_cast<int>(getpid());
+}
+
+long GetThreadId()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
+
+void MarkMainThread()
+{
+    s_MainThread.store(pthread_self());
+    s_HasMainThread.store(true);
+}
+
+bool IsMainThread()
+{
+    if (!s_HasMainThread.load())
+    {
+        return true;
+    }
+    return pthread_equal(s_MainThread.load(), pthread_self()) != 0;
+}
+
+bool IsDebuggerPresent()
+{
+    FILE* pStatus = fopen("/proc/self/status", "r");
+    if (pStatus == nullptr)
+    {
+        return false;
+    }
+    char line[256];
+    bool isTraced = false;
+    while (fgets(line, sizeof(line), pStatus) != nullptr)
+    {
+        if (strncmp(line, "TracerPid:", 10) == 0)
+        {
+            isTraced = atoi(line + 10) != 0;
+            break;
+        }
+    }
+    fclose(pStatus);
+    return isTraced;
+}
+
+void WriteDebugOutput(const wchar_t* text)
+{
+    const std::string utf8 = ToUtf8(text);
+    WriteAll(STDERR_FILENO, utf8.c_str());
+}
+
+LocalTime GetLocalTime()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct tm local;
+    localtime_r(&now.tv_sec, &local);
+    LocalTime result;
+    result.year = local.tm_year + 1900;
+    result.month = local.tm_mon + 1;
+    result.dayOfWeek = local.tm_wday;
+    result.day = local.tm_mday;
+    result.hour = local.tm_hour;
+    result.minute = local.tm_min;
+    result.second = local.tm_sec;
+    result.milliseconds = static_cast<int>(now.tv_nsec / 1000000);
+    return result;
+}
+
+bool GetEnvironment(const char* name, wchar_t* buffer, int bufferSize)
+{
+    const char* value = getenv(name);
+    if (value == nullptr || value[0] == 0)
+    {
+        if (bufferSize > 0)
+        {
+            buffer[0] = 0;
+        }
+        return false;
+    }
+    return Utf8ToWide(buffer, bufferSize, value);
+}
+
+void GetLocalAppDataFolder(wchar_t* buffer, int bufferSize)
+{
+    if (s_LocalAppDataOverride[0] != 0)
+    {
+        CopyWide(buffer, bufferSize, s_LocalAppDataOverride);
+        return;
+    }
+    if (GetEnvironment("XDG_DATA_HOME", buffer, bufferSize))
+    {
+        return;
+    }
+    wchar_t home[1024];
+    if (!GetEnvironment("HOME", home, 1024))
+    {
+        CopyWide(home, 1024, L"/tmp");
+    }
+    std::wstring path = std::wstring(home) + L"/.local/share";
+    CopyWide(buffer, bufferSize, path.c_str());
+}
+
+void SetLocalAppDataFolderOverride(const wchar_t* path)
+{
+    CopyWide(s_LocalAppDataOverride, 1024, path != nullptr ? path : L"");
+}
+
+void GetTemporaryFolder(wchar_t* buffer, int bufferSize)
+{
+    if (!GetEnvironment("TMPDIR", buffer, bufferSize))
+    {
+        CopyWide(buffer, bufferSize, L"/tmp");
+    }
+    // No trailing separator, whatever the environment said.
+    int length = 0;
+    while (length < bufferSize && buffer[length] != 0)
+    {
+        ++length;
+    }
+    while (length > 1 && buffer[length - 1] == L'/')
+    {
+        buffer[--length] = 0;
+    }
+}
+
+void GetExecutableFolder(wchar_t* buffer, int bufferSize)
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+    {
+        CopyWide(buffer, bufferSize, L".");
+        return;
+    }
+    path[length] = 0;
+    char* pSlash = strrchr(path, '/');
+    if (pSlash != nullptr && pSlash != path)
+    {
+        *pSlash = 0;
+    }
+    Utf8ToWide(buffer, bufferSize, path);
+}
+
+bool CreateFolder(const wchar_t* path)
+{
+    const std::string utf8 = ToUtf8(path);
+    if (mkdir(utf8.c_str(), 0755) == 0)
+    {
+        return true;
+    }
+    return errno == EEXIST && DoesFolderExist(path);
+}
+
+bool DoesFolderExist(const wchar_t* path)
+{
+    struct stat info;
+    return stat(ToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool DoesFileExist(const wchar_t* path)
+{
+    struct stat info;
+    return stat(ToUtf8(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool AcquireSingleInstanceLock(const wchar_t* name)
+{
+    // The lock lives in the user's runtime folder, else the temporary folder; flock releases it
+    // when the process ends, however it ends.
+    wchar_t folder[1024];
+    if (!GetEnvironment("XDG_RUNTIME_DIR", folder, 1024) || !DoesFolderExist(folder))
+    {
+        GetTemporaryFolder(folder, 1024);
+    }
+    std::string lockName = ToUtf8(name);
+    for (char& c : lockName)
+    {
+        if (c == '/' || c == '*' || c == ' ')
+        {
+            c = '_';
+        }
+    }
+    const std::string path = ToUtf8(folder) + "/" + lockName + ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(fd);
+        return errno == EWOULDBLOCK;
+    }
+    // Held, never closed: it lives as long as the process.
+    return false;
+}
+
+void InstallCrashHandler(const wchar_t* dumpFolderName, const wchar_t* versionText)
+{
+    wchar_t temporary[512];
+    GetTemporaryFolder(temporary, 512);
+    const std::string folder = ToUtf8(temporary) + "/" + ToUtf8(dumpFolderName);
+    snprintf(s_DumpFolder, sizeof(s_DumpFolder), "%s", folder.c_str());
+    snprintf(s_DumpVersion, sizeof(s_DumpVersion), "%s", ToUtf8(versionText).c_str());
+
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_sigaction = OnCrashSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    const int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+    for (int signalNumber : signals)
+    {
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+const char* GetLastCrashDumpPath()
+{
+    return s_LastDumpPath;
+}
+
+void InstallTerminationHandler()
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool IsTerminationRequested()
+{
+    return s_TerminationRequested.load();
+}
+
+void ClearTerminationRequest()
+{
+    s_TerminationRequested.store(false);
+}
+
+void SetDeterministicFloatingPointControl()
+{
+    // Round to nearest (bits 13-14 clear), flush-to-zero (bit 15) and denormals-are-zero (bit 6)
+    // off, every exception masked.
+    uint32_t control = _mm_getcsr();
+    control &= ~(0x6000u | 0x8000u | 0x0040u);
+    control |= 0x1F80u;
+    _mm_setcsr(control);
+}
+
+uint32_t GetFloatingPointControl()
+{
+    return _mm_getcsr();
+}
+
+bool Utf8ToWide(wchar_t* destination, int destinationSize, const char* source)
+{
+    if (destinationSize <= 0)
+    {
+        return false;
+    }
+    bool isValid = true;
+    int count = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
+    while (*p != 0)
+    {
+        uint32_t codePoint;
+        int extra;
+        if (*p < 0x80)
+        {
+            codePoint = *p;
+            extra = 0;
+        }
+        else if ((*p & 0xE0) == 0xC0)
+        {
+            codePoint = *p & 0x1F;
+            extra = 1;
+        }
+        else if ((*p & 0xF0) == 0xE0)
+        {
+            codePoint = *p & 0x0F;
+            extra = 2;
+        }
+        else if ((*p & 0xF8) == 0xF0)
+        {
+            codePoint = *p & 0x07;
+            extra = 3;
+        }
+        else
+        {
+            codePoint = 0xFFFD;
+            extra = -1;
+        }
+        ++p;
+        if (extra < 0)
+        {
+            isValid = false;
+        }
+        else
+        {
+            for (int i = 0; i < extra; ++i)
+            {
+                if ((*p & 0xC0) != 0x80)
+                {
+                    codePoint = 0xFFFD;
+                    isValid = false;
+                    break;
+                }
+                codePoint = (codePoint << 6) | (*p & 0x3F);
+                ++p;
+            }
+            if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            {
+                codePoint = 0xFFFD;
+                isValid = false;
+            }
+        }
+        if (count >= destinationSize - 1)
+        {
+            destination[count] = 0;
+            return false;
+        }
+        destination[count++] = static_cast<wchar_t>(codePoint);
+    }
+    destination[count] = 0;
+    return isValid;
+}
+
+bool WideToUtf8(char* destination, int destinationSize, const wchar_t* source)
+{
+    if (destinationSize <= 0)
+    {
+        return false;
+    }
+    bool isValid = true;
+    int count = 0;
+    for (const wchar_t* p = source; *p != 0; ++p)
+    {
+        uint32_t codePoint = static_cast<uint32_t>(*p);
+        if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        {
+            codePoint = 0xFFFD;
+            isValid = false;
+        }
+        char bytes[4];
+        int length;
+        if (codePoint < 0x80)
+        {
+            bytes[0] = static_cast<char>(codePoint);
+            length = 1;
+        }
+        else if (codePoint < 0x800)
+        {
+            bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+            bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+            length = 2;
+        }
+        else if (codePoint < 0x10000)
+        {
+            bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+            length = 3;
+        }
+        else
+        {
+            bytes[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+            bytes[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            bytes[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+            length = 4;
+        }
+        // A character that does not fit whole is dropped, never split.
+        if (count + length > destinationSize - 1)
+        {
+            destination[count] = 0;
+            return false;
+        }
+        for (int i = 0; i < length; ++i)
+        {
+            destination[count++] = bytes[i];
+        }
+    }
+    destination[count] = 0;
+    return isValid;
+}
+
+} // namespace Yarv::Platform

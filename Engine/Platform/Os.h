@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+
+// Operating-system services: clocks, sleeping, process and thread identity, the debugger,
+// folders, the single-instance guard, the crash handler, termination signals and the
+// floating-point control. Everything above Engine/Platform reaches the system through here.
+
+namespace Yarv::Platform
+{
+
+// The clock of the main loop and of every timer. Tests replace it with a clock of their own, so
+// that the loop and the timers run on simulated time.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    // Monotonic milliseconds; wraps after 2^32 like the design's multimedia timer.
+    virtual uint32_t GetMilliseconds() = 0;
+    // Monotonic seconds, with sub-millisecond resolution.
+    virtual double GetSeconds() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+};
+
+Clock& GetClock();
+// Replaces the clock; null restores the system clock.
+void SetClock(Clock* pClock);
+
+inline uint32_t GetMilliseconds() { return GetClock().GetMilliseconds(); }
+inline double GetSeconds() { return GetClock().GetSeconds(); }
+inline void Sleep(int milliseconds) { GetClock().Sleep(milliseconds); }
+
+int GetProcessId();
+long GetThreadId();
+// The thread that first called into the platform layer's start-up; boxes are shown only there.
+bool IsMainThread();
+void MarkMainThread();
+
+bool IsDebuggerPresent();
+// The debugger output: standard error.
+void WriteDebugOutput(const wchar_t* text);
+
+// Calendar time in the local time zone.
+struct LocalTime
+{
+    int year;
+    int month;
+    int dayOfWeek;
+    int day;
+    int hour;
+    int minute;
+    int second;
+    int milliseconds;
+};
+LocalTime GetLocalTime();
+
+// Environment and folders. Paths use '/' and carry no trailing separator.
+bool GetEnvironment(const char* name, wchar_t* buffer, int bufferSize);
+// $XDG_DATA_HOME, else ~/.local/share. Tests point it elsewhere with the override.
+void GetLocalAppDataFolder(wchar_t* buffer, int bufferSize);
+void SetLocalAppDataFolderOverride(const wchar_t* path);
+// $TMPDIR, else /tmp.
+void GetTemporaryFolder(wchar_t* buffer, int bufferSize);
+// The folder of the running executable.
+void GetExecutableFolder(wchar_t* buffer, int bufferSize);
+bool CreateFolder(const wchar_t* path); // true when it exists afterwards
+bool DoesFolderExist(const wchar_t* path);
+bool DoesFileExist(const wchar_t* path);
+
+// The single-instance guard: a lock file held for the life of the process. Returns true when
+// another running process already holds it.
+bool AcquireSingleInstanceLock(const wchar_t* name);
+
+// The crash handler: on SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT it writes a dump file (signal,
+// address, backtrace) into "<temp>/<dumpFolder>/" named after the version text, the local time,
+// the process and the thread, announces it on standard error, then re-raises the signal.
+void InstallCrashHandler(const wchar_t* dumpFolderName, const wchar_t* versionText);
+// The path of the last dump written in this process (empty when none).
+const char* GetLastCrashDumpPath();
+
+// SIGINT and SIGTERM: recorded, and turned into a close of the main window by the message pump.
+void InstallTerminationHandler();
+bool IsTerminationRequested();
+void ClearTerminationRequest();
+
+// The floating-point control of the simulation: round to nearest, flush-to-zero and
+// denormals-are-zero off.
+void SetDeterministicFloatingPointControl();
+uint32_t GetFloatingPointControl();
+
+// Text conversion between the platform's multi-byte form (UTF-8) and wide text. Both always
+// terminate the destination and return false when the source was invalid or did not fit.
+bool Utf8ToWide(wchar_t* destination, int destinationSize, const char* source);
+bool WideToUtf8(char* destination, int destinationSize, const wchar_t* source);
+
+} // namespace Yarv::Platform

@@ -1,0 +1,1 @@
+// The game object arrives with the core.
