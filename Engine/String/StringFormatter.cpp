@@ -4,6 +4,7 @@
 #include "Engine/String/FixedString.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 // A provisional formatter: enough for reports to work while the full bounded formatter is written.
