@@ -4,6 +4,7 @@
 #include "Engine/String/FixedString.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 // A provisional formatter: enough for reports to work while the full bounded formatter is written.
@@ -60,7 +61,12 @@ void FormatV(const StringBuffer& destination, const wchar_t* format, const Forma
         const wchar_t conversion = *p;
         if (conversion == L's' || conversion == L'S')
         {
-            const wchar_t* text = argument.GetType() == FormatArgument::TYPE_WIDE_TEXT ? argument.GetWideText() : L"";
+            wchar_t widened[512] = {0};
+            if (argument.GetType() == FormatArgument::TYPE_NARROW_TEXT)
+            {
+                mbstowcs(widened, argument.GetNarrowText(), 511);
+            }
+            const wchar_t* text = argument.GetType() == FormatArgument::TYPE_WIDE_TEXT ? argument.GetWideText() : widened;
             const int length = GetLength(text);
             const bool leftJustify = specLength > 1 && spec[1] == '-';
             const int width = starWidth;
