@@ -68,7 +68,6 @@ public:
 
     int Size() const { return m_CurrentSize; }
     int MaxSize() const { return m_MaxSize; }
-    bool IsFull() const { return m_CurrentSize >= m_MaxSize; }
 
     // Empties the container and sets how many elements it holds at most (N at most).
     void SetMaxSize(int maxSize)
