@@ -72,9 +72,10 @@ int Compare(const wchar_t* s1, const wchar_t* s2)
     }
     for (;; ++s1, ++s2)
     {
-        // Code units compare as unsigned 16-bit values, as they are stored in files.
-        const unsigned a = static_cast<unsigned>(*s1) & 0xFFFFu;
-        const unsigned b = static_cast<unsigned>(*s2) & 0xFFFFu;
+        // Unsigned, whole characters: a character outside the 16-bit range must neither end the
+        // text nor equal the character its low bits happen to name.
+        const unsigned a = static_cast<unsigned>(*s1);
+        const unsigned b = static_cast<unsigned>(*s2);
         if (a != b)
         {
             return a < b ? -1 : 1;
@@ -113,10 +114,7 @@ void Copy(const StringBuffer& destination, const wchar_t* source)
     ASSERT(destination.m_Buffer != source);
     ASSERT(destination.m_BufferSize >= 1);
     ASSERT_TEXT(GetLength(source) < destination.m_BufferSize, L"GetLength( source ) < destination.m_BufferSize");
-    if (destination.m_Buffer == source)
-    {
-        return;
-    }
+    // A copy onto itself goes on as a copy: it only cuts a text that does not fit.
     const bool succeeded = CopyBounded(destination.m_Buffer, destination.m_BufferSize, source, UNBOUNDED);
     ASSERT_TEXT(succeeded, L"! FAILED( hr )");
 }
@@ -126,13 +124,12 @@ void CopySubString(const StringBuffer& destination, const wchar_t* source, int i
     ASSERT(iFirst >= 0);
     ASSERT(nCount >= 0);
     ASSERT(nCount < destination.m_BufferSize);
-    if (destination.m_BufferSize <= 0)
-    {
-        return;
-    }
     if (iFirst < 0 || nCount < 0)
     {
-        destination.m_Buffer[0] = 0;
+        if (destination.m_BufferSize > 0)
+        {
+            destination.m_Buffer[0] = 0;
+        }
         return;
     }
     const bool succeeded = CopyBounded(destination.m_Buffer, destination.m_BufferSize, source + iFirst, nCount);
@@ -201,25 +198,47 @@ void Replace(const StringBuffer& destination, const wchar_t* search, const wchar
     {
         return;
     }
-    FixedString<2024> work;
-    const int length = GetLengthWithin(destination.m_Buffer, destination.m_BufferSize);
-    String::CopySubString(work.GetStringBuffer(), destination.m_Buffer, 0,
-                          (length < 0 ? destination.m_BufferSize : length) < 2023
-                              ? (length < 0 ? destination.m_BufferSize : length)
-                              : 2023);
+    if (GetLengthWithin(destination.m_Buffer, destination.m_BufferSize) < 0)
+    {
+        // Not a terminated text: left unchanged, as Append leaves it.
+        ASSERT_TEXT(false, L"! FAILED( hr )");
+        return;
+    }
+    FixedString<2024> work(destination.m_Buffer);
     destination.m_Buffer[0] = 0;
-    const wchar_t* p = work;
-    while (*p != 0)
+
+    // Appends at a known end; a piece that does not fit goes through Append for its reports and
+    // its cut.
+    const int replacementLength = GetLength(replacement);
+    int length = 0;
+    const auto appendPiece = [&](const wchar_t* piece, int pieceLength)
+    {
+        if (length + pieceLength < destination.m_BufferSize)
+        {
+            for (int i = 0; i < pieceLength; ++i)
+            {
+                destination.m_Buffer[length + i] = piece[i];
+            }
+            length += pieceLength;
+            destination.m_Buffer[length] = 0;
+        }
+        else
+        {
+            const wchar_t terminated[2] = {piece[0], 0};
+            Append(destination, pieceLength == 1 ? terminated : piece);
+            length = GetLengthWithin(destination.m_Buffer, destination.m_BufferSize);
+        }
+    };
+    for (const wchar_t* p = work; *p != 0;)
     {
         if (wcsncmp(p, search, static_cast<size_t>(searchLength)) == 0)
         {
-            Append(destination, replacement);
+            appendPiece(replacement, replacementLength);
             p += searchLength;
         }
         else
         {
-            const wchar_t one[2] = {*p, 0};
-            Append(destination, one);
+            appendPiece(p, 1);
             ++p;
         }
     }
@@ -318,7 +337,8 @@ int GetNameDistance(const wchar_t* a, const wchar_t* b)
     {
         const int ca = i < lengthA ? ToUpper(a[i]) : 0;
         const int cb = i < lengthB ? ToUpper(b[i]) : 0;
-        distance += ca > cb ? ca - cb : cb - ca;
+        const int difference = ca > cb ? ca - cb : cb - ca;
+        distance = difference > 0x7FFFFFFF - distance ? 0x7FFFFFFF : distance + difference;
     }
     return distance;
 }
