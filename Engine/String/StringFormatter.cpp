@@ -35,7 +35,6 @@ constexpr int EXACT_PRECISION = 1100;
 // Room left for the longest text a number takes besides its width and precision digits.
 constexpr int NUMBER_TEXT_ALLOWANCE = 400;
 
-// One parsed directive.
 struct Directive
 {
     int flags = 0;

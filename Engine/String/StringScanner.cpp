@@ -3,6 +3,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String_local.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cwchar>
 
@@ -168,6 +169,23 @@ Value ConvertFloatText(const wchar_t* p, int length)
             narrow[i] = static_cast<char>(p[i]); // the matched forms are plain ASCII
         }
         narrow[length] = 0;
+
+        // Plain decimal texts, nearly all of them, take the fast correctly rounded conversion of
+        // the standard library, which gives the same value; anything it declines (a value out of
+        // range, a hexadecimal text, inf, nan) goes to the C library.
+        const char* first = narrow[0] == '+' ? narrow + 1 : narrow;
+        const char* digits = first[0] == '-' ? first + 1 : first;
+        const bool isPlainDecimal =
+            (Local::IsDecimalDigit(digits[0]) && digits[1] != 'x' && digits[1] != 'X') || digits[0] == '.';
+        if (isPlainDecimal)
+        {
+            Value value;
+            const std::from_chars_result result = std::from_chars(first, narrow + length, value);
+            if (result.ec == std::errc() && result.ptr == narrow + length)
+            {
+                return value;
+            }
+        }
         if constexpr (sizeof(Value) == sizeof(float))
         {
             return strtof(narrow, nullptr);

@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -151,6 +153,34 @@ TEST(StringFormatterTest, DoublesMatchTheCLibrary)
         for (const double value : DOUBLE_VALUES)
         {
             EXPECT_EQ(Wide(Widen(directive), value), Widen(Narrow(directive, value))) << directive << " of " << value;
+        }
+    }
+}
+
+TEST(StringFormatterTest, RandomDoublesMatchTheCLibrary)
+{
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    const auto next = [&state]()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const char* const directives[] = {"%f", "%.2f", "%.0f", "%e", "%g", "%.17g", "%+-.2f", "%a"};
+    for (int i = 0; i < 2000; ++i)
+    {
+        // Random bit patterns cover every exponent; scaled small integers cover exact ties.
+        const uint64_t bits = next();
+        double value;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (i % 2 == 0)
+        {
+            value = static_cast<double>(static_cast<int64_t>(bits % 200001) - 100000) / 1024.0;
+        }
+        for (const char* directive : directives)
+        {
+            ASSERT_EQ(Wide(Widen(directive), value), Widen(Narrow(directive, value))) << directive << " of " << value;
         }
     }
 }
@@ -353,6 +383,33 @@ TEST(StringFormatterTest, HugeWidthsAndPrecisionsShowWhatTheCLibraryWould)
     String::Format(StringBuffer(buffer), L"%*d", INT_MIN, 5);
     EXPECT_EQ(std::wstring(buffer), L"5" + std::wstring(14, L' '));
     EXPECT_EQ(reports.GetCount(), 2);
+}
+
+// Formats made of directive characters in any order (a broken string table or mod): every one
+// ends, stays inside its buffer, and reads only the arguments it was given.
+TEST(StringFormatterTest, RandomFormatsAreSafe)
+{
+    const wchar_t alphabet[] = L"%%%%-+ #0123.*lhIdiuxXfeEgGaAsScCpn%!y";
+    const int alphabetSize = static_cast<int>(sizeof(alphabet) / sizeof(alphabet[0])) - 1;
+    uint64_t state = 777;
+    int count = 17;
+    for (int i = 0; i < 5000; ++i)
+    {
+        wchar_t format[20];
+        for (int c = 0; c < 19; ++c)
+        {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            format[c] = alphabet[(state >> 33) % static_cast<uint64_t>(alphabetSize)];
+        }
+        format[19] = 0;
+        wchar_t buffer[512];
+        buffer[511] = L'#';
+        Testing::ExpectedReports reports;
+        String::Format(StringBuffer(buffer, 511), format, 42, L"wide", -1.5, "narrow", &count, 'c', 7u, 1e300);
+        EXPECT_LT(String::GetLength(buffer), 511) << format;
+        EXPECT_EQ(buffer[511], L'#');
+        EXPECT_EQ(count, 17);
+    }
 }
 
 TEST(StringFormatterTest, FormatStaticCutsAnOverlongTextTo2399Characters)

@@ -112,6 +112,62 @@ TEST(StringScannerTest, NumbersMatchTheCLibrary)
     }
 }
 
+// Many decimal texts of every length and exponent, near halfway points included: the values must
+// be the C library's to the bit.
+TEST(StringScannerTest, RandomDecimalTextsMatchTheCLibrary)
+{
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state]()
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<unsigned>(state >> 33);
+    };
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text;
+        if (next() % 4 == 0)
+        {
+            text += '-';
+        }
+        const int integerDigits = static_cast<int>(next() % 12);
+        for (int d = 0; d < integerDigits; ++d)
+        {
+            text += static_cast<char>('0' + next() % 10);
+        }
+        const int fractionDigits = static_cast<int>(next() % 30);
+        if (fractionDigits > 0 || integerDigits == 0)
+        {
+            text += '.';
+            for (int d = 0; d < fractionDigits + (integerDigits == 0 ? 1 : 0); ++d)
+            {
+                text += static_cast<char>('0' + next() % 10);
+            }
+        }
+        if (next() % 3 == 0)
+        {
+            text += 'e' + std::to_string(static_cast<int>(next() % 90) - 45);
+        }
+        // Exact text of a float's neighbour midpoint, the hardest case to round.
+        if (i % 7 == 0)
+        {
+            const float value = std::bit_cast<float>(next());
+            if (std::isfinite(value))
+            {
+                char midpoint[128];
+                snprintf(midpoint, sizeof(midpoint), "%.60g",
+                         (static_cast<double>(value) + static_cast<double>(std::nextafter(value, INFINITY))) / 2);
+                text = midpoint;
+            }
+        }
+        ExpectSameAsTheCLibrary<float>("%f", text.c_str(), -99.0f);
+        ExpectSameAsTheCLibrary<double>("%lf", text.c_str(), -99.0);
+        if (HasFailure())
+        {
+            break;
+        }
+    }
+}
+
 TEST(StringScannerTest, TheTextArchiveFormsMatchTheCLibrary)
 {
     const char* const pairTexts[] = {
@@ -367,6 +423,81 @@ TEST(StringScannerTest, WidthsSuppressionCharactersAndPercent)
     EXPECT_EQ(character, L' ');
     EXPECT_EQ(String::ScanCount(L"50 %", L"%d %%", &a), 1);
     EXPECT_EQ(a, 50);
+}
+
+// Texts made of the characters numbers and archive lines are made of, in any order: every scan
+// ends, stores no more than it was given, and never reads past the terminator.
+TEST(StringScannerTest, RandomTextsAreReadSafely)
+{
+    const wchar_t alphabet[] = L"0123456789+-.eExXpPinfaINFAN()[], \t\nBits=%";
+    const int alphabetSize = static_cast<int>(sizeof(alphabet) / sizeof(alphabet[0])) - 1;
+    const wchar_t* const formats[] = {L"%d",
+                                      L"%f",
+                                      L"[ %d , %d ]",
+                                      L"%f Bits=%d",
+                                      L"%f Bits=%lld",
+                                      L" [ %f %f %f ]",
+                                      L" [ %f %f %f ] Bits=[ %d , %d , %d ]",
+                                      L"%x",
+                                      L"%i",
+                                      L"%3f%2d%c%%"};
+    uint64_t state = 12345;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int length = static_cast<int>((state >> 40) % 24);
+        std::vector<wchar_t> text(static_cast<size_t>(length) + 1, 0);
+        for (int c = 0; c < length; ++c)
+        {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            text[static_cast<size_t>(c)] = alphabet[(state >> 33) % static_cast<uint64_t>(alphabetSize)];
+        }
+        float f[3] = {};
+        int n[3] = {};
+        long long ll = 0;
+        double d = 0;
+        wchar_t character = 0;
+        const wchar_t* format = formats[i % 10];
+        int count = 0;
+        switch (i % 10)
+        {
+            case 0:
+            case 7:
+            case 8:
+                count = String::ScanCount(text.data(), format, &n[0]);
+                EXPECT_LE(count, 1);
+                break;
+            case 1:
+                count = String::ScanCount(text.data(), format, &f[0]);
+                EXPECT_LE(count, 1);
+                break;
+            case 2:
+                count = String::ScanCount(text.data(), format, &n[0], &n[1]);
+                EXPECT_LE(count, 2);
+                break;
+            case 3:
+                count = String::ScanCount(text.data(), format, &f[0], &n[0]);
+                EXPECT_LE(count, 2);
+                break;
+            case 4:
+                count = String::ScanCount(text.data(), format, &d, &ll);
+                EXPECT_LE(count, 2);
+                break;
+            case 5:
+                count = String::ScanCount(text.data(), format, &f[0], &f[1], &f[2]);
+                EXPECT_LE(count, 3);
+                break;
+            case 6:
+                count = String::ScanCount(text.data(), format, &f[0], &f[1], &f[2], &n[0], &n[1], &n[2]);
+                EXPECT_LE(count, 6);
+                break;
+            default:
+                count = String::ScanCount(text.data(), format, &f[0], &n[0], &character);
+                EXPECT_LE(count, 3);
+                break;
+        }
+        EXPECT_GE(count, -1);
+    }
 }
 
 TEST(StringScannerTest, ScanReportsAMissingField)
