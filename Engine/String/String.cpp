@@ -3,6 +3,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/FixedString.h"
 
+#include <clocale>
 #include <cwchar>
 #include <cwctype>
 
@@ -48,6 +49,37 @@ int GetLengthWithin(const wchar_t* text, int capacity)
 }
 
 constexpr int UNBOUNDED = 0x7FFFFFFF;
+
+// The wide character classes of the C library as the design knows them, covering the Latin,
+// Greek and Cyrillic letters and not only ASCII, which is all the plain "C" locale of this C
+// library classes. Taken from its built-in "C.UTF-8" locale object, so that the program's own
+// locale is never changed; without that locale the plain classification stands.
+locale_t GetClassificationLocale()
+{
+    static const locale_t s_Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return s_Locale;
+}
+
+bool IsLower(wchar_t character)
+{
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswlower_l(c, locale) : iswlower(c)) != 0;
+}
+
+bool IsUpper(wchar_t character)
+{
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswupper_l(c, locale) : iswupper(c)) != 0;
+}
+
+wchar_t ToLowerCharacter(wchar_t character)
+{
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return static_cast<wchar_t>(locale != static_cast<locale_t>(0) ? towlower_l(c, locale) : towlower(c));
+}
 
 } // namespace
 
@@ -276,16 +308,16 @@ wchar_t* FindLastChar(wchar_t* text)
 
 wchar_t ToUpper(wchar_t character)
 {
-    return iswlower(static_cast<wint_t>(character)) ? static_cast<wchar_t>(character - 32) : character;
+    return IsLower(character) ? static_cast<wchar_t>(character - 32) : character;
 }
 
 wchar_t* ToLower(wchar_t* text)
 {
     for (wchar_t* p = text; *p != 0; ++p)
     {
-        if (iswupper(static_cast<wint_t>(*p)))
+        if (IsUpper(*p))
         {
-            *p = static_cast<wchar_t>(towlower(static_cast<wint_t>(*p)));
+            *p = ToLowerCharacter(*p);
         }
     }
     return text;
@@ -293,17 +325,28 @@ wchar_t* ToLower(wchar_t* text)
 
 bool IsSpace(wchar_t character)
 {
-    return iswspace(static_cast<wint_t>(character)) != 0;
+    // The parsers of text files ask this for every character; ASCII needs no table.
+    if (character >= 0 && character < 0x80)
+    {
+        return character == L' ' || (character >= L'\t' && character <= L'\r');
+    }
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswspace_l(c, locale) : iswspace(c)) != 0;
 }
 
 bool IsDigit(wchar_t character)
 {
-    return iswdigit(static_cast<wint_t>(character)) != 0;
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswdigit_l(c, locale) : iswdigit(c)) != 0;
 }
 
 bool IsAlphaNumeric(wchar_t character)
 {
-    return iswalnum(static_cast<wint_t>(character)) != 0;
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswalnum_l(c, locale) : iswalnum(c)) != 0;
 }
 
 bool IsWhitespace(const wchar_t* text)

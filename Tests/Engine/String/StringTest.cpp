@@ -2,6 +2,7 @@
 #include "Engine/String/FixedString.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cwctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -152,6 +153,21 @@ TEST(StringTest, IsEqualNoCase)
     EXPECT_FALSE(String::IsEqualNoCase(L"a", L"b"));
 }
 
+TEST(StringTest, LettersBeyondAsciiFoldTheirCase)
+{
+    // Latin, Greek and Cyrillic keep their capitals 32 below the small letters.
+    EXPECT_EQ(String::ToUpper(L'\x00E9'), L'\x00C9');
+    EXPECT_EQ(String::ToUpper(L'\x03B1'), L'\x0391');
+    EXPECT_EQ(String::ToUpper(L'\x0430'), L'\x0410');
+    EXPECT_EQ(String::ToUpper(L'\x00C9'), L'\x00C9');
+    EXPECT_TRUE(String::IsEqualNoCase(L"\x00C4rger", L"\x00E4RGER"));
+    EXPECT_TRUE(String::IsEqualNoCase(L"\x0424\x043B\x043E\x0442", L"\x0444\x041B\x041E\x0422"));
+    wchar_t text[] = L"\x00C0\x00C9\x0391\x0416Z";
+    String::ToLower(text);
+    EXPECT_EQ(std::wstring(text), L"\x00E0\x00E9\x03B1\x0436z");
+    EXPECT_EQ(String::GetNameDistance(L"\x00C9lan", L"\x00E9LAN"), 0);
+}
+
 TEST(StringTest, InsertMovesTheRestRight)
 {
     wchar_t buffer[8] = L"bc";
@@ -245,6 +261,10 @@ TEST(StringTest, CaseAndCharacterClasses)
     EXPECT_TRUE(String::IsWhitespace(L""));
     EXPECT_TRUE(String::IsWhitespace(L" \t\r\n"));
     EXPECT_FALSE(String::IsWhitespace(L" x "));
+    for (wchar_t c = 0; c < 0x80; ++c)
+    {
+        EXPECT_EQ(String::IsSpace(c), iswspace(static_cast<wint_t>(c)) != 0) << static_cast<int>(c);
+    }
     EXPECT_TRUE(String::IsSpace(L'\t'));
     EXPECT_TRUE(String::IsDigit(L'7'));
     EXPECT_FALSE(String::IsDigit(L'x'));
