@@ -1,5 +1,7 @@
 #include "Engine/Platform/Os.h"
 
+#include "Engine/Platform/Text_local.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -82,13 +84,6 @@ void CopyWide(wchar_t* destination, int destinationSize, const wchar_t* source)
         destination[i] = source[i];
     }
     destination[i] = 0;
-}
-
-std::string ToUtf8(const wchar_t* text)
-{
-    char buffer[4096];
-    WideToUtf8(buffer, sizeof(buffer), text);
-    return buffer;
 }
 
 // Appends a decimal number; only async-signal-safe operations.
@@ -290,7 +285,7 @@ bool IsDebuggerPresent()
 
 void WriteDebugOutput(const wchar_t* text)
 {
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = ToUtf8String(text);
     WriteAll(STDERR_FILENO, utf8.c_str());
 }
 
@@ -389,24 +384,30 @@ void GetExecutableFolder(wchar_t* buffer, int bufferSize)
 
 bool CreateFolder(const wchar_t* path)
 {
-    const std::string utf8 = ToUtf8(path);
+    // Missing parents are made too, as the system's own per-user folders would be.
+    const std::string utf8 = ToUtf8String(path);
+    for (size_t slash = utf8.find('/', 1); slash != std::string::npos; slash = utf8.find('/', slash + 1))
+    {
+        mkdir(utf8.substr(0, slash).c_str(), 0755);
+    }
     if (mkdir(utf8.c_str(), 0755) == 0)
     {
         return true;
     }
-    return errno == EEXIST && DoesFolderExist(path);
+    struct stat info;
+    return errno == EEXIST && stat(utf8.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool DoesFolderExist(const wchar_t* path)
 {
     struct stat info;
-    return stat(ToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(ToUtf8String(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool DoesFileExist(const wchar_t* path)
 {
     struct stat info;
-    return stat(ToUtf8(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return stat(ToUtf8String(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool AcquireSingleInstanceLock(const wchar_t* name)
@@ -418,7 +419,7 @@ bool AcquireSingleInstanceLock(const wchar_t* name)
     {
         GetTemporaryFolder(folder, 1024);
     }
-    std::string lockName = ToUtf8(name);
+    std::string lockName = ToUtf8String(name);
     for (char& c : lockName)
     {
         if (c == '/' || c == '*' || c == ' ')
@@ -426,7 +427,7 @@ bool AcquireSingleInstanceLock(const wchar_t* name)
             c = '_';
         }
     }
-    const std::string path = ToUtf8(folder) + "/" + lockName + ".lock";
+    const std::string path = ToUtf8String(folder) + "/" + lockName + ".lock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
     {
@@ -445,9 +446,9 @@ void InstallCrashHandler(const wchar_t* dumpFolderName, const wchar_t* versionTe
 {
     wchar_t temporary[512];
     GetTemporaryFolder(temporary, 512);
-    const std::string folder = ToUtf8(temporary) + "/" + ToUtf8(dumpFolderName);
+    const std::string folder = ToUtf8String(temporary) + "/" + ToUtf8String(dumpFolderName);
     snprintf(s_DumpFolder, sizeof(s_DumpFolder), "%s", folder.c_str());
-    snprintf(s_DumpVersion, sizeof(s_DumpVersion), "%s", ToUtf8(versionText).c_str());
+    snprintf(s_DumpVersion, sizeof(s_DumpVersion), "%s", ToUtf8String(versionText).c_str());
 
     struct sigaction action;
     memset(&action, 0, sizeof(action));

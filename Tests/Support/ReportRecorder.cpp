@@ -20,8 +20,28 @@ std::wstring RecordedBox::GetExpression() const
     return text;
 }
 
+namespace
+{
+
+std::string ToPrintable(const std::wstring& text)
+{
+    std::string printable;
+    for (wchar_t c : text)
+    {
+        printable += (c >= 32 && c < 127) ? static_cast<char>(c) : (c == L'\n' ? '|' : '?');
+    }
+    return printable;
+}
+
+} // namespace
+
 int ReportRecorder::ShowErrorBox(const wchar_t* title, const wchar_t* text)
 {
+    if (m_ExpectingCount <= 0)
+    {
+        ADD_FAILURE() << "unexpected " << ToPrintable(title) << " box: " << ToPrintable(text);
+        return m_Answer;
+    }
     m_Boxes.push_back({title, text});
     return m_Answer;
 }
@@ -37,6 +57,7 @@ void ReportRecorder::Reset()
 {
     m_Boxes.clear();
     m_Answer = RESULT_SKIP;
+    m_ExpectingCount = 0;
 }
 
 ReportRecorder& ReportRecorder::Get()
@@ -47,10 +68,13 @@ ReportRecorder& ReportRecorder::Get()
 
 ExpectedReports::ExpectedReports()
 {
-    // Boxes raised before this point are the test's unexpected ones: keep them for the check.
+    ReportRecorder::Get().BeginExpecting();
 }
 
-ExpectedReports::~ExpectedReports() = default;
+ExpectedReports::~ExpectedReports()
+{
+    ReportRecorder::Get().EndExpecting();
+}
 
 const std::vector<RecordedBox>& ExpectedReports::Get()
 {
@@ -97,7 +121,7 @@ std::wstring TemporaryFolder::GetWidePath() const
 namespace
 {
 
-// Installs the recorder before each test and fails the test for every box it did not expect.
+// Installs a fresh recorder before each test.
 class ReportListener : public ::testing::EmptyTestEventListener
 {
 public:
@@ -107,20 +131,6 @@ public:
         Report::ResetSkipAll();
         Report::SetDebuggerPresentOverride(0);
         Report::SetShowErrorBoxCallback(&ReportRecorder::Get());
-    }
-
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        for (const RecordedBox& box : ReportRecorder::Get().Take())
-        {
-            std::string title(box.title.begin(), box.title.end());
-            std::string text;
-            for (wchar_t c : box.text)
-            {
-                text += c < 128 ? static_cast<char>(c) : '?';
-            }
-            ADD_FAILURE() << "unexpected " << title << " box: " << text;
-        }
     }
 };
 
@@ -137,13 +147,6 @@ int main(int argc, char** argv)
     static Yarv::Testing::TemporaryFolder s_UserData;
     Yarv::Platform::SetLocalAppDataFolderOverride(s_UserData.GetWidePath().c_str());
 
-    // Ours runs before the printer, so that a failure it adds is printed with its test.
-    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
-    ::testing::TestEventListener* pPrinter = listeners.Release(listeners.default_result_printer());
-    listeners.Append(new Yarv::Testing::ReportListener);
-    if (pPrinter != nullptr)
-    {
-        listeners.Append(pPrinter);
-    }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Yarv::Testing::ReportListener);
     return RUN_ALL_TESTS();
 }

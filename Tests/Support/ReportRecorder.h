@@ -18,8 +18,8 @@ struct RecordedBox
     std::wstring GetExpression() const;
 };
 
-// The box callback installed for every test. Every assertion and error box is recorded; a test
-// fails at its end for every box that it did not take with ExpectedReports.
+// The box callback installed for every test. A box raised while an ExpectedReports lives is recorded
+// for it; any other box fails the running test on the spot.
 class ReportRecorder : public ShowErrorBoxCallback
 {
 public:
@@ -32,9 +32,13 @@ public:
 
     static ReportRecorder& Get();
 
+    void BeginExpecting() { ++m_ExpectingCount; }
+    void EndExpecting() { --m_ExpectingCount; }
+
 private:
     std::vector<RecordedBox> m_Boxes;
     int m_Answer = RESULT_SKIP;
+    int m_ExpectingCount = 0;
 };
 
 // Takes the boxes raised while it lives, so that they do not fail the test:

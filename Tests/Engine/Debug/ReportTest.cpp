@@ -1,19 +1,223 @@
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/Os.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
 
 namespace Yarv
 {
 
-TEST(ReportTest, FailedAssertShowsBoxWithExpression)
+namespace
 {
+
+std::string ReadFile(const wchar_t* path)
+{
+    char utf8[4096];
+    Platform::WideToUtf8(utf8, sizeof(utf8), path);
+    std::ifstream file(utf8, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// What a log file held between opening and closing.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        Report::OpenLogFile(Platform::GetProcessId());
+        m_Path = Report::GetLogFileName();
+    }
+
+    std::string Close()
+    {
+        Report::CloseLogFile();
+        return ReadFile(m_Path.c_str());
+    }
+
+private:
+    std::wstring m_Path;
+};
+
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+} // namespace
+
+TEST(ReportTest, FailedAssertionLogsLocatedLineAndShowsBox)
+{
+    LogCapture log;
     Testing::ExpectedReports reports;
+    const int line = __LINE__ + 1;
     ASSERT(1 + 1 == 3);
+    const std::string logged = log.Close();
+
+    std::string location = "Tests\\Engine\\Debug\\ReportTest.cpp(" + std::to_string(line) + ")";
+    location.resize(50, ' ');
+    EXPECT_EQ(logged, BYTE_ORDER_MARK + location + ": assert! [1 + 1 == 3]\r\n");
+
     const std::vector<Testing::RecordedBox>& boxes = reports.Get();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, L"Assert");
-    EXPECT_EQ(boxes[0].GetExpression(), L"1 + 1 == 3");
+    EXPECT_EQ(boxes[0].text, L"Assert @ Tests/Engine/Debug/ReportTest.cpp(" + std::to_wstring(line) + L")\r\n\r\n1 + 1 == 3");
+}
+
+TEST(ReportTest, LocationLongerThanTheColumnIsWrittenWhole)
+{
+    LogCapture log;
+    Testing::ExpectedReports reports;
+    const wchar_t* longPath = L"a/very/long/source/path/that/goes/well/past/fifty/columns/File.cpp";
+    Report::HandleFailedAssert(longPath, 7, L"x");
+    EXPECT_EQ(log.Close(),
+              BYTE_ORDER_MARK + "a\\very\\long\\source\\path\\that\\goes\\well\\past\\fifty\\columns\\File.cpp(7): assert! [x]\r\n");
+    EXPECT_EQ(reports.GetCount(), 1);
+}
+
+TEST(ReportTest, PathCleaningDropsTheFolderInFrontOfEachParentStep)
+{
+    struct Case
+    {
+        const wchar_t* path;
+        const char* cleaned;
+    };
+    const Case cases[] = {
+        {L"c:\\src\\Kt\\Render\\../../Engine/Foo", "c:\\src\\Engine\\Foo"},
+        {L"c:\\src\\Kt\\../Engine/Foo", "c:\\src\\Engine\\Foo"},
+        {L"Engine/Debug/Report", "Engine\\Debug\\Report"},
+    };
+    for (const Case& pathCase : cases)
+    {
+        LogCapture log;
+        Testing::ExpectedReports reports;
+        Report::HandleFailedAssert(pathCase.path, 32, L"logFile == NULL");
+        const std::string logged = log.Close();
+        EXPECT_EQ(logged.substr(3, logged.find('(') - 3), pathCase.cleaned);
+    }
+}
+
+TEST(ReportTest, LogWritesTheTextExactlyAsFormatted)
+{
+    LogCapture log;
+    LOG(L"Loaded %d files", 3);
+    LOG(L" and %s.\n", L"done");
+    EXPECT_EQ(log.Close(), BYTE_ORDER_MARK + "Loaded 3 files and done.\r\n");
+}
+
+TEST(ReportTest, ErrorBoxShowsAndLogsThePercentSignUnchanged)
+{
+    LogCapture log;
+    Testing::ExpectedReports reports;
+    EXPECT_EQ(Report::ErrorBox(L"%s\n", L"100% sure"), ShowErrorBoxCallback::RESULT_SKIP);
+    EXPECT_EQ(log.Close(), BYTE_ORDER_MARK + "100% sure\r\n");
+    const std::vector<Testing::RecordedBox>& boxes = reports.Get();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, L"Error");
+    EXPECT_EQ(boxes[0].text, L"100% sure\r\n");
+}
+
+TEST(ReportTest, SkipAllSilencesLaterAssertionBoxesButNotTheirLogLinesNorErrors)
+{
+    Testing::ExpectedReports reports;
+    Testing::ReportRecorder::Get().SetAnswer(ShowErrorBoxCallback::RESULT_SKIP_ALL);
+    ASSERT(false);
+    Testing::ReportRecorder::Get().SetAnswer(ShowErrorBoxCallback::RESULT_SKIP);
+    EXPECT_TRUE(Report::IsSkipAllSet());
+
+    LogCapture log;
+    ASSERT(false);
+    Report::ErrorBox(L"still shown");
+    const std::string logged = log.Close();
+    EXPECT_NE(logged.find("assert! [false]"), std::string::npos);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"false", L"still shown"}));
+}
+
+TEST(ReportTest, BreakContinuesLikeSkip)
+{
+    Testing::ExpectedReports reports;
+    Testing::ReportRecorder::Get().SetAnswer(ShowErrorBoxCallback::RESULT_BREAK);
+    ASSERT(false);
+    ASSERT(false);
+    EXPECT_FALSE(Report::IsSkipAllSet());
+    EXPECT_EQ(reports.GetCount(), 2);
+}
+
+TEST(ReportTest, AttachedDebuggerSilencesAssertions)
+{
+    Report::SetDebuggerPresentOverride(1);
+    LogCapture log;
+    ASSERT(false);
+    Report::SetDebuggerPresentOverride(0);
+    EXPECT_EQ(log.Close(), BYTE_ORDER_MARK);
+}
+
+TEST(ReportTest, ShowErrorsOffAfterSettingsSetupShowsNoBox)
+{
+    Settings::Setup();
+    Settings::SetBool(SettingIndex::ShowErrors, false);
+    EXPECT_EQ(Report::ErrorBox(L"hidden"), ShowErrorBoxCallback::RESULT_SKIP);
+    ASSERT(false);
+    Settings::SetBool(SettingIndex::ShowErrors, true);
+    Settings::Shutdown();
+}
+
+TEST(ReportTest, NoCallbackMeansNoBoxAndSkip)
+{
+    Report::SetShowErrorBoxCallback(nullptr);
+    EXPECT_EQ(Report::ErrorBox(L"nobody sees this"), ShowErrorBoxCallback::RESULT_SKIP);
+    Report::SetShowErrorBoxCallback(&Testing::ReportRecorder::Get());
+}
+
+TEST(ReportTest, LinesFromManyThreadsArriveWhole)
+{
+    LogCapture log;
+    constexpr int THREAD_COUNT = 4;
+    constexpr int LINE_COUNT = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREAD_COUNT; ++t)
+    {
+        threads.emplace_back([t] {
+            for (int i = 0; i < LINE_COUNT; ++i)
+            {
+                LOG(L"thread %d line %d of a text long enough to be torn\n", t, i);
+            }
+            // A worker's assertion is logged but shows no box: boxes belong to the main thread.
+            ASSERT(false);
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    const std::string logged = log.Close();
+    std::istringstream lines(logged.substr(BYTE_ORDER_MARK.size()));
+    std::string line;
+    int count = 0;
+    int assertions = 0;
+    while (std::getline(lines, line))
+    {
+        if (line.find("assert! [false]") != std::string::npos)
+        {
+            ++assertions;
+            continue;
+        }
+        int thread = -1;
+        int index = -1;
+        ASSERT_EQ(sscanf(line.c_str(), "thread %d line %d of a text long enough to be torn\r", &thread, &index), 2) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, THREAD_COUNT * LINE_COUNT);
+    EXPECT_EQ(assertions, THREAD_COUNT);
+}
+
+TEST(ReportTest, SystemErrorTextHasNoLineBreaks)
+{
+    const std::wstring text = GetSystemErrorText(2);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find(L'\n'), std::wstring::npos);
 }
 
 } // namespace Yarv

@@ -1,0 +1,26 @@
+#include "Engine/DirectX/DirectInput.h"
+
+namespace Yarv
+{
+
+DirectInput g_DirectInput;
+
+bool DirectInput::Setup(Platform::WindowHandle)
+{
+    m_IsStartedUp = true;
+    return true;
+}
+
+void DirectInput::ShutDown()
+{
+    if (!BeginShutDown())
+    {
+        return;
+    }
+}
+
+void DirectInput::Acquire()
+{
+}
+
+} // namespace Yarv

@@ -1,0 +1,14 @@
+#include "Engine/Network/IgnoreSystem.h"
+
+namespace Yarv
+{
+
+void IgnoreSystem::Load()
+{
+}
+
+void IgnoreSystem::Clear()
+{
+}
+
+} // namespace Yarv

@@ -1,0 +1,603 @@
+#include "Engine/Platform/WindowSdl.h"
+
+#include "Engine/Platform/Os.h"
+#include "Engine/Platform/WindowBackend_local.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace Yarv::Platform
+{
+
+namespace Sdl
+{
+
+int ToVirtualKey(int sdlKeyCode)
+{
+    if (sdlKeyCode >= SDLK_a && sdlKeyCode <= SDLK_z)
+    {
+        return 'A' + (sdlKeyCode - SDLK_a);
+    }
+    if (sdlKeyCode >= SDLK_0 && sdlKeyCode <= SDLK_9)
+    {
+        return '0' + (sdlKeyCode - SDLK_0);
+    }
+    if (sdlKeyCode >= SDLK_F1 && sdlKeyCode <= SDLK_F12)
+    {
+        return VirtualKey::F1 + (sdlKeyCode - SDLK_F1);
+    }
+    if (sdlKeyCode >= SDLK_KP_1 && sdlKeyCode <= SDLK_KP_9)
+    {
+        return VirtualKey::NUMPAD0 + 1 + (sdlKeyCode - SDLK_KP_1);
+    }
+    switch (sdlKeyCode)
+    {
+        case SDLK_BACKSPACE:
+            return VirtualKey::BACK;
+        case SDLK_TAB:
+            return VirtualKey::TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VirtualKey::RETURN;
+        case SDLK_ESCAPE:
+            return VirtualKey::ESCAPE;
+        case SDLK_SPACE:
+            return VirtualKey::SPACE;
+        case SDLK_PAGEUP:
+            return VirtualKey::PRIOR;
+        case SDLK_PAGEDOWN:
+            return VirtualKey::NEXT;
+        case SDLK_END:
+            return VirtualKey::END;
+        case SDLK_HOME:
+            return VirtualKey::HOME;
+        case SDLK_LEFT:
+            return VirtualKey::LEFT;
+        case SDLK_UP:
+            return VirtualKey::UP;
+        case SDLK_RIGHT:
+            return VirtualKey::RIGHT;
+        case SDLK_DOWN:
+            return VirtualKey::DOWN;
+        case SDLK_INSERT:
+            return VirtualKey::INSERT;
+        case SDLK_DELETE:
+            return VirtualKey::DELETE_KEY;
+        case SDLK_PAUSE:
+            return VirtualKey::PAUSE;
+        case SDLK_CAPSLOCK:
+            return VirtualKey::CAPITAL;
+        case SDLK_PRINTSCREEN:
+            return VirtualKey::SNAPSHOT;
+        case SDLK_NUMLOCKCLEAR:
+            return VirtualKey::NUMLOCK;
+        case SDLK_SCROLLLOCK:
+            return VirtualKey::SCROLL;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return VirtualKey::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return VirtualKey::CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return VirtualKey::MENU;
+        case SDLK_KP_0:
+            return VirtualKey::NUMPAD0;
+        case SDLK_KP_MULTIPLY:
+            return VirtualKey::MULTIPLY;
+        case SDLK_KP_PLUS:
+            return VirtualKey::ADD;
+        case SDLK_KP_MINUS:
+            return VirtualKey::SUBTRACT;
+        case SDLK_KP_PERIOD:
+            return VirtualKey::DECIMAL;
+        case SDLK_KP_DIVIDE:
+            return VirtualKey::DIVIDE;
+        case SDLK_SEMICOLON:
+            return VirtualKey::OEM_1;
+        case SDLK_EQUALS:
+            return VirtualKey::OEM_PLUS;
+        case SDLK_COMMA:
+            return VirtualKey::OEM_COMMA;
+        case SDLK_MINUS:
+            return VirtualKey::OEM_MINUS;
+        case SDLK_PERIOD:
+            return VirtualKey::OEM_PERIOD;
+        case SDLK_SLASH:
+            return VirtualKey::OEM_2;
+        case SDLK_BACKQUOTE:
+            return VirtualKey::OEM_3;
+        case SDLK_LEFTBRACKET:
+            return VirtualKey::OEM_4;
+        case SDLK_BACKSLASH:
+            return VirtualKey::OEM_5;
+        case SDLK_RIGHTBRACKET:
+            return VirtualKey::OEM_6;
+        case SDLK_QUOTE:
+            return VirtualKey::OEM_7;
+        default:
+            return 0;
+    }
+}
+
+namespace
+{
+
+int GetSideKey(int sdlKeyCode)
+{
+    switch (sdlKeyCode)
+    {
+        case SDLK_LSHIFT:
+            return VirtualKey::LSHIFT;
+        case SDLK_RSHIFT:
+            return VirtualKey::RSHIFT;
+        case SDLK_LCTRL:
+            return VirtualKey::LCONTROL;
+        case SDLK_RCTRL:
+            return VirtualKey::RCONTROL;
+        case SDLK_LALT:
+            return VirtualKey::LMENU;
+        case SDLK_RALT:
+            return VirtualKey::RMENU;
+        default:
+            return 0;
+    }
+}
+
+// The character a key press makes by itself: control characters only. Printable characters come
+// from text input, which knows the keyboard layout and the input method.
+int GetControlCharacter(const SDL_KeyboardEvent& key, bool isControlDown)
+{
+    const int code = key.keysym.sym;
+    if (isControlDown && code >= SDLK_a && code <= SDLK_z)
+    {
+        return 1 + (code - SDLK_a);
+    }
+    switch (code)
+    {
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return isControlDown ? 10 : 13;
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            return -1;
+    }
+}
+
+void TranslateKey(const SDL_KeyboardEvent& key, WindowHandle window)
+{
+    const int virtualKey = ToVirtualKey(key.keysym.sym);
+    const int sideKey = GetSideKey(key.keysym.sym);
+    const bool isDown = key.type == SDL_KEYDOWN;
+    const bool wasDown = virtualKey != 0 && IsKeyDown(sideKey != 0 ? sideKey : virtualKey);
+
+    if (sideKey != 0)
+    {
+        SetKeyState(sideKey, isDown);
+    }
+    else if (virtualKey != 0)
+    {
+        SetKeyState(virtualKey, isDown);
+    }
+
+    if (window == nullptr || virtualKey == 0)
+    {
+        return;
+    }
+
+    // Alt held, Alt itself and F10 are system keys, as the game's window procedure expects.
+    const bool isAltDown = IsKeyDown(VirtualKey::MENU);
+    const bool isSystemKey = isAltDown || virtualKey == VirtualKey::MENU || virtualKey == VirtualKey::F10;
+    WindowLongParameter lParam = 1 | ((key.keysym.scancode & 0xFF) << 16);
+    if (wasDown && isDown)
+    {
+        lParam |= 1 << 30;
+    }
+    if (!isDown)
+    {
+        lParam |= (1 << 30) | (static_cast<WindowLongParameter>(1) << 31);
+    }
+
+    const uint32_t message = isDown ? (isSystemKey ? WindowMessage::SYSKEYDOWN : WindowMessage::KEYDOWN)
+                                    : (isSystemKey ? WindowMessage::SYSKEYUP : WindowMessage::KEYUP);
+    QueueMessage(window, message, static_cast<WindowParameter>(virtualKey), lParam);
+
+    if (isDown && !isSystemKey)
+    {
+        const int character = GetControlCharacter(key, IsKeyDown(VirtualKey::CONTROL));
+        if (character >= 0)
+        {
+            QueueMessage(window, WindowMessage::CHAR, static_cast<WindowParameter>(character), lParam);
+        }
+    }
+}
+
+void TranslateText(const SDL_TextInputEvent& text, WindowHandle window)
+{
+    if (window == nullptr)
+    {
+        return;
+    }
+    wchar_t characters[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1];
+    Utf8ToWide(characters, SDL_TEXTINPUTEVENT_TEXT_SIZE + 1, text.text);
+    const uint32_t message = IsKeyDown(VirtualKey::MENU) ? WindowMessage::SYSCHAR : WindowMessage::CHAR;
+    for (const wchar_t* p = characters; *p != 0; ++p)
+    {
+        QueueMessage(window, message, static_cast<WindowParameter>(*p), 1);
+    }
+}
+
+WindowParameter GetMouseButtonFlags(uint32_t buttons)
+{
+    WindowParameter flags = 0;
+    if (buttons & SDL_BUTTON_LMASK)
+    {
+        flags |= 0x0001;
+    }
+    if (buttons & SDL_BUTTON_RMASK)
+    {
+        flags |= 0x0002;
+    }
+    if (buttons & SDL_BUTTON_MMASK)
+    {
+        flags |= 0x0010;
+    }
+    if (IsKeyDown(VirtualKey::SHIFT))
+    {
+        flags |= 0x0004;
+    }
+    if (IsKeyDown(VirtualKey::CONTROL))
+    {
+        flags |= 0x0008;
+    }
+    return flags;
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event, WindowHandle window)
+{
+    if (window == nullptr)
+    {
+        return;
+    }
+    switch (event.event)
+    {
+        case SDL_WINDOWEVENT_CLOSE:
+            QueueMessage(window, WindowMessage::CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            window->isMinimized = true;
+            QueueMessage(window, WindowMessage::SIZE, SizeKind::MINIMIZED, 0);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            window->isMinimized = false;
+            QueueMessage(window, WindowMessage::SIZE, SizeKind::MAXIMIZED, MakeLongParameter(window->width, window->height));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            window->isMinimized = false;
+            QueueMessage(window, WindowMessage::SIZE, SizeKind::RESTORED, MakeLongParameter(window->width, window->height));
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window->width = event.data1;
+            window->height = event.data2;
+            QueueMessage(window, WindowMessage::SIZE, SizeKind::RESTORED, MakeLongParameter(event.data1, event.data2));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            QueueMessage(window, WindowMessage::ACTIVATE, ActivateKind::ACTIVE, 0);
+            QueueMessage(window, WindowMessage::ACTIVATEAPP, 1, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys released while another window has the focus are never reported to us.
+            ClearKeyStates();
+            QueueMessage(window, WindowMessage::ACTIVATE, ActivateKind::INACTIVE, 0);
+            QueueMessage(window, WindowMessage::ACTIVATEAPP, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+} // namespace
+
+void TranslateEvent(const SDL_Event& event, WindowHandle window)
+{
+    switch (event.type)
+    {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            TranslateKey(event.key, window);
+            break;
+        case SDL_TEXTINPUT:
+            TranslateText(event.text, window);
+            break;
+        case SDL_MOUSEMOTION:
+            if (window != nullptr)
+            {
+                QueueMessage(window, WindowMessage::MOUSEMOVE, GetMouseButtonFlags(event.motion.state),
+                             MakeLongParameter(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        {
+            if (window == nullptr)
+            {
+                break;
+            }
+            const bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
+            const bool isDouble = isDown && event.button.clicks == 2;
+            uint32_t message = 0;
+            switch (event.button.button)
+            {
+                case SDL_BUTTON_LEFT:
+                    message = isDouble ? WindowMessage::LBUTTONDBLCLK
+                                       : (isDown ? WindowMessage::LBUTTONDOWN : WindowMessage::LBUTTONUP);
+                    SetKeyState(VirtualKey::LBUTTON, isDown);
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    message = isDouble ? WindowMessage::RBUTTONDBLCLK
+                                       : (isDown ? WindowMessage::RBUTTONDOWN : WindowMessage::RBUTTONUP);
+                    SetKeyState(VirtualKey::RBUTTON, isDown);
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    message = isDouble ? WindowMessage::MBUTTONDBLCLK
+                                       : (isDown ? WindowMessage::MBUTTONDOWN : WindowMessage::MBUTTONUP);
+                    SetKeyState(VirtualKey::MBUTTON, isDown);
+                    break;
+                default:
+                    break;
+            }
+            if (message != 0)
+            {
+                QueueMessage(window, message, GetMouseButtonFlags(SDL_GetMouseState(nullptr, nullptr)),
+                             MakeLongParameter(event.button.x, event.button.y));
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (window != nullptr)
+            {
+                const int delta = event.wheel.y * 120;
+                QueueMessage(window, WindowMessage::MOUSEWHEEL,
+                             (static_cast<WindowParameter>(static_cast<uint16_t>(delta)) << 16) |
+                                 GetMouseButtonFlags(SDL_GetMouseState(nullptr, nullptr)),
+                             0);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(event.window, window);
+            break;
+        default:
+            break;
+    }
+}
+
+} // namespace Sdl
+
+namespace
+{
+
+class SdlWindowBackend : public WindowBackend
+{
+public:
+    bool Start() override
+    {
+        // Termination signals are ours: they close the window as a click on its close box does.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        {
+            fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        return true;
+    }
+
+    void Stop() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+    bool CreateNativeWindow(WindowState& window) override
+    {
+        SDL_Window* pWindow = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                               window.width, window.height,
+                                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        if (pWindow == nullptr)
+        {
+            fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
+            return false;
+        }
+        window.pNative = pWindow;
+        window.nativeId = SDL_GetWindowID(pWindow);
+        return true;
+    }
+
+    void DestroyNativeWindow(WindowState& window) override
+    {
+        if (window.pNative != nullptr)
+        {
+            SDL_DestroyWindow(static_cast<SDL_Window*>(window.pNative));
+            window.pNative = nullptr;
+        }
+    }
+
+    void PollEvents() override
+    {
+        SDL_Event event;
+        while (GetQueuedMessageCount() == 0 && SDL_PollEvent(&event) != 0)
+        {
+            Sdl::TranslateEvent(event, FindWindowOf(event));
+        }
+    }
+
+    void SetTitle(WindowState& window) override
+    {
+        SDL_SetWindowTitle(Native(window), window.title.c_str());
+    }
+
+    void Show(WindowState& window, bool isVisible) override
+    {
+        if (isVisible)
+        {
+            SDL_ShowWindow(Native(window));
+        }
+        else
+        {
+            SDL_HideWindow(Native(window));
+        }
+    }
+
+    void SetClientSize(WindowState& window, int width, int height) override
+    {
+        SDL_SetWindowSize(Native(window), width, height);
+    }
+
+    void SetFullScreen(WindowState& window, bool isFullScreen, int width, int height) override
+    {
+        if (isFullScreen)
+        {
+            SDL_DisplayMode mode;
+            if (SDL_GetWindowDisplayMode(Native(window), &mode) == 0)
+            {
+                mode.w = width;
+                mode.h = height;
+                SDL_SetWindowDisplayMode(Native(window), &mode);
+            }
+            SDL_SetWindowFullscreen(Native(window), SDL_WINDOW_FULLSCREEN);
+        }
+        else
+        {
+            SDL_SetWindowFullscreen(Native(window), 0);
+        }
+    }
+
+    void GetDesktopSize(int& width, int& height) override
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        {
+            width = mode.w;
+            height = mode.h;
+        }
+        else
+        {
+            width = 1024;
+            height = 768;
+        }
+    }
+
+    void GetCursorScreenPosition(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
+
+    void SetCursorScreenPosition(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+
+    void ScreenToClient(WindowState& window, int& x, int& y) override
+    {
+        int left = 0;
+        int top = 0;
+        SDL_GetWindowPosition(Native(window), &left, &top);
+        x -= left;
+        y -= top;
+    }
+
+    bool SetClipboardText(const char* utf8) override { return SDL_SetClipboardText(utf8) == 0; }
+
+    bool GetClipboardText(std::string& utf8) override
+    {
+        if (!SDL_HasClipboardText())
+        {
+            return false;
+        }
+        char* pText = SDL_GetClipboardText();
+        utf8 = pText != nullptr ? pText : "";
+        SDL_free(pText);
+        return !utf8.empty();
+    }
+
+    int ShowMessageBox(WindowState* pOwner, const char* title, const char* text, const char* const* buttons,
+                       int buttonCount, int defaultIndex, int escapeIndex) override
+    {
+        SDL_MessageBoxButtonData buttonData[3];
+        int count = 0;
+        for (int i = 0; i < buttonCount && i < 3; ++i)
+        {
+            buttonData[count].flags = 0;
+            if (i == defaultIndex)
+            {
+                buttonData[count].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            }
+            if (i == escapeIndex)
+            {
+                buttonData[count].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            }
+            buttonData[count].buttonid = i;
+            buttonData[count].text = buttons[i];
+            ++count;
+        }
+        SDL_MessageBoxData data;
+        data.flags = SDL_MESSAGEBOX_INFORMATION;
+        data.window = pOwner != nullptr ? Native(*pOwner) : nullptr;
+        data.title = title;
+        data.message = text;
+        data.numbuttons = count;
+        data.buttons = buttonData;
+        data.colorScheme = nullptr;
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+        {
+            return escapeIndex;
+        }
+        return pressed;
+    }
+
+private:
+    static SDL_Window* Native(WindowState& window) { return static_cast<SDL_Window*>(window.pNative); }
+
+    static WindowHandle FindWindowOf(const SDL_Event& event)
+    {
+        uint32_t windowId = 0;
+        switch (event.type)
+        {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                windowId = event.key.windowID;
+                break;
+            case SDL_TEXTINPUT:
+                windowId = event.text.windowID;
+                break;
+            case SDL_MOUSEMOTION:
+                windowId = event.motion.windowID;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                windowId = event.button.windowID;
+                break;
+            case SDL_MOUSEWHEEL:
+                windowId = event.wheel.windowID;
+                break;
+            case SDL_WINDOWEVENT:
+                windowId = event.window.windowID;
+                break;
+            default:
+                break;
+        }
+        WindowHandle window = FindWindowByNativeId(windowId);
+        return window != nullptr ? window : GetFirstWindow();
+    }
+};
+
+} // namespace
+
+WindowBackend* CreateSdlWindowBackend()
+{
+    return new SdlWindowBackend;
+}
+
+} // namespace Yarv::Platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Engine/Core/StartableSystem.h"
+
+namespace Yarv
+{
+
+// Started by the core's start chain once the graphics device exists, stopped by its reverse chain.
+class PipelineEffectSystem : public StartableSystem
+{
+public:
+    bool Setup();
+    void ShutDown();
+};
+
+extern PipelineEffectSystem g_PipelineEffectSystem;
+
+} // namespace Yarv

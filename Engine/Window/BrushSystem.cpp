@@ -1,0 +1,16 @@
+#include "Engine/Window/BrushSystem.h"
+
+namespace Yarv
+{
+
+void BrushSystem::Load()
+{
+    m_IsLoaded = true;
+}
+
+void BrushSystem::Unload()
+{
+    m_IsLoaded = false;
+}
+
+} // namespace Yarv

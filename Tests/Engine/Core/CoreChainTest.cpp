@@ -1,0 +1,172 @@
+#include "Engine/Core/Core.h"
+#include "Tests/Engine/Core/CoreTestFixture.h"
+#include "Tests/Support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+
+namespace
+{
+
+// Engine systems that record into the game's call list, so that the order of systems and game
+// shows in one list.
+class RecordingSystems : public EngineSystems
+{
+public:
+    explicit RecordingSystems(std::vector<std::wstring>& calls) : m_Calls(calls) {}
+
+    bool StartUp(Core&, EngineStep step) override
+    {
+        m_Calls.push_back(std::wstring(L"start ") + GetEngineStepName(step));
+        return step != failingStep;
+    }
+
+    void ShutDown(Core&, EngineStep step) override { m_Calls.push_back(std::wstring(L"stop ") + GetEngineStepName(step)); }
+
+    void SetInterfaceSoundsEnabled(bool isEnabled) override
+    {
+        m_Calls.push_back(isEnabled ? L"interface sounds on" : L"interface sounds off");
+    }
+
+    EngineStep failingStep = EngineStep::COUNT;
+
+private:
+    std::vector<std::wstring>& m_Calls;
+};
+
+const std::vector<std::wstring> SHUT_DOWN_CALLS = {
+    L"stop gamma ramp",   L"stop game pads",       L"stop movie player",  L"game shutdown",
+    L"stop brushes",      L"stop font system",     L"stop pipeline effects", L"stop 3D primitives",
+    L"stop 2D primitives", L"stop mesh system",    L"stop texture system", L"stop sound system",
+    L"stop audio system", L"stop input devices",   L"stop string system",
+};
+
+} // namespace
+
+class CoreChainTest : public Testing::CoreTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        g_Core.SetEngineSystems(&m_Systems);
+    }
+
+    // Every switch of the chain off; the settings stay on, since set-up reads the video settings.
+    static Core::SetupParameters MakeAllSwitchesOff()
+    {
+        Core::SetupParameters parameters(false);
+        parameters.m_IsSettingsEnabled = true;
+        return parameters;
+    }
+
+    RecordingSystems m_Systems{m_Game.calls};
+};
+
+TEST_F(CoreChainTest, EveryStepRunsInOrderWhenAllStart)
+{
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    EXPECT_TRUE(g_Core.StartUp());
+    const std::vector<std::wstring> expected = {
+        L"start string system", L"start input devices",      L"start audio system", L"start texture system",
+        L"start mesh system",   L"start 2D primitives",      L"start 3D primitives", L"start pipeline effects",
+        L"start font system",   L"start sound system",       L"start brushes",      L"interface sounds off",
+        L"game setup",          L"start game pads",          L"start movie player", L"start gamma ramp",
+        L"interface sounds on",
+    };
+    EXPECT_EQ(m_Game.calls, expected);
+}
+
+TEST_F(CoreChainTest, AllSwitchesOffStillRunsTheGameAndTheLastSteps)
+{
+    ASSERT_TRUE(g_Core.Setup(MakeAllSwitchesOff(), m_Window));
+    EXPECT_TRUE(g_Core.StartUp());
+    const std::vector<std::wstring> expected = {
+        L"interface sounds off", L"game setup",       L"start game pads",
+        L"start movie player",   L"start gamma ramp", L"interface sounds on",
+    };
+    EXPECT_EQ(m_Game.calls, expected);
+}
+
+TEST_F(CoreChainTest, FailingStringSystemStopsLaterStepsAndIsReported)
+{
+    m_Systems.failingStep = EngineStep::STRING_SYSTEM;
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    Testing::ExpectedReports reports;
+    EXPECT_FALSE(g_Core.StartUp());
+    EXPECT_TRUE(g_Core.IsStarted());
+    const std::vector<std::wstring> expected = {
+        L"start string system", L"start brushes",      L"interface sounds off", L"start game pads",
+        L"start movie player",  L"start gamma ramp",   L"interface sounds on",
+    };
+    EXPECT_EQ(m_Game.calls, expected);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Failed to start the string system.\r\n"}));
+
+    m_Game.calls.clear();
+    g_Core.ShutDownSystems();
+    EXPECT_EQ(m_Game.calls, SHUT_DOWN_CALLS);
+}
+
+TEST_F(CoreChainTest, FailingGameSetupIsReported)
+{
+    m_Game.setupResult = false;
+    ASSERT_TRUE(g_Core.Setup(MakeAllSwitchesOff(), m_Window));
+    Testing::ExpectedReports reports;
+    EXPECT_FALSE(g_Core.StartUp());
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Failed to start the game.\r\n"}));
+}
+
+TEST_F(CoreChainTest, StartUpTwiceRunsTheChainOnce)
+{
+    ASSERT_TRUE(g_Core.Setup(MakeAllSwitchesOff(), m_Window));
+    EXPECT_TRUE(g_Core.StartUp());
+    const size_t callCount = m_Game.calls.size();
+    EXPECT_TRUE(g_Core.StartUp());
+    EXPECT_EQ(m_Game.calls.size(), callCount);
+}
+
+TEST_F(CoreChainTest, ShutDownChainRunsEveryStepWhateverTheSwitches)
+{
+    ASSERT_TRUE(g_Core.Setup(MakeAllSwitchesOff(), m_Window));
+    g_Core.StartUp();
+    m_Game.calls.clear();
+    g_Core.ShutDownSystems();
+    EXPECT_EQ(m_Game.calls, SHUT_DOWN_CALLS);
+}
+
+TEST_F(CoreChainTest, FunctorIsRegisteredOnce)
+{
+    Testing::RecordingFunctor other;
+    Testing::ExpectedReports reports;
+    g_Core.SetFunctor(&other);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"m_pFunctor == NULL"}));
+    EXPECT_EQ(g_Core.GetFunctor(), &other);
+    g_Core.RemoveFunctor(&m_Game);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"m_pFunctor == pFunctor"}));
+    g_Core.SetFunctor(&m_Game);
+}
+
+// The real engine systems: stopping one that never started does nothing, and the core's own
+// systems come up with the chain.
+TEST(CoreSystemsTest, RealChainStartsAndStopsTheEngineSystems)
+{
+    Platform::SelectBackend(true);
+    Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin", 640, 480, Core::WindowProc);
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), window));
+    g_Core.Tick();
+    EXPECT_TRUE(g_Core.IsStarted());
+    EXPECT_TRUE(g_Core.GetBrushSystem().IsLoaded());
+    EXPECT_TRUE(g_Core.GetGamePadInput().IsProbed());
+    EXPECT_TRUE(g_Core.GetMoviePlayer().IsRegistered());
+    EXPECT_TRUE(g_Core.GetGammaRamp().IsStartedUp());
+    g_Core.Shutdown();
+    EXPECT_FALSE(g_Core.GetBrushSystem().IsLoaded());
+    EXPECT_FALSE(g_Core.GetGammaRamp().IsStartedUp());
+    // A second shut-down finds nothing started and does nothing.
+    g_Core.Shutdown();
+    Platform::ShutdownBackend();
+}
+
+} // namespace Yarv

@@ -1,0 +1,135 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Platform/GfxDevice.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Tests/Engine/Core/CoreTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+
+using CoreLoopTest = Testing::CoreTest;
+
+TEST_F(CoreLoopTest, StallOfOneSecondRunsTenStepsThenJumpsToNow)
+{
+    StartCore();
+    m_Clock.Advance(1.0);
+    g_Core.Tick();
+    EXPECT_EQ(m_Game.updateCount, 10);
+    EXPECT_FLOAT_EQ(m_Game.lastDt, 0.01f);
+    EXPECT_DOUBLE_EQ(g_Core.GetUpdateClock(), g_TimeSystem.GetRealTime());
+
+    // The dropped 0.9 s is not caught up later.
+    g_Core.Tick();
+    EXPECT_EQ(m_Game.updateCount, 10);
+}
+
+TEST_F(CoreLoopTest, StepRunsOnlyWhenMoreThanOneStepHasPassed)
+{
+    StartCore();
+    m_Clock.Advance(0.01);
+    g_Core.Tick();
+    EXPECT_EQ(m_Game.updateCount, 0);
+
+    m_Clock.Advance(0.0005);
+    g_Core.Tick();
+    EXPECT_EQ(m_Game.updateCount, 1);
+}
+
+TEST_F(CoreLoopTest, BacklogOfTenStepsOrFewerIsWorkedOffCompletely)
+{
+    StartCore();
+    m_Clock.Advance(0.0955);
+    g_Core.Tick();
+    EXPECT_EQ(m_Game.updateCount, 9);
+    EXPECT_DOUBLE_EQ(g_Core.GetUpdateClock(), 0.09);
+}
+
+TEST_F(CoreLoopTest, MinimisedWindowDrawsNothingButKeepsTheGameSpeed)
+{
+    StartCore();
+    const int rendersBefore = m_Game.renderCount;
+    Platform::SendMessage(m_Window, Platform::WindowMessage::SIZE, Platform::SizeKind::MINIMIZED, 0);
+
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        g_Core.Tick();
+    }
+    EXPECT_EQ(m_Game.renderCount, rendersBefore);
+    EXPECT_EQ(m_Clock.GetSleptMilliseconds(), 20 * 50);
+    // Each tick sleeps 50 ms and then runs the five steps those are worth.
+    EXPECT_GE(m_Game.updateCount, 20 * 5 - 1);
+    EXPECT_LE(m_Game.updateCount, 20 * 5);
+
+    Platform::SendMessage(m_Window, Platform::WindowMessage::SIZE, Platform::SizeKind::RESTORED, 0);
+    g_Core.Tick();
+    EXPECT_EQ(m_Game.renderCount, rendersBefore + 1);
+}
+
+TEST_F(CoreLoopTest, FramesPerSecondIsZeroUntilTheFirstSecondAndChangesAtMostOncePerSecond)
+{
+    StartCore();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        m_Clock.Advance(0.02);
+        g_Core.Tick();
+    }
+    EXPECT_EQ(g_Core.GetFramesPerSecond(), 0.0f);
+
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        m_Clock.Advance(0.02);
+        g_Core.Tick();
+    }
+    const float framesPerSecond = g_Core.GetFramesPerSecond();
+    EXPECT_NEAR(framesPerSecond, 50.0f, 2.0f);
+
+    m_Clock.Advance(0.02);
+    g_Core.Tick();
+    EXPECT_EQ(g_Core.GetFramesPerSecond(), framesPerSecond);
+}
+
+TEST_F(CoreLoopTest, RenderHoldsTheDeterministicRandomStreamLock)
+{
+    class LockCheckingFunctor : public Testing::RecordingFunctor
+    {
+    public:
+        void Render(bool) override { wasLocked = g_Core.IsDeterministicRandomStreamLocked(); }
+        bool wasLocked = false;
+    };
+    LockCheckingFunctor game;
+    g_Core.RemoveFunctor(&m_Game);
+    g_Core.SetFunctor(&game);
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    g_Core.Tick();
+    EXPECT_TRUE(game.wasLocked);
+    EXPECT_FALSE(g_Core.IsDeterministicRandomStreamLocked());
+    g_Core.Shutdown();
+    g_Core.RemoveFunctor(&game);
+    g_Core.SetFunctor(&m_Game);
+}
+
+TEST_F(CoreLoopTest, PumpEndsWithZeroWhenTheWindowIsClosed)
+{
+    StartCore();
+    Platform::PostMessage(m_Window, Platform::WindowMessage::CLOSE, 0, 0);
+    EXPECT_EQ(g_Core.RunMessagePump(), 0);
+    EXPECT_FALSE(Platform::IsWindow(m_Window));
+}
+
+TEST_F(CoreLoopTest, DeviceThatCanNeverBeCreatedIsReportedAndClosesTheWindow)
+{
+    Platform::SetGfxDeviceCreationFailsForTesting(true);
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    Testing::ExpectedReports reports;
+    for (int tick = 0; tick < D3D9::MAX_DEVICE_CREATION_ATTEMPTS + 1 && Platform::IsWindow(m_Window); ++tick)
+    {
+        g_Core.Tick();
+    }
+    Platform::SetGfxDeviceCreationFailsForTesting(false);
+    EXPECT_FALSE(g_Core.IsStarted());
+    EXPECT_FALSE(Platform::IsWindow(m_Window));
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Failed to create the graphics device.\r\n"}));
+}
+
+} // namespace Yarv

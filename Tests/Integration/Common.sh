@@ -1,0 +1,36 @@
+# Shared by the program tests: a private environment per test, so that tests running side by side
+# never share per-user folders, lock files or dump folders.
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"
+export XDG_RUNTIME_DIR="$work/run"
+export TMPDIR="$work/tmp"
+mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+fail() {
+    echo "FAIL: $*"
+    for output in "$work"/*.out; do
+        [ -f "$output" ] && { echo "--- $output"; cat "$output"; }
+    done
+    exit 1
+}
+
+# Waits for a child process to end, at most the given seconds; sets exit_code to its exit code, or
+# to "timeout" after killing it.
+wait_for_exit() {
+    local pid=$1 seconds=$2
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            exit_code=$?
+            return
+        fi
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    exit_code=timeout
+}

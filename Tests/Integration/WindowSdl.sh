@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Under Xvfb with Mesa's software renderer: the SDL backend opens a window titled "Calvorin",
+# creates an OpenGL device, presents frames, and ends with exit code 0 when the window is closed.
+source "$(dirname "$0")/Common.sh"
+window_tool=$2
+
+if [ -z "${DISPLAY:-}" ]; then
+    # Run ourselves again inside a private X server.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+
+"$program" >"$work/game.out" 2>&1 &
+pid=$!
+
+title=""
+for _ in $(seq 100); do
+    title=$("$window_tool" find Calvorin 2>/dev/null) && break
+    title=""
+    sleep 0.1
+done
+[ -n "$title" ] || fail "no window titled Calvorin appeared"
+case "$title" in
+    "Calvorin"|"Calvorin - "*) ;;
+    *) fail "unexpected title '$title'" ;;
+esac
+
+sleep 1
+"$window_tool" close Calvorin >/dev/null || fail "could not ask the window to close"
+wait_for_exit "$pid" 20
+[ "$exit_code" = "0" ] || fail "exit code $exit_code"
+grep -q "Created device: OpenGL" "$work/game.out" || fail "no OpenGL device was created"
+steps=$(sed -n 's/.*Core shut down after \([0-9]*\) update steps.*/\1/p' "$work/game.out")
+[ -n "$steps" ] && [ "$steps" -ge 20 ] || fail "expected update steps, saw '$steps'"
+echo "window '$title', $steps update steps"

@@ -1,0 +1,86 @@
+// Finds and closes top-level X windows by title, the way a window manager would ask a program to
+// close: by the WM_DELETE_WINDOW protocol. Used by the window tests under Xvfb.
+//   XWindowTool find <title prefix>   prints the title, exit 0 when such a window exists
+//   XWindowTool close <title prefix>  asks that window to close
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+Window FindWindow(Display* pDisplay, Window window, const char* prefix, char* title, size_t titleSize)
+{
+    XTextProperty property;
+    if (XGetWMName(pDisplay, window, &property) != 0 && property.value != nullptr)
+    {
+        const char* name = reinterpret_cast<const char*>(property.value);
+        if (strncmp(name, prefix, strlen(prefix)) == 0)
+        {
+            snprintf(title, titleSize, "%s", name);
+            XFree(property.value);
+            return window;
+        }
+        XFree(property.value);
+    }
+    Window root;
+    Window parent;
+    Window* pChildren = nullptr;
+    unsigned int childCount = 0;
+    if (XQueryTree(pDisplay, window, &root, &parent, &pChildren, &childCount) == 0)
+    {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < childCount && found == 0; ++i)
+    {
+        found = FindWindow(pDisplay, pChildren[i], prefix, title, titleSize);
+    }
+    if (pChildren != nullptr)
+    {
+        XFree(pChildren);
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        fprintf(stderr, "usage: %s find|close <title prefix>\n", argv[0]);
+        return 2;
+    }
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+    {
+        fprintf(stderr, "no display\n");
+        return 2;
+    }
+    char title[512] = {0};
+    const Window window = FindWindow(pDisplay, DefaultRootWindow(pDisplay), argv[2], title, sizeof(title));
+    if (window == 0)
+    {
+        XCloseDisplay(pDisplay);
+        return 1;
+    }
+    if (strcmp(argv[1], "close") == 0)
+    {
+        XEvent event;
+        memset(&event, 0, sizeof(event));
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(pDisplay, window, False, NoEventMask, &event);
+        XFlush(pDisplay);
+    }
+    printf("%s\n", title);
+    XCloseDisplay(pDisplay);
+    return 0;
+}
