@@ -1,19 +1,22 @@
 #pragma once
 
 #include "Engine/Math/Math.h"
+#include "Engine/Math/RandomStream.h"
 
 #include <bit>
 #include <cstdint>
 
-// A hash of the elementary functions' results over a fixed list of arguments. The same build must
-// give the same hash at every optimisation level and on every machine; the unit tests check it in
-// the optimised build, the MathHash program in a build without optimisation, both against
-// MATH_HASH_GOLDEN. A deliberate change to a function changes the hash: update the constant.
+// Hashes of the elementary functions' results over a fixed list of arguments and of the random
+// stream's draws. The same build must give the same hashes at every optimisation level and on
+// every machine; the unit tests check them in the optimised build, the MathHash program in a build
+// without optimisation, both against the golden constants below. A deliberate change to a
+// function or to the stream changes a hash: update its constant.
 
 namespace Yarv::MathHash
 {
 
 constexpr uint64_t MATH_HASH_GOLDEN = 0x096346F009B68DC7ULL;
+constexpr uint64_t RANDOM_STREAM_HASH_GOLDEN = 0x530FFD2DEF13CFCEULL;
 
 // FNV-1a over 64-bit words.
 class Hasher
@@ -29,6 +32,7 @@ public:
     }
     void Add(double value) { Add(std::bit_cast<uint64_t>(value)); }
     void Add(float value) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(value))); }
+    void Add(int value) { Add(static_cast<uint64_t>(static_cast<uint32_t>(value))); }
     uint64_t GetHash() const { return m_Hash; }
 
 private:
@@ -140,6 +144,28 @@ inline uint64_t ComputeMathHash()
         hasher.Add(Math::Pow(positiveF, yF / 4.0f));
         hasher.Add(Math::FMod(static_cast<float>(huge / 1e6), wideF));
         hasher.Add(Math::Sqrt(positiveF));
+    }
+    return hasher.GetHash();
+}
+
+// The first million unit floats after seeding with 1, then mixed draws from a seed whose sequence
+// runs past the end of the shuffle table.
+inline uint64_t ComputeRandomStreamHash()
+{
+    Hasher hasher;
+    RandomStream stream;
+    stream.Seed(1);
+    for (int i = 0; i < 1000000; ++i)
+    {
+        hasher.Add(stream.GetUnitFloat());
+    }
+    RandomStream mixed;
+    mixed.Seed(5735);
+    for (int i = 0; i < 2000; ++i)
+    {
+        hasher.Add(mixed.GetFloat(-1.0f, 1.0f));
+        hasher.Add(mixed.GetInt(-100, 100));
+        hasher.Add(mixed.GetNormal());
     }
     return hasher.GetHash();
 }
