@@ -68,6 +68,10 @@ Vector3 GetClosestPointOnSegment(const Vector3& point, const Vector3& segmentSta
     const Vector3 segment = segmentEnd - segmentStart;
     const float lineSegmentLengthSquared = segment.GetLengthSquared();
     ASSERT(lineSegmentLengthSquared > 0.0f);
+    if (!(lineSegmentLengthSquared > 0.0f))
+    {
+        return segmentStart; // a point: 0 / 0 would make every coordinate NaN
+    }
     const float t = Clamp(Vector3::GetDot(point - segmentStart, segment) / lineSegmentLengthSquared, 0.0f, 1.0f);
     return segmentStart + segment * t;
 }

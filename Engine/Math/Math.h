@@ -162,7 +162,8 @@ void GetNormalPair(float u1, float u2, float& normal1, float& normal2);
 
 float GetLength2D(float x, float y);
 
-// The point of the segment nearest to the point; the segment must have a length.
+// The point of the segment nearest to the point. A segment of no length is reported and stands
+// for its start point.
 Vector3 GetClosestPointOnSegment(const Vector3& point, const Vector3& segmentStart, const Vector3& segmentEnd);
 
 // The uniform Catmull-Rom spline through p1 (t = 0) and p2 (t = 1), per component.

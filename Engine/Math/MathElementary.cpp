@@ -15,6 +15,10 @@
 namespace Yarv
 {
 
+// A named namespace around the anonymous one keeps these helpers apart from other files' in a
+// unity build.
+namespace Elementary
+{
 namespace
 {
 
@@ -561,9 +565,12 @@ int GetIntegerKind(double y)
 }
 
 } // namespace
+} // namespace Elementary
 
 namespace Math
 {
+
+using namespace Elementary;
 
 int Floor(double value)
 {
@@ -582,15 +589,15 @@ int Floor(float value)
 
 double Sin(double x)
 {
-    return Yarv::Sin<KernelPrecision::ACCURATE>(x);
+    return Elementary::Sin<KernelPrecision::ACCURATE>(x);
 }
 double Cos(double x)
 {
-    return Yarv::Cos<KernelPrecision::ACCURATE>(x);
+    return Elementary::Cos<KernelPrecision::ACCURATE>(x);
 }
 double Tan(double x)
 {
-    return Yarv::Tan<KernelPrecision::ACCURATE>(x);
+    return Elementary::Tan<KernelPrecision::ACCURATE>(x);
 }
 
 double ASin(double x)
@@ -907,15 +914,15 @@ double FMod(double x, double y)
 
 float Sin(float x)
 {
-    return static_cast<float>(Yarv::Sin<KernelPrecision::FAST>(static_cast<double>(x)));
+    return static_cast<float>(Elementary::Sin<KernelPrecision::FAST>(static_cast<double>(x)));
 }
 float Cos(float x)
 {
-    return static_cast<float>(Yarv::Cos<KernelPrecision::FAST>(static_cast<double>(x)));
+    return static_cast<float>(Elementary::Cos<KernelPrecision::FAST>(static_cast<double>(x)));
 }
 float Tan(float x)
 {
-    return static_cast<float>(Yarv::Tan<KernelPrecision::FAST>(static_cast<double>(x)));
+    return static_cast<float>(Elementary::Tan<KernelPrecision::FAST>(static_cast<double>(x)));
 }
 float ASin(float x)
 {

@@ -12,7 +12,7 @@ namespace Yarv
 namespace
 {
 
-constexpr float FLOAT_MAX = 3.40282347e38f;
+constexpr float UNSET_COMPONENT = 3.40282347e38f; // the largest float
 
 } // namespace
 
@@ -87,9 +87,9 @@ void Vector3::ClampLength(float maxLength)
 
 void Vector3::SetToFloatMax()
 {
-    x = FLOAT_MAX;
-    y = FLOAT_MAX;
-    z = FLOAT_MAX;
+    x = UNSET_COMPONENT;
+    y = UNSET_COMPONENT;
+    z = UNSET_COMPONENT;
 }
 
 Vector3 Vector3::GetPerpendicular() const

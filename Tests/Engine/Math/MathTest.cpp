@@ -124,8 +124,9 @@ TEST(MathTest, ClosestPointOnSegment)
     EXPECT_EQ(Math::GetClosestPointOnSegment(Vector3(-3.0f, 1.0f, 0.0f), start, end), start);
     EXPECT_EQ(Math::GetClosestPointOnSegment(Vector3(9.0f, -1.0f, 2.0f), start, end), end);
 
+    // A segment of no length is reported and taken as its point.
     Testing::ExpectedReports reports;
-    Math::GetClosestPointOnSegment(Vector3(1.0f, 1.0f, 1.0f), start, start);
+    EXPECT_EQ(Math::GetClosestPointOnSegment(Vector3(1.0f, 1.0f, 1.0f), start, start), start);
     EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"lineSegmentLengthSquared > 0.0f"}));
 }
 
