@@ -34,6 +34,8 @@ static constexpr double LN2_LO = 0x1.ef35793c76730p-45;
 static constexpr double LN2_BY_128_HI = 0x1.62e42fef80000p-8;
 static constexpr double LN2_BY_128_LO = 0x1.1cf79abc9e3b4p-43;
 static constexpr double INVERSE_LN2_BY_128 = 0x1.71547652b82fep+7;
+// pi / 2 - HALF_PI_1 rounded, for the float forms
+static constexpr double HALF_PI_REST = 0x1.0b4611a626331p-34;
 // The leading coefficients -1/6 of sine and 1/24 of cosine as a double and the rest
 static constexpr double MINUS_SIXTH_HI = -0x1.5555555555555p-3;
 static constexpr double MINUS_SIXTH_LO = -0x1.5555555555555p-57;
@@ -71,6 +73,31 @@ static constexpr double ATAN_COEFFICIENTS[12] = {
     -0x1.110c9ce7b0572p-4, 0x1.e170800a46210p-5,
     -0x1.ab59b417b2d3fp-5, 0x1.7001816fd063fp-5,
     -0x1.0f62bba6a2558p-5, 0x1.e4167464d3de8p-7,
+};
+// The same for the float forms, shorter.
+static constexpr double FLOAT_SIN_COEFFICIENTS[5] = {
+    -0x1.555555555515fp-3, 0x1.1111110fd096dp-7,
+    -0x1.a019fd935808dp-13, 0x1.71d9a402aff57p-19,
+    -0x1.aa2597cec801bp-26,
+};
+static constexpr double FLOAT_COS_COEFFICIENTS[5] = {
+    0x1.5555555555433p-5, -0x1.6c16c16b5f755p-10,
+    0x1.a019ff4f267e0p-16, -0x1.27e25be54b065p-22,
+    0x1.1c8030b6df4e5p-29,
+};
+static constexpr double FLOAT_ASIN_COEFFICIENTS[10] = {
+    0x1.5555555554f05p-3, 0x1.33333335a9cd6p-4,
+    0x1.6db6d8e71341bp-5, 0x1.f1c81c59ea536p-6,
+    0x1.6e72146fda29ep-6, 0x1.1dc2ef640046fp-6,
+    0x1.b02442413f6bap-7, 0x1.00d47e7966d94p-6,
+    -0x1.815314c864b09p-9, 0x1.c93a92d53b4f1p-6,
+};
+// atan u = u + u^3 * T(u^2) for |u| <= 0.41421357 (a little over tan(pi / 8)).
+static constexpr double FLOAT_ATAN_COEFFICIENTS[8] = {
+    -0x1.5555555552617p-2, 0x1.999999885ec7bp-3,
+    -0x1.249240dabc4dfp-3, 0x1.c7196392651fdp-4,
+    -0x1.7415b6580bf50p-4, 0x1.377e1ba8e8002p-4,
+    -0x1.edc1cc55cd3b5p-5, 0x1.0dfb6874d05f6p-5,
 };
 
 // 2^(j / 128) for j = 0 to 127, each as a double and the rest.

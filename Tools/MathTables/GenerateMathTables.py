@@ -94,6 +94,7 @@ constants = [
     ('LN2_BY_128_HI', ln2_128_hi, 'ln 2 / 128 in 34 bits and the rest: k * LN2_BY_128_HI is exact for |k| < 2^19'),
     ('LN2_BY_128_LO', ln2_128 - ln2_128_hi, None),
     ('INVERSE_LN2_BY_128', 128 / ln2, None),
+    ('HALF_PI_REST', half_pi - p1, 'pi / 2 - HALF_PI_1 rounded, for the float forms'),
     ('MINUS_SIXTH_HI', split(mpf(-1) / 6)[0], 'The leading coefficients -1/6 of sine and 1/24 of cosine as a double and the rest'),
     ('MINUS_SIXTH_LO', split(mpf(-1) / 6)[1], None),
     ('TWENTY_FOURTH_HI', split(mpf(1) / 24)[0], None),
@@ -119,6 +120,19 @@ out.append('// asin s = s + s^3 * A(s^2) for |s| <= 0.5.')
 out.append(array('ASIN_COEFFICIENTS', asin_c))
 out.append('// atan u = u + u^3 * T(u^2) for |u| <= 7 / 16.')
 out.append(array('ATAN_COEFFICIENTS', atan_c))
+
+# The float forms round once to float at the end: polynomials good to about 2^-40 suffice.
+tan_eighth = mpf('0.41421357')
+float_sin_c = fit(lambda z: (sin(sqrt(z)) - sqrt(z)) / (z * sqrt(z)), mpf(0), reach, 5)
+float_cos_c = fit(lambda z: (cos(sqrt(z)) - 1 + z / 2) / (z * z), mpf(0), reach, 5)
+float_asin_c = fit(lambda z: (asin(sqrt(z)) - sqrt(z)) / (z * sqrt(z)), mpf(0), mpf('0.25'), 10)
+float_atan_c = fit(lambda z: (atan(sqrt(z)) - sqrt(z)) / (z * sqrt(z)), mpf(0), tan_eighth ** 2, 8)
+out.append('// The same for the float forms, shorter.')
+out.append(array('FLOAT_SIN_COEFFICIENTS', float_sin_c))
+out.append(array('FLOAT_COS_COEFFICIENTS', float_cos_c))
+out.append(array('FLOAT_ASIN_COEFFICIENTS', float_asin_c))
+out.append('// atan u = u + u^3 * T(u^2) for |u| <= 0.41421357 (a little over tan(pi / 8)).')
+out.append(array('FLOAT_ATAN_COEFFICIENTS', float_atan_c))
 out.append('')
 
 # Exponential table: 2^(j / 128) ------------------------------------------------------------------
