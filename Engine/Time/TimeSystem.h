@@ -51,7 +51,7 @@ private:
     int32_t m_Tick;
     double m_GameSeconds;
     int32_t m_UpdateCount;
-    double m_StartTime;
+    int64_t m_StartTime; // nanoseconds of the platform clock
     bool m_IsValid;
 };
 
