@@ -53,7 +53,6 @@ public:
 
     int Size() const { return m_CurrentSize; }
     static constexpr int MaxSize() { return N; }
-    bool IsFull() const { return m_CurrentSize >= N; }
 
     void Clear() { m_CurrentSize = 0; }
 

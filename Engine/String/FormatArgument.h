@@ -24,22 +24,26 @@ public:
     };
 
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T>) || std::is_same_v<T, bool> || std::is_same_v<T, wchar_t> ||
-                std::is_same_v<T, char>
-    FormatArgument(T value) : m_Type(TYPE_SIGNED), m_Signed(static_cast<long long>(value))
+    requires(std::is_integral_v<T>&& std::is_signed_v<T>) || std::is_same_v<T, bool> || std::is_same_v<T, wchar_t> ||
+        std::is_same_v<T, char> FormatArgument(T value)
+        : m_Type(TYPE_SIGNED),
+    m_IntegerSize(static_cast<unsigned char>(sizeof(T))), m_Signed(static_cast<long long>(value))
     {
     }
 
     template <typename T>
-        requires std::is_integral_v<T> && std::is_unsigned_v<T> && (!std::is_same_v<T, bool>) &&
-                 (!std::is_same_v<T, wchar_t>) && (!std::is_same_v<T, char>)
-    FormatArgument(T value) : m_Type(TYPE_UNSIGNED), m_Unsigned(static_cast<unsigned long long>(value))
+    requires std::is_integral_v<T> && std::is_unsigned_v<T> &&
+        (!std::is_same_v<T, bool>)&&(!std::is_same_v<T, wchar_t>)&&(!std::is_same_v<T, char>)FormatArgument(T value)
+        : m_Type(TYPE_UNSIGNED), m_IntegerSize(static_cast<unsigned char>(sizeof(T))),
+          m_Unsigned(static_cast<unsigned long long>(value))
     {
     }
 
     template <typename T>
-        requires std::is_enum_v<T>
-    FormatArgument(T value) : m_Type(TYPE_SIGNED), m_Signed(static_cast<long long>(value))
+    requires std::is_enum_v<T> FormatArgument(T value)
+        : m_Type(std::is_signed_v<std::underlying_type_t<T>> ? TYPE_SIGNED : TYPE_UNSIGNED),
+          m_IntegerSize(static_cast<unsigned char>(sizeof(T))),
+          m_Unsigned(static_cast<unsigned long long>(static_cast<std::underlying_type_t<T>>(value)))
     {
     }
 
@@ -52,14 +56,20 @@ public:
     FormatArgument(const void* pointer) : m_Type(TYPE_POINTER), m_pPointer(pointer) {}
 
     template <typename T>
-        requires requires(const T& text) {
-            { text.GetText() } -> std::convertible_to<const wchar_t*>;
-        }
-    FormatArgument(const T& text) : m_Type(TYPE_WIDE_TEXT), m_pWideText(text.GetText())
+    requires requires(const T& text)
     {
+        {
+            text.GetText()
+            } -> std::convertible_to<const wchar_t*>;
     }
+    FormatArgument(const T& text) : m_Type(TYPE_WIDE_TEXT), m_pWideText(text.GetText()) {}
 
     Type GetType() const { return m_Type; }
+    bool IsInteger() const { return m_Type == TYPE_SIGNED || m_Type == TYPE_UNSIGNED; }
+    bool IsText() const { return m_Type == TYPE_WIDE_TEXT || m_Type == TYPE_NARROW_TEXT; }
+    // The size in bytes of the integer that was passed, so that a directive reads its bits at the
+    // width the C library would see it at.
+    int GetIntegerSize() const { return m_IntegerSize; }
     long long GetSigned() const { return m_Signed; }
     unsigned long long GetUnsigned() const { return m_Unsigned; }
     double GetDouble() const { return m_Double; }
@@ -69,6 +79,7 @@ public:
 
 private:
     Type m_Type;
+    unsigned char m_IntegerSize = 0;
     union
     {
         long long m_Signed;

@@ -3,6 +3,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/FixedString.h"
 
+#include <clocale>
 #include <cwchar>
 #include <cwctype>
 
@@ -49,6 +50,37 @@ int GetLengthWithin(const wchar_t* text, int capacity)
 
 constexpr int UNBOUNDED = 0x7FFFFFFF;
 
+// The wide character classes of the C library as the design knows them, covering the Latin,
+// Greek and Cyrillic letters and not only ASCII, which is all the plain "C" locale of this C
+// library classes. Taken from its built-in "C.UTF-8" locale object, so that the program's own
+// locale is never changed; without that locale the plain classification stands.
+locale_t GetClassificationLocale()
+{
+    static const locale_t s_Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return s_Locale;
+}
+
+bool IsLower(wchar_t character)
+{
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswlower_l(c, locale) : iswlower(c)) != 0;
+}
+
+bool IsUpper(wchar_t character)
+{
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswupper_l(c, locale) : iswupper(c)) != 0;
+}
+
+wchar_t ToLowerCharacter(wchar_t character)
+{
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return static_cast<wchar_t>(locale != static_cast<locale_t>(0) ? towlower_l(c, locale) : towlower(c));
+}
+
 } // namespace
 
 int GetLength(const wchar_t* text)
@@ -72,9 +104,10 @@ int Compare(const wchar_t* s1, const wchar_t* s2)
     }
     for (;; ++s1, ++s2)
     {
-        // Code units compare as unsigned 16-bit values, as they are stored in files.
-        const unsigned a = static_cast<unsigned>(*s1) & 0xFFFFu;
-        const unsigned b = static_cast<unsigned>(*s2) & 0xFFFFu;
+        // Unsigned, whole characters: a character outside the 16-bit range must neither end the
+        // text nor equal the character its low bits happen to name.
+        const unsigned a = static_cast<unsigned>(*s1);
+        const unsigned b = static_cast<unsigned>(*s2);
         if (a != b)
         {
             return a < b ? -1 : 1;
@@ -113,10 +146,7 @@ void Copy(const StringBuffer& destination, const wchar_t* source)
     ASSERT(destination.m_Buffer != source);
     ASSERT(destination.m_BufferSize >= 1);
     ASSERT_TEXT(GetLength(source) < destination.m_BufferSize, L"GetLength( source ) < destination.m_BufferSize");
-    if (destination.m_Buffer == source)
-    {
-        return;
-    }
+    // A copy onto itself goes on as a copy: it only cuts a text that does not fit.
     const bool succeeded = CopyBounded(destination.m_Buffer, destination.m_BufferSize, source, UNBOUNDED);
     ASSERT_TEXT(succeeded, L"! FAILED( hr )");
 }
@@ -126,13 +156,12 @@ void CopySubString(const StringBuffer& destination, const wchar_t* source, int i
     ASSERT(iFirst >= 0);
     ASSERT(nCount >= 0);
     ASSERT(nCount < destination.m_BufferSize);
-    if (destination.m_BufferSize <= 0)
-    {
-        return;
-    }
     if (iFirst < 0 || nCount < 0)
     {
-        destination.m_Buffer[0] = 0;
+        if (destination.m_BufferSize > 0)
+        {
+            destination.m_Buffer[0] = 0;
+        }
         return;
     }
     const bool succeeded = CopyBounded(destination.m_Buffer, destination.m_BufferSize, source + iFirst, nCount);
@@ -201,25 +230,47 @@ void Replace(const StringBuffer& destination, const wchar_t* search, const wchar
     {
         return;
     }
-    FixedString<2024> work;
-    const int length = GetLengthWithin(destination.m_Buffer, destination.m_BufferSize);
-    String::CopySubString(work.GetStringBuffer(), destination.m_Buffer, 0,
-                          (length < 0 ? destination.m_BufferSize : length) < 2023
-                              ? (length < 0 ? destination.m_BufferSize : length)
-                              : 2023);
+    if (GetLengthWithin(destination.m_Buffer, destination.m_BufferSize) < 0)
+    {
+        // Not a terminated text: left unchanged, as Append leaves it.
+        ASSERT_TEXT(false, L"! FAILED( hr )");
+        return;
+    }
+    FixedString<2024> work(destination.m_Buffer);
     destination.m_Buffer[0] = 0;
-    const wchar_t* p = work;
-    while (*p != 0)
+
+    // Appends at a known end; a piece that does not fit goes through Append for its reports and
+    // its cut.
+    const int replacementLength = GetLength(replacement);
+    int length = 0;
+    const auto appendPiece = [&](const wchar_t* piece, int pieceLength)
+    {
+        if (length + pieceLength < destination.m_BufferSize)
+        {
+            for (int i = 0; i < pieceLength; ++i)
+            {
+                destination.m_Buffer[length + i] = piece[i];
+            }
+            length += pieceLength;
+            destination.m_Buffer[length] = 0;
+        }
+        else
+        {
+            const wchar_t terminated[2] = {piece[0], 0};
+            Append(destination, pieceLength == 1 ? terminated : piece);
+            length = GetLengthWithin(destination.m_Buffer, destination.m_BufferSize);
+        }
+    };
+    for (const wchar_t* p = work; *p != 0;)
     {
         if (wcsncmp(p, search, static_cast<size_t>(searchLength)) == 0)
         {
-            Append(destination, replacement);
+            appendPiece(replacement, replacementLength);
             p += searchLength;
         }
         else
         {
-            const wchar_t one[2] = {*p, 0};
-            Append(destination, one);
+            appendPiece(p, 1);
             ++p;
         }
     }
@@ -257,16 +308,16 @@ wchar_t* FindLastChar(wchar_t* text)
 
 wchar_t ToUpper(wchar_t character)
 {
-    return iswlower(static_cast<wint_t>(character)) ? static_cast<wchar_t>(character - 32) : character;
+    return IsLower(character) ? static_cast<wchar_t>(character - 32) : character;
 }
 
 wchar_t* ToLower(wchar_t* text)
 {
     for (wchar_t* p = text; *p != 0; ++p)
     {
-        if (iswupper(static_cast<wint_t>(*p)))
+        if (IsUpper(*p))
         {
-            *p = static_cast<wchar_t>(towlower(static_cast<wint_t>(*p)));
+            *p = ToLowerCharacter(*p);
         }
     }
     return text;
@@ -274,17 +325,28 @@ wchar_t* ToLower(wchar_t* text)
 
 bool IsSpace(wchar_t character)
 {
-    return iswspace(static_cast<wint_t>(character)) != 0;
+    // The parsers of text files ask this for every character; ASCII needs no table.
+    if (character >= 0 && character < 0x80)
+    {
+        return character == L' ' || (character >= L'\t' && character <= L'\r');
+    }
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswspace_l(c, locale) : iswspace(c)) != 0;
 }
 
 bool IsDigit(wchar_t character)
 {
-    return iswdigit(static_cast<wint_t>(character)) != 0;
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswdigit_l(c, locale) : iswdigit(c)) != 0;
 }
 
 bool IsAlphaNumeric(wchar_t character)
 {
-    return iswalnum(static_cast<wint_t>(character)) != 0;
+    const locale_t locale = GetClassificationLocale();
+    const wint_t c = static_cast<wint_t>(character);
+    return (locale != static_cast<locale_t>(0) ? iswalnum_l(c, locale) : iswalnum(c)) != 0;
 }
 
 bool IsWhitespace(const wchar_t* text)
@@ -318,7 +380,8 @@ int GetNameDistance(const wchar_t* a, const wchar_t* b)
     {
         const int ca = i < lengthA ? ToUpper(a[i]) : 0;
         const int cb = i < lengthB ? ToUpper(b[i]) : 0;
-        distance += ca > cb ? ca - cb : cb - ca;
+        const int difference = ca > cb ? ca - cb : cb - ca;
+        distance = difference > 0x7FFFFFFF - distance ? 0x7FFFFFFF : distance + difference;
     }
     return distance;
 }

@@ -9,7 +9,8 @@ namespace Yarv::Testing
 class FakeClock : public Platform::Clock
 {
 public:
-    FakeClock() { Platform::SetClock(this); }
+    // Starts where the system clock stands, so that clocks read before and after it never run back.
+    FakeClock() : m_Seconds(Platform::GetSeconds()) { Platform::SetClock(this); }
     ~FakeClock() override { Platform::SetClock(nullptr); }
 
     uint32_t GetMilliseconds() override { return static_cast<uint32_t>(static_cast<uint64_t>(m_Seconds * 1000.0)); }
@@ -24,7 +25,7 @@ public:
     int GetSleptMilliseconds() const { return m_SleptMilliseconds; }
 
 private:
-    double m_Seconds = 1000.0;
+    double m_Seconds;
     int m_SleptMilliseconds = 0;
 };
 
