@@ -1,0 +1,103 @@
+#include "Engine/Math/Matrix44.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Matrix33.h"
+
+namespace Yarv
+{
+
+Matrix44::Matrix44()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            m_Elements[i][j] = i == j ? 1.0f : 0.0f;
+        }
+    }
+}
+
+float& Matrix44::operator()(int row, int column)
+{
+    ASSERT((0 <= row) && (row < 4));
+    ASSERT((0 <= column) && (column < 4));
+    row = row < 0 ? 0 : (row > 3 ? 3 : row);
+    column = column < 0 ? 0 : (column > 3 ? 3 : column);
+    return m_Elements[row][column];
+}
+
+float Matrix44::operator()(int row, int column) const
+{
+    return const_cast<Matrix44&>(*this)(row, column);
+}
+
+Matrix44 Matrix44::FromMatrix33(const Matrix33& rotation)
+{
+    Matrix44 result;
+    for (int i = 0; i < 3; ++i)
+    {
+        const Vector3& row = rotation.GetRow(i);
+        result.m_Elements[i][0] = row.x;
+        result.m_Elements[i][1] = row.y;
+        result.m_Elements[i][2] = row.z;
+        result.m_Elements[i][3] = 0.0f;
+    }
+    return result; // row 3 stays (0, 0, 0, 1)
+}
+
+Matrix44 Matrix44::FromMatrix33AndPosition(const Matrix33& rotation, const Vector3& position)
+{
+    Matrix44 result = FromMatrix33(rotation);
+    result.m_Elements[3][0] = position.x;
+    result.m_Elements[3][1] = position.y;
+    result.m_Elements[3][2] = position.z;
+    return result;
+}
+
+void Matrix44::SetRotationAxis(const Vector3& axis, float angle)
+{
+    const Vector3 a = axis.GetNormalized();
+    const float c = Math::Cos(angle);
+    const float s = Math::Sin(angle);
+    const float t = 1.0f - c;
+    float(&m)[4][4] = m_Elements;
+    m[0][0] = c + a.x * a.x * t;
+    m[0][1] = a.x * a.y * t + a.z * s;
+    m[0][2] = a.x * a.z * t - a.y * s;
+    m[0][3] = 0.0f;
+    m[1][0] = a.x * a.y * t - a.z * s;
+    m[1][1] = c + a.y * a.y * t;
+    m[1][2] = a.y * a.z * t + a.x * s;
+    m[1][3] = 0.0f;
+    m[2][0] = a.x * a.z * t + a.y * s;
+    m[2][1] = a.y * a.z * t - a.x * s;
+    m[2][2] = c + a.z * a.z * t;
+    m[2][3] = 0.0f;
+    m[3][0] = 0.0f;
+    m[3][1] = 0.0f;
+    m[3][2] = 0.0f;
+    m[3][3] = 1.0f;
+}
+
+void Matrix44::SetPerspectiveFov(float fieldOfViewY, float aspectRatio, float nearPlane, float farPlane)
+{
+    // For a row vector (x, y, z, 1): clip w = z, clip z = (z - near) * far / (far - near), so that
+    // after the divide by w the depth is 0 on the near plane and 1 on the far plane.
+    const float yScale = 1.0f / Math::Tan(fieldOfViewY * 0.5f);
+    const float xScale = yScale / aspectRatio;
+    const float depthScale = farPlane / (farPlane - nearPlane);
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            m_Elements[i][j] = 0.0f;
+        }
+    }
+    m_Elements[0][0] = xScale;
+    m_Elements[1][1] = yScale;
+    m_Elements[2][2] = depthScale;
+    m_Elements[2][3] = 1.0f;
+    m_Elements[3][2] = -nearPlane * depthScale;
+}
+
+} // namespace Yarv

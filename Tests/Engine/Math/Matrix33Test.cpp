@@ -1,0 +1,152 @@
+#include "Engine/Math/Matrix33.h"
+#include "Engine/Math/MathConst.h"
+#include "Engine/Math/Quaternion.h"
+#include "Tests/Support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Yarv
+{
+
+namespace
+{
+
+void ExpectNear(const Matrix33& actual, const Matrix33& expected, float tolerance = 1e-5f)
+{
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            EXPECT_NEAR(actual(row, column), expected(row, column), tolerance) << "(" << row << ", " << column << ")";
+        }
+    }
+}
+
+Matrix33 MakeRotationZ(float angle)
+{
+    Matrix33 m;
+    m.SetRotationZ(angle);
+    return m;
+}
+
+} // namespace
+
+TEST(Matrix33Test, AccessIsCheckedAndStaysInBounds)
+{
+    Matrix33 m;
+    EXPECT_EQ(m.GetCross(), Vector3(1, 0, 0));
+    EXPECT_EQ(m.GetUp(), Vector3(0, 1, 0));
+    EXPECT_EQ(m.GetForward(), Vector3(0, 0, 1));
+    m(1, 2) = 5.0f;
+    EXPECT_EQ(m.GetRow(1), Vector3(0, 1, 5));
+
+    Testing::ExpectedReports reports;
+    EXPECT_EQ(m(3, 0), 0.0f); // clamped to row 2
+    EXPECT_EQ(m.GetRow(-1), Vector3(1, 0, 0));
+    EXPECT_EQ(m(0, 7), 0.0f);
+    EXPECT_EQ(reports.GetExpressions(),
+              (std::vector<std::wstring>{L"(0 <= row) && (row < 3)", L"(row >= 0) && (row < 3)",
+                                         L"(0 <= column) && (column < 3)"}));
+}
+
+TEST(Matrix33Test, SetOrientation)
+{
+    Matrix33 m;
+    m.SetOrientation(Vector3(0, 0, 5), Vector3(0, 3, 0));
+    EXPECT_EQ(m, Matrix33());
+
+    // Up parallel to forward: up is replaced and the identity results.
+    m.SetOrientation(Vector3(0, 0, 1), Vector3(0, 0, 1));
+    EXPECT_EQ(m.GetCross(), Vector3(1, 0, 0));
+    EXPECT_EQ(m.GetUp(), Vector3(0, 1, 0));
+    EXPECT_EQ(m.GetForward(), Vector3(0, 0, 1));
+
+    // A tilted up is made perpendicular to forward.
+    m.SetOrientation(Vector3(1, 0, 0), Vector3(0.3f, 1, 0));
+    EXPECT_TRUE(m.IsOrthonormal());
+    EXPECT_NEAR(m.GetUp().y, 1.0f, 1e-6f);
+}
+
+TEST(Matrix33Test, OrthonormalizeAndIsOrthonormal)
+{
+    Matrix33 skewed(Vector3(2, 0.1f, 0), Vector3(0.2f, 1, 0), Vector3(0, 0, 3));
+    EXPECT_FALSE(skewed.IsOrthonormal());
+    skewed.Orthonormalize();
+    EXPECT_TRUE(skewed.IsOrthonormal());
+    EXPECT_NEAR(Vector3::GetDot(skewed.GetCross(), skewed.GetUp()), 0.0f, 1e-6f);
+
+    // A reflection has unit rows but determinant -1.
+    const Matrix33 mirrored(Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1));
+    EXPECT_FALSE(mirrored.IsOrthonormal());
+    EXPECT_TRUE(MakeRotationZ(0.7f).IsOrthonormal());
+}
+
+TEST(Matrix33Test, ProductTransposeAndInverse)
+{
+    const Matrix33 a = MakeRotationZ(0.5f);
+    const Matrix33 b = MakeRotationZ(0.25f);
+    ExpectNear(Matrix33::GetProduct(a, b), MakeRotationZ(0.75f));
+
+    const Matrix33 m(Vector3(1, 2, 3), Vector3(0, 1, 4), Vector3(5, 6, 0));
+    Matrix33 transpose;
+    m.GetTranspose(transpose);
+    EXPECT_EQ(transpose.GetRow(0), Vector3(1, 0, 5));
+    EXPECT_EQ(transpose.GetRow(2), Vector3(3, 4, 0));
+
+    Matrix33 inverse;
+    m.GetInverse(inverse);
+    // The classic example: the inverse has integer entries.
+    ExpectNear(inverse, Matrix33(Vector3(-24, 18, 5), Vector3(20, -15, -4), Vector3(-5, 4, 1)));
+    ExpectNear(Matrix33::GetProduct(m, inverse), Matrix33());
+
+    Matrix33 identityInverse;
+    Matrix33().GetInverse(identityInverse);
+    EXPECT_EQ(identityInverse, Matrix33());
+
+    Testing::ExpectedReports reports;
+    Matrix33 singularInverse;
+    Matrix33(Vector3(1, 2, 3), Vector3(0, 0, 0), Vector3(4, 5, 6)).GetInverse(singularInverse);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"! Math::IsNear( det, 0.0f, 0.0000001f )"}));
+}
+
+TEST(Matrix33Test, RotationVector)
+{
+    EXPECT_EQ(Matrix33().GetRotationVector(), Vector3(0, 0, 0));
+    const Vector3 quarter = MakeRotationZ(MathConst::HalfPi()).GetRotationVector();
+    EXPECT_NEAR(quarter.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(quarter.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(quarter.z), MathConst::HalfPi(), 1e-5f);
+    // Half a turn about z: the axis from the diagonal.
+    const Vector3 half = MakeRotationZ(MathConst::Pi()).GetRotationVector();
+    EXPECT_NEAR(half.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(half.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(half.z), MathConst::Pi(), 1e-5f);
+}
+
+TEST(Matrix33Test, ToQuaternionRoundTrips)
+{
+    const Matrix33 rotations[] = {Matrix33(), MakeRotationZ(0.3f), MakeRotationZ(3.0f),
+                                  Matrix33(Vector3(1, 0, 0), Vector3(0, -1, 0), Vector3(0, 0, -1)),
+                                  Matrix33(Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, -1))};
+    for (const Matrix33& rotation : rotations)
+    {
+        ExpectNear(rotation.ToQuaternion().ToMatrix33(), rotation);
+    }
+}
+
+TEST(Matrix33Test, RotateTowards)
+{
+    const Matrix33 target = MakeRotationZ(1.0f);
+    Matrix33 current;
+    // A quaternion's half-angle: a turn of 1 radian is 0.5 of it.
+    EXPECT_FALSE(Matrix33::RotateTowards(target, current, 0.25f));
+    ExpectNear(current, MakeRotationZ(0.5f));
+    EXPECT_TRUE(Matrix33::RotateTowards(target, current, 10.0f));
+    EXPECT_EQ(current, target);
+    EXPECT_TRUE(Matrix33::RotateTowards(target, current, 0.1f));
+    EXPECT_EQ(current, target);
+}
+
+} // namespace Yarv
