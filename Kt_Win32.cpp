@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/FileSystem.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/String/String.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
     g_Core.Shutdown();
     g_Core.RemoveFunctor(&g_Game);
     g_Core.GetSocketSystem().Shutdown();
+    FileSystem::ShutDown();
     Report::SetShowErrorBoxCallback(nullptr);
     RelaunchMediaCenter(argc, argv);
     Platform::ShutdownBackend();

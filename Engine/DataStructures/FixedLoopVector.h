@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Archive/ArchiveElement.h"
 #include "Engine/DataStructures/ScratchElement.h"
 #include "Engine/Debug/Report.h"
 
@@ -15,7 +16,7 @@ namespace Yarv
 // full container drops the value (see ScratchElement.h). PushBackDroppingOldest is for owners that
 // keep a rolling history.
 template <typename T, int N>
-class FixedLoopVector
+class FixedLoopVector : public Archivable
 {
     static_assert(N > 0, "a loop vector holds at least one element");
 
@@ -154,6 +155,51 @@ public:
 
     // The slot of the oldest element; the ring keeps its layout rather than being compacted.
     int GetBeginIndex() const { return m_BeginIndex; }
+
+    // Stored with its ring layout: "beginIndex", "currentSize", "maxSize", then each element from
+    // the oldest under "value". A header that does not fit the ring (a damaged file or packet)
+    // leaves the container empty and the archive failed.
+    void Load(Archive& archive) override
+    {
+        int beginIndex = m_BeginIndex;
+        int currentSize = m_CurrentSize;
+        int maxSize = m_MaxSize;
+        archive.ReadInt(L"beginIndex", beginIndex);
+        archive.ReadInt(L"currentSize", currentSize);
+        archive.ReadInt(L"maxSize", maxSize);
+        const bool isValid = maxSize >= 0 && maxSize <= MAX_SIZE && beginIndex >= 0 && beginIndex <= maxSize &&
+                             currentSize >= 0 && currentSize <= maxSize;
+        if (!isValid || archive.HasFailed())
+        {
+            if (!archive.HasFailed())
+            {
+                LOG(L"Loop vector header out of its ring (begin %d, size %d, max %d): dropped.\n", beginIndex,
+                    currentSize, maxSize);
+            }
+            archive.SetFailed();
+            m_MaxSize = MAX_SIZE;
+            Clear();
+            return;
+        }
+        m_BeginIndex = beginIndex;
+        m_CurrentSize = currentSize;
+        m_MaxSize = maxSize;
+        for (int i = 0; i < m_CurrentSize && !archive.HasFailed(); ++i)
+        {
+            ArchiveArray::ReadElement(archive, L"value", m_Slots[Wrap(m_BeginIndex + i)]);
+        }
+    }
+
+    void Save(Archive& archive) const override
+    {
+        archive.WriteInt(L"beginIndex", m_BeginIndex);
+        archive.WriteInt(L"currentSize", m_CurrentSize);
+        archive.WriteInt(L"maxSize", m_MaxSize);
+        for (int i = 0; i < m_CurrentSize; ++i)
+        {
+            ArchiveArray::WriteElement(archive, L"value", m_Slots[Wrap(m_BeginIndex + i)]);
+        }
+    }
 
 private:
     // Into 0..MaxSize(), the slots of the ring in use.

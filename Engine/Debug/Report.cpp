@@ -1,5 +1,6 @@
 #include "Engine/Debug/Report.h"
 
+#include "Engine/File/Directories.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/String/FixedString.h"
 
@@ -216,15 +217,7 @@ void OpenLogFile(int processId)
         return;
     }
 
-    wchar_t folder[1024];
-    Platform::GetLocalAppDataFolder(folder, 1024);
-    FixedString<1024> path(folder);
-    const wchar_t* const levels[] = {L"/Tavrel Games", L"/Calvorin", L"/Debug"};
-    for (const wchar_t* level : levels)
-    {
-        path.Append(level);
-        Platform::CreateFolder(path);
-    }
+    FixedString<1024> path(Directories::GetDirectoryPath(Directories::DEBUG_FILES));
     path.Append(String::FormatStatic(L"/log-%d.txt", processId));
 
     char utf8Path[4096];

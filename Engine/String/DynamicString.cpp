@@ -1,6 +1,8 @@
 #include "Engine/String/DynamicString.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/FixedString.h"
 
 namespace Yarv
 {
@@ -87,6 +89,13 @@ void DynamicString::ConvertNewlineEscapes()
         }
     }
     m_Buffer[write] = 0;
+}
+
+void DynamicString::Read(Archive& archive, const wchar_t* label)
+{
+    FixedString<1024> text;
+    archive.ReadString(label, text.GetText(), 1024);
+    Assign(text);
 }
 
 } // namespace Yarv

@@ -5,6 +5,8 @@
 namespace Yarv
 {
 
+class Archive;
+
 // A text in a heap buffer that grows to fit: for texts of unknown length that are stored once and
 // read often (the localised strings, list items). The buffer grows to exactly the size asked for
 // and never shrinks. Each string owns its buffer; strings are not copied.
@@ -23,6 +25,8 @@ public:
     // Empties the text and keeps the buffer.
     void Clear();
     void Assign(const wchar_t* text);
+    // Reads the text under the label (at most 1023 characters) and assigns it.
+    void Read(Archive& archive, const wchar_t* label);
     // Turns each backslash followed by 'n' into one line feed.
     void ConvertNewlineEscapes();
 

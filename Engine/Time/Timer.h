@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -11,7 +13,7 @@ namespace Yarv
 // A stopwatch. Timer<0> measures real time and is never stored; Timer<1> measures game time and is
 // saved and loaded with its owner, so a loaded game resumes its timers where they stood.
 template <int A>
-class Timer
+class Timer : public Archivable
 {
     static_assert(A == 0 || A == 1, "a timer measures real time (0) or game time (1)");
 
@@ -24,6 +26,33 @@ public:
         if (isStarted || A == 1)
         {
             Start();
+        }
+    }
+
+    // A game-time timer is stored as "IsValid" and "StartTime"; a real-time one is never stored.
+    void Load(Archive& archive) override
+    {
+        if constexpr (A == 0)
+        {
+            ASSERT(false);
+        }
+        else
+        {
+            archive.ReadBool(L"IsValid", m_IsValid);
+            archive.ReadFloat(L"StartTime", m_StartTime);
+        }
+    }
+
+    void Save(Archive& archive) const override
+    {
+        if constexpr (A == 0)
+        {
+            ASSERT(false);
+        }
+        else
+        {
+            archive.WriteBool(L"IsValid", m_IsValid);
+            archive.WriteFloat(L"StartTime", m_StartTime);
         }
     }
 

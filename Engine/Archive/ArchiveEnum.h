@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/String/String.h"
+
+namespace Yarv
+{
+
+// Enumerations that data files hold are stored as their names. Every such enumeration has a name
+// function that gives the name of each value 0 to count - 1, "Invalid" for -1 and null for
+// anything else. The name function may take the enumeration or an int.
+
+namespace ArchiveEnum
+{
+
+constexpr int NAME_SIZE = 256;
+
+void ReportUnknownName(const wchar_t* text);
+// The name under the label into a buffer of NAME_SIZE characters; false when the label is
+// missing.
+bool ReadName(Archive& archive, const wchar_t* label, wchar_t (&name)[NAME_SIZE]);
+void WriteName(Archive& archive, const wchar_t* label, const wchar_t* name);
+
+} // namespace ArchiveEnum
+
+// The value whose name is the text (case-sensitive, whole text); -1 for "Invalid" and, after the
+// report "Failed to convert '%s' to an enum value.", for any other text.
+template <typename E>
+E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const wchar_t* name = getName(static_cast<E>(i));
+        if (name != nullptr && String::IsEqual(name, text))
+        {
+            return static_cast<E>(i);
+        }
+    }
+    const wchar_t* invalidName = getName(static_cast<E>(-1));
+    if (invalidName == nullptr || !String::IsEqual(text, invalidName))
+    {
+        ArchiveEnum::ReportUnknownName(text);
+    }
+    return static_cast<E>(-1);
+}
+
+namespace ArchiveEnum
+{
+
+// Reads the name under the label and converts it; a missing label leaves the value unchanged.
+template <typename E>
+void Read(Archive& archive, const wchar_t* label, E& value, int count, const wchar_t* (*getName)(E))
+{
+    wchar_t name[NAME_SIZE];
+    if (ReadName(archive, label, name) && !archive.HasFailed())
+    {
+        value = StringToEnum(name, count, getName);
+    }
+}
+
+template <typename E>
+void Write(Archive& archive, const wchar_t* label, E value, const wchar_t* (*getName)(E))
+{
+    const wchar_t* name = getName(value);
+    ASSERT(name != NULL);
+    WriteName(archive, label, name != nullptr ? name : L"");
+}
+
+} // namespace ArchiveEnum
+
+} // namespace Yarv
