@@ -61,17 +61,18 @@ void VersionedFileArchive::Load()
     fileArchiveSystem.CloseArchive(pArchive);
 }
 
-void VersionedFileArchive::Save()
+bool VersionedFileArchive::Save()
 {
     FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
     FileArchive* pArchive = fileArchiveSystem.OpenForWrite(m_FileName, m_ArchiveKind, false);
     if (pArchive == nullptr)
     {
-        return;
+        return false;
     }
     pArchive->WriteInt(L"Version", m_VersionNumber);
     Save(*pArchive);
     fileArchiveSystem.CloseArchive(pArchive);
+    return true;
 }
 
 } // namespace Yarv

@@ -23,7 +23,8 @@ public:
     virtual void Save(Archive& archive) {}
 
     void Load();
-    void Save();
+    // False when the file could not be opened for writing (the file layer has reported it).
+    bool Save();
 
     const wchar_t* GetFileName() const { return m_FileName; }
     int GetVersionNumber() const { return m_VersionNumber; }

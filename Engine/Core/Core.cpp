@@ -26,6 +26,13 @@ namespace
 
 EngineSystems s_DefaultEngineSystems;
 
+// The drain's per-file notice: nothing beyond the files' own callbacks is needed.
+class CustomCheckWatchedFilesCallback : public CheckWatchedFilesCallback
+{
+public:
+    void Notify(const wchar_t*) override {}
+};
+
 // The start chain: each step runs while every earlier one succeeded and its switch is on.
 struct ChainStep
 {
@@ -51,8 +58,8 @@ const ChainStep START_CHAIN[] = {
 const EngineStep SHUT_DOWN_CHAIN_BEFORE_GAME[] = {EngineStep::GAMMA_RAMP, EngineStep::GAME_PADS,
                                                   EngineStep::MOVIE_PLAYER};
 const EngineStep SHUT_DOWN_CHAIN_AFTER_GAME[] = {
-    EngineStep::BRUSHES,     EngineStep::FONTS,         EngineStep::PIPELINE_EFFECTS, EngineStep::PRIM_3D,
-    EngineStep::PRIM_2D,     EngineStep::MESH_SYSTEM,   EngineStep::TEXTURE_SYSTEM,   EngineStep::SOUND_SYSTEM,
+    EngineStep::BRUSHES,      EngineStep::FONTS,        EngineStep::PIPELINE_EFFECTS, EngineStep::PRIM_3D,
+    EngineStep::PRIM_2D,      EngineStep::MESH_SYSTEM,  EngineStep::TEXTURE_SYSTEM,   EngineStep::SOUND_SYSTEM,
     EngineStep::AUDIO_SYSTEM, EngineStep::DIRECT_INPUT, EngineStep::STRING_SYSTEM,
 };
 
@@ -118,13 +125,11 @@ Core::SetupParameters::SetupParameters(bool isEnabled)
 {
 }
 
-Core::Core() : m_SetupParameters(false), m_FpsTimer(false), m_pSystems(&s_DefaultEngineSystems)
-{
-}
+Core::Core() : m_SetupParameters(false), m_FpsTimer(false), m_pSystems(&s_DefaultEngineSystems) {}
 
 Core::~Core()
 {
-    ASSERT(! m_IsStarted);
+    ASSERT(!m_IsStarted);
     ASSERT(m_NumLockDeterministicRandomStream == 0);
     m_Window = nullptr;
     delete m_pD3D9;
@@ -181,8 +186,9 @@ void Core::Shutdown()
     m_UPnP.Shutdown();
     m_ProfilerCard.Hide();
     ShutDownSystems();
+    m_WatchedFiles.ShutDown();
     m_IgnoreSystem.Clear();
-    m_DataFileSystem.Shutdown();
+    m_DataFileSystem.Clear();
     TextureBackgroundLoader::Stop();
     if (Settings::IsSetup())
     {
@@ -445,6 +451,10 @@ void Core::Update(float dt)
     }
     g_TimeSystem.CountUpdate();
     m_UPnP.UpdateStatus();
+
+    // Data files edited while the game runs are reloaded here, between two steps.
+    CustomCheckWatchedFilesCallback checkCallback;
+    m_WatchedFiles.CheckWatchedFiles(checkCallback);
 }
 
 void Core::OnRender(bool isWithinForceRender)

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Debug/Profiler.h"
+#include "Engine/Debug/WatchedFiles.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
@@ -67,6 +68,9 @@ public:
         virtual void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) {}
         virtual void OnCursorMoved(int x, int y) {}
         virtual void UpdateMusic() {}
+        // After the engine systems were restarted for a changed list of mods: the front end
+        // returns to its screen.
+        virtual void OnEngineRestarted() {}
     };
 
     struct SetupParameters
@@ -146,6 +150,8 @@ public:
     MoviePlayer& GetMoviePlayer() { return m_MoviePlayer; }
     UPnP& GetUPnP() { return m_UPnP; }
     GammaRamp& GetGammaRamp() { return m_GammaRamp; }
+    // The game registers its data files here; the update step reloads the changed ones.
+    WatchedFiles& GetWatchedFiles() { return m_WatchedFiles; }
 
     bool IsDuplicateInstance() const { return m_IsDuplicateInstance; }
     void SetIsDuplicateInstance(bool isDuplicate) { m_IsDuplicateInstance = isDuplicate; }
@@ -198,6 +204,7 @@ private:
 
     EngineSystems* m_pSystems;
     bool m_HasReportedDeviceFailure = false;
+    WatchedFiles m_WatchedFiles;
 };
 
 // The systems behind the chains' steps. The default one starts and stops the engine's own systems.

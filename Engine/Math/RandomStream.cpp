@@ -1,5 +1,6 @@
 #include "Engine/Math/RandomStream.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 
@@ -48,6 +49,49 @@ void RandomStream::Seed(int seedValue)
         }
     }
     m_Last = m_Table[0];
+}
+
+namespace
+{
+
+// The key of a table slot, "IV%d" of the slot: "IV0" to "IV31". Spelt out by hand, so that the
+// stream needs nothing of the string library.
+struct SlotKey
+{
+    wchar_t text[8];
+
+    explicit SlotKey(int slot) : text{L'I', L'V'}
+    {
+        int position = 2;
+        if (slot >= 10)
+        {
+            text[position++] = static_cast<wchar_t>(L'0' + slot / 10);
+        }
+        text[position++] = static_cast<wchar_t>(L'0' + slot % 10);
+        text[position] = 0;
+    }
+};
+
+} // namespace
+
+void RandomStream::Load(Archive& archive)
+{
+    archive.ReadInt(L"Seed", m_State);
+    archive.ReadInt(L"IY", m_Last);
+    for (int slot = 0; slot < TABLE_SIZE; ++slot)
+    {
+        archive.ReadInt(SlotKey(slot).text, m_Table[slot]);
+    }
+}
+
+void RandomStream::Save(Archive& archive) const
+{
+    archive.WriteInt(L"Seed", m_State);
+    archive.WriteInt(L"IY", m_Last);
+    for (int slot = 0; slot < TABLE_SIZE; ++slot)
+    {
+        archive.WriteInt(SlotKey(slot).text, m_Table[slot]);
+    }
 }
 
 void RandomStream::Step()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+
 #include <cstdint>
 
 namespace Yarv
@@ -11,14 +13,20 @@ namespace Yarv
 // gives the same numbers bit for bit on every machine and in every build; the simulation draws
 // only from its deterministic stream, and a saved stream continues the same sequence.
 //
-// A stream is valid from construction (seed 5) and is never shared between threads.
-class RandomStream
+// A stream is valid from construction (seed 5) and is never shared between threads. It stores its
+// whole state ("Seed", "IY", then "IV0" to "IV31"), so a loaded game draws on where it left off;
+// whatever a damaged file holds, draws stay inside the stream's own table.
+class RandomStream : public Archivable
 {
 public:
     static constexpr int TABLE_SIZE = 32;
     static constexpr int DEFAULT_SEED = 5;
 
     RandomStream();
+    virtual ~RandomStream() = default;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
 
     // Replaces the whole state. A seed of 0 or below is reported and used anyway.
     void Seed(int seedValue);

@@ -1,16 +1,77 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Core/StartableSystem.h"
+#include "Engine/DataStructures/DynamicArray.h"
+#include "Engine/String/DynamicString.h"
+#include "Engine/String/FixedString.h"
 
 namespace Yarv
 {
 
-// The localised string table of the chosen language.
+// The localised string table: every text the player sees is looked up by its id (a short name
+// beginning with IDS) in the table of the chosen language.
+//
+// The table is the archive "<language>.str" in the "String" data folder, found through the data
+// search path: "NumStrings", then one "StringInfo" block per entry holding its "ID" and "Value"
+// (a backslash followed by 'n' in a value is a line break). The program never writes it.
+//
+// The language is "English" unless the environment variable CALVORIN_LANGUAGE names another whose
+// file exists; the choice is made again at every set-up. Look-ups compare ids exactly; the first
+// entry of an id wins; an id found nowhere gives "String Not Found", and only the first such miss
+// of a run is logged. The texts returned stay valid until the next reload.
 class StringSystem : public StartableSystem
 {
 public:
+    // One entry of the table.
+    class StringInfo : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        // The table is written by hand, never by the program.
+        void Save(Archive& archive) const override;
+
+        const wchar_t* GetID() const { return m_ID; }
+        const wchar_t* GetValue() const { return m_Value; }
+
+    private:
+        DynamicString m_ID;
+        DynamicString m_Value;
+    };
+
+    static constexpr const char* LANGUAGE_VARIABLE = "CALVORIN_LANGUAGE";
+    // A language named by the environment is read into 128 characters at most, terminator
+    // included.
+    static constexpr int MAX_LANGUAGE_LENGTH = 127;
+
+    StringSystem();
+
+    // Chooses the language and loads its table. Always true: a missing table leaves every look-up
+    // answering "String Not Found", and the engine goes on.
     bool Setup();
     void ShutDown();
+    // Reads the language and the table again (the string file changed while the program ran).
+    void Reload();
+
+    const wchar_t* GetString(const wchar_t* stringID);
+    const wchar_t* GetStringByIndex(int index) const;
+    const wchar_t* GetIDByIndex(int index) const;
+    int GetNumStrings() const { return m_Strings.Size(); }
+
+    // The full path of the language's table; a missing file is reported.
+    bool GetLanguageFilePath(FixedString<260>& path) const;
+    const wchar_t* GetLanguage() const { return m_Language; }
+    const wchar_t* GetNotFoundText() const { return m_NotFoundText; }
+
+private:
+    void ReadLanguageFromEnvironment();
+    bool FindLanguageFile(FixedString<260>& path, const wchar_t* language, bool isReported) const;
+
+    DynamicArray<StringInfo> m_Strings;
+    FixedString<256> m_Language;
+    FixedString<256> m_NotFoundText;
+    // Set at start and cleared by the first miss; a reload does not set it again.
+    bool m_IsMissReportPending;
 };
 
 extern StringSystem g_StringSystem;

@@ -1,5 +1,8 @@
 #include "Kt/Core/Game.h"
 
+#include "Engine/String/StringSystem.h"
+#include "Kt/Debug/StringsChangedCallback.h"
+
 namespace Yarv
 {
 
@@ -8,7 +11,26 @@ Game g_Game;
 bool Game::Setup()
 {
     m_IsSetup = true;
+    RegisterWatchedFiles();
     return true;
+}
+
+void Game::RegisterWatchedFiles()
+{
+    WatchedFiles& watchedFiles = g_Core.GetWatchedFiles();
+    watchedFiles.StartUp();
+    if (!watchedFiles.IsEnabled())
+    {
+        return;
+    }
+    watchedFiles.RemoveAllWatchedFiles();
+    watchedFiles.BeginAddingWatchedFiles();
+    FixedString<260> stringFilePath;
+    if (g_StringSystem.GetLanguageFilePath(stringFilePath))
+    {
+        watchedFiles.AddWatchedFile<StringsChangedCallback>(stringFilePath);
+    }
+    watchedFiles.EndAddingWatchedFiles();
 }
 
 void Game::Shutdown()
@@ -18,23 +40,16 @@ void Game::Shutdown()
     {
         return;
     }
+    g_Core.GetWatchedFiles().ShutDown();
     m_IsSetup = false;
 }
 
-void Game::Update(float)
-{
-}
+void Game::Update(float) {}
 
-void Game::Render(bool)
-{
-}
+void Game::Render(bool) {}
 
-void Game::OnKeyboardEvent(const KeyboardEventInfo&)
-{
-}
+void Game::OnKeyboardEvent(const KeyboardEventInfo&) {}
 
-void Game::OnCursorMoved(int, int)
-{
-}
+void Game::OnCursorMoved(int, int) {}
 
 } // namespace Yarv

@@ -20,6 +20,9 @@ public:
     bool IsSetup() const { return m_IsSetup; }
 
 private:
+    // Data files that reload when they change while the game runs.
+    void RegisterWatchedFiles();
+
     bool m_IsSetup = false;
 };
 
