@@ -451,6 +451,9 @@ void DataFileSystem::Clear()
     m_AvailableModNames.Clear();
     m_EnabledModNames.Clear();
     m_DevelopmentTree.Clear();
+    // Edits of a list that is gone restart nothing.
+    m_IsModListChanged = false;
+    m_IsRestartPending = false;
 }
 
 bool DataFileSystem::FindFile(Path& path, const wchar_t* dataFolder, const wchar_t* fileName, bool isReported) const

@@ -55,7 +55,7 @@ public:
 
     // Builds the roots, lists the available mods and reads the enabled ones.
     void Setup();
-    // Forgets the roots and both mod lists.
+    // Forgets the roots, both mod lists and any edit not yet applied.
     void Clear();
 
     // The full path of the file in the data folder, from the first root that has it. A file found

@@ -23,7 +23,10 @@ public:
         return step != failingStep;
     }
 
-    void ShutDown(Core&, EngineStep step) override { m_Calls.push_back(std::wstring(L"stop ") + GetEngineStepName(step)); }
+    void ShutDown(Core&, EngineStep step) override
+    {
+        m_Calls.push_back(std::wstring(L"stop ") + GetEngineStepName(step));
+    }
 
     void SetInterfaceSoundsEnabled(bool isEnabled) override
     {
@@ -37,10 +40,10 @@ private:
 };
 
 const std::vector<std::wstring> SHUT_DOWN_CALLS = {
-    L"stop gamma ramp",   L"stop game pads",       L"stop movie player",  L"game shutdown",
-    L"stop brushes",      L"stop font system",     L"stop pipeline effects", L"stop 3D primitives",
-    L"stop 2D primitives", L"stop mesh system",    L"stop texture system", L"stop sound system",
-    L"stop audio system", L"stop input devices",   L"stop string system",
+    L"stop gamma ramp",    L"stop game pads",     L"stop movie player",     L"game shutdown",
+    L"stop brushes",       L"stop font system",   L"stop pipeline effects", L"stop 3D primitives",
+    L"stop 2D primitives", L"stop mesh system",   L"stop texture system",   L"stop sound system",
+    L"stop audio system",  L"stop input devices", L"stop string system",
 };
 
 } // namespace
@@ -70,10 +73,10 @@ TEST_F(CoreChainTest, EveryStepRunsInOrderWhenAllStart)
     ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
     EXPECT_TRUE(g_Core.StartUp());
     const std::vector<std::wstring> expected = {
-        L"start string system", L"start input devices",      L"start audio system", L"start texture system",
-        L"start mesh system",   L"start 2D primitives",      L"start 3D primitives", L"start pipeline effects",
-        L"start font system",   L"start sound system",       L"start brushes",      L"interface sounds off",
-        L"game setup",          L"start game pads",          L"start movie player", L"start gamma ramp",
+        L"start string system", L"start input devices", L"start audio system",  L"start texture system",
+        L"start mesh system",   L"start 2D primitives", L"start 3D primitives", L"start pipeline effects",
+        L"start font system",   L"start sound system",  L"start brushes",       L"interface sounds off",
+        L"game setup",          L"start game pads",     L"start movie player",  L"start gamma ramp",
         L"interface sounds on",
     };
     EXPECT_EQ(m_Game.calls, expected);
@@ -98,8 +101,8 @@ TEST_F(CoreChainTest, FailingStringSystemStopsLaterStepsAndIsReported)
     EXPECT_FALSE(g_Core.StartUp());
     EXPECT_TRUE(g_Core.IsStarted());
     const std::vector<std::wstring> expected = {
-        L"start string system", L"start brushes",      L"interface sounds off", L"start game pads",
-        L"start movie player",  L"start gamma ramp",   L"interface sounds on",
+        L"start string system", L"start brushes",    L"interface sounds off", L"start game pads",
+        L"start movie player",  L"start gamma ramp", L"interface sounds on",
     };
     EXPECT_EQ(m_Game.calls, expected);
     EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Failed to start the string system.\r\n"}));
@@ -134,6 +137,43 @@ TEST_F(CoreChainTest, ShutDownChainRunsEveryStepWhateverTheSwitches)
     m_Game.calls.clear();
     g_Core.ShutDownSystems();
     EXPECT_EQ(m_Game.calls, SHUT_DOWN_CALLS);
+}
+
+TEST_F(CoreChainTest, AppliedModChangesRestartTheEngineAtTheNextUpdateStep)
+{
+    ASSERT_TRUE(g_Core.Setup(MakeAllSwitchesOff(), m_Window));
+    g_Core.Tick();
+    ASSERT_TRUE(g_Core.IsStarted());
+    DataFileSystem& data = g_Core.GetDataFileSystem();
+    m_Game.calls.clear();
+
+    // An edit alone restarts nothing; the apply does, at the start of the next step.
+    data.EnableMod(L"Restart");
+    g_Core.Update(Core::UPDATE_STEP);
+    EXPECT_TRUE(m_Game.calls.empty());
+    data.ApplyModChanges();
+    EXPECT_TRUE(m_Game.calls.empty());
+    g_Core.Update(Core::UPDATE_STEP);
+
+    std::vector<std::wstring> expected = SHUT_DOWN_CALLS;
+    for (const wchar_t* call : {L"interface sounds off", L"game setup", L"start game pads", L"start movie player",
+                                L"start gamma ramp", L"interface sounds on", L"engine restarted"})
+    {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(m_Game.calls, expected);
+    EXPECT_FALSE(data.IsRestartPending());
+
+    // The new list was saved with the restart.
+    data.Clear();
+    data.Setup();
+    EXPECT_TRUE(data.IsModEnabled(L"Restart"));
+    data.DisableMod(L"Restart");
+    data.SaveEnabledMods();
+
+    m_Game.calls.clear();
+    g_Core.Update(Core::UPDATE_STEP);
+    EXPECT_TRUE(m_Game.calls.empty());
 }
 
 TEST_F(CoreChainTest, FunctorIsRegisteredOnce)

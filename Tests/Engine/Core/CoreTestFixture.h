@@ -21,6 +21,7 @@ public:
         return setupResult;
     }
     void Shutdown() override { calls.push_back(L"game shutdown"); }
+    void OnEngineRestarted() override { calls.push_back(L"engine restarted"); }
     void Update(float dt) override
     {
         ++updateCount;

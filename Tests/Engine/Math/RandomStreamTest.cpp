@@ -1,5 +1,6 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Math.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Support/ReportRecorder.h"
 #include "Tools/MathHash/MathHash.h"
 
@@ -208,6 +209,59 @@ TEST(RandomStreamTest, BadSeedsAreReportedAndStayInBounds)
     EXPECT_EQ(stream.GetIndex(0), -1); // the formula as it stands: 0 capped at rangeSize - 1
     EXPECT_EQ(reports.GetExpressions(),
               (std::vector<std::wstring>{L"maxV >= minV", L"maxV >= minV", L"rangeSize > 0"}));
+}
+
+TEST(RandomStreamTest, SavedStreamDrawsOnWhereItLeftOff)
+{
+    for (const int kind : {FileArchiveSystem::KIND_TEXT, FileArchiveSystem::KIND_BINARY})
+    {
+        SCOPED_TRACE(kind);
+        RandomStream stream;
+        stream.Seed(12345);
+        // Well into the sequence, so the table no longer holds what seeding put there.
+        for (int i = 0; i < 1000; ++i)
+        {
+            stream.GetUnitFloat();
+        }
+
+        Testing::ArchiveFile file;
+        stream.Save(file.OpenForWrite(kind));
+        file.Close();
+
+        std::vector<uint32_t> first;
+        for (int i = 0; i < 10; ++i)
+        {
+            first.push_back(Bits(stream.GetUnitFloat()));
+        }
+
+        RandomStream loaded;
+        FileArchive* pArchive = file.OpenForRead();
+        ASSERT_NE(pArchive, nullptr);
+        loaded.Load(*pArchive);
+        file.Close();
+        std::vector<uint32_t> second;
+        for (int i = 0; i < 10; ++i)
+        {
+            second.push_back(Bits(loaded.GetUnitFloat()));
+        }
+        EXPECT_EQ(first, second);
+    }
+}
+
+TEST(RandomStreamTest, ArchiveFormHoldsTheSeedTheLastOutputAndEverySlot)
+{
+    RandomStream stream;
+    stream.Seed(1);
+    Testing::ArchiveFile file;
+    stream.Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
+    file.Close();
+
+    std::string expected = "Seed " + std::to_string(stream.GetState()) + "\r\nIY 784558821\r\n";
+    for (int slot = 0; slot < RandomStream::TABLE_SIZE; ++slot)
+    {
+        expected += "IV" + std::to_string(slot) + " " + std::to_string(stream.GetTableEntry(slot)) + "\r\n";
+    }
+    EXPECT_EQ(file.GetBody(), expected);
 }
 
 TEST(RandomStreamTest, FirstMillionDrawsMatchTheGoldenHash)

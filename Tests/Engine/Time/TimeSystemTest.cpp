@@ -1,5 +1,6 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Time/Timer.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -56,6 +57,54 @@ TEST(TimeSystemTest, GameTimerMeasuresGameSeconds)
         EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"timeElapsed >= -0.1f"}));
     }
     g_TimeSystem.SetGameTime(tick, seconds);
+}
+
+TEST(TimeSystemTest, GameTimersSurviveSaveAndLoad)
+{
+    const int tick = g_TimeSystem.GetTick();
+    const double seconds = g_TimeSystem.GetGameSeconds();
+
+    for (const int kind : {FileArchiveSystem::KIND_TEXT, FileArchiveSystem::KIND_BINARY})
+    {
+        SCOPED_TRACE(kind);
+        g_TimeSystem.SetGameTime(1000, 10.0);
+        Timer<1> running;
+        g_TimeSystem.SetGameTime(1250, 12.5);
+
+        Testing::ArchiveFile file;
+        Archive& writer = file.OpenForWrite(kind);
+        writer.WriteBlock(L"running", running);
+        file.Close();
+
+        // A loaded game sets its clock back to the saved time; the timers read on from there.
+        g_TimeSystem.SetGameTime(0, 0.0);
+        Timer<1> loaded;
+        FileArchive* pReader = file.OpenForRead();
+        ASSERT_NE(pReader, nullptr);
+        pReader->ReadBlock(L"running", loaded);
+        file.Close();
+        g_TimeSystem.SetGameTime(1250, 12.5);
+        EXPECT_TRUE(loaded.IsValid());
+        EXPECT_FLOAT_EQ(loaded.GetElapsedTime(), 2.5f);
+
+        g_TimeSystem.SetGameTime(1400, 14.0);
+        EXPECT_FLOAT_EQ(loaded.GetElapsedTime(), 4.0f);
+    }
+    g_TimeSystem.SetGameTime(tick, seconds);
+}
+
+TEST(TimeSystemTest, RealTimersAreNeverStored)
+{
+    Timer<0> timer(true);
+    Testing::ArchiveFile file;
+    Archive& writer = file.OpenForWrite(FileArchiveSystem::KIND_TEXT);
+    {
+        Testing::ExpectedReports reports;
+        timer.Save(writer);
+        EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"false"}));
+    }
+    file.Close();
+    EXPECT_EQ(file.GetBody(), "");
 }
 
 TEST(TimeSystemTest, RealTimerReadBeforeStartIsReported)
