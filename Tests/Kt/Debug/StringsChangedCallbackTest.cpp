@@ -1,0 +1,60 @@
+#include "Engine/String/StringSystem.h"
+#include "Kt/Core/Game.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace Yarv
+{
+
+class StringsChangedCallbackTest : public Testing::DataTreeTest
+{
+protected:
+    void WriteEnglish(const char* value) const
+    {
+        WriteFile("dev/DataSource/String/English.str",
+                  std::string("TXT\nNumStrings 1\nStringInfo\n\tID \"IDS_TITLE\"\n\tValue \"") + value + "\"\n");
+    }
+};
+
+// The game watches the string file it loaded; an edit reaches the table at the next drain.
+TEST_F(StringsChangedCallbackTest, EditedStringFileIsReloadedWhileTheGameRuns)
+{
+    WriteEnglish("Before");
+    SetupSearchPath();
+    g_StringSystem.Setup();
+    EXPECT_STREQ(g_StringSystem.GetString(L"IDS_TITLE"), L"Before");
+
+    ASSERT_TRUE(g_Game.Setup());
+    WatchedFiles& watchedFiles = g_Core.GetWatchedFiles();
+    EXPECT_EQ(watchedFiles.GetWatchedFileCount(), 1);
+
+    const std::string path = GetPath("dev/DataSource/String/English.str");
+    WriteEnglish("After");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (watchedFiles.GetChangedFileCount() == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    class IgnoreNotice : public CheckWatchedFilesCallback
+    {
+    public:
+        void Notify(const wchar_t*) override {}
+    } ignoreNotice;
+    testing::internal::CaptureStderr();
+    watchedFiles.CheckWatchedFiles(ignoreNotice);
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(g_StringSystem.GetString(L"IDS_TITLE"), L"After");
+    EXPECT_NE(output.find("Strings Reloaded: " + path), std::string::npos) << output;
+
+    g_Game.Shutdown();
+    EXPECT_FALSE(watchedFiles.IsEnabled());
+    g_StringSystem.ShutDown();
+}
+
+} // namespace Yarv
