@@ -65,8 +65,8 @@ private:
     uint64_t m_State;
 };
 
-const uint32_t INTERESTING_WORDS[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x100, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu,
-                                      0xFFFFFFFEu, 1000000};
+const uint32_t INTERESTING_WORDS[] = {0,      1,          2,           0x7F,        0x80,        0xFF,   0x100,
+                                      0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu, 1000000};
 
 void Mutate(Input& input, const std::vector<Input>& seeds, Generator& generator)
 {
