@@ -60,6 +60,15 @@ const EngineStep SHUT_DOWN_CHAIN_AFTER_GAME[] = {
 // for days still tells one step from the next; exactly one step's worth of time runs no step yet.
 constexpr double UPDATE_STEP_SECONDS = 0.01;
 
+// The absolute value of a fresh reading of the millisecond clock, never 0 (the stream's seed must be
+// positive).
+int SeedFromClock()
+{
+    const int32_t milliseconds = static_cast<int32_t>(Platform::GetMilliseconds());
+    const int64_t magnitude = milliseconds < 0 ? -static_cast<int64_t>(milliseconds) : milliseconds;
+    return magnitude == 0 || magnitude > 0x7FFFFFFF ? 1 : static_cast<int>(magnitude);
+}
+
 } // namespace
 
 const wchar_t* GetEngineStepName(EngineStep step)
@@ -127,6 +136,11 @@ bool Core::Setup(const SetupParameters& parameters, Platform::WindowHandle windo
     g_profiler.CreateRoot();
     m_SetupParameters = parameters;
     m_Window = window;
+
+    // Both streams start from the millisecond clock; the game seeds the simulation's own stream
+    // again when it creates a game.
+    m_DeterministicRandomStream.Seed(SeedFromClock());
+    m_NonDeterministicRandomStream.Seed(SeedFromClock());
 
     // The program has no component model to initialise: the COM switch stands for nothing here.
 

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Profiler.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Network/IgnoreSystem.h"
 #include "Engine/Network/SocketSystem.h"
 #include "Engine/Network/UPnP.h"
@@ -113,6 +114,10 @@ public:
     int GetScreenWidth() const;
     int GetScreenHeight() const;
 
+    // The simulation's stream (seeded by the game, saved with it) and the one for presentation.
+    RandomStream& GetDeterministicRandomStream() { return m_DeterministicRandomStream; }
+    RandomStream& GetNonDeterministicRandomStream() { return m_NonDeterministicRandomStream; }
+
     void LockDeterministicRandomStream(bool lock);
     bool IsDeterministicRandomStreamLocked() const { return m_NumLockDeterministicRandomStream > 0; }
 
@@ -178,6 +183,8 @@ private:
     bool m_IsStarted = false;
     Platform::WindowHandle m_Window = nullptr;
     int m_NumLockDeterministicRandomStream = 0;
+    RandomStream m_DeterministicRandomStream;
+    RandomStream m_NonDeterministicRandomStream;
     Timer<0> m_FpsTimer;
     int m_FrameCount = 0;
     float m_FramesPerSecond = 0.0f;

@@ -7,6 +7,21 @@
 namespace Yarv::Math
 {
 
+int Floor(double value)
+{
+    const double floored = __builtin_floor(value);
+    if (!(floored >= -2147483648.0 && floored < 2147483648.0))
+    {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(floored);
+}
+
+int Floor(float value)
+{
+    return Floor(static_cast<double>(value));
+}
+
 int Wrap(int value, int min, int max)
 {
     const int boundRange = max - min + 1;

@@ -29,19 +29,11 @@ namespace
 class SystemClock : public Clock
 {
 public:
-    uint32_t GetMilliseconds() override
+    int64_t GetNanoseconds() override
     {
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec / 1000000);
-        return static_cast<uint32_t>(milliseconds);
-    }
-
-    double GetSeconds() override
-    {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        return static_cast<int64_t>(now.tv_sec) * 1000000000 + static_cast<int64_t>(now.tv_nsec);
     }
 
     void Sleep(int milliseconds) override

@@ -15,10 +15,8 @@ class Clock
 {
 public:
     virtual ~Clock() = default;
-    // Monotonic milliseconds; wraps after 2^32 like the design's multimedia timer.
-    virtual uint32_t GetMilliseconds() = 0;
-    // Monotonic seconds, with sub-millisecond resolution.
-    virtual double GetSeconds() = 0;
+    // Monotonic nanoseconds. Whole units, so that differences of readings are exact.
+    virtual int64_t GetNanoseconds() = 0;
     virtual void Sleep(int milliseconds) = 0;
 };
 
@@ -26,8 +24,11 @@ Clock& GetClock();
 // Replaces the clock; null restores the system clock.
 void SetClock(Clock* pClock);
 
-inline uint32_t GetMilliseconds() { return GetClock().GetMilliseconds(); }
-inline double GetSeconds() { return GetClock().GetSeconds(); }
+inline int64_t GetNanoseconds() { return GetClock().GetNanoseconds(); }
+// Monotonic milliseconds; wraps after 2^32 like the design's multimedia timer.
+inline uint32_t GetMilliseconds() { return static_cast<uint32_t>(GetNanoseconds() / 1000000); }
+// The seconds between two nanosecond readings: a difference of 10 ms is exactly the double 0.01.
+inline double NanosecondsToSeconds(int64_t nanoseconds) { return static_cast<double>(nanoseconds) / 1e9; }
 inline void Sleep(int milliseconds) { GetClock().Sleep(milliseconds); }
 
 int GetProcessId();

@@ -8,9 +8,9 @@ namespace Yarv
 
 TimeSystem g_TimeSystem;
 
-TimeSystem::TimeSystem() : m_Tick(0), m_GameSeconds(0.0), m_UpdateCount(0), m_StartTime(0.0), m_IsValid(true)
+TimeSystem::TimeSystem() : m_Tick(0), m_GameSeconds(0.0), m_UpdateCount(0), m_StartTime(0), m_IsValid(true)
 {
-    m_StartTime = Platform::GetSeconds();
+    m_StartTime = Platform::GetNanoseconds();
 }
 
 TimeSystem::~TimeSystem()
@@ -21,7 +21,7 @@ TimeSystem::~TimeSystem()
 double TimeSystem::GetRealTime() const
 {
     ASSERT(m_IsValid);
-    return Platform::GetSeconds() - m_StartTime;
+    return Platform::NanosecondsToSeconds(Platform::GetNanoseconds() - m_StartTime);
 }
 
 float TimeSystem::GetGameTime() const
@@ -62,14 +62,12 @@ void TimeSystem::SetGameTime(int tick, double seconds)
 
 LocalTimeRecord TimeSystem::GetLocalTime()
 {
-    const Platform::LocalTime local = Platform::GetLocalTime();
-    return LocalTimeRecord{local.year,   local.month,  local.dayOfWeek, local.day,
-                           local.hour,   local.minute, local.second,    local.milliseconds};
+    return Platform::GetLocalTime();
 }
 
 void TimeSystem::RestartRealTime()
 {
-    m_StartTime = Platform::GetSeconds();
+    m_StartTime = Platform::GetNanoseconds();
 }
 
 namespace Math

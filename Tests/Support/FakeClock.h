@@ -2,6 +2,8 @@
 
 #include "Engine/Platform/Os.h"
 
+#include <cmath>
+
 namespace Yarv::Testing
 {
 
@@ -10,22 +12,21 @@ class FakeClock : public Platform::Clock
 {
 public:
     // Starts where the system clock stands, so that clocks read before and after it never run back.
-    FakeClock() : m_Seconds(Platform::GetSeconds()) { Platform::SetClock(this); }
+    FakeClock() : m_Nanoseconds(Platform::GetNanoseconds()) { Platform::SetClock(this); }
     ~FakeClock() override { Platform::SetClock(nullptr); }
 
-    uint32_t GetMilliseconds() override { return static_cast<uint32_t>(static_cast<uint64_t>(m_Seconds * 1000.0)); }
-    double GetSeconds() override { return m_Seconds; }
+    int64_t GetNanoseconds() override { return m_Nanoseconds; }
     void Sleep(int milliseconds) override
     {
-        m_Seconds += milliseconds * 0.001;
+        m_Nanoseconds += static_cast<int64_t>(milliseconds) * 1000000;
         m_SleptMilliseconds += milliseconds;
     }
 
-    void Advance(double seconds) { m_Seconds += seconds; }
+    void Advance(double seconds) { m_Nanoseconds += static_cast<int64_t>(std::llround(seconds * 1e9)); }
     int GetSleptMilliseconds() const { return m_SleptMilliseconds; }
 
 private:
-    double m_Seconds;
+    int64_t m_Nanoseconds;
     int m_SleptMilliseconds = 0;
 };
 

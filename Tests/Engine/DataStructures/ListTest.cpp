@@ -1,6 +1,7 @@
 #include "Engine/DataStructures/List.h"
 #include "Engine/DataStructures/AlgorithmLibrary.h"
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
+#include "Engine/Math/RandomStream.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <algorithm>
@@ -353,6 +354,28 @@ TEST(ListTest, ShuffleRepeatsFromTheSameStreamState)
     EXPECT_TRUE(IntList::IsEqual(first, second));
     EXPECT_EQ(*five, 5);
     EXPECT_NE(ListElementsOf(first), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(ListTest, ShuffleWithTheSimulationStreamDrawsOncePerElementAndRepeats)
+{
+    IntList first = MakeList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    IntList second = MakeList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    RandomStream firstStream;
+    RandomStream secondStream;
+    firstStream.Seed(1);
+    secondStream.Seed(1);
+    first.Shuffle(firstStream);
+    second.Shuffle(secondStream);
+    EXPECT_TRUE(IntList::IsEqual(first, second));
+
+    // Ten draws were taken: the streams stand where ten plain draws leave a fresh one.
+    RandomStream reference;
+    reference.Seed(1);
+    for (int i = 0; i < 10; ++i)
+    {
+        reference.GetUnitFloat();
+    }
+    EXPECT_EQ(firstStream.GetUnitFloat(), reference.GetUnitFloat());
 }
 
 TEST(ListTest, UsedUpPoolReportsEveryExtraNodeWhenNotAllowed)

@@ -177,6 +177,8 @@ TEST(MathElementaryTest, FloatFormsAgreeWithTheCLibraryWithinOneUlp)
     const UnaryCase cases[] = {
         {"Sin", Narrow([](float x) { return Math::Sin(x); }),
          [](double x) { return static_cast<float>(std::sin(static_cast<float>(x))); }, -100.0, 100.0, false},
+        {"Sin", Narrow([](float x) { return Math::Sin(x); }),
+         [](double x) { return static_cast<float>(std::sin(static_cast<float>(x))); }, -1e30, 1e30, false},
         {"Cos", Narrow([](float x) { return Math::Cos(x); }),
          [](double x) { return static_cast<float>(std::cos(static_cast<float>(x))); }, -100.0, 100.0, false},
         {"Tan", Narrow([](float x) { return Math::Tan(x); }),
@@ -313,6 +315,58 @@ TEST(MathElementaryTest, SpecialValues)
         else
         {
             EXPECT_EQ(std::bit_cast<uint64_t>(test.result), std::bit_cast<uint64_t>(test.expected))
+                << test.expression << " = " << test.result << ", expected " << test.expected;
+        }
+    }
+}
+
+TEST(MathElementaryTest, FloatSpecialValues)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float pi = 3.14159265f;
+    struct Case
+    {
+        const char* expression;
+        float result;
+        float expected;
+    };
+    const Case cases[] = {
+        {"Sin(-0)", Math::Sin(-0.0f), -0.0f},
+        {"Sin(inf)", Math::Sin(inf), nan},
+        {"Cos(nan)", Math::Cos(nan), nan},
+        {"Cos(-0)", Math::Cos(-0.0f), 1.0f},
+        {"Tan(-0)", Math::Tan(-0.0f), -0.0f},
+        {"ASin(-1)", Math::ASin(-1.0f), -pi / 2},
+        {"ASin(2)", Math::ASin(2.0f), nan},
+        {"ATan(-inf)", Math::ATan(-inf), -pi / 2},
+        {"ATan(-0)", Math::ATan(-0.0f), -0.0f},
+        {"ATan2(0, -0)", Math::ATan2(0.0f, -0.0f), pi},
+        {"ATan2(-1, -inf)", Math::ATan2(-1.0f, -inf), -pi},
+        {"ATan2(-3, 0)", Math::ATan2(-3.0f, 0.0f), -pi / 2},
+        {"ATan2(1, -1)", Math::ATan2(1.0f, -1.0f), 3 * pi / 4},
+        {"Exp(89)", Math::Exp(89.0f), inf},
+        {"Exp(-104)", Math::Exp(-104.0f), 0.0f},
+        {"Log(0)", Math::Log(0.0f), -inf},
+        {"Log(-2)", Math::Log(-2.0f), nan},
+        {"Log(1e-45)", Math::Log(1e-45f), -103.278931f},
+        {"Pow(-2, 3)", Math::Pow(-2.0f, 3.0f), -8.0f},
+        {"Pow(-2, 0.5)", Math::Pow(-2.0f, 0.5f), nan},
+        {"Pow(-0, -1)", Math::Pow(-0.0f, -1.0f), -inf},
+        {"Pow(10, 39)", Math::Pow(10.0f, 39.0f), inf},
+        {"Pow(2, -149)", Math::Pow(2.0f, -149.0f), 1e-45f},
+        {"Pow(nan, 0)", Math::Pow(nan, 0.0f), 1.0f},
+        {"FMod(-7, 2)", Math::FMod(-7.0f, 2.0f), -1.0f},
+    };
+    for (const Case& test : cases)
+    {
+        if (std::isnan(test.expected))
+        {
+            EXPECT_EQ(std::bit_cast<uint32_t>(test.result), 0x7FC00000u) << test.expression;
+        }
+        else
+        {
+            EXPECT_EQ(std::bit_cast<uint32_t>(test.result), std::bit_cast<uint32_t>(test.expected))
                 << test.expression << " = " << test.result << ", expected " << test.expected;
         }
     }
