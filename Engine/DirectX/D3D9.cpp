@@ -9,26 +9,6 @@
 namespace Yarv
 {
 
-namespace
-{
-
-Platform::GfxDeviceParameters ToDeviceParameters(const D3D9VideoSettings& settings)
-{
-    Platform::GfxDeviceParameters parameters;
-    parameters.isWindowed = settings.isWindowed;
-    parameters.adapterOrdinal = settings.adapterOrdinal;
-    parameters.fullScreenWidth = settings.fullScreenWidth;
-    parameters.fullScreenHeight = settings.fullScreenHeight;
-    parameters.refreshRate = settings.refreshRate;
-    parameters.windowedWidth = settings.windowedWidth;
-    parameters.windowedHeight = settings.windowedHeight;
-    parameters.multiSampleType = settings.multiSampleType;
-    parameters.isVerticalSyncOn = settings.isVerticalSyncOn;
-    return parameters;
-}
-
-} // namespace
-
 D3D9::D3D9(Platform::WindowHandle window, D3D9RenderCallback* pRenderCallback)
     : m_Window(window), m_pRenderCallback(pRenderCallback)
 {
@@ -70,7 +50,7 @@ void D3D9::ApplyWindowSettings()
 
 bool D3D9::CreateDevice()
 {
-    m_pDevice = Platform::GfxDevice::Create(m_Window, ToDeviceParameters(m_VideoSettings));
+    m_pDevice = Platform::GfxDevice::Create(m_Window, m_VideoSettings);
     if (m_pDevice == nullptr)
     {
         ++m_FailedCreationCount;
@@ -102,7 +82,7 @@ void D3D9::ResetDevice()
         }
     }
     m_IsDeviceLost = true;
-    if (m_pDevice->Reset(ToDeviceParameters(m_VideoSettings)))
+    if (m_pDevice->Reset(m_VideoSettings))
     {
         m_IsDeviceLost = false;
         for (D3D9DeviceChangeCallback* pCallback : callbacks)

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "Engine/Platform/GfxDevice.h"
 #include "Engine/Platform/Window.h"
 
 #include <vector>
 
 namespace Yarv
 {
-
-namespace Platform
-{
-class GfxDevice;
-}
 
 // The owner that draws a frame when the device can show one.
 class D3D9RenderCallback
@@ -32,19 +28,8 @@ public:
     virtual void OnDestroyDevice() {}
 };
 
-// The video settings the device is made with.
-struct D3D9VideoSettings
-{
-    bool isWindowed = true;
-    int adapterOrdinal = 0;
-    int fullScreenWidth = 1024;
-    int fullScreenHeight = 768;
-    int refreshRate = 60;
-    int windowedWidth = 640;
-    int windowedHeight = 480;
-    int multiSampleType = 0;
-    bool isVerticalSyncOn = true;
-};
+// The video settings the device is made with: the platform device's own record.
+using D3D9VideoSettings = Platform::GfxDeviceParameters;
 
 struct D3D9DisplaySettings
 {

@@ -62,9 +62,7 @@ void TimeSystem::SetGameTime(int tick, double seconds)
 
 LocalTimeRecord TimeSystem::GetLocalTime()
 {
-    const Platform::LocalTime local = Platform::GetLocalTime();
-    return LocalTimeRecord{local.year,   local.month,  local.dayOfWeek, local.day,
-                           local.hour,   local.minute, local.second,    local.milliseconds};
+    return Platform::GetLocalTime();
 }
 
 void TimeSystem::RestartRealTime()

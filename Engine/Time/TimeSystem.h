@@ -1,22 +1,14 @@
 #pragma once
 
+#include "Engine/Platform/Os.h"
+
 #include <cstdint>
 
 namespace Yarv
 {
 
 // The calendar time in the local time zone.
-struct LocalTimeRecord
-{
-    int year;
-    int month;
-    int dayOfWeek;
-    int day;
-    int hour;
-    int minute;
-    int second;
-    int milliseconds;
-};
+using LocalTimeRecord = Platform::LocalTime;
 
 // The program's clocks: real time since start-up, game time (advanced only by simulation ticks,
 // the same on every machine and saved with a game) and the count of fixed update steps.

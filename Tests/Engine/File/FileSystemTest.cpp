@@ -1,0 +1,291 @@
+#include "Engine/File/FileSystem.h"
+#include "Engine/File/Directories.h"
+#include "Engine/File/File.h"
+#include "Engine/Platform/Os.h"
+#include "Tests/Support/ReportRecorder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace Yarv
+{
+
+namespace
+{
+
+std::wstring Widen(const std::string& text)
+{
+    wchar_t wide[2048];
+    Platform::Utf8ToWide(wide, 2048, text.c_str());
+    return wide;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(FileSystemTest, MissingFileIsReportedOnceWhenOpenedAndNeverWhenTested)
+{
+    Testing::TemporaryFolder folder;
+    const std::wstring missing = Widen(folder.GetPath() + "/missing.txt");
+    EXPECT_FALSE(FileSystem::DoesFileExist(missing.c_str()));
+    EXPECT_FALSE(FileSystem::DoesFileExist(folder.GetWidePath().c_str()));
+    EXPECT_EQ(FileSystem::GetFileSize(missing.c_str()), 0u);
+    EXPECT_EQ(FileSystem::GetLastWriteTime(missing.c_str()), 0u);
+
+    Testing::ExpectedReports reports;
+    EXPECT_EQ(FileSystem::OpenFile(missing.c_str(), FileAccess::Read, FileTranslation::Text), nullptr);
+    EXPECT_EQ(FileSystem::OpenFile(folder.GetWidePath().c_str(), FileAccess::Read, FileTranslation::Binary), nullptr);
+    EXPECT_EQ(reports.GetExpressions(),
+              (std::vector<std::wstring>{L"Failed to Open File: '" + missing + L"'\r\n",
+                                         L"Failed to Open File: '" + folder.GetWidePath() + L"'\r\n"}));
+    EXPECT_EQ(FileSystem::GetOpenFileCount(), 0);
+}
+
+TEST(FileSystemTest, PathsAreBuiltAndSplit)
+{
+    struct Case
+    {
+        const wchar_t* folder;
+        const wchar_t* name;
+        const wchar_t* extension;
+        const wchar_t* expected;
+    };
+    const Case joins[] = {
+        {L"/data/a", L"b", L".txt", L"/data/a/b.txt"},
+        {L"/data/a/", L"b", L".txt", L"/data/a/b.txt"},
+        {L"Save\\Single", L"b", L"txt", L"Save\\Single/b.txt"},
+        {L"", L"b.txt", nullptr, L"b.txt"},
+        {L"a", L"b", L"", L"a/b"},
+    };
+    for (const Case& testCase : joins)
+    {
+        FixedString<260> path;
+        FileSystem::MakeFullFileName(path.GetStringBuffer(), testCase.folder, testCase.name, testCase.extension);
+        EXPECT_EQ(std::wstring(path), testCase.expected);
+    }
+
+    struct Split
+    {
+        const wchar_t* path;
+        const wchar_t* withoutExtension;
+        const wchar_t* nameWithExtension;
+        const wchar_t* title;
+        const wchar_t* extension;
+    };
+    const Split splits[] = {
+        {L"/data/a/b.txt", L"/data/a/b", L"b.txt", L"b", L".txt"},
+        {L"Window\\Brush.v2.brush", L"Window\\Brush.v2", L"Brush.v2.brush", L"Brush.v2", L".brush"},
+        {L"dir.d/name", L"dir.d/name", L"name", L"name", L""},
+        {L"plain", L"plain", L"plain", L"plain", L""},
+    };
+    for (const Split& testCase : splits)
+    {
+        FixedString<260> out;
+        FileSystem::RemoveExtension(out.GetStringBuffer(), testCase.path);
+        EXPECT_EQ(std::wstring(out), testCase.withoutExtension);
+        FileSystem::GetFileNameWithExtension(out.GetStringBuffer(), testCase.path);
+        EXPECT_EQ(std::wstring(out), testCase.nameWithExtension);
+        FileSystem::GetFileTitle(out.GetStringBuffer(), testCase.path);
+        EXPECT_EQ(std::wstring(out), testCase.title);
+        FileSystem::GetExtension(out.GetStringBuffer(), testCase.path);
+        EXPECT_EQ(std::wstring(out), testCase.extension);
+    }
+
+    FixedString<260> name;
+    Platform::LocalTime time{};
+    time.month = 12;
+    time.day = 13;
+    time.hour = 9;
+    time.minute = 5;
+    FileSystem::MakeTimeStampedName(name.GetStringBuffer(), L"PlayerEconomy", true, L".stats", time);
+    EXPECT_EQ(std::wstring(name), L"PlayerEconomy-12130905.stats");
+    FileSystem::MakeTimeStampedName(name.GetStringBuffer(), L"Record", false, nullptr, time);
+    EXPECT_EQ(std::wstring(name), L"Record12130905");
+}
+
+TEST(FileSystemTest, FindFilesFiltersByExtensionIgnoringCaseInNameOrder)
+{
+    Testing::TemporaryFolder folder;
+    const std::string root = folder.GetPath();
+    std::filesystem::create_directories(root + "/sub/deeper");
+    std::filesystem::create_directories(root + "/.hidden");
+    for (const char* name :
+         {"b.Txt", "a.txt", "c.txt.bak", ".secret.txt", "sub/deeper/d.TXT", "sub/e.dat", ".hidden/f.txt"})
+    {
+        WriteBytes(root + "/" + name, "12345");
+    }
+
+    DynamicVector<FileSystem::FileInfo, 1> found;
+    FileSystem::FindFiles(&found, folder.GetWidePath().c_str(), L".TXT", true, FileSystem::PATH_STYLE_NAME, false);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < found.Size(); ++i)
+    {
+        names.push_back(found[i].m_Name.GetText());
+    }
+    // The filter takes hidden files too; folders (hidden ones as well) are walked depth first, in name
+    // order.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"f", L".secret", L"a", L"b", L"d"}));
+
+    DynamicVector<FileSystem::FileInfo, 1> all;
+    FileSystem::FindFiles(&all, folder.GetWidePath().c_str(), L"", false, FileSystem::PATH_STYLE_FULL, true);
+    names.clear();
+    for (int i = 0; i < all.Size(); ++i)
+    {
+        names.push_back(all[i].m_Name.GetText());
+        EXPECT_GT(all[i].GetLastWriteTime(), 0u);
+    }
+    const std::wstring base = folder.GetWidePath();
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{base + L"/.hidden/f.txt", base + L"/a.txt", base + L"/b.Txt",
+                                         base + L"/c.txt.bak", base + L"/sub/deeper/d.TXT", base + L"/sub/e.dat"}));
+    EXPECT_EQ(FileSystem::GetFolderContentSize(base.c_str()), 30u);
+
+    DynamicVector<FixedString<260>, 1> subFolders;
+    FileSystem::ListSubFolders(base.c_str(), subFolders);
+    ASSERT_EQ(subFolders.Size(), 2);
+    EXPECT_EQ(std::wstring(subFolders[0]), L".hidden");
+    EXPECT_EQ(std::wstring(subFolders[1]), L"sub");
+
+    FixedString<260> path;
+    EXPECT_TRUE(FileSystem::FindFileInTree(path.GetStringBuffer(), base.c_str(), L"d.TXT"));
+    EXPECT_EQ(std::wstring(path), base + L"/sub/deeper/d.TXT");
+    EXPECT_FALSE(FileSystem::FindFileInTree(path.GetStringBuffer(), base.c_str(), L"f.txt"));
+}
+
+TEST(FileSystemTest, TextFilesAreWrittenAsUtf8WithByteOrderMarkAndCrLf)
+{
+    Testing::TemporaryFolder folder;
+    const std::string path = folder.GetPath() + "/text.txt";
+    File* pFile = FileSystem::OpenFile(Widen(path).c_str(), FileAccess::Write, FileTranslation::Text);
+    ASSERT_NE(pFile, nullptr);
+    pFile->Printf(L"TXT\n");
+    pFile->Printf(L"%s %d\n", L"\u00e9t\u00e9", 42);
+    FileSystem::CloseFile(pFile);
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFTXT\r\n\xC3\xA9t\xC3\xA9 42\r\n");
+}
+
+TEST(FileSystemTest, LinesAreReadWhateverTheirEndsAndEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::wstring> lines;
+        int missingNewlineReports;
+    };
+    const Case cases[] = {
+        {"UTF-8 with byte order mark, CR LF",
+         "\xEF\xBB\xBF"
+         "a\r\nb\r\n",
+         {L"a\n", L"b\n"},
+         0},
+        {"LF only, no byte order mark", "a\nb\n", {L"a\n", L"b\n"}, 0},
+        {"lone CR is kept", "a\rb\n", {L"a\rb\n"}, 0},
+        {"UTF-16 little-endian",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0\xE9\0\n\0",
+                     12),
+         {L"a\n", L"\u00e9\n"},
+         0},
+        {"last line without newline", "a\nlast", {L"a\n", L"last"}, 1},
+        {"broken UTF-8 becomes replacement characters", "\xC3(\xFF\n", {L"\uFFFD(\uFFFD\n"}, 0},
+        {"long line comes in pieces", std::string(10, 'x') + "\n", {L"xxxxxxx", L"xxx\n"}, 1},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Testing::TemporaryFolder folder;
+        const std::string path = folder.GetPath() + "/lines.txt";
+        WriteBytes(path, testCase.bytes);
+        Testing::ExpectedReports reports;
+        File* pFile = FileSystem::OpenFile(Widen(path).c_str(), FileAccess::Read, FileTranslation::Text);
+        ASSERT_NE(pFile, nullptr);
+        std::vector<std::wstring> lines;
+        wchar_t buffer[8];
+        while (!pFile->GetString(buffer))
+        {
+            lines.push_back(buffer);
+        }
+        EXPECT_TRUE(pFile->IsAtEnd());
+        FileSystem::CloseFile(pFile);
+        EXPECT_EQ(lines, testCase.lines);
+        EXPECT_EQ(reports.GetCount(), testCase.missingNewlineReports);
+    }
+}
+
+TEST(FileSystemTest, DeleteTestWriteAndReadOnly)
+{
+    Testing::TemporaryFolder folder;
+    const std::wstring path = Widen(folder.GetPath() + "/file.txt");
+    EXPECT_TRUE(FileSystem::TestWrite(path.c_str()));
+    EXPECT_TRUE(FileSystem::DoesFileExist(path.c_str()));
+
+    FileSystem::SetReadOnly(path.c_str(), true);
+    struct stat info;
+    ASSERT_EQ(stat((folder.GetPath() + "/file.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IWUSR, 0u);
+    FileSystem::SetReadOnly(path.c_str(), false);
+
+    EXPECT_TRUE(FileSystem::DeleteFile(path.c_str()));
+    EXPECT_FALSE(FileSystem::DoesFileExist(path.c_str()));
+    EXPECT_FALSE(FileSystem::DeleteFile(path.c_str()));
+    EXPECT_FALSE(FileSystem::TestWrite(Widen(folder.GetPath() + "/no/such/folder.txt").c_str()));
+
+    Testing::ExpectedReports reports;
+    FileSystem::SetReadOnly(path.c_str(), false);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"bResult == TRUE"}));
+}
+
+TEST(DirectoriesTest, PerUserFoldersAreCreatedUnderTheProductFolder)
+{
+    wchar_t dataHome[1024];
+    Platform::GetLocalAppDataFolder(dataHome, 1024);
+    const std::wstring root = std::wstring(dataHome) + L"/Tavrel Games/Calvorin/";
+    std::filesystem::remove_all(std::filesystem::path(std::wstring(dataHome) + L"/Tavrel Games"));
+
+    struct Case
+    {
+        int entry;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {Directories::SETTING, root + L"Setting"},
+        {Directories::DEBUG_FILES, root + L"Debug"},
+        {Directories::MODS, root + L"Mods-Ostrel v1.01"},
+        {Directories::CACHE, root + L"Cache"},
+        {Directories::SAVE_MULTI_PLAYER, root + L"Save-MultiPlayer"},
+        {Directories::FONT, L"Font"},
+        {Directories::GAME_INFO, L"GameInfo"},
+        {Directories::TEXTURE_ANIMATIONS, L"TextureAnimations"},
+    };
+    for (const Case& testCase : cases)
+    {
+        const FixedString<260> path = Directories::GetDirectoryPath(testCase.entry);
+        EXPECT_EQ(std::wstring(path), testCase.expected);
+        if (Directories::GetDirectoryInfo(testCase.entry).m_Kind != Directories::KIND_RELATIVE)
+        {
+            EXPECT_TRUE(Platform::DoesFolderExist(path));
+        }
+    }
+    EXPECT_FALSE(Platform::DoesFolderExist(L"Font"));
+
+    // A folder deleted while the program runs comes back at the next call.
+    std::filesystem::remove_all(std::filesystem::path(root + L"Setting"));
+    EXPECT_TRUE(Platform::DoesFolderExist(Directories::GetDirectoryPath(Directories::SETTING)));
+    EXPECT_EQ(Directories::GetDirectoryInfo(Directories::ENTRY_COUNT).m_Name.GetLength(), 0);
+}
+
+} // namespace Yarv
