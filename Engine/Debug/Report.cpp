@@ -48,24 +48,17 @@ void WriteToLogFile(const wchar_t* text)
     {
         return;
     }
-    char utf8[MESSAGE_SIZE * 4];
-    char* pOut = utf8;
-    char* const pEnd = utf8 + sizeof(utf8) - 8;
-    for (const wchar_t* p = text; *p != 0 && pOut < pEnd; ++p)
+    char utf8[MESSAGE_SIZE * 5];
+    int count = 0;
+    for (const wchar_t* p = text; *p != 0 && count < MESSAGE_SIZE * 5 - 5; ++p)
     {
-        wchar_t one[2] = {*p, 0};
         if (*p == L'\n')
         {
-            *pOut++ = '\r';
+            utf8[count++] = '\r';
         }
-        char bytes[8];
-        Platform::WideToUtf8(bytes, sizeof(bytes), one);
-        for (const char* b = bytes; *b != 0 && pOut < pEnd; ++b)
-        {
-            *pOut++ = *b;
-        }
+        count += Platform::EncodeUtf8(static_cast<uint32_t>(*p), utf8 + count);
     }
-    fwrite(utf8, 1, static_cast<size_t>(pOut - utf8), s_pLogFile);
+    fwrite(utf8, 1, static_cast<size_t>(count), s_pLogFile);
     fflush(s_pLogFile);
 }
 

@@ -1,5 +1,7 @@
 #include "Engine/File/File.h"
 
+#include "Engine/Platform/Os.h"
+
 #include <climits>
 #include <cstring>
 
@@ -9,40 +11,9 @@ namespace Yarv
 namespace
 {
 
-constexpr int32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr int32_t REPLACEMENT_CHARACTER = static_cast<int32_t>(Platform::REPLACEMENT_CHARACTER);
 constexpr int PRINTF_BUFFER_SIZE = 4096;
 
-// Appends the UTF-8 form of one code point; returns the bytes written (at most 4).
-int EncodeUtf8(uint32_t codePoint, unsigned char* out)
-{
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    {
-        codePoint = REPLACEMENT_CHARACTER;
-    }
-    if (codePoint < 0x80)
-    {
-        out[0] = static_cast<unsigned char>(codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800)
-    {
-        out[0] = static_cast<unsigned char>(0xC0 | (codePoint >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000)
-    {
-        out[0] = static_cast<unsigned char>(0xE0 | (codePoint >> 12));
-        out[1] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | (codePoint >> 18));
-    out[1] = static_cast<unsigned char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
-    return 4;
-}
 
 } // namespace
 
@@ -221,7 +192,7 @@ void File::WriteEncoded(const wchar_t* text)
         }
         else
         {
-            count += EncodeUtf8(static_cast<uint32_t>(*p), bytes + count);
+            count += Platform::EncodeUtf8(static_cast<uint32_t>(*p), reinterpret_cast<char*>(bytes + count));
         }
     }
     if (count > 0)
@@ -295,61 +266,11 @@ int32_t File::ReadCodePoint()
     {
         return -1;
     }
-    const unsigned char* bytes = m_pReadBuffer + m_ReadBufferPosition;
-    const int available = m_ReadBufferCount - m_ReadBufferPosition;
-    const unsigned char lead = bytes[0];
-    int extra;
-    int32_t codePoint;
-    int32_t minimum;
-    if (lead < 0x80)
-    {
-        ++m_ReadBufferPosition;
-        return lead;
-    }
-    else if ((lead & 0xE0) == 0xC0)
-    {
-        extra = 1;
-        codePoint = lead & 0x1F;
-        minimum = 0x80;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        extra = 2;
-        codePoint = lead & 0x0F;
-        minimum = 0x800;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        extra = 3;
-        codePoint = lead & 0x07;
-        minimum = 0x10000;
-    }
-    else
-    {
-        ++m_ReadBufferPosition;
-        return REPLACEMENT_CHARACTER;
-    }
-    // A broken sequence costs its lead byte only: the bytes after it are decoded afresh.
-    if (available < extra + 1)
-    {
-        ++m_ReadBufferPosition;
-        return REPLACEMENT_CHARACTER;
-    }
-    for (int i = 1; i <= extra; ++i)
-    {
-        if ((bytes[i] & 0xC0) != 0x80)
-        {
-            ++m_ReadBufferPosition;
-            return REPLACEMENT_CHARACTER;
-        }
-        codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
-    }
-    m_ReadBufferPosition += extra + 1;
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    {
-        return REPLACEMENT_CHARACTER;
-    }
-    return codePoint;
+    int length = 0;
+    const uint32_t codePoint =
+        Platform::DecodeUtf8(m_pReadBuffer + m_ReadBufferPosition, m_ReadBufferCount - m_ReadBufferPosition, length);
+    m_ReadBufferPosition += length;
+    return static_cast<int32_t>(codePoint);
 }
 
 int32_t File::ReadCharacter()

@@ -494,6 +494,91 @@ uint32_t GetFloatingPointControl()
     return _mm_getcsr();
 }
 
+int EncodeUtf8(uint32_t codePoint, char* out)
+{
+    if (!IsUnicodeCharacter(codePoint))
+    {
+        codePoint = REPLACEMENT_CHARACTER;
+    }
+    if (codePoint < 0x80)
+    {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800)
+    {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000)
+    {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+uint32_t DecodeUtf8(const unsigned char* bytes, int available, int& length)
+{
+    length = 1;
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80)
+    {
+        return lead;
+    }
+    int extra;
+    uint32_t codePoint;
+    uint32_t smallest;
+    if ((lead & 0xE0) == 0xC0)
+    {
+        extra = 1;
+        codePoint = lead & 0x1F;
+        smallest = 0x80;
+    }
+    else if ((lead & 0xF0) == 0xE0)
+    {
+        extra = 2;
+        codePoint = lead & 0x0F;
+        smallest = 0x800;
+    }
+    else if ((lead & 0xF8) == 0xF0)
+    {
+        extra = 3;
+        codePoint = lead & 0x07;
+        smallest = 0x10000;
+    }
+    else
+    {
+        return REPLACEMENT_CHARACTER;
+    }
+    if (available < extra + 1)
+    {
+        return REPLACEMENT_CHARACTER;
+    }
+    for (int i = 1; i <= extra; ++i)
+    {
+        // A terminator is no continuation byte, so a terminated text is never read past its end.
+        if ((bytes[i] & 0xC0) != 0x80)
+        {
+            return REPLACEMENT_CHARACTER;
+        }
+        codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
+    }
+    length = extra + 1;
+    if (codePoint < smallest || !IsUnicodeCharacter(codePoint))
+    {
+        return REPLACEMENT_CHARACTER;
+    }
+    return codePoint;
+}
+
 bool Utf8ToWide(wchar_t* destination, int destinationSize, const char* source)
 {
     if (destinationSize <= 0)
@@ -505,57 +590,13 @@ bool Utf8ToWide(wchar_t* destination, int destinationSize, const char* source)
     const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
     while (*p != 0)
     {
-        uint32_t codePoint;
-        int extra;
-        if (*p < 0x80)
-        {
-            codePoint = *p;
-            extra = 0;
-        }
-        else if ((*p & 0xE0) == 0xC0)
-        {
-            codePoint = *p & 0x1F;
-            extra = 1;
-        }
-        else if ((*p & 0xF0) == 0xE0)
-        {
-            codePoint = *p & 0x0F;
-            extra = 2;
-        }
-        else if ((*p & 0xF8) == 0xF0)
-        {
-            codePoint = *p & 0x07;
-            extra = 3;
-        }
-        else
-        {
-            codePoint = 0xFFFD;
-            extra = -1;
-        }
-        ++p;
-        if (extra < 0)
+        int length = 0;
+        const uint32_t codePoint = DecodeUtf8(p, 4, length);
+        if (codePoint == REPLACEMENT_CHARACTER && !(p[0] == 0xEF && p[1] == 0xBF && p[2] == 0xBD))
         {
             isValid = false;
         }
-        else
-        {
-            for (int i = 0; i < extra; ++i)
-            {
-                if ((*p & 0xC0) != 0x80)
-                {
-                    codePoint = 0xFFFD;
-                    isValid = false;
-                    break;
-                }
-                codePoint = (codePoint << 6) | (*p & 0x3F);
-                ++p;
-            }
-            if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            {
-                codePoint = 0xFFFD;
-                isValid = false;
-            }
-        }
+        p += length;
         if (count >= destinationSize - 1)
         {
             destination[count] = 0;
@@ -577,40 +618,10 @@ bool WideToUtf8(char* destination, int destinationSize, const wchar_t* source)
     int count = 0;
     for (const wchar_t* p = source; *p != 0; ++p)
     {
-        uint32_t codePoint = static_cast<uint32_t>(*p);
-        if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        {
-            codePoint = 0xFFFD;
-            isValid = false;
-        }
+        const uint32_t codePoint = static_cast<uint32_t>(*p);
+        isValid = isValid && IsUnicodeCharacter(codePoint);
         char bytes[4];
-        int length;
-        if (codePoint < 0x80)
-        {
-            bytes[0] = static_cast<char>(codePoint);
-            length = 1;
-        }
-        else if (codePoint < 0x800)
-        {
-            bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-            bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-            length = 2;
-        }
-        else if (codePoint < 0x10000)
-        {
-            bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-            bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-            length = 3;
-        }
-        else
-        {
-            bytes[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-            bytes[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            bytes[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-            length = 4;
-        }
+        const int length = EncodeUtf8(codePoint, bytes);
         // A character that does not fit whole is dropped, never split.
         if (count + length > destinationSize - 1)
         {

@@ -89,6 +89,23 @@ void ClearTerminationRequest();
 void SetDeterministicFloatingPointControl();
 uint32_t GetFloatingPointControl();
 
+// The character that stands for one that cannot be read or written.
+constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+inline bool IsUnicodeCharacter(uint32_t codePoint)
+{
+    return codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+}
+
+// One code point as UTF-8 (one that is no character as U+FFFD); returns the 1 to 4 bytes written.
+int EncodeUtf8(uint32_t codePoint, char* out);
+
+// The code point that starts at bytes, reading at most `available` of them, and in length the
+// bytes it takes. A broken sequence is U+FFFD taking its lead byte only; a well-formed one whose
+// value is no character (overlong, a surrogate, beyond U+10FFFF) is U+FFFD taking the whole
+// sequence.
+uint32_t DecodeUtf8(const unsigned char* bytes, int available, int& length);
+
 // Text conversion between the platform's multi-byte form (UTF-8) and wide text. Both always
 // terminate the destination and return false when the source was invalid or did not fit.
 bool Utf8ToWide(wchar_t* destination, int destinationSize, const char* source);

@@ -1,6 +1,7 @@
 #include "Engine/String/String.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/Os.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String_local.h"
 
@@ -126,52 +127,13 @@ private:
     bool m_IsCut = false;
 };
 
-// Reads the next code point of a UTF-8 text and moves past it; a malformed sequence reads as
-// U+FFFD and moves one byte on.
-char32_t DecodeUtf8(const unsigned char*& p)
+// Reads the next code point of a terminated UTF-8 text and moves past it.
+char32_t NextUtf8CodePoint(const unsigned char*& p)
 {
-    const unsigned char lead = *p++;
-    if (lead < 0x80)
-    {
-        return lead;
-    }
-    int extra;
-    char32_t codePoint;
-    if ((lead & 0xE0) == 0xC0)
-    {
-        extra = 1;
-        codePoint = lead & 0x1F;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        extra = 2;
-        codePoint = lead & 0x0F;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        extra = 3;
-        codePoint = lead & 0x07;
-    }
-    else
-    {
-        return 0xFFFD;
-    }
-    const unsigned char* q = p;
-    for (int i = 0; i < extra; ++i, ++q)
-    {
-        if ((*q & 0xC0) != 0x80)
-        {
-            return 0xFFFD;
-        }
-        codePoint = (codePoint << 6) | (*q & 0x3F);
-    }
-    static constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-    if (codePoint < SMALLEST[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    {
-        return 0xFFFD;
-    }
-    p = q;
-    return codePoint;
+    int length = 0;
+    const uint32_t codePoint = Platform::DecodeUtf8(p, 4, length);
+    p += length;
+    return static_cast<char32_t>(codePoint);
 }
 
 // A text of either kind, walked one character at a time.
@@ -192,7 +154,7 @@ public:
     }
 
     bool IsAtEnd() const { return m_pWide != nullptr ? *m_pWide == 0 : *m_pNarrow == 0; }
-    wchar_t Next() { return m_pWide != nullptr ? *m_pWide++ : static_cast<wchar_t>(DecodeUtf8(m_pNarrow)); }
+    wchar_t Next() { return m_pWide != nullptr ? *m_pWide++ : static_cast<wchar_t>(NextUtf8CodePoint(m_pNarrow)); }
 
 private:
     const wchar_t* m_pWide = nullptr;
