@@ -117,7 +117,8 @@ int main(int argc, char** argv)
     {
         if (Report::GetLogFileName() != nullptr)
         {
-            Platform::SetWindowTitle(window, String::FormatStatic(L"%s - %s", APPLICATION_NAME, Report::GetLogFileName()));
+            Platform::SetWindowTitle(window,
+                                     String::FormatStatic(L"%s - %s", APPLICATION_NAME, Report::GetLogFileName()));
         }
         exitCode = g_Core.RunMessagePump();
     }

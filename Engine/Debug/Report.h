@@ -10,11 +10,12 @@
 #define YARV_WIDEN(text) YARV_WIDEN_(text)
 
 // A broken invariant: reported, never fatal. Execution always continues after it.
-#define ASSERT(expression)                                                                                            \
+#define ASSERT(expression)                                                                                             \
     ::Yarv::Report::Assert(static_cast<bool>(expression), YARV_WIDEN(#expression), YARV_WIDEN(__FILE__), __LINE__)
 
 // An assertion whose reported text is given rather than spelled from the condition.
-#define ASSERT_TEXT(condition, text) ::Yarv::Report::Assert(static_cast<bool>(condition), text, YARV_WIDEN(__FILE__), __LINE__)
+#define ASSERT_TEXT(condition, text)                                                                                   \
+    ::Yarv::Report::Assert(static_cast<bool>(condition), text, YARV_WIDEN(__FILE__), __LINE__)
 
 // One diagnostic line, written exactly as formatted (the format ends in "\n" itself).
 #define LOG(...) ::Yarv::Report::Log(YARV_WIDEN(__FILE__), __LINE__, __VA_ARGS__)

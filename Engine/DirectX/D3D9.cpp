@@ -43,7 +43,8 @@ void D3D9::ApplyWindowSettings()
     }
     else
     {
-        Platform::SetWindowFullScreen(m_Window, true, m_VideoSettings.fullScreenWidth, m_VideoSettings.fullScreenHeight);
+        Platform::SetWindowFullScreen(m_Window, true, m_VideoSettings.fullScreenWidth,
+                                      m_VideoSettings.fullScreenHeight);
     }
     Platform::ShowWindow(m_Window, true);
 }
@@ -250,8 +251,9 @@ void D3D9::AddDeviceChangeCallback(D3D9DeviceChangeCallback* pCallback)
 
 void D3D9::RemoveDeviceChangeCallback(D3D9DeviceChangeCallback* pCallback)
 {
-    m_DeviceChangeCallbacks.erase(std::remove(m_DeviceChangeCallbacks.begin(), m_DeviceChangeCallbacks.end(), pCallback),
-                                  m_DeviceChangeCallbacks.end());
+    m_DeviceChangeCallbacks.erase(
+        std::remove(m_DeviceChangeCallbacks.begin(), m_DeviceChangeCallbacks.end(), pCallback),
+        m_DeviceChangeCallbacks.end());
 }
 
 } // namespace Yarv

@@ -19,8 +19,6 @@ void DirectInput::ShutDown()
     }
 }
 
-void DirectInput::Acquire()
-{
-}
+void DirectInput::Acquire() {}
 
 } // namespace Yarv

@@ -14,7 +14,6 @@ namespace
 constexpr int32_t REPLACEMENT_CHARACTER = static_cast<int32_t>(Platform::REPLACEMENT_CHARACTER);
 constexpr int PRINTF_BUFFER_SIZE = 4096;
 
-
 } // namespace
 
 File::File(FILE* pStream, FileAccess access, FileTranslation translation, const wchar_t* name)

@@ -3,12 +3,8 @@
 namespace Yarv
 {
 
-void IgnoreSystem::Load()
-{
-}
+void IgnoreSystem::Load() {}
 
-void IgnoreSystem::Clear()
-{
-}
+void IgnoreSystem::Clear() {}
 
 } // namespace Yarv

@@ -3,12 +3,8 @@
 namespace Yarv
 {
 
-void UPnP::Shutdown()
-{
-}
+void UPnP::Shutdown() {}
 
-void UPnP::UpdateStatus()
-{
-}
+void UPnP::UpdateStatus() {}
 
 } // namespace Yarv

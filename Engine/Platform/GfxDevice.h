@@ -59,7 +59,10 @@ public:
     int GetDrawCallCount() const { return m_DrawCallCount; }
 
     // Test support: the device behaves as if the system took it away.
-    void SimulateLost(bool isResettable) { m_SimulatedState = isResettable ? GfxDeviceState::NOT_RESET : GfxDeviceState::LOST; }
+    void SimulateLost(bool isResettable)
+    {
+        m_SimulatedState = isResettable ? GfxDeviceState::NOT_RESET : GfxDeviceState::LOST;
+    }
 
 protected:
     int m_PresentCount = 0;

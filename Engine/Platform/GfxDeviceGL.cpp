@@ -57,9 +57,9 @@ public:
 
     void Clear(uint32_t argbColor, float depth, int stencil) override
     {
-        glClearColor(static_cast<float>((argbColor >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((argbColor >> 8) & 0xFF) / 255.0f, static_cast<float>(argbColor & 0xFF) / 255.0f,
-                     static_cast<float>((argbColor >> 24) & 0xFF) / 255.0f);
+        glClearColor(
+            static_cast<float>((argbColor >> 16) & 0xFF) / 255.0f, static_cast<float>((argbColor >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(argbColor & 0xFF) / 255.0f, static_cast<float>((argbColor >> 24) & 0xFF) / 255.0f);
         glClearDepth(depth);
         glClearStencil(stencil);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

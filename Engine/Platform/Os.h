@@ -24,12 +24,24 @@ Clock& GetClock();
 // Replaces the clock; null restores the system clock.
 void SetClock(Clock* pClock);
 
-inline int64_t GetNanoseconds() { return GetClock().GetNanoseconds(); }
+inline int64_t GetNanoseconds()
+{
+    return GetClock().GetNanoseconds();
+}
 // Monotonic milliseconds; wraps after 2^32 like the design's multimedia timer.
-inline uint32_t GetMilliseconds() { return static_cast<uint32_t>(GetNanoseconds() / 1000000); }
+inline uint32_t GetMilliseconds()
+{
+    return static_cast<uint32_t>(GetNanoseconds() / 1000000);
+}
 // The seconds between two nanosecond readings: a difference of 10 ms is exactly the double 0.01.
-inline double NanosecondsToSeconds(int64_t nanoseconds) { return static_cast<double>(nanoseconds) / 1e9; }
-inline void Sleep(int milliseconds) { GetClock().Sleep(milliseconds); }
+inline double NanosecondsToSeconds(int64_t nanoseconds)
+{
+    return static_cast<double>(nanoseconds) / 1e9;
+}
+inline void Sleep(int milliseconds)
+{
+    GetClock().Sleep(milliseconds);
+}
 
 int GetProcessId();
 long GetThreadId();

@@ -134,7 +134,7 @@ struct Message
 };
 
 using WindowProcedure = WindowResult (*)(WindowHandle window, uint32_t message, WindowParameter wParam,
-                                          WindowLongParameter lParam);
+                                         WindowLongParameter lParam);
 
 // Something else the pump polls on every pass (the socket layer): it may post messages.
 using MessagePumpPoller = void (*)();

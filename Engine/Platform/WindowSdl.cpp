@@ -276,11 +276,13 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, WindowHandle window)
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
             window->isMinimized = false;
-            QueueMessage(window, WindowMessage::SIZE, SizeKind::MAXIMIZED, MakeLongParameter(window->width, window->height));
+            QueueMessage(window, WindowMessage::SIZE, SizeKind::MAXIMIZED,
+                         MakeLongParameter(window->width, window->height));
             break;
         case SDL_WINDOWEVENT_RESTORED:
             window->isMinimized = false;
-            QueueMessage(window, WindowMessage::SIZE, SizeKind::RESTORED, MakeLongParameter(window->width, window->height));
+            QueueMessage(window, WindowMessage::SIZE, SizeKind::RESTORED,
+                         MakeLongParameter(window->width, window->height));
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window->width = event.data1;
@@ -407,9 +409,9 @@ public:
 
     bool CreateNativeWindow(WindowState& window) override
     {
-        SDL_Window* pWindow = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                               window.width, window.height,
-                                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        SDL_Window* pWindow =
+            SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, window.width,
+                             window.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (pWindow == nullptr)
         {
             fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
@@ -438,10 +440,7 @@ public:
         }
     }
 
-    void SetTitle(WindowState& window) override
-    {
-        SDL_SetWindowTitle(Native(window), window.title.c_str());
-    }
+    void SetTitle(WindowState& window) override { SDL_SetWindowTitle(Native(window), window.title.c_str()); }
 
     void Show(WindowState& window, bool isVisible) override
     {

@@ -21,8 +21,6 @@ void GammaRamp::ShutDown()
     m_pD3D9 = nullptr;
 }
 
-void GammaRamp::OnSettingChanged(int)
-{
-}
+void GammaRamp::OnSettingChanged(int) {}
 
 } // namespace Yarv

@@ -16,8 +16,6 @@ void SoundSystem::ShutDown()
     BeginShutDown();
 }
 
-void SoundSystem::Update(float)
-{
-}
+void SoundSystem::Update(float) {}
 
 } // namespace Yarv

@@ -38,8 +38,7 @@ class KeyboardEventInfo
 public:
     static constexpr wchar_t INVALID_CHARCODE() { return static_cast<wchar_t>(0xFFFF); }
 
-    KeyboardEventInfo(Key::Type key, wchar_t charCode, int repeat)
-        : m_Key(key), m_CharCode(charCode), m_Repeat(repeat)
+    KeyboardEventInfo(Key::Type key, wchar_t charCode, int repeat) : m_Key(key), m_CharCode(charCode), m_Repeat(repeat)
     {
         if (m_Key == Key::CHARCODE)
         {

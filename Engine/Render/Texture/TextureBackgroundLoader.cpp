@@ -20,9 +20,7 @@ void TextureBackgroundLoader::Stop()
     s_IsRunning = false;
 }
 
-void TextureBackgroundLoader::Collect()
-{
-}
+void TextureBackgroundLoader::Collect() {}
 
 bool TextureBackgroundLoader::IsRunning()
 {

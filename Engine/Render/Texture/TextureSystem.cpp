@@ -19,8 +19,6 @@ void TextureSystem::ShutDown()
     }
 }
 
-void TextureSystem::ReloadTextures()
-{
-}
+void TextureSystem::ReloadTextures() {}
 
 } // namespace Yarv

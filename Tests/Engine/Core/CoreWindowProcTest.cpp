@@ -96,9 +96,13 @@ protected:
 TEST_F(CoreWindowProcTest, KeysBecomeKeyboardEventsByTheKeyTable)
 {
     const KeyCase cases[] = {
-        {"Control+C is copy", {Down(SDLK_LCTRL), Down(SDLK_c), Up(SDLK_c), Up(SDLK_LCTRL)}, {{Key::COPY, NO_CHARACTER}}},
+        {"Control+C is copy",
+         {Down(SDLK_LCTRL), Down(SDLK_c), Up(SDLK_c), Up(SDLK_LCTRL)},
+         {{Key::COPY, NO_CHARACTER}}},
         {"Control+X is cut", {Down(SDLK_RCTRL), Down(SDLK_x), Up(SDLK_x), Up(SDLK_RCTRL)}, {{Key::CUT, NO_CHARACTER}}},
-        {"Control+V is paste", {Down(SDLK_LCTRL), Down(SDLK_v), Up(SDLK_v), Up(SDLK_LCTRL)}, {{Key::PASTE, NO_CHARACTER}}},
+        {"Control+V is paste",
+         {Down(SDLK_LCTRL), Down(SDLK_v), Up(SDLK_v), Up(SDLK_LCTRL)},
+         {{Key::PASTE, NO_CHARACTER}}},
         {"Control+A is nothing", {Down(SDLK_LCTRL), Down(SDLK_a), Up(SDLK_a), Up(SDLK_LCTRL)}, {}},
         {"a plain letter", {Down(SDLK_a), Text("a"), Up(SDLK_a)}, {{Key::CHARCODE, 'a'}}},
         {"a letter beyond ASCII", {Text("\xC3\xA9")}, {{Key::CHARCODE, 0xE9}}},
@@ -108,10 +112,15 @@ TEST_F(CoreWindowProcTest, KeysBecomeKeyboardEventsByTheKeyTable)
         {"backspace", {Down(SDLK_BACKSPACE)}, {{Key::BACKSPACE, NO_CHARACTER}}},
         {"escape", {Down(SDLK_ESCAPE)}, {{Key::ESCAPE, NO_CHARACTER}}},
         {"tab", {Down(SDLK_TAB)}, {{Key::TAB, NO_CHARACTER}}},
-        {"arrows", {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)},
+        {"arrows",
+         {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)},
          {{Key::UP, NO_CHARACTER}, {Key::DOWN, NO_CHARACTER}, {Key::LEFT, NO_CHARACTER}, {Key::RIGHT, NO_CHARACTER}}},
-        {"editing keys", {Down(SDLK_DELETE), Down(SDLK_HOME), Down(SDLK_END), Down(SDLK_F3)},
-         {{Key::DELETE_KEY, NO_CHARACTER}, {Key::HOME, NO_CHARACTER}, {Key::END, NO_CHARACTER}, {Key::F3, NO_CHARACTER}}},
+        {"editing keys",
+         {Down(SDLK_DELETE), Down(SDLK_HOME), Down(SDLK_END), Down(SDLK_F3)},
+         {{Key::DELETE_KEY, NO_CHARACTER},
+          {Key::HOME, NO_CHARACTER},
+          {Key::END, NO_CHARACTER},
+          {Key::F3, NO_CHARACTER}}},
         {"other keys make nothing", {Down(SDLK_F5), Down(SDLK_PAGEUP), Down(SDLK_LSHIFT)}, {}},
     };
 

@@ -1,5 +1,5 @@
-#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Platform/Os.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -63,7 +63,8 @@ TEST(ReportTest, FailedAssertionLogsLocatedLineAndShowsBox)
     const std::vector<Testing::RecordedBox>& boxes = reports.Get();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, L"Assert");
-    EXPECT_EQ(boxes[0].text, L"Assert @ Tests/Engine/Debug/ReportTest.cpp(" + std::to_wstring(line) + L")\r\n\r\n1 + 1 == 3");
+    EXPECT_EQ(boxes[0].text,
+              L"Assert @ Tests/Engine/Debug/ReportTest.cpp(" + std::to_wstring(line) + L")\r\n\r\n1 + 1 == 3");
 }
 
 TEST(ReportTest, LocationLongerThanTheColumnIsWrittenWhole)
@@ -73,7 +74,8 @@ TEST(ReportTest, LocationLongerThanTheColumnIsWrittenWhole)
     const wchar_t* longPath = L"a/very/long/source/path/that/goes/well/past/fifty/columns/File.cpp";
     Report::HandleFailedAssert(longPath, 7, L"x");
     EXPECT_EQ(log.Close(),
-              BYTE_ORDER_MARK + "a\\very\\long\\source\\path\\that\\goes\\well\\past\\fifty\\columns\\File.cpp(7): assert! [x]\r\n");
+              BYTE_ORDER_MARK +
+                  "a\\very\\long\\source\\path\\that\\goes\\well\\past\\fifty\\columns\\File.cpp(7): assert! [x]\r\n");
     EXPECT_EQ(reports.GetCount(), 1);
 }
 
@@ -179,14 +181,16 @@ TEST(ReportTest, LinesFromManyThreadsArriveWhole)
     std::vector<std::thread> threads;
     for (int t = 0; t < THREAD_COUNT; ++t)
     {
-        threads.emplace_back([t] {
-            for (int i = 0; i < LINE_COUNT; ++i)
+        threads.emplace_back(
+            [t]
             {
-                LOG(L"thread %d line %d of a text long enough to be torn\n", t, i);
-            }
-            // A worker's assertion is logged but shows no box: boxes belong to the main thread.
-            ASSERT(false);
-        });
+                for (int i = 0; i < LINE_COUNT; ++i)
+                {
+                    LOG(L"thread %d line %d of a text long enough to be torn\n", t, i);
+                }
+                // A worker's assertion is logged but shows no box: boxes belong to the main thread.
+                ASSERT(false);
+            });
     }
     for (std::thread& thread : threads)
     {
@@ -206,7 +210,8 @@ TEST(ReportTest, LinesFromManyThreadsArriveWhole)
         }
         int thread = -1;
         int index = -1;
-        ASSERT_EQ(sscanf(line.c_str(), "thread %d line %d of a text long enough to be torn\r", &thread, &index), 2) << line;
+        ASSERT_EQ(sscanf(line.c_str(), "thread %d line %d of a text long enough to be torn\r", &thread, &index), 2)
+            << line;
         ++count;
     }
     EXPECT_EQ(count, THREAD_COUNT * LINE_COUNT);
