@@ -223,7 +223,8 @@ def compute_bounds(builder):
     positions = [v[0] for v in builder.vertices]
     maximum = tuple(max(p[k] for p in positions) for k in range(3))
     minimum = tuple(min(p[k] for p in positions) for k in range(3))
-    radius = f32(max(math.sqrt(dot(p, p)) for p in positions))
+    # In 32-bit floats, as the game computes the radius of a mesh it builds.
+    radius = max(f32(math.sqrt(f32(f32(f32(p[0] * p[0]) + f32(p[1] * p[1])) + f32(p[2] * p[2])))) for p in positions)
     return radius, maximum, minimum
 
 
