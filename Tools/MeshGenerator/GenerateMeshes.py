@@ -232,7 +232,7 @@ def compute_direction_lists(builder, radius):
     """The vertices facing each direction, nearest the far end of the sort axis first, with the
     ones closer than a hundredth of the radius to the last one kept left out. The arithmetic is
     done in 32-bit floats, as the game does it when it writes a mesh."""
-    cone = f32(f32(math.pi / 180.0) * f32(67.5))
+    cone = f32(f32(f32(math.pi) / 180.0) * 67.5)
     spacing = f32(f32(0.01) * radius)
     lists = []
     for name, axis in DIRECTIONS:
@@ -240,7 +240,7 @@ def compute_direction_lists(builder, radius):
         for index, (position, normal, _, _) in enumerate(builder.vertices):
             d = f32(f32(f32(normal[0] * axis[0]) + f32(normal[1] * axis[1])) + f32(normal[2] * axis[2]))
             d = min(1.0, max(-1.0, d))
-            if math.acos(d) <= cone:
+            if f32(math.acos(d)) <= cone:
                 facing.append(index)
         sort_component = 2 if name in ('UP', 'DOWN', 'LEFT', 'RIGHT') else 0
         facing.sort(key=lambda i: abs(f32(radius - builder.vertices[i][0][sort_component])))
@@ -326,11 +326,13 @@ def build_mesh(name, shape, size_text, point_texts):
     size = parse_size(shape, size_text)
     builder = MeshBuilder()
     if shape == 'sphere':
-        # Small spheres are seen small: fewer rings keep their files short.
+        # Small spheres are seen small: fewer rings keep their files short. Steps of 30 and 20
+        # degrees put no normal at the edge of a facing cone (67.5 degrees), where the game's arc
+        # cosine and this one could round apart.
         if size[0] < 400.0:
             build_sphere(builder, size[0] / 2.0, 6, 12)
         else:
-            build_sphere(builder, size[0] / 2.0, 8, 16)
+            build_sphere(builder, size[0] / 2.0, 9, 18)
     elif shape == 'rock':
         build_rock(builder, size[0] / 2.0, name)
     elif shape == 'box':
