@@ -13,7 +13,12 @@ namespace Yarv
 
 MeshSystem g_MeshSystem;
 
-MeshSystem::MeshSystem() : m_MeshPool(sizeof(Mesh)) {}
+// The pool's block lives as long as the system, so that a tool may ask for a mesh by its path
+// before the system starts.
+MeshSystem::MeshSystem() : m_MeshPool(sizeof(Mesh), MAX_MESHES)
+{
+    m_MeshPool.SetCanExceedMaxNumElements(false);
+}
 
 MeshSystem::~MeshSystem()
 {
@@ -23,8 +28,6 @@ MeshSystem::~MeshSystem()
 bool MeshSystem::Setup()
 {
     ASSERT(m_MeshPtrVector.Size() == 0);
-    m_MeshPool.Setup(MAX_MESHES);
-    m_MeshPool.SetCanExceedMaxNumElements(false);
     m_pDeviceOwner = g_Core.GetD3D9();
     if (m_pDeviceOwner != nullptr)
     {
@@ -38,10 +41,8 @@ bool MeshSystem::Setup()
 
 void MeshSystem::ShutDown()
 {
-    if (!BeginShutDown())
-    {
-        return;
-    }
+    // Meshes asked for by their path before the start are released as well.
+    const bool wasStarted = BeginShutDown();
     for (int i = 0; i < m_MeshPtrVector.Size(); ++i)
     {
         Mesh* const pMesh = m_MeshPtrVector[i];
@@ -54,8 +55,12 @@ void MeshSystem::ShutDown()
         m_MeshPool.Delete(pMesh);
     }
     m_MeshPtrVector.Clear();
-    m_MeshPool.Release();
-    if (m_pDeviceOwner != nullptr)
+    if (!wasStarted)
+    {
+        return;
+    }
+    // The core destroys its device owner only after the engine systems have stopped.
+    if (m_pDeviceOwner != nullptr && m_pDeviceOwner == g_Core.GetD3D9())
     {
         m_pDeviceOwner->RemoveDeviceChangeCallback(this);
         m_pDeviceOwner = nullptr;

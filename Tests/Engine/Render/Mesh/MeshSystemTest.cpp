@@ -139,6 +139,26 @@ TEST_F(MeshSystemTest, MissingAndRefusedMeshesGiveNullWithAReport)
     EXPECT_EQ(reports.GetCount(), 0);
 }
 
+// Before the start there is no mesh folder: a tool names its mesh file by path.
+TEST_F(MeshSystemTest, BeforeTheStartAMeshIsNamedByItsPath)
+{
+    WriteBoxMesh("elsewhere/Tool.mesh", Vector3(1, 2, 3));
+    MeshSystem system;
+    const std::wstring path = Testing::ToWide(GetPath("elsewhere/Tool.mesh"));
+    Mesh* const pMesh = system.GetMesh(path.c_str(), Mesh::TextureLoadInfo{});
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_EQ(pMesh->GetData().MaxBoundingExtents, Vector3(1, 2, 3));
+    {
+        // A started system looks the title up in its mesh folder, where there is no such file.
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(m_System.GetMesh(path.c_str(), Mesh::TextureLoadInfo{}), nullptr);
+        EXPECT_EQ(reports.GetCount(), 1);
+    }
+    system.ReleaseMesh(pMesh);
+    system.ShutDown();
+    EXPECT_EQ(system.GetNumMeshes(), 0);
+}
+
 TEST_F(MeshSystemTest, MockModeGivesEveryRequestItsOwnStandInMesh)
 {
     DynamicVector<FixedString<Mesh::TEXT_LENGTH>, 1> names;
