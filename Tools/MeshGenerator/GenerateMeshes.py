@@ -7,7 +7,8 @@ Run from the repository root (Python 3, standard library only):
 
 Reads Tools/MeshGenerator/MeshTable.txt and writes DataSource/Mesh/<name>.mesh for every line;
 the files are committed. The output depends only on the table, so running it again on an
-unchanged table rewrites identical files. --table and --out choose other paths.
+unchanged table rewrites identical files. --table and --out choose other paths; --check writes
+nothing and fails when a file differs from what the table makes, is missing, or has no line.
 
 Table lines (blank lines and text after '#' are ignored):
 
@@ -365,10 +366,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--table', default=os.path.join(HERE, 'MeshTable.txt'))
     parser.add_argument('--out', default=os.path.join(ROOT, 'DataSource', 'Mesh'))
+    parser.add_argument('--check', action='store_true', help='compare with the files instead of writing them')
     arguments = parser.parse_args()
 
-    os.makedirs(arguments.out, exist_ok=True)
+    if not arguments.check:
+        os.makedirs(arguments.out, exist_ok=True)
     names = set()
+    faults = []
     for number, name, shape, size_text, point_texts in read_table(arguments.table):
         if name.lower() in names:
             sys.exit('%s:%d: mesh %s is listed twice' % (arguments.table, number, name))
@@ -377,9 +381,28 @@ def main():
             data = build_mesh(name, shape, size_text, point_texts)
         except ValueError as error:
             sys.exit('%s:%d: %s' % (arguments.table, number, error))
-        with open(os.path.join(arguments.out, name + '.mesh'), 'wb') as output:
+        path = os.path.join(arguments.out, name + '.mesh')
+        if arguments.check:
+            if not os.path.isfile(path):
+                faults.append('missing: ' + path)
+            else:
+                with open(path, 'rb') as existing:
+                    if existing.read() != data:
+                        faults.append('differs from its table line: ' + path)
+            continue
+        with open(path, 'wb') as output:
             output.write(data)
-    print('%d meshes written to %s' % (len(names), arguments.out))
+    if not arguments.check:
+        print('%d meshes written to %s' % (len(names), arguments.out))
+        return
+    for file_name in sorted(os.listdir(arguments.out)):
+        if file_name.lower().endswith('.mesh') and file_name[:-5].lower() not in names:
+            faults.append('no table line: ' + os.path.join(arguments.out, file_name))
+    for fault in faults:
+        print(fault)
+    if faults:
+        sys.exit('run %s to write the meshes again' % os.path.relpath(__file__, ROOT))
+    print('%d meshes match %s' % (len(names), arguments.table))
 
 
 if __name__ == '__main__':
