@@ -33,8 +33,13 @@ bool IsFinite(float value)
 int ReadLimitedCount(Archive& archive, const wchar_t* countKey, int maxCount)
 {
     const int count = ArchiveArray::ReadCount(archive, countKey);
-    if (archive.HasFailed() || count > maxCount)
+    if (archive.HasFailed())
     {
+        return -1;
+    }
+    if (count > maxCount)
+    {
+        LOG(L"%s holds the count %d, above the limit of %d for a mesh.\n", countKey, count, maxCount);
         archive.SetFailed();
         return -1;
     }
