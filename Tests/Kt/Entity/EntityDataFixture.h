@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
