@@ -7,6 +7,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityTypeClasses.h"
@@ -114,12 +115,15 @@ void EntitySystem::Load()
         pEntry->pDef = pDef;
     }
 
-    // Placeholder: the mesh system's load-on-request flag is turned off around this loop once the
-    // mesh system exists, so that reference entities do not load mesh data they never draw.
+    // Reference entities name their meshes but never draw them: the mesh data is read later, in
+    // one pass, rather than file by file while the definitions load.
+    const bool wasLoadingMeshesImmediately = g_MeshSystem.IsLoadImmediately();
+    g_MeshSystem.SetLoadImmediately(false);
     for (EntityManifest* pEntry = m_EntityManifests.Begin(); pEntry != m_EntityManifests.End(); ++pEntry)
     {
         pEntry->pRef = CreateRefEntity(*pEntry->pDef);
     }
+    g_MeshSystem.SetLoadImmediately(wasLoadingMeshesImmediately);
 
     BuildIndexes();
 }
