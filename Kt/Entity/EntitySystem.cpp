@@ -36,7 +36,7 @@ EntitySystem::EntitySystem() : m_DataTally(0), m_pPreviousActive(s_pActiveEntity
 
 EntitySystem::~EntitySystem()
 {
-    ASSERT(m_EntityManifests.Size() == 0);
+    ASSERT_TEXT(m_EntityManifests.Size() == 0, L"entityManifests.Size() == 0");
     // Whatever is still loaded goes with the system rather than leak.
     if (m_EntityManifests.Size() != 0)
     {
@@ -83,7 +83,7 @@ void EntitySystem::ReadManifestNames(DynamicVector<Path, 1>& names) const
 
 void EntitySystem::Load()
 {
-    ASSERT(m_EntityManifests.Size() == 0);
+    ASSERT_TEXT(m_EntityManifests.Size() == 0, L"entityManifests.Size() == 0");
     if (m_EntityManifests.Size() != 0)
     {
         return;
@@ -109,8 +109,8 @@ void EntitySystem::Load()
             continue;
         }
         EntityManifest* const pEntry = m_EntityManifests.PushBackDefault();
-        ASSERT(pEntry->pRef == NULL);
-        ASSERT(pEntry->pDef == NULL);
+        ASSERT_TEXT(pEntry->pRef == NULL, L"ref == NULL");
+        ASSERT_TEXT(pEntry->pDef == NULL, L"def == NULL");
         pEntry->path = path;
         pEntry->pDef = pDef;
     }
