@@ -229,7 +229,7 @@ void Socket::Flush()
 
 void Socket::Receive()
 {
-    if (m_Handle == Net::INVALID_SOCKET_HANDLE)
+    if (m_Handle == Net::INVALID_SOCKET_HANDLE || m_IsClosed)
     {
         return;
     }
@@ -317,6 +317,13 @@ void Socket::RunConnectEvent()
 
 void Socket::QueueClosed()
 {
+    // A connection ends once: its owner hears of it once, and the socket stops being polled.
+    if (m_IsClosed)
+    {
+        return;
+    }
+    m_IsClosed = true;
+    Net::SelectEvents(m_Handle, nullptr, 0, 0);
     g_Core.GetSocketSystem().QueueClosed(this);
 }
 

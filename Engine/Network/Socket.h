@@ -77,6 +77,7 @@ private:
     SocketDataBuffer m_ReceiveBuffer;
     void* m_pUserData = nullptr;
     bool m_IsInMsgProc = false;
+    bool m_IsClosed = false;
 };
 
 } // namespace Yarv

@@ -116,6 +116,13 @@ void SocketSystem::ReleaseSocket(Socket* pSocket)
         return;
     }
     m_ReleaseQueue.PushBack(pSocket);
+    // Released sockets are freed after the next message: make sure one comes, even to a window
+    // that hears nothing else for a while.
+    if (m_Window != nullptr && m_ReleaseQueue.Size() == 1)
+    {
+        Platform::PostMessage(m_Window, SOCKET_MESSAGE,
+                              static_cast<Platform::WindowParameter>(Net::INVALID_SOCKET_HANDLE), 0);
+    }
     // A released socket has nobody left to tell of its close.
     m_ClosedQueue.Remove(pSocket);
     if (SocketEventCallback* pCallback = pSocket->GetEventCallback())

@@ -134,6 +134,10 @@ void Post(const Selection& selection, uint32_t kind, int error)
 
 short GetWantedEvents(const Selection& selection)
 {
+    if (selection.mask == 0)
+    {
+        return 0;
+    }
     if (selection.isListening)
     {
         return POLLIN;
@@ -156,7 +160,8 @@ void BuildPollList(std::vector<pollfd>& list)
     for (const Selection& selection : GetSelections())
     {
         pollfd entry = {};
-        entry.fd = selection.handle;
+        // A socket that wants nothing is skipped (poll ignores negative handles).
+        entry.fd = selection.mask != 0 ? selection.handle : -1;
         entry.events = GetWantedEvents(selection);
         list.push_back(entry);
     }
@@ -423,7 +428,7 @@ void PollEvents()
     {
         const short ready = s_List[i].revents;
         Selection& selection = selections[i];
-        if (ready == 0 || selection.handle != s_List[i].fd)
+        if (ready == 0 || selection.handle != s_List[i].fd || selection.mask == 0)
         {
             continue;
         }
