@@ -11,6 +11,14 @@ namespace Yarv
 
 using namespace GameProtocol;
 
+namespace
+{
+
+// 127.0.0.1 in network byte order.
+constexpr uint32_t LOOPBACK_ADDRESS = 0x0100007Fu;
+
+} // namespace
+
 GameClient::GameClient(GameClientImpl* pImpl)
     : m_pImpl(pImpl), m_PublicEndPointClient(*this, L"GameClient-PublicEndPoint"),
       m_PrivateEndPointClient(*this, L"GameClient-PrivateEndPoint")
@@ -35,7 +43,8 @@ void GameClient::Connect(const IpAddressAndPort& publicAddress, const IpAddressA
 
 void GameClient::ConnectToLocalHost(int port)
 {
-    Connect(IpAddressAndPort(SocketSystem::GetLocalIpAddress(), port));
+    // The loopback address reaches a server on this machine whatever the network does.
+    Connect(IpAddressAndPort(LOOPBACK_ADDRESS, port));
 }
 
 void GameClient::Disconnect()

@@ -63,7 +63,9 @@ bool GameServer::SetUp(int port, const wchar_t* gameName, const wchar_t* passwor
 
 void GameServer::ShutDown()
 {
+    m_IsShuttingDown = true;
     Server::ShutDown();
+    m_IsShuttingDown = false;
     ASSERT(m_PlayerSockets.Size() == 0);
     m_GameName.Clear();
     m_Password.Clear();

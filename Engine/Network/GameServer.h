@@ -55,6 +55,8 @@ public:
     float GetPlayerLatency(int playerNetworkId) const;
     FixedString<256> GetDebugText() const;
     const wchar_t* GetGameName() const { return m_GameName; }
+    // True while ShutDown lets the players go, one by one.
+    bool IsShuttingDown() const { return m_IsShuttingDown; }
     int GetMaxPlayers() const { return m_MaxPlayers; }
 
     // The developer tools' "Fake Lag to Clients", in milliseconds (0 off).
@@ -91,6 +93,7 @@ private:
     int m_LastPlayerNetworkId = GameProtocol::INVALID_PLAYER_ID;
     DynamicVector<DataPacketWithFakeLag, 1> m_FakeLagQueue;
     int m_FakeLagMilliseconds = 0;
+    bool m_IsShuttingDown = false;
 };
 
 } // namespace Yarv

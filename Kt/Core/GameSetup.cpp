@@ -224,7 +224,9 @@ void GameSetup::OnPlayerDisconnected(int playerNetworkId)
         m_Services.FreeSlotOfPlayer(playerNetworkId);
         return;
     }
-    if (playerNetworkId == m_NetworkSystem.GetGameClient().GetPlayerNetworkId())
+    // A host closing its game lets every player go: that is no player leaving the game.
+    if (playerNetworkId == m_NetworkSystem.GetGameClient().GetPlayerNetworkId() ||
+        m_NetworkSystem.GetGameServer().IsShuttingDown())
     {
         return;
     }

@@ -134,11 +134,14 @@ bool NetworkSystem::ApplyMigrationUpdate(const GameServerMigration& update, int 
     const bool isFromHost = senderPlayerNetworkId != GameProtocol::INVALID_PLAYER_ID &&
                             senderPlayerNetworkId == update.oldServerPlayerNetworkId &&
                             (currentHost == GameProtocol::INVALID_PLAYER_ID || senderPlayerNetworkId == currentHost);
-    const bool isNextHostAPlayer = update.newServerPlayerNetworkId == GameProtocol::INVALID_PLAYER_ID
-                                       ? update.newServerAddress == IpAddressAndPort()
-                                       : FindSlot(update.newServerPlayerNetworkId) != -1 &&
-                                             update.newServerAddress.ipAddress != 0 &&
-                                             update.newServerAddress.port > 0 && update.newServerAddress.port < 65536;
+    // In a running game the next host must be one of its players; in the lobby the player setup
+    // may not have reached this machine yet, and the address is used only once a game runs.
+    const bool isNextHostAPlayer =
+        update.newServerPlayerNetworkId == GameProtocol::INVALID_PLAYER_ID
+            ? update.newServerAddress == IpAddressAndPort()
+            : (!m_pServices->IsSimulationStarted() || FindSlot(update.newServerPlayerNetworkId) != -1) &&
+                  update.newServerAddress.ipAddress != 0 && update.newServerAddress.port > 0 &&
+                  update.newServerAddress.port < 65536;
     // The host's own machine refreshes before it sends and holds what it sent.
     const bool isOwnUpdate = m_GameServer.IsSetup() && senderPlayerNetworkId == m_GameClient.GetPlayerNetworkId();
     if (!isOwnUpdate && (!isFromHost || !isNextHostAPlayer))
@@ -328,7 +331,9 @@ void NetworkSystem::CheckMigrationComplete()
 
 void NetworkSystem::OnHostPlayerDisconnected(int playerNetworkId)
 {
-    if (playerNetworkId == m_Migration.newServerPlayerNetworkId)
+    // A host that closes its game names no successor while its players go: the one already named
+    // is taking over.
+    if (playerNetworkId == m_Migration.newServerPlayerNetworkId && !m_GameServer.IsShuttingDown())
     {
         RefreshAndBroadcastMigration();
     }
