@@ -75,8 +75,15 @@ void GameSetup::JoinGame(const wchar_t* proxyPassword, const wchar_t* password, 
 
 void GameSetup::LeaveNetworkGame()
 {
+    // The disconnect below comes back through the disconnected handler: leave once.
+    if (m_IsLeaving)
+    {
+        return;
+    }
+    m_IsLeaving = true;
     m_NetworkSystem.GetGameServer().ShutDown();
     m_NetworkSystem.GetGameClient().Disconnect();
+    m_IsLeaving = false;
     switch (m_Context)
     {
         case NetworkGameContext::HostNewGame:

@@ -85,6 +85,7 @@ private:
     NetworkGameServices& m_Services;
     NetworkGameContext m_Context = NetworkGameContext::None;
     FixedString<256> m_Password;
+    bool m_IsLeaving = false;
 };
 
 } // namespace Yarv

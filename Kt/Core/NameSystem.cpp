@@ -54,8 +54,12 @@ const NameSystem::NameStringIndices& NameSystem::GetNames(int kind) const
 void NameSystem::GetShuffledNames(int kind, NameStringIndices& names, RandomStream& randomStream) const
 {
     names = m_Names[kind];
+    Shuffle(names, randomStream);
+}
+
+void NameSystem::Shuffle(NameStringIndices& names, RandomStream& randomStream)
+{
     const int count = names.Size();
-    // Each partner is drawn from the whole list, as every machine of a game draws it.
     for (int i = 0; i < count; ++i)
     {
         int j = static_cast<int>(randomStream.GetUnitFloat() * static_cast<float>(count));

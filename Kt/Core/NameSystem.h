@@ -30,6 +30,8 @@ public:
     void Clear();
     const NameStringIndices& GetNames(int kind) const;
     void GetShuffledNames(int kind, NameStringIndices& names, RandomStream& randomStream) const;
+    // Swaps each entry with one drawn from the whole list, as every machine of a game draws it.
+    static void Shuffle(NameStringIndices& names, RandomStream& randomStream);
 
 private:
     FixedArray<NameStringIndices, KIND_COUNT> m_Names;
