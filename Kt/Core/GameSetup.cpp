@@ -1,5 +1,6 @@
 #include "Kt/Core/GameSetup.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Network/IgnoreSystem.h"
@@ -49,6 +50,12 @@ bool GameSetup::HostGame(const wchar_t* gameName, const wchar_t* password, Netwo
         return false;
     }
     m_NetworkSystem.GetGameClient().ConnectToLocalHost(port);
+    // Players from outside the local network reach the host through its router, when the player
+    // lets the game ask the router for the port.
+    if (Settings::IsSetup() && Settings::GetBool(SettingIndex::EnableUPnPPortForwarding))
+    {
+        g_Core.GetUPnP().StartMapping(port);
+    }
     if (isLanBroadcastStarted)
     {
         m_NetworkSystem.GetBroadcastServer().Start(gameName, port);
