@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Network/IgnoreSystem.h"
 #include "Engine/String/String.h"
 #include "Kt/Core/ExeStats.h"
@@ -315,6 +316,146 @@ bool GameSetup::CheckHostIdentity(const HostExeInfo& hostInfo, const ExeStats& l
     ShowNetworkError(error);
     LeaveNetworkGame();
     return false;
+}
+
+bool GameSetup::GetOnlineReplyMessage(OnlineReply reply, int value, const wchar_t*& textId, const wchar_t*& titleId)
+{
+    textId = nullptr;
+    titleId = nullptr;
+    switch (reply)
+    {
+        case OnlineReply::AddAccount:
+        {
+            titleId = value == 0 ? L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTSUCCESS"
+                                 : L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTERROR";
+            static const wchar_t* const TEXTS[] = {L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_SUCCESS",
+                                                   nullptr,
+                                                   L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_INVALIDPASSWORD",
+                                                   L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_INVALIDACCOUNTNAME",
+                                                   nullptr,
+                                                   L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_NAMEALREADYEXISTS"};
+            textId = value >= 0 && value < 6 ? TEXTS[value] : nullptr;
+            if (textId == nullptr)
+            {
+                textId = L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_UNKNOWN";
+            }
+            return true;
+        }
+        case OnlineReply::Login:
+        {
+            static const wchar_t* const TEXTS[] = {nullptr, L"IDS_QELLOGINSCREEN_FAILEDLOGIN_NAMENOTFOUND",
+                                                   L"IDS_QELLOGINSCREEN_FAILEDLOGIN_INCORRECTPASSWORD",
+                                                   L"IDS_QELLOGINSCREEN_FAILEDLOGIN_DUPLICATENAME",
+                                                   L"IDS_QELLOGINSCREEN_FAILEDLOGIN_ALREADYLOGGEDIN"};
+            if (value == 0)
+            {
+                return false;
+            }
+            titleId = L"IDS_MESSAGEWINDOW_TITLETEXT_QELLOGINERROR";
+            textId = value > 0 && value < 5 ? TEXTS[value] : L"IDS_QELLOGINSCREEN_FAILEDLOGIN_UNKNOWN";
+            return true;
+        }
+        case OnlineReply::AddPlayer:
+        {
+            static const wchar_t* const TEXTS[] = {nullptr, L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_INVALIDNAME",
+                                                   L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_DUPLICATENAME",
+                                                   L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_HASMAXNUMCHARACTERS",
+                                                   L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_INVALIDNAME"};
+            if (value == 0)
+            {
+                return false;
+            }
+            titleId = L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTRESPONSE";
+            textId = value > 0 && value < 5 ? TEXTS[value] : L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_UNKNOWN";
+            return true;
+        }
+        case OnlineReply::AddFriend:
+        {
+            static const wchar_t* const TEXTS[] = {
+                L"IDSQELAddFriendResultSuccess",           L"IDSQELAddFriendResultInvalidPlayerName",
+                L"IDSQELAddFriendResultInvalidFriendName", L"IDSQELAddFriendResultBothPlayersOwnedBySameAccount",
+                L"IDSQELAddFriendResultDuplicateFriend",   L"IDSQELAddFriendResultHasMaximumFriends"};
+            titleId = L"IDSQELAddFriendResultDialogTitle";
+            textId = value >= 0 && value < 6 ? TEXTS[value] : L"IDSQELAddFriendResultUnknown";
+            return true;
+        }
+        case OnlineReply::CreateCustomGame:
+            if (value == 0)
+            {
+                return false;
+            }
+            titleId = L"IDS_MESSAGEWINDOW_TITLETEXT_QELCREATECUSTOMGAMEERROR";
+            textId = value == 1 ? L"IDS_QELCREATECUSTOMGAMEFAILED_DUPLICATEGAMENAME" : L"IDS_QELCREATECUSTOMGAMEFAILED";
+            return true;
+        case OnlineReply::JoinCustomGame:
+        {
+            static const wchar_t* const TEXTS[] = {nullptr,
+                                                   L"IDS_QELJOINCUSTOMGAMEFAILED_GAMENOTFOUND",
+                                                   L"IDS_QELJOINCUSTOMGAMEFAILED_INVALIDPASSWORD",
+                                                   L"IDS_QELJOINCUSTOMGAMEFAILED_ISFULL",
+                                                   L"IDS_QELJOINCUSTOMGAMEFAILED_ISINPROGRESS",
+                                                   L"IDS_QELJOINCUSTOMGAMEFAILED_ISNOTSETUP"};
+            if (value == 0)
+            {
+                return false;
+            }
+            titleId = L"IDS_MESSAGEWINDOW_TITLETEXT_QELJOINCUSTOMGAMEERROR";
+            textId = value > 0 && value < 6 ? TEXTS[value] : L"IDS_QELJOINCUSTOMGAMEFAILED";
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameSetup::OnOnlineReply(OnlineReply reply, int value)
+{
+    const wchar_t* textId = nullptr;
+    const wchar_t* titleId = nullptr;
+    if (GetOnlineReplyMessage(reply, value, textId, titleId))
+    {
+        LOG(L"%s: %s\n", titleId, textId);
+        m_Services.ShowMessage(titleId, textId);
+    }
+}
+
+void GameSetup::SetPlayerName(const wchar_t* name)
+{
+    Settings::SetString(SettingIndex::PlayerName, name);
+    Settings::Save();
+}
+
+void GameSetup::SetPlayerIndices(int themeIndex, int pictureIndex, int colorIndex)
+{
+    Settings::SetInt(SettingIndex::PlayerThemeIndex, themeIndex);
+    Settings::SetInt(SettingIndex::PlayerPictureIndex, pictureIndex);
+    Settings::SetInt(SettingIndex::PlayerColorIndex, colorIndex);
+    Settings::Save();
+}
+
+void GameSetup::SetLastGameConnectedTo(const wchar_t* address, int port)
+{
+    Settings::SetString(SettingIndex::LastGameAddressConnectedTo, address);
+    Settings::SetInt(SettingIndex::LastGameHostPortConnectedTo, port);
+    Settings::Save();
+}
+
+void GameSetup::ChooseUnsetPlayerIndices(RandomStream& randomStream)
+{
+    struct Index
+    {
+        int setting;
+        int maxValue;
+    };
+    const Index indices[] = {{SettingIndex::PlayerThemeIndex, 100},
+                             {SettingIndex::PlayerPictureIndex, 100},
+                             {SettingIndex::PlayerColorIndex, 9}};
+    for (const Index& index : indices)
+    {
+        if (Settings::GetInt(index.setting) == -1)
+        {
+            Settings::SetInt(index.setting, randomStream.GetInt(0, index.maxValue));
+        }
+    }
 }
 
 } // namespace Yarv

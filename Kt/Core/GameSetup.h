@@ -9,6 +9,7 @@ namespace Yarv
 {
 
 class HostExeInfo;
+class RandomStream;
 class ExeStats;
 class IgnoreSystem;
 class NetworkGameServices;
@@ -75,6 +76,28 @@ public:
     // A file name that came from the network: a bare name of 1 to 63 characters, without
     // separators, "..", colons or control characters.
     static bool IsBareFileName(const wchar_t* name);
+
+    // The online service's replies that end in a message box.
+    enum class OnlineReply
+    {
+        AddAccount,
+        Login,
+        AddPlayer,
+        AddFriend,
+        CreateCustomGame,
+        JoinCustomGame,
+    };
+    // The box a reply value shows (text and title ids); false when the value shows none.
+    static bool GetOnlineReplyMessage(OnlineReply reply, int value, const wchar_t*& textId, const wchar_t*& titleId);
+    void OnOnlineReply(OnlineReply reply, int value);
+
+    // The player's identity settings; each setter saves the settings file.
+    static void SetPlayerName(const wchar_t* name);
+    static void SetPlayerIndices(int themeIndex, int pictureIndex, int colorIndex);
+    static void SetLastGameConnectedTo(const wchar_t* address, int port);
+    // At start-up an index still at -1 gets a random value of the presentation stream: theme and
+    // picture 0 to 100, colour 0 to 9.
+    static void ChooseUnsetPlayerIndices(RandomStream& randomStream);
 
     NetworkGameContext GetContext() const { return m_Context; }
 

@@ -1,4 +1,5 @@
 #include "Kt/Core/GameSetup.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Network/IgnoreSystem.h"
 #include "Kt/Core/ExeStats.h"
@@ -179,6 +180,77 @@ TEST_F(GameSetupTest, JoinsAreDecidedInTheLobbyOnlyAndIgnoredSendersAreNotShown)
     {
         ignores.Remove(L"Pest");
     }
+}
+
+TEST_F(GameSetupTest, OnlineRepliesShowTheirBoxes)
+{
+    using Reply = GameSetup::OnlineReply;
+    struct Case
+    {
+        Reply reply;
+        int value;
+        const wchar_t* text;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {Reply::AddAccount, 0, L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_SUCCESS",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTSUCCESS"},
+        {Reply::AddAccount, 1, L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_UNKNOWN",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTERROR"},
+        {Reply::AddAccount, 5, L"IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_NAMEALREADYEXISTS",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTERROR"},
+        {Reply::Login, 0, nullptr, nullptr},
+        {Reply::Login, 4, L"IDS_QELLOGINSCREEN_FAILEDLOGIN_ALREADYLOGGEDIN",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELLOGINERROR"},
+        {Reply::Login, 9, L"IDS_QELLOGINSCREEN_FAILEDLOGIN_UNKNOWN", L"IDS_MESSAGEWINDOW_TITLETEXT_QELLOGINERROR"},
+        {Reply::AddPlayer, 4, L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_INVALIDNAME",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTRESPONSE"},
+        {Reply::AddPlayer, -1, L"IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_UNKNOWN",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTRESPONSE"},
+        {Reply::AddFriend, 0, L"IDSQELAddFriendResultSuccess", L"IDSQELAddFriendResultDialogTitle"},
+        {Reply::AddFriend, 6, L"IDSQELAddFriendResultUnknown", L"IDSQELAddFriendResultDialogTitle"},
+        {Reply::CreateCustomGame, 0, nullptr, nullptr},
+        {Reply::CreateCustomGame, 2, L"IDS_QELCREATECUSTOMGAMEFAILED",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELCREATECUSTOMGAMEERROR"},
+        {Reply::JoinCustomGame, 5, L"IDS_QELJOINCUSTOMGAMEFAILED_ISNOTSETUP",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELJOINCUSTOMGAMEERROR"},
+        {Reply::JoinCustomGame, 6, L"IDS_QELJOINCUSTOMGAMEFAILED",
+         L"IDS_MESSAGEWINDOW_TITLETEXT_QELJOINCUSTOMGAMEERROR"},
+    };
+    for (const Case& c : cases)
+    {
+        m_Game.messages.clear();
+        m_Setup.OnOnlineReply(c.reply, c.value);
+        const std::vector<std::wstring> expected =
+            c.text != nullptr ? std::vector<std::wstring>{c.text} : std::vector<std::wstring>{};
+        EXPECT_EQ(m_Game.messages, expected) << static_cast<int>(c.reply) << " " << c.value;
+        const wchar_t* text = nullptr;
+        const wchar_t* title = nullptr;
+        GameSetup::GetOnlineReplyMessage(c.reply, c.value, text, title);
+        EXPECT_EQ(title != nullptr ? std::wstring(title) : std::wstring(), c.title != nullptr ? c.title : L"");
+    }
+}
+
+TEST(GameSetupIdentityTest, UnsetIndicesGetRandomValuesInTheirRanges)
+{
+    Settings::SetDefaults(Settings::GROUP_ALL);
+    ASSERT_TRUE(Settings::Setup());
+    RandomStream stream;
+    stream.Seed(7);
+    for (int round = 0; round < 50; ++round)
+    {
+        Settings::SetInt(SettingIndex::PlayerThemeIndex, -1);
+        Settings::SetInt(SettingIndex::PlayerPictureIndex, 42);
+        Settings::SetInt(SettingIndex::PlayerColorIndex, -1);
+        GameSetup::ChooseUnsetPlayerIndices(stream);
+        const int theme = Settings::GetInt(SettingIndex::PlayerThemeIndex);
+        const int color = Settings::GetInt(SettingIndex::PlayerColorIndex);
+        EXPECT_TRUE(theme >= 0 && theme <= 100) << theme;
+        EXPECT_EQ(Settings::GetInt(SettingIndex::PlayerPictureIndex), 42);
+        EXPECT_TRUE(color >= 0 && color <= 9) << color;
+    }
+    Settings::Shutdown();
+    Settings::SetDefaults(Settings::GROUP_ALL);
 }
 
 TEST(NameSystemTest, ShufflingWithStreamsInTheSameStateGivesTheSameOrder)
