@@ -215,4 +215,33 @@ TEST_F(HostMigrationTest, APlayerWhoLeftByChoiceOrWithMigrationOffHandsTheOthers
     EXPECT_EQ(player.game.slots[1].networkId, GameProtocol::INVALID_PLAYER_ID);
 }
 
+TEST_F(HostMigrationTest, ARefusedRejoinEndsTheMigrationForThatPlayerAndAFailedConnectIsRetried)
+{
+    Testing::FakeClock clock;
+    StartGameOfThree();
+    Machine& nextHost = *m_Machines[1];
+    Machine& player = *m_Machines[2];
+    nextHost.network.SetBlockNewClients(true);
+
+    m_Machines[0]->network.GetGameServer().ShutDown();
+    ASSERT_TRUE(Run([&]() { return nextHost.network.IsMigrating() && player.network.IsMigrating(); }));
+    // The player tries before the new host listens: the connect fails and is tried again later.
+    nextHost.network.GetGameServer().ShutDown();
+    clock.Advance(0.6);
+    player.network.SimulationTick();
+    ASSERT_TRUE(
+        Run([&]() { return player.network.GetGameClient().GetConnectStatus() == ClientConnectStatus::Disconnected; }));
+    EXPECT_TRUE(player.network.IsMigrating());
+    EXPECT_TRUE(player.network.GetMigration().isReconnectTimerActive);
+
+    ASSERT_TRUE(nextHost.network.GetGameServer().SetUp(nextHost.network.GetHostPort(), L"MigratedGame", L""));
+    clock.Advance(5.1);
+    player.network.SimulationTick();
+    ASSERT_TRUE(Run([&]() { return !player.network.IsMigrating(); }));
+    // Refused: the others are handed to the computer and the player is on its own.
+    EXPECT_EQ(player.game.takenOverSlots, (std::vector<int>{1}));
+    ASSERT_TRUE(
+        Run([&]() { return player.network.GetGameClient().GetConnectStatus() == ClientConnectStatus::Disconnected; }));
+}
+
 } // namespace Yarv
