@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Engine/Core/Core.h"
+#include "Engine/Network/IpAddressAndPort.h"
+#include "Engine/Network/SocketSystem.h"
+#include "Engine/Platform/Net.h"
+#include "Engine/Platform/Window.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace Yarv::Testing
+{
+
+// 127.0.0.1 in the socket layer's byte order.
+constexpr uint32_t LOOPBACK_ADDRESS = 0x0100007Fu;
+
+inline IpAddressAndPort Loopback(int port)
+{
+    return IpAddressAndPort(LOOPBACK_ADDRESS, port);
+}
+
+// The core's socket system set up on a headless window whose procedure hands it every message, as
+// the game's window procedure does. Traffic stays on the loopback address; every wait is bounded.
+class NetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the message pump until the condition holds, at most maxPasses passes (each waiting up to
+    // a millisecond for the sockets); returns whether it held.
+    bool PumpUntil(const std::function<bool()>& condition, int maxPasses = 3000);
+    // Runs the pump for a number of passes, for traffic that is expected not to come.
+    void Pump(int passes = 50);
+
+    // A port that nothing listens on right now (the system's choice, freed again).
+    static int GetFreePort();
+
+    Platform::WindowHandle m_Window = nullptr;
+};
+
+} // namespace Yarv::Testing
