@@ -46,8 +46,7 @@ const std::vector<std::wstring> SHUT_DOWN_CALLS = {
     L"stop audio system",  L"stop input devices", L"stop string system",
 };
 
-} // namespace
-
+// The fixture and its tests share the helpers' internal linkage.
 class CoreChainTest : public Testing::CoreTest
 {
 protected:
@@ -254,5 +253,7 @@ TEST(CoreSystemsTest, RealChainStartsAndStopsTheEngineSystems)
     g_Core.Shutdown();
     Platform::ShutdownBackend();
 }
+
+} // namespace
 
 } // namespace Yarv
