@@ -469,6 +469,9 @@ void InstallTerminationHandler()
     sigaction(SIGTERM, &action, nullptr);
     // A closed terminal: the game it started closes as cleanly as when asked to.
     sigaction(SIGHUP, &action, nullptr);
+    // Output to a pipe whose reader went with the terminal must not kill the game on its way out:
+    // the write fails instead, and the log file still gets the shut-down.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 bool IsTerminationRequested()

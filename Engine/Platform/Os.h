@@ -92,7 +92,7 @@ void InstallCrashHandler(const wchar_t* dumpFolderName, const wchar_t* versionTe
 const char* GetLastCrashDumpPath();
 
 // SIGINT, SIGTERM and SIGHUP: recorded, and turned into a close of the main window by the message
-// pump.
+// pump. SIGPIPE is ignored: a write to a closed pipe fails instead.
 void InstallTerminationHandler();
 bool IsTerminationRequested();
 void ClearTerminationRequest();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An idle headless game sleeps between its update steps instead of spinning: its CPU time stays a
 # small part of the wall time (a loose bound, so that a loaded machine passes too). SIGHUP, a
-# closed terminal, then closes it cleanly: exit code 0 and the shut-down line in the log.
+# closed terminal, then closes it cleanly: exit code 0 and the shut-down line in the log, even
+# though the pipe its output went through closed with the terminal.
 source "$(dirname "$0")/Common.sh"
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -10,7 +11,9 @@ cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-"$program" --headless >"$work/game.out" 2>&1 &
+# The reader of the game's output takes one byte and goes, as a pipe's reader does when the
+# terminal closes.
+"$program" --headless > >(head -c 1 >/dev/null) 2>&1 &
 pid=$!
 sleep 1.5
 kill -0 "$pid" 2>/dev/null || fail "the game ended early"
