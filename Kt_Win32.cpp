@@ -153,10 +153,7 @@ int main(int argc, char** argv)
         Platform::ShutdownBackend();
         return Core::EXIT_CODE_START_FAILED;
     }
-    if (!isDisplayOpen)
-    {
-        LOG(HEADLESS_FALLBACK_LINE);
-    }
+    bool isHeadlessForWantOfDisplay = !isDisplayOpen;
 
     if (!CheckGameAccess())
     {
@@ -170,7 +167,7 @@ int main(int argc, char** argv)
     {
         // A display that takes no window of ours is no display for the game.
         Platform::SelectBackend(true);
-        LOG(HEADLESS_FALLBACK_LINE);
+        isHeadlessForWantOfDisplay = true;
         window = Platform::CreateMainWindow(APPLICATION_NAME, 640, 480, Core::WindowProc);
     }
     if (window == nullptr)
@@ -189,7 +186,13 @@ int main(int argc, char** argv)
     const Core::SetupParameters parameters(true);
     g_Core.SetFunctor(&g_Game);
 
-    if (g_Core.Setup(parameters, window))
+    const bool isSetUp = g_Core.Setup(parameters, window);
+    if (isHeadlessForWantOfDisplay)
+    {
+        // Said once the log file is open, so that a host reading the log learns it too.
+        LOG(HEADLESS_FALLBACK_LINE);
+    }
+    if (isSetUp)
     {
         if (Report::GetLogFileName() != nullptr)
         {

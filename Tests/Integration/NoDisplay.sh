@@ -15,6 +15,8 @@ wait_for_exit "$pid" 10
 grep -q "No display could be opened: running headless." "$work/fallback.out" || fail "no headless fallback line"
 grep -q "Created device: null device" "$work/fallback.out" || fail "the fallback did not run headless"
 grep -q "Core shut down after" "$work/fallback.out" || fail "the fallback did not run"
+log=$(ls "$XDG_DATA_HOME/Tavrel Games/Calvorin/Debug/"log-*.txt 2>/dev/null | head -1)
+[ -n "$log" ] && grep -q "No display could be opened: running headless." "$log" || fail "the log file lacks the line"
 
 timeout 20 "$program" --window >"$work/required.out" 2>&1
 exit_code=$?
