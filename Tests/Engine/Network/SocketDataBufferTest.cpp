@@ -1,6 +1,7 @@
 #include "Engine/Network/SocketDataBuffer.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ namespace
 std::vector<uint8_t> Frame(const std::string& payload)
 {
     const uint32_t length = static_cast<uint32_t>(payload.size());
-    std::vector<uint8_t> bytes = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                                  static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> bytes(4 + payload.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(length >> (8 * i));
+    std::copy(payload.begin(), payload.end(), bytes.begin() + 4);
     return bytes;
 }
 
