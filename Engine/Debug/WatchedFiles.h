@@ -2,6 +2,7 @@
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/FilePath.h"
 #include "Engine/String/FixedString.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ class WatchedFiles
 public:
     struct WatchedFileInfo
     {
-        FixedString<260> m_FileName;
+        FilePath m_FileName;
         uint64_t m_LastWriteTime; // 0 while the file does not exist
         WatchedFileChangedCallback* m_pCallback;
     };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/DataStructures/DynamicVector.h"
-#include "Engine/String/FixedString.h"
+#include "Engine/File/FilePath.h"
 
 #include <cstdint>
 
@@ -43,7 +43,8 @@ namespace Yarv
 class DataFileSystem
 {
 public:
-    using Path = FixedString<260>;
+    // As long as the system allows: roots come from the program's folder and the data home.
+    using Path = FilePath;
 
     static constexpr int MAX_MOD_NAME_LENGTH = 100;
 

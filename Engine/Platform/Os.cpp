@@ -324,6 +324,13 @@ void GetLocalAppDataFolder(wchar_t* buffer, int bufferSize)
     {
         return;
     }
+    // A data home too long for the buffer is no data home: never a cut one, nor another one.
+    const char* dataHome = getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] != 0)
+    {
+        CopyWide(buffer, bufferSize, L"");
+        return;
+    }
     wchar_t home[1024];
     if (!GetEnvironment("HOME", home, 1024))
     {

@@ -366,8 +366,12 @@ TEST_F(SettingsTest, DamagedLinesKeepTheDefaultAndItsType)
 
     Testing::ExpectedReports reports;
     Settings::Setup();
-    // Each pass reports the unreadable number and the missing label once.
-    EXPECT_EQ(reports.GetExpressions().size(), 4u);
+    // The player's own file: one report for the whole file, naming it.
+    const std::vector<std::wstring> texts = reports.GetExpressions();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(L"The file '" + Testing::ToWide(GetFilePath()) + L"' is damaged (2 lines"),
+              std::wstring::npos)
+        << Testing::ToNarrow(texts[0].c_str());
     EXPECT_EQ(Settings::GetInt(SettingIndex::GameHostPort), 6112);
     EXPECT_EQ(Settings::GetFloat(SettingIndex::Gamma), 0.5f);
     EXPECT_EQ(Settings::GetInt(SettingIndex::GameBroadcastPort), 6000);

@@ -172,9 +172,17 @@ TEST_F(DataFileSystemTest, NamesFromTheEnabledModsFileStayInsideTheModsFolder)
     EXPECT_EQ(GetEnabledMods(), std::vector<std::string>{"Good"});
     EXPECT_EQ(Find(L"GameInfo", L"a.txt"), "user/Tavrel Games/Calvorin/Mods-Ostrel v1.01/Good/GameInfo/a.txt");
 
-    // A count that the file cannot hold reads nothing, and allocates nothing for it.
+    // A count that the file cannot hold reads nothing, and allocates nothing for it; the damaged
+    // list is reported once, by its path.
     WriteEnabledMods("enabledModNameCount 2000000000\nenabledModName \"Good\"\n");
-    SetupSearchPath();
+    {
+        Testing::ExpectedReports reports;
+        SetupSearchPath();
+        const std::vector<std::wstring> texts = reports.GetExpressions();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(Testing::ToWide(GetModsFolder()) + L"/EnabledMods.txt' is damaged"),
+                  std::wstring::npos);
+    }
     EXPECT_EQ(GetEnabledMods(), std::vector<std::string>{});
 
     // The options screen cannot enable such a name either.

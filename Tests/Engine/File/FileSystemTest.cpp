@@ -153,7 +153,7 @@ TEST(FileSystemTest, FindFilesFiltersByExtensionIgnoringCaseInNameOrder)
                                          base + L"/c.txt.bak", base + L"/sub/deeper/d.TXT", base + L"/sub/e.dat"}));
     EXPECT_EQ(FileSystem::GetFolderContentSize(base.c_str()), 30u);
 
-    DynamicVector<FixedString<260>, 1> subFolders;
+    DynamicVector<FilePath, 1> subFolders;
     FileSystem::ListSubFolders(base.c_str(), subFolders);
     ASSERT_EQ(subFolders.Size(), 2);
     EXPECT_EQ(std::wstring(subFolders[0]), L".hidden");
@@ -273,7 +273,7 @@ TEST(DirectoriesTest, PerUserFoldersAreCreatedUnderTheProductFolder)
     };
     for (const Case& testCase : cases)
     {
-        const FixedString<260> path = Directories::GetDirectoryPath(testCase.entry);
+        const FilePath path = Directories::GetDirectoryPath(testCase.entry);
         EXPECT_EQ(std::wstring(path), testCase.expected);
         if (Directories::GetDirectoryInfo(testCase.entry).m_Kind != Directories::KIND_RELATIVE)
         {
