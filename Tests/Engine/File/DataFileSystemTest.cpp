@@ -191,6 +191,20 @@ TEST_F(DataFileSystemTest, NamesFromTheEnabledModsFileStayInsideTheModsFolder)
     EXPECT_FALSE(GetDataFileSystem().IsModListChanged());
 }
 
+// A development tree whose folders link back to themselves: the search for a missing file ends, and
+// a file below the links is still found.
+TEST_F(DataFileSystemTest, LinkedLoopsInTheDevelopmentTreeAreSearchedOnce)
+{
+    WriteFile("dev/DataSource/String/deep/English.str", "s");
+    std::filesystem::create_directory_symlink(".", GetPath("dev/DataSource/String/a"));
+    std::filesystem::create_directory_symlink(".", GetPath("dev/DataSource/String/b"));
+    std::filesystem::create_directory_symlink("..", GetPath("dev/DataSource/String/deep/c"));
+    SetupSearchPath();
+    EXPECT_EQ(Find(L"String", L"Missing.str"), "");
+    // Found by its own path, not through a link that leads back into the tree.
+    EXPECT_EQ(Find(L"String", L"English.str"), "dev/DataSource/String/deep/English.str");
+}
+
 TEST(DataFileSystemNameTest, BareNamesStayInsideTheirFolder)
 {
     const struct

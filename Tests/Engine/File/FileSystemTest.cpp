@@ -449,4 +449,46 @@ TEST(DirectoriesTest, PerUserFoldersAreCreatedUnderTheProductFolder)
     EXPECT_EQ(Directories::GetDirectoryInfo(Directories::ENTRY_COUNT).m_Name.GetLength(), 0);
 }
 
+// Per-user paths hold what the system allows: a data home of 300 characters holds the per-user
+// folders. One that does not fit a path at all is one report, and no folder or file anywhere.
+TEST(DirectoriesTest, LongDataHomesAreHeldWholeOrRefused)
+{
+    wchar_t previous[1024];
+    Platform::GetLocalAppDataFolder(previous, 1024);
+    Testing::TemporaryFolder folder;
+    std::string home = folder.GetPath();
+    while (home.size() < 300)
+    {
+        home += "/abcdefghijklmnopqrstuvwxyz0123456789";
+    }
+    home.resize(300);
+    Platform::SetLocalAppDataFolderOverride(Widen(home).c_str());
+    const FilePath settings = Directories::GetDirectoryPath(Directories::SETTING);
+    EXPECT_EQ(std::wstring(settings), Widen(home) + L"/Tavrel Games/Calvorin/Setting");
+    EXPECT_TRUE(Platform::DoesFolderExist(settings));
+
+    // Too long for any path: the system's own variable, as a player would set it.
+    const std::string tooLong(MAX_FILE_PATH_LENGTH + 10, 'x');
+    Platform::SetLocalAppDataFolderOverride(L"");
+    const char* environment = getenv("XDG_DATA_HOME");
+    const std::string saved = environment != nullptr ? environment : "";
+    setenv("XDG_DATA_HOME", ("/" + tooLong).c_str(), 1);
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_TRUE(Directories::GetDirectoryPath(Directories::SETTING).IsEmpty());
+        EXPECT_TRUE(Directories::GetDirectoryPath(Directories::MODS).IsEmpty());
+        // Once for the run, whoever asks first.
+        EXPECT_LE(reports.GetCount(), 1);
+    }
+    if (environment != nullptr)
+    {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+    else
+    {
+        unsetenv("XDG_DATA_HOME");
+    }
+    Platform::SetLocalAppDataFolderOverride(previous);
+}
+
 } // namespace Yarv
