@@ -196,8 +196,7 @@ bool WatchedFiles::DumpWatchedFiles(const wchar_t* path)
     {
         pFile->Printf(L"%s\n", m_WatchedFiles[i]->m_FileName);
     }
-    FileSystem::CloseFile(pFile);
-    return true;
+    return FileSystem::CloseFile(pFile) == 0;
 }
 
 int WatchedFiles::GetWatchedFileCount()

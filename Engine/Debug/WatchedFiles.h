@@ -91,7 +91,7 @@ public:
     // Runs the callbacks of the files that changed since the last drain.
     void CheckWatchedFiles(CheckWatchedFilesCallback& callback);
 
-    // Writes the list of watched files; false when the file could not be opened.
+    // Writes the list of watched files; false when the file could not be opened or written.
     bool DumpWatchedFiles(const wchar_t* path);
 
     int GetWatchedFileCount();
