@@ -293,7 +293,7 @@ bool FileSystem::GetUserDataFolder(const StringBuffer& out, const wchar_t* name,
     Platform::GetLocalAppDataFolder(path.GetText(), FilePath::BUFFER_SIZE);
     if (path.IsEmpty())
     {
-        ReportUserFolderFailure(L"is unknown:", L"", L"no data home, or a path longer than the system allows");
+        ReportUserFolderFailure(L"cannot be made from", L"$XDG_DATA_HOME", GetSystemErrorText(ENAMETOOLONG));
         return false;
     }
     FilePath subPath(name);
