@@ -6,6 +6,7 @@
 #include "Engine/Platform/FileSystem.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace Yarv
 {
@@ -39,6 +40,12 @@ void VersionedFileArchive::Load()
     if (m_FileName.IsEmpty())
     {
         return;
+    }
+    // A quiet pass shows nothing at all, not even a failed write: the pass that reports follows.
+    std::optional<Report::Gathering> quietPass;
+    if (m_IsQuiet)
+    {
+        quietPass.emplace();
     }
     FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
     const Platform::FileStatus status = Platform::GetFileStatus(m_FileName);

@@ -33,7 +33,8 @@ public:
     // previous file is then as it was.
     bool Save();
 
-    // Nothing reported by Load: for a second pass over a file that another pass reports on.
+    // Load shows nothing (its reports are logged only): for a pass over a file that another pass
+    // reads again and reports on.
     void SetQuiet(bool isQuiet) { m_IsQuiet = isQuiet; }
 
     const wchar_t* GetFileName() const { return m_FileName; }

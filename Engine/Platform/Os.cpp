@@ -331,13 +331,18 @@ void GetLocalAppDataFolder(wchar_t* buffer, int bufferSize)
         CopyWide(buffer, bufferSize, L"");
         return;
     }
-    wchar_t home[1024];
-    if (!GetEnvironment("HOME", home, 1024))
+    wchar_t home[4096];
+    if (!GetEnvironment("HOME", home, 4096))
     {
-        CopyWide(home, 1024, L"/tmp");
+        if (getenv("HOME") != nullptr && getenv("HOME")[0] != 0)
+        {
+            CopyWide(buffer, bufferSize, L"");
+            return;
+        }
+        CopyWide(home, 4096, L"/tmp");
     }
     std::wstring path = std::wstring(home) + L"/.local/share";
-    CopyWide(buffer, bufferSize, path.c_str());
+    CopyWide(buffer, bufferSize, static_cast<int>(path.size()) < bufferSize ? path.c_str() : L"");
 }
 
 void SetLocalAppDataFolderOverride(const wchar_t* path)
