@@ -101,16 +101,17 @@ void BinaryFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int bu
     Utf16::Decoder decoder(buffer, bufferSize);
     int numChars = -1;
     ReadInt(label, numChars);
-    if (numChars < 0)
+    // A count that could not be read, or more units than the file still holds: the file is
+    // damaged, and nothing more is read from it.
+    if (numChars < 0 || static_cast<int64_t>(numChars) * 2 > GetMaxRemainingValueCount())
     {
-        // Either the count could not be read or it is impossible: the file is damaged.
         SetFailed();
         decoder.Finish();
         return;
     }
 
     // Every stored unit is consumed, so that the values after the string stay in step; what does
-    // not fit the buffer is dropped. A count larger than the file fails at the file's end.
+    // not fit the buffer is dropped.
     unsigned char bytes[STRING_CHUNK_UNITS * 2];
     int remaining = numChars;
     while (remaining > 0)

@@ -4,6 +4,8 @@
 #include "Engine/Archive/TextFileArchive.h"
 #include "Engine/File/FileSystem.h"
 
+#include <cerrno>
+
 namespace Yarv
 {
 
@@ -36,75 +38,78 @@ FileArchiveSystem::~FileArchiveSystem()
 
 int FileArchiveSystem::DetectKind(const wchar_t* path)
 {
-    File* pFile = FileSystem::OpenFile(path, FileAccess::Read, FileTranslation::Binary);
-    if (pFile != nullptr)
-    {
-        unsigned char header[4] = {0, 0, 0, 0};
-        for (unsigned char& byte : header)
-        {
-            pFile->Read(&byte, 1, 1);
-        }
-        FileSystem::CloseFile(pFile);
-        if (header[0] == BINARY_HEADER[0] && header[1] == BINARY_HEADER[1] && header[2] == BINARY_HEADER[2])
-        {
-            return KIND_BINARY;
-        }
-    }
-
-    pFile = FileSystem::OpenFile(path, FileAccess::Read, FileTranslation::Text);
-    if (pFile != nullptr)
-    {
-        FixedString<HEADER_LINE_SIZE> line;
-        pFile->GetString(line.GetStringBuffer());
-        FileSystem::CloseFile(pFile);
-        if (String::Find(line.GetText(), L"TXT") != nullptr)
-        {
-            return KIND_TEXT;
-        }
-    }
-    return KIND_UNKNOWN;
+    int kind = KIND_UNKNOWN;
+    bool isOpened = false;
+    File* pFile = OpenPastHeader(path, kind, isOpened);
+    FileSystem::CloseFile(pFile);
+    return kind;
 }
 
-FileArchive* FileArchiveSystem::OpenForRead(const wchar_t* path, bool isBitExact)
+File* FileArchiveSystem::OpenPastHeader(const wchar_t* path, int& kind, bool& isOpened)
 {
-    const int kind = DetectKind(path);
-    if (kind == KIND_UNKNOWN)
-    {
-        Report::Error(L"Could not detect if Archive File is Binary or Text: %s", path);
-        return nullptr;
-    }
-    File* pFile = FileSystem::OpenFile(path, FileAccess::Read, static_cast<FileTranslation>(kind));
+    kind = KIND_UNKNOWN;
+    isOpened = false;
+    File* pFile = FileSystem::OpenFile(path, FileAccess::Read, FileTranslation::Binary);
     if (pFile == nullptr)
     {
         return nullptr;
     }
-    if (kind == KIND_TEXT)
+    isOpened = true;
+    // A file shorter than the header is of neither kind; it is not read past its end.
+    unsigned char header[4] = {0, 0, 0, 0};
+    const int headerSize = pFile->GetRemainingSize() < 4 ? static_cast<int>(pFile->GetRemainingSize()) : 4;
+    if (headerSize >= 3 && pFile->Read(header, 1, headerSize) && header[0] == BINARY_HEADER[0] &&
+        header[1] == BINARY_HEADER[1] && header[2] == BINARY_HEADER[2])
     {
-        FixedString<HEADER_LINE_SIZE> line;
-        pFile->GetString(line.GetStringBuffer());
+        kind = KIND_BINARY;
+        return pFile;
     }
-    else
+    FileSystem::CloseFile(pFile);
+
+    pFile = FileSystem::OpenFile(path, FileAccess::Read, FileTranslation::Text);
+    if (pFile == nullptr)
     {
-        unsigned char header[4];
-        for (unsigned char& byte : header)
+        return nullptr;
+    }
+    FixedString<HEADER_LINE_SIZE> line;
+    pFile->GetString(line.GetStringBuffer());
+    if (String::Find(line.GetText(), L"TXT") != nullptr)
+    {
+        kind = KIND_TEXT;
+        return pFile;
+    }
+    FileSystem::CloseFile(pFile);
+    return nullptr;
+}
+
+FileArchive* FileArchiveSystem::OpenForRead(const wchar_t* path, bool isBitExact)
+{
+    int kind = KIND_UNKNOWN;
+    bool isOpened = false;
+    File* pFile = OpenPastHeader(path, kind, isOpened);
+    if (pFile == nullptr)
+    {
+        if (isOpened)
         {
-            pFile->Read(&byte, 1, 1);
+            Report::Error(L"Could not detect if Archive File is Binary or Text: %s", path);
+            errno = 0;
         }
+        return nullptr;
     }
     FileArchive* pArchive = CreateArchive(pFile, kind, isBitExact);
     ++m_FileArchiveCount;
     return pArchive;
 }
 
-FileArchive* FileArchiveSystem::OpenForWrite(const wchar_t* path, int kind, bool isBitExact)
+FileArchive* FileArchiveSystem::OpenForWrite(const wchar_t* path, int kind, bool isBitExact, FileAccess access)
 {
-    if (kind != KIND_TEXT && kind != KIND_BINARY)
+    if ((kind != KIND_TEXT && kind != KIND_BINARY) || access == FileAccess::Read)
     {
         // No file of an unknown kind is made.
         ASSERT(false);
         return nullptr;
     }
-    File* pFile = FileSystem::OpenFile(path, FileAccess::Write, static_cast<FileTranslation>(kind));
+    File* pFile = FileSystem::OpenFile(path, access, static_cast<FileTranslation>(kind));
     if (pFile == nullptr)
     {
         return nullptr;
@@ -126,25 +131,24 @@ FileArchive* FileArchiveSystem::OpenForWrite(const wchar_t* path, int kind, bool
     return pArchive;
 }
 
-void FileArchiveSystem::CloseArchive(FileArchive*& pArchive)
+int FileArchiveSystem::CloseArchive(FileArchive*& pArchive)
 {
-    if (pArchive != nullptr)
-    {
-        DestroyArchive(pArchive);
-        pArchive = nullptr;
-    }
+    const int error = DestroyArchive(pArchive);
+    pArchive = nullptr;
+    return error;
 }
 
-void FileArchiveSystem::DestroyArchive(FileArchive* pArchive)
+int FileArchiveSystem::DestroyArchive(FileArchive* pArchive)
 {
     if (pArchive == nullptr)
     {
-        return;
+        return 0;
     }
-    FileSystem::CloseFile(pArchive->GetFile());
+    const int error = FileSystem::CloseFile(pArchive->GetFile());
     delete pArchive;
     --m_FileArchiveCount;
     ASSERT_TEXT(m_FileArchiveCount >= 0, L"fileArchiveCount >= 0");
+    return error;
 }
 
 } // namespace Yarv

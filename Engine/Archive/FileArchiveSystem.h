@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/File/File.h"
+
 namespace Yarv
 {
 
@@ -24,19 +26,28 @@ public:
     FileArchiveSystem(const FileArchiveSystem&) = delete;
     FileArchiveSystem& operator=(const FileArchiveSystem&) = delete;
 
-    // An archive positioned after the header, or null (reported) when the file is missing or of
-    // neither kind.
+    // An archive positioned after the header, or null when the file is missing, is no regular file
+    // or is of neither kind; reported once, errno telling why the file could not be opened (0 for
+    // one of neither kind).
     FileArchive* OpenForRead(const wchar_t* path, bool isBitExact);
-    // An archive on a new, emptied file whose header is written, or null.
-    FileArchive* OpenForWrite(const wchar_t* path, int kind, bool isBitExact);
-    // Destroys the archive, when there is one, and forgets the caller's pointer.
-    void CloseArchive(FileArchive*& pArchive);
-    void DestroyArchive(FileArchive* pArchive);
+    // An archive on a new, emptied file whose header is written, or null. The user's own files
+    // (settings, the mods list, saves, records) are written with FileAccess::Replace: whole, or
+    // not at all, the previous file staying as it was.
+    FileArchive* OpenForWrite(const wchar_t* path, int kind, bool isBitExact, FileAccess access = FileAccess::Write);
+    // Destroys the archive, when there is one, and forgets the caller's pointer. 0 when all that
+    // was written reached the file (and took its place), else the system error code of the failure,
+    // which the file system has reported.
+    int CloseArchive(FileArchive*& pArchive);
+    int DestroyArchive(FileArchive* pArchive);
 
     int DetectKind(const wchar_t* path);
     int GetFileArchiveCount() const { return m_FileArchiveCount; }
 
 private:
+    // The file positioned after the header of its kind, or null: isOpened tells a file of neither
+    // kind (closed again, unreported) from one that could not be opened (reported).
+    static File* OpenPastHeader(const wchar_t* path, int& kind, bool& isOpened);
+
     int m_FileArchiveCount = 0;
 };
 

@@ -3,7 +3,10 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
-#include "Engine/File/FileSystem.h"
+#include "Engine/Platform/FileSystem.h"
+
+#include <cerrno>
+#include <optional>
 
 namespace Yarv
 {
@@ -18,20 +21,73 @@ bool VersionedFileArchive::IsOldVersion(int versionFromFile) const
     return versionFromFile != m_VersionNumber;
 }
 
+void VersionedFileArchive::ReportDamage(const wchar_t* problem, const wchar_t* reason) const
+{
+    const wchar_t* const FORMAT = L"The file '%s' %s (%s). The values it could not give keep their defaults.\n";
+    if (m_IsQuiet)
+    {
+        LOG(FORMAT, m_FileName, problem, reason);
+    }
+    else
+    {
+        Report::ErrorBox(FORMAT, m_FileName, problem, reason);
+    }
+}
+
 void VersionedFileArchive::Load()
 {
+    // No per-user folder (reported once by the file system): nothing is read or written.
+    if (m_FileName.IsEmpty())
+    {
+        return;
+    }
+    // A quiet pass shows nothing at all, not even a failed write: the pass that reports follows.
+    std::optional<Report::Gathering> quietPass;
+    if (m_IsQuiet)
+    {
+        quietPass.emplace();
+    }
     FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
-    if (!FileSystem::DoesFileExist(m_FileName))
+    const Platform::FileStatus status = Platform::GetFileStatus(m_FileName);
+    if (status.m_Exists && !status.m_IsRegularFile)
+    {
+        ReportDamage(L"is not a regular file and is left alone",
+                     GetSystemErrorText(status.m_IsFolder ? EISDIR : Platform::ERROR_NOT_REGULAR_FILE));
+        return;
+    }
+    if (!status.m_Exists)
     {
         LOG(L"%s not found... New Version being created.\n", m_FileName);
-        Save();
+        if (!Save())
+        {
+            // Nothing is lost: there was no file. The owner goes on with its current values.
+            return;
+        }
     }
 
-    FileArchive* pArchive = fileArchiveSystem.OpenForRead(m_FileName, false);
+    // Each problem of the file is logged where it is found; the player sees one box for all.
+    int problemCount = 0;
+    FileArchive* pArchive = nullptr;
+    int openError = 0;
+    {
+        Report::Gathering gathering;
+        pArchive = fileArchiveSystem.OpenForRead(m_FileName, false);
+        openError = pArchive == nullptr ? errno : 0;
+        problemCount = gathering.GetCount();
+    }
     if (pArchive == nullptr)
     {
+        if (openError != 0)
+        {
+            ReportDamage(L"cannot be read", GetSystemErrorText(openError));
+            return;
+        }
         LOG(L"%s failed to open... New Version being created.\n", m_FileName);
-        Save();
+        ReportDamage(L"is damaged and is written anew", L"neither a text nor a binary archive");
+        if (!Save())
+        {
+            return;
+        }
         pArchive = fileArchiveSystem.OpenForRead(m_FileName, false);
         if (pArchive == nullptr)
         {
@@ -40,12 +96,19 @@ void VersionedFileArchive::Load()
     }
 
     int versionNumberFromFile = -1;
-    pArchive->ReadInt(L"Version", versionNumberFromFile);
+    {
+        Report::Gathering gathering;
+        pArchive->ReadInt(L"Version", versionNumberFromFile);
+        problemCount += gathering.GetCount();
+    }
     if (IsOldVersion(versionNumberFromFile))
     {
         LOG(L"Detected old version of %s... New Version being created.\n", m_FileName);
         fileArchiveSystem.CloseArchive(pArchive);
-        Save();
+        if (!Save())
+        {
+            return;
+        }
         pArchive = fileArchiveSystem.OpenForRead(m_FileName, false);
         if (pArchive == nullptr)
         {
@@ -57,22 +120,47 @@ void VersionedFileArchive::Load()
         versionNumberFromFile = newVersionNumberFromFile;
     }
 
-    Load(*pArchive, versionNumberFromFile);
+    {
+        Report::Gathering gathering;
+        Load(*pArchive, versionNumberFromFile);
+        problemCount += gathering.GetCount();
+    }
+    const bool hasFailed = pArchive->HasFailed();
     fileArchiveSystem.CloseArchive(pArchive);
+    if (problemCount > 0 || hasFailed)
+    {
+        FixedString<64> reason;
+        if (hasFailed)
+        {
+            reason = L"it ends early or holds an impossible count";
+        }
+        else
+        {
+            String::Format(reason.GetStringBuffer(), L"%d lines could not be read; the log names them", problemCount);
+        }
+        ReportDamage(L"is damaged", reason);
+    }
 }
 
 bool VersionedFileArchive::Save()
 {
+    m_SaveError = 0;
+    if (m_FileName.IsEmpty())
+    {
+        m_SaveError = ENOENT;
+        return false;
+    }
     FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
-    FileArchive* pArchive = fileArchiveSystem.OpenForWrite(m_FileName, m_ArchiveKind, false);
+    FileArchive* pArchive = fileArchiveSystem.OpenForWrite(m_FileName, m_ArchiveKind, false, FileAccess::Replace);
     if (pArchive == nullptr)
     {
+        m_SaveError = errno != 0 ? errno : EIO;
         return false;
     }
     pArchive->WriteInt(L"Version", m_VersionNumber);
     Save(*pArchive);
-    fileArchiveSystem.CloseArchive(pArchive);
-    return true;
+    m_SaveError = fileArchiveSystem.CloseArchive(pArchive);
+    return m_SaveError == 0;
 }
 
 } // namespace Yarv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/String/FixedString.h"
+#include "Engine/File/FilePath.h"
 
 namespace Yarv
 {
@@ -12,6 +12,12 @@ class Archive;
 // values. Load reads the file when it is there and current; a missing, unreadable or old file is
 // replaced by one holding the owner's current values (its defaults at start-up), which are then
 // read back.
+//
+// These files are the player's own, not data written by hand for the game: a damaged one (cut
+// short, a bad value, an unreadable kind) is reported once, naming the file and what went wrong,
+// and the values that could not be read keep the owner's current ones. An entry that is no
+// regular file (a FIFO, a device) is never read nor replaced. The file is written whole or not at
+// all (FileAccess::Replace): a failed save leaves the previous file as it was.
 class VersionedFileArchive
 {
 public:
@@ -23,17 +29,30 @@ public:
     virtual void Save(Archive& archive) {}
 
     void Load();
-    // False when the file could not be opened for writing (the file layer has reported it).
+    // False when the file could not be written whole (the file layer has reported why); the
+    // previous file is then as it was.
     bool Save();
+
+    // Load shows nothing (its reports are logged only): for a pass over a file that another pass
+    // reads again and reports on.
+    void SetQuiet(bool isQuiet) { m_IsQuiet = isQuiet; }
 
     const wchar_t* GetFileName() const { return m_FileName; }
     int GetVersionNumber() const { return m_VersionNumber; }
+    // The system error code of the last failed Save; 0 after a successful one.
+    int GetSaveError() const { return m_SaveError; }
 
 protected:
-    FixedString<260> m_FileName;
+    FilePath m_FileName;
     // FileArchiveSystem::KIND_TEXT unless the owner chooses binary.
     int m_ArchiveKind;
     int m_VersionNumber;
+
+private:
+    void ReportDamage(const wchar_t* problem, const wchar_t* reason) const;
+
+    bool m_IsQuiet = false;
+    int m_SaveError = 0;
 };
 
 } // namespace Yarv

@@ -284,8 +284,10 @@ bool Settings::Setup()
 
     // The legacy pass only rescues the account fields of an earlier release's file; everything
     // else comes from the current file or the defaults.
+    // The current pass reads the same file again and reports what is wrong with it, once.
     {
         CustomVersionedFileArchive legacyFile(true);
+        legacyFile.SetQuiet(true);
         legacyFile.Load();
     }
     const FixedString<SETTINGS_TEXT_SIZE> accountName(GetString(SettingIndex::QelAccountName));
@@ -301,8 +303,7 @@ bool Settings::Setup()
     SetString(SettingIndex::QelAccountName, accountName);
     if (isAccountNameSaved)
     {
-        CustomVersionedFileArchive currentFile(false);
-        currentFile.Save();
+        Save();
     }
     return true;
 }
@@ -463,11 +464,15 @@ void Settings::RemoveCallback(SettingsCallback* pCallback)
     callbacks.Erase(callbacks.Find(pCallback));
 }
 
-FixedString<260> Settings::GetFilePath()
+FilePath Settings::GetFilePath()
 {
-    FixedString<260> path;
-    FileSystem::MakeFullFileName(path.GetStringBuffer(), Directories::GetDirectoryPath(Directories::SETTING),
-                                 SETTINGS_FILE_NAME, nullptr);
+    FilePath path;
+    const FilePath folder = Directories::GetDirectoryPath(Directories::SETTING);
+    // Without the per-user folder there is no settings file: never one in the working folder.
+    if (!folder.IsEmpty())
+    {
+        FileSystem::MakeFullFileName(path.GetStringBuffer(), folder, SETTINGS_FILE_NAME, nullptr);
+    }
     return path;
 }
 
@@ -476,7 +481,7 @@ bool Settings::Save()
     CustomVersionedFileArchive file(false);
     if (!file.Save())
     {
-        LOG(L"Settings could not be saved: %s\n", file.GetFileName());
+        LOG(L"Settings could not be saved: %s (%s)\n", file.GetFileName(), GetSystemErrorText(file.GetSaveError()));
         return false;
     }
     LOG(L"Settings Saved: %s\n", file.GetFileName());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/String/FixedString.h"
+#include "Engine/File/FilePath.h"
 
 namespace Yarv
 {
@@ -85,8 +85,10 @@ public:
     static void AddCallback(SettingsCallback* pCallback);
     static void RemoveCallback(SettingsCallback* pCallback);
 
-    static FixedString<260> GetFilePath();
-    // Writes the file; false, logged, when it could not be written.
+    // Empty when the per-user folder cannot be made.
+    static FilePath GetFilePath();
+    // Writes the file whole; false, logged with the system's reason, when it could not be written
+    // (the previous file is then as it was).
     static bool Save();
 
     // Hides the eight display values that clutter a screenshot, and brings them back.

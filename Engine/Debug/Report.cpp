@@ -1,6 +1,7 @@
 #include "Engine/Debug/Report.h"
 
 #include "Engine/File/Directories.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/String/FixedString.h"
 
@@ -23,13 +24,14 @@ constexpr int PATH_SIZE = 256;
 // writing (a formatting overflow, say) comes back through the same path.
 std::recursive_mutex s_OutputMutex;
 FILE* s_pLogFile = nullptr;
-FixedString<1024> s_LogFileName;
+FixedString<MAX_FILE_PATH_LENGTH + 32> s_LogFileName;
 bool s_HasLogFileName = false;
 
 std::atomic<ShowErrorBoxCallback*> s_pShowErrorBoxCallback{nullptr};
 std::atomic<bool> s_IsSkipAllSet{false};
 std::atomic<bool (*)()> s_pIsShowErrorsOn{nullptr};
 std::atomic<int> s_DebuggerPresentOverride{-1};
+thread_local Report::Gathering* t_pGathering = nullptr;
 
 bool IsDebuggerAttached()
 {
@@ -130,6 +132,17 @@ void Output(const wchar_t* file, int line, bool withLocation, const wchar_t* tex
 
 int ShowErrorBox(const wchar_t* title, const wchar_t* text)
 {
+    if (t_pGathering != nullptr)
+    {
+        t_pGathering->Count();
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
+    // A box is modal on the main window: a worker thread's report is logged only. Asked first, so
+    // that a worker never reads the settings the main thread may be writing.
+    if (!Platform::IsMainThread())
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
     bool (*pIsShowErrorsOn)() = s_pIsShowErrorsOn.load();
     if (pIsShowErrorsOn != nullptr && !pIsShowErrorsOn())
     {
@@ -137,11 +150,6 @@ int ShowErrorBox(const wchar_t* title, const wchar_t* text)
     }
     ShowErrorBoxCallback* pCallback = s_pShowErrorBoxCallback.load();
     if (pCallback == nullptr)
-    {
-        return ShowErrorBoxCallback::RESULT_SKIP;
-    }
-    // A box is modal on the main window: a worker thread's report is logged only.
-    if (!Platform::IsMainThread())
     {
         return ShowErrorBoxCallback::RESULT_SKIP;
     }
@@ -160,6 +168,16 @@ int ErrorBoxText(const wchar_t* text)
 
 namespace Report
 {
+
+Gathering::Gathering() : m_pOuter(t_pGathering)
+{
+    t_pGathering = this;
+}
+
+Gathering::~Gathering()
+{
+    t_pGathering = m_pOuter;
+}
 
 void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)
 {
@@ -210,12 +228,16 @@ void OpenLogFile(int processId)
         return;
     }
 
-    FixedString<1024> path(Directories::GetDirectoryPath(Directories::DEBUG_FILES));
+    FixedString<MAX_FILE_PATH_LENGTH + 32> path(Directories::GetDirectoryPath(Directories::DEBUG_FILES));
+    if (path.IsEmpty())
+    {
+        // The per-user folder has been reported missing: the log goes to the debugger output only.
+        s_HasLogFileName = false;
+        return;
+    }
     path.Append(String::FormatStatic(L"/log-%d.txt", processId));
 
-    char utf8Path[4096];
-    Platform::WideToUtf8(utf8Path, sizeof(utf8Path), path);
-    s_pLogFile = fopen(utf8Path, "wb");
+    s_pLogFile = fopen(Platform::ToSystemPath(path).c_str(), "wb");
     if (s_pLogFile == nullptr)
     {
         s_HasLogFileName = false;
@@ -279,6 +301,11 @@ void SetDebuggerPresentOverride(int override)
 const wchar_t* GetSystemErrorText(int code)
 {
     thread_local FixedString<1024> text;
+    if (code == Platform::ERROR_NOT_REGULAR_FILE)
+    {
+        text = L"Not a regular file";
+        return text;
+    }
     char buffer[512];
     // The GNU strerror_r returns its text, which need not be the buffer.
     const char* message = strerror_r(code, buffer, sizeof(buffer));

@@ -94,6 +94,25 @@ ShowErrorBoxCallback* GetShowErrorBoxCallback();
 // true. The settings install it; without one every box may be shown.
 void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
 
+// While one lives, the reports raised on its thread are logged as usual but show no box: they are
+// counted instead, so that the owner of a user's file can report damage once, as one box naming
+// the file, instead of one box per bad line. Scopes nest; the innermost counts.
+class Gathering
+{
+public:
+    Gathering();
+    ~Gathering();
+    Gathering(const Gathering&) = delete;
+    Gathering& operator=(const Gathering&) = delete;
+
+    int GetCount() const { return m_Count; }
+    void Count() { ++m_Count; }
+
+private:
+    Gathering* m_pOuter;
+    int m_Count = 0;
+};
+
 // Test hooks: forget a Skip All, and answer the debugger test with a fixed value.
 void ResetSkipAll();
 bool IsSkipAllSet();

@@ -144,7 +144,7 @@ void WatchedFiles::AddWatchedFileInfo(const wchar_t* fileName, WatchedFileChange
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(m_pWorker->mutex);
-    WatchedFileInfo* pInfo = new WatchedFileInfo{FixedString<260>(fileName), 0, pCallback};
+    WatchedFileInfo* pInfo = new WatchedFileInfo{FilePath(fileName), 0, pCallback};
     pInfo->m_LastWriteTime = FileSystem::GetLastWriteTime(fileName);
     m_WatchedFiles.PushBack(pInfo);
 }
@@ -202,8 +202,7 @@ bool WatchedFiles::DumpWatchedFiles(const wchar_t* path)
     {
         pFile->Printf(L"%s\n", m_WatchedFiles[i]->m_FileName);
     }
-    FileSystem::CloseFile(pFile);
-    return true;
+    return FileSystem::CloseFile(pFile) == 0;
 }
 
 int WatchedFiles::GetWatchedFileCount()

@@ -2,6 +2,7 @@
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/FilePath.h"
 #include "Engine/String/FixedString.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ class WatchedFiles
 public:
     struct WatchedFileInfo
     {
-        FixedString<260> m_FileName;
+        FilePath m_FileName;
         uint64_t m_LastWriteTime; // 0 while the file does not exist
         WatchedFileChangedCallback* m_pCallback;
     };
@@ -91,7 +92,7 @@ public:
     // Runs the callbacks of the files that changed since the last drain.
     void CheckWatchedFiles(CheckWatchedFilesCallback& callback);
 
-    // Writes the list of watched files; false when the file could not be opened.
+    // Writes the list of watched files; false when the file could not be opened or written.
     bool DumpWatchedFiles(const wchar_t* path);
 
     int GetWatchedFileCount();

@@ -10,6 +10,7 @@
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/Os.h"
 
+#include <memory>
 #include <vector>
 
 namespace Yarv
@@ -283,23 +284,28 @@ bool ResolveBelow(Path& path, const wchar_t* base, const wchar_t* relative, Entr
 }
 
 // The file anywhere below the folder: the folder itself first, then its sub-folders in name order,
-// depth first, hidden ones skipped.
-bool FindFileInTree(Path& path, const wchar_t* folder, const wchar_t* fileName, int depth)
+// depth first, hidden ones skipped, each folder entered once however many links lead to it.
+bool FindFileInTree(Path& path, const wchar_t* folder, const wchar_t* fileName, int depth, FileSystem::FolderWalk& walk)
 {
     if (ResolveBelow(path, folder, fileName, EntryKind::FILE))
     {
         return true;
     }
     std::vector<Platform::FolderEntry> entries;
-    if (depth >= MAX_TREE_DEPTH || !Platform::ListFolder(folder, entries))
+    if (depth >= MAX_TREE_DEPTH || !walk.Enter(folder, depth) || !Platform::ListFolder(folder, entries))
     {
         return false;
     }
     for (const Platform::FolderEntry& entry : entries)
     {
-        Path subFolder;
-        if (entry.m_IsFolder && !entry.m_IsHidden && JoinPath(subFolder, folder, entry.m_Name.c_str()) &&
-            FindFileInTree(path, subFolder, fileName, depth + 1))
+        if (!entry.m_IsFolder || entry.m_IsHidden)
+        {
+            continue;
+        }
+        // Held on the heap: a path for every level of a deep tree would crowd the stack.
+        std::unique_ptr<Path> pSubFolder = std::make_unique<Path>();
+        if (JoinPath(*pSubFolder, folder, entry.m_Name.c_str()) &&
+            FindFileInTree(path, *pSubFolder, fileName, depth + 1, walk))
         {
             return true;
         }
@@ -427,6 +433,12 @@ void DataFileSystem::Setup()
     ASSERT_TEXT(m_AvailableModNames.Size() == 0, L"availableModNames.Size() == 0");
     Path modsFolder;
     GetModsFolder(modsFolder);
+    if (modsFolder.IsEmpty())
+    {
+        // No per-user folder (reported once by the file system): no mods, and no list of them.
+        LOG(L"No mods folder: no mods are used\n");
+        return;
+    }
     FileSystem::ListSubFolders(modsFolder, m_AvailableModNames);
     LOG(L"Found %d Available Mods in %s\n", m_AvailableModNames.Size(), modsFolder);
     for (int i = 0; i < m_AvailableModNames.Size(); ++i)
@@ -463,7 +475,7 @@ bool DataFileSystem::FindFile(Path& path, const wchar_t* dataFolder, const wchar
     {
         Path modsFolder;
         GetModsFolder(modsFolder);
-        for (int i = 0; i < m_EnabledModNames.Size(); ++i)
+        for (int i = 0; i < m_EnabledModNames.Size() && !modsFolder.IsEmpty(); ++i)
         {
             Path modRelative;
             if (JoinPath(modRelative, m_EnabledModNames[i], relative) &&
@@ -484,7 +496,8 @@ bool DataFileSystem::FindFile(Path& path, const wchar_t* dataFolder, const wchar
             Path treeFolder(m_DevelopmentTree);
             const bool hasDataFolder = dataFolder == nullptr || dataFolder[0] == 0 ||
                                        ResolveBelow(treeFolder, m_DevelopmentTree, dataFolder, EntryKind::FOLDER);
-            if (hasDataFolder && FindFileInTree(path, treeFolder, fileName, 0))
+            FileSystem::FolderWalk walk;
+            if (hasDataFolder && FindFileInTree(path, treeFolder, fileName, 0, walk))
             {
                 return true;
             }
@@ -506,6 +519,11 @@ void DataFileSystem::GetEnabledModsFilePath(Path& path) const
 {
     Path modsFolder;
     GetModsFolder(modsFolder);
+    path.Clear();
+    if (modsFolder.IsEmpty())
+    {
+        return;
+    }
     FileSystem::MakeFullFileName(path.GetStringBuffer(), modsFolder, ENABLED_MODS_FILE_TITLE,
                                  ENABLED_MODS_FILE_EXTENSION);
 }
@@ -614,7 +632,7 @@ uint32_t DataFileSystem::GetModsContentSize() const
     Path modsFolder;
     GetModsFolder(modsFolder);
     uint32_t size = 0;
-    for (int i = 0; i < m_EnabledModNames.Size(); ++i)
+    for (int i = 0; i < m_EnabledModNames.Size() && !modsFolder.IsEmpty(); ++i)
     {
         Path modFolder;
         if (!ResolveBelow(modFolder, modsFolder, m_EnabledModNames[i], EntryKind::FOLDER))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/DataStructures/DynamicVector.h"
-#include "Engine/String/FixedString.h"
+#include "Engine/File/FilePath.h"
 
 #include <cstdint>
 
@@ -17,8 +17,9 @@ namespace Yarv
 //   2. the installation's fixed folders <primary>/Ostrel, <primary>/Helvath and <primary> itself,
 //      each as <root>/<data folder>/<file>;
 //   3. the development tree <secondary>/<data folder>, searched below that folder at any depth
-//      (depth first, sub-folders in name order, hidden ones skipped), so a data file may sit in
-//      any sub-folder of its data folder there.
+//      (depth first, sub-folders in name order, hidden ones skipped, each folder entered once
+//      however many links lead back to it), so a data file may sit in any sub-folder of its data
+//      folder there.
 //
 // <primary> and <secondary> are the settings "PrimaryPath" (".\") and "SecondaryPath"
 // ("..\..\DataSource\"), taken relative to the folder of the program itself (not the working
@@ -39,11 +40,15 @@ namespace Yarv
 // once; ApplyModChanges makes the next update step restart the engine systems, so that every
 // system reloads its data through the new search order.
 //
+// Paths hold as much as the system allows (FilePath). Without a per-user folder (reported once by
+// the file system) there are no mods and no list of them.
+//
 // Nothing is cached: every lookup asks the file system again.
 class DataFileSystem
 {
 public:
-    using Path = FixedString<260>;
+    // As long as the system allows: roots come from the program's folder and the data home.
+    using Path = FilePath;
 
     static constexpr int MAX_MOD_NAME_LENGTH = 100;
 

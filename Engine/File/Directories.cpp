@@ -82,10 +82,10 @@ const Directories::DirectoryInfo& Directories::GetDirectoryInfo(int entry)
     return GetTable()[entry];
 }
 
-FixedString<260> Directories::GetDirectoryPath(int entry)
+FilePath Directories::GetDirectoryPath(int entry)
 {
     const DirectoryInfo& info = GetDirectoryInfo(entry);
-    FixedString<260> path;
+    FilePath path;
     if (info.m_Kind == KIND_RELATIVE)
     {
         String::Format(path.GetStringBuffer(), L"%s%s", L"", info.m_Name);

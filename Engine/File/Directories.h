@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/String/FixedString.h"
+#include "Engine/File/FilePath.h"
 
 namespace Yarv
 {
@@ -68,8 +68,9 @@ public:
     };
 
     // The folder of an entry: its bare name for a data folder, else the full path of the per-user
-    // folder, created when missing.
-    static FixedString<260> GetDirectoryPath(int entry);
+    // folder, created when missing. Empty when the per-user folder cannot be made (reported once
+    // for the run): nothing of the user's is then read or written anywhere.
+    static FilePath GetDirectoryPath(int entry);
     static const DirectoryInfo& GetDirectoryInfo(int entry);
 };
 

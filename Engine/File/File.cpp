@@ -1,7 +1,10 @@
 #include "Engine/File/File.h"
 
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/Os.h"
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -14,7 +17,32 @@ namespace
 constexpr int32_t REPLACEMENT_CHARACTER = static_cast<int32_t>(Platform::REPLACEMENT_CHARACTER);
 constexpr int PRINTF_BUFFER_SIZE = 4096;
 
+std::atomic<int64_t> s_DiskSpaceForTesting{-1};
+
+// How many of the bytes fit the disk the test hook stands for: all of them without the hook.
+size_t TakeDiskSpace(size_t byteCount)
+{
+    int64_t space = s_DiskSpaceForTesting.load();
+    for (;;)
+    {
+        if (space < 0)
+        {
+            return byteCount;
+        }
+        const int64_t taken = space < static_cast<int64_t>(byteCount) ? space : static_cast<int64_t>(byteCount);
+        if (s_DiskSpaceForTesting.compare_exchange_weak(space, space - taken))
+        {
+            return static_cast<size_t>(taken);
+        }
+    }
+}
+
 } // namespace
+
+void File::SetDiskSpaceForTesting(int64_t bytes)
+{
+    s_DiskSpaceForTesting.store(bytes < 0 ? -1 : bytes);
+}
 
 File::File(FILE* pStream, FileAccess access, FileTranslation translation, const wchar_t* name)
     : m_pStream(pStream), m_Access(access), m_Translation(translation)
@@ -38,19 +66,41 @@ File::File(FILE* pStream, FileAccess access, FileTranslation translation, const 
             DetectEncoding();
         }
     }
-    else if (m_Translation == FileTranslation::Text)
+    else
     {
-        static const unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
-        fwrite(BYTE_ORDER_MARK, 1, sizeof(BYTE_ORDER_MARK), m_pStream);
+        WriteByteOrderMark();
     }
+}
+
+File::File(Platform::ReplacementFile* pReplacement, FileTranslation translation, const wchar_t* name)
+    : m_pStream(pReplacement->m_pStream), m_Access(FileAccess::Write), m_Translation(translation),
+      m_pReplacement(pReplacement)
+{
+    m_Name.AssignTruncated(name);
+    WriteByteOrderMark();
 }
 
 File::~File()
 {
     delete[] m_pReadBuffer;
-    if (m_pStream != nullptr)
+    if (m_pReplacement != nullptr)
+    {
+        // Never closed: whatever was written is not the whole file.
+        Platform::DiscardReplacement(*m_pReplacement);
+        delete m_pReplacement;
+    }
+    else if (m_pStream != nullptr)
     {
         fclose(m_pStream);
+    }
+}
+
+void File::WriteByteOrderMark()
+{
+    if (m_Translation == FileTranslation::Text)
+    {
+        static const unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+        Write(BYTE_ORDER_MARK, 1, sizeof(BYTE_ORDER_MARK));
     }
 }
 
@@ -60,9 +110,34 @@ int File::Close()
     {
         return 0;
     }
-    const int result = fclose(m_pStream);
+    int error = m_WriteError;
+    if (m_pReplacement != nullptr)
+    {
+        if (error == 0)
+        {
+            error = Platform::CommitReplacement(*m_pReplacement);
+        }
+        else
+        {
+            Platform::DiscardReplacement(*m_pReplacement);
+        }
+        delete m_pReplacement;
+        m_pReplacement = nullptr;
+    }
+    else
+    {
+        // A write error can first show when the buffer is flushed, or when the file is closed.
+        if (m_Access == FileAccess::Write && fflush(m_pStream) != 0 && error == 0)
+        {
+            error = errno != 0 ? errno : EIO;
+        }
+        if (fclose(m_pStream) != 0 && error == 0)
+        {
+            error = errno != 0 ? errno : EIO;
+        }
+    }
     m_pStream = nullptr;
-    return result;
+    return error;
 }
 
 void File::DetectEncoding()
@@ -118,14 +193,32 @@ int64_t File::GetRemainingSize() const
     return m_FileSize > position ? m_FileSize - position : 0;
 }
 
-void File::Write(const void* data, int elementSize, int count)
+bool File::Write(const void* data, int elementSize, int count)
 {
     ASSERT(m_Access == FileAccess::Write);
-    const size_t fileWriteResult =
-        m_pStream != nullptr && elementSize > 0 && count > 0
-            ? fwrite(data, static_cast<size_t>(elementSize), static_cast<size_t>(count), m_pStream)
-            : 0;
-    ASSERT(fileWriteResult == static_cast<size_t>(count));
+    if (m_Access != FileAccess::Write || m_pStream == nullptr || elementSize <= 0 || count <= 0)
+    {
+        return false;
+    }
+    if (m_WriteError != 0)
+    {
+        return false;
+    }
+    const size_t byteCount = static_cast<size_t>(elementSize) * static_cast<size_t>(count);
+    const size_t allowed = TakeDiskSpace(byteCount);
+    errno = 0;
+    const size_t written = allowed > 0 ? fwrite(data, 1, allowed, m_pStream) : 0;
+    if (written < allowed)
+    {
+        m_WriteError = errno != 0 ? errno : EIO;
+        return false;
+    }
+    if (allowed < byteCount)
+    {
+        m_WriteError = ENOSPC;
+        return false;
+    }
+    return true;
 }
 
 bool File::Read(void* data, int elementSize, int count)
@@ -214,7 +307,7 @@ void File::PrintfV(const wchar_t* format, const FormatArgumentList& arguments)
     ASSERT(m_Translation == FileTranslation::Text);
     wchar_t buffer[PRINTF_BUFFER_SIZE];
     String::FormatV(StringBuffer(buffer, PRINTF_BUFFER_SIZE), format, arguments);
-    const int result = m_Access == FileAccess::Write && m_pStream != nullptr ? 0 : -1;
+    const int result = m_Access == FileAccess::Write ? 0 : -1;
     ASSERT(result >= 0);
     if (result >= 0 && m_Translation == FileTranslation::Text)
     {

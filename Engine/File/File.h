@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/String/FixedString.h"
+#include "Engine/File/FilePath.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,10 +8,20 @@
 namespace Yarv
 {
 
+namespace Platform
+{
+struct ReplacementFile;
+}
+
 enum class FileAccess
 {
     Read = 0,
     Write = 1,
+    // Writing the whole file anew, for every file the program keeps for the player (settings,
+    // the mods list, saves, records): the bytes go to a temporary file beside the path, which takes
+    // the path's place only when it is closed without a single failed write. Until then, and for
+    // ever after a failure (a full disk, say), the old file stays as it was.
+    Replace = 2,
 };
 
 enum class FileTranslation
@@ -27,17 +37,22 @@ enum class FileTranslation
 // written as UTF-8 with a byte order mark and CR LF line ends; read as UTF-8, or UTF-16
 // little-endian when the file starts with that byte order mark, with CR LF taken as one line feed.
 // In memory the text is wide (one character per code point).
+//
+// A failed write is remembered, not reported on the spot: every later write is skipped, and
+// closing the file answers the system's reason, which the file system reports.
 class File
 {
 public:
     File(FILE* pStream, FileAccess access, FileTranslation translation, const wchar_t* name);
+    // A file opened for FileAccess::Replace; the file takes the replacement over.
+    File(Platform::ReplacementFile* pReplacement, FileTranslation translation, const wchar_t* name);
     ~File();
 
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Writes count elements of elementSize bytes.
-    void Write(const void* data, int elementSize, int count);
+    // Writes count elements of elementSize bytes; false when they did not all reach the file.
+    bool Write(const void* data, int elementSize, int count);
 
     // Reads count elements of elementSize bytes; true when all of them arrived. A short read is
     // reported ("Failed to Read File...") and leaves the unread bytes of the target as they were.
@@ -65,12 +80,22 @@ public:
     int64_t GetRemainingSize() const;
     bool IsAtEnd() const { return GetRemainingSize() <= 0; }
 
+    // Write for both kinds of writing.
     FileAccess GetAccess() const { return m_Access; }
+    bool IsReplacing() const { return m_pReplacement != nullptr; }
+    // The system error code of the first failed write, 0 while none failed.
+    int GetWriteError() const { return m_WriteError; }
     FileTranslation GetTranslation() const { return m_Translation; }
     const wchar_t* GetName() const { return m_Name; }
 
-    // Closes the stream; 0 on success, as fclose answers.
+    // Closes the stream, flushing what is buffered; a replacing file then takes its path's place.
+    // 0 on success, else the system error code of the first failure (a failed replacement leaves
+    // the old file as it was).
     int Close();
+
+    // Test hook standing for a disk that fills up: every file written from now on shares this
+    // many bytes, and a write beyond them fails as on a full disk (ENOSPC). Negative: no limit.
+    static void SetDiskSpaceForTesting(int64_t bytes);
 
 private:
     enum class Encoding
@@ -91,10 +116,14 @@ private:
     void DetectEncoding();
     void WriteEncoded(const wchar_t* text);
 
+    void WriteByteOrderMark();
+
     FILE* m_pStream;
     FileAccess m_Access;
     FileTranslation m_Translation;
-    FixedString<256> m_Name;
+    FixedString<MAX_FILE_PATH_LENGTH> m_Name;
+    Platform::ReplacementFile* m_pReplacement = nullptr;
+    int m_WriteError = 0;
     Encoding m_Encoding = Encoding::Utf8;
 
     // Reading goes through a buffer of our own, so that text decoding and binary reads share one

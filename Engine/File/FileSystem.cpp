@@ -3,6 +3,13 @@
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/Os.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -58,66 +65,150 @@ const wchar_t* FindExtensionStart(const wchar_t* fileName)
     return dot != nullptr ? dot : p;
 }
 
-// Joins a folder and a name with one '/'; false when the result does not fit.
+// Joins a folder and a name with one '/'; false, the output unchanged, when the result does not fit.
 bool JoinPath(const StringBuffer& out, const wchar_t* folder, const wchar_t* name)
 {
     const int folderLength = String::GetLength(folder);
     const bool needsSeparator = folderLength > 0 && !FileSystem::IsSeparator(folder[folderLength - 1]);
-    if (folderLength + (needsSeparator ? 1 : 0) + String::GetLength(name) >= out.m_BufferSize)
+    const int nameLength = String::GetLength(name);
+    const int length = folderLength + (needsSeparator ? 1 : 0) + nameLength;
+    if (length >= out.m_BufferSize)
     {
         return false;
     }
-    FixedString<FileSystem::MAX_PATH_LENGTH * 2> joined(folder);
+    // The folder may be the output itself: the name goes in first, from the back.
+    wmemmove(out.m_Buffer + length - nameLength, name, static_cast<size_t>(nameLength));
+    if (folder != out.m_Buffer)
+    {
+        wmemmove(out.m_Buffer, folder, static_cast<size_t>(folderLength));
+    }
     if (needsSeparator)
     {
-        joined.Append(L"/");
+        out.m_Buffer[folderLength] = L'/';
     }
-    joined.Append(name);
-    String::Copy(out, joined);
+    out.m_Buffer[length] = 0;
     return true;
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (folder.empty() || FileSystem::IsSeparator(folder.back()))
+    {
+        return folder + name;
+    }
+    return folder + L"/" + name;
+}
+
+// The disk space the test hook stands for, from the environment of a program test.
+void ReadDiskSpaceForTesting()
+{
+    static std::atomic<bool> s_IsRead{false};
+    if (s_IsRead.exchange(true))
+    {
+        return;
+    }
+    wchar_t value[32];
+    if (Platform::GetEnvironment("CALVORIN_TEST_DISK_SPACE", value, 32))
+    {
+        File::SetDiskSpaceForTesting(wcstoll(value, nullptr, 10));
+    }
+}
+
+void ReportOpenFailure(const wchar_t* path, int error)
+{
+    if (error == Platform::ERROR_NOT_REGULAR_FILE)
+    {
+        Report::ErrorBox(L"Failed to Open File: '%s' is not a regular file.\n", path);
+    }
+    else
+    {
+        Report::ErrorBox(L"Failed to Open File: '%s'\n", path);
+    }
+}
+
+std::atomic<bool> s_IsUserFolderFailureReported{false};
+
+// Every per-user file lives below the one data home: when it fails, one message says so for all.
+void ReportUserFolderFailure(const wchar_t* problem, const wchar_t* path, const wchar_t* reason)
+{
+    const wchar_t* const FORMAT = L"The per-user folder %s '%s' (%s): settings, mods and logs are not kept.\n";
+    if (!s_IsUserFolderFailureReported.exchange(true))
+    {
+        Report::ErrorBox(FORMAT, problem, path, reason);
+    }
+    else
+    {
+        LOG(FORMAT, problem, path, reason);
+    }
 }
 
 } // namespace
 
 File* FileSystem::OpenFile(const wchar_t* path, FileAccess access, FileTranslation translation)
 {
-    const char* mode = nullptr;
-    if (access == FileAccess::Read)
-    {
-        mode = "rb";
-    }
-    else if (access == FileAccess::Write)
-    {
-        mode = "wb";
-    }
-    if (mode == nullptr || (translation != FileTranslation::Text && translation != FileTranslation::Binary))
+    if ((access != FileAccess::Read && access != FileAccess::Write && access != FileAccess::Replace) ||
+        (translation != FileTranslation::Text && translation != FileTranslation::Binary))
     {
         ASSERT(false);
         return nullptr;
     }
-    // Text translation is done by File itself, so the stream always moves plain bytes.
-    FILE* pStream = Platform::OpenFileStream(path, mode);
-    if (pStream == nullptr)
+    if (access != FileAccess::Read)
     {
-        Report::ErrorBox(L"Failed to Open File: '%s'\n", path);
+        ReadDiskSpaceForTesting();
+    }
+    // Text translation is done by File itself, so the stream always moves plain bytes.
+    File* pFile = nullptr;
+    if (access == FileAccess::Replace)
+    {
+        Platform::ReplacementFile* pReplacement = new Platform::ReplacementFile;
+        if (Platform::OpenReplacement(path, *pReplacement))
+        {
+            pFile = new File(pReplacement, translation, path);
+        }
+        else
+        {
+            delete pReplacement;
+        }
+    }
+    else
+    {
+        FILE* pStream = Platform::OpenFileStream(path, access == FileAccess::Read ? "rb" : "wb");
+        if (pStream != nullptr)
+        {
+            pFile = new File(pStream, access, translation, path);
+        }
+    }
+    if (pFile == nullptr)
+    {
+        const int error = errno;
+        ReportOpenFailure(path, error);
+        errno = error;
         return nullptr;
     }
-    File* pFile = new File(pStream, access, translation, path);
     GetOpenFiles().PushBack(pFile);
     return pFile;
 }
 
-void FileSystem::CloseFile(File* pFile)
+int FileSystem::CloseFile(File* pFile)
 {
     if (pFile == nullptr)
     {
-        return;
+        return 0;
     }
-    const int closeResult = pFile->Close();
-    ASSERT(closeResult == 0);
+    const bool isWriting = pFile->GetAccess() == FileAccess::Write;
+    const bool isReplacing = pFile->IsReplacing();
+    const int error = pFile->Close();
+    if (error != 0 && isWriting)
+    {
+        Report::ErrorBox(isReplacing ? L"Failed to Write File: '%s' (%s). The previous file is kept.\n"
+                                     : L"Failed to Write File: '%s' (%s).\n",
+                         pFile->GetName(), GetSystemErrorText(error));
+    }
     DynamicVector<File*, 1>& openFiles = GetOpenFiles();
     openFiles.Erase(openFiles.Find(pFile));
     delete pFile;
+    errno = error;
+    return error;
 }
 
 void FileSystem::ShutDown()
@@ -191,20 +282,21 @@ void FileSystem::GetExtension(const StringBuffer& out, const wchar_t* path)
     String::Copy(out, FindExtensionStart(FindFileNameStart(path)));
 }
 
-void FileSystem::GetUserDataFolder(const StringBuffer& out, const wchar_t* name, bool isCommon)
+bool FileSystem::GetUserDataFolder(const StringBuffer& out, const wchar_t* name, bool isCommon)
 {
     // Both the user's and the all-users application data live in the user's data home here.
-    wchar_t base[MAX_PATH_LENGTH];
-    Platform::GetLocalAppDataFolder(base, MAX_PATH_LENGTH);
-    const bool hr = base[0] != 0 && Platform::CreateFolder(base);
-    ASSERT_TEXT(hr, L"!FAILED(hr)");
-
-    FixedString<MAX_PATH_LENGTH> path(base);
-    CreateFolderIfMissing(path, L"Tavrel Games");
-    bool br = JoinPath(path.GetStringBuffer(), FixedString<MAX_PATH_LENGTH>(path), L"Tavrel Games");
-    ASSERT_TEXT(br, L"br == TRUE");
-
-    FixedString<MAX_PATH_LENGTH> subPath(name);
+    if (out.m_BufferSize > 0)
+    {
+        out.m_Buffer[0] = 0;
+    }
+    FilePath path;
+    Platform::GetLocalAppDataFolder(path.GetText(), FilePath::BUFFER_SIZE);
+    if (path.IsEmpty())
+    {
+        ReportUserFolderFailure(L"cannot be made from", L"$XDG_DATA_HOME", GetSystemErrorText(ENAMETOOLONG));
+        return false;
+    }
+    FilePath subPath(name);
     for (int i = 0; subPath[i] != 0; ++i)
     {
         if (subPath[i] == L'\\')
@@ -212,36 +304,40 @@ void FileSystem::GetUserDataFolder(const StringBuffer& out, const wchar_t* name,
             subPath[i] = L'/';
         }
     }
-    const wchar_t* separator = String::FindChar(subPath.GetText(), L'/');
-    if (separator != nullptr)
+    FilePath base(path);
+    if (!JoinPath(path.GetStringBuffer(), path, L"Tavrel Games") || !JoinPath(path.GetStringBuffer(), path, subPath))
     {
-        const FixedString<MAX_PATH_LENGTH> firstComponent(subPath, 0, static_cast<int>(separator - subPath.GetText()));
-        CreateFolderIfMissing(path, firstComponent);
+        ReportUserFolderFailure(L"cannot be made below", base, GetSystemErrorText(ENAMETOOLONG));
+        return false;
     }
-    CreateFolderIfMissing(path, subPath);
-    br = JoinPath(path.GetStringBuffer(), FixedString<MAX_PATH_LENGTH>(path), subPath);
-    ASSERT_TEXT(br, L"br == TRUE");
-    br = Platform::DoesFolderExist(path);
-    ASSERT_TEXT(br, L"br == TRUE");
-
     int length = path.GetLength();
     while (length > 1 && IsSeparator(path[length - 1]))
     {
         path[--length] = 0;
     }
+    if (!Platform::CreateFolder(path))
+    {
+        const int error = errno;
+        ReportUserFolderFailure(L"cannot be made:", path, GetSystemErrorText(error));
+        return false;
+    }
+    if (length >= out.m_BufferSize)
+    {
+        ASSERT_TEXT(false, L"the per-user folder fits the caller's path");
+        return false;
+    }
     String::Copy(out, path);
+    return true;
 }
 
-void FileSystem::CreateFolderIfMissing(const wchar_t* baseFolder, const wchar_t* subPath)
+bool FileSystem::CreateFolderIfMissing(const wchar_t* baseFolder, const wchar_t* subPath)
 {
-    FixedString<MAX_PATH_LENGTH> path;
-    const bool br = JoinPath(path.GetStringBuffer(), baseFolder, subPath);
-    ASSERT_TEXT(br, L"br == TRUE");
-    if (!Platform::DoesFolderExist(path))
+    FilePath path;
+    if (!JoinPath(path.GetStringBuffer(), baseFolder, subPath))
     {
-        const bool hr = Platform::CreateSingleFolder(path);
-        ASSERT_TEXT(hr, L"! FAILED(hr)");
+        return false;
     }
+    return Platform::DoesFolderExist(path) || Platform::CreateSingleFolder(path);
 }
 
 bool FileSystem::DoesFileExist(const wchar_t* path)
@@ -288,14 +384,69 @@ uint32_t FileSystem::GetFileSize(const wchar_t* path)
     return static_cast<uint32_t>(Platform::GetFileStatus(path).m_Size);
 }
 
+struct FileSystem::FolderWalk::VisitedFolders
+{
+    std::set<Platform::FolderIdentity> identities;
+};
+
+FileSystem::FolderWalk::FolderWalk() : m_pVisited(new VisitedFolders) {}
+
+FileSystem::FolderWalk::~FolderWalk()
+{
+    delete m_pVisited;
+}
+
+bool FileSystem::FolderWalk::Enter(const wchar_t* folder, int depth)
+{
+    Platform::FolderIdentity identity;
+    if (depth > MAX_FOLDER_DEPTH || Platform::IsTerminationRequested() ||
+        !Platform::GetFolderIdentity(folder, identity))
+    {
+        return false;
+    }
+    return m_pVisited->identities.insert(identity).second;
+}
+
+struct FileSystem::FindFilesRequest
+{
+    DynamicVector<FileInfo, 1>* pFileInfos;
+    std::wstring wantedExtension; // lower case
+    bool isFiltered;
+    int pathStyle;
+    bool isKeepingExtension;
+};
+
 uint32_t FileSystem::GetFolderContentSize(const wchar_t* folder)
 {
-    DynamicVector<FileInfo, 1> files;
-    FindFiles(&files, folder, L"", false, PATH_STYLE_FULL, true);
+    // Sizes add up as the files are found: no list of every file's path is kept.
     uint32_t size = 0;
-    for (int i = 0; i < files.Size(); ++i)
+    FolderWalk walk;
+    std::vector<std::wstring> pending{folder};
+    std::vector<int> depths{0};
+    std::vector<Platform::FolderEntry> entries;
+    while (!pending.empty())
     {
-        size += GetFileSize(files[i].m_Name);
+        const std::wstring current = pending.back();
+        const int depth = depths.back();
+        pending.pop_back();
+        depths.pop_back();
+        if (!walk.Enter(current.c_str(), depth) || !Platform::ListFolder(current.c_str(), entries))
+        {
+            continue;
+        }
+        for (const Platform::FolderEntry& entry : entries)
+        {
+            const std::wstring entryPath = JoinPath(current, entry.m_Name);
+            if (entry.m_IsFolder)
+            {
+                pending.push_back(entryPath);
+                depths.push_back(depth + 1);
+            }
+            else if (!entry.m_IsHidden && static_cast<int>(entryPath.size()) < MAX_PATH_LENGTH)
+            {
+                size += static_cast<uint32_t>(Platform::GetFileStatus(entryPath.c_str()).m_Size);
+            }
+        }
     }
     return size;
 }
@@ -324,40 +475,39 @@ void FileSystem::FindFiles(DynamicVector<FileInfo, 1>* pFileInfos, const wchar_t
         return;
     }
     ASSERT(String::GetLength(directory) > 0);
-    FindFilesInFolder(pFileInfos, directory, extension, isFiltered, pathStyle, isKeepingExtension, 0);
+    FindFilesRequest request{pFileInfos, extension, isFiltered, pathStyle, isKeepingExtension};
+    String::ToLower(request.wantedExtension.data());
+    FolderWalk walk;
+    FindFilesInFolder(request, directory, 0, walk);
 }
 
-void FileSystem::FindFilesInFolder(DynamicVector<FileInfo, 1>* pFileInfos, const wchar_t* directory,
-                                   const wchar_t* extension, bool isFiltered, int pathStyle, bool isKeepingExtension,
-                                   int depth)
+void FileSystem::FindFilesInFolder(const FindFilesRequest& request, const wchar_t* directory, int depth,
+                                   FolderWalk& walk)
 {
     std::vector<Platform::FolderEntry> entries;
-    if (depth > MAX_FOLDER_DEPTH || !Platform::ListFolder(directory, entries))
+    if (!walk.Enter(directory, depth) || !Platform::ListFolder(directory, entries))
     {
         return;
     }
-    FixedString<MAX_PATH_LENGTH> wantedExtension(extension);
-    String::ToLower(wantedExtension.GetText());
-
     for (const Platform::FolderEntry& entry : entries)
     {
-        FixedString<MAX_PATH_LENGTH> entryPath;
+        const std::wstring entryPath = JoinPath(directory, entry.m_Name);
         // A name that does not fit a path cannot be opened by the program either.
-        if (!JoinPath(entryPath.GetStringBuffer(), directory, entry.m_Name.c_str()))
+        if (static_cast<int>(entryPath.size()) >= MAX_PATH_LENGTH)
         {
             continue;
         }
         if (entry.m_IsFolder)
         {
-            FindFilesInFolder(pFileInfos, entryPath, extension, isFiltered, pathStyle, isKeepingExtension, depth + 1);
+            FindFilesInFolder(request, entryPath.c_str(), depth + 1, walk);
             continue;
         }
-        if (isFiltered)
+        if (request.isFiltered)
         {
-            FixedString<MAX_PATH_LENGTH> entryExtension;
-            GetExtension(entryExtension.GetStringBuffer(), entry.m_Name.c_str());
-            String::ToLower(entryExtension.GetText());
-            if (!String::IsEqual(entryExtension, wantedExtension))
+            const size_t dot = entry.m_Name.rfind(L'.');
+            std::wstring entryExtension = dot == std::wstring::npos ? std::wstring() : entry.m_Name.substr(dot);
+            String::ToLower(entryExtension.data());
+            if (entryExtension != request.wantedExtension)
             {
                 continue;
             }
@@ -368,8 +518,8 @@ void FileSystem::FindFilesInFolder(DynamicVector<FileInfo, 1>* pFileInfos, const
         }
 
         FileInfo info;
-        const wchar_t* name = pathStyle == PATH_STYLE_FULL ? entryPath.GetText() : entry.m_Name.c_str();
-        if (isKeepingExtension)
+        const wchar_t* name = request.pathStyle == PATH_STYLE_FULL ? entryPath.c_str() : entry.m_Name.c_str();
+        if (request.isKeepingExtension)
         {
             info.m_Name = name;
         }
@@ -377,20 +527,21 @@ void FileSystem::FindFilesInFolder(DynamicVector<FileInfo, 1>* pFileInfos, const
         {
             RemoveExtension(info.m_Name.GetStringBuffer(), name);
         }
-        const uint64_t time = Platform::GetFileStatus(entryPath).m_LastWriteTime;
+        const uint64_t time = Platform::GetFileStatus(entryPath.c_str()).m_LastWriteTime;
         info.m_LastWriteTimeLow = static_cast<uint32_t>(time);
         info.m_LastWriteTimeHigh = static_cast<uint32_t>(time >> 32);
-        pFileInfos->PushBack(info);
+        request.pFileInfos->PushBack(info);
     }
 }
 
 bool FileSystem::FindFileInTree(const StringBuffer& out, const wchar_t* folder, const wchar_t* fileName)
 {
-    return FindFileInTreeAtDepth(out, folder, fileName, 0);
+    FolderWalk walk;
+    return FindFileInTreeAtDepth(out, folder, fileName, 0, walk);
 }
 
 bool FileSystem::FindFileInTreeAtDepth(const StringBuffer& out, const wchar_t* folder, const wchar_t* fileName,
-                                       int depth)
+                                       int depth, FolderWalk& walk)
 {
     MakeFullFileName(out, folder, fileName, nullptr);
     if (DoesFileExist(out.m_Buffer))
@@ -398,7 +549,7 @@ bool FileSystem::FindFileInTreeAtDepth(const StringBuffer& out, const wchar_t* f
         return true;
     }
     std::vector<Platform::FolderEntry> entries;
-    if (depth >= MAX_FOLDER_DEPTH || !Platform::ListFolder(folder, entries))
+    if (depth >= MAX_FOLDER_DEPTH || !walk.Enter(folder, depth) || !Platform::ListFolder(folder, entries))
     {
         return false;
     }
@@ -408,9 +559,9 @@ bool FileSystem::FindFileInTreeAtDepth(const StringBuffer& out, const wchar_t* f
         {
             continue;
         }
-        FixedString<MAX_PATH_LENGTH> subFolder;
-        if (JoinPath(subFolder.GetStringBuffer(), folder, entry.m_Name.c_str()) &&
-            FindFileInTreeAtDepth(out, subFolder, fileName, depth + 1))
+        const std::wstring subFolder = JoinPath(folder, entry.m_Name);
+        if (static_cast<int>(subFolder.size()) < MAX_PATH_LENGTH &&
+            FindFileInTreeAtDepth(out, subFolder.c_str(), fileName, depth + 1, walk))
         {
             return true;
         }

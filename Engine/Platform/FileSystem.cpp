@@ -3,8 +3,11 @@
 #include "Engine/Platform/Text_local.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,12 @@ FileTime ToFileTime(const timespec& time)
     return static_cast<uint64_t>(seconds) * 10000000ull + static_cast<uint64_t>(time.tv_nsec) / 100ull;
 }
 
+// The reason for refusing an entry that is there but is no regular file.
+int GetNotRegularError(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) ? EISDIR : ERROR_NOT_REGULAR_FILE;
+}
+
 } // namespace
 
 std::string ToSystemPath(const wchar_t* path)
@@ -44,20 +53,180 @@ FILE* OpenFileStream(const wchar_t* path, const char* mode)
         errno = ENOENT;
         return nullptr;
     }
-    FILE* pStream = fopen(systemPath.c_str(), mode);
+    const bool isWriting = mode != nullptr && mode[0] == 'w';
+    struct stat info;
+    if (stat(systemPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    {
+        errno = GetNotRegularError(info);
+        return nullptr;
+    }
+    // Not blocking: an entry swapped for a FIFO since the test above would otherwise hold the open
+    // until some other program opens its other end.
+    const int flags = (isWriting ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const int descriptor = open(systemPath.c_str(), flags, 0666);
+    if (descriptor < 0)
+    {
+        return nullptr;
+    }
+    int error = 0;
+    if (fstat(descriptor, &info) != 0)
+    {
+        error = errno;
+    }
+    else if (!S_ISREG(info.st_mode))
+    {
+        error = GetNotRegularError(info);
+    }
+    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
+             (isWriting && ftruncate(descriptor, 0) != 0))
+    {
+        error = errno;
+    }
+    FILE* pStream = error == 0 ? fdopen(descriptor, isWriting ? "wb" : "rb") : nullptr;
     if (pStream == nullptr)
     {
-        return nullptr;
-    }
-    // A folder opens for reading on this system; as a file it does not exist.
-    struct stat info;
-    if (fstat(fileno(pStream), &info) == 0 && S_ISDIR(info.st_mode))
-    {
-        fclose(pStream);
-        errno = EISDIR;
-        return nullptr;
+        error = error != 0 ? error : errno;
+        close(descriptor);
+        errno = error;
     }
     return pStream;
+}
+
+bool OpenReplacement(const wchar_t* path, ReplacementFile& file)
+{
+    file = ReplacementFile();
+    std::string target = ToSystemPath(path);
+    if (target.empty())
+    {
+        errno = ENOENT;
+        return false;
+    }
+    struct stat info;
+    if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    {
+        if (char* resolved = realpath(target.c_str(), nullptr))
+        {
+            target = resolved;
+            free(resolved);
+        }
+    }
+    bool hasOldFile = false;
+    if (stat(target.c_str(), &info) == 0)
+    {
+        if (!S_ISREG(info.st_mode))
+        {
+            errno = GetNotRegularError(info);
+            return false;
+        }
+        hasOldFile = true;
+    }
+
+    // Hidden, and with an extension of its own, so that no listing of the folder takes it for
+    // the file it replaces.
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    static std::atomic<unsigned> s_Counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::string temporary = folder + "." + name + "." + std::to_string(getpid()) + "-" +
+                                      std::to_string(s_Counter.fetch_add(1)) + ".tmp";
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (descriptor < 0)
+        {
+            if (errno == EEXIST)
+            {
+                continue;
+            }
+            return false;
+        }
+        if (hasOldFile)
+        {
+            // The new file keeps the permissions the player gave the old one.
+            fchmod(descriptor, info.st_mode & 07777);
+        }
+        FILE* pStream = fdopen(descriptor, "wb");
+        if (pStream == nullptr)
+        {
+            const int error = errno;
+            close(descriptor);
+            unlink(temporary.c_str());
+            errno = error;
+            return false;
+        }
+        file.m_pStream = pStream;
+        file.m_TemporaryPath = temporary;
+        file.m_TargetPath = target;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+int CommitReplacement(ReplacementFile& file)
+{
+    if (file.m_pStream == nullptr)
+    {
+        return EBADF;
+    }
+    int error = 0;
+    if (fflush(file.m_pStream) != 0)
+    {
+        error = errno;
+    }
+    // Only bytes that are on the disk may take the old file's place; a file system that cannot
+    // sync (EINVAL) is taken at its word.
+    if (error == 0 && fsync(fileno(file.m_pStream)) != 0 && errno != EINVAL)
+    {
+        error = errno;
+    }
+    if (fclose(file.m_pStream) != 0 && error == 0)
+    {
+        error = errno;
+    }
+    file.m_pStream = nullptr;
+    if (error == 0 && rename(file.m_TemporaryPath.c_str(), file.m_TargetPath.c_str()) != 0)
+    {
+        error = errno;
+    }
+    if (error != 0)
+    {
+        unlink(file.m_TemporaryPath.c_str());
+        return error;
+    }
+    const size_t slash = file.m_TargetPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : file.m_TargetPath.substr(0, slash + 1);
+    const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0)
+    {
+        fsync(folderDescriptor);
+        close(folderDescriptor);
+    }
+    return 0;
+}
+
+void DiscardReplacement(ReplacementFile& file)
+{
+    if (file.m_pStream != nullptr)
+    {
+        fclose(file.m_pStream);
+        file.m_pStream = nullptr;
+        unlink(file.m_TemporaryPath.c_str());
+    }
+}
+
+bool GetFolderIdentity(const wchar_t* path, FolderIdentity& identity)
+{
+    struct stat info;
+    const std::string systemPath = ToSystemPath(path);
+    if (systemPath.empty() || stat(systemPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    {
+        return false;
+    }
+    identity.m_Device = static_cast<uint64_t>(info.st_dev);
+    identity.m_Inode = static_cast<uint64_t>(info.st_ino);
+    return true;
 }
 
 FileStatus GetFileStatus(const wchar_t* path)
@@ -71,6 +240,7 @@ FileStatus GetFileStatus(const wchar_t* path)
     }
     status.m_Exists = true;
     status.m_IsFolder = S_ISDIR(info.st_mode);
+    status.m_IsRegularFile = S_ISREG(info.st_mode);
     status.m_Size = static_cast<uint64_t>(info.st_size);
     status.m_LastWriteTime = ToFileTime(info.st_mtim);
     return status;
@@ -80,7 +250,11 @@ bool ListFolder(const wchar_t* path, std::vector<FolderEntry>& entries)
 {
     entries.clear();
     const std::string systemPath = ToSystemPath(path);
-    DIR* pFolder = opendir(systemPath.empty() ? "." : systemPath.c_str());
+    if (systemPath.empty())
+    {
+        return false;
+    }
+    DIR* pFolder = opendir(systemPath.c_str());
     if (pFolder == nullptr)
     {
         return false;

@@ -324,13 +324,25 @@ void GetLocalAppDataFolder(wchar_t* buffer, int bufferSize)
     {
         return;
     }
-    wchar_t home[1024];
-    if (!GetEnvironment("HOME", home, 1024))
+    // A data home too long for the buffer is no data home: never a cut one, nor another one.
+    const char* dataHome = getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] != 0)
     {
-        CopyWide(home, 1024, L"/tmp");
+        CopyWide(buffer, bufferSize, L"");
+        return;
+    }
+    wchar_t home[4096];
+    if (!GetEnvironment("HOME", home, 4096))
+    {
+        if (getenv("HOME") != nullptr && getenv("HOME")[0] != 0)
+        {
+            CopyWide(buffer, bufferSize, L"");
+            return;
+        }
+        CopyWide(home, 4096, L"/tmp");
     }
     std::wstring path = std::wstring(home) + L"/.local/share";
-    CopyWide(buffer, bufferSize, path.c_str());
+    CopyWide(buffer, bufferSize, static_cast<int>(path.size()) < bufferSize ? path.c_str() : L"");
 }
 
 void SetLocalAppDataFolderOverride(const wchar_t* path)

@@ -69,7 +69,8 @@ LocalTime GetLocalTime();
 
 // Environment and folders. Paths use '/' and carry no trailing separator.
 bool GetEnvironment(const char* name, wchar_t* buffer, int bufferSize);
-// $XDG_DATA_HOME, else ~/.local/share. Tests point it elsewhere with the override.
+// $XDG_DATA_HOME, else ~/.local/share; empty when the one the environment names does not fit the
+// buffer (never a cut path, nor another folder). Tests point it elsewhere with the override.
 void GetLocalAppDataFolder(wchar_t* buffer, int bufferSize);
 void SetLocalAppDataFolderOverride(const wchar_t* path);
 // $TMPDIR, else /tmp.

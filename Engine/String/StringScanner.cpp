@@ -5,7 +5,7 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <cwchar>
+#include <string>
 
 // The scanner behind String::Scan. It reads values from data files, so it must be safe on any
 // text: it never reads past the terminator, never writes an output it was not given, and stops at
@@ -19,8 +19,8 @@ namespace
 
 constexpr int END_OF_INPUT = -1;
 
-// Number texts up to this length are converted from a narrow copy; longer ones (only a run of
-// thousands of digits makes one) are converted from the wide text itself.
+// Number texts shorter than this are converted from a narrow copy on the stack; longer ones (only
+// a run of thousands of digits makes one) from a copy on the heap.
 constexpr int NARROW_NUMBER_SIZE = 1024;
 
 constexpr int UNLIMITED_WIDTH = 0x7FFFFFFF;
@@ -161,47 +161,45 @@ int MatchFloatText(const Field& field)
 template <typename Value>
 Value ConvertFloatText(const wchar_t* p, int length)
 {
-    if (length < NARROW_NUMBER_SIZE)
+    // The matched text alone is converted, never the characters after it: a field width ends the
+    // number however long it is.
+    char shortText[NARROW_NUMBER_SIZE];
+    std::string longText;
+    char* narrow = shortText;
+    if (length >= NARROW_NUMBER_SIZE)
     {
-        char narrow[NARROW_NUMBER_SIZE];
-        for (int i = 0; i < length; ++i)
-        {
-            narrow[i] = static_cast<char>(p[i]); // the matched forms are plain ASCII
-        }
-        narrow[length] = 0;
+        longText.resize(static_cast<size_t>(length) + 1);
+        narrow = longText.data();
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        narrow[i] = static_cast<char>(p[i]); // the matched forms are plain ASCII
+    }
+    narrow[length] = 0;
 
-        // Plain decimal texts, nearly all of them, take the fast correctly rounded conversion of
-        // the standard library, which gives the same value; anything it declines (a value out of
-        // range, a hexadecimal text, inf, nan) goes to the C library.
-        const char* first = narrow[0] == '+' ? narrow + 1 : narrow;
-        const char* digits = first[0] == '-' ? first + 1 : first;
-        const bool isPlainDecimal =
-            (Local::IsDecimalDigit(digits[0]) && digits[1] != 'x' && digits[1] != 'X') || digits[0] == '.';
-        if (isPlainDecimal)
+    // Plain decimal texts, nearly all of them, take the fast correctly rounded conversion of the
+    // standard library, which gives the same value; anything it declines (a value out of range, a
+    // hexadecimal text, inf, nan) goes to the C library.
+    const char* first = narrow[0] == '+' ? narrow + 1 : narrow;
+    const char* digits = first[0] == '-' ? first + 1 : first;
+    const bool isPlainDecimal =
+        (Local::IsDecimalDigit(digits[0]) && digits[1] != 'x' && digits[1] != 'X') || digits[0] == '.';
+    if (isPlainDecimal)
+    {
+        Value value;
+        const std::from_chars_result result = std::from_chars(first, narrow + length, value);
+        if (result.ec == std::errc() && result.ptr == narrow + length)
         {
-            Value value;
-            const std::from_chars_result result = std::from_chars(first, narrow + length, value);
-            if (result.ec == std::errc() && result.ptr == narrow + length)
-            {
-                return value;
-            }
-        }
-        if constexpr (sizeof(Value) == sizeof(float))
-        {
-            return strtof(narrow, nullptr);
-        }
-        else
-        {
-            return strtod(narrow, nullptr);
+            return value;
         }
     }
     if constexpr (sizeof(Value) == sizeof(float))
     {
-        return wcstof(p, nullptr);
+        return strtof(narrow, nullptr);
     }
     else
     {
-        return wcstod(p, nullptr);
+        return strtod(narrow, nullptr);
     }
 }
 

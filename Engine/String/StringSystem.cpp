@@ -34,7 +34,7 @@ bool StringSystem::Setup()
 {
     ReadLanguageFromEnvironment();
 
-    FixedString<260> path;
+    FilePath path;
     if (GetLanguageFilePath(path))
     {
         FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
@@ -104,12 +104,12 @@ const wchar_t* StringSystem::GetIDByIndex(int index) const
     return m_Strings[index].GetID();
 }
 
-bool StringSystem::GetLanguageFilePath(FixedString<260>& path) const
+bool StringSystem::GetLanguageFilePath(FilePath& path) const
 {
     return FindLanguageFile(path, m_Language, true);
 }
 
-bool StringSystem::FindLanguageFile(FixedString<260>& path, const wchar_t* language, bool isReported) const
+bool StringSystem::FindLanguageFile(FilePath& path, const wchar_t* language, bool isReported) const
 {
     FixedString<260> fileName;
     String::Format(fileName.GetStringBuffer(), L"%s.str", language);
@@ -127,7 +127,7 @@ void StringSystem::ReadLanguageFromEnvironment()
     LOG(L"Found Language in Environment (%S): %s\n", LANGUAGE_VARIABLE, language);
 
     // The language names a file of the String folder, and nothing outside it.
-    FixedString<260> path;
+    FilePath path;
     if (DataFileSystem::IsBareName(language, MAX_LANGUAGE_LENGTH) && FindLanguageFile(path, language, false))
     {
         m_Language = language;

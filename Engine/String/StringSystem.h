@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Core/StartableSystem.h"
 #include "Engine/DataStructures/DynamicArray.h"
+#include "Engine/File/FilePath.h"
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/FixedString.h"
 
@@ -59,13 +60,13 @@ public:
     int GetNumStrings() const { return m_Strings.Size(); }
 
     // The full path of the language's table; a missing file is reported.
-    bool GetLanguageFilePath(FixedString<260>& path) const;
+    bool GetLanguageFilePath(FilePath& path) const;
     const wchar_t* GetLanguage() const { return m_Language; }
     const wchar_t* GetNotFoundText() const { return m_NotFoundText; }
 
 private:
     void ReadLanguageFromEnvironment();
-    bool FindLanguageFile(FixedString<260>& path, const wchar_t* language, bool isReported) const;
+    bool FindLanguageFile(FilePath& path, const wchar_t* language, bool isReported) const;
 
     DynamicArray<StringInfo> m_Strings;
     FixedString<256> m_Language;

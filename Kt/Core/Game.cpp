@@ -25,7 +25,7 @@ void Game::RegisterWatchedFiles()
     }
     watchedFiles.RemoveAllWatchedFiles();
     watchedFiles.BeginAddingWatchedFiles();
-    FixedString<260> stringFilePath;
+    FilePath stringFilePath;
     if (g_StringSystem.GetLanguageFilePath(stringFilePath))
     {
         watchedFiles.AddWatchedFile<StringsChangedCallback>(stringFilePath);

@@ -207,11 +207,16 @@ TEST(BinaryFileArchiveTest, ShortFileFailsOnceAndLeavesTheRestUnchanged)
     {
         const char* name;
         Bytes body;
+        // A string count is checked against the bytes left before anything is read: the file's
+        // rest is never walked, and no short read is reported.
+        int reportCount;
     };
     const Case cases[] = {
-        {"int cut in half", {0x07, 0x00}},
-        {"string count beyond the file", {0xFF, 0xFF, 0xFF, 0x7F, 0x41, 0x00}},
-        {"negative string count", {0xFE, 0xFF, 0xFF, 0xFF, 0x41, 0x00}},
+        {"int cut in half", {0x07, 0x00}, 1},
+        {"string count beyond the file", {0xFF, 0xFF, 0xFF, 0x7F, 0x41, 0x00}, 0},
+        {"string count of 2^31", {0x00, 0x00, 0x00, 0x80, 0x41, 0x00}, 0},
+        {"string count one unit beyond the file", {0x02, 0x00, 0x00, 0x00, 0x41, 0x00}, 0},
+        {"negative string count", {0xFE, 0xFF, 0xFF, 0xFF, 0x41, 0x00}, 0},
     };
     for (const Case& testCase : cases)
     {
@@ -239,9 +244,11 @@ TEST(BinaryFileArchiveTest, ShortFileFailsOnceAndLeavesTheRestUnchanged)
         EXPECT_EQ(first, -1);
         EXPECT_EQ(second, -1);
         EXPECT_EQ(third, -1.0f);
-        EXPECT_LE(std::wstring(text).size(), 7u);
-        // At most the one read that found the end is reported.
-        EXPECT_LE(reports.GetCount(), 1);
+        if (testCase.body.size() != 2)
+        {
+            EXPECT_STREQ(text, L"");
+        }
+        EXPECT_EQ(reports.GetCount(), testCase.reportCount);
         file.Close();
     }
 }

@@ -76,22 +76,18 @@ TEST(FileArchiveSystemTest, EmptyOrMissingFileOpensNothing)
     {
         Testing::ExpectedReports reports;
         EXPECT_EQ(file.OpenForRead(), nullptr);
+        // One report: the header is never read past the end of a file shorter than it.
         const std::vector<Testing::RecordedBox>& boxes = reports.Get();
-        ASSERT_EQ(boxes.size(), 5u);
-        for (int i = 0; i < 4; ++i)
-        {
-            EXPECT_NE(boxes[i].text.find(L"desired read bytes = 1, actual read bytes = 0."), std::wstring::npos);
-        }
-        EXPECT_EQ(boxes[4].text.find(L"Could not detect if Archive File is Binary or Text: "), 0u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.find(L"Could not detect if Archive File is Binary or Text: "), 0u);
     }
     {
         Testing::ExpectedReports reports;
         const std::wstring missing = std::wstring(file.GetWidePath()) + L".missing";
         EXPECT_EQ(file.GetSystem().OpenForRead(missing.c_str(), false), nullptr);
         const std::vector<Testing::RecordedBox>& boxes = reports.Get();
-        ASSERT_EQ(boxes.size(), 3u);
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.find(L"Failed to Open File: '"), 0u);
-        EXPECT_EQ(boxes[1].text.find(L"Failed to Open File: '"), 0u);
     }
     EXPECT_EQ(file.GetSystem().GetFileArchiveCount(), 0);
 }

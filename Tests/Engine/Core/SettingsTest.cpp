@@ -1,4 +1,5 @@
 #include "Engine/Core/Settings.h"
+#include "Engine/File/File.h"
 #include "Engine/Platform/Os.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Yarv
@@ -366,8 +368,12 @@ TEST_F(SettingsTest, DamagedLinesKeepTheDefaultAndItsType)
 
     Testing::ExpectedReports reports;
     Settings::Setup();
-    // Each pass reports the unreadable number and the missing label once.
-    EXPECT_EQ(reports.GetExpressions().size(), 4u);
+    // The player's own file: one report for the whole file, naming it.
+    const std::vector<std::wstring> texts = reports.GetExpressions();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(L"The file '" + Testing::ToWide(GetFilePath()) + L"' is damaged (2 lines"),
+              std::wstring::npos)
+        << Testing::ToNarrow(texts[0].c_str());
     EXPECT_EQ(Settings::GetInt(SettingIndex::GameHostPort), 6112);
     EXPECT_EQ(Settings::GetFloat(SettingIndex::Gamma), 0.5f);
     EXPECT_EQ(Settings::GetInt(SettingIndex::GameBroadcastPort), 6000);
@@ -393,6 +399,80 @@ TEST_F(SettingsTest, SaveThatCannotWriteIsReported)
     EXPECT_NE(output.find("Settings could not be saved: " + GetFilePath()), std::string::npos) << output;
     EXPECT_EQ(reports.GetExpressions(),
               (std::vector<std::wstring>{L"Failed to Open File: '" + Testing::ToWide(GetFilePath()) + L"'\r\n"}));
+}
+
+// A disk that fills up while the file is written: the save is reported as failed with the system's
+// reason, never as saved, and the previous file stays byte for byte.
+TEST_F(SettingsTest, SaveOnAFullDiskKeepsThePreviousFile)
+{
+    Settings::Setup();
+    Settings::SetString(SettingIndex::PlayerName, L"Before");
+    EXPECT_TRUE(Settings::Save());
+    const Testing::Bytes before = Testing::ReadFileBytes(GetFilePath());
+
+    Settings::SetString(SettingIndex::PlayerName, L"After");
+    File::SetDiskSpaceForTesting(200);
+    Testing::ExpectedReports reports;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Settings::Save());
+    const std::string output = testing::internal::GetCapturedStderr();
+    File::SetDiskSpaceForTesting(-1);
+    EXPECT_EQ(output.find("Settings Saved"), std::string::npos) << output;
+    EXPECT_NE(output.find("Settings could not be saved: " + GetFilePath() + " (No space left on device)"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(reports.GetCount(), 1);
+    EXPECT_EQ(Testing::ReadFileBytes(GetFilePath()), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(GetFilePath()).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // The next start reads the previous file whole.
+    Settings::Shutdown();
+    Settings::SetDefaults(Settings::GROUP_ALL);
+    Settings::Setup();
+    EXPECT_STREQ(Settings::GetString(SettingIndex::PlayerName), L"Before");
+}
+
+// A FIFO in place of the file is neither read (the open would wait for a writer) nor replaced: one
+// report names it, and the defaults stand.
+TEST_F(SettingsTest, FileThatIsNoRegularFileIsReportedOnceAndLeftAlone)
+{
+    std::filesystem::create_directories(std::filesystem::path(GetFilePath()).parent_path());
+    ASSERT_EQ(mkfifo(GetFilePath().c_str(), 0600), 0);
+    Testing::ExpectedReports reports;
+    Settings::Setup();
+    const std::vector<std::wstring> texts = reports.GetExpressions();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].find(L"The file '" + Testing::ToWide(GetFilePath()) + L"' is not a regular file"), 0u)
+        << Testing::ToNarrow(texts[0].c_str());
+    EXPECT_STREQ(Settings::GetString(SettingIndex::PlayerName), L"NewPlayer");
+    EXPECT_TRUE(std::filesystem::is_fifo(GetFilePath()));
+}
+
+// A file cut short anywhere is one report at most, and every value it still holds is kept.
+TEST_F(SettingsTest, FileCutShortIsOneReport)
+{
+    Settings::Setup();
+    Settings::SetString(SettingIndex::PlayerName, L"Kept");
+    Settings::Save();
+    Settings::Shutdown();
+    Settings::SetDefaults(Settings::GROUP_ALL);
+    const Testing::Bytes whole = Testing::ReadFileBytes(GetFilePath());
+    for (const size_t length : {size_t{0}, size_t{2}, size_t{9}, size_t{200}, whole.size() / 2, whole.size() - 3})
+    {
+        SCOPED_TRACE(length);
+        Testing::WriteFileBytes(GetFilePath(), Testing::Bytes(whole.begin(), whole.begin() + length));
+        Testing::ExpectedReports reports;
+        Settings::Setup();
+        EXPECT_LE(reports.GetCount(), 1);
+        if (length > 400)
+        {
+            EXPECT_STREQ(Settings::GetString(SettingIndex::PlayerName), L"Kept");
+        }
+        Settings::Shutdown();
+        Settings::SetDefaults(Settings::GROUP_ALL);
+    }
 }
 
 TEST_F(SettingsTest, ScreenShotModeHidesTheDisplayValuesAndBringsThemBack)

@@ -3,6 +3,7 @@
 #include "Engine/Platform/Os.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -217,6 +218,61 @@ TEST(ReportTest, LinesFromManyThreadsArriveWhole)
     }
     EXPECT_EQ(count, THREAD_COUNT * LINE_COUNT);
     EXPECT_EQ(assertions, THREAD_COUNT);
+}
+
+// Workers report while the main thread changes "ShowErrors": a worker's report shows no box, so it
+// never reads the setting (a data race that ThreadSanitizer would name).
+TEST(ReportTest, WorkersReportWhileTheMainThreadChangesShowErrors)
+{
+    Settings::Setup();
+    std::atomic<bool> isDone{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t)
+    {
+        workers.emplace_back(
+            [&isDone]
+            {
+                for (int i = 0; i < 200 && !isDone.load(); ++i)
+                {
+                    EXPECT_EQ(Report::ErrorBox(L"from a worker %d\n", i), ShowErrorBoxCallback::RESULT_SKIP);
+                }
+            });
+    }
+    for (int i = 0; i < 200; ++i)
+    {
+        Settings::ToggleBool(SettingIndex::ShowErrors);
+    }
+    isDone.store(true);
+    for (std::thread& worker : workers)
+    {
+        worker.join();
+    }
+    Settings::SetBool(SettingIndex::ShowErrors, true);
+    Settings::Shutdown();
+}
+
+// Reports raised while a gathering lives are counted for it and show no box; the scopes nest, and
+// reporting is as before once they end.
+TEST(ReportTest, GatheringCountsReportsInsteadOfShowingThem)
+{
+    Testing::ExpectedReports reports;
+    {
+        Report::Gathering outer;
+        Report::ErrorBox(L"first\n");
+        {
+            Report::Gathering inner;
+            ASSERT(false);
+            Report::ErrorBox(L"second\n");
+            EXPECT_EQ(inner.GetCount(), 2);
+        }
+        EXPECT_EQ(outer.GetCount(), 1);
+        // Another thread's reports are its own.
+        std::thread([] { Report::ErrorBox(L"from a worker\n"); }).join();
+        EXPECT_EQ(outer.GetCount(), 1);
+    }
+    EXPECT_EQ(reports.GetCount(), 0);
+    Report::ErrorBox(L"shown\n");
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"shown\r\n"}));
 }
 
 TEST(ReportTest, SystemErrorTextHasNoLineBreaks)

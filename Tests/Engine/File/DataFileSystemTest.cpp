@@ -172,15 +172,37 @@ TEST_F(DataFileSystemTest, NamesFromTheEnabledModsFileStayInsideTheModsFolder)
     EXPECT_EQ(GetEnabledMods(), std::vector<std::string>{"Good"});
     EXPECT_EQ(Find(L"GameInfo", L"a.txt"), "user/Tavrel Games/Calvorin/Mods-Ostrel v1.01/Good/GameInfo/a.txt");
 
-    // A count that the file cannot hold reads nothing, and allocates nothing for it.
+    // A count that the file cannot hold reads nothing, and allocates nothing for it; the damaged
+    // list is reported once, by its path.
     WriteEnabledMods("enabledModNameCount 2000000000\nenabledModName \"Good\"\n");
-    SetupSearchPath();
+    {
+        Testing::ExpectedReports reports;
+        SetupSearchPath();
+        const std::vector<std::wstring> texts = reports.GetExpressions();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(Testing::ToWide(GetModsFolder()) + L"/EnabledMods.txt' is damaged"),
+                  std::wstring::npos);
+    }
     EXPECT_EQ(GetEnabledMods(), std::vector<std::string>{});
 
     // The options screen cannot enable such a name either.
     GetDataFileSystem().EnableMod(L"../evil");
     EXPECT_EQ(GetEnabledMods(), std::vector<std::string>{});
     EXPECT_FALSE(GetDataFileSystem().IsModListChanged());
+}
+
+// A development tree whose folders link back to themselves: the search for a missing file ends, and
+// a file below the links is still found.
+TEST_F(DataFileSystemTest, LinkedLoopsInTheDevelopmentTreeAreSearchedOnce)
+{
+    WriteFile("dev/DataSource/String/deep/English.str", "s");
+    std::filesystem::create_directory_symlink(".", GetPath("dev/DataSource/String/a"));
+    std::filesystem::create_directory_symlink(".", GetPath("dev/DataSource/String/b"));
+    std::filesystem::create_directory_symlink("..", GetPath("dev/DataSource/String/deep/c"));
+    SetupSearchPath();
+    EXPECT_EQ(Find(L"String", L"Missing.str"), "");
+    // Found by its own path, not through a link that leads back into the tree.
+    EXPECT_EQ(Find(L"String", L"English.str"), "dev/DataSource/String/deep/English.str");
 }
 
 TEST(DataFileSystemNameTest, BareNamesStayInsideTheirFolder)

@@ -4,6 +4,7 @@
 #include "Engine/Platform/Os.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST(FileSystemTest, FindFilesFiltersByExtensionIgnoringCaseInNameOrder)
                                          base + L"/c.txt.bak", base + L"/sub/deeper/d.TXT", base + L"/sub/e.dat"}));
     EXPECT_EQ(FileSystem::GetFolderContentSize(base.c_str()), 30u);
 
-    DynamicVector<FixedString<260>, 1> subFolders;
+    DynamicVector<FilePath, 1> subFolders;
     FileSystem::ListSubFolders(base.c_str(), subFolders);
     ASSERT_EQ(subFolders.Size(), 2);
     EXPECT_EQ(std::wstring(subFolders[0]), L".hidden");
@@ -163,6 +164,166 @@ TEST(FileSystemTest, FindFilesFiltersByExtensionIgnoringCaseInNameOrder)
     EXPECT_TRUE(FileSystem::FindFileInTree(path.GetStringBuffer(), base.c_str(), L"d.TXT"));
     EXPECT_EQ(std::wstring(path), base + L"/sub/deeper/d.TXT");
     EXPECT_FALSE(FileSystem::FindFileInTree(path.GetStringBuffer(), base.c_str(), L"f.txt"));
+}
+
+// Two links in each folder lead back up the tree: unchecked, a walk would enter 2^32 folders. Each
+// walk enters every folder once, so every file is found once.
+TEST(FileSystemTest, WalksEnterEveryFolderOnceWhateverLinksLeadBack)
+{
+    Testing::TemporaryFolder folder;
+    const std::string root = folder.GetPath();
+    std::filesystem::create_directories(root + "/data/sub");
+    WriteBytes(root + "/data/a.txt", "123");
+    WriteBytes(root + "/data/sub/b.txt", "4567");
+    std::filesystem::create_directory_symlink(".", root + "/data/self");
+    std::filesystem::create_directory_symlink("..", root + "/data/sub/up");
+    std::filesystem::create_directory_symlink("../data", root + "/data/sub/again");
+    const std::wstring base = Widen(root + "/data");
+
+    DynamicVector<FileSystem::FileInfo, 1> found;
+    FileSystem::FindFiles(&found, base.c_str(), L".txt", true, FileSystem::PATH_STYLE_NAME, true);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < found.Size(); ++i)
+    {
+        names.push_back(found[i].m_Name.GetText());
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"a.txt", L"b.txt"}));
+    EXPECT_EQ(FileSystem::GetFolderContentSize(base.c_str()), 7u);
+
+    FilePath path;
+    EXPECT_FALSE(FileSystem::FindFileInTree(path.GetStringBuffer(), base.c_str(), L"missing.txt"));
+    EXPECT_TRUE(FileSystem::FindFileInTree(path.GetStringBuffer(), base.c_str(), L"b.txt"));
+    EXPECT_EQ(std::wstring(path), base + L"/sub/b.txt");
+}
+
+// A FIFO would hold an open until another program opens its other end; no such entry is opened,
+// for any access, and the report names it.
+TEST(FileSystemTest, EntriesThatAreNoRegularFileAreRefusedAtOnce)
+{
+    Testing::TemporaryFolder folder;
+    const std::string fifo = folder.GetPath() + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::wstring path = Widen(fifo);
+    for (const FileAccess access : {FileAccess::Read, FileAccess::Write, FileAccess::Replace})
+    {
+        SCOPED_TRACE(static_cast<int>(access));
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(FileSystem::OpenFile(path.c_str(), access, FileTranslation::Binary), nullptr);
+        EXPECT_EQ(reports.GetExpressions(),
+                  (std::vector<std::wstring>{L"Failed to Open File: '" + path + L"' is not a regular file.\r\n"}));
+    }
+    struct stat info;
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.GetPath())->path().filename(), "pipe");
+    EXPECT_EQ(FileSystem::GetOpenFileCount(), 0);
+}
+
+// A replacing write that fails at any point (here the disk fills up) leaves the previous file byte
+// for byte and no temporary file behind, and is reported with the system's reason.
+TEST(FileSystemTest, ReplacingWriteIsWholeOrLeavesThePreviousFile)
+{
+    const std::string previous = "the previous file, which must survive";
+    const std::string content(10000, 'n');
+    const struct
+    {
+        const char* name;
+        int64_t diskSpace; // negative: no limit
+        bool hasPreviousFile;
+        int expectedError;
+    } CASES[] = {
+        {"room enough", -1, true, 0},
+        {"room enough, new file", -1, false, 0},
+        {"full after half the bytes", 5000, true, ENOSPC},
+        {"full from the start", 0, true, ENOSPC},
+        {"full, new file", 100, false, ENOSPC},
+    };
+    for (const auto& testCase : CASES)
+    {
+        SCOPED_TRACE(testCase.name);
+        Testing::TemporaryFolder folder;
+        const std::string target = folder.GetPath() + "/saved.sav";
+        const std::wstring path = Widen(target);
+        if (testCase.hasPreviousFile)
+        {
+            WriteBytes(target, previous);
+        }
+        File* pFile = FileSystem::OpenFile(path.c_str(), FileAccess::Replace, FileTranslation::Binary);
+        ASSERT_NE(pFile, nullptr);
+        File::SetDiskSpaceForTesting(testCase.diskSpace);
+        // Written in pieces, as archives write: the failure falls in the middle of one.
+        for (size_t i = 0; i < content.size(); i += 1000)
+        {
+            pFile->Write(content.data() + i, 1, 1000);
+        }
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(FileSystem::CloseFile(pFile), testCase.expectedError);
+        File::SetDiskSpaceForTesting(-1);
+
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.GetPath()))
+        {
+            entries.push_back(entry.path().filename().string());
+        }
+        if (testCase.expectedError == 0)
+        {
+            EXPECT_EQ(reports.GetCount(), 0);
+            EXPECT_EQ(ReadBytes(target), content);
+            EXPECT_EQ(entries, std::vector<std::string>{"saved.sav"});
+            continue;
+        }
+        EXPECT_EQ(reports.GetExpressions(),
+                  (std::vector<std::wstring>{L"Failed to Write File: '" + path +
+                                             L"' (No space left on device). The previous file is kept.\r\n"}));
+        if (testCase.hasPreviousFile)
+        {
+            EXPECT_EQ(ReadBytes(target), previous);
+            EXPECT_EQ(entries, std::vector<std::string>{"saved.sav"});
+        }
+        else
+        {
+            EXPECT_EQ(entries, std::vector<std::string>{});
+        }
+    }
+    EXPECT_EQ(FileSystem::GetOpenFileCount(), 0);
+}
+
+// The file a link names is replaced; the link stays, and so do the old file's permissions.
+TEST(FileSystemTest, ReplacingWriteThroughALinkKeepsTheLink)
+{
+    Testing::TemporaryFolder folder;
+    const std::string target = folder.GetPath() + "/real.setting";
+    const std::string link = folder.GetPath() + "/linked.setting";
+    WriteBytes(target, "old");
+    chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink("real.setting", link);
+
+    File* pFile = FileSystem::OpenFile(Widen(link).c_str(), FileAccess::Replace, FileTranslation::Binary);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_TRUE(pFile->Write("new", 1, 3));
+    EXPECT_EQ(FileSystem::CloseFile(pFile), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(link), "new");
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A file written in place that meets a full disk is reported as failed, never as written.
+TEST(FileSystemTest, FailedWriteInPlaceIsReported)
+{
+    Testing::TemporaryFolder folder;
+    const std::wstring path = Widen(folder.GetPath() + "/in-place.txt");
+    File* pFile = FileSystem::OpenFile(path.c_str(), FileAccess::Write, FileTranslation::Text);
+    ASSERT_NE(pFile, nullptr);
+    File::SetDiskSpaceForTesting(10);
+    pFile->WriteText(L"more than ten bytes of text\n");
+    File::SetDiskSpaceForTesting(-1);
+    EXPECT_EQ(pFile->GetWriteError(), ENOSPC);
+    Testing::ExpectedReports reports;
+    EXPECT_EQ(FileSystem::CloseFile(pFile), ENOSPC);
+    EXPECT_EQ(reports.GetExpressions(),
+              (std::vector<std::wstring>{L"Failed to Write File: '" + path + L"' (No space left on device).\r\n"}));
 }
 
 TEST(FileSystemTest, TextFilesAreWrittenAsUtf8WithByteOrderMarkAndCrLf)
@@ -273,7 +434,7 @@ TEST(DirectoriesTest, PerUserFoldersAreCreatedUnderTheProductFolder)
     };
     for (const Case& testCase : cases)
     {
-        const FixedString<260> path = Directories::GetDirectoryPath(testCase.entry);
+        const FilePath path = Directories::GetDirectoryPath(testCase.entry);
         EXPECT_EQ(std::wstring(path), testCase.expected);
         if (Directories::GetDirectoryInfo(testCase.entry).m_Kind != Directories::KIND_RELATIVE)
         {
@@ -286,6 +447,48 @@ TEST(DirectoriesTest, PerUserFoldersAreCreatedUnderTheProductFolder)
     std::filesystem::remove_all(std::filesystem::path(root + L"Setting"));
     EXPECT_TRUE(Platform::DoesFolderExist(Directories::GetDirectoryPath(Directories::SETTING)));
     EXPECT_EQ(Directories::GetDirectoryInfo(Directories::ENTRY_COUNT).m_Name.GetLength(), 0);
+}
+
+// Per-user paths hold what the system allows: a data home of 300 characters holds the per-user
+// folders. One that does not fit a path at all is one report, and no folder or file anywhere.
+TEST(DirectoriesTest, LongDataHomesAreHeldWholeOrRefused)
+{
+    wchar_t previous[1024];
+    Platform::GetLocalAppDataFolder(previous, 1024);
+    Testing::TemporaryFolder folder;
+    std::string home = folder.GetPath();
+    while (home.size() < 300)
+    {
+        home += "/abcdefghijklmnopqrstuvwxyz0123456789";
+    }
+    home.resize(300);
+    Platform::SetLocalAppDataFolderOverride(Widen(home).c_str());
+    const FilePath settings = Directories::GetDirectoryPath(Directories::SETTING);
+    EXPECT_EQ(std::wstring(settings), Widen(home) + L"/Tavrel Games/Calvorin/Setting");
+    EXPECT_TRUE(Platform::DoesFolderExist(settings));
+
+    // Too long for any path: the system's own variable, as a player would set it.
+    const std::string tooLong(MAX_FILE_PATH_LENGTH + 10, 'x');
+    Platform::SetLocalAppDataFolderOverride(L"");
+    const char* environment = getenv("XDG_DATA_HOME");
+    const std::string saved = environment != nullptr ? environment : "";
+    setenv("XDG_DATA_HOME", ("/" + tooLong).c_str(), 1);
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_TRUE(Directories::GetDirectoryPath(Directories::SETTING).IsEmpty());
+        EXPECT_TRUE(Directories::GetDirectoryPath(Directories::MODS).IsEmpty());
+        // Once for the run, whoever asks first.
+        EXPECT_LE(reports.GetCount(), 1);
+    }
+    if (environment != nullptr)
+    {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+    else
+    {
+        unsetenv("XDG_DATA_HOME");
+    }
+    Platform::SetLocalAppDataFolderOverride(previous);
 }
 
 } // namespace Yarv

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -423,6 +424,46 @@ TEST(StringScannerTest, WidthsSuppressionCharactersAndPercent)
     EXPECT_EQ(character, L' ');
     EXPECT_EQ(String::ScanCount(L"50 %", L"%d %%", &a), 1);
     EXPECT_EQ(a, 50);
+}
+
+// A field width is honoured however large: the number ends at the width, as the C library ends it,
+// and the next field starts there.
+TEST(StringScannerTest, LargeWidthsEndFloatingPointFields)
+{
+    const std::string zeros(1030, '0');
+    const struct
+    {
+        const char* format;
+        std::string text;
+    } CASES[] = {
+        {"%1024f%d", zeros + "25"},    {"%1024lf%d", zeros + "25"},        {"%1500f%d", "1." + zeros + "25 7"},
+        {"%2000lf%d", zeros + "25 7"}, {"%1024f%d", "0x" + zeros + "1p3"},
+    };
+    for (const auto& testCase : CASES)
+    {
+        SCOPED_TRACE(testCase.format);
+        const std::wstring text = WidenText(testCase.text.c_str());
+        const std::wstring format = WidenText(testCase.format);
+        int ourRest = -1;
+        int theirRest = -1;
+        if (strstr(testCase.format, "lf") != nullptr)
+        {
+            double ours = -1.0;
+            double theirs = -1.0;
+            EXPECT_EQ(String::ScanCount(text.c_str(), format.c_str(), &ours, &ourRest),
+                      sscanf(testCase.text.c_str(), testCase.format, &theirs, &theirRest));
+            EXPECT_EQ(ours, theirs);
+        }
+        else
+        {
+            float ours = -1.0f;
+            float theirs = -1.0f;
+            EXPECT_EQ(String::ScanCount(text.c_str(), format.c_str(), &ours, &ourRest),
+                      sscanf(testCase.text.c_str(), testCase.format, &theirs, &theirRest));
+            EXPECT_EQ(ours, theirs);
+        }
+        EXPECT_EQ(ourRest, theirRest);
+    }
 }
 
 // Texts made of the characters numbers and archive lines are made of, in any order: every scan

@@ -231,7 +231,7 @@ TEST(StringSystemDataTest, ShippedEnglishTableLoads)
     EXPECT_GT(strings.GetNumStrings(), 0);
     EXPECT_STREQ(strings.GetString(L"IDS_GAME_TITLE"), L"Calvorin");
     EXPECT_STREQ(strings.GetString(L"IDS_OK"), L"OK");
-    FixedString<260> path;
+    FilePath path;
     EXPECT_TRUE(strings.GetLanguageFilePath(path));
     EXPECT_NE(String::Find(path.GetText(), L"DataSource/String/English.str"), nullptr) << Testing::ToNarrow(path);
     data.Clear();
