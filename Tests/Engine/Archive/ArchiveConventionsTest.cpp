@@ -110,6 +110,15 @@ TEST(ArchiveConventionsTest, EnumerationsAreStoredByName)
     FontId read = FontId::Title;
     ArchiveEnum::Read(*file.OpenForRead(), L"labelFontId", read, static_cast<int>(FontId::Count), GetFontIdName);
     EXPECT_EQ(read, FontId::ButtonLabel);
+
+    // A missing label is read as the empty name: the old value goes, and the author hears of it.
+    Testing::ExpectedReports reports;
+    ArchiveEnum::Read(*file.OpenForRead(), L"otherFontId", read, static_cast<int>(FontId::Count), GetFontIdName);
+    EXPECT_EQ(read, static_cast<FontId>(-1));
+    const std::vector<std::wstring> expressions = reports.GetExpressions();
+    ASSERT_EQ(expressions.size(), 2u);
+    EXPECT_EQ(expressions[0].rfind(L"Text FileArchive missing Label.", 0), 0u);
+    EXPECT_EQ(expressions[1], L"Failed to convert '' to an enum value.\r\n");
 }
 
 TEST(ArchiveConventionsTest, FixedCapacityKeepsTheFirstElementsAndStaysInStep)
