@@ -216,8 +216,7 @@ Entity* Galaxy::CreateEntity(const EntityDefName& defName)
     {
         return nullptr;
     }
-    // The entity system owns its definitions as modifiable objects; entities only see them const.
-    const_cast<EntityDef*>(pEntity->GetEntityDef())->IncrementCreateCount();
+    pEntity->GetEntityDef()->IncrementCreateCount();
     m_CreatedEntities.PushBack(pEntity);
     if (!m_isInReadContents)
     {
