@@ -5,6 +5,8 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
+#include "Engine/File/File.h"
+#include "Engine/File/FilePath.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/String/String.h"
 
@@ -14,9 +16,9 @@ namespace Yarv
 namespace
 {
 
-FixedString<260> GetFilePath()
+FilePath GetFilePath()
 {
-    FixedString<260> path = Directories::GetDirectoryPath(Directories::SETTING);
+    FilePath path = Directories::GetDirectoryPath(Directories::SETTING);
     path.Append(L"/");
     path.Append(IgnoreSystem::FILE_NAME);
     return path;
@@ -26,7 +28,7 @@ FixedString<260> GetFilePath()
 
 void IgnoreSystem::Load()
 {
-    const FixedString<260> path = GetFilePath();
+    const FilePath path = GetFilePath();
     if (!Platform::DoesFileExist(path))
     {
         return;
@@ -44,7 +46,9 @@ void IgnoreSystem::Load()
 void IgnoreSystem::Save() const
 {
     FileArchiveSystem& archiveSystem = g_Core.GetFileArchiveSystem();
-    FileArchive* pArchive = archiveSystem.OpenForWrite(GetFilePath(), FileArchiveSystem::KIND_TEXT, false);
+    // The list is the player's own file: written whole or not at all.
+    FileArchive* pArchive =
+        archiveSystem.OpenForWrite(GetFilePath(), FileArchiveSystem::KIND_TEXT, false, FileAccess::Replace);
     if (pArchive == nullptr)
     {
         return;
