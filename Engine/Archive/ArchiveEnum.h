@@ -48,12 +48,18 @@ E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
 namespace ArchiveEnum
 {
 
-// Reads the name under the label and converts it; a missing label leaves the value unchanged.
+// Reads the name under the label and converts it; the value is always overwritten. A missing
+// label reads as the empty name: -1, reported as a name that converts to nothing, so that a data
+// author hears of a key left out. Only an archive that has failed leaves the value as it was.
 template <typename E>
 void Read(Archive& archive, const wchar_t* label, E& value, int count, const wchar_t* (*getName)(E))
 {
     wchar_t name[NAME_SIZE];
-    if (ReadName(archive, label, name) && !archive.HasFailed())
+    if (!ReadName(archive, label, name))
+    {
+        name[0] = 0;
+    }
+    if (!archive.HasFailed())
     {
         value = StringToEnum(name, count, getName);
     }
