@@ -5,6 +5,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/Command.h"
 #include "Kt/Command/Types/UpdateSimulationCommand.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -328,6 +329,11 @@ void CommandSystem::ExecuteDueCommands()
             }
             break;
         }
+    }
+    if (m_pGalaxy != nullptr)
+    {
+        m_pGalaxy->FlushCreatedEntities();
+        m_pGalaxy->FlushReleasedEntities();
     }
 }
 

@@ -24,6 +24,16 @@ bool IsMultipleOf(int tick, int period)
     return period > 0 && tick % period == 0;
 }
 
+// A simulation run before the settings are set up (tools, tests of the game's tick) uses the
+// settings' defaults.
+int GetSettingInt(int index, int defaultValue)
+{
+    return Settings::IsSetup() ? Settings::GetInt(index) : defaultValue;
+}
+
+constexpr int DEFAULT_TICK_FREQUENCY = 50;
+constexpr int DEFAULT_DETAIL = 2;
+
 } // namespace
 
 CheckSumSystem::CheckSumSystem() : m_pSource(&m_DefaultSource)
@@ -44,11 +54,12 @@ void CheckSumSystem::SetSource(const Source* source)
 bool CheckSumSystem::CacheCheckSum(const Galaxy* galaxy, bool isForced)
 {
     const int tick = g_TimeSystem.GetTick();
-    const bool isDue = isForced || IsMultipleOf(tick, Settings::GetInt(SettingIndex::CalculateCheckSumTickFrequency));
+    const bool isDue = isForced || IsMultipleOf(tick, GetSettingInt(SettingIndex::CalculateCheckSumTickFrequency,
+                                                                    DEFAULT_TICK_FREQUENCY));
     if (isDue)
     {
         const CheckSum randomState(m_pSource->GetRandomStreamState());
-        switch (Settings::GetInt(SettingIndex::CalculateCheckSumDetail))
+        switch (GetSettingInt(SettingIndex::CalculateCheckSumDetail, DEFAULT_DETAIL))
         {
             case 0:
                 m_CachedCheckSum = 0;
@@ -77,7 +88,7 @@ bool CheckSumSystem::CacheCheckSum(const Galaxy* galaxy, bool isForced)
 void CheckSumSystem::SaveTickSnapshot(const Galaxy* galaxy)
 {
     const int tick = g_TimeSystem.GetTick();
-    if (!IsMultipleOf(tick, Settings::GetInt(SettingIndex::SaveCheckSumSnapShotsInGameTickFrequency)))
+    if (!IsMultipleOf(tick, GetSettingInt(SettingIndex::SaveCheckSumSnapShotsInGameTickFrequency, 0)))
     {
         return;
     }

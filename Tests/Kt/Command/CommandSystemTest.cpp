@@ -12,6 +12,8 @@
 #include "Kt/Command/Types/SyncErrorDetectedCommand.h"
 #include "Kt/Command/Types/TogglePausedCommand.h"
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Kt/Command/CommandTestNetwork.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -43,12 +45,6 @@ std::string ToHex(const Bytes& bytes)
         text.pop_back();
     }
     return text;
-}
-
-Galaxy* GetStandInGalaxy()
-{
-    alignas(16) static unsigned char s_Storage[16];
-    return reinterpret_cast<Galaxy*>(s_Storage);
 }
 
 int GetTotalExecuted(CommandTestNetwork::Machine& machine)
@@ -90,6 +86,8 @@ protected:
     }
 
     Testing::TemporaryFolder m_Folder;
+    EntityPool m_Pool;
+    Galaxy m_Galaxy{m_Pool};
     std::string m_OldDataHome;
     bool m_HadDataHome = false;
 };
@@ -135,7 +133,7 @@ TEST_F(CommandSystemTest, IdsNamesAndCategories)
 TEST_F(CommandSystemTest, GoldenWireBytes)
 {
     CommandTestNetwork network({0, 3});
-    network.SetGalaxy(GetStandInGalaxy());
+    network.SetGalaxy(&m_Galaxy);
     CommandSystem& client = network[1].commands;
 
     SetCapitalShipsStopCommand stop;
@@ -192,7 +190,7 @@ TEST_F(CommandSystemTest, SinglePlayerCommandExecutesTwoTicksAfterTheNextOne)
     CommandSystem commands;
     CheckSumSystem checkSums;
     commands.SetCheckSumSystem(&checkSums);
-    commands.SetGalaxy(GetStandInGalaxy());
+    commands.SetGalaxy(&m_Galaxy);
     const int k = 7;
     g_TimeSystem.SetGameTime(k, 0.07);
 
@@ -235,7 +233,7 @@ TEST_F(CommandSystemTest, SinglePlayerSessionAndTurnCommandsLoopBack)
     EXPECT_EQ(commands.GetPendingCommandCount(), 0);
 
     // The host's turn loops back as well and becomes a clump after the released ticks.
-    commands.SetGalaxy(GetStandInGalaxy());
+    commands.SetGalaxy(&m_Galaxy);
     stop.moverIDs.PushBack(42);
     commands.SendCommand(stop);
     commands.SendCommand(stop);
@@ -252,7 +250,7 @@ TEST_F(CommandSystemTest, BlockedWhilePlayingBackOrMigrating)
 {
     CommandTestNetwork network({0});
     network.isConnected = false;
-    network.SetGalaxy(GetStandInGalaxy());
+    network.SetGalaxy(&m_Galaxy);
     CommandTestNetwork::Machine& machine = network[0];
     SetCapitalShipsStopCommand stop;
     InGamePlayerDisconnectedCommand disconnected;
@@ -274,7 +272,7 @@ TEST_F(CommandSystemTest, BlockedWhilePlayingBackOrMigrating)
 TEST_F(CommandSystemTest, MultiplayerRoutes)
 {
     CommandTestNetwork network({0, 1, 2});
-    network.SetGalaxy(GetStandInGalaxy());
+    network.SetGalaxy(&m_Galaxy);
 
     // A simulation command of a client queues on the host, bound to the client's player.
     SetCapitalShipsStopCommand stop;
@@ -387,7 +385,7 @@ TEST_F(CommandSystemTest, ForgedMessagesAreDroppedAndTheGameGoesOn)
     for (const Case& c : cases)
     {
         CommandTestNetwork network({0, 1});
-        network.SetGalaxy(GetStandInGalaxy());
+        network.SetGalaxy(&m_Galaxy);
         BitStreamArchive stream;
         for (const Writer& part : c.parts)
         {
@@ -411,7 +409,7 @@ TEST_F(CommandSystemTest, ForgedMessagesAreDroppedAndTheGameGoesOn)
 TEST_F(CommandSystemTest, AMessageCutAtAnyByteIsDropped)
 {
     CommandTestNetwork network({0, 1});
-    network.SetGalaxy(GetStandInGalaxy());
+    network.SetGalaxy(&m_Galaxy);
     SetGroupHyperspaceStateCommand hyperspace;
     hyperspace.entityIDs.PushBack(3);
     hyperspace.entityIDs.PushBack(4);
