@@ -17,7 +17,6 @@
 #include "Tests/Kt/Command/CommandTestNetwork.h"
 #include "Tests/Support/ReportRecorder.h"
 
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -59,37 +58,15 @@ int GetTotalExecuted(CommandTestNetwork::Machine& machine)
 
 } // namespace
 
-// Snapshots and sync logs go to a folder of the test's own.
+// Each test starts at tick 0 with a galaxy of its own.
 class CommandSystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* const old = std::getenv("XDG_DATA_HOME");
-        m_OldDataHome = old != nullptr ? old : "";
-        m_HadDataHome = old != nullptr;
-        setenv("XDG_DATA_HOME", m_Folder.GetPath().c_str(), 1);
-        g_TimeSystem.SetGameTime(0, 0.0);
-    }
+    void SetUp() override { g_TimeSystem.SetGameTime(0, 0.0); }
+    void TearDown() override { g_TimeSystem.SetGameTime(0, 0.0); }
 
-    void TearDown() override
-    {
-        g_TimeSystem.SetGameTime(0, 0.0);
-        if (m_HadDataHome)
-        {
-            setenv("XDG_DATA_HOME", m_OldDataHome.c_str(), 1);
-        }
-        else
-        {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
-
-    Testing::TemporaryFolder m_Folder;
     EntityPool m_Pool;
     Galaxy m_Galaxy{m_Pool};
-    std::string m_OldDataHome;
-    bool m_HadDataHome = false;
 };
 
 TEST_F(CommandSystemTest, IdsNamesAndCategories)
