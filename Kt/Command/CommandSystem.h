@@ -52,6 +52,10 @@ public:
         virtual int GetReleasedTicksNotRun() const { return 0; }
         // A host turn executed: its ticks are released (turn pacing).
         virtual void OnHostTurnExecuted() {}
+        // The debug menu's switch to ignore predictions (developer tools).
+        virtual bool IsIgnoringPredictions() const { return false; }
+        // A server migration has started in this game (network system).
+        virtual bool HasServerMigrationStarted() const { return false; }
     };
 
     struct CommandHeader : public Archivable
@@ -99,6 +103,12 @@ public:
     // The host's turn: its pending commands go to every machine as one turn command.
     void SendHostTurn();
     void OnHostTurnExecuted();
+
+    // While true, values with predicted changes show their simulated value alone.
+    bool IsUserInterfacePredictionDisabled() const
+    {
+        return m_pEnvironment->IsIgnoringPredictions() || m_pEnvironment->HasServerMigrationStarted();
+    }
 
     void SetGalaxy(Galaxy* galaxy) { m_pGalaxy = galaxy; }
     Galaxy* GetGalaxy() const { return m_pGalaxy; }

@@ -1,5 +1,6 @@
 #include "Kt/Core/Game.h"
 
+#include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
@@ -41,6 +42,11 @@ public:
 };
 
 GameCheckSumSource s_GameCheckSumSource;
+
+bool IsUserInterfacePredictionDisabled()
+{
+    return g_Game.GetCommandSystem().IsUserInterfacePredictionDisabled();
+}
 
 } // namespace
 
@@ -132,6 +138,7 @@ bool Game::Setup()
     // The brush animations, player themes and pictures, pip-cloud brushes, asteroid, exhaust trail,
     // dust-cloud and post-process data load here.
     m_pCommandSystem->ReserveClumps();
+    UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // The game setup, the particle definitions and the user-input ids start here.
     // The gameplay constants start here.
     // The camera system, the particle system and the HUD colour table start here.
@@ -196,6 +203,7 @@ void Game::Shutdown()
     // The gameplay constants shut down here.
     // The particle definitions and the network system shut down here.
     m_pCommandSystem->ReleaseClumps();
+    UISimulation::SetForceSimulationValuesQuery(nullptr);
     m_pEntityPool->ShutDown();
     m_pEntitySystem->Unload();
     // The LAN broadcast server and client stop here.

@@ -14,6 +14,7 @@
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Command/CommandTestNetwork.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -402,6 +403,70 @@ TEST_F(CommandSystemTest, AMessageCutAtAnyByteIsDropped)
     }
     network[0].commands.ReceiveCommandData(whole.data(), static_cast<int>(whole.size()), CommandLink::FromClient(1));
     EXPECT_EQ(network[0].commands.GetPendingCommandCount(), 2);
+}
+
+TEST_F(CommandSystemTest, ClumpsOfARecord)
+{
+    CommandSystem recorded;
+    recorded.SetGalaxy(&m_Galaxy);
+    ToggleScuttleCapitalShipCommand scuttle;
+    scuttle.entityID = 9;
+    recorded.SendCommand(scuttle);
+    g_TimeSystem.Tick();
+    recorded.FlushPendingCommands();
+
+    Testing::ArchiveFile file;
+    recorded.WriteClumps(file.OpenForWrite(0));
+    file.Close();
+    EXPECT_EQ(file.GetBody(), "simulatonCommandClumpCount 1\r\n"
+                              "simulationCommandClump\r\n"
+                              "\texecuteTick 2\r\n"
+                              "\tcommands\r\n"
+                              "\t\tcommandCount 1\r\n"
+                              "\t\tcommandId 31\r\n"
+                              "\t\tsenderPlayerIndex 0\r\n"
+                              "\t\tcommand\r\n"
+                              "\t\t\tEntityID 9\r\n");
+
+    CommandSystem played;
+    ASSERT_TRUE(played.ReadClumps(*file.OpenForRead()));
+    file.Close();
+    ASSERT_EQ(played.GetClumpCount(), 1);
+    EXPECT_EQ(played.GetClump(0).executeTick, 2);
+    ASSERT_EQ(played.GetClump(0).commands.Size(), 1);
+    EXPECT_EQ(static_cast<ToggleScuttleCapitalShipCommand*>(played.GetClump(0).commands[0])->entityID, 9);
+
+    // A damaged record keeps no clump.
+    file.SetBody("simulatonCommandClumpCount 1\n"
+                 "simulationCommandClump\n"
+                 "\texecuteTick 2\n"
+                 "\tcommands\n"
+                 "\t\tcommandCount 1\n"
+                 "\t\tcommandId 99\n"
+                 "\t\tsenderPlayerIndex 0\n");
+    CommandSystem damaged;
+    EXPECT_FALSE(damaged.ReadClumps(*file.OpenForRead()));
+    EXPECT_EQ(damaged.GetClumpCount(), 0);
+    recorded.Reset();
+}
+
+TEST_F(CommandSystemTest, PredictionsAreHiddenWhileIgnoredOrAfterAMigration)
+{
+    struct Environment : CommandSystem::Environment
+    {
+        bool IsIgnoringPredictions() const override { return isIgnoring; }
+        bool HasServerMigrationStarted() const override { return hasMigrated; }
+        bool isIgnoring = false;
+        bool hasMigrated = false;
+    } environment;
+    CommandSystem commands;
+    commands.SetEnvironment(&environment);
+    EXPECT_FALSE(commands.IsUserInterfacePredictionDisabled());
+    environment.isIgnoring = true;
+    EXPECT_TRUE(commands.IsUserInterfacePredictionDisabled());
+    environment.isIgnoring = false;
+    environment.hasMigrated = true;
+    EXPECT_TRUE(commands.IsUserInterfacePredictionDisabled());
 }
 
 } // namespace Yarv
