@@ -25,7 +25,8 @@ void WriteName(Archive& archive, const wchar_t* label, const wchar_t* name);
 } // namespace ArchiveEnum
 
 // The value whose name is the text (case-sensitive, whole text); -1 for "Invalid" and, after the
-// report "Failed to convert '%s' to an enum value.", for any other text.
+// report "Failed to convert '%s' to an enum value.", for any other text. "Invalid" reads as -1
+// silently even where -1 has no name of its own.
 template <typename E>
 E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
 {
@@ -37,8 +38,9 @@ E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
             return static_cast<E>(i);
         }
     }
-    const wchar_t* invalidName = getName(static_cast<E>(-1));
-    if (invalidName == nullptr || !String::IsEqual(text, invalidName))
+    // Compared with the text itself rather than asked of the name function: enumerations whose
+    // -1 has no name report asking for it.
+    if (!String::IsEqual(text, L"Invalid"))
     {
         ArchiveEnum::ReportUnknownName(text);
     }

@@ -95,8 +95,8 @@ TEST_F(EntitySystemTest, MissingManifestLoadsNothing)
     // Without the definitions every data set holds, the indexes say what is missing.
     EXPECT_EQ(
         reports.GetExpressions(),
-        (std::vector<std::wstring>{L"m_PipCloudEntityDefNames[i].IsValid()", L"m_PipCloudEntityDefNames[i].IsValid()",
-                                   L"m_PipCloudEntityDefNames[i].IsValid()", L"m_PipCloudEntityDefNames[i].IsValid()",
+        (std::vector<std::wstring>{L"pipCloudEntityDefNames.At(i).IsValid()", L"pipCloudEntityDefNames.At(i).IsValid()",
+                                   L"pipCloudEntityDefNames.At(i).IsValid()", L"pipCloudEntityDefNames.At(i).IsValid()",
                                    L"Entity Ref not found: EmpireWindowNode\r\n"}));
 }
 
@@ -213,7 +213,7 @@ TEST_F(EntitySystemTest, EmpireWindowNodesAreHandedOutFromTheFrontAndTakenBackTo
     ExpectedReports reports;
     Entity* const pStranger = m_EntitySystem.GetEntryRef(0);
     m_EntitySystem.ReturnEmpireWindowNode(pStranger);
-    EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"i != m_UsedNodes.End()"});
+    EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"i != usedNodes.End()"});
 
     for (Entity* pNode : taken)
     {

@@ -1,6 +1,13 @@
 #include "Kt/Entity/Entity.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +252,57 @@ TEST(EntityTest, EveryTypeIsSavedAndEachChangesOnlyItsOwnMesh)
                 expectedChangeMesh != nullptr && std::string(expectedChangeMesh) == changeMeshCase.changeMeshAccessor;
             EXPECT_EQ(answering.count(changeMeshCase.changeMeshAccessor), isExpected ? 1u : 0u)
                 << changeMeshCase.changeMeshAccessor;
+        }
+    }
+}
+
+TEST(EntityTest, SavedEntityLoadsIntoAFreshOneWithTheSameCheckSum)
+{
+    Testing::TemporaryFolder folder;
+    for (int value = 0; value < EntityType::Count; ++value)
+    {
+        const EntityType::Enum type = static_cast<EntityType::Enum>(value);
+        if (!EntityType::IsSupported(type))
+        {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "type " << value);
+        MadeEntity saved(type);
+        const std::unique_ptr<Entity> pLoaded(EntitySystem::CreateRefEntity(*saved.pDef));
+        const bool isOwnable = saved.pEntity->GetIPlayerOwnedPtr() != nullptr;
+        if (isOwnable)
+        {
+            saved.pEntity->GetIPlayerOwnedPtr()->SetPlayerIndex(4, true);
+        }
+        const ICheckSum* const pSavedSum = saved.pEntity->GetICheckSumPtr();
+        const ICheckSum* const pLoadedSum = pLoaded->GetICheckSumPtr();
+        if (isOwnable && pSavedSum != nullptr)
+        {
+            EXPECT_NE(pSavedSum->GetCheckSum(), pLoadedSum->GetCheckSum());
+        }
+
+        for (const int kind : {FileArchiveSystem::KIND_TEXT, FileArchiveSystem::KIND_BINARY})
+        {
+            const std::wstring path = Testing::ToWide(folder.GetPath() + "/entity.save");
+            FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), kind, false);
+            saved.pEntity->GetIArchivePtr()->Save(*pArchive);
+            pArchive->WriteInt(L"after", 77);
+            g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+
+            pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), false);
+            int after = 0;
+            pLoaded->GetIArchivePtr()->Load(*pArchive);
+            pArchive->ReadInt(L"after", after);
+            g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+            EXPECT_EQ(after, 77) << "the entity read what it wrote, no more and no less";
+            if (isOwnable)
+            {
+                EXPECT_EQ(pLoaded->GetIPlayerOwnedPtr()->GetPlayerIndex(), 4);
+            }
+            if (pSavedSum != nullptr)
+            {
+                EXPECT_EQ(pLoadedSum->GetCheckSum(), pSavedSum->GetCheckSum());
+            }
         }
     }
 }
