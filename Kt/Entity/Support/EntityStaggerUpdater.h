@@ -13,7 +13,8 @@ namespace Yarv
 class Entity;
 
 struct GalaxyEntityListTag;
-// Every entity list of the galaxy takes its nodes from one shared pool.
+// The galaxy's entity list (Galaxy.h), declared again here to keep this header lean: every entity
+// list of the galaxy takes its nodes from one shared pool.
 using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
 
 // Called for each entity whose staggered update is due.
