@@ -199,6 +199,12 @@ bool CommandSystem::CheckSender(Command& command, int32_t headerSender, const Co
         return true;
     }
     const wchar_t* const name = CommandID::GetName(command.GetCommandId());
+    if (command.IsHostOnly())
+    {
+        LOG(L"CommandSystem: %s from the connection of player %d, but only the host sends it: dropped.\n", name,
+            link.playerIndex);
+        return false;
+    }
     // A command sent before a game exists carries no sender.
     if (headerSender != -1 && headerSender != link.playerIndex)
     {
