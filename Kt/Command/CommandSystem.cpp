@@ -429,7 +429,7 @@ bool CommandSystem::ReadClumps(Archive& archive)
     int count = -1;
     archive.ReadInt(L"simulatonCommandClumpCount", count);
     // Every clump takes at least its tick and its count.
-    if (archive.HasFailed() || count < 0 || count > archive.GetMaxRemainingValueCount() / 2)
+    if (archive.HasFailed() || count < 0 || count > MAX_CLUMPS || count > archive.GetMaxRemainingValueCount() / 2)
     {
         LOG(L"CommandSystem: a record of %d clumps cannot be right: dropped.\n", count);
         archive.SetFailed();
