@@ -1,0 +1,32 @@
+#include "Kt/Entity/Support/AttackType.h"
+
+#include "Engine/Debug/Report.h"
+
+namespace Yarv::AttackType
+{
+
+namespace
+{
+
+constexpr const wchar_t* NAMES[Count] = {
+    L"ANTIVERYLIGHT", L"ANTILIGHT", L"ANTIMEDIUM",  L"ANTIHEAVY",      L"ANTIVERYHEAVY",
+    L"ANTIMODULE",    L"COMPOSITE", L"CAPITALSHIP", L"CAPITALABILITY",
+};
+
+} // namespace
+
+const wchar_t* ToString(Enum value)
+{
+    if (value == Invalid)
+    {
+        return L"Invalid";
+    }
+    if (value < 0 || value >= Count)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return NAMES[value];
+}
+
+} // namespace Yarv::AttackType
