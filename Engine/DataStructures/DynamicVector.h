@@ -41,7 +41,8 @@ public:
         other.m_MaxSize = 0;
     }
 
-    ~DynamicVector()
+    // Virtual: archivable lists of names and other derived vectors are destroyed through it.
+    virtual ~DynamicVector()
     {
         delete[] m_pArray;
         m_pArray = nullptr;

@@ -35,6 +35,9 @@ public:
         }
     }
 
+    // Virtual: the per-player and per-enumeration tables derive from it, some also archivable.
+    virtual ~FixedArray() = default;
+
     FixedArray& operator=(const FixedArray& other)
     {
         if (this != &other)

@@ -30,6 +30,8 @@ int TruncateToInt(float value)
 
 } // namespace
 
+RandomStream g_RandomStream;
+
 RandomStream::RandomStream() : m_State(0), m_Last(0), m_Table{}
 {
     Seed(DEFAULT_SEED);

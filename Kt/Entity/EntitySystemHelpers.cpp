@@ -1,0 +1,343 @@
+#include "Kt/Entity/EntitySystemHelpers.h"
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Types/EmpireWindowNode.h"
+#include "Kt/Entity/Types/PipCloud.h"
+#include "Kt/Entity/Types/Player.h"
+
+#include <algorithm>
+
+namespace Yarv
+{
+
+ConstDefNameEntitySystemHelper::ConstDefNameEntitySystemHelper()
+{
+    m_Names[SLOT_WEAPON] = L"Weapon";
+    m_Names[SLOT_DEBRIS] = L"Debris";
+    m_Names[SLOT_MISSION_ATTACK_PLANET] = L"MissionAttackPlanet";
+    m_Names[SLOT_MISSION_CAPTURE_RESOURCES] = L"MissionCaptureResources";
+    m_Names[SLOT_MISSION_COLONIZE] = L"MissionColonize";
+    m_Names[SLOT_MISSION_BUILD_STAR_BASE] = L"MissionBuildStarBase";
+    m_Names[SLOT_MISSION_BUILD_MINES] = L"MissionBuildMines";
+    m_Names[SLOT_MISSION_FOSTER_RELATIONSHIPS] = L"MissionFosterRelationships";
+    m_Names[SLOT_MISSION_EXPLORE] = L"MissionExplore";
+    m_Names[SLOT_MISSION_RAID] = L"MissionRaid";
+    m_Names[SLOT_EMPIRE_WINDOW_NODE] = L"EmpireWindowNode";
+    m_Names[SLOT_RESOURCE_ASTEROID_METAL] = L"ResourceAsteroidMetal";
+    m_Names[SLOT_RESOURCE_ASTEROID_CRYSTAL] = L"ResourceAsteroidCrystal";
+    m_Names[SLOT_METAL_EXTRACTOR] = L"PLANETMODULE_TECHORBITALMETALEXTRACTOR";
+    m_Names[SLOT_CRYSTAL_EXTRACTOR] = L"PLANETMODULE_TECHORBITALCRYSTALEXTRACTOR";
+    m_Names[SLOT_BUFF_NEUTRAL_CAPTURABLE_ENTITY] = L"BuffNeutralCapturableEntity";
+    m_Names[SLOT_FLEET] = L"Fleet";
+    m_Names[SLOT_FORMATION] = L"Formation";
+    m_Names[SLOT_PLANET_BONUS_SPACE_PONY] = L"PlanetBonusSpacePony";
+    m_Names[SLOT_BUFF_DECLOAK_MINE_FOR_MOVEMENT] = L"BuffDecloakMineForMovement";
+}
+
+void ConstDefNameEntitySystemHelper::ResolveConstDefNames()
+{
+    for (const EntityDefName* pName = m_Names.ConstBegin(); pName != m_Names.ConstEnd(); ++pName)
+    {
+        pName->GetIndex();
+    }
+}
+
+void ConstDefNameEntitySystemHelper::ResetConstDefNames()
+{
+    for (EntityDefName* pName = m_Names.Begin(); pName != m_Names.End(); ++pName)
+    {
+        pName->ResetIndex();
+    }
+}
+
+void AllDefNameEntitySystemHelper::BuildCategoryLists(const EntitySystem& entitySystem)
+{
+    for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+    {
+        const Entity* const pRef = entitySystem.GetEntryRef(i);
+        const EntityDefName& name = entitySystem.GetEntryDef(i)->GetName();
+        if (pRef->GetICapitalShipPtr() != nullptr)
+        {
+            m_CapitalShipEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIFrigatePtr() != nullptr)
+        {
+            m_FrigateEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetISquadPtr() != nullptr)
+        {
+            m_SquadEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIBuffPtr() != nullptr)
+        {
+            m_BuffEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIStarPtr() != nullptr)
+        {
+            m_StarEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIResearchSubjectPtr() != nullptr)
+        {
+            // Placeholder: subjects of the artifact and pact-bonus research fields are also listed
+            // apart once research subject definitions read their field.
+            m_ResearchSubjectEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIPlanetBonusPtr() != nullptr)
+        {
+            m_PlanetBonusEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIPlayerPtr() != nullptr)
+        {
+            m_PlayerEntityDefNames.PushBack(name)->GetIndex();
+        }
+        else if (pRef->GetIPlanetPtr() != nullptr)
+        {
+            m_PlanetEntityDefNames.PushBack(name)->GetIndex();
+        }
+        else if (pRef->GetIQuestPtr() != nullptr)
+        {
+            m_QuestEntityDefNames.PushBack(name);
+        }
+        else if (pRef->GetIStarBasePtr() != nullptr)
+        {
+            m_StarBaseEntityDefNames.PushBack(name);
+        }
+    }
+
+    for (const EntityDefName* pName = m_PlayerEntityDefNames.ConstBegin(); pName != m_PlayerEntityDefNames.ConstEnd();
+         ++pName)
+    {
+        const PlayerDef* const pDef = static_cast<const PlayerDef*>(entitySystem.GetEntityDef(*pName));
+        if (pDef != nullptr && pDef->IsSelectable())
+        {
+            m_SelectablePlayerEntityDefNames.PushBack(*pName);
+        }
+    }
+    // Highest priority first. A stable sort, so that races of equal priority keep their manifest
+    // order on every machine.
+    std::stable_sort(m_SelectablePlayerEntityDefNames.Begin(), m_SelectablePlayerEntityDefNames.End(),
+                     [&entitySystem](const EntityDefName& a, const EntityDefName& b)
+                     {
+                         const PlayerDef* const pA = static_cast<const PlayerDef*>(entitySystem.GetEntityDef(a));
+                         const PlayerDef* const pB = static_cast<const PlayerDef*>(entitySystem.GetEntityDef(b));
+                         return pA->GetSelectablePriority() > pB->GetSelectablePriority();
+                     });
+}
+
+void AllDefNameEntitySystemHelper::ClearCategoryLists()
+{
+    EntityDefNameDynamicVector* const lists[] = {
+        &m_StarEntityDefNames,
+        &m_PlanetEntityDefNames,
+        &m_CapitalShipEntityDefNames,
+        &m_FrigateEntityDefNames,
+        &m_SquadEntityDefNames,
+        &m_BuffEntityDefNames,
+        &m_ResearchSubjectEntityDefNames,
+        &m_ArtifactResearchSubjectEntityDefNames,
+        &m_PactBonusResearchSubjectEntityDefNames,
+        &m_PlanetBonusEntityDefNames,
+        &m_PlayerEntityDefNames,
+        &m_SelectablePlayerEntityDefNames,
+        &m_QuestEntityDefNames,
+        &m_StarBaseEntityDefNames,
+    };
+    for (EntityDefNameDynamicVector* pList : lists)
+    {
+        pList->Clear();
+    }
+}
+
+void AllDefNameEntitySystemHelper::StepSelectablePlayer(bool& isRandom, EntityDefName& name, bool isForward) const
+{
+    const EntityDefNameDynamicVector& list = m_SelectablePlayerEntityDefNames;
+    if (isRandom)
+    {
+        if (list.Size() > 0)
+        {
+            isRandom = false;
+            name = isForward ? list[0] : list[list.Size() - 1];
+        }
+        return;
+    }
+    int position = -1;
+    for (int i = 0; i < list.Size(); ++i)
+    {
+        if (list[i] == name)
+        {
+            position = i;
+            break;
+        }
+    }
+    position += isForward ? 1 : -1;
+    if (position >= 0 && position < list.Size())
+    {
+        name = list[position];
+    }
+    else
+    {
+        isRandom = true;
+    }
+}
+
+Entity* EmpireWindowNodeEntitySystemHelper::CreateEmpireWindowNode() const
+{
+    const EntityDef* const pDef = m_pEntitySystem != nullptr
+                                      ? m_pEntitySystem->GetEntityDef(m_pEntitySystem->GetEmpireWindowNodeDefName())
+                                      : nullptr;
+    return pDef != nullptr ? EntitySystem::CreateRefEntity(*pDef) : nullptr;
+}
+
+void EmpireWindowNodeEntitySystemHelper::FillEmpireWindowNodes(const EntitySystem& entitySystem)
+{
+    ASSERT(m_AvailableNodes.Size() == 0);
+    ASSERT(m_UsedNodes.Size() == 0);
+    m_pEntitySystem = &entitySystem;
+    // Without the node definition the data is broken; the missing name was reported when it was
+    // looked up, and the HUD gets no nodes rather than nulls.
+    if (entitySystem.GetEmpireWindowNodeDefName().GetIndex() == -1)
+    {
+        Report::ErrorBox(L"Entity Ref not found: %s\n", entitySystem.GetEmpireWindowNodeDefName().GetText());
+        return;
+    }
+    m_AvailableNodes.Resize(INITIAL_NODE_COUNT, false);
+    for (int i = 0; i < INITIAL_NODE_COUNT; ++i)
+    {
+        m_AvailableNodes.PushBack(CreateEmpireWindowNode());
+    }
+}
+
+Entity* EmpireWindowNodeEntitySystemHelper::TakeEmpireWindowNode(Galaxy* pGalaxy)
+{
+    if (m_AvailableNodes.Size() == 0)
+    {
+        Entity* const pNode = CreateEmpireWindowNode();
+        if (pNode == nullptr)
+        {
+            return nullptr;
+        }
+        m_AvailableNodes.PushBack(pNode);
+    }
+    Entity* const pNode = m_AvailableNodes[0];
+    m_AvailableNodes.Erase(m_AvailableNodes.Begin());
+    m_UsedNodes.PushBack(pNode);
+    pNode->SetGalaxyAndEntityID(-1, pGalaxy);
+    // Placeholder: the node's child list is emptied here once empire-window nodes hold one.
+    return pNode;
+}
+
+void EmpireWindowNodeEntitySystemHelper::ReturnEmpireWindowNode(Entity* pNode)
+{
+    Entity** const i = m_UsedNodes.Find(pNode);
+    ASSERT(i != m_UsedNodes.End());
+    if (i == m_UsedNodes.End())
+    {
+        return;
+    }
+    m_UsedNodes.Erase(i);
+    m_AvailableNodes.PushBack(pNode);
+}
+
+void EmpireWindowNodeEntitySystemHelper::DeleteEmpireWindowNodes()
+{
+    ASSERT(m_UsedNodes.Size() == 0);
+    for (Entity** ppNode = m_AvailableNodes.Begin(); ppNode != m_AvailableNodes.End(); ++ppNode)
+    {
+        delete *ppNode;
+    }
+    m_AvailableNodes.Clear();
+    // Nodes still handed out belong to nobody once their definition goes: they go with it.
+    for (Entity** ppNode = m_UsedNodes.Begin(); ppNode != m_UsedNodes.End(); ++ppNode)
+    {
+        delete *ppNode;
+    }
+    m_UsedNodes.Clear();
+    m_pEntitySystem = nullptr;
+}
+
+void AbilityDefNameEntitySystemHelper::BuildAbilityLists(const EntitySystem& entitySystem)
+{
+    // Placeholder: the lists are gathered from the ability names of the ships' ability containers
+    // once ability containers and abilities read their definitions.
+}
+
+void AbilityDefNameEntitySystemHelper::ClearAbilityLists()
+{
+    m_ColonizeAbilityDefNames.Clear();
+    m_CreateStarBaseAbilityDefNames.Clear();
+    m_CreateMinesAbilityDefNames.Clear();
+}
+
+EntityDefName AbilityDefNameEntitySystemHelper::GetColonizeAbilityDefName(const Entity* pEntity) const
+{
+    // Placeholder: answers the entity's first ability of the kind once ability containers hold
+    // their ability names; until then no entity has one.
+    return EntityDefName();
+}
+
+EntityDefName AbilityDefNameEntitySystemHelper::GetCreateStarBaseAbilityDefName(const Entity* pEntity) const
+{
+    return GetColonizeAbilityDefName(nullptr);
+}
+
+EntityDefName AbilityDefNameEntitySystemHelper::GetCreateMinesAbilityDefName(const Entity* pEntity) const
+{
+    return GetColonizeAbilityDefName(nullptr);
+}
+
+void PipCloudEntitySystemHelper::AssignPipCloudDefNames(const EntitySystem& entitySystem)
+{
+    for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+    {
+        if (entitySystem.GetEntryRef(i)->GetIPipCloudPtr() == nullptr)
+        {
+            continue;
+        }
+        const PipCloudDef* const pDef = static_cast<const PipCloudDef*>(entitySystem.GetEntryDef(i));
+        const int pipCloudType = pDef->GetPipCloudType();
+        if (pipCloudType < 0 || pipCloudType >= PIP_CLOUD_TYPE_COUNT)
+        {
+            continue;
+        }
+        ASSERT(!m_PipCloudEntityDefNames[pipCloudType].IsValid());
+        m_PipCloudEntityDefNames[pipCloudType] = pDef->GetName();
+    }
+    for (int i = 0; i < PIP_CLOUD_TYPE_COUNT; ++i)
+    {
+        ASSERT(m_PipCloudEntityDefNames[i].IsValid());
+    }
+}
+
+void PipCloudEntitySystemHelper::ClearPipCloudDefNames()
+{
+    for (EntityDefName* pName = m_PipCloudEntityDefNames.Begin(); pName != m_PipCloudEntityDefNames.End(); ++pName)
+    {
+        *pName = EntityDefName();
+    }
+}
+
+void PlayerEntitySystemHelper::SetupPlayerDefs(const EntitySystem& entitySystem)
+{
+    // Placeholder: each player definition's build lists are set up here once player definitions
+    // hold them.
+}
+
+void PlayerEntitySystemHelper::ClearPlayerDefs(const EntitySystem& entitySystem)
+{
+    // Placeholder: clears what SetupPlayerDefs sets up.
+}
+
+void ResearchEntitySystemHelper::LinkResearchSubjects(const EntitySystem& entitySystem)
+{
+    // Placeholder: links each research subject to the entity it unlocks once definitions hold
+    // their research prerequisites.
+}
+
+void EntityRelationshipEntitySystemHelper::CheckEntityRelationships(const EntitySystem& entitySystem)
+{
+    // Placeholder: the checks between definitions (passive abilities of bodies, buffs that
+    // abilities apply, research prerequisites ...) run here once definitions hold those links.
+}
+
+} // namespace Yarv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICannonShell.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IEmpireWindow.h"
+#include "Kt/Entity/Interfaces/IHUD.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
+
+namespace Yarv
+{
+
+class CannonShellDef : public EntityDef
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+class CannonShell : public Entity,
+                    public IArchive,
+                    public ICannonShell,
+                    public IChild,
+                    public ICheckSum,
+                    public IEmpireWindow,
+                    public IHUD,
+                    public IMainViewIcon,
+                    public IMesh,
+                    public IPlayerOwned,
+                    public IRender,
+                    public ISpatial,
+                    public ISpatialModification,
+                    public IUserInterface
+{
+public:
+    explicit CannonShell(const CannonShellDef& def);
+    ~CannonShell() override;
+
+    const IArchive* GetIArchivePtr() const override { return this; }
+    IArchive* GetIArchivePtr() override { return this; }
+    const ICannonShell* GetICannonShellPtr() const override { return this; }
+    ICannonShell* GetICannonShellPtr() override { return this; }
+    const IChild* GetIChildPtr() const override { return this; }
+    IChild* GetIChildPtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
+    const IEmpireWindow* GetIEmpireWindowPtr() const override { return this; }
+    IEmpireWindow* GetIEmpireWindowPtr() override { return this; }
+    const IHUD* GetIHUDPtr() const override { return this; }
+    IHUD* GetIHUDPtr() override { return this; }
+    const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
+    IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    const IMesh* GetIMeshPtr() const override { return this; }
+    IMesh* GetIMeshPtr() override { return this; }
+    const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
+    IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
+    const IRender* GetIRenderPtr() const override { return this; }
+    IRender* GetIRenderPtr() override { return this; }
+    const ISpatial* GetISpatialPtr() const override { return this; }
+    ISpatial* GetISpatialPtr() override { return this; }
+    const ISpatialModification* GetISpatialModificationPtr() const override { return this; }
+    ISpatialModification* GetISpatialModificationPtr() override { return this; }
+    const IUserInterface* GetIUserInterfacePtr() const override { return this; }
+    IUserInterface* GetIUserInterfacePtr() override { return this; }
+
+    // IArchive
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override;
+};
+
+} // namespace Yarv

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IChangeMesh.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/ICollidable.h"
+#include "Kt/Entity/Interfaces/ICultureRepel.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IEmpireWindow.h"
+#include "Kt/Entity/Interfaces/IExperience.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IHUD.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/ILinearVelocity.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IMovingSound.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IOrbiter.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPing.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRelease.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/IShield.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStats.h"
+#include "Kt/Entity/Interfaces/IUnitSound.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+
+namespace Yarv
+{
+
+class CapitalShipDef : public EntityDef
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+class CapitalShip : public Entity,
+                    public IAbilityContainer,
+                    public IAntiMatterPool,
+                    public IArchive,
+                    public IAttacker,
+                    public IBombPlanet,
+                    public IBuffContainer,
+                    public ICapitalShip,
+                    public IChangeMesh<10>,
+                    public IChild,
+                    public ICheckSum,
+                    public ICollidable,
+                    public ICultureRepel,
+                    public IDamage,
+                    public IEmpireWindow,
+                    public IExperience,
+                    public IFleetMember,
+                    public IFormationMember,
+                    public IHUD,
+                    public IHyperspace,
+                    public ILinearVelocity,
+                    public IMainViewIcon,
+                    public IMesh,
+                    public IMissionRosterMember,
+                    public IMove,
+                    public IMovingSound,
+                    public IName,
+                    public IOrbiter,
+                    public IParent,
+                    public IPing,
+                    public IPlayerOwned,
+                    public IRelease,
+                    public IRender,
+                    public IRigidBody,
+                    public IScuttle,
+                    public IShield,
+                    public IShipPhysics,
+                    public ISpatial,
+                    public ISpatialModification,
+                    public IStats,
+                    public ISquadOwner,
+                    public IUnitSound,
+                    public IUserInterface,
+                    public IOrder,
+                    public IWeaponOwner
+{
+public:
+    explicit CapitalShip(const CapitalShipDef& def);
+    ~CapitalShip() override;
+
+    const IAbilityContainer* GetIAbilityContainerPtr() const override { return this; }
+    IAbilityContainer* GetIAbilityContainerPtr() override { return this; }
+    const IAntiMatterPool* GetIAntiMatterPoolPtr() const override { return this; }
+    IAntiMatterPool* GetIAntiMatterPoolPtr() override { return this; }
+    const IArchive* GetIArchivePtr() const override { return this; }
+    IArchive* GetIArchivePtr() override { return this; }
+    const IAttacker* GetIAttackerPtr() const override { return this; }
+    IAttacker* GetIAttackerPtr() override { return this; }
+    const IBombPlanet* GetIBombPlanetPtr() const override { return this; }
+    IBombPlanet* GetIBombPlanetPtr() override { return this; }
+    const IBuffContainer* GetIBuffContainerPtr() const override { return this; }
+    IBuffContainer* GetIBuffContainerPtr() override { return this; }
+    const ICapitalShip* GetICapitalShipPtr() const override { return this; }
+    ICapitalShip* GetICapitalShipPtr() override { return this; }
+    const IChangeMesh<10>* GetIChangeMeshCapitalShipPtr() const override { return this; }
+    IChangeMesh<10>* GetIChangeMeshCapitalShipPtr() override { return this; }
+    const IChild* GetIChildPtr() const override { return this; }
+    IChild* GetIChildPtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
+    const ICollidable* GetICollidablePtr() const override { return this; }
+    ICollidable* GetICollidablePtr() override { return this; }
+    const ICultureRepel* GetICultureRepelPtr() const override { return this; }
+    ICultureRepel* GetICultureRepelPtr() override { return this; }
+    const IDamage* GetIDamagePtr() const override { return this; }
+    IDamage* GetIDamagePtr() override { return this; }
+    const IEmpireWindow* GetIEmpireWindowPtr() const override { return this; }
+    IEmpireWindow* GetIEmpireWindowPtr() override { return this; }
+    const IExperience* GetIExperiencePtr() const override { return this; }
+    IExperience* GetIExperiencePtr() override { return this; }
+    const IFleetMember* GetIFleetMemberPtr() const override { return this; }
+    IFleetMember* GetIFleetMemberPtr() override { return this; }
+    const IFormationMember* GetIFormationMemberPtr() const override { return this; }
+    IFormationMember* GetIFormationMemberPtr() override { return this; }
+    const IHUD* GetIHUDPtr() const override { return this; }
+    IHUD* GetIHUDPtr() override { return this; }
+    const IHyperspace* GetIHyperspacePtr() const override { return this; }
+    IHyperspace* GetIHyperspacePtr() override { return this; }
+    const ILinearVelocity* GetILinearVelocityPtr() const override { return this; }
+    ILinearVelocity* GetILinearVelocityPtr() override { return this; }
+    const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
+    IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    const IMesh* GetIMeshPtr() const override { return this; }
+    IMesh* GetIMeshPtr() override { return this; }
+    const IMissionRosterMember* GetIMissionRosterMemberPtr() const override { return this; }
+    IMissionRosterMember* GetIMissionRosterMemberPtr() override { return this; }
+    const IMove* GetIMovePtr() const override { return this; }
+    IMove* GetIMovePtr() override { return this; }
+    const IMovingSound* GetIMovingSoundPtr() const override { return this; }
+    IMovingSound* GetIMovingSoundPtr() override { return this; }
+    const IName* GetINamePtr() const override { return this; }
+    IName* GetINamePtr() override { return this; }
+    const IOrbiter* GetIOrbiterPtr() const override { return this; }
+    IOrbiter* GetIOrbiterPtr() override { return this; }
+    const IParent* GetIParentPtr() const override { return this; }
+    IParent* GetIParentPtr() override { return this; }
+    const IPing* GetIPingPtr() const override { return this; }
+    IPing* GetIPingPtr() override { return this; }
+    const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
+    IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
+    const IRelease* GetIReleasePtr() const override { return this; }
+    IRelease* GetIReleasePtr() override { return this; }
+    const IRender* GetIRenderPtr() const override { return this; }
+    IRender* GetIRenderPtr() override { return this; }
+    const IRigidBody* GetIRigidBodyPtr() const override { return this; }
+    IRigidBody* GetIRigidBodyPtr() override { return this; }
+    const IScuttle* GetIScuttlePtr() const override { return this; }
+    IScuttle* GetIScuttlePtr() override { return this; }
+    const IShield* GetIShieldPtr() const override { return this; }
+    IShield* GetIShieldPtr() override { return this; }
+    const IShipPhysics* GetIShipPhysicsPtr() const override { return this; }
+    IShipPhysics* GetIShipPhysicsPtr() override { return this; }
+    const ISpatial* GetISpatialPtr() const override { return this; }
+    ISpatial* GetISpatialPtr() override { return this; }
+    const ISpatialModification* GetISpatialModificationPtr() const override { return this; }
+    ISpatialModification* GetISpatialModificationPtr() override { return this; }
+    const IStats* GetIStatsPtr() const override { return this; }
+    IStats* GetIStatsPtr() override { return this; }
+    const ISquadOwner* GetISquadOwnerPtr() const override { return this; }
+    ISquadOwner* GetISquadOwnerPtr() override { return this; }
+    const IUnitSound* GetIUnitSoundPtr() const override { return this; }
+    IUnitSound* GetIUnitSoundPtr() override { return this; }
+    const IUserInterface* GetIUserInterfacePtr() const override { return this; }
+    IUserInterface* GetIUserInterfacePtr() override { return this; }
+    const IOrder* GetIOrderPtr() const override { return this; }
+    IOrder* GetIOrderPtr() override { return this; }
+    const IWeaponOwner* GetIWeaponOwnerPtr() const override { return this; }
+    IWeaponOwner* GetIWeaponOwnerPtr() override { return this; }
+
+    // IArchive
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override;
+
+    // IRelease
+    void OnRelease() override;
+};
+
+} // namespace Yarv

@@ -1,0 +1,38 @@
+#include "Kt/Entity/Types/Debris.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/File/File.h"
+
+namespace Yarv
+{
+
+void DebrisDef::Load(Archive& archive) {}
+
+void DebrisDef::Save(Archive& archive) const {}
+
+Debris::Debris(const DebrisDef& def)
+    : Entity(def), IArchive(this), IChild(this), ICheckSum(this), IDebris(this), IMesh(this), IOrbiter(this),
+      IPlayerOwned(this), IRender(this), ISpatial(this), ISpatialModification(this)
+{
+}
+
+Debris::~Debris() = default;
+
+void Debris::Load(Archive& archive)
+{
+    IPlayerOwned::Read(archive);
+}
+
+void Debris::Save(Archive& archive) const
+{
+    IPlayerOwned::Write(archive);
+}
+
+uint32_t Debris::GetCheckSum() const
+{
+    return IPlayerOwned::GetCheckSum();
+}
+
+void Debris::PrintCheckSum(File& file) const {}
+
+} // namespace Yarv

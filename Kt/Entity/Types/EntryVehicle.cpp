@@ -1,0 +1,33 @@
+#include "Kt/Entity/Types/EntryVehicle.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/File/File.h"
+
+namespace Yarv
+{
+
+void EntryVehicleDef::Load(Archive& archive) {}
+
+void EntryVehicleDef::Save(Archive& archive) const {}
+
+EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
+    : Entity(def), IArchive(this), IChild(this), ICheckSum(this), IEntryVehicle(this), ILinearVelocity(this),
+      IMesh(this), IMove(this), IMovingSound(this), IRender(this), IRigidBody(this), IShipPhysics(this), ISpatial(this),
+      ISpatialModification(this)
+{
+}
+
+EntryVehicle::~EntryVehicle() = default;
+
+void EntryVehicle::Load(Archive& archive) {}
+
+void EntryVehicle::Save(Archive& archive) const {}
+
+uint32_t EntryVehicle::GetCheckSum() const
+{
+    return 0;
+}
+
+void EntryVehicle::PrintCheckSum(File& file) const {}
+
+} // namespace Yarv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IEntryVehicle.h"
+#include "Kt/Entity/Interfaces/ILinearVelocity.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IMovingSound.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+
+namespace Yarv
+{
+
+class EntryVehicleDef : public EntityDef
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+class EntryVehicle : public Entity,
+                     public IArchive,
+                     public IChild,
+                     public ICheckSum,
+                     public IEntryVehicle,
+                     public ILinearVelocity,
+                     public IMesh,
+                     public IMove,
+                     public IMovingSound,
+                     public IRender,
+                     public IRigidBody,
+                     public IShipPhysics,
+                     public ISpatial,
+                     public ISpatialModification
+{
+public:
+    explicit EntryVehicle(const EntryVehicleDef& def);
+    ~EntryVehicle() override;
+
+    const IArchive* GetIArchivePtr() const override { return this; }
+    IArchive* GetIArchivePtr() override { return this; }
+    const IChild* GetIChildPtr() const override { return this; }
+    IChild* GetIChildPtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
+    const IEntryVehicle* GetIEntryVehiclePtr() const override { return this; }
+    IEntryVehicle* GetIEntryVehiclePtr() override { return this; }
+    const ILinearVelocity* GetILinearVelocityPtr() const override { return this; }
+    ILinearVelocity* GetILinearVelocityPtr() override { return this; }
+    const IMesh* GetIMeshPtr() const override { return this; }
+    IMesh* GetIMeshPtr() override { return this; }
+    const IMove* GetIMovePtr() const override { return this; }
+    IMove* GetIMovePtr() override { return this; }
+    const IMovingSound* GetIMovingSoundPtr() const override { return this; }
+    IMovingSound* GetIMovingSoundPtr() override { return this; }
+    const IRender* GetIRenderPtr() const override { return this; }
+    IRender* GetIRenderPtr() override { return this; }
+    const IRigidBody* GetIRigidBodyPtr() const override { return this; }
+    IRigidBody* GetIRigidBodyPtr() override { return this; }
+    const IShipPhysics* GetIShipPhysicsPtr() const override { return this; }
+    IShipPhysics* GetIShipPhysicsPtr() override { return this; }
+    const ISpatial* GetISpatialPtr() const override { return this; }
+    ISpatial* GetISpatialPtr() override { return this; }
+    const ISpatialModification* GetISpatialModificationPtr() const override { return this; }
+    ISpatialModification* GetISpatialModificationPtr() override { return this; }
+
+    // IArchive
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override;
+};
+
+} // namespace Yarv

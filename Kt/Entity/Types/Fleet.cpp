@@ -1,0 +1,30 @@
+#include "Kt/Entity/Types/Fleet.h"
+
+#include "Engine/Archive/Archive.h"
+
+namespace Yarv
+{
+
+void FleetDef::Load(Archive& archive) {}
+
+void FleetDef::Save(Archive& archive) const {}
+
+Fleet::Fleet(const FleetDef& def)
+    : Entity(def), IArchive(this), IEmpireWindow(this), IFleet(this), IMainViewIcon(this), IPipCloudContainer(this),
+      IPlayerOwned(this)
+{
+}
+
+Fleet::~Fleet() = default;
+
+void Fleet::Load(Archive& archive)
+{
+    IPlayerOwned::Read(archive);
+}
+
+void Fleet::Save(Archive& archive) const
+{
+    IPlayerOwned::Write(archive);
+}
+
+} // namespace Yarv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IEmpireWindow.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IPipCloudContainer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+
+namespace Yarv
+{
+
+class FleetDef : public EntityDef
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+class Fleet : public Entity,
+              public IArchive,
+              public IEmpireWindow,
+              public IFleet,
+              public IMainViewIcon,
+              public IPipCloudContainer,
+              public IPlayerOwned
+{
+public:
+    explicit Fleet(const FleetDef& def);
+    ~Fleet() override;
+
+    const IArchive* GetIArchivePtr() const override { return this; }
+    IArchive* GetIArchivePtr() override { return this; }
+    const IEmpireWindow* GetIEmpireWindowPtr() const override { return this; }
+    IEmpireWindow* GetIEmpireWindowPtr() override { return this; }
+    const IFleet* GetIFleetPtr() const override { return this; }
+    IFleet* GetIFleetPtr() override { return this; }
+    const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
+    IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    const IPipCloudContainer* GetIPipCloudContainerPtr() const override { return this; }
+    IPipCloudContainer* GetIPipCloudContainerPtr() override { return this; }
+    const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
+    IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
+
+    // IArchive
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+} // namespace Yarv

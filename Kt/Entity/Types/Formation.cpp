@@ -1,0 +1,20 @@
+#include "Kt/Entity/Types/Formation.h"
+
+#include "Engine/Archive/Archive.h"
+
+namespace Yarv
+{
+
+void FormationDef::Load(Archive& archive) {}
+
+void FormationDef::Save(Archive& archive) const {}
+
+Formation::Formation(const FormationDef& def) : Entity(def), IArchive(this), IFormation(this) {}
+
+Formation::~Formation() = default;
+
+void Formation::Load(Archive& archive) {}
+
+void Formation::Save(Archive& archive) const {}
+
+} // namespace Yarv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionColonize.h"
+
+namespace Yarv
+{
+
+class Mission_ColonizeDef : public EntityDef
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+class Mission_Colonize : public Entity, public IArchive, public ICheckSum, public IMission, public IMissionColonize
+{
+public:
+    explicit Mission_Colonize(const Mission_ColonizeDef& def);
+    ~Mission_Colonize() override;
+
+    const IArchive* GetIArchivePtr() const override { return this; }
+    IArchive* GetIArchivePtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
+    const IMission* GetIMissionPtr() const override { return this; }
+    IMission* GetIMissionPtr() override { return this; }
+    const IMissionColonize* GetIMissionColonizePtr() const override { return this; }
+    IMissionColonize* GetIMissionColonizePtr() override { return this; }
+
+    // IArchive
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override;
+};
+
+} // namespace Yarv

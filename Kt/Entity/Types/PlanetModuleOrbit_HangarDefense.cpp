@@ -1,0 +1,25 @@
+#include "Kt/Entity/Types/PlanetModuleOrbit_HangarDefense.h"
+
+#include "Engine/Archive/Archive.h"
+
+namespace Yarv
+{
+
+void PlanetModuleOrbit_HangarDefenseDef::Load(Archive& archive)
+{
+    PlanetModuleOrbitDef::Load(archive);
+}
+
+void PlanetModuleOrbit_HangarDefenseDef::Save(Archive& archive) const
+{
+    PlanetModuleOrbitDef::Save(archive);
+}
+
+PlanetModuleOrbit_HangarDefense::PlanetModuleOrbit_HangarDefense(const PlanetModuleOrbit_HangarDefenseDef& def)
+    : PlanetModuleOrbit(def), IAttacker(this), ISquadOwner(this), IWeaponOwner(this)
+{
+}
+
+PlanetModuleOrbit_HangarDefense::~PlanetModuleOrbit_HangarDefense() = default;
+
+} // namespace Yarv

@@ -1,0 +1,36 @@
+#include "Kt/Entity/Types/Player.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/File/File.h"
+
+namespace Yarv
+{
+
+void PlayerDef::Load(Archive& archive)
+{
+    archive.ReadBool(L"isSelectable", m_IsSelectable);
+    archive.ReadInt(L"selectablePriorty", m_SelectablePriority);
+}
+
+void PlayerDef::Save(Archive& archive) const
+{
+    archive.WriteBool(L"isSelectable", m_IsSelectable);
+    archive.WriteInt(L"selectablePriorty", m_SelectablePriority);
+}
+
+Player::Player(const PlayerDef& def) : Entity(def), IArchive(this), ICheckSum(this), IPlayer(this) {}
+
+Player::~Player() = default;
+
+void Player::Load(Archive& archive) {}
+
+void Player::Save(Archive& archive) const {}
+
+uint32_t Player::GetCheckSum() const
+{
+    return 0;
+}
+
+void Player::PrintCheckSum(File& file) const {}
+
+} // namespace Yarv

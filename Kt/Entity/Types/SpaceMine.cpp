@@ -1,0 +1,41 @@
+#include "Kt/Entity/Types/SpaceMine.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/File/File.h"
+
+namespace Yarv
+{
+
+void SpaceMineDef::Load(Archive& archive) {}
+
+void SpaceMineDef::Save(Archive& archive) const {}
+
+SpaceMine::SpaceMine(const SpaceMineDef& def)
+    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IBuffContainer(this), IChild(this),
+      ICheckSum(this), IDamage(this), IEmpireWindow(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this),
+      IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this), IRender(this), IRigidBody(this), IScuttle(this),
+      IShipPhysics(this), ISpaceMine(this), ISpatial(this), ISpatialModification(this), IUnitSound(this),
+      IUserInterface(this), IOrder(this)
+{
+}
+
+SpaceMine::~SpaceMine() = default;
+
+void SpaceMine::Load(Archive& archive)
+{
+    IPlayerOwned::Read(archive);
+}
+
+void SpaceMine::Save(Archive& archive) const
+{
+    IPlayerOwned::Write(archive);
+}
+
+uint32_t SpaceMine::GetCheckSum() const
+{
+    return IPlayerOwned::GetCheckSum();
+}
+
+void SpaceMine::PrintCheckSum(File& file) const {}
+
+} // namespace Yarv

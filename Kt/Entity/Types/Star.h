@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/ICollidable.h"
+#include "Kt/Entity/Interfaces/IEmpireWindow.h"
+#include "Kt/Entity/Interfaces/IGameEvent.h"
+#include "Kt/Entity/Interfaces/IHUD.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPing.h"
+#include "Kt/Entity/Interfaces/IPipCloudContainer.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
+
+namespace Yarv
+{
+
+class StarDef : public EntityDef
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+class Star : public Entity,
+             public IAbilityContainer,
+             public IArchive,
+             public IBuffContainer,
+             public IChild,
+             public ICheckSum,
+             public ICollidable,
+             public IEmpireWindow,
+             public IGameEvent,
+             public IHUD,
+             public IMainViewIcon,
+             public IMesh,
+             public IName,
+             public IOrbitBody,
+             public IParent,
+             public IPing,
+             public IPipCloudContainer,
+             public IRender,
+             public IShipBuilder,
+             public ISpatial,
+             public ISpatialModification,
+             public IStar,
+             public IUserInterface
+{
+public:
+    explicit Star(const StarDef& def);
+    ~Star() override;
+
+    const IAbilityContainer* GetIAbilityContainerPtr() const override { return this; }
+    IAbilityContainer* GetIAbilityContainerPtr() override { return this; }
+    const IArchive* GetIArchivePtr() const override { return this; }
+    IArchive* GetIArchivePtr() override { return this; }
+    const IBuffContainer* GetIBuffContainerPtr() const override { return this; }
+    IBuffContainer* GetIBuffContainerPtr() override { return this; }
+    const IChild* GetIChildPtr() const override { return this; }
+    IChild* GetIChildPtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
+    const ICollidable* GetICollidablePtr() const override { return this; }
+    ICollidable* GetICollidablePtr() override { return this; }
+    const IEmpireWindow* GetIEmpireWindowPtr() const override { return this; }
+    IEmpireWindow* GetIEmpireWindowPtr() override { return this; }
+    const IGameEvent* GetIGameEventPtr() const override { return this; }
+    IGameEvent* GetIGameEventPtr() override { return this; }
+    const IHUD* GetIHUDPtr() const override { return this; }
+    IHUD* GetIHUDPtr() override { return this; }
+    const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
+    IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    const IMesh* GetIMeshPtr() const override { return this; }
+    IMesh* GetIMeshPtr() override { return this; }
+    const IName* GetINamePtr() const override { return this; }
+    IName* GetINamePtr() override { return this; }
+    const IOrbitBody* GetIOrbitBodyPtr() const override { return this; }
+    IOrbitBody* GetIOrbitBodyPtr() override { return this; }
+    const IParent* GetIParentPtr() const override { return this; }
+    IParent* GetIParentPtr() override { return this; }
+    const IPing* GetIPingPtr() const override { return this; }
+    IPing* GetIPingPtr() override { return this; }
+    const IPipCloudContainer* GetIPipCloudContainerPtr() const override { return this; }
+    IPipCloudContainer* GetIPipCloudContainerPtr() override { return this; }
+    const IRender* GetIRenderPtr() const override { return this; }
+    IRender* GetIRenderPtr() override { return this; }
+    const IShipBuilder* GetIShipBuilderPtr() const override { return this; }
+    IShipBuilder* GetIShipBuilderPtr() override { return this; }
+    const ISpatial* GetISpatialPtr() const override { return this; }
+    ISpatial* GetISpatialPtr() override { return this; }
+    const ISpatialModification* GetISpatialModificationPtr() const override { return this; }
+    ISpatialModification* GetISpatialModificationPtr() override { return this; }
+    const IStar* GetIStarPtr() const override { return this; }
+    IStar* GetIStarPtr() override { return this; }
+    const IUserInterface* GetIUserInterfacePtr() const override { return this; }
+    IUserInterface* GetIUserInterfacePtr() override { return this; }
+
+    // IArchive
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override;
+};
+
+} // namespace Yarv

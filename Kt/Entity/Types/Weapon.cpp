@@ -1,0 +1,28 @@
+#include "Kt/Entity/Types/Weapon.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/File/File.h"
+
+namespace Yarv
+{
+
+void WeaponDef::Load(Archive& archive) {}
+
+void WeaponDef::Save(Archive& archive) const {}
+
+Weapon::Weapon(const WeaponDef& def) : Entity(def), IArchive(this), ICheckSum(this), IWeapon(this) {}
+
+Weapon::~Weapon() = default;
+
+void Weapon::Load(Archive& archive) {}
+
+void Weapon::Save(Archive& archive) const {}
+
+uint32_t Weapon::GetCheckSum() const
+{
+    return 0;
+}
+
+void Weapon::PrintCheckSum(File& file) const {}
+
+} // namespace Yarv
