@@ -37,7 +37,7 @@ public:
 };
 
 // Records each galaxy update step with its tick and time.
-class RecordingGalaxySystems : public GalaxySystems
+class ScheduleRecordingGalaxySystems : public GalaxySystems
 {
 public:
     struct Call
@@ -134,7 +134,7 @@ protected:
 
     Game m_Game;
     RecordingGameSystems m_TickSteps;
-    RecordingGalaxySystems m_GalaxySteps;
+    ScheduleRecordingGalaxySystems m_GalaxySteps;
 };
 
 TEST_F(GameSimulationTest, TickRunsItsStepsInOrderAndCountsTheTickLast)
@@ -244,7 +244,7 @@ TEST_F(GameSimulationTest, GalaxyRunsEachStepOnTheTicksItsPeriodDivides)
     for (const TimeCase& c : times)
     {
         SCOPED_TRACE(std::to_string(c.tick) + " " + std::to_string(static_cast<int>(c.step)));
-        const RecordingGalaxySystems::Call* pCall = m_GalaxySteps.Find(c.tick, c.step);
+        const ScheduleRecordingGalaxySystems::Call* pCall = m_GalaxySteps.Find(c.tick, c.step);
         ASSERT_NE(pCall, nullptr);
         EXPECT_EQ(pCall->time.dt, c.dt);
         EXPECT_EQ(pCall->time.isLongPeriodTick, c.isLongPeriodTick);
