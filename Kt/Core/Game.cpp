@@ -5,6 +5,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameSystems.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -116,7 +117,7 @@ bool Game::Setup()
     // dust-cloud and post-process data load here.
     // The command system reserves room for 10,000 clumps here.
     // The game setup, the particle definitions and the user-input ids start here.
-    // The gameplay constants start here.
+    g_GameplayConstantsSystem.StartUp();
     // The camera system, the particle system and the HUD colour table start here.
     // The window implementation, the front end and the HUD start here.
     // The user interface's timer, the cursor, the skybox, the loading screen, the move-to renderer,
@@ -176,7 +177,7 @@ void Game::Shutdown()
     // The presentation systems that set-up started shut down and their data unloads here.
     // The loading screen, the message window, the skybox, the cursor, the window implementation,
     // the HUD, the front end, the particle system and the camera system shut down here.
-    // The gameplay constants shut down here.
+    g_GameplayConstantsSystem.ShutDown();
     // The particle definitions and the network system shut down here.
     // The command system releases its clumps here.
     m_pEntityPool->ShutDown();
