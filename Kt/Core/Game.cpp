@@ -4,6 +4,8 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEventEnvironment.h"
+#include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Debug/StringsChangedCallback.h"
@@ -66,7 +68,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             // The game statistics take their samples here.
             break;
         case SimulationTickStep::GAME_EVENTS:
-            // The game event system updates here.
+            game.GetGameEventSystem().Update();
             break;
         case SimulationTickStep::AUTOSAVE:
             // The autosave check stands here.
@@ -87,15 +89,21 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
-      m_pGalaxy(nullptr), m_TickTimer(false)
+      m_pGalaxy(nullptr), m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
+      m_TickTimer(false)
 {
     m_pGalaxy = new Galaxy(*m_pEntityPool);
+    m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
 }
 
 Game::~Game()
 {
     ASSERT(!m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    delete m_pGameEventSystem;
+    m_pGameEventSystem = nullptr;
+    delete m_pGameEventEnvironment;
+    m_pGameEventEnvironment = nullptr;
     delete m_pGalaxy;
     m_pGalaxy = nullptr;
     delete m_pEntityPool;
@@ -127,7 +135,7 @@ bool Game::Setup()
     // The star and planet name tables and the explosion effects start here.
     m_pEntitySystem->Load();
     m_pEntityPool->StartUp();
-    // The game events load their data here.
+    m_pGameEventSystem->LoadData();
     // The scenario definition reads its file here.
     // The statistics screen is created, set up and hidden here.
     // The HUD icons register and the detailed info card starts here.
@@ -289,7 +297,8 @@ void Game::ReleaseGame(bool keepStats)
     {
         StopSimulation(keepStats);
     }
-    // The command system is reset, all effects are released and the game events are reset here.
+    // The command system is reset and all effects are released here.
+    m_pGameEventSystem->Reset();
 }
 
 void Game::StartSimulation(int randomSeed)

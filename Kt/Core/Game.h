@@ -10,6 +10,8 @@ namespace Yarv
 class EntityPool;
 class EntitySystem;
 class Galaxy;
+class GameEventGameEnvironment;
+class GameEventSystem;
 class GameSystems;
 
 // The game: one global object that owns every game-side system and that the core drives through
@@ -68,6 +70,7 @@ public:
 
     Galaxy& GetGalaxy() { return *m_pGalaxy; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
+    GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
 
     // The systems a tick calls; null puts the game's own back.
     void SetSystems(GameSystems* pSystems);
@@ -92,6 +95,8 @@ private:
     int32_t m_PausesUsed = 0;
     int32_t m_GameSpeed = 1;
     Galaxy* m_pGalaxy;
+    GameEventGameEnvironment* m_pGameEventEnvironment;
+    GameEventSystem* m_pGameEventSystem;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -1,28 +1,13 @@
 #include "Kt/Core/GameOptions.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Engine/Debug/Report.h"
+#include "Engine/Archive/ArchiveEnum.h"
 
 namespace Yarv
 {
 
 namespace
 {
-
-template <int N>
-const wchar_t* NameOf(int value, const wchar_t* const (&names)[N])
-{
-    if (value == -1)
-    {
-        return L"Invalid";
-    }
-    if (value < 0 || value >= N)
-    {
-        ASSERT(false);
-        return nullptr;
-    }
-    return names[value];
-}
 
 constexpr const wchar_t* PACE_NAMES[] = {L"Slow", L"Normal", L"Fast", L"Faster"};
 constexpr const wchar_t* FLEET_SUPPLY_NAMES[] = {L"Small", L"Normal", L"Large"};
@@ -40,17 +25,17 @@ void ReadIntOrInvalid(Archive& archive, const wchar_t* label, int32_t& value)
 
 const wchar_t* GamePace::ToString(Enum value)
 {
-    return NameOf(value, PACE_NAMES);
+    return ArchiveEnum::NameOf(value, PACE_NAMES);
 }
 
 const wchar_t* FleetSupplyScalar::ToString(Enum value)
 {
-    return NameOf(value, FLEET_SUPPLY_NAMES);
+    return ArchiveEnum::NameOf(value, FLEET_SUPPLY_NAMES);
 }
 
 const wchar_t* NumberOfVictors::ToString(Enum value)
 {
-    return NameOf(value, NUMBER_OF_VICTORS_NAMES);
+    return ArchiveEnum::NameOf(value, NUMBER_OF_VICTORS_NAMES);
 }
 
 void GameOptions::Load(Archive& archive)
