@@ -18,6 +18,8 @@ void GameEventDef::Fields(ArchiveFields& fields)
 
 void GameEventCullList::Load(Archive& archive)
 {
+    // Without a maximum the list keeps none of its kinds.
+    maxCount = -1;
     archive.ReadInt(L"maxCount", maxCount);
     // Without a count the list holds no kinds and culls nothing. The count comes from a file: the
     // archive's own bounds on counts apply before anything is allocated.

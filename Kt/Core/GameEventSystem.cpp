@@ -156,9 +156,10 @@ void GameEventSystem::CategoryInfo::ApplyCullList(const GameEventCullList& cullL
     }
 }
 
+// Built with the game, possibly before the clocks exist: the selections start at time 0.
 GameEventSystem::GameEventSystem(GameEventEnvironment& environment) : m_pEnvironment(&environment)
 {
-    Reset();
+    ResetAt(0.0f);
 }
 
 float GameEventSystem::GetNow() const

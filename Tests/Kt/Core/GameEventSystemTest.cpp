@@ -367,6 +367,59 @@ TEST_F(GameEventSystemTest, ThrottlePerOrbitBody)
     }
 }
 
+// The conditions of a kind that drop an event the player needs no telling about. An event dropped
+// because the camera is on its planet still counts against a repeat there.
+TEST_F(GameEventSystemTest, ConditionsOfAKind)
+{
+    enum Condition
+    {
+        NOT_FOCUSED,
+        SELECTED,
+        NOT_IN_VIEW
+    };
+    struct Case
+    {
+        const char* name;
+        Condition condition;
+        bool isCameraOnPlanet;
+        bool isShipSelected;
+        bool isListed;
+        bool isStamped;
+    };
+    const Case cases[] = {
+        {"not if focused, camera on the planet", NOT_FOCUSED, true, false, false, true},
+        {"not if focused, camera elsewhere", NOT_FOCUSED, false, false, true, true},
+        {"only if selected, not selected", SELECTED, false, false, false, false},
+        {"only if selected, selected", SELECTED, false, true, true, true},
+        {"not if in view, camera near the planet", NOT_IN_VIEW, true, false, false, false},
+        {"not if in view, camera elsewhere", NOT_IN_VIEW, false, false, true, true},
+    };
+    TestPlanet planet(1);
+    TestPlanet elsewhere(2);
+    TestFrigate frigate(3);
+    m_Environment.location[&frigate] = &planet;
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        GameEventDef def = MakeDef(GameEventCategory::Threat, 10.0f);
+        def.onlyAddIfNotFocused = testCase.condition == NOT_FOCUSED;
+        def.onlyAddIfSelected = testCase.condition == SELECTED;
+        def.onlyAddIfNotInView = testCase.condition == NOT_IN_VIEW;
+        m_System.Reset();
+        LoadTestData(m_System, {{KIND_A, &def}}, {});
+        planet.SetLastEventTime(KIND_A, IGameEvent::NEVER);
+        m_Environment.pCameraFocus = testCase.isCameraOnPlanet ? static_cast<Entity*>(&planet) : &elsewhere;
+        m_Environment.selection.clear();
+        if (testCase.isShipSelected)
+        {
+            m_Environment.selection.insert(&frigate);
+        }
+        m_System.AddEvent(GameEvent(KIND_A, L"notice", &frigate));
+        EXPECT_EQ(m_System.GetEventCount(GameEventCategory::Threat), testCase.isListed ? 1 : 0);
+        EXPECT_EQ(planet.GetLastEventTime(KIND_A), testCase.isStamped ? 1.0f : IGameEvent::NEVER);
+    }
+}
+
 // The lists, their order and the instance counter survive a save and a load; the focus entity comes
 // back by its id once the galaxy is loaded. A save without local state holds nothing of it.
 TEST_F(GameEventSystemTest, SaveAndLoadKeepTheLists)
