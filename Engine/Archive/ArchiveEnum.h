@@ -42,7 +42,8 @@ const wchar_t* NameOf(int value, const wchar_t* const (&names)[N])
 } // namespace ArchiveEnum
 
 // The value whose name is the text (case-sensitive, whole text); -1 for "Invalid" and, after the
-// report "Failed to convert '%s' to an enum value.", for any other text.
+// report "Failed to convert '%s' to an enum value.", for any other text. "Invalid" reads as -1
+// silently even where -1 has no name of its own.
 template <typename E>
 E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
 {
@@ -54,8 +55,9 @@ E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
             return static_cast<E>(i);
         }
     }
-    const wchar_t* invalidName = getName(static_cast<E>(-1));
-    if (invalidName == nullptr || !String::IsEqual(text, invalidName))
+    // Compared with the text itself rather than asked of the name function: enumerations whose
+    // -1 has no name report asking for it.
+    if (!String::IsEqual(text, L"Invalid"))
     {
         ArchiveEnum::ReportUnknownName(text);
     }
@@ -65,12 +67,18 @@ E StringToEnum(const wchar_t* text, int count, const wchar_t* (*getName)(E))
 namespace ArchiveEnum
 {
 
-// Reads the name under the label and converts it; a missing label leaves the value unchanged.
+// Reads the name under the label and converts it; the value is always overwritten. A missing
+// label reads as the empty name: -1, reported as a name that converts to nothing, so that a data
+// author hears of a key left out. Only an archive that has failed leaves the value as it was.
 template <typename E>
 void Read(Archive& archive, const wchar_t* label, E& value, int count, const wchar_t* (*getName)(E))
 {
     wchar_t name[NAME_SIZE];
-    if (ReadName(archive, label, name) && !archive.HasFailed())
+    if (!ReadName(archive, label, name))
+    {
+        name[0] = 0;
+    }
+    if (!archive.HasFailed())
     {
         value = StringToEnum(name, count, getName);
     }

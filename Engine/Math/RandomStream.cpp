@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Math/RandomStream.h"
 
 #include "Engine/Archive/Archive.h"

@@ -1,6 +1,7 @@
 #include "Kt/Core/Game.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -306,7 +307,7 @@ void Game::StartSimulation(int randomSeed)
     // The LAN broadcast server stops here.
     ASSERT(m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
-    // The floating-point mode check stands here once the platform layer offers it.
+    Math::EnsureDeterministicFloatingPointMode();
     g_TimeSystem.SetGameTime(0, 0.0);
     m_GameSpeed = 1;
     // The statistics are reset here.

@@ -26,15 +26,17 @@ public:
     EntityType::Enum GetEntityType() const { return m_EntityType; }
     void SetNameAndEntityType(const EntityDefName& name, EntityType::Enum entityType);
 
-    // Galaxy entities made from this definition since start-up.
+    // Galaxy entities made from this definition since start-up: bookkeeping beside the definition
+    // rather than part of it, so the galaxy counts through the constant definition its entities
+    // hold.
     int GetCreateCount() const { return m_CreateCount; }
-    void IncrementCreateCount() { ++m_CreateCount; }
-    void ResetCreateCount() { m_CreateCount = 0; }
+    void IncrementCreateCount() const { ++m_CreateCount; }
+    void ResetCreateCount() const { m_CreateCount = 0; }
 
 private:
     EntityDefName m_Name;
     EntityType::Enum m_EntityType;
-    int m_CreateCount;
+    mutable int m_CreateCount;
 };
 
 } // namespace Yarv

@@ -7,6 +7,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityTypeClasses.h"
@@ -35,7 +36,7 @@ EntitySystem::EntitySystem() : m_DataTally(0), m_pPreviousActive(s_pActiveEntity
 
 EntitySystem::~EntitySystem()
 {
-    ASSERT(m_EntityManifests.Size() == 0);
+    ASSERT_TEXT(m_EntityManifests.Size() == 0, L"entityManifests.Size() == 0");
     // Whatever is still loaded goes with the system rather than leak.
     if (m_EntityManifests.Size() != 0)
     {
@@ -82,7 +83,7 @@ void EntitySystem::ReadManifestNames(DynamicVector<Path, 1>& names) const
 
 void EntitySystem::Load()
 {
-    ASSERT(m_EntityManifests.Size() == 0);
+    ASSERT_TEXT(m_EntityManifests.Size() == 0, L"entityManifests.Size() == 0");
     if (m_EntityManifests.Size() != 0)
     {
         return;
@@ -108,18 +109,21 @@ void EntitySystem::Load()
             continue;
         }
         EntityManifest* const pEntry = m_EntityManifests.PushBackDefault();
-        ASSERT(pEntry->pRef == NULL);
-        ASSERT(pEntry->pDef == NULL);
+        ASSERT_TEXT(pEntry->pRef == NULL, L"ref == NULL");
+        ASSERT_TEXT(pEntry->pDef == NULL, L"def == NULL");
         pEntry->path = path;
         pEntry->pDef = pDef;
     }
 
-    // Placeholder: the mesh system's load-on-request flag is turned off around this loop once the
-    // mesh system exists, so that reference entities do not load mesh data they never draw.
+    // Reference entities name their meshes but never draw them: the mesh data is read later, in
+    // one pass, rather than file by file while the definitions load.
+    const bool wasLoadingMeshesImmediately = g_MeshSystem.IsLoadImmediately();
+    g_MeshSystem.SetLoadImmediately(false);
     for (EntityManifest* pEntry = m_EntityManifests.Begin(); pEntry != m_EntityManifests.End(); ++pEntry)
     {
         pEntry->pRef = CreateRefEntity(*pEntry->pDef);
     }
+    g_MeshSystem.SetLoadImmediately(wasLoadingMeshesImmediately);
 
     BuildIndexes();
 }

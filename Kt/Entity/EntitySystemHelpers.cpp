@@ -191,8 +191,8 @@ Entity* EmpireWindowNodeEntitySystemHelper::CreateEmpireWindowNode() const
 
 void EmpireWindowNodeEntitySystemHelper::FillEmpireWindowNodes(const EntitySystem& entitySystem)
 {
-    ASSERT(m_AvailableNodes.Size() == 0);
-    ASSERT(m_UsedNodes.Size() == 0);
+    ASSERT_TEXT(m_AvailableNodes.Size() == 0, L"availableNodes.Size() == 0");
+    ASSERT_TEXT(m_UsedNodes.Size() == 0, L"usedNodes.Size() == 0");
     m_pEntitySystem = &entitySystem;
     // Without the node definition the data is broken; the missing name was reported when it was
     // looked up, and the HUD gets no nodes rather than nulls.
@@ -230,7 +230,7 @@ Entity* EmpireWindowNodeEntitySystemHelper::TakeEmpireWindowNode(Galaxy* pGalaxy
 void EmpireWindowNodeEntitySystemHelper::ReturnEmpireWindowNode(Entity* pNode)
 {
     Entity** const i = m_UsedNodes.Find(pNode);
-    ASSERT(i != m_UsedNodes.End());
+    ASSERT_TEXT(i != m_UsedNodes.End(), L"i != usedNodes.End()");
     if (i == m_UsedNodes.End())
     {
         return;
@@ -241,7 +241,7 @@ void EmpireWindowNodeEntitySystemHelper::ReturnEmpireWindowNode(Entity* pNode)
 
 void EmpireWindowNodeEntitySystemHelper::DeleteEmpireWindowNodes()
 {
-    ASSERT(m_UsedNodes.Size() == 0);
+    ASSERT_TEXT(m_UsedNodes.Size() == 0, L"usedNodes.Size() == 0");
     for (Entity** ppNode = m_AvailableNodes.Begin(); ppNode != m_AvailableNodes.End(); ++ppNode)
     {
         delete *ppNode;
@@ -300,12 +300,13 @@ void PipCloudEntitySystemHelper::AssignPipCloudDefNames(const EntitySystem& enti
         {
             continue;
         }
-        ASSERT(!m_PipCloudEntityDefNames[pipCloudType].IsValid());
+        ASSERT_TEXT(!m_PipCloudEntityDefNames[pipCloudType].IsValid(),
+                    L"!pipCloudEntityDefNames.At(pipCloudType).IsValid()");
         m_PipCloudEntityDefNames[pipCloudType] = pDef->GetName();
     }
     for (int i = 0; i < PIP_CLOUD_TYPE_COUNT; ++i)
     {
-        ASSERT(m_PipCloudEntityDefNames[i].IsValid());
+        ASSERT_TEXT(m_PipCloudEntityDefNames[i].IsValid(), L"pipCloudEntityDefNames.At(i).IsValid()");
     }
 }
 

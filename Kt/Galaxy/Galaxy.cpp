@@ -216,8 +216,7 @@ Entity* Galaxy::CreateEntity(const EntityDefName& defName)
     {
         return nullptr;
     }
-    // The entity system owns its definitions as modifiable objects; entities only see them const.
-    const_cast<EntityDef*>(pEntity->GetEntityDef())->IncrementCreateCount();
+    pEntity->GetEntityDef()->IncrementCreateCount();
     m_CreatedEntities.PushBack(pEntity);
     if (!m_isInReadContents)
     {
@@ -299,7 +298,12 @@ void Galaxy::AddEntity(Entity& entity)
     const int entityID = entity.GetEntityID();
     if (entityID != -1)
     {
+        const bool isNewEntry = m_EntityIndex.Find(entityID) == nullptr;
         EntityIDIndex::Entry& entry = m_EntityIndex.Insert(entityID, &entity);
+        if (isNewEntry)
+        {
+            entry.isReleased = m_ReleasedEntities.Contains(&entity);
+        }
         // Two entities with one id would leave lookups answering for only one of them.
         ASSERT_TEXT(entry.pEntity == &entity, L"!HasDuplicateEntityID(m_EntityListOfType.At(pEntity->GetDef()->type))");
         if (entry.pEntity == &entity)

@@ -76,7 +76,6 @@ public:
     int GetUpdatePeriod(GalaxyUpdateStep step) const;
 
     int GetNextEntityID() const { return m_NextEntityID; }
-    int GetEntityCount() const { return m_EntityIndex.Size(); }
 
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);

@@ -7,7 +7,7 @@ class Entity;
 class Galaxy;
 
 // The steps of one galaxy update, in the order they run. Each runs on the ticks that its period
-// divides (see Galaxy::GetUpdateSchedule); the flushes of created and released entities that end
+// divides (Galaxy::GetUpdatePeriod); the flushes of created and released entities that end
 // every update are the galaxy's own and are not listed.
 enum class GalaxyUpdateStep
 {

@@ -6,6 +6,7 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Platform/Os.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Tools/Fuzz/FuzzRecord.h"
 
 #include <cstdio>
@@ -35,6 +36,37 @@ void WriteAll(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A tetrahedron with one material and two named points: every block of a mesh file, kept small.
+void BuildSampleMesh(Mesh::Data& data)
+{
+    const Vector3 corners[4] = {{0.0f, 2.0f, 0.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}, {0.0f, -1.0f, -1.5f}};
+    data.m_Vertices.Resize(4, false);
+    for (const Vector3& corner : corners)
+    {
+        Mesh::Vertex vertex;
+        vertex.position = corner;
+        vertex.normal = corner.GetNormalized();
+        vertex.u0 = vertex.u1 = 0.5f;
+        data.m_Vertices.PushBack(vertex);
+    }
+    data.m_Triangles.Resize(4, false);
+    data.m_Triangles.PushBack({0, 1, 2, 0});
+    data.m_Triangles.PushBack({0, 2, 3, 0});
+    data.m_Triangles.PushBack({0, 3, 1, 0});
+    data.m_Triangles.PushBack({1, 3, 2, -1});
+    data.m_Materials.Resize(1, false);
+    Mesh::Material& material = *data.m_Materials.PushBackDefault();
+    material.diffuseTextureFileName = L"Sample.dds";
+    material.teamColorTextureFileName = L"TeamLogo.dds";
+    material.Diffuse = Color(0.8f, 0.8f, 0.8f, 1.0f);
+    data.m_Points.Resize(2, false);
+    data.m_Points.PushBackDefault()->m_DataString = L"Weapon-0";
+    Mesh::Point& exhaust = *data.m_Points.PushBackDefault();
+    exhaust.m_DataString = L"Exhaust";
+    exhaust.m_Position = Vector3(0.0f, -1.0f, -1.5f);
+    data.ComputeBounds();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,8 +86,9 @@ int main(int argc, char** argv)
         FileArchive* pArchive = system.OpenForWrite(Widen(path).c_str(), FileArchiveSystem::KIND_TEXT, isBitExact);
         Fuzz::SaveSample(*pArchive);
         system.CloseArchive(pArchive);
-        WriteAll(corpus + (isBitExact ? "/text/bit-exact" : "/text/decimals"),
-                 std::string(1, isBitExact ? '\x01' : '\x00') + ReadAll(path));
+        std::string input(1, isBitExact ? '\x01' : '\x00');
+        input += ReadAll(path);
+        WriteAll(corpus + (isBitExact ? "/text/bit-exact" : "/text/decimals"), input);
         remove(path.c_str());
     }
 
@@ -73,6 +106,31 @@ int main(int argc, char** argv)
     Fuzz::SaveSample(stream);
     WriteAll(corpus + "/bitstream/sample",
              std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize())));
+
+    // Meshes in each form, the whole file after the first byte that chooses the float form.
+    {
+        Mesh mesh(Mesh::TextureLoadInfo{});
+        BuildSampleMesh(mesh.GetData());
+        const struct
+        {
+            const char* name;
+            int kind;
+            bool isBitExact;
+        } FORMS[] = {
+            {"binary", FileArchiveSystem::KIND_BINARY, false},
+            {"decimals", FileArchiveSystem::KIND_TEXT, false},
+            {"bit-exact", FileArchiveSystem::KIND_TEXT, true},
+        };
+        for (const auto& form : FORMS)
+        {
+            const std::string path = corpus + "/mesh/sample.tmp";
+            FileArchive* pArchive = system.OpenForWrite(Widen(path).c_str(), form.kind, form.isBitExact);
+            mesh.SaveData(*pArchive);
+            system.CloseArchive(pArchive);
+            WriteAll(corpus + "/mesh/" + form.name, std::string(1, form.isBitExact ? '\x01' : '\x00') + ReadAll(path));
+            remove(path.c_str());
+        }
+    }
 
     CacheArchive cache;
     cache.BeginWrite(Widen(corpus + "/cache/sample").c_str());

@@ -8,7 +8,7 @@ namespace Yarv::ArmorType
 namespace
 {
 
-constexpr const wchar_t* NAMES[Count] = {
+const wchar_t* const ARMOR_TYPE_NAMES[Count] = {
     L"CapitalShip", L"VeryLight", L"Light", L"Medium", L"Heavy", L"VeryHeavy", L"Module", L"Pirate",
 };
 
@@ -25,7 +25,7 @@ const wchar_t* ToString(Enum value)
         ASSERT(false);
         return nullptr;
     }
-    return NAMES[value];
+    return ARMOR_TYPE_NAMES[value];
 }
 
 } // namespace Yarv::ArmorType

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 namespace Yarv
 {
 
-// How a target takes damage: the damage tables give each attack type a bonus per armor type.
+// The armour classes that weapons and buffs are matched against. Written by name in definition files and saves; -1 is
+// none.
 namespace ArmorType
 {
 
-enum Enum : int32_t
+enum Enum
 {
     Invalid = -1,
     CapitalShip,
@@ -23,7 +22,7 @@ enum Enum : int32_t
     Count
 };
 
-// The name that data files use; "Invalid" for -1, null (asserted) outside the range.
+// The name of the value, "Invalid" for -1; null, reported, for anything else.
 const wchar_t* ToString(Enum value);
 
 } // namespace ArmorType

@@ -8,7 +8,7 @@ namespace Yarv::AttackType
 namespace
 {
 
-constexpr const wchar_t* NAMES[Count] = {
+const wchar_t* const ATTACK_TYPE_NAMES[Count] = {
     L"ANTIVERYLIGHT", L"ANTILIGHT", L"ANTIMEDIUM",  L"ANTIHEAVY",      L"ANTIVERYHEAVY",
     L"ANTIMODULE",    L"COMPOSITE", L"CAPITALSHIP", L"CAPITALABILITY",
 };
@@ -26,7 +26,7 @@ const wchar_t* ToString(Enum value)
         ASSERT(false);
         return nullptr;
     }
-    return NAMES[value];
+    return ATTACK_TYPE_NAMES[value];
 }
 
 } // namespace Yarv::AttackType

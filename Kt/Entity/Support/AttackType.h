@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 namespace Yarv
 {
 
-// What a weapon is made to hit: chooses the chance-to-hit and damage-bonus rows of the damage tables.
+// What a weapon is built to hit, which sets its damage against each armour class. Written by name in definition files
+// and saves; -1 is none.
 namespace AttackType
 {
 
-enum Enum : int32_t
+enum Enum
 {
     Invalid = -1,
     ANTIVERYLIGHT,
@@ -24,7 +23,7 @@ enum Enum : int32_t
     Count
 };
 
-// The name that data files use; "Invalid" for -1, null (asserted) outside the range.
+// The name of the value, "Invalid" for -1; null, reported, for anything else.
 const wchar_t* ToString(Enum value);
 
 } // namespace AttackType

@@ -8,7 +8,7 @@ namespace Yarv::TargetType
 namespace
 {
 
-constexpr const wchar_t* NAMES[Count] = {
+const wchar_t* const TARGET_TYPE_NAMES[Count] = {
     L"CAPITALSHIP",
     L"INTERCEPTOR",
     L"BOMBER",
@@ -23,7 +23,7 @@ const wchar_t* ToString(Enum value)
         ASSERT(false);
         return nullptr;
     }
-    return NAMES[value];
+    return TARGET_TYPE_NAMES[value];
 }
 
 } // namespace Yarv::TargetType

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
-
 namespace Yarv
 {
 
-// The kinds of target that chances to hit are given for.
+// What a fighter squad is meant to engage. Written by name in definition files and saves; -1 is none.
 namespace TargetType
 {
 
-enum Enum : int32_t
+enum Enum
 {
     Invalid = -1,
     CAPITALSHIP,
@@ -18,7 +16,7 @@ enum Enum : int32_t
     Count
 };
 
-// The name that data files use; no name for -1, null (asserted) outside the range.
+// The name of the value, -1 has no name; null, reported, for anything else.
 const wchar_t* ToString(Enum value);
 
 } // namespace TargetType

@@ -17,6 +17,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The ability entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Ability : public Entity, public IAbility, public IArchive, public ICheckSum, public IHUD
 {
 public:

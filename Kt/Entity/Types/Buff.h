@@ -16,6 +16,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The buff entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Buff : public Entity, public IArchive, public IBuff, public ICheckSum
 {
 public:

@@ -26,6 +26,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The cannon shell entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class CannonShell : public Entity,
                     public IArchive,
                     public ICannonShell,

@@ -23,6 +23,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The debris entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class Debris : public Entity,
                public IArchive,
                public IChild,

@@ -26,6 +26,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The entry vehicle entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class EntryVehicle : public Entity,
                      public IArchive,
                      public IChild,

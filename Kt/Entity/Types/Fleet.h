@@ -19,6 +19,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The fleet entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class Fleet : public Entity,
               public IArchive,
               public IEmpireWindow,

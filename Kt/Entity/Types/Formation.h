@@ -15,6 +15,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The formation entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Formation : public Entity, public IArchive, public IFormation
 {
 public:

@@ -57,6 +57,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class Frigate : public Entity,
                 public IAbilityContainer,
                 public IAntiMatterPool,

@@ -17,6 +17,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The mission capture resources entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Mission_CaptureResources : public Entity,
                                  public IArchive,
                                  public ICheckSum,

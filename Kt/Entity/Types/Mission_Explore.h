@@ -16,6 +16,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The mission explore entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Mission_Explore : public Entity, public IArchive, public ICheckSum, public IMission
 {
 public:

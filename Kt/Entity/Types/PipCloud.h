@@ -22,6 +22,8 @@ private:
     PipCloudType::Enum m_PipCloudType = PipCloudType::Invalid;
 };
 
+// The pip cloud entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class PipCloud : public Entity, public IArchive, public IMainViewIcon, public IPipCloud
 {
 public:

@@ -40,6 +40,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The planet entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class Planet : public Entity,
                public IAbilityContainer,
                public IArchive,

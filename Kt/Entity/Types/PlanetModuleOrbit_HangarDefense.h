@@ -15,6 +15,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The planet module hangar defense entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class PlanetModuleOrbit_HangarDefense : public PlanetModuleOrbit,
                                         public IAttacker,
                                         public ISquadOwner,

@@ -13,6 +13,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The planet module refinery entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class PlanetModuleOrbit_Refinery : public PlanetModuleOrbit, public IRefinery
 {
 public:

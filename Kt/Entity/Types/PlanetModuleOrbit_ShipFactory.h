@@ -14,6 +14,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The planet module ship factory entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class PlanetModuleOrbit_ShipFactory : public PlanetModuleOrbit, public IBuildEffectHolder, public IShipBuilderFactory
 {
 public:

@@ -12,6 +12,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The planet module standard entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class PlanetModuleOrbit_Standard : public PlanetModuleOrbit
 {
 public:

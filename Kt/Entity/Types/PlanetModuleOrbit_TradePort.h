@@ -13,6 +13,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The planet module trade port entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class PlanetModuleOrbit_TradePort : public PlanetModuleOrbit, public ITradePort
 {
 public:

@@ -17,6 +17,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The quest entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Quest : public Entity, public IArchive, public ICheckSum, public IQuest, public IRelease
 {
 public:

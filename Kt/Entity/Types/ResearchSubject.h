@@ -18,6 +18,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The research subject entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class ResearchSubject : public Entity,
                         public IArchive,
                         public ICheckSum,

@@ -28,6 +28,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The resource asteroid entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class ResourceAsteroid : public Entity,
                          public IArchive,
                          public IChild,

@@ -38,6 +38,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The space mine entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class SpaceMine : public Entity,
                   public IAbilityContainer,
                   public IAntiMatterPool,

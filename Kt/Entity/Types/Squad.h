@@ -33,6 +33,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The squad entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class Squad : public Entity,
               public IAbilityContainer,
               public IArchive,

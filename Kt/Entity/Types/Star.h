@@ -35,6 +35,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The star entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums nothing yet. Its behaviour arrives with its interfaces.
 class Star : public Entity,
              public IAbilityContainer,
              public IArchive,

@@ -56,6 +56,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
+// The star base entity, in its frame only so far: its parts answer their accessors, and it saves
+// and sums its owner. Its behaviour arrives with its interfaces.
 class StarBase : public Entity,
                  public IAbilityContainer,
                  public IAntiMatterPool,

@@ -26,14 +26,17 @@ enum class FontId
 
 const wchar_t* GetFontIdName(FontId id)
 {
+    // -1 is no enumerator: the switch would warn of it.
+    if (id == static_cast<FontId>(-1))
+    {
+        return L"Invalid";
+    }
     switch (id)
     {
         case FontId::ButtonLabel:
             return L"ButtonLabel";
         case FontId::Title:
             return L"Title";
-        case static_cast<FontId>(-1):
-            return L"Invalid";
         default:
             return nullptr;
     }
@@ -110,6 +113,15 @@ TEST(ArchiveConventionsTest, EnumerationsAreStoredByName)
     FontId read = FontId::Title;
     ArchiveEnum::Read(*file.OpenForRead(), L"labelFontId", read, static_cast<int>(FontId::Count), GetFontIdName);
     EXPECT_EQ(read, FontId::ButtonLabel);
+
+    // A missing label is read as the empty name: the old value goes, and the author hears of it.
+    Testing::ExpectedReports reports;
+    ArchiveEnum::Read(*file.OpenForRead(), L"otherFontId", read, static_cast<int>(FontId::Count), GetFontIdName);
+    EXPECT_EQ(read, static_cast<FontId>(-1));
+    const std::vector<std::wstring> expressions = reports.GetExpressions();
+    ASSERT_EQ(expressions.size(), 2u);
+    EXPECT_EQ(expressions[0].rfind(L"Text FileArchive missing Label.", 0), 0u);
+    EXPECT_EQ(expressions[1], L"Failed to convert '' to an enum value.\r\n");
 }
 
 TEST(ArchiveConventionsTest, FixedCapacityKeepsTheFirstElementsAndStaysInStep)

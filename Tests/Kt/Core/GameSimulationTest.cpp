@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Platform/Os.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSystems.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <xmmintrin.h>
 
 namespace Yarv
 {
@@ -412,6 +414,25 @@ TEST(GameLifecycleTest, BrokenPreconditionsAreReportedAndTheGameGoesOn)
             game.StopSimulation(false);
         }
     }
+    g_TimeSystem.SetGameTime(0, 0.0);
+}
+
+// A mode left behind by something else (here flush-to-zero) would make this machine's simulation
+// differ from its peers': starting a game reports it and sets it right.
+TEST(GameLifecycleTest, StartingASimulationRepairsTheFloatingPointMode)
+{
+    const uint32_t original = _mm_getcsr();
+    Game game;
+    game.CreateGame();
+    _mm_setcsr(_mm_getcsr() | 0x8000u);
+    {
+        ExpectedReports reports;
+        game.StartSimulation(1);
+        EXPECT_EQ(reports.GetCount(), 1);
+    }
+    EXPECT_TRUE(Platform::IsDeterministicFloatingPointControl());
+    game.ReleaseGame(false);
+    _mm_setcsr(original);
     g_TimeSystem.SetGameTime(0, 0.0);
 }
 
