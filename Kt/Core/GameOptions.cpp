@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Math/Math.h"
 
 namespace Yarv
 {
@@ -19,6 +20,12 @@ void ReadIntOrInvalid(Archive& archive, const wchar_t* label, int32_t& value)
 {
     value = -1;
     archive.ReadInt(label, value);
+}
+
+Color Blend(const Color& from, const Color& to, float t)
+{
+    return Color(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                 from.a + (to.a - from.a) * t);
 }
 
 } // namespace
@@ -78,6 +85,19 @@ bool GameOptions::operator==(const GameOptions& other) const
            shipPhysicsSpeed == other.shipPhysicsSpeed && fleetSupplyScalar == other.fleetSupplyScalar &&
            useQuickStart == other.useQuickStart && diplomaticVictoryEnabled == other.diplomaticVictoryEnabled &&
            numberOfVictors == other.numberOfVictors && diplomaticPointsSpeed == other.diplomaticPointsSpeed;
+}
+
+LatencyDisplay FormatLatency(float latencySeconds, float alpha, const Color& negativeColor, const Color& middleColor,
+                             const Color& positiveColor)
+{
+    const float milliseconds = latencySeconds * 0.5f * 1000.0f;
+    const float t = Math::InterpolateLinearClamped(1.0f, 50.0f, 0.0f, 1000.0f, milliseconds);
+    LatencyDisplay display;
+    display.color =
+        t < 0.5f ? Blend(negativeColor, middleColor, t * 2.0f) : Blend(middleColor, positiveColor, (t - 0.5f) * 2.0f);
+    display.color.a *= alpha;
+    String::Format(display.text.GetStringBuffer(), L"%.0f", milliseconds);
+    return display;
 }
 
 } // namespace Yarv

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Render/Color.h"
+#include "Engine/String/FixedString.h"
 
 #include <cstdint>
 
@@ -87,5 +89,17 @@ public:
     int32_t numberOfVictors = NumberOfVictors::One;
     int32_t diplomaticPointsSpeed = GamePace::Normal;
 };
+
+// A connection's latency as the network status displays show it: half the measured round trip in
+// whole milliseconds, coloured from the HUD's positive colour (50 ms or less) through its middle
+// colour to its negative colour (1000 ms or more). The HUD passes its own three colours.
+struct LatencyDisplay
+{
+    FixedString<16> text;
+    Color color;
+};
+
+LatencyDisplay FormatLatency(float latencySeconds, float alpha, const Color& negativeColor, const Color& middleColor,
+                             const Color& positiveColor);
 
 } // namespace Yarv

@@ -58,4 +58,34 @@ TEST(GameOptionsTest, ValueNames)
     EXPECT_EQ(reports.GetCount(), 1);
 }
 
+// Half the round trip in milliseconds; the colour runs from positive at 50 ms to negative at 1000.
+TEST(GameOptionsTest, FormatLatency)
+{
+    const Color negative(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color middle(1.0f, 1.0f, 0.0f, 1.0f);
+    const Color positive(0.0f, 1.0f, 0.0f, 1.0f);
+    struct Case
+    {
+        float latency;
+        const wchar_t* text;
+        Color color;
+    };
+    const Case cases[] = {
+        {0.1f, L"50", positive},
+        {2.0f, L"1000", negative},
+        {1.05f, L"525", middle},
+        {0.0f, L"0", positive},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.latency);
+        const LatencyDisplay display = FormatLatency(testCase.latency, 0.5f, negative, middle, positive);
+        EXPECT_STREQ(display.text.GetText(), testCase.text);
+        EXPECT_NEAR(display.color.r, testCase.color.r, 1e-4f);
+        EXPECT_NEAR(display.color.g, testCase.color.g, 1e-4f);
+        EXPECT_NEAR(display.color.b, testCase.color.b, 1e-4f);
+        EXPECT_FLOAT_EQ(display.color.a, 0.5f);
+    }
+}
+
 } // namespace Yarv
