@@ -8,7 +8,10 @@
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IGameEvent.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -509,6 +512,40 @@ TEST_F(GameEventSystemTest, ExpiryAndCycling)
     ASSERT_EQ(m_System.GetEventCount(GameEventCategory::Production), 1);
     EXPECT_STREQ(m_System.GetEvent(GameEventCategory::Production, 0).contextString.GetText(), L"new");
     EXPECT_EQ(m_System.GetSelectedEvent(GameEventCategory::Production), nullptr);
+}
+
+// The throttle stamps follow this machine's camera and selection: they must change neither what a
+// planet or a star saves nor its checksum, so that machines stay in step whatever they look at.
+TEST_F(GameEventSystemTest, StampsStayOutOfSavesAndCheckSums)
+{
+    m_DefA.entityThrottleTime = 10.0f;
+    LoadProductionKinds();
+    Testing::TemporaryFolder folder;
+    const std::string path = folder.GetPath() + "/body.save";
+    const auto saveBytes = [&path](Entity& entity)
+    {
+        FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
+                                                                           FileArchiveSystem::KIND_BINARY, false);
+        entity.GetIArchivePtr()->Save(*pArchive);
+        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+        return Testing::ReadFileBytes(path);
+    };
+    for (const EntityType::Enum type : {EntityType::Planet, EntityType::Star})
+    {
+        SCOPED_TRACE(EntityType::ToString(type));
+        const std::unique_ptr<EntityDef> pDef(EntitySystem::CreateEntityDef(type, EntityDefName(L"Body")));
+        ASSERT_NE(pDef, nullptr);
+        const std::unique_ptr<Entity> pBody(EntitySystem::CreateRefEntity(*pDef));
+        ASSERT_NE(pBody->GetIGameEventPtr(), nullptr);
+        ASSERT_NE(pBody->GetIOrbitBodyPtr(), nullptr);
+        const uint32_t checkSum = pBody->GetICheckSumPtr()->GetCheckSum();
+        const Testing::Bytes saved = saveBytes(*pBody);
+
+        m_System.AddEvent(GameEvent(KIND_A, L"notice", pBody.get()));
+        EXPECT_EQ(pBody->GetIGameEventPtr()->GetLastEventTime(KIND_A), 1.0f);
+        EXPECT_EQ(pBody->GetICheckSumPtr()->GetCheckSum(), checkSum);
+        EXPECT_EQ(saveBytes(*pBody), saved);
+    }
 }
 
 TEST_F(GameEventSystemTest, ClassifyFleet)
