@@ -164,7 +164,7 @@ void Galaxy::AssertCleared() const
     ASSERT(m_NextEntityID == 0);
     for (int i = 0; i < EntityType::Count; ++i)
     {
-        ASSERT(m_EntityListOfType[i].Size() == 0);
+        ASSERT_TEXT(m_EntityListOfType[i].Size() == 0, L"m_EntityListOfType.At(i).Size() == 0");
     }
 }
 
@@ -200,7 +200,13 @@ void Galaxy::ShutDown(bool keepStats)
     ASSERT(m_NextEntityID == 0);
     for (int entityType = 0; entityType < EntityType::Count; ++entityType)
     {
-        ASSERT(m_EntityListOfType[entityType].Size() == 0);
+        ASSERT_TEXT(m_EntityListOfType[entityType].Size() == 0, L"m_EntityListOfType.At(entityType).Size() == 0");
+    }
+    // An owner that failed to release its entities has been reported; its entities go now all the
+    // same, so that no list of the next game holds an entity whose memory is gone.
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
     }
     // The galaxy setup, the tutorial, the damage system, the pirate raids, the sensor system's last
     // update frame and the skybox are reset here.
