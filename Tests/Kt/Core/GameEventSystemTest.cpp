@@ -146,7 +146,7 @@ public:
     std::map<int32_t, Entity*> byID;
 };
 
-struct CullListSpec
+struct CullListData
 {
     int maxCount;
     std::vector<Type> kinds;
@@ -155,7 +155,7 @@ struct CullListSpec
 // The event system's data written as its file, with the given definitions and cull lists, and
 // read back through the system's own reader.
 void LoadTestData(GameEventSystem& system, const std::map<Type, GameEventDef*>& defs,
-                  const std::vector<CullListSpec>& cullLists)
+                  const std::vector<CullListData>& cullLists)
 {
     Testing::ArchiveFile file("test.gameeventdata");
     FileArchive& writer = file.OpenForWrite(FileArchiveSystem::KIND_TEXT);
@@ -172,11 +172,11 @@ void LoadTestData(GameEventSystem& system, const std::map<Type, GameEventDef*>& 
         writer.WriteBlock(key, found != defs.end() ? *found->second : plain);
     }
     writer.WriteInt(L"cullLists", static_cast<int>(cullLists.size()));
-    for (const CullListSpec& spec : cullLists)
+    for (const CullListData& wanted : cullLists)
     {
         GameEventCullList cullList;
-        cullList.maxCount = spec.maxCount;
-        for (Type kind : spec.kinds)
+        cullList.maxCount = wanted.maxCount;
+        for (Type kind : wanted.kinds)
         {
             cullList.eventTypes.PushBack(kind);
         }
@@ -227,7 +227,7 @@ protected:
     }
 
     // Three kinds in the Production list; more rules per test.
-    void LoadProductionKinds(const std::vector<CullListSpec>& cullLists = {})
+    void LoadProductionKinds(const std::vector<CullListData>& cullLists = {})
     {
         LoadTestData(m_System, {{KIND_A, &m_DefA}, {KIND_B, &m_DefB}, {KIND_C, &m_DefC}}, cullLists);
     }
@@ -628,7 +628,7 @@ TEST(GameEventDataTest, SurplusCullListsAreReportedByTheirKey)
 {
     FakeEnvironment environment;
     GameEventSystem system(environment);
-    std::vector<CullListSpec> cullLists;
+    std::vector<CullListData> cullLists;
     for (int i = 0; i < 12; ++i)
     {
         cullLists.push_back({i, {KIND_A}});
