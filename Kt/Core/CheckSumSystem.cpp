@@ -169,24 +169,24 @@ void CheckSumSystem::OnSyncErrorDetected(const SyncErrorInfo& info, const Galaxy
     String::Format(name.GetStringBuffer(), L"SyncError-Tick%d-Player%d%s", g_TimeSystem.GetTick(),
                    m_pSource->GetActivePlayerIndex(), m_pSource->IsPlayingBackRecord() ? L"-Playback" : L"");
     WriteSnapshot(name, galaxy, &m_SyncErrorInfo);
-    const FixedString<260> path = GetSnapshotPath(name);
+    const FilePath path = GetSnapshotPath(name);
     FixedString<300> notice;
     String::Format(notice.GetStringBuffer(), L"Saved SyncError: %s", path.GetText());
     LOG(L"%s\n", notice.GetText());
     m_pSource->PostHudNotice(notice);
 }
 
-FixedString<260> CheckSumSystem::GetSnapshotPath(const wchar_t* name)
+FilePath CheckSumSystem::GetSnapshotPath(const wchar_t* name)
 {
-    const FixedString<260> folder = Directories::GetDirectoryPath(Directories::CHECKSUM);
-    FixedString<260> path;
+    const FilePath folder = Directories::GetDirectoryPath(Directories::CHECKSUM);
+    FilePath path;
     String::Format(path.GetStringBuffer(), L"%s/%s.txt", folder.GetText(), name);
     return path;
 }
 
 void CheckSumSystem::WriteSnapshot(const wchar_t* name, const Galaxy* galaxy, const SyncErrorInfo* info) const
 {
-    const FixedString<260> path = GetSnapshotPath(name);
+    const FilePath path = GetSnapshotPath(name);
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForWrite(path, FileArchiveSystem::KIND_TEXT, false);
     if (archive == nullptr)

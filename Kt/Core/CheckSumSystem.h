@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/File/FilePath.h"
 #include "Engine/String/FixedString.h"
 #include "Kt/Core/SyncErrorInfo.h"
 
@@ -82,7 +83,7 @@ public:
     void Reset();
 
     // The snapshot file of a name: the per-user "Checksum" folder, the name and ".txt".
-    static FixedString<260> GetSnapshotPath(const wchar_t* name);
+    static FilePath GetSnapshotPath(const wchar_t* name);
 
 private:
     void WriteSnapshot(const wchar_t* name, const Galaxy* galaxy, const SyncErrorInfo* info) const;

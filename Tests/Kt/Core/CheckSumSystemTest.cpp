@@ -45,7 +45,7 @@ public:
 namespace
 {
 
-std::string ReadText(const FixedString<260>& path)
+std::string ReadText(const FilePath& path)
 {
     return Testing::ToText(Testing::ReadFileBytes(Testing::ToNarrow(path.GetText())));
 }
