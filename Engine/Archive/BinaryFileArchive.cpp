@@ -1,8 +1,8 @@
 #include "Engine/Archive/BinaryFileArchive.h"
 
 #include "Engine/Archive/Archivable.h"
-#include "Engine/Archive/ArchiveSum.h"
 #include "Engine/Archive/ArchiveValues_local.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/SingleLineArchivable.h"
 #include "Engine/Archive/Utf16_local.h"
 #include "Engine/File/File.h"
@@ -85,7 +85,7 @@ void BinaryFileArchive::ReadFloat(const wchar_t* label, float& value)
     if (ReadWord(bits))
     {
         value = ArchiveValues::BitsToFloat(bits);
-        AddToRunningSum(ArchiveSum::FromFloat(value));
+        AddToRunningSum(CheckSum::FromFloat(value).GetBits());
     }
 }
 
@@ -97,7 +97,7 @@ void BinaryFileArchive::ReadDouble(const wchar_t* label, double& value)
         const uint64_t bits = static_cast<uint64_t>(LoadLittleEndian32(bytes)) |
                               (static_cast<uint64_t>(LoadLittleEndian32(bytes + 4)) << 32);
         value = ArchiveValues::BitsToDouble(bits);
-        AddToRunningSum(ArchiveSum::FromDouble(value));
+        AddToRunningSum(CheckSum::FromDouble(value).GetBits());
     }
 }
 
@@ -107,7 +107,7 @@ void BinaryFileArchive::ReadBool(const wchar_t* label, bool& value)
     if (ReadBytes(&byte, 1))
     {
         value = byte != 0;
-        AddToRunningSum(ArchiveSum::FromBool(value));
+        AddToRunningSum(CheckSum::FromBool(value).GetBits());
     }
 }
 

@@ -19,7 +19,10 @@ public:
 
     int64_t GetMaxRemainingValueCount() const override;
 
-    // The wrap-around sum of the values read so far (ArchiveSum), 0 when the archive is opened.
+    // The wrap-around sum of the values read so far, 0 when the archive is opened. Two machines that
+    // read the same data file get the same sum, so a peer can prove it plays with the same data
+    // without sending the file: ints add their values; floats, doubles and bools their checksums;
+    // strings their UTF-16 code units in the binary form and nothing in the text form.
     uint32_t GetRunningSum() const { return m_RunningSum; }
 
 protected:

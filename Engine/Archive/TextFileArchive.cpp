@@ -1,8 +1,8 @@
 #include "Engine/Archive/TextFileArchive.h"
 
 #include "Engine/Archive/Archivable.h"
-#include "Engine/Archive/ArchiveSum.h"
 #include "Engine/Archive/ArchiveValues_local.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/SingleLineArchivable.h"
 #include "Engine/File/File.h"
 
@@ -225,7 +225,7 @@ void TextFileArchive::ReadFloat(const wchar_t* label, float& value)
     {
         String::Scan(text, L"%f", &value);
     }
-    AddToRunningSum(ArchiveSum::FromFloat(value));
+    AddToRunningSum(CheckSum::FromFloat(value).GetBits());
 }
 
 void TextFileArchive::ReadDouble(const wchar_t* label, double& value)
@@ -246,7 +246,7 @@ void TextFileArchive::ReadDouble(const wchar_t* label, double& value)
     {
         String::Scan(text, L"%f", &value);
     }
-    AddToRunningSum(ArchiveSum::FromDouble(value));
+    AddToRunningSum(CheckSum::FromDouble(value).GetBits());
 }
 
 void TextFileArchive::ReadBool(const wchar_t* label, bool& value)
@@ -269,7 +269,7 @@ void TextFileArchive::ReadBool(const wchar_t* label, bool& value)
         ASSERT(false);
         return;
     }
-    AddToRunningSum(ArchiveSum::FromBool(value));
+    AddToRunningSum(CheckSum::FromBool(value).GetBits());
 }
 
 void TextFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int bufferSize)

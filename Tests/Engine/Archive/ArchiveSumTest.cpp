@@ -1,4 +1,4 @@
-#include "Engine/Archive/ArchiveSum.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
@@ -7,16 +7,6 @@
 
 namespace Yarv
 {
-
-// 1.0f is the words 0x0000 and 0x3F80: worked by hand, both sums end at 0x3F80.
-TEST(ArchiveSumTest, FletcherOfKnownValues)
-{
-    EXPECT_EQ(ArchiveSum::Fletcher32(nullptr, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(ArchiveSum::FromFloat(1.0f), 0x3F803F80u);
-    EXPECT_EQ(ArchiveSum::FromBool(true), 1u);
-    const uint32_t words[2] = {0u, 0x3FF00000u}; // 1.0 as a double, low word first
-    EXPECT_EQ(ArchiveSum::FromDouble(1.0), ArchiveSum::Fletcher32(words, 2));
-}
 
 // What a file archive adds for each value it reads, in both file forms; a missing key adds
 // nothing. Strings count in the binary form only.
