@@ -219,7 +219,13 @@ bool Core::StartUp()
     m_IsStarted = true;
     m_DataFileSystem.Setup();
     m_IgnoreSystem.Load();
-    return StartUpSystems();
+    if (!StartUpSystems())
+    {
+        return false;
+    }
+    // A server host's scripts (and our program tests) wait for this line rather than guess.
+    LOG(L"Core started: the game runs.\n");
+    return true;
 }
 
 bool Core::StartUpSystems()

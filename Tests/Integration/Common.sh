@@ -34,3 +34,13 @@ wait_for_exit() {
     wait "$pid" 2>/dev/null
     exit_code=timeout
 }
+
+# Waits until the program's output says that its start-up finished, failed, or that it ended, at
+# most 60 s: on a loaded machine a start takes longer than any fixed pause would allow.
+wait_for_start() {
+    local output=$1
+    for _ in $(seq 600); do
+        grep -qE "Core started|Core shut down after|Start-up failed" "$output" 2>/dev/null && return
+        sleep 0.1
+    done
+}

@@ -5,7 +5,7 @@ source "$(dirname "$0")/Files.sh"
 make_settings
 head -c 200 "$(settings_file)" >"$work/cut"
 cp "$work/cut" "$(settings_file)"
-run_and_stop damaged 2
+run_and_stop damaged 0.5
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 grep -q "Core shut down after" "$work/damaged.out" || fail "the program did not run"
 boxes=$(count_boxes "$work/damaged.out")

@@ -9,7 +9,7 @@ set_setting QelIsAccountNameSaved TRUE
 set_setting QelAccountName '"Pilot"'
 cp "$(settings_file)" "$work/before"
 
-CALVORIN_TEST_DISK_SPACE=100 run_and_stop full 2
+CALVORIN_TEST_DISK_SPACE=100 run_and_stop full 0.5
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 grep -q "Settings could not be saved: $(settings_file) (No space left on device)" "$work/full.out" ||
     fail "the failed save was not reported with its reason"
@@ -19,6 +19,6 @@ leftovers=$(ls -A "$(dirname "$(settings_file)")" | grep -v '^ostrel.user.settin
 [ -z "$leftovers" ] || fail "temporary files were left: $leftovers"
 
 # With room on the disk the same start-up saves.
-run_and_stop room 2
+run_and_stop room 0.5
 grep -q "Settings Saved: $(settings_file)" "$work/room.out" || fail "the save with room did not happen"
 echo "the full disk kept the previous settings"

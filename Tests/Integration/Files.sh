@@ -7,13 +7,14 @@ settings_file() {
     echo "$XDG_DATA_HOME/Tavrel Games/Calvorin/Setting/ostrel.user.setting"
 }
 
-# Runs the program from an empty working folder of its own for the given seconds, then asks it to
-# end with SIGTERM and gives it 10 s; sets exit_code. The output goes to $work/<name>.out.
+# Runs the program from an empty working folder of its own until it has started and for the given
+# seconds more, then asks it to end with SIGTERM and gives it 10 s; sets exit_code. The output goes to $work/<name>.out.
 run_and_stop() {
     local name=$1 seconds=$2
     mkdir -p "$work/cwd-$name"
     (cd "$work/cwd-$name" && exec "$program") >"$work/$name.out" 2>&1 &
     local pid=$!
+    wait_for_start "$work/$name.out"
     sleep "$seconds"
     kill -TERM "$pid" 2>/dev/null
     wait_for_exit "$pid" 10
@@ -27,7 +28,7 @@ count_boxes() {
 
 # A first run that writes the default settings file.
 make_settings() {
-    run_and_stop first 1
+    run_and_stop first 0.5
     [ -f "$(settings_file)" ] || fail "the first run wrote no settings file"
 }
 

@@ -5,7 +5,8 @@ unset DISPLAY WAYLAND_DISPLAY
 
 "$program" >"$work/game.out" 2>&1 &
 pid=$!
-sleep 1.5
+wait_for_start "$work/game.out"
+sleep 1
 kill -TERM "$pid"
 wait_for_exit "$pid" 10
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"

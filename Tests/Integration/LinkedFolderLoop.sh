@@ -12,7 +12,7 @@ ln -s .. "$tree/String/deeper/c"
 make_settings
 set_setting SecondaryPath "\"$tree/\""
 
-run_and_stop loop 2
+run_and_stop loop 0.5
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 grep -q "Development data tree: $tree" "$work/loop.out" || fail "the linked tree was not searched"
 grep -q "Failed to find data file 'English.str'" "$work/loop.out" || fail "the missing language file was not reported"

@@ -9,7 +9,7 @@ home=${home:0:300}
 export XDG_DATA_HOME=$home
 mkdir -p "$XDG_DATA_HOME"
 
-run_and_stop long 2
+run_and_stop long 0.5
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 if grep -q "assert!" "$work/long.out"; then fail "the run asserted"; fi
 [ -f "$(settings_file)" ] || fail "no settings file below the data home"

@@ -8,7 +8,8 @@ export DISPLAY=:99999
 
 "$program" >"$work/fallback.out" 2>&1 &
 pid=$!
-sleep 1.5
+wait_for_start "$work/fallback.out"
+sleep 0.5
 kill -TERM "$pid"
 wait_for_exit "$pid" 10
 [ "$exit_code" = "0" ] || fail "fallback: exit code $exit_code"

@@ -5,7 +5,7 @@ source "$(dirname "$0")/Files.sh"
 
 mkdir -p "$(dirname "$(settings_file)")"
 mkfifo "$(settings_file)"
-run_and_stop fifo 2
+run_and_stop fifo 0.5
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 grep -q "Core shut down after" "$work/fifo.out" || fail "the program did not run"
 grep -q "$(settings_file)' is not a regular file" "$work/fifo.out" || fail "the FIFO was not reported"

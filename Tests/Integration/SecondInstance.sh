@@ -5,10 +5,10 @@ unset DISPLAY WAYLAND_DISPLAY
 
 "$program" --headless >"$work/first.out" 2>&1 &
 first=$!
-sleep 0.7
+wait_for_start "$work/first.out"
 "$program" --headless >"$work/second.out" 2>&1 &
 second=$!
-sleep 0.7
+wait_for_start "$work/second.out"
 kill -TERM "$first" "$second"
 wait_for_exit "$first" 10
 [ "$exit_code" = "0" ] || fail "first instance ended with $exit_code"

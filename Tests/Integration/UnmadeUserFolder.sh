@@ -5,7 +5,7 @@ source "$(dirname "$0")/Files.sh"
 
 mkdir -p "$XDG_DATA_HOME"
 touch "$XDG_DATA_HOME/Tavrel Games"
-run_and_stop unmade 2
+run_and_stop unmade 0.5
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 grep -q "Core shut down after" "$work/unmade.out" || fail "the program did not run"
 boxes=$(count_boxes "$work/unmade.out")

@@ -15,7 +15,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 pid=$!
 
 title=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     title=$("$window_tool" find Calvorin 2>/dev/null) && break
     title=""
     sleep 0.1
