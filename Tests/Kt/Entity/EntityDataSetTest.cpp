@@ -32,6 +32,11 @@ TEST(EntityDataSetTest, ShippedDataLoadsWholeAndSilently)
     std::set<std::wstring> shippedNames;
     for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(gameInfo))
     {
+        // GameInfo also holds the game's other definition files (the scenario definition).
+        if (file.path().extension() != ".entity")
+        {
+            continue;
+        }
         shippedNames.insert(Testing::ToWide(file.path().stem().string()));
     }
 
