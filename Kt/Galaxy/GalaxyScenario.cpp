@@ -14,7 +14,9 @@ namespace Yarv
 {
 
 using GalaxyScenarioArchive::ReadList;
+using GalaxyScenarioArchive::ReadText;
 using GalaxyScenarioArchive::WriteList;
+using GalaxyScenarioArchive::WriteText;
 
 namespace GalaxyScenarioGameType
 {
@@ -102,16 +104,6 @@ const wchar_t* ToString(int path)
 
 namespace
 {
-
-void ReadText(Archive& archive, const wchar_t* label, GalaxyScenarioText& text)
-{
-    archive.ReadString(label, text.GetText(), GalaxyScenarioText::BUFFER_SIZE);
-}
-
-void WriteText(Archive& archive, const wchar_t* label, const GalaxyScenarioText& text)
-{
-    archive.WriteString(label, text.GetText(), GalaxyScenarioText::BUFFER_SIZE);
-}
 
 const wchar_t* const PLANET_LEVEL_KEYS[2][GalaxyScenarioPlanet::LEVEL_COUNT] = {
     {L"normalStartUpgradeLevelForPopulation", L"normalStartUpgradeLevelForCivilianModules",

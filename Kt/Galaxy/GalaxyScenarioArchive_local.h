@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/FixedString.h"
 
 namespace Yarv::GalaxyScenarioArchive
 {
@@ -29,6 +30,16 @@ void ReadList(Archive& archive, const wchar_t* countKey, const wchar_t* elementK
     {
         ArchiveArray::ReadElement(archive, elementKey, *list.PushBackDefault());
     }
+}
+
+inline void ReadText(Archive& archive, const wchar_t* label, FixedString<256>& text)
+{
+    archive.ReadString(label, text.GetText(), FixedString<256>::BUFFER_SIZE);
+}
+
+inline void WriteText(Archive& archive, const wchar_t* label, const FixedString<256>& text)
+{
+    archive.WriteString(label, text.GetText(), FixedString<256>::BUFFER_SIZE);
 }
 
 template <typename T>

@@ -15,23 +15,15 @@ namespace Yarv
 {
 
 using GalaxyScenarioArchive::ReadList;
+using GalaxyScenarioArchive::ReadText;
 using GalaxyScenarioArchive::WriteList;
+using GalaxyScenarioArchive::WriteText;
 
 namespace
 {
 
 constexpr float PI_SINGLE = 3.1415927f;
 const wchar_t* const WORMHOLE_TYPE = L"Wormhole";
-
-void ReadText(Archive& archive, const wchar_t* label, GalaxyScenarioRandomizer::Text& text)
-{
-    archive.ReadString(label, text.GetText(), GalaxyScenarioRandomizer::Text::BUFFER_SIZE);
-}
-
-void WriteText(Archive& archive, const wchar_t* label, const GalaxyScenarioRandomizer::Text& text)
-{
-    archive.WriteString(label, text.GetText(), GalaxyScenarioRandomizer::Text::BUFFER_SIZE);
-}
 
 // Counts and logs the values brought into range.
 class Clamper
