@@ -9,6 +9,7 @@
 #include "Engine/String/String.h"
 #include "Kt/Core/Game.h"
 
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -58,22 +59,82 @@ bool RelaunchMediaCenter(int argc, char** argv)
     return false;
 }
 
-bool IsHeadlessRequested(int argc, char** argv)
+// What the command line asks for. Options the program does not know end it before anything starts.
+struct CommandLine
 {
+    bool isHeadlessRequested = false;
+    bool isWindowRequired = false;
+    bool isHelpRequested = false;
+    const char* pUnknownOption = nullptr;
+};
+
+CommandLine ParseCommandLine(int argc, char** argv)
+{
+    CommandLine commandLine;
     for (int i = 1; i < argc; ++i)
     {
         if (strcmp(argv[i], "--headless") == 0)
         {
-            return true;
+            commandLine.isHeadlessRequested = true;
+        }
+        else if (strcmp(argv[i], "--window") == 0)
+        {
+            commandLine.isWindowRequired = true;
+        }
+        else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0)
+        {
+            commandLine.isHelpRequested = true;
+        }
+        else if (strncasecmp(argv[i], "-mce", 4) != 0 && commandLine.pUnknownOption == nullptr)
+        {
+            commandLine.pUnknownOption = argv[i];
         }
     }
-    return false;
+    return commandLine;
 }
+
+const char* const USAGE_TEXT =
+    "Usage: Calvorin [--headless | --window] [--help]\n"
+    "\n"
+    "  --headless  run without a window, graphics or sound device (for servers and tests)\n"
+    "  --window    open a window or fail: never fall back to running headless\n"
+    "  --help      print this text and exit\n"
+    "\n"
+    "Without an option the game opens a window where a display exists (DISPLAY or\n"
+    "WAYLAND_DISPLAY is set) and runs headless elsewhere, or where no window can be opened.\n"
+    "SIGINT, SIGTERM and SIGHUP close the game as closing its window does.\n";
+
+// The exit code of a command line the program cannot run with.
+constexpr int EXIT_CODE_USAGE = 2;
+
+const wchar_t* const HEADLESS_FALLBACK_LINE = L"No display could be opened: running headless.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.isHelpRequested)
+    {
+        fputs(USAGE_TEXT, stdout);
+        return 0;
+    }
+    if (commandLine.pUnknownOption != nullptr || (commandLine.isHeadlessRequested && commandLine.isWindowRequired))
+    {
+        if (commandLine.pUnknownOption != nullptr)
+        {
+            fprintf(stderr, "Calvorin: unknown option '%s'\n", commandLine.pUnknownOption);
+        }
+        else
+        {
+            fputs("Calvorin: --headless and --window exclude each other\n", stderr);
+        }
+        fputs("Try 'Calvorin --help'.\n", stderr);
+        return EXIT_CODE_USAGE;
+    }
+
+    // The simulation's floating-point mode, whatever start-up code or a library left behind.
+    Platform::SetDeterministicFloatingPointControl();
     Platform::MarkMainThread();
     Platform::InstallTerminationHandler();
 
@@ -85,29 +146,44 @@ int main(int argc, char** argv)
 
     Platform::InstallCrashHandler(L"Calvorin Dump", VERSION_TEXT);
 
-    if (!Platform::SelectBackend(IsHeadlessRequested(argc, argv)))
+    const bool isDisplayOpen = Platform::SelectBackend(commandLine.isHeadlessRequested);
+    if (commandLine.isWindowRequired && (!isDisplayOpen || Platform::GetBackend() != Platform::Backend::SDL))
     {
-        LOG(L"No display could be opened: running headless.\n");
+        Report::ErrorBox(L"No window can be opened: no display could be reached (DISPLAY or WAYLAND_DISPLAY).\n");
+        Platform::ShutdownBackend();
+        return Core::EXIT_CODE_START_FAILED;
+    }
+    if (!isDisplayOpen)
+    {
+        LOG(HEADLESS_FALLBACK_LINE);
     }
 
     if (!CheckGameAccess())
     {
         LOG(L"Failed GameExplorer check. Aborting!\n");
-        return 0;
+        Platform::ShutdownBackend();
+        return Core::EXIT_CODE_START_FAILED;
     }
 
     Platform::WindowHandle window = Platform::CreateMainWindow(APPLICATION_NAME, 640, 480, Core::WindowProc);
+    if (window == nullptr && Platform::GetBackend() == Platform::Backend::SDL && !commandLine.isWindowRequired)
+    {
+        // A display that takes no window of ours is no display for the game.
+        Platform::SelectBackend(true);
+        LOG(HEADLESS_FALLBACK_LINE);
+        window = Platform::CreateMainWindow(APPLICATION_NAME, 640, 480, Core::WindowProc);
+    }
     if (window == nullptr)
     {
         Report::ErrorBox(L"Failed to Create Window.\n");
         Platform::ShutdownBackend();
-        return 0;
+        return Core::EXIT_CODE_START_FAILED;
     }
 
     CustomShowErrorBoxCallback errorBoxCallback(window);
     Report::SetShowErrorBoxCallback(&errorBoxCallback);
 
-    int exitCode = -1;
+    int exitCode = Core::EXIT_CODE_START_FAILED;
     g_Core.GetSocketSystem().Setup(window);
 
     const Core::SetupParameters parameters(true);

@@ -1,6 +1,19 @@
 # Shared build settings of every target.
 
-# Determinism: plain SSE2 arithmetic, no contraction into fused multiply-adds, no fast math.
+# Determinism: plain SSE2 arithmetic, no contraction into fused multiply-adds, no fast math. The
+# options are given per target, at compile time; fast math is refused outright, since given
+# anywhere (CMAKE_CXX_FLAGS reaches the link line too) it links start-up code that turns on
+# flush-to-zero and denormals-are-zero for the whole program.
+foreach(variable CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS
+        CMAKE_MODULE_LINKER_FLAGS)
+    foreach(suffix "" _DEBUG _RELEASE _RELWITHDEBINFO _MINSIZEREL)
+        if("${${variable}${suffix}}" MATCHES "(^| )(-ffast-math|-Ofast|-funsafe-math-optimizations)( |$)")
+            message(FATAL_ERROR "${variable}${suffix} holds ${CMAKE_MATCH_2}: the simulation must compute the same "
+                                "bits everywhere, and fast math breaks that. Remove the flag.")
+        endif()
+    endforeach()
+endforeach()
+
 set(YARV_COMMON_FLAGS
     -ffp-contract=off
     -fno-fast-math
@@ -9,23 +22,33 @@ set(YARV_COMMON_FLAGS
     -Wextra
     -Wno-unused-parameter
     -Wno-missing-field-initializers
-    -Werror=conditionally-supported
     -Werror=format-security
     # Source paths in reports are relative to the tree, whatever folder it was built in.
     -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
 )
+# Each compiler gets only the options it knows.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND YARV_COMMON_FLAGS -Werror=conditionally-supported)
+endif()
+
+# CI builds treat every warning as an error, so that none comes back.
+option(YARV_WERROR "Treat compiler warnings as errors" OFF)
+if(YARV_WERROR)
+    list(APPEND YARV_COMMON_FLAGS -Werror)
+endif()
+
+# The link line says it too: no fast-math start-up code, whatever else reaches it.
+set(YARV_COMMON_LINK_FLAGS -fno-fast-math)
 
 if(YARV_SANITIZE)
     list(APPEND YARV_COMMON_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    set(YARV_SANITIZE_LINK -fsanitize=address,undefined)
+    list(APPEND YARV_COMMON_LINK_FLAGS -fsanitize=address,undefined)
 endif()
 
 function(yarv_apply_flags target)
     target_compile_options(${target} PRIVATE ${YARV_COMMON_FLAGS})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    if(YARV_SANITIZE)
-        target_link_options(${target} PUBLIC ${YARV_SANITIZE_LINK})
-    endif()
+    target_link_options(${target} PUBLIC ${YARV_COMMON_LINK_FLAGS})
 endfunction()
 
 function(yarv_enable_unity target)

@@ -66,6 +66,8 @@ const EngineStep SHUT_DOWN_CHAIN_AFTER_GAME[] = {
 // The fixed step as the loop's real-time clock counts it. The clock is a double, so a host that runs
 // for days still tells one step from the next; exactly one step's worth of time runs no step yet.
 constexpr double UPDATE_STEP_SECONDS = 0.01;
+// The longest the pump waits between two ticks: one step and a millisecond past it.
+constexpr int MAX_WAIT_MILLISECONDS = 11;
 
 // The absolute value of a fresh reading of the millisecond clock, never 0 (the stream's seed must be
 // positive).
@@ -141,6 +143,7 @@ bool Core::Setup(const SetupParameters& parameters, Platform::WindowHandle windo
     g_profiler.CreateRoot();
     m_SetupParameters = parameters;
     m_Window = window;
+    m_HasStartFailed = false;
 
     // Both streams start from the millisecond clock; the game seeds the simulation's own stream
     // again when it creates a game.
@@ -203,6 +206,7 @@ void Core::Shutdown()
     LOG(L"Core shut down after %d update steps.\n", g_TimeSystem.GetUpdateCount());
     Report::CloseLogFile();
     m_IsStarted = false;
+    m_HasStartFailed = false;
     g_profiler.DestroyTree();
 }
 
@@ -258,13 +262,23 @@ bool Core::StartUpSystems()
     m_pSystems->StartUp(*this, EngineStep::GAMMA_RAMP);
 
     m_pSystems->SetInterfaceSoundsEnabled(true);
+    if (!ok)
+    {
+        FailStart();
+    }
     return ok;
+}
+
+void Core::FailStart()
+{
+    // The game never runs on a half-started engine: the program ends, with a failure exit code.
+    m_HasStartFailed = true;
+    Quit();
 }
 
 void Core::ReportFailedStep(const wchar_t* stepName)
 {
-    // The program goes on with the systems that did start, but never silently: a game that will
-    // not come up must say why.
+    // Never silently: a game that will not come up must say why before the program ends.
     LOG(L"Start-up failed: the %s did not start.\n", stepName);
     Report::ErrorBox(L"Failed to start the %s.\n", stepName);
 }
@@ -379,12 +393,13 @@ int Core::RunMessagePump()
             Platform::DispatchMessage(message);
             if (message.message == Platform::WindowMessage::QUIT)
             {
-                return 0;
+                return static_cast<int>(message.wParam);
             }
         }
         else
         {
             Tick();
+            Platform::WaitForMessages(GetMillisecondsUntilNextStep());
         }
     }
 }
@@ -410,8 +425,12 @@ void Core::Tick()
             m_HasReportedDeviceFailure = true;
             LOG(L"Failed to create the graphics device after %d attempts.\n", D3D9::MAX_DEVICE_CREATION_ATTEMPTS);
             Report::ErrorBox(L"Failed to create the graphics device.\n");
-            Quit();
+            FailStart();
         }
+        return;
+    }
+    if (m_HasStartFailed)
+    {
         return;
     }
 
@@ -432,10 +451,26 @@ void Core::Tick()
     g_profiler.Tick();
 }
 
+int Core::GetMillisecondsUntilNextStep() const
+{
+    if (!IsGameRunning())
+    {
+        return 0;
+    }
+    // A step runs once strictly more than one step's time has passed: wake just after that.
+    const double remaining = m_UpdateClock + UPDATE_STEP_SECONDS - g_TimeSystem.GetRealTime();
+    if (remaining < 0.0)
+    {
+        return 0;
+    }
+    const int milliseconds = static_cast<int>(remaining * 1000.0) + 1;
+    return milliseconds < MAX_WAIT_MILLISECONDS ? milliseconds : MAX_WAIT_MILLISECONDS;
+}
+
 void Core::Update(float dt)
 {
     m_DataFileSystem.Update();
-    if (!m_IsStarted)
+    if (!IsGameRunning())
     {
         return;
     }
@@ -482,7 +517,7 @@ void Core::OnRender(bool isWithinForceRender)
     }
     ++m_FrameCount;
 
-    if (m_pFunctor != nullptr)
+    if (m_pFunctor != nullptr && IsGameRunning())
     {
         m_pFunctor->Render(isWithinForceRender);
     }
@@ -599,7 +634,7 @@ Platform::WindowResult Core::WindowProc(Platform::WindowHandle window, uint32_t 
     switch (message)
     {
         case Platform::WindowMessage::DESTROY:
-            Platform::PostQuitMessage(0);
+            Platform::PostQuitMessage(g_Core.m_HasStartFailed ? EXIT_CODE_START_FAILED : 0);
             isHandled = true;
             break;
         case Platform::WindowMessage::SIZE:

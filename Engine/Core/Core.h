@@ -108,6 +108,12 @@ public:
     bool StartUpSystems();
     void ShutDownSystems();
     bool IsStarted() const { return m_IsStarted; }
+    // A start that failed (a step of the chain, the game's set-up, the graphics device) was
+    // reported and closes the program; the game never runs after it.
+    bool HasStartFailed() const { return m_HasStartFailed; }
+    bool IsGameRunning() const { return m_IsStarted && !m_HasStartFailed; }
+    // The exit code of a program whose start failed.
+    static constexpr int EXIT_CODE_START_FAILED = 1;
 
     void SetFunctor(Functor* pFunctor);
     void RemoveFunctor(Functor* pFunctor);
@@ -133,6 +139,9 @@ public:
     // The main loop.
     int RunMessagePump();
     void Tick();
+    // How long the pump may wait after a tick before the next update step is due (0 while the
+    // game does not run: the device's present paces the start).
+    int GetMillisecondsUntilNextStep() const;
     void Update(float dt);
     void OnRender(bool isWithinForceRender) override;
     static Platform::WindowResult WindowProc(Platform::WindowHandle window, uint32_t message,
@@ -171,6 +180,7 @@ public:
 
 private:
     void ReportFailedStep(const wchar_t* stepName);
+    void FailStart();
 
     FileArchiveSystem m_FileArchiveSystem;
     SocketSystem m_SocketSystem;
@@ -187,6 +197,7 @@ private:
     GammaRamp m_GammaRamp;
     SetupParameters m_SetupParameters;
     bool m_IsStarted = false;
+    bool m_HasStartFailed = false;
     Platform::WindowHandle m_Window = nullptr;
     int m_NumLockDeterministicRandomStream = 0;
     RandomStream m_DeterministicRandomStream;

@@ -12,6 +12,12 @@
 namespace Yarv
 {
 
+namespace
+{
+constexpr int HOT_PASS_MILLISECONDS = 1;
+constexpr int PASS_MILLISECONDS = 10;
+} // namespace
+
 // The watcher thread and the lock it shares with the main thread: they exist from StartUp (with
 // the setting on) to ShutDown.
 struct WatchedFiles::Worker
@@ -237,8 +243,10 @@ void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
         // Never waits for the main thread: a shut-down from inside a locked section must still see
         // this thread end.
         std::unique_lock<std::recursive_mutex> lock(pWorker->mutex, std::try_to_lock);
+        bool isAnyFileHot = false;
         if (lock.owns_lock())
         {
+            isAnyFileHot = pWatchedFiles->m_HotFiles.Size() > 0;
             for (int i = 0; i < pWatchedFiles->m_HotFiles.Size(); ++i)
             {
                 pWatchedFiles->CheckFile(pWatchedFiles->m_HotFiles[i]);
@@ -252,7 +260,10 @@ void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
             }
             lock.unlock();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A file being edited is watched closely; the others at a pace that costs an idle game
+        // next to nothing.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(isAnyFileHot ? HOT_PASS_MILLISECONDS : PASS_MILLISECONDS));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Math/Direction.h"
 
 #include "Engine/Debug/Report.h"

@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Math/Fractal.h"
 
 #include "Engine/Debug/Report.h"

@@ -172,6 +172,13 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 // Improved gradient noise at the point, in [-1, 1] in theory; 0 at every lattice point.
 float ImprovedNoise(const Vector3& point);
 
+// The floating-point mode -------------------------------------------------------------------------
+
+// Called where a game starts: the simulation's bits hold only under round to nearest with
+// flush-to-zero and denormals-are-zero off. A mode that something else changed (fast-math start-up
+// code, a library) is reported and set right; returns whether it was already right.
+bool EnsureDeterministicFloatingPointMode();
+
 } // namespace Math
 
 } // namespace Yarv

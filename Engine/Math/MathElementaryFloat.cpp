@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/MathElementary_local.h"
 

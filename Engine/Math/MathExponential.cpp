@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Math/MathElementary_local.h"
 
 // The exponential, the logarithm, powers and the remainder in double precision.

@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Math/MathElementary_local.h"
 
 // Sine, cosine, tangent and their inverses in double precision.

@@ -1,3 +1,5 @@
+#include "Engine/Math/FloatContraction_local.h"
+
 #include "Engine/Math/RandomStream.h"
 
 #include "Engine/Archive/Archive.h"
@@ -29,6 +31,8 @@ int TruncateToInt(float value)
 }
 
 } // namespace
+
+RandomStream g_RandomStream;
 
 RandomStream::RandomStream() : m_State(0), m_Last(0), m_Table{}
 {

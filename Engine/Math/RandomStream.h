@@ -67,6 +67,11 @@ private:
     int32_t m_Table[TABLE_SIZE];
 };
 
+// The global stream: valid with the default seed from program start, and seeded again with the
+// default seed whenever a game is created, so that every game draws the same sequence from it on
+// every machine whatever the previous game drew.
+extern RandomStream g_RandomStream;
+
 template <typename Container>
 void RandomStream::GetRandomOrder(const Container& input, Container& output)
 {

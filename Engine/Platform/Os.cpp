@@ -467,6 +467,8 @@ void InstallTerminationHandler()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal: the game it started closes as cleanly as when asked to.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool IsTerminationRequested()
@@ -479,14 +481,21 @@ void ClearTerminationRequest()
     s_TerminationRequested.store(false);
 }
 
+// Rounding (bits 13-14), flush-to-zero (bit 15) and denormals-are-zero (bit 6) of MXCSR.
+constexpr uint32_t RESULT_CONTROL_BITS = 0x6000u | 0x8000u | 0x0040u;
+
 void SetDeterministicFloatingPointControl()
 {
-    // Round to nearest (bits 13-14 clear), flush-to-zero (bit 15) and denormals-are-zero (bit 6)
-    // off, every exception masked.
+    // Round to nearest, flush-to-zero and denormals-are-zero off, every exception masked.
     uint32_t control = _mm_getcsr();
-    control &= ~(0x6000u | 0x8000u | 0x0040u);
+    control &= ~RESULT_CONTROL_BITS;
     control |= 0x1F80u;
     _mm_setcsr(control);
+}
+
+bool IsDeterministicFloatingPointControl()
+{
+    return (_mm_getcsr() & RESULT_CONTROL_BITS) == 0;
 }
 
 uint32_t GetFloatingPointControl()

@@ -91,7 +91,8 @@ void InstallCrashHandler(const wchar_t* dumpFolderName, const wchar_t* versionTe
 // The path of the last dump written in this process (empty when none).
 const char* GetLastCrashDumpPath();
 
-// SIGINT and SIGTERM: recorded, and turned into a close of the main window by the message pump.
+// SIGINT, SIGTERM and SIGHUP: recorded, and turned into a close of the main window by the message
+// pump.
 void InstallTerminationHandler();
 bool IsTerminationRequested();
 void ClearTerminationRequest();
@@ -100,6 +101,9 @@ void ClearTerminationRequest();
 // denormals-are-zero off.
 void SetDeterministicFloatingPointControl();
 uint32_t GetFloatingPointControl();
+// Whether the control is the simulation's (rounding, flush-to-zero and denormals-are-zero; the
+// exception masks do not change results).
+bool IsDeterministicFloatingPointControl();
 
 // The character that stands for one that cannot be read or written.
 constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;

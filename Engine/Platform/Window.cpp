@@ -209,6 +209,16 @@ bool PeekMessage(Message& message)
     return false;
 }
 
+void WaitForMessages(int milliseconds)
+{
+    WindowSystem& system = GetSystem();
+    if (milliseconds <= 0 || !system.queue.empty() || system.isQuitPosted || IsTerminationRequested())
+    {
+        return;
+    }
+    GetBackendObject().WaitForEvents(milliseconds);
+}
+
 void TranslateMessage(const Message&)
 {
     // Characters are queued by the backends together with the key that made them.
@@ -312,9 +322,8 @@ void SetWindowClientSize(WindowHandle window, int width, int height)
 {
     if (IsWindow(window))
     {
+        // The backend keeps the size it could give (a window never outgrows its display).
         GetBackendObject().SetClientSize(*window, width, height);
-        window->width = width;
-        window->height = height;
     }
 }
 

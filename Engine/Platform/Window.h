@@ -146,7 +146,8 @@ enum class Backend
 };
 
 // Picks the backend: headless when forced or when neither DISPLAY nor WAYLAND_DISPLAY is set.
-// Returns false when the SDL backend was wanted and could not start (the headless one then runs).
+// Returns false when the SDL backend was wanted and could not reach a display through a driver
+// that opens real windows (the headless one then runs).
 bool SelectBackend(bool forceHeadless);
 Backend GetBackend();
 // Shuts the window system down (after the last window was destroyed).
@@ -159,6 +160,11 @@ bool IsWindow(WindowHandle window);
 // Takes one message, never waits. Polls the window system, the pollers and the termination
 // request first; a pending termination becomes a CLOSE of every window.
 bool PeekMessage(Message& message);
+// Waits at most the given milliseconds for a message. The headless backend has nothing that
+// paces it (its device presents at once) and sleeps the whole time; the sdl backend's present
+// waits for the display, and its device sleeps while the window is minimised, so it returns at
+// once.
+void WaitForMessages(int milliseconds);
 void TranslateMessage(const Message& message);
 WindowResult DispatchMessage(const Message& message);
 void PostQuitMessage(int exitCode);
@@ -174,6 +180,8 @@ void SetWindowTitle(WindowHandle window, const wchar_t* title);
 const char* GetWindowTitle(WindowHandle window);
 void ShowWindow(WindowHandle window, bool isVisible);
 bool IsWindowVisible(WindowHandle window);
+// On the sdl backend the window is cut to the display's usable area and centred on it; the size
+// it got is the one GetWindowClientSize tells.
 void SetWindowClientSize(WindowHandle window, int width, int height);
 void GetWindowClientSize(WindowHandle window, int& width, int& height);
 void SetWindowFullScreen(WindowHandle window, bool isFullScreen, int width, int height);

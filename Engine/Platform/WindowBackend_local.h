@@ -36,6 +36,7 @@ public:
     // Turns pending window-system events into queued messages, stopping after the first event that
     // queued any.
     virtual void PollEvents() = 0;
+    virtual void WaitForEvents(int milliseconds) = 0;
 
     virtual void SetTitle(WindowState& window) = 0;
     virtual void Show(WindowState& window, bool isVisible) = 0;

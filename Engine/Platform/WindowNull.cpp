@@ -1,3 +1,4 @@
+#include "Engine/Platform/Os.h"
 #include "Engine/Platform/WindowBackend_local.h"
 
 #include <cstdio>
@@ -25,6 +26,9 @@ public:
 
     void DestroyNativeWindow(WindowState&) override {}
     void PollEvents() override {}
+    // Nothing arrives but termination signals, which the next poll sees: a plain sleep on the
+    // platform clock, so that tests on a clock of their own see the time pass.
+    void WaitForEvents(int milliseconds) override { Sleep(milliseconds); }
     void SetTitle(WindowState&) override {}
 
     void Show(WindowState& window, bool isVisible) override { window.isVisible = isVisible; }

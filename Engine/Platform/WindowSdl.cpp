@@ -391,9 +391,14 @@ public:
     {
         // Termination signals are ours: they close the window as a click on its close box does.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        if (SDL_Init(SDL_INIT_EVENTS) != 0)
         {
             fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+            return false;
+        }
+        if (!StartVideo())
+        {
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
             return false;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -409,8 +414,9 @@ public:
 
     bool CreateNativeWindow(WindowState& window) override
     {
+        FitToUsableArea(nullptr, window.width, window.height);
         SDL_Window* pWindow =
-            SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, window.width,
+            SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
                              window.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (pWindow == nullptr)
         {
@@ -440,6 +446,8 @@ public:
         }
     }
 
+    void WaitForEvents(int) override {}
+
     void SetTitle(WindowState& window) override { SDL_SetWindowTitle(Native(window), window.title.c_str()); }
 
     void Show(WindowState& window, bool isVisible) override
@@ -456,7 +464,16 @@ public:
 
     void SetClientSize(WindowState& window, int width, int height) override
     {
+        FitToUsableArea(Native(window), width, height);
         SDL_SetWindowSize(Native(window), width, height);
+        window.width = width;
+        window.height = height;
+        const int display = SDL_GetWindowDisplayIndex(Native(window));
+        if (display >= 0)
+        {
+            SDL_SetWindowPosition(Native(window), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
     }
 
     void SetFullScreen(WindowState& window, bool isFullScreen, int width, int height) override
@@ -558,6 +575,64 @@ public:
 
 private:
     static SDL_Window* Native(WindowState& window) { return static_cast<SDL_Window*>(window.pNative); }
+
+    // Only drivers that open real windows: where none of them reaches a display, SDL would fall back
+    // to its off-screen driver and the game would run with no window and no word of it. The
+    // program runs headless instead, and says so.
+    static bool StartVideo()
+    {
+        struct RealDriver
+        {
+            const char* name;
+            const char* displayVariable;
+        };
+        const RealDriver REAL_DRIVERS[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (const RealDriver& driver : REAL_DRIVERS)
+            {
+                // A driver named in the environment goes first.
+                const bool isRequested = requested != nullptr && SDL_strcasecmp(requested, driver.name) == 0;
+                const char* display = SDL_getenv(driver.displayVariable);
+                if (isRequested != (pass == 0) || display == nullptr || display[0] == 0)
+                {
+                    continue;
+                }
+                SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.name, SDL_HINT_OVERRIDE);
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+                {
+                    return true;
+                }
+                fprintf(stderr, "Cannot open the display %s=%s: %s\n", driver.displayVariable, display, SDL_GetError());
+            }
+        }
+        return false;
+    }
+
+    // A window, decorations included, never larger than the display's usable area (the desktop
+    // less panels and docks).
+    static void FitToUsableArea(SDL_Window* pWindow, int& width, int& height)
+    {
+        const int display = pWindow != nullptr ? SDL_GetWindowDisplayIndex(pWindow) : 0;
+        SDL_Rect usable;
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        {
+            return;
+        }
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (pWindow == nullptr || SDL_GetWindowBordersSize(pWindow, &top, &left, &bottom, &right) != 0)
+        {
+            top = left = bottom = right = 0;
+        }
+        const int maximumWidth = usable.w - left - right;
+        const int maximumHeight = usable.h - top - bottom;
+        width = width < maximumWidth ? width : maximumWidth;
+        height = height < maximumHeight ? height : maximumHeight;
+    }
 
     static WindowHandle FindWindowOf(const SDL_Event& event)
     {

@@ -1,17 +1,145 @@
 #include "Kt/Core/Game.h"
 
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameSystems.h"
 #include "Kt/Debug/StringsChangedCallback.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
 
 Game g_Game;
 
+namespace
+{
+
+GameSystems s_DefaultGameSystems;
+
+constexpr float TICK_SECONDS = 0.01f;
+// The particle clock moves in steps of this many ticks.
+constexpr int PARTICLE_CLOCK_PERIOD = 5;
+
+const wchar_t* const TICK_STEP_NAMES[] = {
+    L"Record",     L"Commands", L"Tutorial",      L"Galaxy",    L"CheckSum", L"Statistics",
+    L"GameEvents", L"AutoSave", L"ParticleClock", L"Starscape", L"Time",
+};
+static_assert(sizeof(TICK_STEP_NAMES) / sizeof(TICK_STEP_NAMES[0]) == static_cast<int>(SimulationTickStep::COUNT));
+
+} // namespace
+
+const wchar_t* GetSimulationTickStepName(SimulationTickStep step)
+{
+    const int index = static_cast<int>(step);
+    return index >= 0 && index < static_cast<int>(SimulationTickStep::COUNT) ? TICK_STEP_NAMES[index] : L"Invalid";
+}
+
+void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
+{
+    switch (step)
+    {
+        case SimulationTickStep::RECORD:
+            // The record system records or plays back this tick here.
+            break;
+        case SimulationTickStep::COMMANDS:
+            // The command system executes the commands due at this tick here, and ends with these
+            // flushes of the galaxy's created and released entities.
+            game.GetGalaxy().FlushCreatedEntities();
+            game.GetGalaxy().FlushReleasedEntities();
+            break;
+        case SimulationTickStep::TUTORIAL:
+            // The galaxy's tutorial updates here.
+            break;
+        case SimulationTickStep::GALAXY:
+            game.GetGalaxy().Update();
+            break;
+        case SimulationTickStep::CHECKSUM:
+            // The checksum system caches the tick's checksum, takes its periodic snapshot and writes
+            // the tick's sync-log line here.
+            break;
+        case SimulationTickStep::STATISTICS:
+            // The game statistics take their samples here.
+            break;
+        case SimulationTickStep::GAME_EVENTS:
+            // The game event system updates here.
+            break;
+        case SimulationTickStep::AUTOSAVE:
+            // The autosave check stands here.
+            break;
+        case SimulationTickStep::PARTICLE_CLOCK:
+            // The particle clock advances by 0.05 s here.
+            break;
+        case SimulationTickStep::STARSCAPE:
+            // The game's starscape advances by 0.01 s here.
+            break;
+        case SimulationTickStep::TIME:
+            g_TimeSystem.Tick();
+            break;
+        case SimulationTickStep::COUNT:
+            break;
+    }
+}
+
+Game::Game()
+    : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
+      m_pGalaxy(nullptr), m_TickTimer(false)
+{
+    m_pGalaxy = new Galaxy(*m_pEntityPool);
+}
+
+Game::~Game()
+{
+    ASSERT(!m_IsGameCreated);
+    ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    delete m_pGalaxy;
+    m_pGalaxy = nullptr;
+    delete m_pEntityPool;
+    m_pEntityPool = nullptr;
+    delete m_pEntitySystem;
+    m_pEntitySystem = nullptr;
+}
+
+void Game::SetSystems(GameSystems* pSystems)
+{
+    m_pSystems = pSystems != nullptr ? pSystems : &s_DefaultGameSystems;
+}
+
 bool Game::Setup()
 {
     m_IsSetup = true;
+    // The mesh point-name cache is prepared here when the setting "MeshMock" is on.
+    // The brush animations, player themes and pictures, pip-cloud brushes, asteroid, exhaust trail,
+    // dust-cloud and post-process data load here.
+    // The command system reserves room for 10,000 clumps here.
+    // The game setup, the particle definitions and the user-input ids start here.
+    // The gameplay constants start here.
+    // The camera system, the particle system and the HUD colour table start here.
+    // The window implementation, the front end and the HUD start here.
+    // The user interface's timer, the cursor, the skybox, the loading screen, the move-to renderer,
+    // the music, the starscape, the lens flare, the far stars, the coronas and the planet elevators
+    // start here.
+    // The main camera's controller starts here.
+    // The star and planet name tables and the explosion effects start here.
+    m_pEntitySystem->Load();
+    m_pEntityPool->StartUp();
+    // The game events load their data here.
+    // The scenario definition reads its file here.
+    // The statistics screen is created, set up and hidden here.
+    // The HUD icons register and the detailed info card starts here.
+    // The front end, the HUD's window, the statistics screen and the info card join the root window
+    // here.
+    // The message window starts and the turbulence texture is created here.
+    // The front end is activated here.
     RegisterWatchedFiles();
+    // The achievements start here.
+    // This machine's version text and checksums are computed here.
+    // The game registers for device changes here.
+    // A game started at once by the setting "AutoStartGame" begins here.
     return true;
 }
 
@@ -40,16 +168,214 @@ void Game::Shutdown()
     {
         return;
     }
+    if (m_IsGameCreated)
+    {
+        ReleaseGame(false);
+    }
+    // The front end is deactivated and the four root-window children leave here.
+    // The statistics screen shuts down here.
+    // The presentation systems that set-up started shut down and their data unloads here.
+    // The loading screen, the message window, the skybox, the cursor, the window implementation,
+    // the HUD, the front end, the particle system and the camera system shut down here.
+    // The gameplay constants shut down here.
+    // The particle definitions and the network system shut down here.
+    // The command system releases its clumps here.
+    m_pEntityPool->ShutDown();
+    m_pEntitySystem->Unload();
+    // The LAN broadcast server and client stop here.
     g_Core.GetWatchedFiles().ShutDown();
+    // The game unregisters from device changes here.
     m_IsSetup = false;
 }
 
-void Game::Update(float) {}
+void Game::Update(float)
+{
+    // The network system's per-update work stands here.
+    // While the front end is active, it and its starscape update here instead of the simulation.
+    const int steps = GetSimulationStepsPerUpdate();
+    for (int i = 0; i < steps; ++i)
+    {
+        UpdateSimulation();
+    }
+    // The developer tools' per-update work stands here; the core then reloads changed data files.
+}
 
 void Game::Render(bool) {}
 
 void Game::OnKeyboardEvent(const KeyboardEventInfo&) {}
 
 void Game::OnCursorMoved(int, int) {}
+
+int Game::GetSimulationStepsPerUpdate() const
+{
+    // A connected game client runs one step per update whatever the speed.
+    return m_GameSpeed;
+}
+
+void Game::UpdateSimulation()
+{
+    if (!m_IsSimulationStarted)
+    {
+        return;
+    }
+    // The server migration's per-update work and the achievements' update stand here.
+    // A migrating game runs its released ticks here instead.
+    // The host's turn stands here.
+    // A connected game client runs the ticks that the host released here instead.
+    UpdateSinglePlayerSimulation();
+}
+
+void Game::UpdateSinglePlayerSimulation()
+{
+    bool isRunning = true;
+    if (IsPaused())
+    {
+        isRunning = false;
+        if (m_SingleStepCount > 0)
+        {
+            isRunning = true;
+            --m_SingleStepCount;
+            // The debug menu's screenshot-per-step option is read here.
+        }
+    }
+    // A played-back record whose ticks are used up runs no tick here.
+    if (isRunning)
+    {
+        // An escape menu that the client wait opened is hidden again here.
+        SimulationTick();
+        // One released tick of the server update state is taken here.
+        // The command system flushes the commands received since the last tick into a clump here.
+    }
+    // The per-step screenshot is taken here.
+}
+
+void Game::SimulationTick()
+{
+    m_TickTimer.Start();
+    const int tick = g_TimeSystem.GetTick();
+    for (int i = 0; i < static_cast<int>(SimulationTickStep::COUNT); ++i)
+    {
+        const SimulationTickStep step = static_cast<SimulationTickStep>(i);
+        if (step == SimulationTickStep::PARTICLE_CLOCK && tick % PARTICLE_CLOCK_PERIOD != 0)
+        {
+            continue;
+        }
+        m_pSystems->RunTickStep(*this, step);
+    }
+    m_SimulatedSeconds += TICK_SECONDS;
+}
+
+void Game::CreateGame()
+{
+    LOG(L"Game: CreateGame.\n");
+    ASSERT(!m_IsGameCreated);
+    m_IsGameCreated = true;
+    g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
+    // The command system is given the galaxy here.
+    // The autosave skip is armed here.
+}
+
+void Game::ReleaseGame(bool keepStats)
+{
+    LOG(L"Game: ReleaseGame.\n");
+    ASSERT(m_IsGameCreated);
+    m_IsGameCreated = false;
+    m_PauseCount = 0;
+    m_SingleStepCount = 0;
+    m_IsMultiPlayerPaused = false;
+    m_PausesUsed = 0;
+    // The game setup is reset here.
+    if (m_IsSimulationStarted)
+    {
+        StopSimulation(keepStats);
+    }
+    // The command system is reset, all effects are released and the game events are reset here.
+}
+
+void Game::StartSimulation(int randomSeed)
+{
+    // The LAN broadcast server stops here.
+    ASSERT(m_IsGameCreated);
+    ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    Math::EnsureDeterministicFloatingPointMode();
+    g_TimeSystem.SetGameTime(0, 0.0);
+    m_GameSpeed = 1;
+    // The statistics are reset here.
+    g_Core.GetDeterministicRandomStream().Seed(randomSeed);
+    m_pGalaxy->StartNewGame();
+    // A saved or recorded game starts the galaxy and loads the save here instead, and hands its
+    // human players back from computer control.
+    // The path finder is prepared, the HUD's player screens refreshed and the pirate screen given
+    // its player here.
+    // Every planet resolves its pip-cloud definition again here.
+    // Unless a record plays back, the game options go to the galaxy's setup and recording starts
+    // here.
+    // Pending textures load and every entity's mesh is prepared here.
+    // The data files in use are registered for watching here.
+    m_IsSimulationStarted = true;
+    // A new game without a tutorial announces its start at the home planet here.
+}
+
+void Game::StopSimulation(bool keepStats)
+{
+    LOG(L"Game: StopSimulation.\n");
+    // The player screen's per-player tabs are cleared, the statistics finish and recording or
+    // playback stops here.
+    // The HUD's entity tree is reset here.
+    m_pGalaxy->ShutDown(keepStats);
+    // The checksum system is reset and its sync log closed here.
+    ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
+    m_IsSimulationStarted = false;
+    // The server update state and the tick-time history are reset here.
+}
+
+bool Game::IsPaused() const
+{
+    // A connected game client answers with the multiplayer pause flag here instead.
+    return m_PauseCount > 0;
+}
+
+void Game::ChangePaused(bool pause, bool showNotice)
+{
+    m_PauseCount += pause ? 1 : -1;
+    if (m_PauseCount < 0)
+    {
+        m_PauseCount = 0;
+    }
+    if (showNotice)
+    {
+        // The HUD shows "IDSPaused" or "IDSUnpaused" here.
+        m_ScreenshotCounter = 0;
+        m_PauseTick = g_TimeSystem.GetTick();
+    }
+}
+
+void Game::RequestSingleStep()
+{
+    if (IsPaused())
+    {
+        ++m_SingleStepCount;
+    }
+}
+
+void Game::ChangeGameSpeed(bool faster)
+{
+    constexpr int speedCount = static_cast<int>(sizeof(GAME_SPEEDS) / sizeof(GAME_SPEEDS[0]));
+    int index = 0;
+    while (index < speedCount && GAME_SPEEDS[index] != m_GameSpeed)
+    {
+        ++index;
+    }
+    if (index == speedCount)
+    {
+        return;
+    }
+    const int newIndex = faster ? (index + 1 < speedCount ? index + 1 : index) : (index > 0 ? index - 1 : index);
+    if (GAME_SPEEDS[newIndex] != m_GameSpeed)
+    {
+        m_GameSpeed = GAME_SPEEDS[newIndex];
+        // The HUD shows "IDS_CHANGEGAMESPEED" with the new speed here.
+    }
+}
 
 } // namespace Yarv

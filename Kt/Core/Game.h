@@ -2,14 +2,34 @@
 
 #include "Engine/Core/Core.h"
 
+#include <cstdint>
+
 namespace Yarv
 {
 
+class EntityPool;
+class EntitySystem;
+class Galaxy;
+class GameSystems;
+
 // The game: one global object that owns every game-side system and that the core drives through
-// its functor. For now the game has no systems of its own.
+// its functor. It decides each update how many simulation ticks run, fixes the order of the steps
+// inside a tick, and creates, starts, stops and releases games.
+//
+// Three nested states: no game (the front end), a game created, its simulation started. A new game
+// goes CreateGame, StartSimulation ... StopSimulation, ReleaseGame; releasing a game stops a
+// running simulation itself. Broken preconditions are reported and the code goes on.
 class Game : public Core::Functor
 {
 public:
+    // Simulation ticks per update that a single-player game can run at.
+    static constexpr int GAME_SPEEDS[] = {1, 2, 4, 6, 8};
+
+    Game();
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
     bool Setup() override;
     void Shutdown() override;
     void Update(float dt) override;
@@ -19,11 +39,61 @@ public:
 
     bool IsSetup() const { return m_IsSetup; }
 
+    void CreateGame();
+    void ReleaseGame(bool keepStats);
+    // A new game: the simulation's random stream starts from randomSeed and the galaxy is built.
+    void StartSimulation(int randomSeed);
+    void StopSimulation(bool keepStats);
+    bool IsGameCreated() const { return m_IsGameCreated; }
+    bool IsSimulationStarted() const { return m_IsSimulationStarted; }
+
+    bool IsPaused() const;
+    // Pause requests nest: each pause needs its own unpause, and the count never goes below 0.
+    void ChangePaused(bool pause, bool showNotice);
+    // While paused, lets one more tick run.
+    void RequestSingleStep();
+    void SetIsMultiPlayerPaused(bool isPaused) { m_IsMultiPlayerPaused = isPaused; }
+
+    // One entry up or down the list of speeds, clamped to it; a speed off the list stays.
+    void ChangeGameSpeed(bool faster);
+    int GetGameSpeed() const { return m_GameSpeed; }
+    int GetSimulationStepsPerUpdate() const;
+
+    // One simulation step of an update, and the tick it runs.
+    void UpdateSimulation();
+    void SimulationTick();
+
+    // Simulated seconds since the last drawn frame.
+    float GetSimulatedSeconds() const { return m_SimulatedSeconds; }
+
+    Galaxy& GetGalaxy() { return *m_pGalaxy; }
+    EntityPool& GetEntityPool() { return *m_pEntityPool; }
+
+    // The systems a tick calls; null puts the game's own back.
+    void SetSystems(GameSystems* pSystems);
+
 private:
+    void UpdateSinglePlayerSimulation();
     // Data files that reload when they change while the game runs.
     void RegisterWatchedFiles();
 
     bool m_IsSetup = false;
+    GameSystems* m_pSystems;
+    EntitySystem* m_pEntitySystem;
+    EntityPool* m_pEntityPool;
+
+    bool m_IsGameCreated = false;
+    bool m_IsSimulationStarted = false;
+    int32_t m_PauseCount = 0;
+    int32_t m_SingleStepCount = 0;
+    int32_t m_ScreenshotCounter = 0;
+    int32_t m_PauseTick = 0;
+    bool m_IsMultiPlayerPaused = false;
+    int32_t m_PausesUsed = 0;
+    int32_t m_GameSpeed = 1;
+    Galaxy* m_pGalaxy;
+    Timer<0> m_TickTimer;
+    float m_SimulatedSeconds = 0.0f;
 };
 
 extern Game g_Game;

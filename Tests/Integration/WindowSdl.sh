@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Under Xvfb with Mesa's software renderer: the SDL backend opens a window titled "Calvorin",
-# creates an OpenGL device, presents frames, and ends with exit code 0 when the window is closed.
+# Under Xvfb with Mesa's software renderer: the SDL backend opens a window titled "Calvorin" that
+# fits the screen (the 1024x768 the settings ask for does not fit 800x600), creates an OpenGL
+# device, presents frames, and ends with exit code 0 when the window is closed.
 source "$(dirname "$0")/Common.sh"
 window_tool=$2
 
 if [ -z "${DISPLAY:-}" ]; then
     # Run ourselves again inside a private X server.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 
@@ -26,10 +27,14 @@ case "$title" in
 esac
 
 sleep 1
+size=$("$window_tool" size Calvorin) || fail "could not read the window's size"
+width=${size%x*}
+height=${size#*x}
+[ "$width" -le 800 ] && [ "$height" -le 600 ] || fail "a ${size} window on an 800x600 screen"
 "$window_tool" close Calvorin >/dev/null || fail "could not ask the window to close"
 wait_for_exit "$pid" 20
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 grep -q "Created device: OpenGL" "$work/game.out" || fail "no OpenGL device was created"
 steps=$(sed -n 's/.*Core shut down after \([0-9]*\) update steps.*/\1/p' "$work/game.out")
 [ -n "$steps" ] && [ "$steps" -ge 20 ] || fail "expected update steps, saw '$steps'"
-echo "window '$title', $steps update steps"
+echo "window '$title' of $size, $steps update steps"

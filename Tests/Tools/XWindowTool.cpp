@@ -2,6 +2,7 @@
 // close: by the WM_DELETE_WINDOW protocol. Used by the window tests under Xvfb.
 //   XWindowTool find <title prefix>   prints the title, exit 0 when such a window exists
 //   XWindowTool close <title prefix>  asks that window to close
+//   XWindowTool size <title prefix>   prints the window's size as <width>x<height>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        fprintf(stderr, "usage: %s find|close <title prefix>\n", argv[0]);
+        fprintf(stderr, "usage: %s find|close|size <title prefix>\n", argv[0]);
         return 2;
     }
     Display* pDisplay = XOpenDisplay(nullptr);
@@ -79,6 +80,18 @@ int main(int argc, char** argv)
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(pDisplay, window, False, NoEventMask, &event);
         XFlush(pDisplay);
+    }
+    if (strcmp(argv[1], "size") == 0)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(pDisplay, window, &attributes) == 0)
+        {
+            XCloseDisplay(pDisplay);
+            return 1;
+        }
+        printf("%dx%d\n", attributes.width, attributes.height);
+        XCloseDisplay(pDisplay);
+        return 0;
     }
     printf("%s\n", title);
     XCloseDisplay(pDisplay);

@@ -16,6 +16,7 @@
 #include "Engine/Time/Timer.h"
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace Yarv::Fuzz
@@ -33,14 +34,17 @@ enum class Race
 
 const wchar_t* GetRaceName(Race race)
 {
+    // -1 is no enumerator: the switch would warn of it.
+    if (race == static_cast<Race>(-1))
+    {
+        return L"Invalid";
+    }
     switch (race)
     {
         case Race::Ostrel:
             return L"Ostrel";
         case Race::Helvath:
             return L"Helvath";
-        case static_cast<Race>(-1):
-            return L"Invalid";
         default:
             return nullptr;
     }
@@ -215,11 +219,11 @@ std::wstring WriteInputFile(const char* suffix, const uint8_t* data, size_t size
 {
     wchar_t folder[512];
     Platform::GetTemporaryFolder(folder, 512);
-    char path[1024];
     char narrowFolder[1024];
     Platform::WideToUtf8(narrowFolder, sizeof(narrowFolder), folder);
-    snprintf(path, sizeof(path), "%s/yarv-fuzz-%d-%s", narrowFolder, static_cast<int>(getpid()), suffix);
-    FILE* pFile = fopen(path, "wb");
+    const std::string path =
+        std::string(narrowFolder) + "/yarv-fuzz-" + std::to_string(static_cast<int>(getpid())) + "-" + suffix;
+    FILE* pFile = fopen(path.c_str(), "wb");
     if (pFile != nullptr)
     {
         if (size > 0)
@@ -229,7 +233,7 @@ std::wstring WriteInputFile(const char* suffix, const uint8_t* data, size_t size
         fclose(pFile);
     }
     wchar_t widePath[1024];
-    Platform::Utf8ToWide(widePath, 1024, path);
+    Platform::Utf8ToWide(widePath, 1024, path.c_str());
     return widePath;
 }
 

@@ -86,8 +86,9 @@ int main(int argc, char** argv)
         FileArchive* pArchive = system.OpenForWrite(Widen(path).c_str(), FileArchiveSystem::KIND_TEXT, isBitExact);
         Fuzz::SaveSample(*pArchive);
         system.CloseArchive(pArchive);
-        WriteAll(corpus + (isBitExact ? "/text/bit-exact" : "/text/decimals"),
-                 std::string(1, isBitExact ? '\x01' : '\x00') + ReadAll(path));
+        std::string input(1, isBitExact ? '\x01' : '\x00');
+        input += ReadAll(path);
+        WriteAll(corpus + (isBitExact ? "/text/bit-exact" : "/text/decimals"), input);
         remove(path.c_str());
     }
 

@@ -26,14 +26,17 @@ enum class FontId
 
 const wchar_t* GetFontIdName(FontId id)
 {
+    // -1 is no enumerator: the switch would warn of it.
+    if (id == static_cast<FontId>(-1))
+    {
+        return L"Invalid";
+    }
     switch (id)
     {
         case FontId::ButtonLabel:
             return L"ButtonLabel";
         case FontId::Title:
             return L"Title";
-        case static_cast<FontId>(-1):
-            return L"Invalid";
         default:
             return nullptr;
     }

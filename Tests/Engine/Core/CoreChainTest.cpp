@@ -46,8 +46,7 @@ const std::vector<std::wstring> SHUT_DOWN_CALLS = {
     L"stop audio system",  L"stop input devices", L"stop string system",
 };
 
-} // namespace
-
+// The fixture and its tests share the helpers' internal linkage.
 class CoreChainTest : public Testing::CoreTest
 {
 protected:
@@ -119,6 +118,52 @@ TEST_F(CoreChainTest, FailingGameSetupIsReported)
     Testing::ExpectedReports reports;
     EXPECT_FALSE(g_Core.StartUp());
     EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Failed to start the game.\r\n"}));
+}
+
+TEST_F(CoreChainTest, FailedStartNeverRunsTheGameAndEndsThePumpWithAFailure)
+{
+    struct FailureCase
+    {
+        const char* name;
+        EngineStep failingStep;
+        bool isGameSetupOk;
+        const wchar_t* report;
+    };
+    const FailureCase cases[] = {
+        {"an engine system", EngineStep::FONTS, true, L"Failed to start the font system.\r\n"},
+        {"the game's set-up", EngineStep::COUNT, false, L"Failed to start the game.\r\n"},
+    };
+    for (const FailureCase& failure : cases)
+    {
+        SCOPED_TRACE(failure.name);
+        if (!Platform::IsWindow(m_Window))
+        {
+            m_Window = Platform::CreateMainWindow(L"Calvorin", 640, 480, Core::WindowProc);
+        }
+        m_Systems.failingStep = failure.failingStep;
+        m_Game.setupResult = failure.isGameSetupOk;
+        m_Game.updateCount = 0;
+        m_Game.renderCount = 0;
+        ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+        Testing::ExpectedReports reports;
+
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            m_Clock.Advance(0.1);
+            g_Core.Tick();
+        }
+        g_Core.Update(Core::UPDATE_STEP);
+
+        EXPECT_TRUE(g_Core.HasStartFailed());
+        EXPECT_FALSE(g_Core.IsGameRunning());
+        EXPECT_EQ(m_Game.updateCount, 0);
+        EXPECT_EQ(m_Game.renderCount, 0);
+        EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{failure.report}));
+        EXPECT_FALSE(Platform::IsWindow(m_Window));
+        EXPECT_EQ(g_Core.RunMessagePump(), Core::EXIT_CODE_START_FAILED);
+        g_Core.Shutdown();
+        EXPECT_FALSE(g_Core.HasStartFailed());
+    }
 }
 
 TEST_F(CoreChainTest, StartUpTwiceRunsTheChainOnce)
@@ -208,5 +253,7 @@ TEST(CoreSystemsTest, RealChainStartsAndStopsTheEngineSystems)
     g_Core.Shutdown();
     Platform::ShutdownBackend();
 }
+
+} // namespace
 
 } // namespace Yarv

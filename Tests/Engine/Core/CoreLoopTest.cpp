@@ -2,6 +2,7 @@
 #include "Engine/Platform/GfxDevice.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Tests/Engine/Core/CoreTestFixture.h"
+#include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,8 @@ TEST_F(CoreLoopTest, RenderHoldsTheDeterministicRandomStreamLock)
     g_Core.RemoveFunctor(&m_Game);
     g_Core.SetFunctor(&game);
     ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    // The first tick starts the game; the second draws it.
+    g_Core.Tick();
     g_Core.Tick();
     EXPECT_TRUE(game.wasLocked);
     EXPECT_FALSE(g_Core.IsDeterministicRandomStreamLocked());
@@ -117,7 +120,7 @@ TEST_F(CoreLoopTest, PumpEndsWithZeroWhenTheWindowIsClosed)
     EXPECT_FALSE(Platform::IsWindow(m_Window));
 }
 
-TEST_F(CoreLoopTest, DeviceThatCanNeverBeCreatedIsReportedAndClosesTheWindow)
+TEST_F(CoreLoopTest, DeviceThatCanNeverBeCreatedIsReportedAndEndsThePumpWithAFailure)
 {
     Platform::SetGfxDeviceCreationFailsForTesting(true);
     ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
@@ -130,6 +133,57 @@ TEST_F(CoreLoopTest, DeviceThatCanNeverBeCreatedIsReportedAndClosesTheWindow)
     EXPECT_FALSE(g_Core.IsStarted());
     EXPECT_FALSE(Platform::IsWindow(m_Window));
     EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Failed to create the graphics device.\r\n"}));
+    EXPECT_EQ(g_Core.RunMessagePump(), Core::EXIT_CODE_START_FAILED);
+}
+
+// A game that asks to close after a number of update steps, or after far more frames than steps
+// (a loop that never waits would otherwise spin forever on a clock that only sleeping moves).
+class ClosingFunctor : public Testing::RecordingFunctor
+{
+public:
+    void Update(float dt) override
+    {
+        RecordingFunctor::Update(dt);
+        CloseAfter(updateCount == stepsToRun);
+    }
+    void Render(bool isWithinForceRender) override
+    {
+        RecordingFunctor::Render(isWithinForceRender);
+        CloseAfter(renderCount == 10 * stepsToRun);
+    }
+
+    int stepsToRun = 100;
+
+private:
+    void CloseAfter(bool isDone)
+    {
+        if (isDone)
+        {
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+};
+
+TEST_F(CoreLoopTest, HeadlessPumpSleepsUntilEachStepIsDue)
+{
+    ClosingFunctor game;
+    g_Core.RemoveFunctor(&m_Game);
+    g_Core.SetFunctor(&game);
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    const int sleptBefore = m_Clock.GetSleptMilliseconds();
+
+    EXPECT_EQ(g_Core.RunMessagePump(), 0);
+
+    EXPECT_EQ(game.updateCount, game.stepsToRun);
+    EXPECT_FLOAT_EQ(game.lastDt, Core::UPDATE_STEP);
+    // About one frame per step, and the time between them slept, not spun.
+    EXPECT_LE(game.renderCount, game.stepsToRun + 2);
+    const int slept = m_Clock.GetSleptMilliseconds() - sleptBefore;
+    EXPECT_GE(slept, game.stepsToRun * 10);
+    EXPECT_LE(slept, game.stepsToRun * 11 + 20);
+    g_Core.Shutdown();
+    g_Core.RemoveFunctor(&game);
+    g_Core.SetFunctor(&m_Game);
 }
 
 } // namespace Yarv

@@ -4,6 +4,7 @@
 #include "Tests/Engine/Core/CoreTestFixture.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -161,13 +162,23 @@ TEST_F(CoreWindowProcTest, ClosingTheWindowQuits)
     EXPECT_EQ(m_Messages.back(), Platform::WindowMessage::QUIT);
 }
 
-TEST_F(CoreWindowProcTest, TerminationSignalClosesTheWindowAsClosingItDoes)
+TEST_F(CoreWindowProcTest, TerminationSignalsCloseTheWindowAsClosingItDoes)
 {
     Platform::InstallTerminationHandler();
-    raise(SIGTERM);
-    Deliver({});
-    EXPECT_FALSE(Platform::IsWindow(m_Window));
-    EXPECT_EQ(m_Messages.back(), Platform::WindowMessage::QUIT);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(signalNumber);
+        if (!Platform::IsWindow(m_Window))
+        {
+            m_Window = Platform::CreateMainWindow(L"Calvorin", 640, 480, Core::WindowProc);
+        }
+        m_Messages.clear();
+        raise(signalNumber);
+        Deliver({});
+        EXPECT_FALSE(Platform::IsWindow(m_Window));
+        ASSERT_FALSE(m_Messages.empty());
+        EXPECT_EQ(m_Messages.back(), Platform::WindowMessage::QUIT);
+    }
 }
 
 } // namespace Yarv

@@ -56,7 +56,8 @@ TEST(ReportTest, FailedAssertionLogsLocatedLineAndShowsBox)
     ASSERT(1 + 1 == 3);
     const std::string logged = log.Close();
 
-    std::string location = "Tests\\Engine\\Debug\\ReportTest.cpp(" + std::to_string(line) + ")";
+    std::string location = "Tests\\Engine\\Debug\\ReportTest.cpp(";
+    location += std::to_string(line) + ")";
     location.resize(50, ' ');
     EXPECT_EQ(logged, BYTE_ORDER_MARK + location + ": assert! [1 + 1 == 3]\r\n");
 

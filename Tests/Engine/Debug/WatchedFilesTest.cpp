@@ -77,8 +77,7 @@ bool WaitForChanges(WatchedFiles& watchedFiles, int count)
     return true;
 }
 
-} // namespace
-
+// The fixture and its tests share the helpers' internal linkage.
 class WatchedFilesTest : public ::testing::Test
 {
 protected:
@@ -322,5 +321,7 @@ TEST_F(WatchedFilesCoreTest, UpdateStepRunsTheReloads)
     g_Core.Shutdown();
     EXPECT_FALSE(watchedFiles.IsEnabled());
 }
+
+} // namespace
 
 } // namespace Yarv

@@ -64,8 +64,7 @@ private:
     std::optional<std::string> m_Previous;
 };
 
-} // namespace
-
+// The fixture and its tests share the helpers' internal linkage.
 class StringSystemTest : public Testing::DataTreeTest
 {
 protected:
@@ -237,5 +236,7 @@ TEST(StringSystemDataTest, ShippedEnglishTableLoads)
     EXPECT_NE(String::Find(path.GetText(), L"DataSource/String/English.str"), nullptr) << Testing::ToNarrow(path);
     data.Clear();
 }
+
+} // namespace
 
 } // namespace Yarv

@@ -28,7 +28,11 @@ TEST_F(StringsChangedCallbackTest, EditedStringFileIsReloadedWhileTheGameRuns)
     g_StringSystem.Setup();
     EXPECT_STREQ(g_StringSystem.GetString(L"IDS_TITLE"), L"Before");
 
-    ASSERT_TRUE(g_Game.Setup());
+    {
+        // This tree holds no entity data, which the entity system reports as it loads.
+        Testing::ExpectedReports entityDataReports;
+        ASSERT_TRUE(g_Game.Setup());
+    }
     WatchedFiles& watchedFiles = g_Core.GetWatchedFiles();
     EXPECT_EQ(watchedFiles.GetWatchedFileCount(), 1);
 

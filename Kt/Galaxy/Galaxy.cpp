@@ -1,0 +1,456 @@
+#include "Kt/Galaxy/Galaxy.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IRelease.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+GalaxySystems s_DefaultGalaxySystems;
+
+// When a step of the update runs: on ticks that its period divides. A step whose period is one of
+// the galaxy's six period members names the member; the others have a fixed period.
+struct UpdateStepSchedule
+{
+    GalaxyUpdateStep step;
+    const wchar_t* name;
+    int period;
+    int periodMember; // -1 for a fixed period
+};
+
+constexpr int NO_MEMBER = -1;
+// The long period of the orbit bodies' dynamics, given to that step as a flag.
+constexpr int LONG_PERIOD_MEMBER = 1;
+
+constexpr UpdateStepSchedule UPDATE_SCHEDULE[] = {
+    {GalaxyUpdateStep::SPATIAL, L"Spatial", 1, NO_MEMBER},
+    {GalaxyUpdateStep::SENSORS, L"Sensors", 1, NO_MEMBER},
+    {GalaxyUpdateStep::PLAYER_RESEARCH, L"PlayerResearch", 100, NO_MEMBER},
+    {GalaxyUpdateStep::PLAYER_ECONOMY, L"PlayerEconomy", 100, NO_MEMBER},
+    {GalaxyUpdateStep::PLAYER_RANKINGS, L"PlayerRankings", 5000, NO_MEMBER},
+    {GalaxyUpdateStep::CAPITAL_SHIPS, L"CapitalShips", 100, NO_MEMBER},
+    {GalaxyUpdateStep::ORBITS, L"Orbits", 50, NO_MEMBER},
+    {GalaxyUpdateStep::PLANETS, L"Planets", 50, NO_MEMBER},
+    {GalaxyUpdateStep::AI_UPDATES, L"AIUpdates", 1, NO_MEMBER},
+    {GalaxyUpdateStep::SPACE_MINES, L"SpaceMines", 100, NO_MEMBER},
+    {GalaxyUpdateStep::STARS, L"Stars", 1, NO_MEMBER},
+    {GalaxyUpdateStep::STAR_BASES, L"StarBases", 1, NO_MEMBER},
+    {GalaxyUpdateStep::SQUAD_OWNERS_AND_SQUADS, L"SquadOwnersAndSquads", 0, 4},
+    {GalaxyUpdateStep::SQUADS_FREQUENT, L"SquadsFrequent", 0, 5},
+    {GalaxyUpdateStep::ENTRY_VEHICLES, L"EntryVehicles", 10, NO_MEMBER},
+    {GalaxyUpdateStep::FRIGATES, L"Frigates", 100, NO_MEMBER},
+    {GalaxyUpdateStep::DAMAGE, L"Damage", 1, NO_MEMBER},
+    {GalaxyUpdateStep::DYNAMICS_SHIPS, L"DynamicsShips", 0, 2},
+    {GalaxyUpdateStep::DYNAMICS_ORBIT_BODIES, L"DynamicsOrbitBodies", 0, 0},
+    {GalaxyUpdateStep::DYNAMICS_FIGHTERS_AND_ENTRY_VEHICLES, L"DynamicsFightersAndEntryVehicles", 0, 3},
+    {GalaxyUpdateStep::ANTI_MATTER_POOLS, L"AntiMatterPools", 50, NO_MEMBER},
+    {GalaxyUpdateStep::BUFFS, L"Buffs", 50, NO_MEMBER},
+    {GalaxyUpdateStep::CANNON_SHELLS, L"CannonShells", 10, NO_MEMBER},
+    {GalaxyUpdateStep::ABILITIES, L"Abilities", 50, NO_MEMBER},
+    {GalaxyUpdateStep::CARGO, L"Cargo", 100, NO_MEMBER},
+    {GalaxyUpdateStep::PIRATE_RAIDS, L"PirateRaids", 100, NO_MEMBER},
+    {GalaxyUpdateStep::DEBRIS, L"Debris", 1, NO_MEMBER},
+    {GalaxyUpdateStep::PLANET_MODULES, L"PlanetModules", 1, NO_MEMBER},
+    {GalaxyUpdateStep::MARKET, L"Market", 1, NO_MEMBER},
+    {GalaxyUpdateStep::MARKET_STATS, L"MarketStats", 1, NO_MEMBER},
+    {GalaxyUpdateStep::DIPLOMATIC_VICTORY, L"DiplomaticVictory", 1, NO_MEMBER},
+    {GalaxyUpdateStep::VICTORY_AND_DEFEAT, L"VictoryAndDefeat", 1, NO_MEMBER},
+    {GalaxyUpdateStep::DEAD_ENTITIES_LEAVE, L"DeadEntitiesLeave", 1, NO_MEMBER},
+};
+constexpr int UPDATE_STEP_COUNT = static_cast<int>(GalaxyUpdateStep::COUNT);
+static_assert(sizeof(UPDATE_SCHEDULE) / sizeof(UPDATE_SCHEDULE[0]) == UPDATE_STEP_COUNT);
+
+constexpr bool IsScheduleInStepOrder()
+{
+    for (int i = 0; i < UPDATE_STEP_COUNT; ++i)
+    {
+        if (static_cast<int>(UPDATE_SCHEDULE[i].step) != i)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(IsScheduleInStepOrder());
+
+constexpr int32_t INITIAL_UPDATE_PERIODS[Galaxy::UPDATE_PERIOD_COUNT] = {10, 100, 10, 10, 50, 10};
+
+// The systems a new entity is offered to, in this order.
+const GalaxySystem ADD_ORDER[] = {
+    GalaxySystem::ATTACKERS,       GalaxySystem::PLANET_BOMBERS, GalaxySystem::BUFFS,
+    GalaxySystem::CANNON_SHELLS,   GalaxySystem::DAMAGE,         GalaxySystem::ANTI_MATTER_POOLS,
+    GalaxySystem::MOVERS,          GalaxySystem::ORBITS,         GalaxySystem::ORDERS,
+    GalaxySystem::CARGO,           GalaxySystem::DEBRIS,         GalaxySystem::SPATIAL,
+    GalaxySystem::SOUND_POSITIONS, GalaxySystem::SQUADS,         GalaxySystem::PLANET_MODULES,
+    GalaxySystem::SENSORS,         GalaxySystem::AI_UPDATES,
+};
+
+const wchar_t* const SYSTEM_NAMES[] = {
+    L"Players",        L"Game",         L"Effects", L"Abilities",       L"Attackers",     L"PlanetBombers",
+    L"Buffs",          L"CannonShells", L"Damage",  L"AntiMatterPools", L"Movers",        L"Orbits",
+    L"Orders",         L"Planets",      L"Cargo",   L"PirateRaids",     L"Debris",        L"Spatial",
+    L"SoundPositions", L"Sensors",      L"Squads",  L"Stars",           L"PlanetModules", L"PipCloudContainers",
+    L"AIUpdates",      L"Parent",
+};
+static_assert(sizeof(SYSTEM_NAMES) / sizeof(SYSTEM_NAMES[0]) == static_cast<int>(GalaxySystem::COUNT));
+
+// The types that shutting a galaxy down releases, in this order; their owners release the rest.
+const EntityType::Enum RELEASE_ALL_ORDER[] = {
+    EntityType::SpaceMine,        EntityType::CannonShell,      EntityType::Debris, EntityType::CapitalShip,
+    EntityType::Frigate,          EntityType::StarBase,         EntityType::Squad,  EntityType::Fighter,
+    EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star,
+};
+
+bool IsEntityTypeInRange(EntityType::Enum entityType)
+{
+    return entityType >= 0 && entityType < EntityType::Count;
+}
+
+} // namespace
+
+const wchar_t* GetGalaxyUpdateStepName(GalaxyUpdateStep step)
+{
+    const int index = static_cast<int>(step);
+    return index >= 0 && index < UPDATE_STEP_COUNT ? UPDATE_SCHEDULE[index].name : L"Invalid";
+}
+
+const wchar_t* GetGalaxySystemName(GalaxySystem system)
+{
+    const int index = static_cast<int>(system);
+    return index >= 0 && index < static_cast<int>(GalaxySystem::COUNT) ? SYSTEM_NAMES[index] : L"Invalid";
+}
+
+// Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
+// and its removal do nothing.
+void GalaxySystems::RunUpdateStep(Galaxy&, GalaxyUpdateStep, const GalaxyStepTime&) {}
+
+void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
+
+void GalaxySystems::RemoveEntity(Galaxy&, GalaxySystem, Entity&, bool) {}
+
+void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
+
+Galaxy::Galaxy(EntityPool& entityPool)
+    : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_isInReadContents(false),
+      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0)
+{
+    for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
+    {
+        m_UpdatePeriods[i] = INITIAL_UPDATE_PERIODS[i];
+    }
+}
+
+Galaxy::~Galaxy()
+{
+    AssertCleared();
+}
+
+void Galaxy::SetSystems(GalaxySystems* pSystems)
+{
+    m_pSystems = pSystems != nullptr ? pSystems : &s_DefaultGalaxySystems;
+}
+
+void Galaxy::AssertCleared() const
+{
+    ASSERT(m_IsStartedUp == false);
+    ASSERT(m_NextEntityID == 0);
+    for (int i = 0; i < EntityType::Count; ++i)
+    {
+        ASSERT_TEXT(m_EntityListOfType[i].Size() == 0, L"m_EntityListOfType.At(i).Size() == 0");
+    }
+}
+
+void Galaxy::StartUp()
+{
+    AssertCleared();
+    // The antimatter pool system's list is checked empty here.
+    ASSERT(!m_IsStartedUp);
+    m_IsStartedUp = true;
+    // The music system's per-game state, the tutorial, the pirate raids, the market and its
+    // statistics start, and the galaxy registers for setting changes, here.
+}
+
+void Galaxy::StartNewGame()
+{
+    // The game's setup is copied into the galaxy here.
+    StartUp();
+    // The galaxy generator builds the galaxy of the setup here.
+    // The pip cloud container system creates its containers here.
+}
+
+void Galaxy::ShutDown(bool keepStats)
+{
+    ASSERT(m_IsStartedUp);
+    m_IsStartedUp = false;
+    // The galaxy leaves the setting callbacks here.
+    FlushCreatedEntities();
+    FlushReleasedEntities();
+    m_NextEntityID = 0;
+    ReleaseAllEntities();
+    // The pip cloud container system releases its containers here.
+    // The player system releases its players here, given keepStats.
+    ASSERT(m_NextEntityID == 0);
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        ASSERT_TEXT(m_EntityListOfType[entityType].Size() == 0, L"m_EntityListOfType.At(entityType).Size() == 0");
+    }
+    // An owner that failed to release its entities has been reported; its entities go now all the
+    // same, so that no list of the next game holds an entity whose memory is gone.
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+    }
+    // The galaxy setup, the tutorial, the damage system, the pirate raids, the sensor system's last
+    // update frame and the skybox are reset here.
+    m_EntityIndex.Clear();
+}
+
+Entity* Galaxy::CreateEntity(const EntityDefName& defName)
+{
+    ASSERT(m_IsStartedUp || m_isInReadContents);
+    Entity* const pEntity = m_EntityPool.CreateEntity(defName);
+    ASSERT(pEntity != NULL);
+    if (pEntity == nullptr)
+    {
+        return nullptr;
+    }
+    pEntity->GetEntityDef()->IncrementCreateCount();
+    m_CreatedEntities.PushBack(pEntity);
+    if (!m_isInReadContents)
+    {
+        pEntity->SetGalaxyAndEntityID(m_NextEntityID, this);
+        m_EntityIndex.Insert(m_NextEntityID, pEntity);
+        ++m_NextEntityID;
+    }
+    return pEntity;
+}
+
+void Galaxy::ReleaseEntity(Entity* pEntity)
+{
+    ASSERT(pEntity != NULL);
+    if (pEntity == nullptr || IsEntityReleased(pEntity))
+    {
+        return;
+    }
+    m_ReleasedEntities.PushBack(pEntity);
+    EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(pEntity->GetEntityID());
+    if (pEntry != nullptr && pEntry->pEntity == pEntity)
+    {
+        pEntry->isReleased = true;
+    }
+}
+
+bool Galaxy::IsEntityReleased(const Entity* pEntity) const
+{
+    if (pEntity == nullptr)
+    {
+        return false;
+    }
+    const EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(pEntity->GetEntityID());
+    if (pEntry != nullptr && pEntry->pEntity == pEntity)
+    {
+        return pEntry->isReleased;
+    }
+    // Not indexed: an entity read from a save before its first flush, or one already taken out
+    // of the galaxy and waiting to be destroyed.
+    return m_ReleasedEntities.Contains(const_cast<Entity*>(pEntity));
+}
+
+Entity* Galaxy::GetEntityByID(int entityID) const
+{
+    const EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(entityID);
+    if (pEntry == nullptr || pEntry->position.GetInternalNodePtr() == nullptr || pEntry->isReleased)
+    {
+        return nullptr;
+    }
+    return pEntry->pEntity;
+}
+
+EntityList& Galaxy::GetEntityListOfType(EntityType::Enum entityType)
+{
+    ASSERT(IsEntityTypeInRange(entityType));
+    return m_EntityListOfType[IsEntityTypeInRange(entityType) ? entityType : 0];
+}
+
+const EntityList& Galaxy::GetEntityListOfType(EntityType::Enum entityType) const
+{
+    ASSERT(IsEntityTypeInRange(entityType));
+    return m_EntityListOfType[IsEntityTypeInRange(entityType) ? entityType : 0];
+}
+
+void Galaxy::FlushCreatedEntities()
+{
+    for (EntityList::Iterator i = m_CreatedEntities.Begin(); i != m_CreatedEntities.End(); ++i)
+    {
+        AddEntity(**i);
+    }
+    m_CreatedEntities.Clear();
+    m_pSystems->OnCreatedEntitiesFlushed(*this);
+}
+
+void Galaxy::AddEntity(Entity& entity)
+{
+    EntityList& list = GetEntityListOfType(entity.GetEntityDef()->GetEntityType());
+    const EntityList::Iterator position = list.Insert(list.End(), &entity);
+    // A save's contents are indexed here, once the reader has set their saved ids.
+    const int entityID = entity.GetEntityID();
+    if (entityID != -1)
+    {
+        const bool isNewEntry = m_EntityIndex.Find(entityID) == nullptr;
+        EntityIDIndex::Entry& entry = m_EntityIndex.Insert(entityID, &entity);
+        if (isNewEntry)
+        {
+            entry.isReleased = m_ReleasedEntities.Contains(&entity);
+        }
+        // Two entities with one id would leave lookups answering for only one of them.
+        ASSERT_TEXT(entry.pEntity == &entity, L"!HasDuplicateEntityID(m_EntityListOfType.At(pEntity->GetDef()->type))");
+        if (entry.pEntity == &entity)
+        {
+            entry.position = position;
+        }
+    }
+    // An entity with a render part registers for drawing here.
+    for (const GalaxySystem system : ADD_ORDER)
+    {
+        m_pSystems->AddEntity(*this, system, entity);
+    }
+}
+
+void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
+{
+    for (int i = 0; i < static_cast<int>(GalaxySystem::COUNT); ++i)
+    {
+        m_pSystems->RemoveEntity(*this, static_cast<GalaxySystem>(i), entity, isReleased);
+    }
+}
+
+void Galaxy::RemoveEntity(Entity& entity)
+{
+    const EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(entity.GetEntityID());
+    if (pEntry != nullptr && pEntry->pEntity == &entity)
+    {
+        if (pEntry->position.GetInternalNodePtr() != nullptr)
+        {
+            GetEntityListOfType(entity.GetEntityDef()->GetEntityType()).Erase(pEntry->position);
+        }
+        m_EntityIndex.Erase(entity.GetEntityID());
+    }
+    else
+    {
+        GetEntityListOfType(entity.GetEntityDef()->GetEntityType()).TryRemove(&entity);
+    }
+    RemoveEntityFromSystems(entity, true);
+    IRelease* const pRelease = entity.GetIReleasePtr();
+    if (pRelease != nullptr)
+    {
+        pRelease->OnRelease();
+    }
+}
+
+void Galaxy::FlushReleasedEntities()
+{
+    while (m_ReleasedEntities.Size() > 0)
+    {
+        // Release hooks may queue more entities (a ship its weapons): the walk reaches them too.
+        for (EntityList::Iterator i = m_ReleasedEntities.Begin(); i != m_ReleasedEntities.End(); ++i)
+        {
+            RemoveEntity(**i);
+        }
+        DestroyReleasedEntities();
+        // Entities released while others were destroyed go in another pass.
+    }
+}
+
+void Galaxy::DestroyReleasedEntities()
+{
+    const EntityList released = m_ReleasedEntities;
+    m_ReleasedEntities.Clear();
+    for (EntityList::ConstIterator i = released.Begin(); i != released.End(); ++i)
+    {
+        Entity* const pEntity = *i;
+        const bool isStillCreated = m_CreatedEntities.Contains(pEntity);
+        ASSERT_TEXT(!isStillCreated, L"!m_CreatedEntities.Contains(*i)");
+        if (isStillCreated)
+        {
+            // Destroyed before it was ever added: the pending list must not keep its address.
+            m_CreatedEntities.TryRemove(pEntity);
+        }
+        m_EntityPool.ReleaseEntity(pEntity);
+        // Destroying an entity may have queued one already destroyed in this pass.
+        m_ReleasedEntities.TryRemove(pEntity);
+    }
+}
+
+void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum entityType)
+{
+    const EntityList& list = GetEntityListOfType(entityType);
+    for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+    {
+        ReleaseEntity(*i);
+    }
+    FlushReleasedEntities();
+}
+
+void Galaxy::ReleaseAllEntities()
+{
+    for (const EntityType::Enum entityType : RELEASE_ALL_ORDER)
+    {
+        ReleaseAllEntitiesOfType(entityType);
+    }
+}
+
+int Galaxy::GetUpdatePeriod(GalaxyUpdateStep step) const
+{
+    const int index = static_cast<int>(step);
+    ASSERT(index >= 0 && index < UPDATE_STEP_COUNT);
+    if (index < 0 || index >= UPDATE_STEP_COUNT)
+    {
+        return 1;
+    }
+    const UpdateStepSchedule& schedule = UPDATE_SCHEDULE[index];
+    return schedule.periodMember == NO_MEMBER ? schedule.period : m_UpdatePeriods[schedule.periodMember];
+}
+
+void Galaxy::Update()
+{
+    if (m_IsLoadScreenShown)
+    {
+        m_IsLoadScreenShown = false;
+        // The loading screen ends here.
+    }
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    ASSERT(m_CreatedEntities.Size() == 0);
+    ASSERT(m_ReleasedEntities.Size() == 0);
+    // The path finder hears here that a galaxy update runs.
+
+    const int tick = g_TimeSystem.GetTick();
+    const bool isLongPeriodTick = tick % m_UpdatePeriods[LONG_PERIOD_MEMBER] == 0;
+    for (int i = 0; i < UPDATE_STEP_COUNT; ++i)
+    {
+        const GalaxyUpdateStep step = static_cast<GalaxyUpdateStep>(i);
+        const int period = GetUpdatePeriod(step);
+        if (tick % period != 0)
+        {
+            continue;
+        }
+        const GalaxyStepTime time = {static_cast<float>(period) / 100.0f, isLongPeriodTick};
+        m_pSystems->RunUpdateStep(*this, step, time);
+    }
+    FlushCreatedEntities();
+    FlushReleasedEntities();
+
+    // The path finder hears here that the galaxy update is over.
+}
+
+} // namespace Yarv

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
+#include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Galaxy/EntityIDIndex.h"
+#include "Kt/Galaxy/GalaxySystems.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class Entity;
+class EntityDefName;
+class EntityPool;
+
+struct GalaxyEntityListTag;
+// Every entity list of the galaxy takes its nodes from one shared pool.
+using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
+
+// The world of one game: it owns every entity and runs the whole simulation's per-tick update in
+// one fixed order.
+//
+// Entities come and go only through the galaxy. A created entity gets its id at once but joins the
+// type lists and the galaxy-wide systems only when created entities are flushed; a released one is
+// only queued, and leaves every system and is destroyed when released entities are flushed. Both
+// flushes run after the commands of a tick and at the end of every update, so between ticks
+// nothing is pending. Until it is destroyed, an entity stays in memory for every system that may
+// still hold it.
+//
+// Stopped (no entities, id counter 0) -> started by StartNewGame (or StartUp and a save's
+// contents) -> stopped again by ShutDown, which destroys every entity; the galaxy is reused from
+// game to game.
+class Galaxy
+{
+public:
+    // The six period members of the update schedule, first to sixth.
+    static constexpr int UPDATE_PERIOD_COUNT = 6;
+
+    explicit Galaxy(EntityPool& entityPool);
+    ~Galaxy();
+    Galaxy(const Galaxy&) = delete;
+    Galaxy& operator=(const Galaxy&) = delete;
+
+    void StartUp();
+    void StartNewGame();
+    void ShutDown(bool keepStats);
+    bool IsStartedUp() const { return m_IsStartedUp; }
+
+    // Never null. The entity is found by id and updated only after the next flush.
+    Entity* CreateEntity(const EntityDefName& defName);
+    // Queues the entity for destruction at the next flush; queuing it again does nothing.
+    void ReleaseEntity(Entity* pEntity);
+    bool IsEntityReleased(const Entity* pEntity) const;
+    // The live entity of the id: null for an unknown id, -1, an entity not yet flushed in, and
+    // a released one.
+    Entity* GetEntityByID(int entityID) const;
+
+    EntityList& GetEntityListOfType(EntityType::Enum entityType);
+    const EntityList& GetEntityListOfType(EntityType::Enum entityType) const;
+    const EntityList& GetStars() const { return GetEntityListOfType(EntityType::Star); }
+
+    void FlushCreatedEntities();
+    void FlushReleasedEntities();
+    void ReleaseAllEntitiesOfType(EntityType::Enum entityType);
+
+    // Tells every system to forget the entity; isReleased is false for an entity that died and
+    // stays until it is released.
+    void RemoveEntityFromSystems(Entity& entity, bool isReleased);
+
+    // One tick of the galaxy, run by the game before the tick's checksum.
+    void Update();
+
+    // The period in ticks of a step of the update: it runs on the ticks that the period divides.
+    int GetUpdatePeriod(GalaxyUpdateStep step) const;
+
+    int GetNextEntityID() const { return m_NextEntityID; }
+
+    // The galaxy-wide systems' calls; null puts the galaxy's own back.
+    void SetSystems(GalaxySystems* pSystems);
+
+private:
+    void AssertCleared() const;
+    void AddEntity(Entity& entity);
+    void RemoveEntity(Entity& entity);
+    void ReleaseAllEntities();
+    void DestroyReleasedEntities();
+
+    EntityPool& m_EntityPool;
+    GalaxySystems* m_pSystems;
+    bool m_isInReadContents;
+    bool m_IsLoadScreenShown;
+    bool m_IsStartedUp;
+    int32_t m_NextEntityID;
+    EntityList m_EntityListOfType[EntityType::Count];
+    EntityList m_CreatedEntities;
+    EntityList m_ReleasedEntities;
+    EntityIDIndex m_EntityIndex;
+    int32_t m_UpdatePeriods[UPDATE_PERIOD_COUNT];
+};
+
+} // namespace Yarv
