@@ -1,10 +1,13 @@
 #include "Kt/Core/Game.h"
 
+#include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
@@ -31,6 +34,21 @@ const wchar_t* const TICK_STEP_NAMES[] = {
 };
 static_assert(sizeof(TICK_STEP_NAMES) / sizeof(TICK_STEP_NAMES[0]) == static_cast<int>(SimulationTickStep::COUNT));
 
+// What the checksums read of the game. The galaxy's own checksum, its breakdown and the save body
+// join here with the galaxy's save block.
+class GameCheckSumSource : public CheckSumSystem::Source
+{
+public:
+    int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
+};
+
+GameCheckSumSource s_GameCheckSumSource;
+
+bool IsUserInterfacePredictionDisabled()
+{
+    return g_Game.GetCommandSystem().IsUserInterfacePredictionDisabled();
+}
+
 } // namespace
 
 const wchar_t* GetSimulationTickStepName(SimulationTickStep step)
@@ -47,10 +65,8 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             // The record system records or plays back this tick here.
             break;
         case SimulationTickStep::COMMANDS:
-            // The command system executes the commands due at this tick here, and ends with these
-            // flushes of the galaxy's created and released entities.
-            game.GetGalaxy().FlushCreatedEntities();
-            game.GetGalaxy().FlushReleasedEntities();
+            // Ends with the flushes of the galaxy's created and released entities.
+            game.GetCommandSystem().ExecuteDueCommands();
             break;
         case SimulationTickStep::TUTORIAL:
             // The galaxy's tutorial updates here.
@@ -59,8 +75,9 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetGalaxy().Update();
             break;
         case SimulationTickStep::CHECKSUM:
-            // The checksum system caches the tick's checksum, takes its periodic snapshot and writes
-            // the tick's sync-log line here.
+            game.GetCheckSumSystem().CacheCheckSum(&game.GetGalaxy(), false);
+            game.GetCheckSumSystem().SaveTickSnapshot(&game.GetGalaxy());
+            game.GetCheckSumSystem().LogTick(&game.GetGalaxy());
             break;
         case SimulationTickStep::STATISTICS:
             // The game statistics take their samples here.
@@ -87,15 +104,21 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
-      m_pGalaxy(nullptr), m_TickTimer(false)
+      m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
+      m_TickTimer(false)
 {
     m_pGalaxy = new Galaxy(*m_pEntityPool);
+    m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
+    m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
+    m_pCheckSumSystem->SetSource(&s_GameCheckSumSource);
 }
 
 Game::~Game()
 {
     ASSERT(!m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    delete m_pCheckSumSystem;
+    delete m_pCommandSystem;
     delete m_pGalaxy;
     m_pGalaxy = nullptr;
     delete m_pEntityPool;
@@ -115,7 +138,8 @@ bool Game::Setup()
     // The mesh point-name cache is prepared here when the setting "MeshMock" is on.
     // The brush animations, player themes and pictures, pip-cloud brushes, asteroid, exhaust trail,
     // dust-cloud and post-process data load here.
-    // The command system reserves room for 10,000 clumps here.
+    m_pCommandSystem->ReserveClumps();
+    UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // The game setup, the particle definitions and the user-input ids start here.
     // The gameplay constants start here.
     // The camera system, the particle system and the HUD colour table start here.
@@ -179,7 +203,8 @@ void Game::Shutdown()
     // the HUD, the front end, the particle system and the camera system shut down here.
     // The gameplay constants shut down here.
     // The particle definitions and the network system shut down here.
-    // The command system releases its clumps here.
+    m_pCommandSystem->ReleaseClumps();
+    UISimulation::SetForceSimulationValuesQuery(nullptr);
     m_pEntityPool->ShutDown();
     m_pEntitySystem->Unload();
     // The LAN broadcast server and client stop here.
@@ -244,7 +269,7 @@ void Game::UpdateSinglePlayerSimulation()
         // An escape menu that the client wait opened is hidden again here.
         SimulationTick();
         // One released tick of the server update state is taken here.
-        // The command system flushes the commands received since the last tick into a clump here.
+        m_pCommandSystem->FlushPendingCommands();
     }
     // The per-step screenshot is taken here.
 }
@@ -271,7 +296,7 @@ void Game::CreateGame()
     ASSERT(!m_IsGameCreated);
     m_IsGameCreated = true;
     g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
-    // The command system is given the galaxy here.
+    m_pCommandSystem->SetGalaxy(m_pGalaxy);
     // The autosave skip is armed here.
 }
 
@@ -289,7 +314,8 @@ void Game::ReleaseGame(bool keepStats)
     {
         StopSimulation(keepStats);
     }
-    // The command system is reset, all effects are released and the game events are reset here.
+    m_pCommandSystem->Reset();
+    // All effects are released and the game events are reset here.
 }
 
 void Game::StartSimulation(int randomSeed)
@@ -323,7 +349,7 @@ void Game::StopSimulation(bool keepStats)
     // playback stops here.
     // The HUD's entity tree is reset here.
     m_pGalaxy->ShutDown(keepStats);
-    // The checksum system is reset and its sync log closed here.
+    m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
     m_IsSimulationStarted = false;
     // The server update state and the tick-time history are reset here.

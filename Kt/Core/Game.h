@@ -7,6 +7,8 @@
 namespace Yarv
 {
 
+class CheckSumSystem;
+class CommandSystem;
 class EntityPool;
 class EntitySystem;
 class Galaxy;
@@ -67,6 +69,8 @@ public:
     float GetSimulatedSeconds() const { return m_SimulatedSeconds; }
 
     Galaxy& GetGalaxy() { return *m_pGalaxy; }
+    CommandSystem& GetCommandSystem() { return *m_pCommandSystem; }
+    CheckSumSystem& GetCheckSumSystem() { return *m_pCheckSumSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
 
     // The systems a tick calls; null puts the game's own back.
@@ -92,6 +96,8 @@ private:
     int32_t m_PausesUsed = 0;
     int32_t m_GameSpeed = 1;
     Galaxy* m_pGalaxy;
+    CommandSystem* m_pCommandSystem;
+    CheckSumSystem* m_pCheckSumSystem;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Kt/Command/Types/EntityListSettingCommandBase.h"
+
+namespace Yarv
+{
+
+// Steps the auto-attack range of a selection.
+class ChangeAutoAttackRangeCommand : public EntityListSettingCommandBase
+{
+public:
+    ChangeAutoAttackRangeCommand();
+};
+
+} // namespace Yarv

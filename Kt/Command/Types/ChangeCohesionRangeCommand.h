@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Kt/Command/Types/EntityListSettingCommandBase.h"
+
+namespace Yarv
+{
+
+// Steps the cohesion range of the fleets of a selection.
+class ChangeCohesionRangeCommand : public EntityListSettingCommandBase
+{
+public:
+    ChangeCohesionRangeCommand();
+};
+
+} // namespace Yarv

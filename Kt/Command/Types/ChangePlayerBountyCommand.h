@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Raises the bounty on another player.
+class ChangePlayerBountyCommand : public Command
+{
+public:
+    ChangePlayerBountyCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
+    {
+        actingPlayerIndex = playerChangingBounty;
+        return true;
+    }
+
+    int32_t playerChangingBounty = -1;
+    int32_t bountyPlayerIndex = -1;
+    float delta = 0.0f;
+};
+
+} // namespace Yarv

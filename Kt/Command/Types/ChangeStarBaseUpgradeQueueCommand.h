@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Queues or cancels a stage of a star base upgrade.
+class ChangeStarBaseUpgradeQueueCommand : public Command
+{
+public:
+    ChangeStarBaseUpgradeQueueCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    int32_t upgradeEntityID = -1;
+    bool isIncrease = false;
+};
+
+} // namespace Yarv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// A standing setting switched on a selection, the new value taken from its first entity. Shared by the kinds that carry
+// the same payload.
+class EntityListSettingCommandBase : public Command
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    EntityIDList entityIDs;
+
+protected:
+    explicit EntityListSettingCommandBase(int32_t commandId) : Command(commandId) {}
+};
+
+} // namespace Yarv

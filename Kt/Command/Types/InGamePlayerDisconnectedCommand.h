@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// A player left the game or surrendered.
+class InGamePlayerDisconnectedCommand : public Command
+{
+public:
+    InGamePlayerDisconnectedCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
+    {
+        actingPlayerIndex = playerIndex;
+        return true;
+    }
+
+    int32_t playerIndex = -1;
+    bool isForSurrender = false;
+};
+
+} // namespace Yarv

@@ -1,0 +1,23 @@
+#include "Kt/Command/Types/LobbyChatMessageCommand.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Kt/Command/CommandID.h"
+
+namespace Yarv
+{
+
+LobbyChatMessageCommand::LobbyChatMessageCommand() : Command(CommandID::LOBBY_CHAT_MESSAGE) {}
+
+void LobbyChatMessageCommand::Load(Archive& archive)
+{
+    archive.ReadString(L"", message.GetText(), message.BUFFER_SIZE);
+    CommandPayload::ReadPlayerIndex(archive, L"", sender);
+}
+
+void LobbyChatMessageCommand::Save(Archive& archive) const
+{
+    archive.WriteString(L"", message.GetText(), message.BUFFER_SIZE);
+    CommandPayload::WritePlayerIndex(archive, L"", sender);
+}
+
+} // namespace Yarv

@@ -1,0 +1,20 @@
+#include "Kt/Command/Types/ResearchUpgradeCommandBase.h"
+
+#include "Engine/Archive/Archive.h"
+
+namespace Yarv
+{
+
+void ResearchUpgradeCommandBase::Load(Archive& archive)
+{
+    archive.ReadInt(L"PlayerIndex", playerIndex);
+    archive.ReadSingleLine(L"ResearchSubjectType", researchSubjectType);
+}
+
+void ResearchUpgradeCommandBase::Save(Archive& archive) const
+{
+    archive.WriteInt(L"PlayerIndex", playerIndex);
+    archive.WriteSingleLine(L"ResearchSubjectType", researchSubjectType);
+}
+
+} // namespace Yarv

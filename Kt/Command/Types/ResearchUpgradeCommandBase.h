@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+#include "Kt/Entity/EntityDefName.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// A research subject level of a player, queued or cancelled. Shared by the kinds that carry the same payload.
+class ResearchUpgradeCommandBase : public Command
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
+    {
+        actingPlayerIndex = playerIndex;
+        return true;
+    }
+
+    int32_t playerIndex = -1;
+    EntityDefName researchSubjectType;
+
+protected:
+    explicit ResearchUpgradeCommandBase(int32_t commandId) : Command(commandId) {}
+};
+
+} // namespace Yarv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Switches the automatic use of abilities on or off.
+class SetAbilityAutoCastCommand : public Command
+{
+public:
+    SetAbilityAutoCastCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    EntityIDList abilityEntityIDs;
+    bool isAutoCastEnabled = false;
+};
+
+} // namespace Yarv

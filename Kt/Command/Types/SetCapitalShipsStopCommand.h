@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Kt/Command/Types/ShipMoverListCommandBase.h"
+
+namespace Yarv
+{
+
+// Clears the orders of ships.
+class SetCapitalShipsStopCommand : public ShipMoverListCommandBase
+{
+public:
+    SetCapitalShipsStopCommand();
+};
+
+} // namespace Yarv

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Kt/Command/Types/ShipMoverListCommandBase.h"
+
+namespace Yarv
+{
+
+// Orders ships to retreat and squads to dock.
+class SetShipsRetreatCommand : public ShipMoverListCommandBase
+{
+public:
+    SetShipsRetreatCommand();
+};
+
+} // namespace Yarv

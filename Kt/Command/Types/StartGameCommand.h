@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Starts the game on every machine from the lobby's setups and the seed of the simulation's random stream.
+class StartGameCommand : public Command
+{
+public:
+    StartGameCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    int32_t randomStreamSeed = 0;
+    UnbuiltPayloadBlock galaxySetup;
+    UnbuiltPayloadBlock playerSetup;
+};
+
+} // namespace Yarv

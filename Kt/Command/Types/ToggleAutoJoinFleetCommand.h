@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Kt/Command/Types/EntityListSettingCommandBase.h"
+
+namespace Yarv
+{
+
+// Switches whether the ships of a selection join fleets by themselves.
+class ToggleAutoJoinFleetCommand : public EntityListSettingCommandBase
+{
+public:
+    ToggleAutoJoinFleetCommand();
+};
+
+} // namespace Yarv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Flips a switch of a capital ship; item 0 is its automatic spending of ability points.
+class ToggleCapitalShipItemCommand : public Command
+{
+public:
+    ToggleCapitalShipItemCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    int32_t shipID = -1;
+    int32_t item = -1;
+};
+
+} // namespace Yarv

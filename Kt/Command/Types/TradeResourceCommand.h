@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Gives an amount of a resource to another player.
+class TradeResourceCommand : public Command
+{
+public:
+    TradeResourceCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
+    {
+        actingPlayerIndex = traderPlayerIndex;
+        return true;
+    }
+
+    int32_t traderPlayerIndex = -1;
+    int32_t tradeePlayerIndex = -1;
+    int32_t resource = -1;
+    float delta = 0.0f;
+};
+
+} // namespace Yarv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandPayload.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// The record of which machine takes over when the host leaves.
+class UpdateGameServerMigrationCommand : public Command
+{
+public:
+    UpdateGameServerMigrationCommand();
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    UnbuiltPayloadBlock migration;
+};
+
+} // namespace Yarv

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class Entity;
+
+struct GalaxyEntityListTag;
+// The galaxy's entity list (Galaxy.h), declared again here to keep this header lean: every entity
+// list of the galaxy takes its nodes from one shared pool.
+using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
+
+// Called for each entity whose staggered update is due.
+class EntityStaggerUpdateCallback
+{
+public:
+    virtual ~EntityStaggerUpdateCallback() = default;
+    virtual void OnUpdateEntity(Entity* entity) = 0;
+};
+
+// Spreads work that is too expensive for every entity on every tick over many ticks. Two
+// independent round-robin cursors walk the list: the fast one visits every entity once per fast
+// period however many there are (a float carry owes the fractional updates), the slow one visits
+// one entity every slow period ticks.
+//
+// Every machine of a lockstep game must visit the same entities on the same ticks, so the cursors
+// and the carry are saved and checksummed. The list itself is not saved: the owning system
+// rebuilds it while the galaxy loads, then FixUpAfterLoad puts the cursors back.
+class EntityStaggerUpdater : public Archivable
+{
+public:
+    EntityStaggerUpdater();
+    EntityStaggerUpdater(const EntityStaggerUpdater&) = delete;
+    EntityStaggerUpdater& operator=(const EntityStaggerUpdater&) = delete;
+    // The owning system must have emptied the list.
+    virtual ~EntityStaggerUpdater();
+
+    // Set once by the owning system; callbacks are not owned, null means no such updates.
+    void SetFastUpdate(int32_t period, EntityStaggerUpdateCallback* callback);
+    void SetSlowUpdate(int32_t period, EntityStaggerUpdateCallback* callback);
+
+    // Once per tick with false; with true every entity is updated at once (the slow update still
+    // only on its ticks). A callback may remove the entity it is given.
+    void Update(bool isUpdateAll);
+
+    // Joins the end of the current round; the cursors stay where they are.
+    void AddEntity(Entity* entity);
+    // A cursor on the entity moves to its successor; one behind it moves on by one.
+    void RemoveEntity(Entity* entity);
+
+    CheckSum GetCheckSum() const;
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    // After the owning system has rebuilt the list; before the next Update.
+    void FixUpAfterLoad();
+
+    const EntityList& GetEntities() const { return m_Entities; }
+    int GetSlowIndex() const { return GetCursorIndex(m_SlowCursor); }
+    int GetFastIndex() const { return GetCursorIndex(m_FastCursor); }
+    float GetFastCarry() const { return m_FastCarry; }
+
+private:
+    void Advance(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback);
+    // An empty list stores the position 0.
+    int GetCursorIndex(const EntityList::Iterator& cursor) const;
+    void PlaceCursor(EntityList::Iterator& cursor, int index);
+
+    int32_t m_FastPeriod;
+    int32_t m_SlowPeriod;
+    int32_t m_SlowCount;
+    EntityStaggerUpdateCallback* m_pFastCallback;
+    EntityStaggerUpdateCallback* m_pSlowCallback;
+    EntityList m_Entities;
+    EntityList::Iterator m_SlowCursor;
+    EntityList::Iterator m_FastCursor;
+    float m_FastCarry;
+    int32_t slowReadIndex;
+    int32_t fastReadIndex;
+
+    // The entity a cursor is visiting, and whether its callback removed it (the cursor then
+    // already stands on the successor).
+    const Entity* m_pVisiting;
+    bool m_IsVisitingRemoved;
+};
+
+} // namespace Yarv

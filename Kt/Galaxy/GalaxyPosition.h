@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Math/Vector3.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class GalaxyPositionOffset;
+class Matrix33;
+
+// A place in the galaxy: an integer sector and a float position inside it. A galaxy is far wider
+// than a float can cover at the precision ships move with, so only the part inside a sector is a
+// float. Sectors are cubes of SECTOR_SIZE world units; a normalised position has every coordinate
+// of SectorPosition in [0, SECTOR_SIZE], both ends included.
+//
+// Lockstep play needs the same bits on every machine, so the order of operations and the points
+// where intermediate values are rounded to float are fixed: the sector edge is used as a double
+// in arithmetic, and every "(float)" below is a rounding that the other machines make too.
+class GalaxyPosition : public Archivable
+{
+public:
+    static constexpr double SECTOR_SIZE = 100000.0;
+    static constexpr float SECTOR_SIZE_FLOAT = 100000.0f;
+
+    int32_t SectorIndexX = 0;
+    int32_t SectorIndexY = 0;
+    int32_t SectorIndexZ = 0;
+    Vector3 SectorPosition;
+
+    GalaxyPosition() = default;
+    // Taken as given, not normalised.
+    GalaxyPosition(int32_t sectorIndexX, int32_t sectorIndexY, int32_t sectorIndexZ, const Vector3& sectorPosition)
+        : SectorIndexX(sectorIndexX), SectorIndexY(sectorIndexY), SectorIndexZ(sectorIndexZ),
+          SectorPosition(sectorPosition)
+    {
+    }
+    GalaxyPosition(const GalaxyPosition& other) = default;
+    GalaxyPosition& operator=(const GalaxyPosition& other) = default;
+    virtual ~GalaxyPosition() = default;
+
+    // Brings every coordinate into its sector's range, axis by axis: a coordinate below 0 or
+    // above SECTOR_SIZE moves whole sectors; 0 and SECTOR_SIZE themselves stay.
+    void Normalize();
+
+    // This position moved by the vector, normalised.
+    GalaxyPosition operator+(const Vector3& vector) const;
+
+    // The vector from one position to another. Across sectors both are made absolute floats
+    // first, which loses precision far from the origin; DifferenceBySector keeps it. Callers use
+    // the one that the simulation has always used at that place: the two are not exchangeable.
+    static Vector3 Difference(const GalaxyPosition& from, const GalaxyPosition& to);
+    static Vector3 DifferenceBySector(const GalaxyPosition& from, const GalaxyPosition& to);
+
+    // The position at time on the way from `from` (at time0) to `to` (at time1), for drawing
+    // between two ticks.
+    static GalaxyPosition Interpolate(const GalaxyPosition& from, const GalaxyPosition& to, float time0, float time1,
+                                      float time);
+
+    // This position moved by an offset given in galaxy axes or in the axes of a reference
+    // rotation, normalised. An offset of unknown space is reported and leaves the position as is.
+    GalaxyPosition ApplyOffset(const GalaxyPositionOffset& offset, const Matrix33& referenceRotation) const;
+
+    // A position out of range in a file is kept as read: only the operations above normalise.
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+};
+
+// A sphere in the galaxy (an area of effect, a sensor range).
+class GalaxySphere
+{
+public:
+    GalaxyPosition center;
+    float radius = 0.0f;
+
+    // Touching counts. Also gives the vector from this centre to the other and its squared length.
+    bool Intersects(const GalaxySphere& other, Vector3& difference, float& distanceSquared) const;
+    bool Contains(const GalaxyPosition& position) const;
+};
+
+} // namespace Yarv

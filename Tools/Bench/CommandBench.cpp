@@ -1,0 +1,146 @@
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/CommandVector.h"
+#include "Kt/Command/Types/InGameChatMessageCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace Yarv
+{
+
+namespace
+{
+
+constexpr int COMMAND_COUNT = 10000;
+
+// A turn's mix: moves of a dozen ships, stops of a few, a chat line now and then.
+Command* MakeCommand(int i)
+{
+    switch (i % 3)
+    {
+        case 0:
+        {
+            auto* move = new SetCapitalShipsMoveToTargetCommand();
+            for (int id = 0; id < 12; ++id)
+            {
+                move->moverIDs.PushBack(100 + id);
+            }
+            move->targetID = 7;
+            move->useTargetOffset = true;
+            move->targetOffset = Vector3(1.0f, 2.0f, 3.0f);
+            return move;
+        }
+        case 1:
+        {
+            auto* stop = new SetCapitalShipsStopCommand();
+            stop->moverIDs.PushBack(i);
+            stop->moverIDs.PushBack(i + 1);
+            return stop;
+        }
+        default:
+        {
+            auto* chat = new InGameChatMessageCommand();
+            chat->message = L"Hold the gate";
+            chat->fromPlayer = i % 10;
+            return chat;
+        }
+    }
+}
+
+// 10,000 commands written into one bit stream as a turn, then read back from its bytes.
+void BM_WriteAndRead10000Commands(benchmark::State& state)
+{
+    CommandVector written;
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+    {
+        written.PushBack(MakeCommand(i));
+    }
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        BitStreamArchive stream;
+        for (int i = 0; i < COMMAND_COUNT; ++i)
+        {
+            stream.WriteInt(L"commandId", written[i]->GetCommandId());
+            written[i]->Save(stream);
+        }
+        BitStreamArchive received(stream.GetData(), stream.GetSize());
+        for (int i = 0; i < COMMAND_COUNT; ++i)
+        {
+            int commandId = -1;
+            received.ReadInt(L"commandId", commandId);
+            Command* const command = CommandID::CreateCommand(commandId);
+            command->Load(received);
+            benchmark::DoNotOptimize(command);
+            delete command;
+        }
+        bytes += stream.GetSize();
+    }
+    state.SetBytesProcessed(bytes);
+    written.DeleteAll();
+}
+BENCHMARK(BM_WriteAndRead10000Commands)->Unit(benchmark::kMillisecond);
+
+// 10,000 simulation commands sent in single player: stamped, written with their header, read back
+// through the loop-back, checked and queued, then made a clump.
+void BM_Send10000CommandsThroughTheLoopBack(benchmark::State& state)
+{
+    EntityPool pool;
+    Galaxy galaxy(pool);
+    std::vector<Command*> commands;
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+    {
+        commands.push_back(MakeCommand(3 * i));
+    }
+    for (auto _ : state)
+    {
+        CommandSystem system;
+        system.SetGalaxy(&galaxy);
+        for (Command* command : commands)
+        {
+            system.SendCommand(*command);
+        }
+        system.FlushPendingCommands();
+        benchmark::DoNotOptimize(system.GetClumpCount());
+        system.Reset();
+    }
+    for (Command* command : commands)
+    {
+        delete command;
+    }
+}
+BENCHMARK(BM_Send10000CommandsThroughTheLoopBack)->Unit(benchmark::kMillisecond);
+
+// The checksum helpers over what 50,000 entities hold at least: an id and a basis each.
+void BM_CheckSumOf50000EntityBases(benchmark::State& state)
+{
+    std::vector<GalaxyBasis> bases(50000);
+    for (int i = 0; i < 50000; ++i)
+    {
+        bases[i].position = GalaxyPosition(i % 7, -(i % 5), i % 3, Vector3(i * 0.5f, 10.0f, 99999.0f - i));
+    }
+    for (auto _ : state)
+    {
+        CheckSum sum;
+        for (int i = 0; i < 50000; ++i)
+        {
+            sum += i;
+            sum += CheckSum::FromGalaxyBasis(bases[i]);
+        }
+        benchmark::DoNotOptimize(sum.GetValue());
+    }
+}
+BENCHMARK(BM_CheckSumOf50000EntityBases)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace Yarv
