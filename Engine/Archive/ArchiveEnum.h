@@ -22,6 +22,23 @@ void ReportUnknownName(const wchar_t* text);
 bool ReadName(Archive& archive, const wchar_t* label, wchar_t (&name)[NAME_SIZE]);
 void WriteName(Archive& archive, const wchar_t* label, const wchar_t* name);
 
+// The name function of an enumeration whose names are a table: "Invalid" for -1, the table's entry
+// for 0 to N - 1, null (asserted) for anything else.
+template <int N>
+const wchar_t* NameOf(int value, const wchar_t* const (&names)[N])
+{
+    if (value == -1)
+    {
+        return L"Invalid";
+    }
+    if (value < 0 || value >= N)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return names[value];
+}
+
 } // namespace ArchiveEnum
 
 // The value whose name is the text (case-sensitive, whole text); -1 for "Invalid" and, after the

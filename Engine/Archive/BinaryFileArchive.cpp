@@ -1,6 +1,7 @@
 #include "Engine/Archive/BinaryFileArchive.h"
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveSum.h"
 #include "Engine/Archive/ArchiveValues_local.h"
 #include "Engine/Archive/SingleLineArchivable.h"
 #include "Engine/Archive/Utf16_local.h"
@@ -52,12 +53,22 @@ void BinaryFileArchive::WriteBytes(const void* data, int count)
     }
 }
 
-void BinaryFileArchive::ReadInt(const wchar_t* label, uint32_t& value)
+bool BinaryFileArchive::ReadWord(uint32_t& value)
 {
     unsigned char bytes[4];
-    if (ReadBytes(bytes, 4))
+    if (!ReadBytes(bytes, 4))
     {
-        value = LoadLittleEndian32(bytes);
+        return false;
+    }
+    value = LoadLittleEndian32(bytes);
+    return true;
+}
+
+void BinaryFileArchive::ReadInt(const wchar_t* label, uint32_t& value)
+{
+    if (ReadWord(value))
+    {
+        AddToRunningSum(value);
     }
 }
 
@@ -70,9 +81,12 @@ void BinaryFileArchive::ReadInt(const wchar_t* label, int& value)
 
 void BinaryFileArchive::ReadFloat(const wchar_t* label, float& value)
 {
-    uint32_t bits = ArchiveValues::FloatToBits(value);
-    ReadInt(label, bits);
-    value = ArchiveValues::BitsToFloat(bits);
+    uint32_t bits = 0;
+    if (ReadWord(bits))
+    {
+        value = ArchiveValues::BitsToFloat(bits);
+        AddToRunningSum(ArchiveSum::FromFloat(value));
+    }
 }
 
 void BinaryFileArchive::ReadDouble(const wchar_t* label, double& value)
@@ -83,6 +97,7 @@ void BinaryFileArchive::ReadDouble(const wchar_t* label, double& value)
         const uint64_t bits = static_cast<uint64_t>(LoadLittleEndian32(bytes)) |
                               (static_cast<uint64_t>(LoadLittleEndian32(bytes + 4)) << 32);
         value = ArchiveValues::BitsToDouble(bits);
+        AddToRunningSum(ArchiveSum::FromDouble(value));
     }
 }
 
@@ -92,6 +107,7 @@ void BinaryFileArchive::ReadBool(const wchar_t* label, bool& value)
     if (ReadBytes(&byte, 1))
     {
         value = byte != 0;
+        AddToRunningSum(ArchiveSum::FromBool(value));
     }
 }
 
@@ -99,8 +115,8 @@ void BinaryFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int bu
 {
     ASSERT(bufferSize > 0);
     Utf16::Decoder decoder(buffer, bufferSize);
-    int numChars = -1;
-    ReadInt(label, numChars);
+    uint32_t storedCount = 0;
+    const int numChars = ReadWord(storedCount) ? static_cast<int>(storedCount) : -1;
     if (numChars < 0)
     {
         // Either the count could not be read or it is impossible: the file is damaged.
@@ -122,7 +138,9 @@ void BinaryFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int bu
         }
         for (int i = 0; i < chunk; ++i)
         {
-            decoder.Push(static_cast<uint16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8)));
+            const uint16_t unit = static_cast<uint16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
+            decoder.Push(unit);
+            AddToRunningSum(unit);
         }
         remaining -= chunk;
     }

@@ -54,6 +54,8 @@ public:
 private:
     // False, with the archive failed, when the file ended before count bytes.
     bool ReadBytes(void* data, int count);
+    // One little-endian 32-bit word, outside the running sum (its caller knows what it holds).
+    bool ReadWord(uint32_t& value);
     void WriteBytes(const void* data, int count);
 
     template <int N>

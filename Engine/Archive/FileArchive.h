@@ -19,10 +19,18 @@ public:
 
     int64_t GetMaxRemainingValueCount() const override;
 
+    // The wrap-around sum of the values read so far (ArchiveSum), 0 when the archive is opened.
+    uint32_t GetRunningSum() const { return m_RunningSum; }
+
 protected:
+    void AddToRunningSum(uint32_t value) { m_RunningSum += value; }
+
     File* m_pFile;
     // Text form only: floats carry their bit patterns beside the decimals.
     bool m_IsBitExact;
+
+private:
+    uint32_t m_RunningSum = 0;
 };
 
 } // namespace Yarv

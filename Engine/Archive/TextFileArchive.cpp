@@ -1,6 +1,7 @@
 #include "Engine/Archive/TextFileArchive.h"
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveSum.h"
 #include "Engine/Archive/ArchiveValues_local.h"
 #include "Engine/Archive/SingleLineArchivable.h"
 #include "Engine/File/File.h"
@@ -194,6 +195,7 @@ void TextFileArchive::ReadInt(const wchar_t* label, int& value)
     if (text != nullptr)
     {
         String::Scan(text, L"%d", &value);
+        AddToRunningSum(static_cast<uint32_t>(value));
     }
 }
 
@@ -223,6 +225,7 @@ void TextFileArchive::ReadFloat(const wchar_t* label, float& value)
     {
         String::Scan(text, L"%f", &value);
     }
+    AddToRunningSum(ArchiveSum::FromFloat(value));
 }
 
 void TextFileArchive::ReadDouble(const wchar_t* label, double& value)
@@ -243,6 +246,7 @@ void TextFileArchive::ReadDouble(const wchar_t* label, double& value)
     {
         String::Scan(text, L"%f", &value);
     }
+    AddToRunningSum(ArchiveSum::FromDouble(value));
 }
 
 void TextFileArchive::ReadBool(const wchar_t* label, bool& value)
@@ -263,7 +267,9 @@ void TextFileArchive::ReadBool(const wchar_t* label, bool& value)
     else
     {
         ASSERT(false);
+        return;
     }
+    AddToRunningSum(ArchiveSum::FromBool(value));
 }
 
 void TextFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int bufferSize)

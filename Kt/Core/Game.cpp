@@ -8,7 +8,10 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/GameEventEnvironment.h"
+#include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameSystems.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -83,7 +86,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             // The game statistics take their samples here.
             break;
         case SimulationTickStep::GAME_EVENTS:
-            // The game event system updates here.
+            game.GetGameEventSystem().Update();
             break;
         case SimulationTickStep::AUTOSAVE:
             // The autosave check stands here.
@@ -105,18 +108,23 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
-      m_TickTimer(false)
+      m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr), m_TickTimer(false)
 {
     m_pGalaxy = new Galaxy(*m_pEntityPool);
     m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(&s_GameCheckSumSource);
+    m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
 }
 
 Game::~Game()
 {
     ASSERT(!m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    delete m_pGameEventSystem;
+    m_pGameEventSystem = nullptr;
+    delete m_pGameEventEnvironment;
+    m_pGameEventEnvironment = nullptr;
     delete m_pCheckSumSystem;
     delete m_pCommandSystem;
     delete m_pGalaxy;
@@ -141,7 +149,7 @@ bool Game::Setup()
     m_pCommandSystem->ReserveClumps();
     UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // The game setup, the particle definitions and the user-input ids start here.
-    // The gameplay constants start here.
+    g_GameplayConstantsSystem.StartUp();
     // The camera system, the particle system and the HUD colour table start here.
     // The window implementation, the front end and the HUD start here.
     // The user interface's timer, the cursor, the skybox, the loading screen, the move-to renderer,
@@ -151,7 +159,7 @@ bool Game::Setup()
     // The star and planet name tables and the explosion effects start here.
     m_pEntitySystem->Load();
     m_pEntityPool->StartUp();
-    // The game events load their data here.
+    m_pGameEventSystem->LoadData();
     // The scenario definition reads its file here.
     // The statistics screen is created, set up and hidden here.
     // The HUD icons register and the detailed info card starts here.
@@ -201,7 +209,7 @@ void Game::Shutdown()
     // The presentation systems that set-up started shut down and their data unloads here.
     // The loading screen, the message window, the skybox, the cursor, the window implementation,
     // the HUD, the front end, the particle system and the camera system shut down here.
-    // The gameplay constants shut down here.
+    g_GameplayConstantsSystem.ShutDown();
     // The particle definitions and the network system shut down here.
     m_pCommandSystem->ReleaseClumps();
     UISimulation::SetForceSimulationValuesQuery(nullptr);
@@ -315,7 +323,8 @@ void Game::ReleaseGame(bool keepStats)
         StopSimulation(keepStats);
     }
     m_pCommandSystem->Reset();
-    // All effects are released and the game events are reset here.
+    // All effects are released here.
+    m_pGameEventSystem->Reset();
 }
 
 void Game::StartSimulation(int randomSeed)

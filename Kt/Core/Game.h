@@ -12,6 +12,8 @@ class CommandSystem;
 class EntityPool;
 class EntitySystem;
 class Galaxy;
+class GameEventGameEnvironment;
+class GameEventSystem;
 class GameSystems;
 
 // The game: one global object that owns every game-side system and that the core drives through
@@ -72,6 +74,7 @@ public:
     CommandSystem& GetCommandSystem() { return *m_pCommandSystem; }
     CheckSumSystem& GetCheckSumSystem() { return *m_pCheckSumSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
+    GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
 
     // The systems a tick calls; null puts the game's own back.
     void SetSystems(GameSystems* pSystems);
@@ -98,6 +101,8 @@ private:
     Galaxy* m_pGalaxy;
     CommandSystem* m_pCommandSystem;
     CheckSumSystem* m_pCheckSumSystem;
+    GameEventGameEnvironment* m_pGameEventEnvironment;
+    GameEventSystem* m_pGameEventSystem;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -130,7 +131,20 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
 // and its removal do nothing.
-void GalaxySystems::RunUpdateStep(Galaxy&, GalaxyUpdateStep, const GalaxyStepTime&) {}
+void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const GalaxyStepTime& time)
+{
+    switch (step)
+    {
+        case GalaxyUpdateStep::PLAYER_RESEARCH:
+            galaxy.GetPlayerSystem().UpdateResearch(time.dt);
+            break;
+        case GalaxyUpdateStep::PLAYER_ECONOMY:
+            galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
+            break;
+        default:
+            break;
+    }
+}
 
 void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
 
@@ -140,17 +154,20 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_isInReadContents(false),
-      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0)
+      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
         m_UpdatePeriods[i] = INITIAL_UPDATE_PERIODS[i];
     }
+    m_pPlayerSystem = new PlayerSystem(*this);
 }
 
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pPlayerSystem;
+    m_pPlayerSystem = nullptr;
 }
 
 void Galaxy::SetSystems(GalaxySystems* pSystems)
@@ -164,7 +181,7 @@ void Galaxy::AssertCleared() const
     ASSERT(m_NextEntityID == 0);
     for (int i = 0; i < EntityType::Count; ++i)
     {
-        ASSERT(m_EntityListOfType[i].Size() == 0);
+        ASSERT_TEXT(m_EntityListOfType[i].Size() == 0, L"m_EntityListOfType.At(i).Size() == 0");
     }
 }
 
@@ -196,11 +213,17 @@ void Galaxy::ShutDown(bool keepStats)
     m_NextEntityID = 0;
     ReleaseAllEntities();
     // The pip cloud container system releases its containers here.
-    // The player system releases its players here, given keepStats.
+    m_pPlayerSystem->Clear(keepStats);
     ASSERT(m_NextEntityID == 0);
     for (int entityType = 0; entityType < EntityType::Count; ++entityType)
     {
-        ASSERT(m_EntityListOfType[entityType].Size() == 0);
+        ASSERT_TEXT(m_EntityListOfType[entityType].Size() == 0, L"m_EntityListOfType.At(entityType).Size() == 0");
+    }
+    // An owner that failed to release its entities has been reported; its entities go now all the
+    // same, so that no list of the next game holds an entity whose memory is gone.
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
     }
     // The galaxy setup, the tutorial, the damage system, the pirate raids, the sensor system's last
     // update frame and the skybox are reset here.

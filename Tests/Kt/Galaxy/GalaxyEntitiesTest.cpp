@@ -75,19 +75,22 @@ public:
     std::map<int, std::vector<Entity*>> childrenOf;
 };
 
-// A started galaxy over a small data set of our own: a star, a debris fragment and a capital ship.
+// A started galaxy over a small data set of our own: a star, a debris fragment, a capital ship and
+// an ability.
 class GalaxyEntitiesTest : public Testing::DataTreeTest
 {
 protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 3\nentityName \"TestStar.entity\"\n"
+        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 4\nentityName \"TestStar.entity\"\n"
                                                     "entityName \"TestDebris.entity\"\n"
-                                                    "entityName \"TestCapitalShip.entity\"\n");
+                                                    "entityName \"TestCapitalShip.entity\"\n"
+                                                    "entityName \"TestAbility.entity\"\n");
         WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
         WriteFile("dev/DataSource/GameInfo/TestDebris.entity", "TXT\nentityType \"Debris\"\n");
         WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestAbility.entity", "TXT\nentityType \"Ability\"\n");
         SetupSearchPath();
         {
             // The data set holds only what these tests create; the entity system reports the rest.
@@ -315,6 +318,25 @@ TEST_F(GalaxyEntitiesTest, ShutDownDestroysEveryEntityAndTheNextGameCountsFromZe
     EXPECT_EQ(m_Galaxy.CreateEntity(L"TestStar")->GetEntityID(), 0);
     m_Galaxy.FlushCreatedEntities();
     EXPECT_EQ(IdsOfType(EntityType::Star), (std::vector<int>{0}));
+}
+
+// Abilities go with their carriers; one left behind by its owner is reported at shut-down and
+// destroyed all the same, so that the next game starts empty.
+TEST_F(GalaxyEntitiesTest, ShutDownDestroysEntitiesTheirOwnersLeftBehind)
+{
+    m_Galaxy.CreateEntity(L"TestAbility");
+    m_Galaxy.CreateEntity(L"TestDebris");
+    m_Galaxy.FlushCreatedEntities();
+    {
+        ExpectedReports reports;
+        m_Galaxy.ShutDown(false);
+        EXPECT_EQ(reports.GetExpressions(),
+                  (std::vector<std::wstring>{L"m_EntityListOfType.At(entityType).Size() == 0"}));
+    }
+    EXPECT_EQ(m_Pool.GetNumEntitiesCreated(), 0);
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::Ability).Size(), 0);
+    m_Galaxy.StartUp();
+    EXPECT_EQ(m_Galaxy.CreateEntity(L"TestDebris")->GetEntityID(), 0);
 }
 
 TEST_F(GalaxyEntitiesTest, UpdateOfAStoppedGalaxyRunsNoStep)
