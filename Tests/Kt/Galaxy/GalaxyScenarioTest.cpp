@@ -487,5 +487,123 @@ TEST(GalaxyScenarioRandomizerTest, ClampsParametersOutOfRange)
     EXPECT_EQ(scenario.stars.Size(), 2);
 }
 
+// Every body of a system reaches its star over lanes, whatever the lane chance; a ring whose
+// militia share is 1 is owned whole by one militia player; wormholes come in joined pairs.
+TEST(GalaxyScenarioRandomizerTest, LinksSystemsAndPairsWormholes)
+{
+    for (float chance : {0.0f, 0.5f, 1.0f})
+    {
+        GalaxyScenarioRandomizer::Params params = BareParams({2, 1}, 100.0f);
+        for (GalaxyScenarioRandomizer::StarParams* pStar = params.stars.Begin(); pStar != params.stars.End(); ++pStar)
+        {
+            pStar->connectionChance = chance;
+            GalaxyScenarioRandomizer::StarRingParams* pRing = pStar->rings.PushBackDefault();
+            pRing->starRadiusRange = Range(0.3f, 0.9f);
+            pRing->militiaColonizationPerc = 1.0f;
+            GalaxyScenarioRandomizer::PlanetGroup* pGroup = pRing->planetGroups.PushBackDefault();
+            pGroup->minCount = 4;
+            pGroup->maxCount = 4;
+            pGroup->planetTypeNames.PushBack(GalaxyScenarioRandomizer::Text(L"Ice"));
+            GalaxyScenarioRandomizer::PlanetGroup* pWormholes = pRing->planetGroups.PushBackDefault();
+            pWormholes->minCount = 1;
+            pWormholes->maxCount = 1;
+            pWormholes->planetTypeNames.PushBack(GalaxyScenarioRandomizer::Text(L"Wormhole"));
+        }
+        RandomStream stream;
+        stream.Seed(11);
+        GalaxyScenario scenario;
+        GalaxyScenarioPlayer* pMilitia = scenario.players.PushBackDefault();
+        pMilitia->nameInfo.designName = L"Militia-Sorr";
+        GalaxyScenarioRandomizer randomizer(stream, params);
+        randomizer.Randomize(scenario, 3);
+
+        int wormholeCount = 0;
+        for (const GalaxyScenarioStar* pStar = scenario.stars.ConstBegin(); pStar != scenario.stars.ConstEnd(); ++pStar)
+        {
+            const int planetCount = pStar->planets.Size();
+            std::vector<bool> reached(planetCount + 1, false);
+            reached[planetCount] = true; // the star
+            for (bool isGrowing = true; isGrowing;)
+            {
+                isGrowing = false;
+                for (const GalaxyScenarioConnection* pLane = pStar->connections.ConstBegin();
+                     pLane != pStar->connections.ConstEnd(); ++pLane)
+                {
+                    const int a = pLane->planetIndexA < 0 ? planetCount : pLane->planetIndexA;
+                    const int b = pLane->planetIndexB < 0 ? planetCount : pLane->planetIndexB;
+                    if (reached[a] != reached[b])
+                    {
+                        reached[a] = reached[b] = true;
+                        isGrowing = true;
+                    }
+                }
+            }
+            for (int p = 0; p < planetCount; ++p)
+            {
+                EXPECT_TRUE(reached[p]) << "chance " << chance << ", planet " << p;
+                const GalaxyScenarioPlanet& planet = pStar->planets[p];
+                if (!planet.isHomePlanet)
+                {
+                    EXPECT_EQ(std::wstring(planet.owner.GetText()), L"Militia-Sorr");
+                }
+                wormholeCount += planet.type == L"Wormhole" ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wormholeCount, 4);
+        ASSERT_EQ(scenario.interStarConnections.Size(), 2);
+        for (const GalaxyScenarioInterStarConnection* pLink = scenario.interStarConnections.ConstBegin();
+             pLink != scenario.interStarConnections.ConstEnd(); ++pLink)
+        {
+            EXPECT_EQ(pLink->type, GalaxyScenarioConnectionType::Wormhole);
+            EXPECT_EQ(scenario.stars[pLink->starIndexA].planets[pLink->planetIndexA].type, L"Wormhole");
+            EXPECT_EQ(scenario.stars[pLink->starIndexB].planets[pLink->planetIndexB].type, L"Wormhole");
+        }
+        // Names count up over all stars in creation order.
+        EXPECT_EQ(std::wstring(scenario.stars[1].nameInfo.designName.GetText()), L"Yellow-1");
+    }
+}
+
+// A type design draws once among its body types; an unknown one draws nothing and is reported.
+// The militia are the first of a shuffle of all of them, one draw each.
+TEST(GalaxyScenarioDefTest, ResolvesTypesAndChoosesMilitiaWithAFixedNumberOfDraws)
+{
+    GalaxyScenarioDef def;
+    GalaxyScenarioDef::MultipleOrbitBodyTypeInfo* pDesign = def.starTypes.PushBackDefault();
+    pDesign->designName = L"Any";
+    for (const wchar_t* type : {L"A", L"B", L"C"})
+    {
+        pDesign->orbitBodyTypes.PushBack(GalaxyScenarioText(type));
+        GalaxyScenarioDef::OrbitBodyTypeInfo* pBody = def.orbitBodyTypes.PushBackDefault();
+        pBody->typeName = type;
+        pBody->entityDefName = type;
+    }
+    for (const wchar_t* name : {L"M0", L"M1", L"M2", L"M3"})
+    {
+        def.autoAddMilitiaPlayers.PushBackDefault()->nameInfo.designName = name;
+    }
+    def.autoAddMiltiaPlayerCountPerGalaxy = 2;
+
+    RandomStream stream;
+    RandomStream reference;
+    {
+        // No entity system is loaded here: every result is reported as unknown, and returned.
+        Testing::ExpectedReports reports;
+        const EntityDefName resolved = def.ResolveOrbitBodyType(L"Any", stream, def.starTypes);
+        const wchar_t* const expected[] = {L"A", L"B", L"C"};
+        EXPECT_EQ(std::wstring(resolved.GetText()), expected[reference.GetInt(0, 2)]);
+        EXPECT_EQ(std::wstring(def.ResolveOrbitBodyType(L"Missing", stream, def.starTypes).GetText()), L"");
+        EXPECT_EQ(reports.GetCount(), 2);
+    }
+    EXPECT_EQ(stream.GetState(), reference.GetState());
+
+    const GalaxyScenarioPlayerVector chosen = def.ChooseMilitiaPlayers(stream);
+    int order[4];
+    reference.GetRandomOrder(order, 4);
+    ASSERT_EQ(chosen.Size(), 2);
+    EXPECT_EQ(std::wstring(chosen[0].nameInfo.designName.GetText()), L"M" + std::to_wstring(order[0]));
+    EXPECT_EQ(std::wstring(chosen[1].nameInfo.designName.GetText()), L"M" + std::to_wstring(order[1]));
+    EXPECT_EQ(stream.GetState(), reference.GetState());
+}
+
 } // namespace
 } // namespace Yarv
