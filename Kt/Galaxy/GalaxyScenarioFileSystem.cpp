@@ -117,8 +117,6 @@ FileArchive* GalaxyScenarioFileSystem::OpenScenarioFile(const wchar_t* name, int
     return g_Core.GetFileArchiveSystem().OpenForRead(path, false);
 }
 
-// The lobby compares maps by this sum: it covers every value of the map as read, in a form that is
-// the same on every machine whatever the file's form.
 int32_t GalaxyScenarioFileSystem::CalculateCheckSum(const GalaxyScenario& scenario)
 {
     BitStreamArchive stream;
@@ -148,6 +146,7 @@ bool GalaxyScenarioFileSystem::LoadScenario(GalaxyScenario& scenario, int locati
     scenario.SetFileName(name);
     scenario.Load(*pArchive);
     const bool hasFailed = pArchive->HasFailed();
+    const int32_t fileCheckSum = static_cast<int32_t>(pArchive->GetRunningSum());
     g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
     if (hasFailed)
     {
@@ -157,7 +156,7 @@ bool GalaxyScenarioFileSystem::LoadScenario(GalaxyScenario& scenario, int locati
         scenario.SetFileName(name);
     }
     scenario.RepairReferences();
-    scenario.SetFileCheckSum(CalculateCheckSum(scenario));
+    scenario.SetFileCheckSum(fileCheckSum);
     return !hasFailed && scenario.IsCurrentVersion();
 }
 

@@ -62,8 +62,9 @@ public:
     static bool LoadScenario(GalaxyScenario& scenario, int location, const wchar_t* name);
     static void GetScenarioDisplayName(const GalaxyScenarioDef* pDef, int location, const wchar_t* name,
                                        FixedString<256>& displayName);
-    // The sum the lobby compares with the host's: over every value of the map as read, the same
-    // on every machine whatever the file's form.
+    // A sum over every value of a map as it stands, the same on every machine: what a generated
+    // map is compared by. (A loaded map keeps the sum of the values its file archive read, which
+    // the lobby compares with the host's.)
     static int32_t CalculateCheckSum(const GalaxyScenario& scenario);
     static bool IsInLocationPlayerRange(int location, const GalaxyScenario& scenario);
     // -1, 0 or 1: by player count, then star count, then file name by character codes.
