@@ -1,6 +1,6 @@
-#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Engine/Archive/BitStreamArchive.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
