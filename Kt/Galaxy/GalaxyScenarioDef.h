@@ -54,6 +54,11 @@ public:
 
     using TypeDesigns = DynamicVector<MultipleOrbitBodyTypeInfo, 1>;
 
+    GalaxyScenarioDef() = default;
+    GalaxyScenarioDef(const GalaxyScenarioDef& other) = default;
+    GalaxyScenarioDef& operator=(const GalaxyScenarioDef& other) = default;
+    virtual ~GalaxyScenarioDef() = default;
+
     // Reads the definition through the data search path; false, with the definition unchanged,
     // when there is no such file.
     bool LoadFile();
