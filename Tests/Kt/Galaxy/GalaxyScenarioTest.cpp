@@ -316,6 +316,50 @@ TEST_F(GalaxyScenarioFileSystemTest, MalformedMapsAreRefusedOrRepaired)
     }
 }
 
+// The players a map names: ten lobby players at most, auto-added players only under a free name,
+// and a random map's copy keeps the copying map's own names.
+TEST(GalaxyScenarioTest, PlayersAndRandomCopiesKeepTheirRules)
+{
+    GalaxyScenario scenario;
+    scenario.SetFileName(L"crowded");
+    for (int i = 0; i < 12; ++i)
+    {
+        GalaxyScenarioPlayer* pPlayer = scenario.players.PushBackDefault();
+        pPlayer->isNormalPlayer = i != 3;
+        pPlayer->nameInfo.designName = (L"P" + std::to_wstring(i)).c_str();
+    }
+    EXPECT_EQ(scenario.GetNormalPlayers().Size(), 10);
+    EXPECT_EQ(std::wstring(scenario.GetNormalPlayers()[9].nameInfo.designName.GetText()), L"P10");
+    ASSERT_EQ(scenario.GetNonNormalPlayers().Size(), 1);
+    EXPECT_EQ(std::wstring(scenario.GetNonNormalPlayers()[0].nameInfo.designName.GetText()), L"P3");
+
+    GalaxyScenarioPlayerVector added;
+    added.PushBackDefault()->nameInfo.designName = L"Raiders";
+    added.PushBackDefault()->nameInfo.designName = L"P5";
+    {
+        Testing::ExpectedReports reports;
+        scenario.AddAutoAddPlayers(added);
+        EXPECT_EQ(reports.GetCount(), 1);
+    }
+    EXPECT_EQ(scenario.players.Size(), 13);
+    EXPECT_EQ(std::wstring(scenario.players[12].nameInfo.designName.GetText()), L"Raiders");
+
+    GalaxyScenario random;
+    random.useRandomGenerator = true;
+    random.browseName = L"Random";
+    random.planetBonusDensity = 0.5f;
+    random.randomizerParams.stars.PushBackDefault()->maxPlayerCount = 4;
+    GalaxyScenario copy;
+    copy.browseName = L"Mine";
+    copy.randomizeStartingPositions = false;
+    copy.CopyRandomScenario(random);
+    EXPECT_TRUE(copy.useRandomGenerator);
+    EXPECT_EQ(copy.GetPlayerCount(), 4);
+    EXPECT_EQ(copy.planetBonusDensity, 0.5f);
+    EXPECT_EQ(std::wstring(copy.browseName.GetText()), L"Mine");
+    EXPECT_FALSE(copy.randomizeStartingPositions);
+}
+
 // Random generator ------------------------------------------------------------------------------
 
 GalaxyScenarioRandomizer::RadiusRange Range(float low, float high)
