@@ -18,6 +18,7 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioDef.h"
 
 namespace Yarv
 {
@@ -110,7 +111,8 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
-      m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr), m_TickTimer(false)
+      m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
+      m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_TickTimer(false)
 {
     m_pGalaxy = new Galaxy(*m_pEntityPool);
     m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
@@ -123,6 +125,8 @@ Game::~Game()
 {
     ASSERT(!m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    delete m_pGalaxyScenarioDef;
+    m_pGalaxyScenarioDef = nullptr;
     delete m_pGameEventSystem;
     m_pGameEventSystem = nullptr;
     delete m_pGameEventEnvironment;
@@ -162,7 +166,9 @@ bool Game::Setup()
     m_pEntitySystem->Load();
     m_pEntityPool->StartUp();
     m_pGameEventSystem->LoadData();
-    // The scenario definition reads its file here.
+    // Read afresh at every set-up: a restart after the mods changed finds the new file.
+    *m_pGalaxyScenarioDef = GalaxyScenarioDef();
+    m_pGalaxyScenarioDef->LoadFile();
     // The statistics screen is created, set up and hidden here.
     // The HUD icons register and the detailed info card starts here.
     // The front end, the HUD's window, the statistics screen and the info card join the root window

@@ -12,6 +12,7 @@ class CommandSystem;
 class EntityPool;
 class EntitySystem;
 class Galaxy;
+class GalaxyScenarioDef;
 class GameEventGameEnvironment;
 class GameEventSystem;
 class GameSystems;
@@ -75,6 +76,7 @@ public:
     CheckSumSystem& GetCheckSumSystem() { return *m_pCheckSumSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
+    const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
 
     // The systems a tick calls; null puts the game's own back.
     void SetSystems(GameSystems* pSystems);
@@ -103,6 +105,7 @@ private:
     CheckSumSystem* m_pCheckSumSystem;
     GameEventGameEnvironment* m_pGameEventEnvironment;
     GameEventSystem* m_pGameEventSystem;
+    GalaxyScenarioDef* m_pGalaxyScenarioDef;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -130,7 +131,20 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
 // and its removal do nothing.
-void GalaxySystems::RunUpdateStep(Galaxy&, GalaxyUpdateStep, const GalaxyStepTime&) {}
+void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const GalaxyStepTime& time)
+{
+    switch (step)
+    {
+        case GalaxyUpdateStep::PLAYER_RESEARCH:
+            galaxy.GetPlayerSystem().UpdateResearch(time.dt);
+            break;
+        case GalaxyUpdateStep::PLAYER_ECONOMY:
+            galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
+            break;
+        default:
+            break;
+    }
+}
 
 void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
 
@@ -140,17 +154,20 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_isInReadContents(false),
-      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0)
+      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
         m_UpdatePeriods[i] = INITIAL_UPDATE_PERIODS[i];
     }
+    m_pPlayerSystem = new PlayerSystem(*this);
 }
 
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pPlayerSystem;
+    m_pPlayerSystem = nullptr;
 }
 
 void Galaxy::SetSystems(GalaxySystems* pSystems)
@@ -196,7 +213,7 @@ void Galaxy::ShutDown(bool keepStats)
     m_NextEntityID = 0;
     ReleaseAllEntities();
     // The pip cloud container system releases its containers here.
-    // The player system releases its players here, given keepStats.
+    m_pPlayerSystem->Clear(keepStats);
     ASSERT(m_NextEntityID == 0);
     for (int entityType = 0; entityType < EntityType::Count; ++entityType)
     {

@@ -14,6 +14,7 @@ namespace Yarv
 class Entity;
 class EntityDefName;
 class EntityPool;
+class PlayerSystem;
 
 struct GalaxyEntityListTag;
 // Every entity list of the galaxy takes its nodes from one shared pool.
@@ -77,6 +78,9 @@ public:
 
     int GetNextEntityID() const { return m_NextEntityID; }
 
+    PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
+    const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
+
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
@@ -98,6 +102,7 @@ private:
     EntityList m_ReleasedEntities;
     EntityIDIndex m_EntityIndex;
     int32_t m_UpdatePeriods[UPDATE_PERIOD_COUNT];
+    PlayerSystem* m_pPlayerSystem;
 };
 
 } // namespace Yarv

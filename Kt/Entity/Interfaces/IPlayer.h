@@ -1,16 +1,67 @@
 #pragma once
 
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Player/PlayerEconomy.h"
+#include "Kt/Player/PlayerEconomyRates.h"
+#include "Kt/Player/PlayerResearch.h"
+#include "Kt/Player/PlayerStats.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Yarv
 {
 
-// The player part of an entity. For now it knows only its owner; its state and operations come
-// with the player behaviour.
-class IPlayer : public EntityInterface
+class PlayerSystem;
+
+// The player part of an entity: who the player is among the game's players, and its components.
+class IPlayer : public EntityInterface, public PlayerResearch, public PlayerEconomy, public PlayerEconomyRates
 {
 public:
-    explicit IPlayer(Entity* pOwner) : EntityInterface(pOwner) {}
+    explicit IPlayer(Entity* pOwner);
+
+    int GetIndex() const { return m_Index; }
+    bool IsNormalPlayer() const { return m_Index >= 0 && m_Index < 10; }
+    PlayerSystem* GetPlayerSystem() const { return m_pPlayerSystem; }
+    // Given once, when the player system creates the player.
+    void SetIndex(PlayerSystem& playerSystem, int index);
+    // A loaded player keeps its saved index and learns its system once the references are checked.
+    void AttachLoaded(PlayerSystem& playerSystem) { m_pPlayerSystem = &playerSystem; }
+
+    const std::wstring& GetName() const { return m_Name; }
+    void SetName(const wchar_t* name) { m_Name = name != nullptr ? name : L""; }
+
+    bool HasLost() const { return m_HasLost; }
+    void SetHasLost(bool hasLost) { m_HasLost = hasLost; }
+
+    // Non-player factions: whom the pirate raids and research rebellions belong to.
+    bool IsPirateRaider() const { return m_IsPirateRaider; }
+    bool IsRebel() const { return m_IsRebel; }
+    void SetNPCFlags(bool isPirateRaider, bool isRebel);
+
+    // Computer-player control of the player's decisions (not its units').
+    bool IsPlayerAIControlled() const { return m_IsPlayerAIControlled; }
+    void SetPlayerAIControlled(bool isControlled) { m_IsPlayerAIControlled = isControlled; }
+
+    PlayerStats& GetPlayerStats() { return m_Stats; }
+    const PlayerStats& GetPlayerStats() const { return m_Stats; }
+
+    void LoadPlayer(Archive& archive);
+    void SavePlayer(Archive& archive) const;
+    uint32_t GetPlayerCheckSum() const;
+
+protected:
+    ~IPlayer();
+
+private:
+    PlayerSystem* m_pPlayerSystem = nullptr;
+    int32_t m_Index = -1;
+    std::wstring m_Name;
+    bool m_HasLost = false;
+    bool m_IsPirateRaider = false;
+    bool m_IsRebel = false;
+    bool m_IsPlayerAIControlled = false;
+    PlayerStats m_Stats;
 };
 
 } // namespace Yarv

@@ -22,13 +22,19 @@ Player::Player(const PlayerDef& def) : Entity(def), IArchive(this), ICheckSum(th
 
 Player::~Player() = default;
 
-void Player::Load(Archive& archive) {}
+void Player::Load(Archive& archive)
+{
+    LoadPlayer(archive);
+}
 
-void Player::Save(Archive& archive) const {}
+void Player::Save(Archive& archive) const
+{
+    SavePlayer(archive);
+}
 
 uint32_t Player::GetCheckSum() const
 {
-    return 0;
+    return GetPlayerCheckSum();
 }
 
 void Player::PrintCheckSum(File& file) const {}

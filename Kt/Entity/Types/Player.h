@@ -24,8 +24,7 @@ private:
     int m_SelectablePriority = 0;
 };
 
-// The player entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The player entity: its IPlayer holds the player components, which it saves and sums.
 class Player : public Entity, public IArchive, public ICheckSum, public IPlayer
 {
 public:

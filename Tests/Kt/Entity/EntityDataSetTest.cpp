@@ -33,7 +33,7 @@ TEST(EntityDataSetTest, ShippedDataLoadsWholeAndSilently)
     for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(gameInfo))
     {
         // The folder also holds the game's other data files (the gameplay constants, the game
-        // event data).
+        // event data, the scenario definition).
         if (file.path().extension() == ".entity")
         {
             shippedNames.insert(Testing::ToWide(file.path().stem().string()));

@@ -1,0 +1,83 @@
+#include "Kt/Entity/Interfaces/IPlayer.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+// A component of the player as a block of the player's save.
+template <typename Component>
+class ComponentBlock : public Archivable
+{
+public:
+    explicit ComponentBlock(Component& component) : m_Component(component) {}
+    explicit ComponentBlock(const Component& component) : m_Component(const_cast<Component&>(component)) {}
+
+    void Load(Archive& archive) override { m_Component.Load(archive); }
+    void Save(Archive& archive) const override { m_Component.Save(archive); }
+
+private:
+    Component& m_Component;
+};
+
+} // namespace
+
+IPlayer::IPlayer(Entity* pOwner) : EntityInterface(pOwner), PlayerEconomy(*this), PlayerEconomyRates(*this) {}
+
+IPlayer::~IPlayer() = default;
+
+void IPlayer::SetIndex(PlayerSystem& playerSystem, int index)
+{
+    ASSERT_TEXT(m_Index == -1, L"index == -1");
+    m_Index = index;
+    m_pPlayerSystem = &playerSystem;
+}
+
+void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)
+{
+    m_IsPirateRaider = isPirateRaider;
+    m_IsRebel = isRebel;
+}
+
+void IPlayer::LoadPlayer(Archive& archive)
+{
+    archive.ReadInt(L"playerIndex", m_Index);
+    archive.ReadBool(L"hasLost", m_HasLost);
+    archive.ReadBool(L"isPirateRaider", m_IsPirateRaider);
+    archive.ReadBool(L"isRebel", m_IsRebel);
+    archive.ReadBool(L"isPlayerAIControlled", m_IsPlayerAIControlled);
+    ComponentBlock<PlayerEconomy> economy(static_cast<PlayerEconomy&>(*this));
+    archive.ReadBlock(L"PlayerEconomy", economy);
+    ComponentBlock<PlayerEconomyRates> rates(static_cast<PlayerEconomyRates&>(*this));
+    archive.ReadBlock(L"PlayerEconomyRates", rates);
+    archive.ReadBlock(L"PlayerStats", m_Stats);
+    // Placeholder: the alliance, research, AI, resurrection, entities, trade network and ranking blocks.
+}
+
+void IPlayer::SavePlayer(Archive& archive) const
+{
+    archive.WriteInt(L"playerIndex", m_Index);
+    archive.WriteBool(L"hasLost", m_HasLost);
+    archive.WriteBool(L"isPirateRaider", m_IsPirateRaider);
+    archive.WriteBool(L"isRebel", m_IsRebel);
+    archive.WriteBool(L"isPlayerAIControlled", m_IsPlayerAIControlled);
+    const ComponentBlock<PlayerEconomy> economy(static_cast<const PlayerEconomy&>(*this));
+    archive.WriteBlock(L"PlayerEconomy", economy);
+    const ComponentBlock<PlayerEconomyRates> rates(static_cast<const PlayerEconomyRates&>(*this));
+    archive.WriteBlock(L"PlayerEconomyRates", rates);
+    archive.WriteBlock(L"PlayerStats", m_Stats);
+}
+
+uint32_t IPlayer::GetPlayerCheckSum() const
+{
+    const CheckSum sum = CheckSum(m_Index) + CheckSum::FromBool(m_HasLost) + CheckSum(PlayerEconomy::GetCheckSum()) +
+                         CheckSum(PlayerEconomyRates::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum());
+    return sum.GetBits();
+}
+
+} // namespace Yarv

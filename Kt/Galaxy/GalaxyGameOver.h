@@ -1,0 +1,70 @@
+#pragma once
+
+namespace Yarv
+{
+
+// Who has won and who has lost, decided every 100 ticks from what the players hold. The facts are
+// gathered from the players, their alliances and the lobby by the galaxy setup's check; the
+// decision itself depends on nothing else, so every machine decides the same.
+class GalaxyGameOver
+{
+public:
+    static constexpr int PLAYER_COUNT = 10;
+    static constexpr int CHECK_PERIOD = 100;
+    // The number-of-victors option: 0 (One) to 8 (Nine), or Locked (any alliance of players at
+    // peace wins together).
+    static constexpr int VICTORS_LOCKED = -1;
+
+    enum Result
+    {
+        UNDECIDED = 0,
+        WON = 1,
+        LOST = 2,
+    };
+    enum Kind
+    {
+        KIND_NONE = 0,
+        WIN_LAST_ALLIANCE = 1,
+        WIN_DIPLOMATIC = 2,
+        LOST_NO_PLANETS = 1,
+        LOST_TO_DIPLOMACY = 2,
+    };
+
+    struct Player
+    {
+        // Human or computer slot.
+        bool isSlotInUse = false;
+        bool isInPlay = false;
+        // In play, not lost, and a computer or a human still connected.
+        bool isActive = false;
+        int ownedPlanets = 0;
+        int diplomaticPoints = 0;
+        int diplomaticVictoryThreshold = 0;
+        int result = UNDECIDED;
+        int kind = KIND_NONE;
+    };
+
+    struct State
+    {
+        Player players[PLAYER_COUNT];
+        // Mutual peace treaty between two normal players.
+        bool isAtPeace[PLAYER_COUNT][PLAYER_COUNT] = {};
+        bool areTeamsLocked = false;
+        bool isDiplomaticVictoryEnabled = false;
+        int numberOfVictors = 0;
+    };
+
+    static bool IsCheckTick(int tick, bool isPreview, int tutorialType, bool isSuspended)
+    {
+        return tick % CHECK_PERIOD == 0 && !isPreview && tutorialType == -1 && !isSuspended;
+    }
+
+    // Defeats, then diplomatic victories, then the victory of the last alliance. A player already
+    // decided is never decided again.
+    static void Decide(State& state);
+
+    static void SetWon(State& state, int player, int kind, bool isPassedOn);
+    static void SetDefeated(State& state, int player, int kind);
+};
+
+} // namespace Yarv

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/String/FixedString.h"
+#include "Kt/Core/GameOptions.h"
+#include "Kt/Galaxy/GalaxyGameOver.h"
+#include "Kt/Galaxy/GalaxyScenario.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+// Which game is played: a map file or a random map, a preview, a saved game or a tutorial, the
+// lobby's options and the rules for players who have lost. The galaxy holds one; it is the first
+// block of the galaxy in a save. Every 100 ticks it decides who has won and who has lost.
+class GalaxySetup : public Archivable
+{
+public:
+    // No saved game: the setup builds its galaxy from a scenario.
+    static constexpr int32_t SAVED_GAME_TYPE_INVALID = -1;
+
+    GalaxySetup() = default;
+    GalaxySetup(const GalaxySetup& other) = default;
+    GalaxySetup& operator=(const GalaxySetup& other) = default;
+    virtual ~GalaxySetup() = default;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // The scenario of a new game: a copy of the random map's parameters, or the map file named by
+    // the location and the name. A name that is not a bare file name is refused with a report
+    // (names come from the host). Answers whether the output was set.
+    bool GetScenario(GalaxyScenario& scenario) const;
+
+    // The options that decide the game's end, copied into the facts the decision reads.
+    void ApplyGameOverOptions(GalaxyGameOver::State& state) const;
+
+    // On the ticks that check (every 100th, not in a preview or a tutorial, not suspended by the
+    // debug switch): decides defeats and victories from the facts. Answers whether it checked.
+    bool CheckGameOver(int tick, bool isSuspended, GalaxyGameOver::State& state) const;
+
+    bool isPreview = false;
+    bool useRandomScenario = false;
+    GalaxyScenario randomScenario;
+    FixedString<256> scenarioFileName;
+    int32_t scenarioFileLocation = -1;
+    FixedString<256> savedGameFileName;
+    int32_t savedGameType = SAVED_GAME_TYPE_INVALID;
+    int32_t tutorialType = -1;
+    GameOptions gameOptions;
+    bool arePlayerIndicesRandomized = true;
+    bool isFullVisibilityEnabledWhenLost = true;
+    bool isChatEnabledWhenLost = false;
+    // Read by the user interface; not saved.
+    bool isUserInterfaceFlagA = true;
+    bool isUserInterfaceFlagB = false;
+};
+
+} // namespace Yarv

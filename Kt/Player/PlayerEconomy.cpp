@@ -1,0 +1,512 @@
+#include "Kt/Player/PlayerEconomy.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <cmath>
+
+namespace Yarv
+{
+
+namespace
+{
+
+bool IsValidResource(ResourceType::Enum type)
+{
+    return type >= 0 && type < ResourceType::Count;
+}
+
+bool IsNormalIndex(int index)
+{
+    return index >= 0 && index < PlayerSystem::NORMAL_PLAYER_COUNT;
+}
+
+constexpr ResourceChangeContext::Enum REFUND_CONTEXT = ResourceChangeContext::GainedFromRefund;
+
+struct PurchaseRefusal
+{
+    GameEventType::Enum eventType;
+    const wchar_t* textID;
+};
+
+constexpr PurchaseRefusal PURCHASE_REFUSALS[ResourceType::Count] = {
+    {GameEventType::BuyNoCredits, L"IDS_GAMEMESSAGE_NOCREDITS"},
+    {GameEventType::BuyNoMetal, L"IDS_GAMEMESSAGE_NOMETAL"},
+    {GameEventType::BuyNoCrystal, L"IDS_GAMEMESSAGE_NOCRYSTAL"},
+};
+
+} // namespace
+
+void PlayerEconomyShipSlots::Clear()
+{
+    maxSupplySlots = 0.0f;
+    maxQueuedSupplySlots = 0.0f;
+    supplySlotsUsedByFrigateRequests = 0.0f;
+    supplySlotsUsedByCapitalShipRequests = 0.0f;
+    supplySlotsUsedByFrigates = 0.0f;
+    supplySlotsUsedByCapitalShips = 0.0f;
+    maxCapitalShipSlots = 0;
+    maxQueuedCapitalShipSlots = 0;
+    usedCapitalShipSlots = 0;
+    numFrigateRequests = 0;
+    numCapitalShipRequests = 0;
+}
+
+uint32_t PlayerEconomyShipSlots::GetCheckSum() const
+{
+    const CheckSum sum = CheckSum::FromFloat(maxSupplySlots) + CheckSum::FromFloat(maxQueuedSupplySlots) +
+                         CheckSum::FromFloat(supplySlotsUsedByFrigateRequests) +
+                         CheckSum::FromFloat(supplySlotsUsedByCapitalShipRequests) +
+                         CheckSum::FromFloat(supplySlotsUsedByFrigates) +
+                         CheckSum::FromFloat(supplySlotsUsedByCapitalShips) + CheckSum(maxCapitalShipSlots) +
+                         CheckSum(maxQueuedCapitalShipSlots) + CheckSum(usedCapitalShipSlots) +
+                         CheckSum(numFrigateRequests) + CheckSum(numCapitalShipRequests);
+    return sum.GetBits();
+}
+
+void PlayerEconomyShipSlots::Load(Archive& archive)
+{
+    archive.ReadFloat(L"maxSupplySlots", maxSupplySlots);
+    archive.ReadFloat(L"maxQueuedSupplySlots", maxQueuedSupplySlots);
+    archive.ReadFloat(L"supplySlotsUsedByFrigateRequests", supplySlotsUsedByFrigateRequests);
+    archive.ReadFloat(L"supplySlotsUsedByCapitalShipRequests", supplySlotsUsedByCapitalShipRequests);
+    archive.ReadFloat(L"supplySlotsUsedByFrigates", supplySlotsUsedByFrigates);
+    archive.ReadFloat(L"supplySlotsUsedByCapitalShips", supplySlotsUsedByCapitalShips);
+    archive.ReadInt(L"maxCapitalShipSlots", maxCapitalShipSlots);
+    archive.ReadInt(L"maxQueuedCapitalShipSlots", maxQueuedCapitalShipSlots);
+    archive.ReadInt(L"usedCapitalShipSlots", usedCapitalShipSlots);
+    archive.ReadInt(L"numFrigateRequests", numFrigateRequests);
+    archive.ReadInt(L"numCapitalShipRequests", numCapitalShipRequests);
+}
+
+void PlayerEconomyShipSlots::Save(Archive& archive) const
+{
+    archive.WriteFloat(L"maxSupplySlots", maxSupplySlots);
+    archive.WriteFloat(L"maxQueuedSupplySlots", maxQueuedSupplySlots);
+    archive.WriteFloat(L"supplySlotsUsedByFrigateRequests", supplySlotsUsedByFrigateRequests);
+    archive.WriteFloat(L"supplySlotsUsedByCapitalShipRequests", supplySlotsUsedByCapitalShipRequests);
+    archive.WriteFloat(L"supplySlotsUsedByFrigates", supplySlotsUsedByFrigates);
+    archive.WriteFloat(L"supplySlotsUsedByCapitalShips", supplySlotsUsedByCapitalShips);
+    archive.WriteInt(L"maxCapitalShipSlots", maxCapitalShipSlots);
+    archive.WriteInt(L"maxQueuedCapitalShipSlots", maxQueuedCapitalShipSlots);
+    archive.WriteInt(L"usedCapitalShipSlots", usedCapitalShipSlots);
+    archive.WriteInt(L"numFrigateRequests", numFrigateRequests);
+    archive.WriteInt(L"numCapitalShipRequests", numCapitalShipRequests);
+}
+
+PlayerEconomy::PlayerEconomy(IPlayer& owner) : m_Owner(owner) {}
+
+float PlayerEconomy::GetResourceAmount(ResourceType::Enum type, UISimulationContext context) const
+{
+    if (!IsValidResource(type))
+    {
+        ASSERT(false);
+        return -1.0f;
+    }
+    return m_PendingStocks[type].Get(m_Stocks[type], context);
+}
+
+Price PlayerEconomy::GetResources(UISimulationContext context) const
+{
+    return Price(GetResourceAmount(ResourceType::Credits, context), GetResourceAmount(ResourceType::Metal, context),
+                 GetResourceAmount(ResourceType::Crystal, context));
+}
+
+void PlayerEconomy::AddResource(ResourceType::Enum type, float amount, ResourceChangeContext::Enum context)
+{
+    if (IsValidResource(type))
+    {
+        m_Stocks[type] += amount;
+    }
+    else
+    {
+        ASSERT(false);
+    }
+    m_Owner.GetPlayerStats().GetResourceChangeTotals().AddChange(type, context, amount);
+}
+
+UISimulationValue<float>* PlayerEconomy::GetPendingResourceEntries(ResourceType::Enum type)
+{
+    if (!IsValidResource(type))
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return &m_PendingStocks[type];
+}
+
+const ResourceChangeTotals& PlayerEconomy::GetResourceChangeTotals() const
+{
+    return m_Owner.GetPlayerStats().GetResourceChangeTotals();
+}
+
+bool PlayerEconomy::CanMakePurchase(const Price& price, bool isMessageShown, UISimulationContext context) const
+{
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
+        const float needed = price.GetAmount(type);
+        // A NaN amount compares false both ways: it is never affordable.
+        if (needed <= 0.0f)
+        {
+            continue;
+        }
+        if (GetResourceAmount(type, context) >= needed)
+        {
+            continue;
+        }
+        PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+        if (isMessageShown && pPlayerSystem != nullptr)
+        {
+            pPlayerSystem->RaiseGameEvent(PURCHASE_REFUSALS[i].eventType, PURCHASE_REFUSALS[i].textID);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool PlayerEconomy::MakePurchase(const Price& price, ResourceChangeContext::Enum context)
+{
+    if (!price.IsSpendable())
+    {
+        ASSERT_TEXT(false, L"price.IsSpendable()");
+        return false;
+    }
+    if (!m_Owner.IsPirateRaider())
+    {
+        ASSERT_TEXT(CanMakePurchase(price, false, UISimulationContext::Simulation),
+                    L"CanMakePurchase(price, false, UISimulationContext::Simulation)");
+    }
+    AddResource(ResourceType::Credits, -price.credits, context);
+    AddResource(ResourceType::Metal, -price.metal, context);
+    AddResource(ResourceType::Crystal, -price.crystal, context);
+    if (PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem())
+    {
+        pPlayerSystem->GiveDerivativeCredits(price.credits, m_Owner.GetIndex());
+    }
+    return true;
+}
+
+Price PlayerEconomy::GetRefund(const Entity* pEntity, const Price& price, float usedFraction) const
+{
+    const float fraction = usedFraction < 0.0f ? 0.0f : (usedFraction > 1.0f ? 1.0f : usedFraction);
+    Price refund(price, 1.0f - fraction);
+    float hullFactor = 1.0f;
+    // Placeholder: a scuttled entity's hull fraction comes from its damage interface, not built yet.
+    (void)pEntity;
+    const float salvagePercent = g_GameplayConstantsSystem.GetEconomyData().defaultSalvageRefundPercent +
+                                 m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::ScuttleValueAdjustment);
+    refund.Add(Price(price, fraction * hullFactor * salvagePercent));
+    return refund;
+}
+
+bool PlayerEconomy::RefundPrice(const Entity* pEntity, const Price& price, float usedFraction)
+{
+    if (!price.IsSpendable() || std::isnan(usedFraction))
+    {
+        ASSERT_TEXT(false, L"price.IsSpendable() && !std::isnan(usedFraction)");
+        return false;
+    }
+    const Price refund = GetRefund(pEntity, price, usedFraction);
+    AddResource(ResourceType::Credits, refund.credits, REFUND_CONTEXT);
+    AddResource(ResourceType::Metal, refund.metal, REFUND_CONTEXT);
+    AddResource(ResourceType::Crystal, refund.crystal, REFUND_CONTEXT);
+    if (PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem())
+    {
+        pPlayerSystem->GiveDerivativeCredits(-refund.credits, m_Owner.GetIndex());
+    }
+    return true;
+}
+
+bool PlayerEconomy::TransferResource(int receiverIndex, ResourceType::Enum type, float amount)
+{
+    PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    Entity* pReceiver =
+        pPlayerSystem != nullptr && receiverIndex >= 0 ? pPlayerSystem->GetAnyPlayer(receiverIndex) : nullptr;
+    // A gift to oneself, of nothing, or of a negative amount would take from the receiver.
+    if (pReceiver == nullptr || receiverIndex == m_Owner.GetIndex() || !IsValidResource(type) ||
+        !std::isfinite(amount) || amount < 0.0f)
+    {
+        return false;
+    }
+    const float stock = m_Stocks[type];
+    float given = amount < stock ? amount : stock;
+    if (given < 0.0f)
+    {
+        given = 0.0f;
+    }
+    AddResource(type, -given, ResourceChangeContext::LostToPlayerTransfer);
+    IPlayer& receiver = *pReceiver->GetIPlayerPtr();
+    const float lost = receiver.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
+    receiver.AddResource(type, given * (1.0f - lost), ResourceChangeContext::GainedFromPlayerTransfer);
+    // Placeholder: the computer players' diplomacy hears of the gift (relationship, memory, notice).
+    return true;
+}
+
+Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
+{
+    const float lost = m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
+    return Price(price.credits - price.credits * lost, price.metal - price.metal * lost,
+                 price.crystal - price.crystal * lost);
+}
+
+void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditTaken)
+{
+    ASSERT_TEXT(targetIndex != m_Owner.GetIndex(), L"playerIndex != thisEntity->GetIPlayerPtr()->GetIndex()");
+    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount))
+    {
+        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount)");
+        return;
+    }
+    float placed = amount;
+    if (isCreditTaken)
+    {
+        const float credits = m_Stocks[ResourceType::Credits];
+        placed = placed < credits ? placed : credits;
+        AddResource(ResourceType::Credits, -placed, ResourceChangeContext::LostToBountyIncrease);
+    }
+    placed *= m_Owner.GetResearchFloatModifierMultiplier(ResearchFloatModifierType::BountyBoughtAdjustment);
+    m_Bounty.AmountOnPlayer(targetIndex) += placed;
+    // Placeholder: above 0 the pirate raid system is told that bounties changed.
+    PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    Entity* pTarget = pPlayerSystem != nullptr ? pPlayerSystem->GetNormalPlayer(targetIndex) : nullptr;
+    if (pTarget != nullptr)
+    {
+        pTarget->GetIPlayerPtr()->GetBounty().AddUnannounced(placed, g_TimeSystem.GetGameTime());
+    }
+}
+
+void PlayerEconomy::DecreaseBounty(int targetIndex, float amount)
+{
+    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount))
+    {
+        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount)");
+        return;
+    }
+    float& onTarget = m_Bounty.AmountOnPlayer(targetIndex);
+    const float before = onTarget;
+    onTarget = before - amount > 0.0f ? before - amount : 0.0f;
+    if (onTarget == before)
+    {
+        return;
+    }
+    // Placeholder: the pirate raid system is told that bounties changed.
+    PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    Entity* pTarget = pPlayerSystem != nullptr ? pPlayerSystem->GetNormalPlayer(targetIndex) : nullptr;
+    if (pTarget != nullptr)
+    {
+        pTarget->GetIPlayerPtr()->GetBounty().AddUnannounced(-amount, g_TimeSystem.GetGameTime());
+    }
+}
+
+float PlayerEconomy::GetBountyOnPlayer(int targetIndex, UISimulationContext context) const
+{
+    return m_Bounty.GetAmountOnPlayer(targetIndex, context);
+}
+
+bool PlayerEconomy::CanPlaceBountyOn(int targetIndex) const
+{
+    PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    const Entity* pTarget =
+        pPlayerSystem != nullptr && IsNormalIndex(targetIndex) ? pPlayerSystem->GetNormalPlayer(targetIndex) : nullptr;
+    if (pTarget == nullptr || pTarget->GetIPlayerPtr()->HasLost())
+    {
+        return false;
+    }
+    // Placeholder: with the game option areTeamsLocked a player who has lost may still place bounty.
+    return !m_Owner.HasLost();
+}
+
+float PlayerEconomy::GetBountyValueOfEntity(const Entity& entity) const
+{
+    // Placeholder: the experience value for destroying the entity comes from its damage interface
+    // or its planet, neither built yet.
+    const float experienceValue = 0.0f;
+    const IPlayerOwned* pOwned = entity.GetIPlayerOwnedPtr();
+    PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    const float totalBounty =
+        pOwned != nullptr && pPlayerSystem != nullptr
+            ? pPlayerSystem->GetTotalBountyOnPlayer(pOwned->GetPlayerIndex(), UISimulationContext::Simulation)
+            : 0.0f;
+    const GameplayConstantsSystem::EconomyData& data = g_GameplayConstantsSystem.GetEconomyData();
+    return experienceValue * Math::InterpolateLinearClamped(data.bountyPerExperiencePointMin, data.bountyThresholdMin,
+                                                            data.bountyPerExperiencePointMax, data.bountyThresholdMax,
+                                                            totalBounty);
+}
+
+void PlayerEconomy::UpdateBountyAnnouncement()
+{
+    PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    const int index = m_Owner.GetIndex();
+    if (pPlayerSystem == nullptr || !IsNormalIndex(index))
+    {
+        return;
+    }
+    const float total = pPlayerSystem->GetTotalBountyOnPlayer(index, UISimulationContext::Simulation);
+    // Placeholder: the pirate raid system forces the announcement while its raid state is 2.
+    const bool isForced = false;
+    const Entity* pActive = pPlayerSystem->GetActivePlayer();
+    const float localOwnBounty =
+        pActive != nullptr ? pActive->GetIPlayerPtr()->GetBountyOnPlayer(index, UISimulationContext::Simulation) : 0.0f;
+    float amount = 0.0f;
+    if (!m_Bounty.TryTakeAnnouncement(amount, total, isForced, localOwnBounty, g_TimeSystem.GetGameTime()))
+    {
+        return;
+    }
+    if (index == pPlayerSystem->GetActivePlayerIndex())
+    {
+        pPlayerSystem->RaiseGameEvent(GameEventType::BountyIncreasedPlayer, L"IDS_GAMEMESSAGE_BOUNTYINCREASEDPLAYER");
+    }
+    else
+    {
+        pPlayerSystem->RaiseGameEvent(GameEventType::BountyIncreasedOther, L"IDS_GAMEMESSAGE_BOUNTYINCREASEDOTHER");
+        // Placeholder: the computer players' diplomacy hears of the bounty on this player.
+    }
+}
+
+float PlayerEconomy::GetMaxSupplySlots(bool isQueued) const
+{
+    return isQueued ? m_ShipSlots.maxQueuedSupplySlots : m_ShipSlots.maxSupplySlots;
+}
+
+float PlayerEconomy::GetSupplySlotsUsedByShips(UISimulationContext context) const
+{
+    return m_ShipSlots.pendingSupplySlotsUsedByCapitalShips.Get(m_ShipSlots.supplySlotsUsedByCapitalShips, context) +
+           m_ShipSlots.pendingSupplySlotsUsedByFrigates.Get(m_ShipSlots.supplySlotsUsedByFrigates, context);
+}
+
+float PlayerEconomy::GetAvailableSupplySlots(bool isQueued, UISimulationContext context) const
+{
+    return GetMaxSupplySlots(isQueued) - GetSupplySlotsUsedByShips(context);
+}
+
+int PlayerEconomy::GetMaxCapitalShipSlots(bool isQueued) const
+{
+    return isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots;
+}
+
+int PlayerEconomy::GetUsedCapitalShipSlots(UISimulationContext context) const
+{
+    return m_ShipSlots.pendingUsedCapitalShipSlots.Get(m_ShipSlots.usedCapitalShipSlots, context);
+}
+
+int PlayerEconomy::GetAvailableCapitalShipSlots(bool isQueued, UISimulationContext context) const
+{
+    return GetMaxCapitalShipSlots(isQueued) - GetUsedCapitalShipSlots(context);
+}
+
+void PlayerEconomy::RecalculateShipSlots()
+{
+    m_ShipSlots.Clear();
+    // Placeholder: the fleet supply scalar of the game's fleet supply option joins with the game options.
+    const float supplyScalar = 1.0f;
+    for (int queued = 0; queued < 2; ++queued)
+    {
+        const bool isQueued = queued == 1;
+        const float supply = m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots, isQueued) *
+                             ModifierToMultiplier(m_Owner.GetResearchFloatModifier(
+                                 ResearchFloatModifierType::PlanetSlotsShipsAdjustment, isQueued)) *
+                             supplyScalar;
+        const int capitalShipSlots = static_cast<int>(
+            std::floor(m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots, isQueued)));
+        (isQueued ? m_ShipSlots.maxQueuedSupplySlots : m_ShipSlots.maxSupplySlots) = supply;
+        (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
+    }
+    // Placeholder: queued requests of every ship builder, and the owned capital ships and frigates that
+    // are alive, count here once ship builders and ships exist.
+}
+
+void PlayerEconomy::RecalculatePopulation()
+{
+    // Placeholder: the summed current population of the owned planets, once planets exist.
+    m_Population = 0.0f;
+}
+
+void PlayerEconomy::UpdateBuffCreditWindow(float seconds)
+{
+    m_BuffCreditWindowSeconds += seconds;
+    if (m_BuffCreditWindowSeconds > BUFF_CREDIT_WINDOW_SECONDS)
+    {
+        m_BuffCreditWindowSeconds = 0.0f;
+        m_BuffCredits = 0.0f;
+    }
+}
+
+uint32_t PlayerEconomy::GetCheckSum() const
+{
+    CheckSum sum = CheckSum::FromFloat(m_Stocks[ResourceType::Credits]) +
+                   CheckSum::FromFloat(m_Stocks[ResourceType::Metal]) +
+                   CheckSum::FromFloat(m_Stocks[ResourceType::Crystal]);
+    sum += CheckSum(m_ShipSlots.GetCheckSum());
+    sum += CheckSum(m_Bounty.GetCheckSum());
+    sum += CheckSum::FromFloat(m_HighestCapitalShipSlotCost) + CheckSum::FromFloat(m_HighestFrigateSlotCost);
+    sum += CheckSum(m_HighestPurchasePrice.GetCheckSum()) + CheckSum(m_HighestFrigatePrice.GetCheckSum());
+    for (float cost : m_HighestModuleSlotCosts)
+    {
+        sum += CheckSum::FromFloat(cost);
+    }
+    sum += CheckSum::FromFloat(m_Population);
+    sum += CheckSum::FromBool(m_HasBuiltFirstCapitalShip);
+    // Placeholder: the market bucket's checksum joins with the market.
+    return sum.GetBits();
+}
+
+void PlayerEconomy::Load(Archive& archive)
+{
+    archive.ReadFloat(L"credits", m_Stocks[ResourceType::Credits]);
+    archive.ReadFloat(L"metal", m_Stocks[ResourceType::Metal]);
+    archive.ReadFloat(L"crystal", m_Stocks[ResourceType::Crystal]);
+    archive.ReadBlock(L"shipSlots", m_ShipSlots);
+    archive.ReadBlock(L"bounty", m_Bounty);
+    archive.ReadBlock(L"highestPurchasePrice", m_HighestPurchasePrice);
+    archive.ReadBlock(L"highestFrigatePrice", m_HighestFrigatePrice);
+    archive.ReadFloat(L"highestCapitalShipSlotCost", m_HighestCapitalShipSlotCost);
+    archive.ReadFloat(L"highestFrigateSlotCost", m_HighestFrigateSlotCost);
+    int elementCount = MODULE_SLOT_TYPE_COUNT;
+    archive.ReadInt(L"type", elementCount);
+    if (elementCount != MODULE_SLOT_TYPE_COUNT)
+    {
+        // The values that follow cannot be placed: the save is broken.
+        ASSERT_TEXT(false, L"elementCount == data->Size()");
+        archive.SetFailed();
+        return;
+    }
+    for (float& cost : m_HighestModuleSlotCosts)
+    {
+        archive.ReadFloat(L"HighestModuleSlotCostArray", cost);
+    }
+    archive.ReadFloat(L"population", m_Population);
+    // Placeholder: the "marketBucket" block joins with the market.
+    archive.ReadBool(L"hasBuiltFirstCapitalShip", m_HasBuiltFirstCapitalShip);
+}
+
+void PlayerEconomy::Save(Archive& archive) const
+{
+    archive.WriteFloat(L"credits", m_Stocks[ResourceType::Credits]);
+    archive.WriteFloat(L"metal", m_Stocks[ResourceType::Metal]);
+    archive.WriteFloat(L"crystal", m_Stocks[ResourceType::Crystal]);
+    archive.WriteBlock(L"shipSlots", m_ShipSlots);
+    archive.WriteBlock(L"bounty", m_Bounty);
+    archive.WriteBlock(L"highestPurchasePrice", m_HighestPurchasePrice);
+    archive.WriteBlock(L"highestFrigatePrice", m_HighestFrigatePrice);
+    archive.WriteFloat(L"highestCapitalShipSlotCost", m_HighestCapitalShipSlotCost);
+    archive.WriteFloat(L"highestFrigateSlotCost", m_HighestFrigateSlotCost);
+    archive.WriteInt(L"type", MODULE_SLOT_TYPE_COUNT);
+    for (const float& cost : m_HighestModuleSlotCosts)
+    {
+        archive.WriteFloat(L"HighestModuleSlotCostArray", cost);
+    }
+    archive.WriteFloat(L"population", m_Population);
+    archive.WriteBool(L"hasBuiltFirstCapitalShip", m_HasBuiltFirstCapitalShip);
+}
+
+} // namespace Yarv

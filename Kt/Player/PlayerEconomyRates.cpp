@@ -1,0 +1,175 @@
+#include "Kt/Player/PlayerEconomyRates.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Player/PlayerSystem.h"
+
+namespace Yarv
+{
+
+void PlayerEconomyRates::Recalculate()
+{
+    m_PlanetTaxIncomeRate = 0.0f;
+    m_PlanetUpkeepRate = 0.0f;
+    m_StarBaseTaxIncomeRate = 0.0f;
+    m_TradeNetworkIncomeRate = 0.0f;
+    m_MetalExtractionRate = 0.0f;
+    m_CrystalExtractionRate = 0.0f;
+    m_MetalRefineryIncomeRate = 0.0f;
+    m_CrystalRefineryIncomeRate = 0.0f;
+    // Placeholder: the owned planets, star bases, trade ports, extractor planets and refineries add
+    // their rates here once the owned-entity lists and those entities' interfaces exist.
+}
+
+float PlayerEconomyRates::GetComputerIncomeScalar(bool isExtraction) const
+{
+    const PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    if (pPlayerSystem == nullptr || !m_Owner.IsNormalPlayer() || !m_Owner.IsPlayerAIControlled())
+    {
+        return 1.0f;
+    }
+    return pPlayerSystem->GetAIDifficultyIncomeScalar(m_Owner.GetIndex(), isExtraction);
+}
+
+void PlayerEconomyRates::ApplyIncome(float seconds)
+{
+    float planetIncome = GetPlanetTaxIncomeRate(true) * seconds;
+    if (planetIncome > 0.0f)
+    {
+        planetIncome *= GetComputerIncomeScalar(false);
+    }
+    m_Owner.AddResource(ResourceType::Credits, planetIncome + GetStarBaseTaxIncomeRate(true) * seconds,
+                        ResourceChangeContext::GainedFromPlanetIncome);
+    m_Owner.AddResource(ResourceType::Credits, GetTradeNetworkIncomeRate(true) * seconds,
+                        ResourceChangeContext::GainedFromCargoShip);
+
+    // Upkeep never drives credits below 0; a stock already below 0 is brought back to 0.
+    const float owed = m_PlanetUpkeepRate * seconds;
+    const float credits = m_Owner.GetResourceAmount(ResourceType::Credits, UISimulationContext::Simulation);
+    const float upkeep = owed < credits ? owed : credits;
+    m_Owner.AddResource(ResourceType::Credits, -upkeep, ResourceChangeContext::LostToPlanetIncome);
+
+    const ResourceType::Enum materials[] = {ResourceType::Metal, ResourceType::Crystal};
+    for (ResourceType::Enum type : materials)
+    {
+        float extraction = GetExtractionRate(type, true) * seconds;
+        if (extraction > 0.0f)
+        {
+            extraction *= GetComputerIncomeScalar(true);
+        }
+        m_Owner.AddResource(type, extraction, ResourceChangeContext::GainedFromResourceAsteroid);
+        m_Owner.AddResource(type, GetRefineryIncomeRate(type, true) * seconds,
+                            ResourceChangeContext::GainedFromCargoShip);
+    }
+}
+
+float PlayerEconomyRates::ApplyIncomeLoss(float rate, bool isLossApplied) const
+{
+    if (!isLossApplied)
+    {
+        return rate;
+    }
+    return rate - rate * m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
+}
+
+float PlayerEconomyRates::GetPlanetTaxIncomeRate(bool isLossApplied) const
+{
+    return ApplyIncomeLoss(m_PlanetTaxIncomeRate, isLossApplied);
+}
+
+float PlayerEconomyRates::GetStarBaseTaxIncomeRate(bool isLossApplied) const
+{
+    return ApplyIncomeLoss(m_StarBaseTaxIncomeRate, isLossApplied);
+}
+
+float PlayerEconomyRates::GetTradeNetworkIncomeRate(bool isLossApplied) const
+{
+    return ApplyIncomeLoss(m_TradeNetworkIncomeRate, isLossApplied);
+}
+
+float PlayerEconomyRates::GetExtractionRate(ResourceType::Enum type, bool isLossApplied) const
+{
+    switch (type)
+    {
+        case ResourceType::Metal:
+            return ApplyIncomeLoss(m_MetalExtractionRate, isLossApplied);
+        case ResourceType::Crystal:
+            return ApplyIncomeLoss(m_CrystalExtractionRate, isLossApplied);
+        default:
+            ASSERT(false);
+            return 0.0f;
+    }
+}
+
+float PlayerEconomyRates::GetRefineryIncomeRate(ResourceType::Enum type, bool isLossApplied) const
+{
+    switch (type)
+    {
+        case ResourceType::Metal:
+            return ApplyIncomeLoss(m_MetalRefineryIncomeRate, isLossApplied);
+        case ResourceType::Crystal:
+            return ApplyIncomeLoss(m_CrystalRefineryIncomeRate, isLossApplied);
+        default:
+            ASSERT(false);
+            return 0.0f;
+    }
+}
+
+float PlayerEconomyRates::GetNetPlanetIncomeRate(bool isLossApplied) const
+{
+    return GetPlanetTaxIncomeRate(isLossApplied) - m_PlanetUpkeepRate;
+}
+
+float PlayerEconomyRates::GetTotalIncomeRate(ResourceType::Enum type, bool isLossApplied) const
+{
+    switch (type)
+    {
+        case ResourceType::Credits:
+            return GetNetPlanetIncomeRate(isLossApplied) + GetTradeNetworkIncomeRate(isLossApplied) +
+                   GetStarBaseTaxIncomeRate(isLossApplied) +
+                   m_Owner.GetBuffCredits() / PlayerEconomy::BUFF_CREDIT_WINDOW_SECONDS;
+        case ResourceType::Metal:
+        case ResourceType::Crystal:
+            return GetExtractionRate(type, isLossApplied) + GetRefineryIncomeRate(type, isLossApplied);
+        default:
+            return 0.0f;
+    }
+}
+
+uint32_t PlayerEconomyRates::GetCheckSum() const
+{
+    const CheckSum sum = CheckSum::FromFloat(m_PlanetTaxIncomeRate) + CheckSum::FromFloat(m_PlanetUpkeepRate) +
+                         CheckSum::FromFloat(m_StarBaseTaxIncomeRate) + CheckSum::FromFloat(m_TradeNetworkIncomeRate) +
+                         CheckSum::FromFloat(m_MetalExtractionRate) + CheckSum::FromFloat(m_CrystalExtractionRate) +
+                         CheckSum::FromFloat(m_MetalRefineryIncomeRate) +
+                         CheckSum::FromFloat(m_CrystalRefineryIncomeRate);
+    return sum.GetBits();
+}
+
+void PlayerEconomyRates::Load(Archive& archive)
+{
+    archive.ReadFloat(L"planetTaxIncomeRate", m_PlanetTaxIncomeRate);
+    archive.ReadFloat(L"planetUpkeepRate", m_PlanetUpkeepRate);
+    archive.ReadFloat(L"tradeNetworkIncomeRate", m_TradeNetworkIncomeRate);
+    archive.ReadFloat(L"starBaseTaxIncomeRate", m_StarBaseTaxIncomeRate);
+    archive.ReadFloat(L"metalExtractionRate", m_MetalExtractionRate);
+    archive.ReadFloat(L"crystalExtractionRate", m_CrystalExtractionRate);
+    archive.ReadFloat(L"metalRefineryIncomeRate", m_MetalRefineryIncomeRate);
+    archive.ReadFloat(L"crystalRefineryIncomeRate", m_CrystalRefineryIncomeRate);
+}
+
+void PlayerEconomyRates::Save(Archive& archive) const
+{
+    archive.WriteFloat(L"planetTaxIncomeRate", m_PlanetTaxIncomeRate);
+    archive.WriteFloat(L"planetUpkeepRate", m_PlanetUpkeepRate);
+    archive.WriteFloat(L"tradeNetworkIncomeRate", m_TradeNetworkIncomeRate);
+    archive.WriteFloat(L"starBaseTaxIncomeRate", m_StarBaseTaxIncomeRate);
+    archive.WriteFloat(L"metalExtractionRate", m_MetalExtractionRate);
+    archive.WriteFloat(L"crystalExtractionRate", m_CrystalExtractionRate);
+    archive.WriteFloat(L"metalRefineryIncomeRate", m_MetalRefineryIncomeRate);
+    archive.WriteFloat(L"crystalRefineryIncomeRate", m_CrystalRefineryIncomeRate);
+}
+
+} // namespace Yarv

@@ -1,0 +1,482 @@
+#include "Kt/Player/PlayerSystem.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+
+#include <cstdio>
+
+namespace Yarv
+{
+
+PlayerSystem::PlayerSystem(Galaxy& galaxy) : m_Galaxy(galaxy)
+{
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        m_NormalPlayers[i] = nullptr;
+    }
+}
+
+PlayerSystem::~PlayerSystem() = default;
+
+void PlayerSystem::SetPlayerSetup(const PlayerSetup& setup)
+{
+    m_PlayerSetup = setup;
+    m_StartPlayerSetup = setup;
+    // Placeholder: the connected client's network player id, once the network client answers it.
+    const int32_t connectedNetworkPlayerID = 0;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (m_PlayerSetup.GetSlot(i).IsLocalPlayer(connectedNetworkPlayerID))
+        {
+            SetActivePlayerIndex(i);
+        }
+    }
+}
+
+void PlayerSystem::SetPlayerIndex(Entity& player, int playerIndex)
+{
+    IPlayer* pPlayer = player.GetIPlayerPtr();
+    ASSERT(pPlayer != nullptr);
+    if (pPlayer != nullptr)
+    {
+        pPlayer->SetIndex(*this, playerIndex);
+    }
+}
+
+Entity* PlayerSystem::CreateNormalPlayer(int playerIndex, const EntityDefName& defName)
+{
+    if (!IsNormalPlayerIndex(playerIndex))
+    {
+        ASSERT(IsNormalPlayerIndex(playerIndex));
+        return nullptr;
+    }
+    ASSERT_TEXT(m_NormalPlayers[playerIndex] == nullptr, L"normalPlayers.At(playerIndex) == NULL");
+    Entity* pPlayer = m_Galaxy.CreateEntity(defName);
+    m_NormalPlayers[playerIndex] = pPlayer;
+    SetPlayerIndex(*pPlayer, playerIndex);
+    return pPlayer;
+}
+
+Entity* PlayerSystem::CreateNPCPlayer(const EntityDefName& defName)
+{
+    Entity* pPlayer = m_Galaxy.CreateEntity(defName);
+    m_NPCPlayers.PushBack(pPlayer);
+    SetPlayerIndex(*pPlayer, NORMAL_PLAYER_COUNT - 1 + m_NPCPlayers.Size());
+    return pPlayer;
+}
+
+void PlayerSystem::BuildAllPlayersArray()
+{
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_TEXT(m_AllPlayers.Size() == 0, L"allPlayers.Size() == 0");
+    const EntityList& players = GetAllPlayers();
+    m_AllPlayers.Resize(players.Size(), false);
+    int playerIndex = 0;
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i, ++playerIndex)
+    {
+        Entity* pPlayer = *i;
+        ASSERT_TEXT(pPlayer->GetIPlayerPtr()->GetIndex() == playerIndex,
+                    L"player->GetIPlayerPtr()->GetIndex() == playerIndex");
+        m_AllPlayers.PushBack(pPlayer);
+    }
+}
+
+void PlayerSystem::Clear(bool isEconomyReportSaved)
+{
+    // Placeholder: the economy report (given the flag and the setting), and the clean-up of each
+    // player's missions, quests and research.
+    (void)isEconomyReportSaved;
+    m_ActivePlayerIndex = -1;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        m_NormalPlayers[i] = nullptr;
+    }
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        if (m_AllPlayers[i] != nullptr)
+        {
+            m_Galaxy.ReleaseEntity(m_AllPlayers[i]);
+        }
+    }
+    m_Galaxy.FlushReleasedEntities();
+    m_AllPlayers.Clear();
+    m_NPCPlayers.Clear();
+}
+
+Entity* PlayerSystem::GetNormalPlayer(int playerIndex) const
+{
+    if (!IsNormalPlayerIndex(playerIndex))
+    {
+        ASSERT(IsNormalPlayerIndex(playerIndex));
+        return nullptr;
+    }
+    return m_NormalPlayers[playerIndex];
+}
+
+Entity* PlayerSystem::GetAnyPlayer(int playerIndex) const
+{
+    if (playerIndex < 0 || playerIndex >= m_AllPlayers.Size())
+    {
+        ASSERT(playerIndex >= 0 && playerIndex < m_AllPlayers.Size());
+        return nullptr;
+    }
+    return m_AllPlayers[playerIndex];
+}
+
+Entity* PlayerSystem::GetActivePlayer() const
+{
+    return IsNormalPlayerIndex(m_ActivePlayerIndex) ? m_NormalPlayers[m_ActivePlayerIndex] : nullptr;
+}
+
+void PlayerSystem::SetActivePlayerIndex(int playerIndex)
+{
+    LOG(L"SetActivePlayerIndex:%d\n", playerIndex);
+    m_ActivePlayerIndex = playerIndex;
+    // Placeholder: the HUD refreshes its player screens.
+}
+
+bool PlayerSystem::IsNormalPlayerSlotInUse(int playerIndex) const
+{
+    return IsNormalPlayerIndex(playerIndex) && m_PlayerSetup.GetSlot(playerIndex).IsInUse();
+}
+
+bool PlayerSystem::IsNormalPlayerSlotNetworkHuman(int playerIndex) const
+{
+    if (!IsNormalPlayerIndex(playerIndex))
+    {
+        return false;
+    }
+    const PlayerSetupSlot& slot = m_PlayerSetup.GetSlot(playerIndex);
+    return slot.status == PlayerSetupSlotStatus::Human && slot.networkPlayerID != 0;
+}
+
+int PlayerSystem::CountInUseNormalSlots() const
+{
+    int count = 0;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        count += IsNormalPlayerSlotInUse(i) ? 1 : 0;
+    }
+    return count;
+}
+
+int PlayerSystem::CountActiveNormalPlayers() const
+{
+    int count = 0;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        const Entity* pPlayer = m_NormalPlayers[i];
+        if (pPlayer != nullptr && IsNormalPlayerSlotInUse(i) && !pPlayer->GetIPlayerPtr()->HasLost())
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+Entity* PlayerSystem::GetPirateRaiderPlayer() const
+{
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        if (m_AllPlayers[i] != nullptr && m_AllPlayers[i]->GetIPlayerPtr()->IsPirateRaider())
+        {
+            return m_AllPlayers[i];
+        }
+    }
+    return nullptr;
+}
+
+Entity* PlayerSystem::GetRebelPlayer() const
+{
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        if (m_AllPlayers[i] != nullptr && m_AllPlayers[i]->GetIPlayerPtr()->IsRebel())
+        {
+            return m_AllPlayers[i];
+        }
+    }
+    return nullptr;
+}
+
+float PlayerSystem::GetAIDifficultyIncomeScalar(int playerIndex, bool isExtraction) const
+{
+    if (!IsNormalPlayerIndex(playerIndex))
+    {
+        return 1.0f;
+    }
+    const PlayerAIDifficulty::Enum difficulty = m_StartPlayerSetup.GetSlot(playerIndex).aiDifficulty;
+    return isExtraction ? GetAIResourceIncomeScalar(difficulty) : GetAIPlanetIncomeScalar(difficulty);
+}
+
+float PlayerSystem::GetTotalBountyOnPlayer(int targetIndex, UISimulationContext context) const
+{
+    if (!IsNormalPlayerIndex(targetIndex))
+    {
+        return 0.0f;
+    }
+    float total = 0.0f;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (m_NormalPlayers[i] != nullptr)
+        {
+            total += m_NormalPlayers[i]->GetIPlayerPtr()->GetBountyOnPlayer(targetIndex, context);
+        }
+    }
+    return total;
+}
+
+float PlayerSystem::GetTotalBountyOnAllPlayers() const
+{
+    float total = 0.0f;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        total += GetTotalBountyOnPlayer(i, UISimulationContext::Simulation);
+    }
+    return total;
+}
+
+float PlayerSystem::GetBountyForKill(int killerIndex, const Entity& entity) const
+{
+    const IPlayerOwned* pOwned = entity.GetIPlayerOwnedPtr();
+    const int ownerIndex = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+    if (!IsNormalPlayerIndex(ownerIndex))
+    {
+        return 0.0f;
+    }
+    // The killer's own bounty is not a reward it can collect.
+    float available = 0.0f;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (i != killerIndex && m_NormalPlayers[i] != nullptr)
+        {
+            available +=
+                m_NormalPlayers[i]->GetIPlayerPtr()->GetBountyOnPlayer(ownerIndex, UISimulationContext::Simulation);
+        }
+    }
+    const Entity* pKiller = IsNormalPlayerIndex(killerIndex) ? m_NormalPlayers[killerIndex] : nullptr;
+    const float multiplier = pKiller != nullptr ? pKiller->GetIPlayerPtr()->GetResearchFloatModifierMultiplier(
+                                                      ResearchFloatModifierType::BountyCollectedAdjustment)
+                                                : 1.0f;
+    const Entity* pOwner = m_NormalPlayers[ownerIndex];
+    const float value = pOwner != nullptr ? pOwner->GetIPlayerPtr()->GetBountyValueOfEntity(entity) * multiplier : 0.0f;
+    return value < available ? value : available;
+}
+
+void PlayerSystem::PayBountyForKill(int killerIndex, const Entity& entity)
+{
+    if (killerIndex < 0 || killerIndex >= m_AllPlayers.Size())
+    {
+        return;
+    }
+    const float amount = GetBountyForKill(killerIndex, entity);
+    if (!(amount > 0.0f))
+    {
+        return;
+    }
+    Entity* pKiller = m_AllPlayers[killerIndex];
+    pKiller->GetIPlayerPtr()->AddResource(ResourceType::Credits, amount,
+                                          ResourceChangeContext::GainedFromBountyRewarded);
+    const int ownerIndex = entity.GetIPlayerOwnedPtr()->GetPlayerIndex();
+    const EntityDef* pDef = entity.GetEntityDef();
+    LOG(L"Player:%d has received a bounty of %.2f for killing %s(Player:%d)\n", killerIndex, amount,
+        pDef != nullptr ? static_cast<const wchar_t*>(pDef->GetName()) : L"", ownerIndex);
+    // The amount came from the other players' bounties only, so the walk skips the killer's own:
+    // those who funded the reward pay it.
+    float remaining = amount;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT && remaining > 0.0f; ++i)
+    {
+        if (i == killerIndex || m_NormalPlayers[i] == nullptr)
+        {
+            continue;
+        }
+        IPlayer& funder = *m_NormalPlayers[i]->GetIPlayerPtr();
+        const float placed = funder.GetBountyOnPlayer(ownerIndex, UISimulationContext::Simulation);
+        const float taken = remaining < placed ? remaining : placed;
+        if (taken > 0.0f)
+        {
+            funder.DecreaseBounty(ownerIndex, taken);
+            remaining -= taken;
+        }
+    }
+    if (GetTotalBountyOnPlayer(ownerIndex, UISimulationContext::Simulation) <= 0.0f)
+    {
+        RaiseGameEvent(GameEventType::BountyAllDepleted, L"IDS_GAMEMESSAGE_BOUNTYALLDEPLETED");
+    }
+}
+
+void PlayerSystem::ClearUnannouncedBounties()
+{
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        m_AllPlayers[i]->GetIPlayerPtr()->GetBounty().ClearUnannounced();
+    }
+}
+
+void PlayerSystem::GiveDerivativeCredits(float credits, int buyerIndex)
+{
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (i == buyerIndex || !IsNormalPlayerSlotInUse(i) || m_NormalPlayers[i] == nullptr)
+        {
+            continue;
+        }
+        IPlayer& player = *m_NormalPlayers[i]->GetIPlayerPtr();
+        const float percent =
+            player.GetResearchFloatModifier(ResearchFloatModifierType::DerivativeCreditsFromPurchasesPercent);
+        if (percent > 0.0f)
+        {
+            const float lost = player.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
+            player.AddResource(ResourceType::Credits, credits * percent * (1.0f - lost),
+                               ResourceChangeContext::GainedFromCreditTransferDerivatives);
+        }
+    }
+}
+
+void PlayerSystem::UpdateResearch(float seconds)
+{
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* pPlayer = m_NormalPlayers[i];
+        if (pPlayer != nullptr && IsNormalPlayerSlotInUse(i) && !pPlayer->GetIPlayerPtr()->HasLost())
+        {
+            pPlayer->GetIPlayerPtr()->PlayerResearch::Update(seconds);
+        }
+    }
+}
+
+void PlayerSystem::UpdatePlayers(float seconds)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        IPlayer& player = *(*i)->GetIPlayerPtr();
+        player.RecalculateShipSlots();
+        player.UpdateBountyAnnouncement();
+        player.RecalculatePopulation();
+        player.UpdateBuffCreditWindow(seconds);
+        player.Recalculate();
+        player.ApplyIncome(seconds);
+        // Placeholder: the alliance update and the quest manager's update.
+    }
+}
+
+void PlayerSystem::RaiseGameEvent(GameEventType::Enum type, const wchar_t* textID) const
+{
+    if (m_pGameEventSystem != nullptr)
+    {
+        // Placeholder: the text is the string id until the event's text is looked up and formatted.
+        m_pGameEventSystem->AddEvent(GameEvent(type, textID));
+    }
+}
+
+void PlayerSystem::Load(Archive& archive)
+{
+    ASSERT(m_AllPlayers.Size() == 0 && m_NPCPlayers.Size() == 0);
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        wchar_t label[32];
+        std::swprintf(label, 32, L"NormalPlayer%d", i);
+        ArchivableEntityPtr reference(&m_NormalPlayers[i]);
+        archive.ReadSingleLine(label, reference);
+    }
+    ArchivableEntityPtrList<EntityList> npcPlayers(&m_NPCPlayers);
+    archive.ReadBlock(L"npcPlayers", npcPlayers);
+    int count = EntityReferences::ReadCount(archive, L"allPlayersCount", MAX_PLAYER_COUNT);
+    if (archive.HasFailed())
+    {
+        return;
+    }
+    count = count < 0 ? 0 : count;
+    if (count < NORMAL_PLAYER_COUNT + m_NPCPlayers.Size() && count != 0)
+    {
+        // Fewer players than the normal and NPC references name: the indices cannot be right.
+        archive.SetFailed();
+        return;
+    }
+    // Sized first: the references are filled in place when the load resolves them.
+    m_AllPlayers.Resize(count, false);
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        wchar_t label[32];
+        std::swprintf(label, 32, L"Player%d", i);
+        Entity** ppSlot = m_AllPlayers.PushBack(nullptr);
+        ArchivableEntityPtr reference(ppSlot);
+        archive.ReadSingleLine(label, reference);
+    }
+}
+
+void PlayerSystem::Save(Archive& archive) const
+{
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        wchar_t label[32];
+        std::swprintf(label, 32, L"NormalPlayer%d", i);
+        ArchivableEntityPtr reference(&m_NormalPlayers[i]);
+        archive.WriteSingleLine(label, reference);
+    }
+    ArchivableEntityPtrList<EntityList> npcPlayers(&m_NPCPlayers);
+    archive.WriteBlock(L"npcPlayers", npcPlayers);
+    archive.WriteInt(L"allPlayersCount", m_AllPlayers.Size());
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        wchar_t label[32];
+        std::swprintf(label, 32, L"Player%d", i);
+        ArchivableEntityPtr reference(&m_AllPlayers[i]);
+        archive.WriteSingleLine(label, reference);
+    }
+}
+
+bool PlayerSystem::ValidateLoadedPlayers()
+{
+    bool isValid = m_AllPlayers.Size() >= NORMAL_PLAYER_COUNT;
+    for (int i = 0; i < m_AllPlayers.Size() && isValid; ++i)
+    {
+        const Entity* pPlayer = m_AllPlayers[i];
+        isValid =
+            pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr && pPlayer->GetIPlayerPtr()->GetIndex() == i;
+    }
+    for (int i = 0; i < NORMAL_PLAYER_COUNT && isValid; ++i)
+    {
+        isValid = m_NormalPlayers[i] == m_AllPlayers[i];
+    }
+    int npcIndex = NORMAL_PLAYER_COUNT;
+    for (EntityList::ConstIterator i = m_NPCPlayers.Begin(); i != m_NPCPlayers.End() && isValid; ++i, ++npcIndex)
+    {
+        isValid = npcIndex < m_AllPlayers.Size() && *i == m_AllPlayers[npcIndex];
+    }
+    isValid = isValid && npcIndex == m_AllPlayers.Size();
+    if (isValid)
+    {
+        for (int i = 0; i < m_AllPlayers.Size(); ++i)
+        {
+            m_AllPlayers[i]->GetIPlayerPtr()->AttachLoaded(*this);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+        {
+            m_NormalPlayers[i] = nullptr;
+        }
+        m_NPCPlayers.Clear();
+        m_AllPlayers.Clear();
+    }
+    return isValid;
+}
+
+void PlayerSystem::PrintCheckSum(File& file) const
+{
+    // Placeholder: the line "PlayerSystem:0" and each player's own lines, once checksum files are written.
+    (void)file;
+}
+
+} // namespace Yarv

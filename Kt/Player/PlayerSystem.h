@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/UISimulationContext.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSetup.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class Entity;
+class EntityDefName;
+class File;
+class GameEventSystem;
+
+// Every player of one galaxy: the ten normal players, one per lobby seat whatever the seat's
+// status, then the non-player factions a scenario adds (indices 10, 11, ... in creation order).
+// It runs the players' periodic updates, pays bounties and purchase derivatives, and saves its
+// references to the player entities, which the galaxy saves as entities.
+class PlayerSystem final : public Archivable
+{
+public:
+    static constexpr int NORMAL_PLAYER_COUNT = 10;
+    // More players than this cannot come from any scenario: a save that claims more is broken.
+    static constexpr int MAX_PLAYER_COUNT = 64;
+
+    static bool IsNormalPlayerIndex(int index) { return static_cast<uint32_t>(index) < NORMAL_PLAYER_COUNT; }
+
+    explicit PlayerSystem(Galaxy& galaxy);
+    ~PlayerSystem();
+    PlayerSystem(const PlayerSystem&) = delete;
+    PlayerSystem& operator=(const PlayerSystem&) = delete;
+
+    // Creation and set-up.
+    void SetPlayerSetup(const PlayerSetup& setup);
+    Entity* CreateNormalPlayer(int playerIndex, const EntityDefName& defName);
+    Entity* CreateNPCPlayer(const EntityDefName& defName);
+    void BuildAllPlayersArray();
+    // At galaxy shutdown: every player released; with the flag the economy report is written first.
+    void Clear(bool isEconomyReportSaved);
+
+    // Lookup.
+    Entity* GetNormalPlayer(int playerIndex) const;
+    Entity* GetAnyPlayer(int playerIndex) const;
+    int GetPlayerCount() const { return m_AllPlayers.Size(); }
+    const EntityList& GetAllPlayers() const { return m_Galaxy.GetEntityListOfType(EntityType::Player); }
+    int GetActivePlayerIndex() const { return m_ActivePlayerIndex; }
+    Entity* GetActivePlayer() const;
+    void SetActivePlayerIndex(int playerIndex);
+    const PlayerSetup& GetPlayerSetup() const { return m_PlayerSetup; }
+    PlayerSetup& GetPlayerSetup() { return m_PlayerSetup; }
+    const PlayerSetup& GetStartPlayerSetup() const { return m_StartPlayerSetup; }
+    const PlayerSetupSlot& GetPlayerSetupSlot(int playerIndex) const { return m_PlayerSetup.GetSlot(playerIndex); }
+    bool IsNormalPlayerSlotInUse(int playerIndex) const;
+    bool IsNormalPlayerSlotNetworkHuman(int playerIndex) const;
+    int CountInUseNormalSlots() const;
+    int CountActiveNormalPlayers() const;
+    Entity* GetPirateRaiderPlayer() const;
+    Entity* GetRebelPlayer() const;
+    // The difficulty scalar of a computer player's planet tax or extraction income.
+    float GetAIDifficultyIncomeScalar(int playerIndex, bool isExtraction) const;
+
+    // Bounty.
+    float GetTotalBountyOnPlayer(int targetIndex, UISimulationContext context) const;
+    float GetTotalBountyOnAllPlayers() const;
+    float GetBountyForKill(int killerIndex, const Entity& entity) const;
+    void PayBountyForKill(int killerIndex, const Entity& entity);
+    void ClearUnannouncedBounties();
+
+    // Purchases: what the other players earn from a player's spending (negative to take back).
+    void GiveDerivativeCredits(float credits, int buyerIndex);
+
+    // Periodic updates, once a simulated second.
+    void UpdateResearch(float seconds);
+    void UpdatePlayers(float seconds);
+
+    // Notices for the local player; without a game event system they go nowhere.
+    void SetGameEventSystem(GameEventSystem* pGameEventSystem) { m_pGameEventSystem = pGameEventSystem; }
+    void RaiseGameEvent(GameEventType::Enum type, const wchar_t* textID) const;
+
+    // The player references. Counts and indices are checked: a save that breaks them fails the
+    // archive whole.
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    // After the galaxy resolved the references of a load: every reference must be a player whose
+    // index is its place. False, and the system emptied, when the save broke that.
+    bool ValidateLoadedPlayers();
+    void PrintCheckSum(File& file) const;
+
+private:
+    void SetPlayerIndex(Entity& player, int playerIndex);
+
+    Galaxy& m_Galaxy;
+    PlayerSetup m_PlayerSetup;
+    PlayerSetup m_StartPlayerSetup;
+    FixedArray<Entity*, NORMAL_PLAYER_COUNT> m_NormalPlayers;
+    EntityList m_NPCPlayers;
+    DynamicVector<Entity*, 1> m_AllPlayers;
+    int32_t m_ActivePlayerIndex = -1;
+    GameEventSystem* m_pGameEventSystem = nullptr;
+};
+
+} // namespace Yarv
