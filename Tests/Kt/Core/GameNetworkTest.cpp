@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace Yarv
 {
@@ -246,6 +247,48 @@ TEST_F(GameNetworkTest, TheHostDropsAClientCommandThatNamesAnotherSender)
     const CommandSystem::SimulationCommandClump& clump = client.game.GetCommandSystem().GetClump(0);
     ASSERT_EQ(clump.commands.Size(), 1);
     EXPECT_EQ(clump.commands[0]->GetSenderPlayerIndex(), 1);
+}
+
+// Takes what a command system sends to its host.
+class CapturedSend : public CommandTransport
+{
+public:
+    bool IsClientConnected() const override { return true; }
+    bool IsServerSetup() const override { return false; }
+    void SendToHost(const unsigned char* data, int size) override { bytes.assign(data, data + size); }
+    void SendToAll(const unsigned char*, int) override {}
+
+    std::vector<unsigned char> bytes;
+};
+
+TEST_F(GameNetworkTest, AConnectionWhosePlayerHoldsNoSlotSpeaksForNobody)
+{
+    Machine& host = *m_Host;
+    Machine& client = *m_Client;
+    const int clientId = client.game.GetNetworkSystem().GetGameClient().GetPlayerNetworkId();
+    CapturedSend captured;
+    client.game.GetCommandSystem().SetTransport(&captured);
+    SetCapitalShipsStopCommand stop;
+    client.game.GetCommandSystem().SendCommand(stop);
+    client.game.GetCommandSystem().SetTransport(&client.game);
+    ASSERT_FALSE(captured.bytes.empty());
+
+    struct Case
+    {
+        const wchar_t* what;
+        int slotId;
+        int pending;
+    };
+    const Case cases[] = {
+        {L"the player left the player setup", GameProtocol::INVALID_PLAYER_ID, 0},
+        {L"the player holds its slot", clientId, 1},
+    };
+    for (const Case& c : cases)
+    {
+        host.game.slotIds[1] = c.slotId;
+        host.game.ReceiveGameData(captured.bytes.data(), static_cast<int>(captured.bytes.size()), clientId, true);
+        EXPECT_EQ(host.game.GetCommandSystem().GetPendingCommandCount(), c.pending) << c.what;
+    }
 }
 
 } // namespace GameNetworkTestSupport
