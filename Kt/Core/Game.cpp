@@ -1,18 +1,25 @@
 #include "Kt/Core/Game.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
+#include "Kt/Command/Types/UpdateGameServerMigrationCommand.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/NameSystem.h"
+#include "Kt/Core/NetworkSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
@@ -112,8 +119,11 @@ Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
       m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
-      m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_TickTimer(false)
+      m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
+      m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_TickTimer(false)
 {
+    m_pGameSetup = new GameSetup(*m_pNetworkSystem, *this);
+    m_pCommandSystem->SetTransport(this);
     m_pGalaxy = new Galaxy(*m_pEntityPool);
     m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
@@ -125,6 +135,13 @@ Game::~Game()
 {
     ASSERT(!m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    m_pCommandSystem->SetTransport(nullptr);
+    delete m_pGameSetup;
+    m_pGameSetup = nullptr;
+    delete m_pNetworkSystem;
+    m_pNetworkSystem = nullptr;
+    delete m_pNameSystem;
+    m_pNameSystem = nullptr;
     delete m_pGalaxyScenarioDef;
     m_pGalaxyScenarioDef = nullptr;
     delete m_pGameEventSystem;
@@ -154,7 +171,12 @@ bool Game::Setup()
     // dust-cloud and post-process data load here.
     m_pCommandSystem->ReserveClumps();
     UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
-    // The game setup, the particle definitions and the user-input ids start here.
+    // A player identity index still unset gets a random value, different on every machine.
+    if (Settings::IsSetup())
+    {
+        GameSetup::ChooseUnsetPlayerIndices(g_Core.GetNonDeterministicRandomStream());
+    }
+    // The particle definitions and the user-input ids start here.
     g_GameplayConstantsSystem.StartUp();
     // The camera system, the particle system and the HUD colour table start here.
     // The window implementation, the front end and the HUD start here.
@@ -162,7 +184,8 @@ bool Game::Setup()
     // the music, the starscape, the lens flare, the far stars, the coronas and the planet elevators
     // start here.
     // The main camera's controller starts here.
-    // The star and planet name tables and the explosion effects start here.
+    m_pNameSystem->SetUp(g_StringSystem);
+    // The explosion effects start here.
     m_pEntitySystem->Load();
     m_pEntityPool->StartUp();
     m_pGameEventSystem->LoadData();
@@ -221,15 +244,18 @@ void Game::Shutdown()
     // The front end is deactivated and the four root-window children leave here.
     // The statistics screen shuts down here.
     // The presentation systems that set-up started shut down and their data unloads here.
+    m_pNameSystem->Clear();
     // The loading screen, the message window, the skybox, the cursor, the window implementation,
     // the HUD, the front end, the particle system and the camera system shut down here.
     g_GameplayConstantsSystem.ShutDown();
-    // The particle definitions and the network system shut down here.
+    // The particle definitions shut down here.
+    m_pNetworkSystem->ShutDown();
     m_pCommandSystem->ReleaseClumps();
     UISimulation::SetForceSimulationValuesQuery(nullptr);
     m_pEntityPool->ShutDown();
     m_pEntitySystem->Unload();
-    // The LAN broadcast server and client stop here.
+    m_pNetworkSystem->GetBroadcastServer().Stop();
+    // The LAN broadcast client of the front end's game list stops here.
     g_Core.GetWatchedFiles().ShutDown();
     // The game unregisters from device changes here.
     m_IsSetup = false;
@@ -237,7 +263,7 @@ void Game::Shutdown()
 
 void Game::Update(float)
 {
-    // The network system's per-update work stands here.
+    m_pNetworkSystem->Update();
     // While the front end is active, it and its starscape update here instead of the simulation.
     const int steps = GetSimulationStepsPerUpdate();
     for (int i = 0; i < steps; ++i)
@@ -255,8 +281,8 @@ void Game::OnCursorMoved(int, int) {}
 
 int Game::GetSimulationStepsPerUpdate() const
 {
-    // A connected game client runs one step per update whatever the speed.
-    return m_GameSpeed;
+    // A network game runs one step per update whatever the speed.
+    return IsClientConnected() ? 1 : m_GameSpeed;
 }
 
 void Game::UpdateSimulation()
@@ -265,7 +291,8 @@ void Game::UpdateSimulation()
     {
         return;
     }
-    // The server migration's per-update work and the achievements' update stand here.
+    m_pNetworkSystem->SimulationTick();
+    // The achievements' update stands here.
     // A migrating game runs its released ticks here instead.
     // The host's turn stands here.
     // A connected game client runs the ticks that the host released here instead.
@@ -343,7 +370,7 @@ void Game::ReleaseGame(bool keepStats)
 
 void Game::StartSimulation(int randomSeed)
 {
-    // The LAN broadcast server stops here.
+    m_pNetworkSystem->GetBroadcastServer().Stop();
     ASSERT(m_IsGameCreated);
     ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
     Math::EnsureDeterministicFloatingPointMode();
@@ -425,6 +452,164 @@ void Game::ChangeGameSpeed(bool faster)
         m_GameSpeed = GAME_SPEEDS[newIndex];
         // The HUD shows "IDS_CHANGEGAMESPEED" with the new speed here.
     }
+}
+
+void Game::ReceiveGameData(const void* data, int size, int senderPlayerNetworkId, bool isFromClient)
+{
+    const unsigned char* const bytes = static_cast<const unsigned char*>(data);
+    if (!isFromClient)
+    {
+        m_pCommandSystem->ReceiveCommandData(bytes, size, CommandLink::FromHost());
+        return;
+    }
+    // A connection speaks for the player that joined on it; the host's own client speaks for the host.
+    const bool isHostOwnClient = senderPlayerNetworkId == m_pNetworkSystem->GetGameClient().GetPlayerNetworkId();
+    int playerIndex = -1;
+    for (int slot = 0; slot < SLOT_COUNT && playerIndex == -1; ++slot)
+    {
+        if (GetSlotNetworkId(slot) == senderPlayerNetworkId)
+        {
+            playerIndex = slot;
+        }
+    }
+    if (isHostOwnClient)
+    {
+        playerIndex = GetLocalSlot();
+    }
+    else if (playerIndex == -1)
+    {
+        LOG(L"Game: game data from player %d, who holds no player slot: dropped.\n", senderPlayerNetworkId);
+        return;
+    }
+    m_pCommandSystem->ReceiveCommandData(bytes, size, CommandLink::FromClient(playerIndex, isHostOwnClient));
+}
+
+void Game::SendUpdateGameServerMigrationCommand(const GameServerMigration&)
+{
+    // The command's migration block carries nothing until its payload type is the migration record.
+    UpdateGameServerMigrationCommand command;
+    m_pCommandSystem->SendCommand(command);
+}
+
+void Game::SendInGamePlayerDisconnectedCommand(int slot)
+{
+    InGamePlayerDisconnectedCommand command;
+    command.playerIndex = slot;
+    command.isForSurrender = false;
+    m_pCommandSystem->SendCommand(command);
+}
+
+bool Game::IsFrontEndActive() const
+{
+    // Stands for the front end's own state: it shows whenever no simulation runs.
+    return !m_IsSimulationStarted;
+}
+
+// The player setup's slots answer here; until it is built, no slot holds a player.
+int Game::GetLocalSlot() const
+{
+    return -1;
+}
+
+int Game::GetSlotStatus(int) const
+{
+    return SLOT_AVAILABLE;
+}
+
+int Game::GetSlotNetworkId(int) const
+{
+    return GameProtocol::INVALID_PLAYER_ID;
+}
+
+const wchar_t* Game::GetSlotName(int) const
+{
+    return L"";
+}
+
+void Game::SetSlotNetworkId(int slot, int playerNetworkId)
+{
+    LOG(L"Game: the player setup sets slot %d to player %d here.\n", slot, playerNetworkId);
+}
+
+bool Game::AssignSlotToJoiningPlayer(const wchar_t* name, bool)
+{
+    LOG(L"Game: the player setup gives %s a slot here; without one the join is refused.\n", name);
+    return false;
+}
+
+void Game::FillJoinedPlayerSlot(int playerNetworkId, const wchar_t* name, bool, int, int, int)
+{
+    LOG(L"Game: the player setup fills the slot of player %d (%s) here.\n", playerNetworkId, name);
+}
+
+void Game::FreeSlotOfPlayer(int playerNetworkId)
+{
+    LOG(L"Game: the player setup frees the slot of player %d here.\n", playerNetworkId);
+}
+
+void Game::ResetPlayerSetup()
+{
+    LOG(L"Game: the player setup is reset here.\n");
+}
+
+void Game::TakeOverPlayer(int slot)
+{
+    LOG(L"Game: a computer player takes over the player of slot %d here.\n", slot);
+}
+
+void Game::PostNotice(const wchar_t* text)
+{
+    LOG(L"Game: the HUD's chat list shows \"%s\" here.\n", text);
+}
+
+void Game::ShowNetworkStatusPage()
+{
+    LOG(L"Game: the escape menu's network status page opens here.\n");
+}
+
+void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)
+{
+    LOG(L"Game: the message window shows %s: %s here.\n", titleId, textId);
+}
+
+void Game::ShowFrontEndScreen(int screen)
+{
+    LOG(L"Game: the front end shows its screen %d here.\n", screen);
+}
+
+void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)
+{
+    LOG(L"Game: the chat lists show \"%s: %s\" here.\n", sender, text);
+}
+
+void Game::ShowGameInfo()
+{
+    LOG(L"Game: the multiplayer setup screen shows the joined game's information here.\n");
+}
+
+void Game::FormatString(wchar_t* buffer, int bufferSize, const wchar_t* stringId, const wchar_t* argument)
+{
+    String::Format(StringBuffer(buffer, bufferSize), g_StringSystem.GetString(stringId), argument);
+}
+
+bool Game::IsClientConnected() const
+{
+    return m_pNetworkSystem->GetGameClient().IsConnected();
+}
+
+bool Game::IsServerSetup() const
+{
+    return m_pNetworkSystem->GetGameServer().IsSetup();
+}
+
+void Game::SendToHost(const unsigned char* bytes, int size)
+{
+    m_pNetworkSystem->GetGameClient().SendGameData(bytes, size);
+}
+
+void Game::SendToAll(const unsigned char* bytes, int size)
+{
+    m_pNetworkSystem->GetGameServer().BroadcastGameData(bytes, size);
 }
 
 } // namespace Yarv

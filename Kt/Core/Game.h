@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Engine/Core/Core.h"
+#include "Kt/Command/CommandTransport.h"
+#include "Kt/Core/NetworkGameServices.h"
 
 #include <cstdint>
 
@@ -15,7 +17,10 @@ class Galaxy;
 class GalaxyScenarioDef;
 class GameEventGameEnvironment;
 class GameEventSystem;
+class GameSetup;
 class GameSystems;
+class NameSystem;
+class NetworkSystem;
 
 // The game: one global object that owns every game-side system and that the core drives through
 // its functor. It decides each update how many simulation ticks run, fixes the order of the steps
@@ -24,7 +29,11 @@ class GameSystems;
 // Three nested states: no game (the front end), a game created, its simulation started. A new game
 // goes CreateGame, StartSimulation ... StopSimulation, ReleaseGame; releasing a game stops a
 // running simulation itself. Broken preconditions are reported and the code goes on.
-class Game : public Core::Functor
+//
+// The game is what its network system and game setup ask of the rest of the game, and the command
+// system's way onto the network: commands go to the host through the game client and from the host
+// to every machine through the game server.
+class Game : public Core::Functor, public NetworkGameServices, public CommandTransport
 {
 public:
     // Simulation ticks per update that a single-player game can run at.
@@ -50,7 +59,6 @@ public:
     void StartSimulation(int randomSeed);
     void StopSimulation(bool keepStats);
     bool IsGameCreated() const { return m_IsGameCreated; }
-    bool IsSimulationStarted() const { return m_IsSimulationStarted; }
 
     bool IsPaused() const;
     // Pause requests nest: each pause needs its own unpause, and the count never goes below 0.
@@ -77,9 +85,43 @@ public:
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
+    NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
+    GameSetup& GetGameSetup() { return *m_pGameSetup; }
+    NameSystem& GetNameSystem() { return *m_pNameSystem; }
 
     // The systems a tick calls; null puts the game's own back.
     void SetSystems(GameSystems* pSystems);
+
+    // NetworkGameServices.
+    void ReceiveGameData(const void* data, int size, int senderPlayerNetworkId, bool isFromClient) override;
+    void SendUpdateGameServerMigrationCommand(const GameServerMigration& migration) override;
+    void SendInGamePlayerDisconnectedCommand(int slot) override;
+    bool IsSimulationStarted() const override { return m_IsSimulationStarted; }
+    bool IsFrontEndActive() const override;
+    int GetLocalSlot() const override;
+    int GetSlotStatus(int slot) const override;
+    int GetSlotNetworkId(int slot) const override;
+    void SetSlotNetworkId(int slot, int playerNetworkId) override;
+    const wchar_t* GetSlotName(int slot) const override;
+    bool AssignSlotToJoiningPlayer(const wchar_t* name, bool flag) override;
+    void FillJoinedPlayerSlot(int playerNetworkId, const wchar_t* name, bool flag, int themeIndex, int pictureIndex,
+                              int colorIndex) override;
+    void FreeSlotOfPlayer(int playerNetworkId) override;
+    void ResetPlayerSetup() override;
+    void TakeOverPlayer(int slot) override;
+    void PostNotice(const wchar_t* text) override;
+    void ShowNetworkStatusPage() override;
+    void ShowMessage(const wchar_t* titleId, const wchar_t* textId) override;
+    void ShowFrontEndScreen(int screen) override;
+    void ShowChatMessage(const wchar_t* sender, const wchar_t* text) override;
+    void ShowGameInfo() override;
+    void FormatString(wchar_t* buffer, int bufferSize, const wchar_t* stringId, const wchar_t* argument) override;
+
+    // CommandTransport.
+    bool IsClientConnected() const override;
+    bool IsServerSetup() const override;
+    void SendToHost(const unsigned char* bytes, int size) override;
+    void SendToAll(const unsigned char* bytes, int size) override;
 
 private:
     void UpdateSinglePlayerSimulation();
@@ -106,6 +148,9 @@ private:
     GameEventGameEnvironment* m_pGameEventEnvironment;
     GameEventSystem* m_pGameEventSystem;
     GalaxyScenarioDef* m_pGalaxyScenarioDef;
+    NameSystem* m_pNameSystem;
+    NetworkSystem* m_pNetworkSystem;
+    GameSetup* m_pGameSetup;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -23,8 +23,9 @@ public:
     static constexpr int SLOT_COUNT = 10;
 
     // The command system: a received command batch, with the player network id of its sender (the
-    // connection's player on the host, the host's on a client).
-    virtual void ReceiveGameData(const void* data, int size, int senderPlayerNetworkId) = 0;
+    // connection's player on the host, the host's on a client). isFromClient tells the two apart:
+    // the host's own client receives from its own server too, with the host's own id as sender.
+    virtual void ReceiveGameData(const void* data, int size, int senderPlayerNetworkId, bool isFromClient) = 0;
     // Sent through the command system to every machine.
     virtual void SendUpdateGameServerMigrationCommand(const GameServerMigration& migration) = 0;
     virtual void SendInGamePlayerDisconnectedCommand(int slot) = 0;

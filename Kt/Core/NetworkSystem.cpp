@@ -396,7 +396,7 @@ void NetworkSystem::CustomGameClientImpl::OnJoinGameResponse(JoinGameResult::Typ
 void NetworkSystem::CustomGameClientImpl::OnReceiveGameData(const void* data, int size)
 {
     // Everything a client receives comes from the host.
-    m_Owner.m_pServices->ReceiveGameData(data, size, m_Owner.m_Migration.oldServerPlayerNetworkId);
+    m_Owner.m_pServices->ReceiveGameData(data, size, m_Owner.m_Migration.oldServerPlayerNetworkId, false);
 }
 
 void NetworkSystem::CustomGameServerImpl::OnShutDown()
@@ -425,7 +425,7 @@ void NetworkSystem::CustomGameServerImpl::OnReceiveGameData(int playerNetworkId,
         LOG(L"GameServer dropped game data from a connection that has not joined.\n");
         return;
     }
-    m_Owner.m_pServices->ReceiveGameData(data, size, playerNetworkId);
+    m_Owner.m_pServices->ReceiveGameData(data, size, playerNetworkId, true);
 }
 
 void NetworkSystem::CustomGameServerImpl::OnPlayerJoined(int playerNetworkId, const wchar_t* name, bool flag,

@@ -32,7 +32,7 @@ public:
         int networkId = GameProtocol::INVALID_PLAYER_ID;
     };
 
-    void ReceiveGameData(const void* data, int size, int senderPlayerNetworkId) override
+    void ReceiveGameData(const void* data, int size, int senderPlayerNetworkId, bool) override
     {
         const uint8_t* const bytes = static_cast<const uint8_t*>(data);
         if (size < 2)
