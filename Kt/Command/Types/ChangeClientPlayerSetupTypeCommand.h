@@ -2,6 +2,8 @@
 
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Core/ExeStats.h"
+#include "Kt/Core/GameOptions.h"
 
 #include <cstdint>
 
@@ -18,8 +20,8 @@ public:
     void Save(Archive& archive) const override;
 
     int32_t hostPlayerSetupType = -1;
-    UnbuiltPayloadBlock hostExeInfo;
-    UnbuiltPayloadBlock gameOptions;
+    HostExeInfo hostExeInfo;
+    GameOptions gameOptions;
 };
 
 } // namespace Yarv

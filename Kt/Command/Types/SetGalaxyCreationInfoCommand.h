@@ -2,6 +2,7 @@
 
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    UnbuiltPayloadBlock galaxySetup;
+    GalaxySetup galaxySetup;
     int32_t scenarioFileChecksum = 0;
 };
 

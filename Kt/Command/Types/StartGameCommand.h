@@ -2,6 +2,7 @@
 
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ public:
     void Save(Archive& archive) const override;
 
     int32_t randomStreamSeed = 0;
-    UnbuiltPayloadBlock galaxySetup;
+    GalaxySetup galaxySetup;
     UnbuiltPayloadBlock playerSetup;
 };
 

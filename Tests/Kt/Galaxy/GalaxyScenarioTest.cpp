@@ -13,6 +13,7 @@
 #include "Kt/Galaxy/GalaxyScenarioRandomizer.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
