@@ -1,10 +1,12 @@
 #include "Kt/Core/Game.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -48,6 +50,22 @@ public:
 };
 
 GameCheckSumSource s_GameCheckSumSource;
+
+// The stand-in mesh that replaces every mesh under the setting "MeshMock": its size, and points
+// named as the hangar and weapon code look for them (weapon points are "Weapon-" and the index of
+// the weapon among the owner's three).
+constexpr float MOCK_MESH_RADIUS = 100.0f;
+const wchar_t* const MOCK_MESH_POINT_NAMES[] = {L"Hangar", L"Weapon-0", L"Weapon-1", L"Weapon-2"};
+
+void SetUpMockMeshPoints()
+{
+    DynamicVector<FixedString<Mesh::TEXT_LENGTH>, 1> pointNames;
+    for (const wchar_t* name : MOCK_MESH_POINT_NAMES)
+    {
+        pointNames.PushBack(name);
+    }
+    g_MeshSystem.SetMock(MOCK_MESH_RADIUS, pointNames);
+}
 
 bool IsUserInterfacePredictionDisabled()
 {
@@ -145,7 +163,11 @@ void Game::SetSystems(GameSystems* pSystems)
 bool Game::Setup()
 {
     m_IsSetup = true;
-    // The mesh point-name cache is prepared here when the setting "MeshMock" is on.
+    if (Settings::GetBool(SettingIndex::MeshMock))
+    {
+        SetUpMockMeshPoints();
+        m_IsMeshMockSetUp = true;
+    }
     // The brush animations, player themes and pictures, pip-cloud brushes, asteroid, exhaust trail,
     // dust-cloud and post-process data load here.
     m_pCommandSystem->ReserveClumps();
@@ -226,6 +248,11 @@ void Game::Shutdown()
     // The LAN broadcast server and client stop here.
     g_Core.GetWatchedFiles().ShutDown();
     // The game unregisters from device changes here.
+    if (m_IsMeshMockSetUp)
+    {
+        g_MeshSystem.ClearMock();
+        m_IsMeshMockSetUp = false;
+    }
     m_IsSetup = false;
 }
 

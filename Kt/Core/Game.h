@@ -85,6 +85,8 @@ private:
     void RegisterWatchedFiles();
 
     bool m_IsSetup = false;
+    // Set-up turned the meshes' mock mode on, and shut-down turns it off again.
+    bool m_IsMeshMockSetUp = false;
     GameSystems* m_pSystems;
     EntitySystem* m_pEntitySystem;
     EntityPool* m_pEntityPool;
