@@ -131,6 +131,7 @@ Game::Game()
       m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr), m_TickTimer(false)
 {
     m_pGalaxy = new Galaxy(*m_pEntityPool);
+    m_pGalaxy->SetGame(this);
     m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(&s_GameCheckSumSource);
@@ -446,6 +447,13 @@ void Game::ChangeGameSpeed(bool faster)
         m_GameSpeed = GAME_SPEEDS[newIndex];
         // The HUD shows "IDS_CHANGEGAMESPEED" with the new speed here.
     }
+}
+
+void Game::OnEntityReleased(Entity* pEntity)
+{
+    // The HUD, the detailed info card, the user interface, the selection and the camera system
+    // forget the entity here, in that order.
+    m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 
 } // namespace Yarv

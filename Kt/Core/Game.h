@@ -10,6 +10,7 @@ namespace Yarv
 class CheckSumSystem;
 class CommandSystem;
 class EntityPool;
+class Entity;
 class EntitySystem;
 class Galaxy;
 class GameEventGameEnvironment;
@@ -75,6 +76,10 @@ public:
     CheckSumSystem& GetCheckSumSystem() { return *m_pCheckSumSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
+
+    // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
+    // it go.
+    void OnEntityReleased(Entity* pEntity);
 
     // The systems a tick calls; null puts the game's own back.
     void SetSystems(GameSystems* pSystems);

@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -134,12 +135,18 @@ void GalaxySystems::RunUpdateStep(Galaxy&, GalaxyUpdateStep, const GalaxyStepTim
 
 void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
 
-void GalaxySystems::RemoveEntity(Galaxy&, GalaxySystem, Entity&, bool) {}
+void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool)
+{
+    if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
+    {
+        galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+}
 
 void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
-    : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_isInReadContents(false),
+    : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)

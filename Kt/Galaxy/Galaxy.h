@@ -14,6 +14,7 @@ namespace Yarv
 class Entity;
 class EntityDefName;
 class EntityPool;
+class Game;
 
 struct GalaxyEntityListTag;
 // Every entity list of the galaxy takes its nodes from one shared pool.
@@ -80,6 +81,10 @@ public:
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
+    // The game that owns the galaxy hears of every entity that leaves it, to forget it too.
+    void SetGame(Game* pGame) { m_pGame = pGame; }
+    Game* GetGame() const { return m_pGame; }
+
 private:
     void AssertCleared() const;
     void AddEntity(Entity& entity);
@@ -89,6 +94,7 @@ private:
 
     EntityPool& m_EntityPool;
     GalaxySystems* m_pSystems;
+    Game* m_pGame;
     bool m_isInReadContents;
     bool m_IsLoadScreenShown;
     bool m_IsStartedUp;
