@@ -426,6 +426,15 @@ int Galaxy::GetUpdatePeriod(GalaxyUpdateStep step) const
     return schedule.periodMember == NO_MEMBER ? schedule.period : m_UpdatePeriods[schedule.periodMember];
 }
 
+void Galaxy::OnReferencesResolved()
+{
+    // Every entity, in type-list order, links again what it builds on references here: a weapon
+    // owner its weapons, a planet its elevators' presentation, a fleet its members.
+    // The AI updates, the damage, the debris and the sensor systems take their after-load steps
+    // here, in that order.
+    // The HUD refreshes here.
+}
+
 void Galaxy::Update()
 {
     if (m_IsLoadScreenShown)

@@ -70,6 +70,10 @@ public:
     // stays until it is released.
     void RemoveEntityFromSystems(Entity& entity, bool isReleased);
 
+    // A save's entity ids have all been turned back into entities: what is built on references
+    // is linked again.
+    void OnReferencesResolved();
+
     // One tick of the galaxy, run by the game before the tick's checksum.
     void Update();
 
