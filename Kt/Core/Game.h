@@ -9,8 +9,8 @@ namespace Yarv
 
 class CheckSumSystem;
 class CommandSystem;
-class EntityPool;
 class Entity;
+class EntityPool;
 class EntitySystem;
 class Galaxy;
 class GameEventGameEnvironment;

@@ -130,7 +130,7 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
 }
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
-// and its removal do nothing.
+// and its removal do nothing. The owning game hears of every entity that leaves.
 void GalaxySystems::RunUpdateStep(Galaxy&, GalaxyUpdateStep, const GalaxyStepTime&) {}
 
 void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
