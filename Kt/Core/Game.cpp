@@ -6,6 +6,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -56,6 +57,22 @@ public:
 };
 
 GameCheckSumSource s_GameCheckSumSource;
+
+// The stand-in mesh that replaces every mesh under the setting "MeshMock": its size, and points
+// named as the hangar and weapon code look for them (weapon points are "Weapon-" and the index of
+// the weapon among the owner's three).
+constexpr float MOCK_MESH_RADIUS = 100.0f;
+const wchar_t* const MOCK_MESH_POINT_NAMES[] = {L"Hangar", L"Weapon-0", L"Weapon-1", L"Weapon-2"};
+
+void SetUpMockMeshPoints()
+{
+    DynamicVector<FixedString<Mesh::TEXT_LENGTH>, 1> pointNames;
+    for (const wchar_t* name : MOCK_MESH_POINT_NAMES)
+    {
+        pointNames.PushBack(name);
+    }
+    g_MeshSystem.SetMock(MOCK_MESH_RADIUS, pointNames);
+}
 
 bool IsUserInterfacePredictionDisabled()
 {
@@ -125,6 +142,7 @@ Game::Game()
     m_pGameSetup = new GameSetup(*m_pNetworkSystem, *this);
     m_pCommandSystem->SetTransport(this);
     m_pGalaxy = new Galaxy(*m_pEntityPool);
+    m_pGalaxy->SetGame(this);
     m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(&s_GameCheckSumSource);
@@ -166,7 +184,11 @@ void Game::SetSystems(GameSystems* pSystems)
 bool Game::Setup()
 {
     m_IsSetup = true;
-    // The mesh point-name cache is prepared here when the setting "MeshMock" is on.
+    if (Settings::GetBool(SettingIndex::MeshMock))
+    {
+        SetUpMockMeshPoints();
+        m_IsMeshMockSetUp = true;
+    }
     // The brush animations, player themes and pictures, pip-cloud brushes, asteroid, exhaust trail,
     // dust-cloud and post-process data load here.
     m_pCommandSystem->ReserveClumps();
@@ -258,6 +280,11 @@ void Game::Shutdown()
     // The LAN broadcast client of the front end's game list stops here.
     g_Core.GetWatchedFiles().ShutDown();
     // The game unregisters from device changes here.
+    if (m_IsMeshMockSetUp)
+    {
+        g_MeshSystem.ClearMock();
+        m_IsMeshMockSetUp = false;
+    }
     m_IsSetup = false;
 }
 
@@ -610,6 +637,13 @@ void Game::SendToHost(const unsigned char* bytes, int size)
 void Game::SendToAll(const unsigned char* bytes, int size)
 {
     m_pNetworkSystem->GetGameServer().BroadcastGameData(bytes, size);
+}
+
+void Game::OnEntityReleased(Entity* pEntity)
+{
+    // The HUD, the detailed info card, the user interface, the selection and the camera system
+    // forget the entity here, in that order.
+    m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 
 } // namespace Yarv

@@ -11,6 +11,7 @@ namespace Yarv
 
 class CheckSumSystem;
 class CommandSystem;
+class Entity;
 class EntityPool;
 class EntitySystem;
 class Galaxy;
@@ -89,6 +90,10 @@ public:
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
     NameSystem& GetNameSystem() { return *m_pNameSystem; }
 
+    // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
+    // it go.
+    void OnEntityReleased(Entity* pEntity);
+
     // The systems a tick calls; null puts the game's own back.
     void SetSystems(GameSystems* pSystems);
 
@@ -129,6 +134,8 @@ private:
     void RegisterWatchedFiles();
 
     bool m_IsSetup = false;
+    // Set-up turned the meshes' mock mode on, and shut-down turns it off again.
+    bool m_IsMeshMockSetUp = false;
     GameSystems* m_pSystems;
     EntitySystem* m_pEntitySystem;
     EntityPool* m_pEntityPool;

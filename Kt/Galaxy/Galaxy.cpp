@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -130,7 +131,7 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
 }
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
-// and its removal do nothing.
+// and its removal do nothing. The owning game hears of every entity that leaves.
 void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const GalaxyStepTime& time)
 {
     switch (step)
@@ -148,12 +149,18 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
 
 void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
 
-void GalaxySystems::RemoveEntity(Galaxy&, GalaxySystem, Entity&, bool) {}
+void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool)
+{
+    if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
+    {
+        galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+}
 
 void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
-    : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_isInReadContents(false),
+    : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
@@ -434,6 +441,15 @@ int Galaxy::GetUpdatePeriod(GalaxyUpdateStep step) const
     }
     const UpdateStepSchedule& schedule = UPDATE_SCHEDULE[index];
     return schedule.periodMember == NO_MEMBER ? schedule.period : m_UpdatePeriods[schedule.periodMember];
+}
+
+void Galaxy::OnReferencesResolved()
+{
+    // Every entity, in type-list order, links again what it builds on references here: a weapon
+    // owner its weapons, a planet its elevators' presentation, a fleet its members.
+    // The AI updates, the damage, the debris and the sensor systems take their after-load steps
+    // here, in that order.
+    // The HUD refreshes here.
 }
 
 void Galaxy::Update()

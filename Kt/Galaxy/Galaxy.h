@@ -15,6 +15,7 @@ class Entity;
 class EntityDefName;
 class EntityPool;
 class PlayerSystem;
+class Game;
 
 struct GalaxyEntityListTag;
 // Every entity list of the galaxy takes its nodes from one shared pool.
@@ -70,6 +71,10 @@ public:
     // stays until it is released.
     void RemoveEntityFromSystems(Entity& entity, bool isReleased);
 
+    // A save's entity ids have all been turned back into entities: what is built on references
+    // is linked again.
+    void OnReferencesResolved();
+
     // One tick of the galaxy, run by the game before the tick's checksum.
     void Update();
 
@@ -84,6 +89,10 @@ public:
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
+    // The game that owns the galaxy hears of every entity that leaves it, to forget it too.
+    void SetGame(Game* pGame) { m_pGame = pGame; }
+    Game* GetGame() const { return m_pGame; }
+
 private:
     void AssertCleared() const;
     void AddEntity(Entity& entity);
@@ -93,6 +102,7 @@ private:
 
     EntityPool& m_EntityPool;
     GalaxySystems* m_pSystems;
+    Game* m_pGame;
     bool m_isInReadContents;
     bool m_IsLoadScreenShown;
     bool m_IsStartedUp;

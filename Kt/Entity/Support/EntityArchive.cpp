@@ -2,6 +2,7 @@
 
 #include "Engine/Core/SafeNewDelete.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -32,12 +33,16 @@ void EntityArchive::RequestFixup(Entity** ppEntity, int entityID)
     }
 }
 
-void EntityArchive::ResolveFixups()
+void EntityArchive::ResolveFixups(Galaxy* pGalaxy)
 {
     ASSERT(m_pUIDMap != NULL);
     if (m_pUIDMap != nullptr)
     {
         m_pUIDMap->Fixup();
+    }
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->OnReferencesResolved();
     }
 }
 

@@ -96,7 +96,12 @@ public:
         const auto found = location.find(pEntity);
         return found != location.end() ? found->second : nullptr;
     }
-    Entity* GetParent(Entity* pEntity) const override { return GetOrbitBody(pEntity); }
+    // A ship's parent is the planet it is at; an orbit body has none.
+    Entity* GetParent(Entity* pEntity) const override
+    {
+        const auto found = location.find(pEntity);
+        return found != location.end() ? found->second : nullptr;
+    }
     Entity* GetCameraFocusEntity() const override { return pCameraFocus; }
     bool IsCameraNearOrbitBody(Entity* pOrbitBody) const override { return pOrbitBody == pCameraFocus; }
     bool IsSelected(Entity* pEntity) const override { return selection.count(pEntity) > 0; }
@@ -421,6 +426,43 @@ TEST_F(GameEventSystemTest, ConditionsOfAKind)
         EXPECT_EQ(m_System.GetEventCount(GameEventCategory::Threat), testCase.isListed ? 1 : 0);
         EXPECT_EQ(planet.GetLastEventTime(KIND_A), testCase.isStamped ? 1.0f : IGameEvent::NEVER);
     }
+}
+
+// An entity that leaves the galaxy is forgotten by every event: a focus falls back to what held the
+// entity (a ship's planet), or to nothing; a throttle entity is dropped.
+TEST_F(GameEventSystemTest, ReleasedEntityIsNoLongerPointedAt)
+{
+    LoadProductionKinds();
+    TestPlanet planet(1);
+    TestPlanet otherPlanet(2);
+    TestFrigate frigate(3);
+    m_Environment.location[&frigate] = &planet;
+    for (const Type kind : {KIND_A, KIND_B, KIND_C})
+    {
+        planet.SetLastEventTime(kind, IGameEvent::NEVER);
+        otherPlanet.SetLastEventTime(kind, IGameEvent::NEVER);
+    }
+    m_System.AddEvent(GameEvent(KIND_A, L"ship", &frigate));
+    m_System.AddEvent(GameEvent(KIND_B, L"planet", &planet));
+    m_System.AddEvent(GameEvent(KIND_C, L"built", &otherPlanet, &frigate));
+    ASSERT_EQ(m_System.GetEventCount(GameEventCategory::Production), 3);
+    const auto focusAndThrottle = [this]()
+    {
+        std::vector<std::pair<Entity*, Entity*>> pointers;
+        for (int i = 0; i < m_System.GetEventCount(GameEventCategory::Production); ++i)
+        {
+            const GameEvent& event = m_System.GetEvent(GameEventCategory::Production, i);
+            pointers.emplace_back(event.focusEntity, event.throttleEntity);
+        }
+        return pointers;
+    };
+
+    m_System.OnEntityReleased(&frigate);
+    using Pointers = std::vector<std::pair<Entity*, Entity*>>;
+    EXPECT_EQ(focusAndThrottle(), (Pointers{{&planet, nullptr}, {&planet, nullptr}, {&otherPlanet, nullptr}}));
+
+    m_System.OnEntityReleased(&planet);
+    EXPECT_EQ(focusAndThrottle(), (Pointers{{nullptr, nullptr}, {nullptr, nullptr}, {&otherPlanet, nullptr}}));
 }
 
 // The lists, their order and the instance counter survive a save and a load; the focus entity comes

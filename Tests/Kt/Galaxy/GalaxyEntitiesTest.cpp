@@ -1,10 +1,16 @@
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <functional>
@@ -346,6 +352,76 @@ TEST_F(GalaxyEntitiesTest, UpdateOfAStoppedGalaxyRunsNoStep)
     m_Systems.onSpatialStep = [&hasRun](Galaxy&) { hasRun = true; };
     m_Galaxy.Update();
     EXPECT_FALSE(hasRun);
+}
+
+// A saved game's events, one per category, each about one entity.
+class SavedGameEvents : public Archivable
+{
+public:
+    void Load(Archive&) override {}
+    void Save(Archive& archive) const override
+    {
+        archive.WriteInt(L"nextInstanceId", GameEventCategory::Count);
+        for (int category = 0; category < GameEventCategory::Count; ++category)
+        {
+            archive.WriteBlock(GameEventCategory::ToString(static_cast<GameEventCategory::Enum>(category)),
+                               categories[category]);
+        }
+    }
+
+    GameEventSystem::CategoryInfo categories[GameEventCategory::Count];
+};
+
+// The game's galaxy tells the game of every entity that leaves it, released or dead, and the
+// game's events stop pointing at it; the others keep their entity.
+TEST_F(GalaxyEntitiesTest, GameForgetsTheEntitiesThatLeaveItsGalaxy)
+{
+    Galaxy& galaxy = g_Game.GetGalaxy();
+    g_Game.GetEntityPool().StartUp();
+    galaxy.StartUp();
+    Entity* const pReleased = galaxy.CreateEntity(L"TestCapitalShip");
+    Entity* const pDead = galaxy.CreateEntity(L"TestCapitalShip");
+    Entity* const pKept = galaxy.CreateEntity(L"TestStar");
+    galaxy.FlushCreatedEntities();
+
+    GameEventSystem& events = g_Game.GetGameEventSystem();
+    {
+        SavedGameEvents saved;
+        Entity* const focus[] = {pReleased, pDead, pKept};
+        for (int i = 0; i < 3; ++i)
+        {
+            GameEvent event(GameEventType::GameStart, L"notice", focus[i]);
+            event.instanceId = i;
+            saved.categories[i].gameEvents.PushBack(event);
+        }
+        Testing::ArchiveFile file;
+        file.OpenForWrite(FileArchiveSystem::KIND_TEXT).WriteBlock(L"gameEventSystem", saved);
+        file.Close();
+        file.OpenForRead()->ReadBlock(L"gameEventSystem", events);
+        events.ResolveLoadedEntities();
+    }
+    const auto focusEntities = [&events]()
+    {
+        std::vector<Entity*> entities;
+        for (int category = 0; category < 3; ++category)
+        {
+            const auto categoryEnum = static_cast<GameEventCategory::Enum>(category);
+            EXPECT_EQ(events.GetEventCount(categoryEnum), 1);
+            entities.push_back(events.GetEventCount(categoryEnum) > 0 ? events.GetEvent(categoryEnum, 0).focusEntity
+                                                                      : nullptr);
+        }
+        return entities;
+    };
+    ASSERT_EQ(focusEntities(), (std::vector<Entity*>{pReleased, pDead, pKept}));
+
+    galaxy.RemoveEntityFromSystems(*pDead, false);
+    galaxy.ReleaseEntity(pReleased);
+    galaxy.FlushReleasedEntities();
+    EXPECT_EQ(focusEntities(), (std::vector<Entity*>{nullptr, nullptr, pKept}));
+
+    events.Reset();
+    galaxy.ShutDown(false);
+    g_Game.GetEntityPool().ShutDown();
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST(ArchivableEntityPtrTest, SavedIdsResolveAfterEverythingIsRead)
     {
         EntityArchive::RegisterEntity(reloaded[i], reloaded[i]->GetEntityID());
     }
-    EntityArchive::ResolveFixups();
+    EntityArchive::ResolveFixups(nullptr);
     EntityArchive::EndLoad();
 
     EXPECT_EQ(read.target, reloaded[2]);
@@ -129,7 +129,7 @@ TEST(ArchivableEntityPtrTest, BrokenReferencesAreReported)
          {
              EntityArchive::BeginLoad();
              EntityArchive::RequestFixup(&p, 99);
-             EntityArchive::ResolveFixups();
+             EntityArchive::ResolveFixups(nullptr);
              EntityArchive::EndLoad();
          }},
         {"an id registered twice",

@@ -1,0 +1,50 @@
+#include "Engine/Core/Settings.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Kt/Core/Game.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+
+class GameStartUpTest : public Testing::DataTreeTest
+{
+};
+
+// Under "MeshMock" every mesh is a stand-in whose points the hangar and weapon code can find
+// ("Weapon-" and a weapon index); shutting the game down gives real meshes back.
+TEST_F(GameStartUpTest, MeshMockSettingStandsInForEveryMeshUntilShutDown)
+{
+    for (const bool isMeshMock : {true, false})
+    {
+        SCOPED_TRACE(isMeshMock);
+        Settings::SetBool(SettingIndex::MeshMock, isMeshMock);
+        SetupSearchPath();
+        {
+            // This tree holds no entity data, which the entity system reports as it loads.
+            Testing::ExpectedReports entityDataReports;
+            ASSERT_TRUE(g_Game.Setup());
+        }
+        EXPECT_EQ(g_MeshSystem.IsMock(), isMeshMock);
+        if (isMeshMock)
+        {
+            Mesh* const pMesh = g_MeshSystem.GetMesh(L"AnyShip", Mesh::TextureLoadInfo());
+            ASSERT_NE(pMesh, nullptr);
+            EXPECT_EQ(pMesh->GetData().BoundingRadius, 100.0f);
+            std::vector<std::wstring> names;
+            for (int i = 0; i < pMesh->GetNumMeshPoints(); ++i)
+            {
+                names.emplace_back(pMesh->GetMeshPoint(i).m_DataString.GetText());
+            }
+            EXPECT_EQ(names, (std::vector<std::wstring>{L"Hangar", L"Weapon-0", L"Weapon-1", L"Weapon-2"}));
+            g_MeshSystem.ReleaseMesh(pMesh);
+        }
+        g_Game.Shutdown();
+        EXPECT_FALSE(g_MeshSystem.IsMock());
+    }
+}
+
+} // namespace Yarv
