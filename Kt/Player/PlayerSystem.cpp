@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace Yarv
@@ -282,13 +283,25 @@ void PlayerSystem::PayBountyForKill(int killerIndex, const Entity& entity)
     {
         return;
     }
-    Entity* pKiller = m_AllPlayers[killerIndex];
-    pKiller->GetIPlayerPtr()->AddResource(ResourceType::Credits, amount,
-                                          ResourceChangeContext::GainedFromBountyRewarded);
     const int ownerIndex = entity.GetIPlayerOwnedPtr()->GetPlayerIndex();
     const EntityDef* pDef = entity.GetEntityDef();
     LOG(L"Player:%d has received a bounty of %.2f for killing %s(Player:%d)\n", killerIndex, amount,
         pDef != nullptr ? static_cast<const wchar_t*>(pDef->GetName()) : L"", ownerIndex);
+    CollectBounty(killerIndex, ownerIndex, amount);
+}
+
+void PlayerSystem::CollectBounty(int killerIndex, int ownerIndex, float amount)
+{
+    if (killerIndex < 0 || killerIndex >= m_AllPlayers.Size() || !(amount > 0.0f) || !std::isfinite(amount))
+    {
+        return;
+    }
+    m_AllPlayers[killerIndex]->GetIPlayerPtr()->AddResource(ResourceType::Credits, amount,
+                                                            ResourceChangeContext::GainedFromBountyRewarded);
+    if (!IsNormalPlayerIndex(ownerIndex))
+    {
+        return;
+    }
     // The amount came from the other players' bounties only, so the walk skips the killer's own:
     // those who funded the reward pay it.
     float remaining = amount;

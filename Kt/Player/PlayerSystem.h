@@ -70,6 +70,10 @@ public:
     float GetTotalBountyOnAllPlayers() const;
     float GetBountyForKill(int killerIndex, const Entity& entity) const;
     void PayBountyForKill(int killerIndex, const Entity& entity);
+    // Pays the killer an amount out of the bounties that the other normal players placed on the
+    // owner, lowest index first, and tells when none is left. The amount is never more than they
+    // placed (GetBountyForKill sees to it).
+    void CollectBounty(int killerIndex, int ownerIndex, float amount);
     void ClearUnannouncedBounties();
 
     // Purchases: what the other players earn from a player's spending (negative to take back).
