@@ -24,7 +24,7 @@ unsigned RoundUpToElementAlignment(unsigned size)
 Pool::Pool(unsigned elementSize)
     : m_ReleaseOnDestroy(false), m_CanExceedMaxNumElements(true), m_ElementSize(RoundUpToElementAlignment(elementSize)),
       m_FixedElementCount(0), m_FixedElementMaxCount(0), m_DynamicElementCount(0), m_pElements(nullptr),
-      m_pFree(nullptr), m_WarnOnFallback(true)
+      m_UntouchedIndex(0), m_pFree(nullptr), m_WarnOnFallback(true)
 {
 }
 
@@ -44,7 +44,7 @@ Pool::~Pool()
     }
     ASSERT(m_pElements == NULL);
     ASSERT(m_FixedElementMaxCount == 0U);
-    ASSERT(m_pFree == NULL);
+    ASSERT_TEXT(!HasFreeElements(), L"m_pFree == NULL");
     // An owner that forgot its Release is reported above; the block goes all the same unless
     // elements of it are still out.
     if (m_FixedElementCount == 0)
@@ -62,7 +62,7 @@ void Pool::Setup(unsigned count)
     ASSERT(m_FixedElementMaxCount == 0U);
     ASSERT(m_DynamicElementCount == 0U);
     ASSERT(m_pElements == NULL);
-    ASSERT(m_pFree == NULL);
+    ASSERT_TEXT(!HasFreeElements(), L"m_pFree == NULL");
     // A second block would orphan the first and every element handed out from it.
     if (m_pElements != nullptr)
     {
@@ -76,15 +76,9 @@ void Pool::Setup(unsigned count)
         return;
     }
 
+    // Untouched elements are handed out in address order, so a fresh pool gives ascending addresses.
     m_pElements = static_cast<unsigned char*>(::operator new(static_cast<size_t>(count) * m_ElementSize));
-    m_pFree = reinterpret_cast<Node*>(m_pElements);
-    // The free list starts in address order, so a fresh pool hands out ascending addresses.
-    for (unsigned i = 0; i + 1 < count; ++i)
-    {
-        reinterpret_cast<Node*>(m_pElements + static_cast<size_t>(i) * m_ElementSize)->m_pNext =
-            reinterpret_cast<Node*>(m_pElements + static_cast<size_t>(i + 1) * m_ElementSize);
-    }
-    reinterpret_cast<Node*>(m_pElements + static_cast<size_t>(count - 1) * m_ElementSize)->m_pNext = nullptr;
+    m_UntouchedIndex = 0;
 }
 
 void Pool::Release()
@@ -106,6 +100,7 @@ void Pool::FreeBlock()
     m_pElements = nullptr;
     m_FixedElementMaxCount = 0;
     m_FixedElementCount = 0;
+    m_UntouchedIndex = 0;
     m_pFree = nullptr;
 }
 
@@ -129,17 +124,27 @@ bool Pool::IsInBlock(const void* pElement) const
     return address >= begin && address - begin < static_cast<uintptr_t>(m_FixedElementMaxCount) * m_ElementSize;
 }
 
+bool Pool::HasFreeElements() const
+{
+    return m_pFree != nullptr || (m_pElements != nullptr && m_UntouchedIndex < m_FixedElementMaxCount);
+}
+
 void* Pool::AllocateFromBlock()
 {
     ASSERT(m_pElements != NULL);
     Node* const pNode = m_pFree;
-    if (pNode == nullptr)
+    if (pNode != nullptr)
+    {
+        m_pFree = pNode->m_pNext;
+        ++m_FixedElementCount;
+        return pNode;
+    }
+    if (m_pElements == nullptr || m_UntouchedIndex >= m_FixedElementMaxCount)
     {
         return AllocateFromHeap(m_ElementSize);
     }
-    m_pFree = pNode->m_pNext;
     ++m_FixedElementCount;
-    return pNode;
+    return m_pElements + static_cast<size_t>(m_UntouchedIndex++) * m_ElementSize;
 }
 
 void* Pool::AllocateFromHeap(size_t size)

@@ -12,10 +12,11 @@ namespace Yarv
 {
 
 // A fixed-capacity allocator for objects of one size: one block of elements with a free list
-// threaded through the free ones, so that an element is handed out and taken back in constant
-// time and carries no header. A used-up block is no failure: every further element comes from the
-// general heap, the first time with one log line, and the heap elements are counted apart so that
-// each freed element goes back where it came from (by its address). With
+// threaded through the ones given back, so that an element is handed out and taken back in
+// constant time and carries no header. Elements never used yet are handed out in address order
+// as they are first needed, so a large block costs nothing until it is used. A used-up block is no failure: every
+// further element comes from the general heap, the first time with one log line, and the heap elements are counted
+// apart so that each freed element goes back where it came from (by its address). With
 // SetCanExceedMaxNumElements(false) each such fallback is also reported as a broken invariant.
 //
 // Elements are aligned for any type: the element size is rounded up to a multiple of
@@ -71,6 +72,8 @@ private:
         Node* m_pNext;
     };
 
+    // The block holds elements not handed out (given back, or never used yet).
+    bool HasFreeElements() const;
     void* AllocateFromBlock();
     void* AllocateFromHeap(size_t size);
     void FreeElement(void* pElement);
@@ -83,6 +86,8 @@ private:
     unsigned m_FixedElementMaxCount;
     unsigned m_DynamicElementCount;
     unsigned char* m_pElements;
+    // The first element of the block never handed out.
+    unsigned m_UntouchedIndex;
     Node* m_pFree;
     bool m_WarnOnFallback;
 };

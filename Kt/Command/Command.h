@@ -36,6 +36,8 @@ public:
     // False when the payload names no player on whose behalf the command acts; otherwise true
     // with that player. The host drops a command from a client that acts for another player.
     virtual bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const { return false; }
+    // Only the host issues it, whatever its category: the host drops one from another client.
+    virtual bool IsHostOnly() const { return false; }
 
     int32_t GetCommandId() const { return m_CommandId; }
     int32_t GetSenderPlayerIndex() const { return m_SenderPlayerIndex; }

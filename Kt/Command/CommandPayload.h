@@ -5,6 +5,9 @@
 #include "Engine/Archive/ArchiveList.h"
 #include "Engine/DataStructures/List.h"
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Kt/Entity/EntityDefName.h"
 
 #include <cstdint>
 
@@ -44,6 +47,41 @@ inline void WritePlayerIndex(Archive& archive, const wchar_t* key, int32_t playe
 inline void ReadPlayerIndex(Archive& archive, const wchar_t* key, int32_t& playerIndex)
 {
     archive.ReadBits(key, playerIndex, 4);
+}
+
+// A text of a payload. One too long for its field fails the stream rather than being cut (a
+// peer's overlong text is damage, and the command is dropped, not executed with another text).
+// The scratch buffer holds the longest text a bit stream can carry, so reading never overflows.
+template <int N>
+void ReadText(Archive& archive, const wchar_t* key, FixedString<N>& text)
+{
+    constexpr int BUFFER_SIZE = N > 256 ? N : 256;
+    wchar_t buffer[BUFFER_SIZE];
+    String::Copy(StringBuffer(buffer, BUFFER_SIZE), text.GetText());
+    archive.ReadString(key, buffer, BUFFER_SIZE);
+    if (archive.HasFailed())
+    {
+        return;
+    }
+    if (String::GetLength(buffer) >= N)
+    {
+        LOG(L"%s holds a text of %d characters, more than its %d: the rest is dropped.\n", key,
+            String::GetLength(buffer), N - 1);
+        archive.SetFailed();
+        return;
+    }
+    text = buffer;
+}
+
+// A definition name, read as a text of its field ("Invalid" is the empty name).
+inline void ReadDefName(Archive& archive, const wchar_t* key, EntityDefName& name)
+{
+    FixedString<EntityDefName::BUFFER_SIZE> text(name.GetText());
+    ReadText(archive, key, text);
+    if (!archive.HasFailed())
+    {
+        name = String::IsEqual(text.GetText(), L"Invalid") ? L"" : text.GetText();
+    }
 }
 
 // Enumerations travel as ints; a value the stream does not hold stays invalid.

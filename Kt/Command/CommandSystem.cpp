@@ -199,6 +199,12 @@ bool CommandSystem::CheckSender(Command& command, int32_t headerSender, const Co
         return true;
     }
     const wchar_t* const name = CommandID::GetName(command.GetCommandId());
+    if (command.IsHostOnly())
+    {
+        LOG(L"CommandSystem: %s from the connection of player %d, but only the host sends it: dropped.\n", name,
+            link.playerIndex);
+        return false;
+    }
     // A command sent before a game exists carries no sender.
     if (headerSender != -1 && headerSender != link.playerIndex)
     {
@@ -423,7 +429,7 @@ bool CommandSystem::ReadClumps(Archive& archive)
     int count = -1;
     archive.ReadInt(L"simulatonCommandClumpCount", count);
     // Every clump takes at least its tick and its count.
-    if (archive.HasFailed() || count < 0 || count > archive.GetMaxRemainingValueCount() / 2)
+    if (archive.HasFailed() || count < 0 || count > MAX_CLUMPS || count > archive.GetMaxRemainingValueCount() / 2)
     {
         LOG(L"CommandSystem: a record of %d clumps cannot be right: dropped.\n", count);
         archive.SetFailed();

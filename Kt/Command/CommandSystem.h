@@ -145,6 +145,8 @@ public:
 
     // Room reserved for the clumps of a game.
     static constexpr int RESERVED_CLUMPS = 10000;
+    // The clumps a record may hold: a day of turns with commands ten times a second.
+    static constexpr int MAX_CLUMPS = 1 << 20;
     // A game-data message: a turn of many commands fits, and nothing a peer sends is larger.
     static constexpr int MAX_MESSAGE_BYTES = 1 << 20;
 

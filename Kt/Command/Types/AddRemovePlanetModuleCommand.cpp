@@ -13,7 +13,7 @@ void AddRemovePlanetModuleCommand::Load(Archive& archive)
 {
     archive.ReadInt(L"planetID", planetID);
     archive.ReadBlock(L"pos", pos);
-    archive.ReadSingleLine(L"moduleType", moduleType);
+    CommandPayload::ReadDefName(archive, L"moduleType", moduleType);
     archive.ReadInt(L"resourceAsteroidID", resourceAsteroidID);
     archive.ReadInt(L"count", count);
     if (!archive.HasFailed() && (count < 0 || count > MAX_COUNT))

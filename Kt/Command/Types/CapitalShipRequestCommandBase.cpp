@@ -9,7 +9,7 @@ void CapitalShipRequestCommandBase::Load(Archive& archive)
 {
     archive.ReadInt(L"shipBuilderID", shipBuilderID);
     archive.ReadInt(L"requestingPlayerIndex", requestingPlayerIndex);
-    archive.ReadSingleLine(L"capitalShipType", capitalShipType);
+    CommandPayload::ReadDefName(archive, L"capitalShipType", capitalShipType);
 }
 
 void CapitalShipRequestCommandBase::Save(Archive& archive) const

@@ -9,7 +9,7 @@ void FrigateRequestCommandBase::Load(Archive& archive)
 {
     archive.ReadInt(L"shipBuilderID", shipBuilderID);
     archive.ReadInt(L"requestingPlayerIndex", requestingPlayerIndex);
-    archive.ReadSingleLine(L"frigateType", frigateType);
+    CommandPayload::ReadDefName(archive, L"frigateType", frigateType);
 }
 
 void FrigateRequestCommandBase::Save(Archive& archive) const

@@ -26,7 +26,7 @@ InGameChatMessageCommand::InGameChatMessageCommand() : Command(CommandID::IN_GAM
 
 void InGameChatMessageCommand::Load(Archive& archive)
 {
-    archive.ReadString(L"Message", message.GetText(), message.BUFFER_SIZE);
+    CommandPayload::ReadText(archive, L"Message", message);
     CommandPayload::ReadPlayerIndex(archive, L"FromPlayer", fromPlayer);
     for (int i = 0; i < 10; ++i)
     {

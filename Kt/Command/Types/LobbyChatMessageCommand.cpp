@@ -10,7 +10,7 @@ LobbyChatMessageCommand::LobbyChatMessageCommand() : Command(CommandID::LOBBY_CH
 
 void LobbyChatMessageCommand::Load(Archive& archive)
 {
-    archive.ReadString(L"", message.GetText(), message.BUFFER_SIZE);
+    CommandPayload::ReadText(archive, L"", message);
     CommandPayload::ReadPlayerIndex(archive, L"", sender);
 }
 

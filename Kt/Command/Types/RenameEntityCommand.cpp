@@ -11,7 +11,7 @@ RenameEntityCommand::RenameEntityCommand() : Command(CommandID::RENAME_ENTITY) {
 void RenameEntityCommand::Load(Archive& archive)
 {
     archive.ReadInt(L"EntityID", entityID);
-    archive.ReadString(L"NewName", newName.GetText(), newName.BUFFER_SIZE);
+    CommandPayload::ReadText(archive, L"NewName", newName);
 }
 
 void RenameEntityCommand::Save(Archive& archive) const

@@ -8,7 +8,7 @@ namespace Yarv
 void ResearchUpgradeCommandBase::Load(Archive& archive)
 {
     archive.ReadInt(L"PlayerIndex", playerIndex);
-    archive.ReadSingleLine(L"ResearchSubjectType", researchSubjectType);
+    CommandPayload::ReadDefName(archive, L"ResearchSubjectType", researchSubjectType);
 }
 
 void ResearchUpgradeCommandBase::Save(Archive& archive) const

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandPayload.h"
 
 namespace Yarv
 {
@@ -28,7 +29,7 @@ bool SaveGameCommand::IsBareFileName(const wchar_t* name)
 
 void SaveGameCommand::Load(Archive& archive)
 {
-    archive.ReadString(L"", fileName.GetText(), fileName.BUFFER_SIZE);
+    CommandPayload::ReadText(archive, L"", fileName);
     if (!archive.HasFailed() && !IsBareFileName(fileName.GetText()))
     {
         LOG(L"SaveGameCommand: '%s' is no bare file name: dropped.\n", fileName.GetText());

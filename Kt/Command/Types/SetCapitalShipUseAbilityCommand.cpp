@@ -12,7 +12,7 @@ void SetCapitalShipUseAbilityCommand::Load(Archive& archive)
 {
     archive.ReadInt(L"TargetterID", targetterID);
     archive.ReadInt(L"TargetID", targetID);
-    archive.ReadSingleLine(L"abilityType", abilityType);
+    CommandPayload::ReadDefName(archive, L"abilityType", abilityType);
     archive.ReadBool(L"m_stopAllOrders", m_stopAllOrders);
     archive.ReadVector3(L"m_offset", m_offset);
 }

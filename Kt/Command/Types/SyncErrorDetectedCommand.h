@@ -16,6 +16,8 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
     void Execute(Galaxy* galaxy) override;
+    // Only the host compares checksums.
+    bool IsHostOnly() const override { return true; }
 
     SyncErrorInfo info;
 };

@@ -109,6 +109,35 @@ TEST(PoolTest, FreshPoolHandsOutAscendingAddressesAndReusesTheLastFreed)
     EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
 }
 
+// Given-back elements go out again first; the block's unused rest follows in address order, and
+// only a block with nothing left falls back to the heap.
+TEST(PoolTest, GivenBackElementsGoFirstThenTheUnusedRestOfTheBlock)
+{
+    Pool pool(sizeof(PoolItem), 4);
+    PoolItem* pFirst = pool.New<PoolItem>(0);
+    PoolItem* pSecond = pool.New<PoolItem>(1);
+    pool.Delete(pFirst);
+    EXPECT_EQ(pool.New<PoolItem>(2), pFirst);
+    const long elementSize = static_cast<long>(pool.GetElementSize());
+    PoolItem* pThird = pool.New<PoolItem>(3);
+    PoolItem* pFourth = pool.New<PoolItem>(4);
+    EXPECT_EQ(reinterpret_cast<char*>(pThird) - reinterpret_cast<char*>(pSecond), elementSize);
+    EXPECT_EQ(reinterpret_cast<char*>(pFourth) - reinterpret_cast<char*>(pThird), elementSize);
+    EXPECT_EQ(pool.GetFixedElementCount(), 4u);
+    EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+    testing::internal::CaptureStderr();
+    PoolItem* pFromHeap = pool.New<PoolItem>(5);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(pool.IsInBlock(pFromHeap));
+    EXPECT_EQ(pool.GetDynamicElementCount(), 1u);
+    for (PoolItem* pItem : {pFirst, pSecond, pThird, pFourth, pFromHeap})
+    {
+        pool.Delete(pItem);
+    }
+    EXPECT_EQ(pool.GetFixedElementCount(), 0u);
+    EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+}
+
 TEST(PoolTest, UsedUpBlockFallsBackToTheHeapAndLogsOnce)
 {
     Pool pool(sizeof(PoolItem), 1);
