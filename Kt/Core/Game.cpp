@@ -2,6 +2,7 @@
 
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
@@ -12,6 +13,7 @@
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -189,6 +191,12 @@ void Game::RegisterWatchedFiles()
     if (g_StringSystem.GetLanguageFilePath(stringFilePath))
     {
         watchedFiles.AddWatchedFile<StringsChangedCallback>(stringFilePath);
+    }
+    DataFileSystem::Path constantsFilePath;
+    if (g_Core.GetDataFileSystem().FindFile(constantsFilePath, GameplayConstantsSystem::DATA_FOLDER,
+                                            GameplayConstantsSystem::FILE_NAME, false))
+    {
+        watchedFiles.AddWatchedFile<GameplayConstantsChangedCallback>(constantsFilePath);
     }
     watchedFiles.EndAddingWatchedFiles();
 }

@@ -8,7 +8,10 @@
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IGameEvent.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -143,7 +146,7 @@ public:
     std::map<int32_t, Entity*> byID;
 };
 
-struct CullListSpec
+struct CullListData
 {
     int maxCount;
     std::vector<Type> kinds;
@@ -152,7 +155,7 @@ struct CullListSpec
 // The event system's data written as its file, with the given definitions and cull lists, and
 // read back through the system's own reader.
 void LoadTestData(GameEventSystem& system, const std::map<Type, GameEventDef*>& defs,
-                  const std::vector<CullListSpec>& cullLists)
+                  const std::vector<CullListData>& cullLists)
 {
     Testing::ArchiveFile file("test.gameeventdata");
     FileArchive& writer = file.OpenForWrite(FileArchiveSystem::KIND_TEXT);
@@ -169,11 +172,11 @@ void LoadTestData(GameEventSystem& system, const std::map<Type, GameEventDef*>& 
         writer.WriteBlock(key, found != defs.end() ? *found->second : plain);
     }
     writer.WriteInt(L"cullLists", static_cast<int>(cullLists.size()));
-    for (const CullListSpec& spec : cullLists)
+    for (const CullListData& wanted : cullLists)
     {
         GameEventCullList cullList;
-        cullList.maxCount = spec.maxCount;
-        for (Type kind : spec.kinds)
+        cullList.maxCount = wanted.maxCount;
+        for (Type kind : wanted.kinds)
         {
             cullList.eventTypes.PushBack(kind);
         }
@@ -224,7 +227,7 @@ protected:
     }
 
     // Three kinds in the Production list; more rules per test.
-    void LoadProductionKinds(const std::vector<CullListSpec>& cullLists = {})
+    void LoadProductionKinds(const std::vector<CullListData>& cullLists = {})
     {
         LoadTestData(m_System, {{KIND_A, &m_DefA}, {KIND_B, &m_DefB}, {KIND_C, &m_DefC}}, cullLists);
     }
@@ -511,6 +514,40 @@ TEST_F(GameEventSystemTest, ExpiryAndCycling)
     EXPECT_EQ(m_System.GetSelectedEvent(GameEventCategory::Production), nullptr);
 }
 
+// The throttle stamps follow this machine's camera and selection: they must change neither what a
+// planet or a star saves nor its checksum, so that machines stay in step whatever they look at.
+TEST_F(GameEventSystemTest, StampsStayOutOfSavesAndCheckSums)
+{
+    m_DefA.entityThrottleTime = 10.0f;
+    LoadProductionKinds();
+    Testing::TemporaryFolder folder;
+    const std::string path = folder.GetPath() + "/body.save";
+    const auto saveBytes = [&path](Entity& entity)
+    {
+        FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
+                                                                           FileArchiveSystem::KIND_BINARY, false);
+        entity.GetIArchivePtr()->Save(*pArchive);
+        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+        return Testing::ReadFileBytes(path);
+    };
+    for (const EntityType::Enum type : {EntityType::Planet, EntityType::Star})
+    {
+        SCOPED_TRACE(EntityType::ToString(type));
+        const std::unique_ptr<EntityDef> pDef(EntitySystem::CreateEntityDef(type, EntityDefName(L"Body")));
+        ASSERT_NE(pDef, nullptr);
+        const std::unique_ptr<Entity> pBody(EntitySystem::CreateRefEntity(*pDef));
+        ASSERT_NE(pBody->GetIGameEventPtr(), nullptr);
+        ASSERT_NE(pBody->GetIOrbitBodyPtr(), nullptr);
+        const uint32_t checkSum = pBody->GetICheckSumPtr()->GetCheckSum();
+        const Testing::Bytes saved = saveBytes(*pBody);
+
+        m_System.AddEvent(GameEvent(KIND_A, L"notice", pBody.get()));
+        EXPECT_EQ(pBody->GetIGameEventPtr()->GetLastEventTime(KIND_A), 1.0f);
+        EXPECT_EQ(pBody->GetICheckSumPtr()->GetCheckSum(), checkSum);
+        EXPECT_EQ(saveBytes(*pBody), saved);
+    }
+}
+
 TEST_F(GameEventSystemTest, ClassifyFleet)
 {
     TestPlanet planet(1);
@@ -591,7 +628,7 @@ TEST(GameEventDataTest, SurplusCullListsAreReportedByTheirKey)
 {
     FakeEnvironment environment;
     GameEventSystem system(environment);
-    std::vector<CullListSpec> cullLists;
+    std::vector<CullListData> cullLists;
     for (int i = 0; i < 12; ++i)
     {
         cullLists.push_back({i, {KIND_A}});

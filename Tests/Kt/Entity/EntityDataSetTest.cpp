@@ -32,7 +32,12 @@ TEST(EntityDataSetTest, ShippedDataLoadsWholeAndSilently)
     std::set<std::wstring> shippedNames;
     for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(gameInfo))
     {
-        shippedNames.insert(Testing::ToWide(file.path().stem().string()));
+        // The folder also holds the game's other data files (the gameplay constants, the game
+        // event data).
+        if (file.path().extension() == ".entity")
+        {
+            shippedNames.insert(Testing::ToWide(file.path().stem().string()));
+        }
     }
 
     EntitySystem entitySystem;

@@ -1,0 +1,77 @@
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/String/StringSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace Yarv
+{
+
+class GameplayConstantsChangedCallbackTest : public Testing::DataTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        // The game's own file, found before the scratch tree replaces the search path.
+        DataFileSystem& data = g_Core.GetDataFileSystem();
+        data.Clear();
+        data.Setup();
+        DataFileSystem::Path path;
+        ASSERT_TRUE(
+            data.FindFile(path, GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME, true));
+        m_Shipped = Testing::ToText(Testing::ReadFileBytes(Testing::ToNarrow(path)));
+        data.Clear();
+        DataTreeTest::SetUp();
+    }
+
+    std::string m_Shipped;
+};
+
+// The game watches the constants file it read; an edit reaches the constants at the next drain.
+TEST_F(GameplayConstantsChangedCallbackTest, EditedConstantsAreReloadedWhileTheGameRuns)
+{
+    const std::string relative = "dev/DataSource/GameInfo/Gameplay.constants";
+    WriteFile(relative, m_Shipped);
+    SetupSearchPath();
+    {
+        // This tree holds no entity data, which the entity system reports as it loads.
+        Testing::ExpectedReports entityDataReports;
+        ASSERT_TRUE(g_Game.Setup());
+    }
+    EXPECT_EQ(g_GameplayConstantsSystem.GetPingTime(), 6.0f);
+
+    std::string edited = m_Shipped;
+    const std::string from = "\tpingTime 6.000000";
+    edited.replace(edited.find(from), from.size(), "\tpingTime 9.000000");
+    WriteFile(relative, edited);
+    const std::string path = GetPath(relative);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
+    WatchedFiles& watchedFiles = g_Core.GetWatchedFiles();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (watchedFiles.GetChangedFileCount() == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    class IgnoreNotice : public CheckWatchedFilesCallback
+    {
+    public:
+        void Notify(const wchar_t*) override {}
+    } ignoreNotice;
+    testing::internal::CaptureStderr();
+    watchedFiles.CheckWatchedFiles(ignoreNotice);
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_GameplayConstantsSystem.GetPingTime(), 9.0f);
+    EXPECT_NE(output.find("Gameplay Constants Reloaded: " + path), std::string::npos) << output;
+
+    g_Game.Shutdown();
+    EXPECT_FALSE(g_GameplayConstantsSystem.IsStartedUp());
+}
+
+} // namespace Yarv
