@@ -322,8 +322,7 @@ bool PlayerEconomy::CanPlaceBountyOn(int targetIndex) const
     {
         return false;
     }
-    // Placeholder: with the game option areTeamsLocked a player who has lost may still place bounty.
-    return !m_Owner.HasLost();
+    return pPlayerSystem->GetGameOptions().areTeamsLocked || !m_Owner.HasLost();
 }
 
 float PlayerEconomy::GetBountyValueOfEntity(const Entity& entity) const
@@ -407,8 +406,11 @@ int PlayerEconomy::GetAvailableCapitalShipSlots(bool isQueued, UISimulationConte
 void PlayerEconomy::RecalculateShipSlots()
 {
     m_ShipSlots.Clear();
-    // Placeholder: the fleet supply scalar of the game's fleet supply option joins with the game options.
-    const float supplyScalar = 1.0f;
+    const PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    const float supplyScalar =
+        pPlayerSystem != nullptr
+            ? g_GameplayConstantsSystem.GetFleetSupplyData(pPlayerSystem->GetGameOptions()).fleetSupplyScalar
+            : 1.0f;
     for (int queued = 0; queued < 2; ++queued)
     {
         const bool isQueued = queued == 1;

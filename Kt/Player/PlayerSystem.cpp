@@ -89,6 +89,10 @@ void PlayerSystem::BuildAllPlayersArray()
                     L"player->GetIPlayerPtr()->GetIndex() == playerIndex");
         m_AllPlayers.PushBack(pPlayer);
     }
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        m_AllPlayers[i]->GetIPlayerPtr()->PlayerAlliance::Initialize(m_AllPlayers.Size());
+    }
 }
 
 void PlayerSystem::Clear(bool isEconomyReportSaved)
@@ -206,6 +210,31 @@ Entity* PlayerSystem::GetRebelPlayer() const
         }
     }
     return nullptr;
+}
+
+AllianceRelationshipStatus::Enum PlayerSystem::GetAllianceRelationshipToActive(int playerIndex,
+                                                                               AllianceType::Enum type) const
+{
+    const Entity* pActive = GetActivePlayer();
+    const Entity* pPlayer = playerIndex >= 0 && playerIndex < m_AllPlayers.Size() ? m_AllPlayers[playerIndex] : nullptr;
+    if (pActive == nullptr || pPlayer == nullptr)
+    {
+        return AllianceRelationshipStatus::NoAlliance;
+    }
+    const bool isOfferedByActive =
+        pActive->GetIPlayerPtr()->HasAllianceTypeWith(playerIndex, type, UISimulationContext::UI);
+    const bool isOfferedToActive =
+        pPlayer->GetIPlayerPtr()->HasAllianceTypeWith(m_ActivePlayerIndex, type, UISimulationContext::UI);
+    if (isOfferedByActive && isOfferedToActive)
+    {
+        return AllianceRelationshipStatus::MutualAlliance;
+    }
+    if (isOfferedByActive)
+    {
+        return AllianceRelationshipStatus::AllianceOfferedByActiveOnly;
+    }
+    return isOfferedToActive ? AllianceRelationshipStatus::AllianceOfferedToActiveOnly
+                             : AllianceRelationshipStatus::NoAlliance;
 }
 
 float PlayerSystem::GetAIDifficultyIncomeScalar(int playerIndex, bool isExtraction) const
@@ -378,7 +407,8 @@ void PlayerSystem::UpdatePlayers(float seconds)
         player.UpdateBuffCreditWindow(seconds);
         player.Recalculate();
         player.ApplyIncome(seconds);
-        // Placeholder: the alliance update and the quest manager's update.
+        player.PlayerAlliance::Update();
+        // Placeholder: the quest manager's update.
     }
 }
 

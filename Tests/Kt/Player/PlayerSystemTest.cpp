@@ -1,25 +1,8 @@
-#include "Kt/Player/PlayerSystem.h"
-#include "Engine/Archive/FileArchive.h"
-#include "Engine/Archive/FileArchiveSystem.h"
-#include "Engine/Core/Core.h"
-#include "Engine/Time/TimeSystem.h"
-#include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityPool.h"
-#include "Kt/Entity/EntitySystem.h"
-#include "Kt/Entity/Interfaces/IArchive.h"
-#include "Kt/Entity/Interfaces/ICheckSum.h"
-#include "Kt/Entity/Interfaces/IPlayer.h"
-#include "Kt/Entity/Support/EntityArchive.h"
-#include "Kt/Galaxy/Galaxy.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <limits>
-#include <string>
-#include <vector>
 
 namespace Yarv
 {
@@ -27,109 +10,9 @@ namespace
 {
 
 using Testing::ExpectedReports;
-
-constexpr float INFINITE = std::numeric_limits<float>::infinity();
-constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
-
-// A started galaxy with its ten normal players and one faction, over a data set of one player race:
-// seat 0 a human, seat 1 a computer player on Hard, seat 2 a human with a network id, the rest empty.
-class PlayerSystemTest : public Testing::DataTreeTest
-{
-protected:
-    void SetUp() override
-    {
-        DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestPlayer.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
-        SetupSearchPath();
-        {
-            ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        StartPlayers(m_Galaxy);
-    }
-
-    void TearDown() override
-    {
-        for (Galaxy* pGalaxy : {&m_Galaxy, &m_OtherGalaxy})
-        {
-            if (pGalaxy->IsStartedUp())
-            {
-                pGalaxy->ShutDown(false);
-            }
-        }
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
-    }
-
-    static PlayerSetup MakeSetup()
-    {
-        PlayerSetup setup;
-        setup.type = PlayerSetupType::SinglePlayerSkirmish;
-        setup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
-        setup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
-        setup.GetSlot(1).aiDifficulty = PlayerAIDifficulty::Hard;
-        setup.GetSlot(2).status = PlayerSetupSlotStatus::Human;
-        setup.GetSlot(2).networkPlayerID = 7;
-        return setup;
-    }
-
-    static void StartPlayers(Galaxy& galaxy)
-    {
-        galaxy.StartUp();
-        PlayerSystem& players = galaxy.GetPlayerSystem();
-        players.SetPlayerSetup(MakeSetup());
-        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
-        {
-            players.CreateNormalPlayer(i, EntityDefName(L"TestPlayer"));
-        }
-        players.CreateNPCPlayer(EntityDefName(L"TestPlayer"))->GetIPlayerPtr()->SetNPCFlags(true, false);
-        players.BuildAllPlayersArray();
-        players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
-    }
-
-    PlayerSystem& Players() { return m_Galaxy.GetPlayerSystem(); }
-    IPlayer& PlayerAt(int index) { return *Players().GetAnyPlayer(index)->GetIPlayerPtr(); }
-
-    void Give(int index, float credits, float metal, float crystal)
-    {
-        PlayerAt(index).AddResource(ResourceType::Credits, credits, ResourceChangeContext::GainedFromDebug);
-        PlayerAt(index).AddResource(ResourceType::Metal, metal, ResourceChangeContext::GainedFromDebug);
-        PlayerAt(index).AddResource(ResourceType::Crystal, crystal, ResourceChangeContext::GainedFromDebug);
-    }
-
-    Price Stocks(int index) { return PlayerAt(index).GetResources(UISimulationContext::Simulation); }
-
-    // Loads a player's income rates from a block of their own, as a save would.
-    void SetRates(int index, float planetTax, float upkeep, float trade, float starBase, float metalExtraction,
-                  float crystalExtraction, float metalRefinery, float crystalRefinery)
-    {
-        char text[1024];
-        std::snprintf(text, sizeof(text),
-                      "TXT\nplanetTaxIncomeRate %g\nplanetUpkeepRate %g\ntradeNetworkIncomeRate %g\n"
-                      "starBaseTaxIncomeRate %g\nmetalExtractionRate %g\ncrystalExtractionRate %g\n"
-                      "metalRefineryIncomeRate %g\ncrystalRefineryIncomeRate %g\n",
-                      planetTax, upkeep, trade, starBase, metalExtraction, crystalExtraction, metalRefinery,
-                      crystalRefinery);
-        WriteFile("user/rates.txt", text);
-        FileArchive* pArchive =
-            g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(GetPath("user/rates.txt")).c_str(), false);
-        ASSERT_NE(pArchive, nullptr);
-        static_cast<PlayerEconomyRates&>(PlayerAt(index)).Load(*pArchive);
-        EXPECT_FALSE(pArchive->HasFailed());
-        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-    }
-
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
-    Galaxy m_OtherGalaxy{m_Pool};
-};
+using Testing::INFINITE;
+using Testing::NOT_A_NUMBER;
+using Testing::PlayerSystemTest;
 
 TEST_F(PlayerSystemTest, TenNormalPlayersWhateverTheSeatsThenTheFactions)
 {
@@ -203,16 +86,17 @@ TEST_F(PlayerSystemTest, TheFactionThatRaidsIsChargedEvenIntoDebt)
 
 TEST_F(PlayerSystemTest, RefundsReturnTheUnusedPartAndTheSalvageOfTheUsedPart)
 {
-    // The salvage percentage of the used part is the gameplay constants' (0 in this data set).
+    // The used part returns the salvage percentage of the gameplay constants, 40 %.
     const struct
     {
         float usedFraction;
         Price refund;
     } cases[] = {
-        {0.0f, Price(200, 100, 40)},  // cancelled before it began: everything back
-        {0.3f, Price(140, 70, 28)},   // cancelled at 30 %
-        {1.5f, Price(0, 0, 0)},       // beyond the end counts as the end
-        {-1.0f, Price(200, 100, 40)}, // before the start counts as the start
+        {0.0f, Price(200, 100, 40)},   // cancelled before it began: everything back
+        {0.3f, Price(164, 82, 32.8f)}, // cancelled at 30 %: 70 % and 40 % of the other 30 %
+        {1.0f, Price(80, 40, 16)},     // finished
+        {1.5f, Price(80, 40, 16)},     // beyond the end counts as the end
+        {-1.0f, Price(200, 100, 40)},  // before the start counts as the start
     };
     const Price price(200, 100, 40);
     for (const auto& c : cases)
@@ -223,8 +107,8 @@ TEST_F(PlayerSystemTest, RefundsReturnTheUnusedPartAndTheSalvageOfTheUsedPart)
         EXPECT_FLOAT_EQ(refund.crystal, c.refund.crystal) << c.usedFraction;
     }
     EXPECT_TRUE(PlayerAt(0).RefundPrice(nullptr, price, 0.3f));
-    EXPECT_FLOAT_EQ(Stocks(0).credits, 140.0f);
-    EXPECT_FLOAT_EQ(Stocks(0).crystal, 28.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 164.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).crystal, 32.8f);
 
     // A refund of something that is not an amount gives nothing.
     ExpectedReports refused;
@@ -232,8 +116,8 @@ TEST_F(PlayerSystemTest, RefundsReturnTheUnusedPartAndTheSalvageOfTheUsedPart)
     EXPECT_FALSE(PlayerAt(0).RefundPrice(nullptr, Price(INFINITE, 0, 0), 0.0f));
     EXPECT_FALSE(PlayerAt(0).RefundPrice(nullptr, price, NOT_A_NUMBER));
     EXPECT_EQ(refused.GetCount(), 3);
-    EXPECT_FLOAT_EQ(Stocks(0).credits, 140.0f);
-    EXPECT_FLOAT_EQ(Stocks(0).metal, 70.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 164.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).metal, 82.0f);
 }
 
 TEST_F(PlayerSystemTest, TransfersGiveAtMostTheStockAndRefuseWhatCannotBeGiven)
