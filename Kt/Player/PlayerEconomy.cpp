@@ -423,8 +423,10 @@ void PlayerEconomy::RecalculateShipSlots()
         (isQueued ? m_ShipSlots.maxQueuedSupplySlots : m_ShipSlots.maxSupplySlots) = supply;
         (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
     }
-    // Placeholder: queued requests of every ship builder, and the owned capital ships and frigates that
-    // are alive, count here once ship builders and ships exist.
+    // Placeholder: the queued requests of every ship builder count here once ship builders exist.
+    // Placeholder: dead and dying ships are left out, and each ship adds its definition's supply cost,
+    // once damage and the ships' definitions exist.
+    m_ShipSlots.usedCapitalShipSlots += m_Owner.GetOwnedCapitalShips().Size();
 }
 
 void PlayerEconomy::RecalculatePopulation()

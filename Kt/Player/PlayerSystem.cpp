@@ -383,6 +383,25 @@ void PlayerSystem::GiveDerivativeCredits(float credits, int buyerIndex)
     }
 }
 
+void PlayerSystem::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetIPlayerPtr()->PlayerEntities::OnEntityOwnerChanged(entity, previousOwnerIndex);
+    }
+}
+
+void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        // Placeholder: each player's missions, ship resurrection and diplomacy memory hear of it too.
+        (*i)->GetIPlayerPtr()->PlayerEntities::OnEntityRemoved(entity, isReleased);
+    }
+}
+
 void PlayerSystem::UpdateResearch(float seconds)
 {
     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)

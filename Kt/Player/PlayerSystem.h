@@ -89,6 +89,10 @@ public:
     // Purchases: what the other players earn from a player's spending (negative to take back).
     void GiveDerivativeCredits(float credits, int buyerIndex);
 
+    // Broadcasts to every player. Owner changes come from each entity's owner index as it is set.
+    void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+    void OnEntityRemoved(Entity& entity, bool isReleased);
+
     // Periodic updates, once a simulated second.
     void UpdateResearch(float seconds);
     void UpdatePlayers(float seconds);

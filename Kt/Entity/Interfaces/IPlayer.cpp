@@ -28,7 +28,8 @@ private:
 } // namespace
 
 IPlayer::IPlayer(Entity* pOwner)
-    : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this)
+    : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
+      PlayerEntities(*this)
 {
 }
 
@@ -61,7 +62,9 @@ void IPlayer::LoadPlayer(Archive& archive)
     ComponentBlock<PlayerEconomyRates> rates(static_cast<PlayerEconomyRates&>(*this));
     archive.ReadBlock(L"PlayerEconomyRates", rates);
     archive.ReadBlock(L"PlayerStats", m_Stats);
-    // Placeholder: the research, AI, resurrection, entities, trade network and ranking blocks.
+    ComponentBlock<PlayerEntities> entities(static_cast<PlayerEntities&>(*this));
+    archive.ReadBlock(L"PlayerEntities", entities);
+    // Placeholder: the research, AI, resurrection, trade network and ranking blocks.
 }
 
 void IPlayer::SavePlayer(Archive& archive) const
@@ -78,13 +81,15 @@ void IPlayer::SavePlayer(Archive& archive) const
     const ComponentBlock<PlayerEconomyRates> rates(static_cast<const PlayerEconomyRates&>(*this));
     archive.WriteBlock(L"PlayerEconomyRates", rates);
     archive.WriteBlock(L"PlayerStats", m_Stats);
+    const ComponentBlock<PlayerEntities> entities(static_cast<const PlayerEntities&>(*this));
+    archive.WriteBlock(L"PlayerEntities", entities);
 }
 
 uint32_t IPlayer::GetPlayerCheckSum() const
 {
     const CheckSum sum = CheckSum(m_Index) + CheckSum::FromBool(m_HasLost) + CheckSum(PlayerAlliance::GetCheckSum()) +
                          CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
-                         CheckSum(m_Stats.GetCheckSum());
+                         CheckSum(m_Stats.GetCheckSum()) + CheckSum(PlayerEntities::GetCheckSum());
     return sum.GetBits();
 }
 

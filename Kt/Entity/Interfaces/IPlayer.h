@@ -4,6 +4,7 @@
 #include "Kt/Player/PlayerAlliance.h"
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
+#include "Kt/Player/PlayerEntities.h"
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerStats.h"
 
@@ -20,7 +21,8 @@ class IPlayer : public EntityInterface,
                 public PlayerAlliance,
                 public PlayerEconomy,
                 public PlayerEconomyRates,
-                public PlayerResearch
+                public PlayerResearch,
+                public PlayerEntities
 {
 public:
     explicit IPlayer(Entity* pOwner);

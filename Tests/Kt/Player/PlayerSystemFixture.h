@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -43,8 +44,13 @@ protected:
         const std::string constants =
             ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestPlayer.entity\"\n");
+        WriteFile("dev/DataSource/entity.manifest",
+                  "TXT\nentityNameCount 4\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
+                  "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n");
         WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestPlanet.entity", "TXT\nentityType \"Planet\"\n");
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
         SetupSearchPath();
         g_GameplayConstantsSystem.StartUp();
@@ -113,6 +119,21 @@ protected:
         players.CreateNPCPlayer(EntityDefName(L"TestPlayer"))->GetIPlayerPtr()->SetNPCFlags(true, false);
         players.BuildAllPlayersArray();
         players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
+    }
+
+    // A new entity of the definition, owned by the player (-1 for none).
+    Entity* CreateOwned(const wchar_t* defName, int ownerIndex)
+    {
+        Entity* pEntity = m_Galaxy.CreateEntity(EntityDefName(defName));
+        SetOwner(*pEntity, ownerIndex);
+        return pEntity;
+    }
+
+    void SetOwner(Entity& entity, int ownerIndex)
+    {
+        const int previous = entity.GetIPlayerOwnedPtr()->GetPlayerIndex();
+        entity.GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, previous == -1);
+        Players().OnEntityOwnerChanged(entity, previous);
     }
 
     PlayerSystem& Players() { return m_Galaxy.GetPlayerSystem(); }
