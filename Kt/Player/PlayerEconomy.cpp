@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameEventType.h"
@@ -462,6 +463,25 @@ uint32_t PlayerEconomy::GetCheckSum() const
     sum += CheckSum::FromBool(m_HasBuiltFirstCapitalShip);
     // Placeholder: the market bucket's checksum joins with the market.
     return sum.GetBits();
+}
+
+void PlayerEconomy::PrintCheckSum(File& file) const
+{
+    const CheckSum slotCosts =
+        CheckSum::FromFloat(m_HighestCapitalShipSlotCost) + CheckSum::FromFloat(m_HighestFrigateSlotCost);
+    CheckSum moduleSlotCosts;
+    for (float cost : m_HighestModuleSlotCosts)
+    {
+        moduleSlotCosts += CheckSum::FromFloat(cost);
+    }
+    file.Printf(L"PlayerEconomy%d Cr%d Me%d Cr%d Ss%d Bo%d Hp%d Hfp%d LS%d LM%d Po%d\n",
+                CheckSum(GetCheckSum()).GetValue(), CheckSum::FromFloat(m_Stocks[ResourceType::Credits]).GetValue(),
+                CheckSum::FromFloat(m_Stocks[ResourceType::Metal]).GetValue(),
+                CheckSum::FromFloat(m_Stocks[ResourceType::Crystal]).GetValue(),
+                CheckSum(m_ShipSlots.GetCheckSum()).GetValue(), CheckSum(m_Bounty.GetCheckSum()).GetValue(),
+                CheckSum(m_HighestPurchasePrice.GetCheckSum()).GetValue(),
+                CheckSum(m_HighestFrigatePrice.GetCheckSum()).GetValue(), slotCosts.GetValue(),
+                moduleSlotCosts.GetValue(), CheckSum::FromFloat(m_Population).GetValue());
 }
 
 void PlayerEconomy::Load(Archive& archive)

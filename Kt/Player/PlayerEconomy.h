@@ -12,6 +12,7 @@ namespace Yarv
 {
 
 class Entity;
+class File;
 class IPlayer;
 
 // Fleet supply and capital ship slots of one player: the limits its research gives and what its
@@ -118,6 +119,8 @@ public:
     void AddBuffCredits(float credits) { m_BuffCredits += credits; }
 
     uint32_t GetCheckSum() const;
+    // The total, then the checksum of each part, on one line.
+    void PrintCheckSum(File& file) const;
     void Load(Archive& archive);
     void Save(Archive& archive) const;
 

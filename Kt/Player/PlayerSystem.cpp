@@ -8,6 +8,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -537,8 +538,13 @@ bool PlayerSystem::ValidateLoadedPlayers()
 
 void PlayerSystem::PrintCheckSum(File& file) const
 {
-    // Placeholder: the line "PlayerSystem:0" and each player's own lines, once checksum files are written.
-    (void)file;
+    // The players are summed as entities; this system adds nothing of its own.
+    file.Printf(L"PlayerSystem:%d\n", 0);
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetICheckSumPtr()->PrintCheckSum(file);
+    }
 }
 
 } // namespace Yarv
