@@ -263,9 +263,10 @@ Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
 void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditTaken)
 {
     ASSERT_TEXT(targetIndex != m_Owner.GetIndex(), L"playerIndex != thisEntity->GetIPlayerPtr()->GetIndex()");
-    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount))
+    // A negative amount would pay the placer credits and sink the bounty below 0: it is refused.
+    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount) || amount < 0.0f)
     {
-        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount)");
+        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount) && amount >= 0.f");
         return;
     }
     float placed = amount;
@@ -288,9 +289,9 @@ void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditT
 
 void PlayerEconomy::DecreaseBounty(int targetIndex, float amount)
 {
-    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount))
+    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount) || amount < 0.0f)
     {
-        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount)");
+        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount) && amount >= 0.f");
         return;
     }
     float& onTarget = m_Bounty.AmountOnPlayer(targetIndex);

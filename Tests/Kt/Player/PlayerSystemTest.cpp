@@ -186,6 +186,19 @@ TEST_F(PlayerSystemTest, BountyIsPlacedFromCreditsAndCollectedFromTheOtherPlayer
     Players().ClearUnannouncedBounties();
     EXPECT_EQ(PlayerAt(2).GetBounty().GetUnannouncedAmount(), 0.0f);
 
+    // Amounts that are not amounts place and take nothing.
+    {
+        ExpectedReports refused;
+        const float before = Stocks(0).credits;
+        PlayerAt(0).IncreaseBounty(5, -40.0f, true);
+        PlayerAt(0).IncreaseBounty(5, NOT_A_NUMBER, true);
+        PlayerAt(3).DecreaseBounty(2, -500.0f);
+        EXPECT_EQ(refused.GetCount(), 3);
+        EXPECT_EQ(Stocks(0).credits, before);
+        EXPECT_EQ(PlayerAt(0).GetBountyOnPlayer(5, UISimulationContext::Simulation), 0.0f);
+        EXPECT_EQ(PlayerAt(3).GetBountyOnPlayer(2, UISimulationContext::Simulation), 20.0f);
+    }
+
     ExpectedReports onOneself;
     PlayerAt(4).IncreaseBounty(4, 10.0f, false);
     EXPECT_EQ(onOneself.GetExpressions(),
