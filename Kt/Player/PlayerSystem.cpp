@@ -398,8 +398,10 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
     const EntityList& players = GetAllPlayers();
     for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
     {
-        // Placeholder: each player's missions, ship resurrection and diplomacy memory hear of it too.
-        (*i)->GetIPlayerPtr()->PlayerEntities::OnEntityRemoved(entity, isReleased);
+        // Placeholder: each player's missions and diplomacy memory hear of it too.
+        IPlayer& player = *(*i)->GetIPlayerPtr();
+        player.PlayerEntities::OnEntityRemoved(entity, isReleased);
+        player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
     }
 }
 

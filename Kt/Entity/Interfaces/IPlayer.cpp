@@ -29,7 +29,7 @@ private:
 
 IPlayer::IPlayer(Entity* pOwner)
     : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
-      PlayerEntities(*this)
+      PlayerShipResurrection(*this), PlayerEntities(*this)
 {
 }
 
@@ -61,10 +61,12 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"PlayerEconomy", economy);
     ComponentBlock<PlayerEconomyRates> rates(static_cast<PlayerEconomyRates&>(*this));
     archive.ReadBlock(L"PlayerEconomyRates", rates);
+    ComponentBlock<PlayerShipResurrection> resurrection(static_cast<PlayerShipResurrection&>(*this));
+    archive.ReadBlock(L"PlayerShipResurrection", resurrection);
     archive.ReadBlock(L"PlayerStats", m_Stats);
     ComponentBlock<PlayerEntities> entities(static_cast<PlayerEntities&>(*this));
     archive.ReadBlock(L"PlayerEntities", entities);
-    // Placeholder: the research, AI, resurrection, trade network and ranking blocks.
+    // Placeholder: the research, AI, trade network and ranking blocks.
 }
 
 void IPlayer::SavePlayer(Archive& archive) const
@@ -80,6 +82,8 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBlock(L"PlayerEconomy", economy);
     const ComponentBlock<PlayerEconomyRates> rates(static_cast<const PlayerEconomyRates&>(*this));
     archive.WriteBlock(L"PlayerEconomyRates", rates);
+    const ComponentBlock<PlayerShipResurrection> resurrection(static_cast<const PlayerShipResurrection&>(*this));
+    archive.WriteBlock(L"PlayerShipResurrection", resurrection);
     archive.WriteBlock(L"PlayerStats", m_Stats);
     const ComponentBlock<PlayerEntities> entities(static_cast<const PlayerEntities&>(*this));
     archive.WriteBlock(L"PlayerEntities", entities);
@@ -89,7 +93,8 @@ uint32_t IPlayer::GetPlayerCheckSum() const
 {
     const CheckSum sum = CheckSum(m_Index) + CheckSum::FromBool(m_HasLost) + CheckSum(PlayerAlliance::GetCheckSum()) +
                          CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
-                         CheckSum(m_Stats.GetCheckSum()) + CheckSum(PlayerEntities::GetCheckSum());
+                         CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
+                         CheckSum(PlayerEntities::GetCheckSum());
     return sum.GetBits();
 }
 

@@ -6,6 +6,7 @@
 #include "Kt/Player/PlayerEconomyRates.h"
 #include "Kt/Player/PlayerEntities.h"
 #include "Kt/Player/PlayerResearch.h"
+#include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ class IPlayer : public EntityInterface,
                 public PlayerEconomy,
                 public PlayerEconomyRates,
                 public PlayerResearch,
+                public PlayerShipResurrection,
                 public PlayerEntities
 {
 public:

@@ -328,6 +328,13 @@ TEST_F(PlayerSaveTest, TheWholePlayerSystemComesBackEqual)
     PlayerAt(0).MakePurchase(Price(50, 10, 0), ResourceChangeContext::LostToModulePurchase);
     PlayerAt(2).SetHasLost(true);
     SetRates(1, 3, 1, 0, 0, 2, 0, 0, 0);
+    PlayerAt(3).RecordDeath(EntityDefName(L"TestCapitalShip"), 4);
+    for (AllianceType::Enum type : {AllianceType::Trade, AllianceType::CeaseFire})
+    {
+        PlayerAt(0).ChangeAlliance(1, type, true);
+        PlayerAt(1).ChangeAlliance(0, type, true);
+    }
+    PlayerAt(2).ChangeAlliance(1, AllianceType::ResearchPact, true);
     Players().UpdatePlayers(1.0f);
     SaveAll();
 
@@ -347,6 +354,12 @@ TEST_F(PlayerSaveTest, TheWholePlayerSystemComesBackEqual)
     EXPECT_EQ(loaded.GetAnyPlayer(0)->GetIPlayerPtr()->GetResources(UISimulationContext::Simulation).credits, 200.0f);
     EXPECT_TRUE(loaded.GetAnyPlayer(2)->GetIPlayerPtr()->HasLost());
     EXPECT_EQ(loaded.GetTotalBountyOnPlayer(0, UISimulationContext::Simulation), 75.0f);
+    const IPlayer& loadedFirst = *loaded.GetAnyPlayer(0)->GetIPlayerPtr();
+    EXPECT_TRUE(loadedFirst.HasMutualAllianceType(1, AllianceType::Trade));
+    ASSERT_EQ(loadedFirst.GetTradePartnerPlayers().Size(), 1);
+    EXPECT_EQ(*loadedFirst.GetTradePartnerPlayers().Begin(), loaded.GetAnyPlayer(1));
+    EXPECT_TRUE(loadedFirst.IsAtPeaceWith(1));
+    EXPECT_EQ(loaded.GetAnyPlayer(3)->GetIPlayerPtr()->GetDeadShipLevel(EntityDefName(L"TestCapitalShip")), 4);
     m_OtherGalaxy.ShutDown(false);
 }
 
