@@ -14,6 +14,7 @@
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Yarv
 {
@@ -258,6 +259,31 @@ Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
     const float lost = m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
     return Price(price.credits - price.credits * lost, price.metal - price.metal * lost,
                  price.crystal - price.crystal * lost);
+}
+
+float PlayerEconomy::GetTimeUntilAffordable(const Price& price) const
+{
+    float longest = 0.0f;
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
+        const float missing = price.GetAmount(type) - m_Stocks[i];
+        const float shortfall = missing > 0.0f ? missing : 0.0f;
+        const float rate = m_Owner.GetIncomeRate(type);
+        float seconds = 0.0f;
+        if (rate > 0.0f)
+        {
+            seconds = shortfall / rate;
+        }
+        else if (shortfall > 0.0f)
+        {
+            // Placeholder: time 0 when the market could turn the other stocks' surplus into the
+            // shortfall, once the market exists.
+            seconds = std::numeric_limits<float>::max();
+        }
+        longest = seconds > longest ? seconds : longest;
+    }
+    return longest;
 }
 
 void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditTaken)

@@ -81,6 +81,9 @@ public:
     // Gives at most what is in stock; false, and nothing moved, for a bad receiver, type or amount.
     bool TransferResource(int receiverIndex, ResourceType::Enum type, float amount);
     Price GetPriceAfterIncomeLoss(const Price& price) const;
+    // Seconds until the stocks could pay the price at the current income; the largest float when
+    // a resource is missing and nothing earns it.
+    float GetTimeUntilAffordable(const Price& price) const;
 
     // Bounty this player places on others.
     void IncreaseBounty(int targetIndex, float amount, bool isCreditTaken);

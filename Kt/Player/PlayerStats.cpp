@@ -123,6 +123,13 @@ float ResourceChangeTotals::GetTotal(ResourceType::Enum type, bool isGained) con
     return isGained ? m_TotalGained[type] : m_TotalLost[type];
 }
 
+float ResourceChangeTotals::GetContextShare(ResourceType::Enum type, ResourceChangeContext::Enum context) const
+{
+    const float contextTotal = GetContextTotal(type, context);
+    const float total = GetTotal(type, contextTotal > 0.0f);
+    return total != 0.0f ? contextTotal / total : 0.0f;
+}
+
 uint32_t ResourceChangeTotals::GetCheckSum() const
 {
     CheckSum sum;

@@ -62,6 +62,8 @@ public:
 
     float GetContextTotal(ResourceType::Enum type, ResourceChangeContext::Enum context) const;
     float GetTotal(ResourceType::Enum type, bool isGained) const;
+    // The context's part of all gains (a context that gained) or of all losses; 0 with no total.
+    float GetContextShare(ResourceType::Enum type, ResourceChangeContext::Enum context) const;
 
     uint32_t GetCheckSum() const;
     void Load(Archive& archive) override;

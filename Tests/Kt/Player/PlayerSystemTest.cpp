@@ -242,6 +242,27 @@ TEST_F(PlayerSystemTest, IncomeOfASecondWithTheComputerPlayersScalarsAndUpkeep)
               40.0f);
     EXPECT_FLOAT_EQ(PlayerAt(0).GetIncomeRate(ResourceType::Credits), 8 - 3 + 2 + 1);
     EXPECT_FLOAT_EQ(PlayerAt(0).GetIncomeRate(ResourceType::Metal), 4.5f);
+
+    // How long until a price is affordable at that income: the slowest resource decides.
+    const struct
+    {
+        Price price;
+        float seconds;
+    } waits[] = {
+        {Price(0, 0, 0), 0.0f},
+        {Price(Stocks(0).credits + 80, 0, 0), 10.0f},                     // 80 credits at 8 a second
+        {Price(0, Stocks(0).metal + 9, Stocks(0).crystal + 12.5f), 2.0f}, // 9 metal at 4.5, 12.5 crystal at 6.25
+        {Price(Stocks(0).credits + 8, Stocks(0).metal + 45, 0), 10.0f},
+    };
+    for (const auto& wait : waits)
+    {
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetTimeUntilAffordable(wait.price), wait.seconds) << wait.price.credits;
+    }
+    // Nothing earns crystal for player 3: a crystal price it cannot pay never becomes affordable.
+    EXPECT_EQ(PlayerAt(3).GetTimeUntilAffordable(Price(0, 0, 1)), std::numeric_limits<float>::max());
+    const ResourceChangeTotals& totals = PlayerAt(3).GetResourceChangeTotals();
+    EXPECT_FLOAT_EQ(totals.GetContextShare(ResourceType::Credits, ResourceChangeContext::LostToPlanetIncome),
+                    40.0f / totals.GetTotal(ResourceType::Credits, true));
 }
 
 TEST_F(PlayerSystemTest, TheGalaxysSecondRunsEveryPlayersUpdateOnce)
