@@ -67,6 +67,106 @@ const wchar_t* ToString(Enum context)
 
 } // namespace ResourceChangeContext
 
+namespace PlayerEntityCountType
+{
+
+namespace
+{
+
+constexpr const wchar_t* NAMES[Count] = {
+    L"AllSquads",
+    L"AllFighters",
+    L"AllFrigates",
+    L"AllCapitalShips",
+    L"AllModules",
+    L"AllTacticalModules",
+    L"AllCivilianModules",
+    L"AllStarbases",
+    L"AllMines",
+    L"SquadCombat",
+    L"SquadBomber",
+    L"SquadMineLayer",
+    L"FighterCombat",
+    L"FighterBomber",
+    L"FighterMineLayer",
+    L"FrigateConstructor",
+    L"FrigateSpawnedByAbility",
+    L"FrigateStarBaseConstructor",
+    L"FrigateColony",
+    L"FrigateAntiFighter",
+    L"FrigateAntiModule",
+    L"FrigateCarrier",
+    L"FrigateHeavy",
+    L"FrigateLight",
+    L"FrigateLongRange",
+    L"FrigateTradeShip",
+    L"FrigateRefineryShip",
+    L"FrigateScout",
+    L"FrigateSiege",
+    L"FrigateUtility0",
+    L"FrigateUtility1",
+    L"FrigateMineLayer",
+    L"FrigateEnvoy",
+    L"CapitalShipBattleship",
+    L"CapitalShipCarrier",
+    L"CapitalShipUtility0",
+    L"CapitalShipUtility1",
+    L"CapitalShipUtility2",
+    L"ModuleCannon",
+    L"ModuleCapitalShipFactory",
+    L"ModuleFrigateFactory",
+    L"ModuleCombatLab",
+    L"ModuleNonCombatLab",
+    L"ModuleCultureCenter",
+    L"ModuleCrystalExtractor",
+    L"ModuleMetalExtractor",
+    L"ModuleHangarDefense",
+    L"ModulePointDefense",
+    L"ModuleRepair",
+    L"ModuleJumpBlocker",
+    L"ModuleTradePort",
+    L"ModuleRefinery",
+    L"ModuleUtility",
+    L"StarBase",
+};
+
+} // namespace
+
+const wchar_t* ToString(Enum type)
+{
+    if (type == Invalid)
+    {
+        return L"Invalid";
+    }
+    if (type < 0 || type >= Count)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return NAMES[type];
+}
+
+} // namespace PlayerEntityCountType
+
+namespace
+{
+
+// A stored element count that is not this game's: reported, and the archive fails.
+bool ReadElementCount(Archive& archive, const wchar_t* label, int expected)
+{
+    int count = expected;
+    archive.ReadInt(label, count);
+    if (count != expected)
+    {
+        ASSERT_TEXT(false, L"elementCount == data->Size()");
+        archive.SetFailed();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ResourceChangeTotals::AddChange(ResourceType::Enum type, ResourceChangeContext::Enum context, float amount)
 {
     if (context == ResourceChangeContext::Invalid)
@@ -149,9 +249,13 @@ void ResourceChangeTotals::Load(Archive& archive)
 {
     for (int type = 0; type < ResourceType::Count; ++type)
     {
+        if (!ReadElementCount(archive, L"resourceChangeContextCount", ResourceChangeContext::Count))
+        {
+            return;
+        }
         for (int context = 0; context < ResourceChangeContext::Count; ++context)
         {
-            archive.ReadFloat(ResourceChangeContext::NAMES[context], m_ContextTotals[type][context]);
+            archive.ReadFloat(L"context", m_ContextTotals[type][context]);
         }
         archive.ReadFloat(L"totalGained", m_TotalGained[type]);
         archive.ReadFloat(L"totalLost", m_TotalLost[type]);
@@ -162,23 +266,143 @@ void ResourceChangeTotals::Save(Archive& archive) const
 {
     for (int type = 0; type < ResourceType::Count; ++type)
     {
+        archive.WriteInt(L"resourceChangeContextCount", static_cast<int>(ResourceChangeContext::Count));
         for (int context = 0; context < ResourceChangeContext::Count; ++context)
         {
-            archive.WriteFloat(ResourceChangeContext::NAMES[context], m_ContextTotals[type][context]);
+            archive.WriteFloat(L"context", m_ContextTotals[type][context]);
         }
         archive.WriteFloat(L"totalGained", m_TotalGained[type]);
         archive.WriteFloat(L"totalLost", m_TotalLost[type]);
     }
 }
 
+void PlayerStats::EntityCounts::Load(Archive& archive)
+{
+    for (auto& kindCounts : counts)
+    {
+        if (!ReadElementCount(archive, L"entityCountTypeCount", PlayerEntityCountType::Count))
+        {
+            return;
+        }
+        for (int32_t& count : kindCounts)
+        {
+            archive.ReadInt(L"entityTypeCount", count);
+        }
+    }
+}
+
+void PlayerStats::EntityCounts::Save(Archive& archive) const
+{
+    for (const auto& kindCounts : counts)
+    {
+        archive.WriteInt(L"entityCountTypeCount", static_cast<int>(PlayerEntityCountType::Count));
+        for (const int32_t& count : kindCounts)
+        {
+            archive.WriteInt(L"entityTypeCount", count);
+        }
+    }
+}
+
+void PlayerStats::MiscStats::Load(Archive& archive)
+{
+    if (!ReadElementCount(archive, L"miscStatCount", MISC_STAT_COUNT))
+    {
+        return;
+    }
+    for (float& value : values)
+    {
+        archive.ReadFloat(L"miscStat", value);
+    }
+}
+
+void PlayerStats::MiscStats::Save(Archive& archive) const
+{
+    archive.WriteInt(L"miscStatCount", MISC_STAT_COUNT);
+    for (const float& value : values)
+    {
+        archive.WriteFloat(L"miscStat", value);
+    }
+}
+
+int PlayerStats::GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const
+{
+    if (kind < 0 || kind >= PlayerEntityCountKind::Count || type < 0 || type >= PlayerEntityCountType::Count)
+    {
+        ASSERT(false);
+        return 0;
+    }
+    return m_EntityCounts.counts[kind][type];
+}
+
+void PlayerStats::AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount)
+{
+    // Entities of no class are not counted.
+    if (type == PlayerEntityCountType::Invalid)
+    {
+        return;
+    }
+    if (kind < 0 || kind >= PlayerEntityCountKind::Count || type < 0 || type >= PlayerEntityCountType::Count)
+    {
+        ASSERT(false);
+        return;
+    }
+    m_EntityCounts.counts[kind][type] += amount;
+}
+
+float PlayerStats::GetMiscStat(int index) const
+{
+    if (index < 0 || index >= MISC_STAT_COUNT)
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    return m_MiscStats.values[index];
+}
+
+void PlayerStats::SetMiscStat(int index, float value)
+{
+    if (index < 0 || index >= MISC_STAT_COUNT)
+    {
+        ASSERT(false);
+        return;
+    }
+    m_MiscStats.values[index] = value;
+}
+
+void PlayerStats::AddToMiscStat(int index, float amount)
+{
+    SetMiscStat(index, GetMiscStat(index) + amount);
+}
+
+uint32_t PlayerStats::GetCheckSum() const
+{
+    CheckSum sum(m_ResourceChangeTotals.GetCheckSum());
+    for (const auto& kindCounts : m_EntityCounts.counts)
+    {
+        for (int32_t count : kindCounts)
+        {
+            sum += CheckSum(count);
+        }
+    }
+    for (float value : m_MiscStats.values)
+    {
+        sum += CheckSum::FromFloat(value);
+    }
+    return sum.GetBits();
+}
+
 void PlayerStats::Load(Archive& archive)
 {
     archive.ReadBlock(L"resourceChangeTotals", m_ResourceChangeTotals);
+    archive.ReadBlock(L"playerEntityCounts", m_EntityCounts);
+    archive.ReadBlock(L"playerMiscStats", m_MiscStats);
 }
 
 void PlayerStats::Save(Archive& archive) const
 {
     archive.WriteBlock(L"resourceChangeTotals", m_ResourceChangeTotals);
+    archive.WriteBlock(L"playerEntityCounts", m_EntityCounts);
+    archive.WriteBlock(L"playerMiscStats", m_MiscStats);
 }
 
 } // namespace Yarv

@@ -350,6 +350,8 @@ TEST_F(PlayerSaveTest, TheWholePlayerSystemComesBackEqual)
     PlayerAt(2).SetHasLost(true);
     SetRates(1, 3, 1, 0, 0, 2, 0, 0, 0);
     PlayerAt(3).RecordDeath(EntityDefName(L"TestCapitalShip"), 4);
+    PlayerAt(3).GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Built, PlayerEntityCountType::AllFrigates, 3);
+    PlayerAt(3).GetPlayerStats().AddToMiscStat(PlayerStats::PIRATES_KILLED_STAT, 2.0f);
     for (AllianceType::Enum type : {AllianceType::Trade, AllianceType::CeaseFire})
     {
         PlayerAt(0).ChangeAlliance(1, type, true);
@@ -381,6 +383,9 @@ TEST_F(PlayerSaveTest, TheWholePlayerSystemComesBackEqual)
     EXPECT_EQ(*loadedFirst.GetTradePartnerPlayers().Begin(), loaded.GetAnyPlayer(1));
     EXPECT_TRUE(loadedFirst.IsAtPeaceWith(1));
     EXPECT_EQ(loaded.GetAnyPlayer(3)->GetIPlayerPtr()->GetDeadShipLevel(EntityDefName(L"TestCapitalShip")), 4);
+    const PlayerStats& loadedStats = loaded.GetAnyPlayer(3)->GetIPlayerPtr()->GetPlayerStats();
+    EXPECT_EQ(loadedStats.GetEntityCount(PlayerEntityCountKind::Built, PlayerEntityCountType::AllFrigates), 3);
+    EXPECT_EQ(loadedStats.GetMiscStat(PlayerStats::PIRATES_KILLED_STAT), 2.0f);
     m_OtherGalaxy.ShutDown(false);
 }
 
@@ -394,8 +399,9 @@ TEST_F(PlayerSaveTest, ASaveWhosePlayerCountsOrIndicesAreWrongIsRefusedWhole)
         {"allPlayersCount 11", "allPlayersCount 5"},      // fewer than the players named
         {"allPlayersCount 11", "allPlayersCount 100000"}, // more than can be
         {"allPlayersCount 11", "allPlayersCount -3"},
-        {"playerIndex 4", "playerIndex 6"}, // a player out of its place
-        {"type 2", "type 7"},               // module slot types that cannot be placed
+        {"playerIndex 4", "playerIndex 6"},       // a player out of its place
+        {"type 2", "type 7"},                     // module slot types that cannot be placed
+        {"miscStatCount 45", "miscStatCount 44"}, // statistics of another game
     };
     for (const auto& c : cases)
     {
