@@ -3,6 +3,12 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
 
@@ -372,6 +378,128 @@ void PlayerStats::SetMiscStat(int index, float value)
 void PlayerStats::AddToMiscStat(int index, float amount)
 {
     SetMiscStat(index, GetMiscStat(index) + amount);
+}
+
+namespace
+{
+
+// The up to three classes an entity counts under; -1 where it has none.
+void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
+{
+    // Placeholder: the specific class is the definition's "statCountType", once the definitions
+    // of ships, squads, fighters and modules carry it.
+    classes[0] = PlayerEntityCountType::Invalid;
+    classes[1] = PlayerEntityCountType::Invalid;
+    if (entity.GetIStarBasePtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllStarbases;
+    }
+    else if (entity.GetICapitalShipPtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllCapitalShips;
+    }
+    else if (entity.GetIFrigatePtr() != nullptr)
+    {
+        // Placeholder: cargo ships and module constructors are left out, once frigates know their role.
+        classes[1] = PlayerEntityCountType::AllFrigates;
+    }
+    else if (entity.GetISquadPtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllSquads;
+    }
+    else if (entity.GetIFighterPtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllFighters;
+    }
+    else if (entity.GetISpaceMinePtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllMines;
+    }
+    else if (entity.GetIPlanetModulePtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllModules;
+    }
+    // Placeholder: a module's civilian or tactical class, once modules know their slot type.
+    classes[2] = PlayerEntityCountType::Invalid;
+}
+
+IPlayer* GetOwnerPlayer(PlayerSystem& players, const Entity* pEntity)
+{
+    const IPlayerOwned* pOwned = pEntity != nullptr ? pEntity->GetIPlayerOwnedPtr() : nullptr;
+    if (pOwned == nullptr || pOwned->GetPlayerIndex() < 0)
+    {
+        return nullptr;
+    }
+    if (pOwned->GetPlayerIndex() >= players.GetPlayerCount())
+    {
+        return nullptr;
+    }
+    Entity* pPlayer = players.GetAnyPlayer(pOwned->GetPlayerIndex());
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+} // namespace
+
+void PlayerStats::CountCreatedEntity(PlayerSystem& players, const Entity& entity)
+{
+    IPlayer* pOwner = GetOwnerPlayer(players, &entity);
+    ASSERT_TEXT(pOwner != nullptr, L"playerOwner != NULL");
+    if (pOwner == nullptr)
+    {
+        return;
+    }
+    PlayerEntityCountType::Enum classes[3];
+    GetEntityClasses(entity, classes);
+    for (PlayerEntityCountType::Enum type : classes)
+    {
+        pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Built, type, 1);
+        pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Current, type, 1);
+    }
+}
+
+void PlayerStats::CountDestroyedEntity(PlayerSystem& players, const Entity& destroyed, const Entity* pDestroyer)
+{
+    IPlayer* pOwner = GetOwnerPlayer(players, &destroyed);
+    IPlayer* pDestroyerOwner = GetOwnerPlayer(players, pDestroyer);
+    PlayerEntityCountType::Enum classes[3];
+    GetEntityClasses(destroyed, classes);
+    for (PlayerEntityCountType::Enum type : classes)
+    {
+        if (pOwner != nullptr)
+        {
+            pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Lost, type, 1);
+            pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Current, type, -1);
+        }
+        if (pDestroyerOwner != nullptr)
+        {
+            pDestroyerOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Killed, type, 1);
+        }
+    }
+    if (pOwner != nullptr && pDestroyerOwner != nullptr && pOwner->IsPirateRaider())
+    {
+        pDestroyerOwner->GetPlayerStats().AddToMiscStat(PIRATES_KILLED_STAT, 1.0f);
+    }
+}
+
+void PlayerStats::Sample(const IPlayer& player)
+{
+    SetMiscStat(7, static_cast<float>(player.GetOwnedPlanets().Size()));
+    SetMiscStat(11, player.GetPopulation());
+    // Placeholder: statistic 19, the highest displayed level of the owned capital ships, once they
+    // gain experience.
+    SetMiscStat(22, player.GetMaxSupplySlots(false));
+    SetMiscStat(23, player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation));
+    SetMiscStat(24, static_cast<float>(player.GetMaxCapitalShipSlots(false)));
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
+        SetMiscStat(2 * i, player.GetIncomeRate(type));
+        SetMiscStat(2 * i + 1, player.GetResourceAmount(type, UISimulationContext::Simulation));
+    }
+    const PlayerSystem* pPlayerSystem = player.GetPlayerSystem();
+    SetMiscStat(25, pPlayerSystem != nullptr
+                        ? pPlayerSystem->GetTotalBountyOnPlayer(player.GetIndex(), UISimulationContext::Simulation)
+                        : 0.0f);
 }
 
 uint32_t PlayerStats::GetCheckSum() const

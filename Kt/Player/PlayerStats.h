@@ -8,6 +8,10 @@
 namespace Yarv
 {
 
+class Entity;
+class IPlayer;
+class PlayerSystem;
+
 // Why a stock changed. The names are a file vocabulary.
 namespace ResourceChangeContext
 {
@@ -168,6 +172,13 @@ public:
 
     int GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const;
     void AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount);
+    // An entity of a player's came into being, or one was destroyed (by an entity of another
+    // player's, or by nothing): the counts of each of its classes, with the players of the game.
+    static void CountCreatedEntity(PlayerSystem& players, const Entity& entity);
+    static void CountDestroyedEntity(PlayerSystem& players, const Entity& destroyed, const Entity* pDestroyer);
+    // The values taken from the player's state when the game statistics take a sample.
+    void Sample(const IPlayer& player);
+
     float GetMiscStat(int index) const;
     void SetMiscStat(int index, float value);
     void AddToMiscStat(int index, float amount);

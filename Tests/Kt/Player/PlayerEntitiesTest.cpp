@@ -42,5 +42,44 @@ TEST_F(PlayerSystemTest, OwnedEntitiesFollowTheirOwnerAndLeaveWhenReleased)
     EXPECT_EQ(PlayerAt(0).GetOwnedFrigates().Size(), 0);
 }
 
+TEST_F(PlayerSystemTest, StatisticsCountBuiltLostAndKilledEntitiesAndPiratesKilled)
+{
+    Entity* pShip = CreateOwned(L"TestCapitalShip", 0);
+    Entity* pFrigate = CreateOwned(L"TestFrigate", 1);
+    Entity* pRaider = CreateOwned(L"TestFrigate", 10);
+    m_Galaxy.FlushCreatedEntities();
+    for (Entity* pEntity : {pShip, pFrigate, pRaider})
+    {
+        PlayerStats::CountCreatedEntity(Players(), *pEntity);
+    }
+    PlayerStats::CountDestroyedEntity(Players(), *pFrigate, pShip);
+    PlayerStats::CountDestroyedEntity(Players(), *pRaider, pShip);
+    const struct
+    {
+        int player;
+        PlayerEntityCountKind::Enum kind;
+        PlayerEntityCountType::Enum type;
+        int count;
+    } counts[] = {
+        {0, PlayerEntityCountKind::Built, PlayerEntityCountType::AllCapitalShips, 1},
+        {0, PlayerEntityCountKind::Current, PlayerEntityCountType::AllCapitalShips, 1},
+        {0, PlayerEntityCountKind::Killed, PlayerEntityCountType::AllFrigates, 2},
+        {1, PlayerEntityCountKind::Built, PlayerEntityCountType::AllFrigates, 1},
+        {1, PlayerEntityCountKind::Lost, PlayerEntityCountType::AllFrigates, 1},
+        {1, PlayerEntityCountKind::Current, PlayerEntityCountType::AllFrigates, 0},
+    };
+    for (const auto& c : counts)
+    {
+        EXPECT_EQ(PlayerAt(c.player).GetPlayerStats().GetEntityCount(c.kind, c.type), c.count)
+            << c.player << " " << PlayerEntityCountType::ToString(c.type);
+    }
+    EXPECT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(PlayerStats::PIRATES_KILLED_STAT), 1.0f);
+
+    Give(0, 120, 30, 0);
+    PlayerAt(0).GetPlayerStats().Sample(PlayerAt(0));
+    EXPECT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(1), 120.0f);
+    EXPECT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(3), 30.0f);
+}
+
 } // namespace
 } // namespace Yarv
