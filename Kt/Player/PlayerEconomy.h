@@ -49,6 +49,7 @@ public:
 // Amounts that come from outside the simulation (commands, definitions) are checked where they
 // are spent: a price, refund or transfer that is negative or not a finite number is refused whole
 // and changes nothing.
+//
 // A base of the player entity, which saves it as a block of its own: its Load and Save are not
 // virtual, so that they never meet the entity's own.
 class PlayerEconomy
