@@ -354,6 +354,7 @@ void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
     {
         m_pSystems->RemoveEntity(*this, static_cast<GalaxySystem>(i), entity, isReleased);
     }
+    m_pPlayerSystem->OnEntityRemoved(entity, isReleased);
 }
 
 void Galaxy::RemoveEntity(Entity& entity)

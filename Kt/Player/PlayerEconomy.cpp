@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameEventType.h"
@@ -13,6 +14,7 @@
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Yarv
 {
@@ -259,12 +261,38 @@ Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
                  price.crystal - price.crystal * lost);
 }
 
+float PlayerEconomy::GetTimeUntilAffordable(const Price& price) const
+{
+    float longest = 0.0f;
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
+        const float missing = price.GetAmount(type) - m_Stocks[i];
+        const float shortfall = missing > 0.0f ? missing : 0.0f;
+        const float rate = m_Owner.GetIncomeRate(type);
+        float seconds = 0.0f;
+        if (rate > 0.0f)
+        {
+            seconds = shortfall / rate;
+        }
+        else if (shortfall > 0.0f)
+        {
+            // Placeholder: time 0 when the market could turn the other stocks' surplus into the
+            // shortfall, once the market exists.
+            seconds = std::numeric_limits<float>::max();
+        }
+        longest = seconds > longest ? seconds : longest;
+    }
+    return longest;
+}
+
 void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditTaken)
 {
     ASSERT_TEXT(targetIndex != m_Owner.GetIndex(), L"playerIndex != thisEntity->GetIPlayerPtr()->GetIndex()");
-    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount))
+    // A negative amount would pay the placer credits and sink the bounty below 0: it is refused.
+    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount) || amount < 0.0f)
     {
-        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount)");
+        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount) && amount >= 0.f");
         return;
     }
     float placed = amount;
@@ -287,9 +315,9 @@ void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditT
 
 void PlayerEconomy::DecreaseBounty(int targetIndex, float amount)
 {
-    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount))
+    if (!IsNormalIndex(targetIndex) || !std::isfinite(amount) || amount < 0.0f)
     {
-        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount)");
+        ASSERT_TEXT(false, L"IsNormalIndex(targetIndex) && std::isfinite(amount) && amount >= 0.f");
         return;
     }
     float& onTarget = m_Bounty.AmountOnPlayer(targetIndex);
@@ -322,8 +350,7 @@ bool PlayerEconomy::CanPlaceBountyOn(int targetIndex) const
     {
         return false;
     }
-    // Placeholder: with the game option areTeamsLocked a player who has lost may still place bounty.
-    return !m_Owner.HasLost();
+    return pPlayerSystem->GetGameOptions().areTeamsLocked || !m_Owner.HasLost();
 }
 
 float PlayerEconomy::GetBountyValueOfEntity(const Entity& entity) const
@@ -407,8 +434,11 @@ int PlayerEconomy::GetAvailableCapitalShipSlots(bool isQueued, UISimulationConte
 void PlayerEconomy::RecalculateShipSlots()
 {
     m_ShipSlots.Clear();
-    // Placeholder: the fleet supply scalar of the game's fleet supply option joins with the game options.
-    const float supplyScalar = 1.0f;
+    const PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    const float supplyScalar =
+        pPlayerSystem != nullptr
+            ? g_GameplayConstantsSystem.GetFleetSupplyData(pPlayerSystem->GetGameOptions()).fleetSupplyScalar
+            : 1.0f;
     for (int queued = 0; queued < 2; ++queued)
     {
         const bool isQueued = queued == 1;
@@ -421,8 +451,10 @@ void PlayerEconomy::RecalculateShipSlots()
         (isQueued ? m_ShipSlots.maxQueuedSupplySlots : m_ShipSlots.maxSupplySlots) = supply;
         (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
     }
-    // Placeholder: queued requests of every ship builder, and the owned capital ships and frigates that
-    // are alive, count here once ship builders and ships exist.
+    // Placeholder: the queued requests of every ship builder count here once ship builders exist.
+    // Placeholder: dead and dying ships are left out, and each ship adds its definition's supply cost,
+    // once damage and the ships' definitions exist.
+    m_ShipSlots.usedCapitalShipSlots += m_Owner.GetOwnedCapitalShips().Size();
 }
 
 void PlayerEconomy::RecalculatePopulation()
@@ -458,6 +490,25 @@ uint32_t PlayerEconomy::GetCheckSum() const
     sum += CheckSum::FromBool(m_HasBuiltFirstCapitalShip);
     // Placeholder: the market bucket's checksum joins with the market.
     return sum.GetBits();
+}
+
+void PlayerEconomy::PrintCheckSum(File& file) const
+{
+    const CheckSum slotCosts =
+        CheckSum::FromFloat(m_HighestCapitalShipSlotCost) + CheckSum::FromFloat(m_HighestFrigateSlotCost);
+    CheckSum moduleSlotCosts;
+    for (float cost : m_HighestModuleSlotCosts)
+    {
+        moduleSlotCosts += CheckSum::FromFloat(cost);
+    }
+    file.Printf(L"PlayerEconomy%d Cr%d Me%d Cr%d Ss%d Bo%d Hp%d Hfp%d LS%d LM%d Po%d\n",
+                CheckSum(GetCheckSum()).GetValue(), CheckSum::FromFloat(m_Stocks[ResourceType::Credits]).GetValue(),
+                CheckSum::FromFloat(m_Stocks[ResourceType::Metal]).GetValue(),
+                CheckSum::FromFloat(m_Stocks[ResourceType::Crystal]).GetValue(),
+                CheckSum(m_ShipSlots.GetCheckSum()).GetValue(), CheckSum(m_Bounty.GetCheckSum()).GetValue(),
+                CheckSum(m_HighestPurchasePrice.GetCheckSum()).GetValue(),
+                CheckSum(m_HighestFrigatePrice.GetCheckSum()).GetValue(), slotCosts.GetValue(),
+                moduleSlotCosts.GetValue(), CheckSum::FromFloat(m_Population).GetValue());
 }
 
 void PlayerEconomy::Load(Archive& archive)

@@ -12,6 +12,7 @@ namespace Yarv
 {
 
 class Entity;
+class File;
 class IPlayer;
 
 // Fleet supply and capital ship slots of one player: the limits its research gives and what its
@@ -48,6 +49,7 @@ public:
 // Amounts that come from outside the simulation (commands, definitions) are checked where they
 // are spent: a price, refund or transfer that is negative or not a finite number is refused whole
 // and changes nothing.
+//
 // A base of the player entity, which saves it as a block of its own: its Load and Save are not
 // virtual, so that they never meet the entity's own.
 class PlayerEconomy
@@ -80,6 +82,9 @@ public:
     // Gives at most what is in stock; false, and nothing moved, for a bad receiver, type or amount.
     bool TransferResource(int receiverIndex, ResourceType::Enum type, float amount);
     Price GetPriceAfterIncomeLoss(const Price& price) const;
+    // Seconds until the stocks could pay the price at the current income; the largest float when
+    // a resource is missing and nothing earns it.
+    float GetTimeUntilAffordable(const Price& price) const;
 
     // Bounty this player places on others.
     void IncreaseBounty(int targetIndex, float amount, bool isCreditTaken);
@@ -118,6 +123,8 @@ public:
     void AddBuffCredits(float credits) { m_BuffCredits += credits; }
 
     uint32_t GetCheckSum() const;
+    // The total, then the checksum of each part, on one line.
+    void PrintCheckSum(File& file) const;
     void Load(Archive& archive);
     void Save(Archive& archive) const;
 

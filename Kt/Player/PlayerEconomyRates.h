@@ -13,6 +13,7 @@ class IPlayer;
 // A player's income per second from what it owns, recomputed once a simulated second and then
 // paid into its economy with planet upkeep taken out of the credits. The rates are raw sums; the
 // fleet upkeep (research's IncomePercLost) is taken off when they are read with loss applied.
+//
 // A base of the player entity, which saves it as a block of its own: its Load and Save are not
 // virtual, so that they never meet the entity's own.
 class PlayerEconomyRates

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kt/Player/PlayerConst.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
@@ -15,6 +16,9 @@ public:
     {
         return ModifierToMultiplier(GetResearchFloatModifier(type, isQueuedIncluded));
     }
+
+    // Whether research lets the player offer pacts of the type.
+    bool IsPactUnlocked(AllianceType::Enum type) const;
 
     // The periodic update of research in progress.
     void Update(float seconds);

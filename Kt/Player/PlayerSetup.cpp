@@ -2,6 +2,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/String.h"
+
+#include <cstdio>
 
 namespace Yarv
 {
@@ -217,6 +220,10 @@ void PlayerSetup::Reset()
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
         slots[i].Reset(i);
+        // Every seat its own colour, so that the colours are a permutation of the ten.
+        // Placeholder: shuffled, with random theme and picture indices and the first selectable race,
+        // from the lobby's own clock-seeded random stream once it exists.
+        slots[i].colorIndex = i;
     }
     gameType = -1;
     scenarioFileChecksum = 0;
@@ -252,6 +259,335 @@ bool PlayerSetup::IsLoadSavedGameType() const
             return true;
         default:
             return false;
+    }
+}
+
+PlayerSetupSlotEditRules PlayerSetup::GetSlotEditRules(int slotIndex, int32_t connectedNetworkPlayerID) const
+{
+    PlayerSetupSlotEditRules rules;
+    if (slotIndex < 0 || slotIndex >= SLOT_COUNT)
+    {
+        ASSERT(slotIndex >= 0 && slotIndex < SLOT_COUNT);
+        return rules;
+    }
+    const PlayerSetupSlot& slot = slots[slotIndex];
+    rules.isAvailable = slot.canBeAvailable;
+    if (!rules.isAvailable)
+    {
+        return rules;
+    }
+    const bool isLocal = slot.IsLocalPlayer(connectedNetworkPlayerID);
+    const bool isClosed = slot.status == PlayerSetupSlotStatus::Closed;
+    const bool isHuman = slot.status == PlayerSetupSlotStatus::Human;
+    const bool isAI = slot.status == PlayerSetupSlotStatus::AI;
+    bool canChangeLooks = false;
+    switch (type)
+    {
+        case PlayerSetupType::SinglePlayerSkirmish:
+            rules.isUsed = slot.IsInUse();
+            canChangeLooks = true;
+            rules.canChangeStatus = !isLocal;
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::Closed);
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::AI);
+            break;
+        case PlayerSetupType::SinglePlayerLoadSavedGame:
+            rules.isUsed = slot.IsInUse();
+            rules.canChangeStatus = !isLocal && !isClosed;
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::Human);
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::AI);
+            break;
+        case PlayerSetupType::MultiPlayerLANHostSkirmish:
+        case PlayerSetupType::MultiPlayerQelHostSkirmish:
+            rules.isUsed = slot.IsInUse();
+            rules.isHuman = isHuman;
+            rules.canChangeReady = isLocal;
+            canChangeLooks = !slot.isReadyToStart && (isLocal || isAI);
+            rules.canChangeStatus = !isLocal;
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::AI);
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::Closed);
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::Available);
+            if (type == PlayerSetupType::MultiPlayerQelHostSkirmish)
+            {
+                rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::AvailableForFriend);
+            }
+            break;
+        case PlayerSetupType::MultiPlayerLANHostLoadSavedGame:
+        case PlayerSetupType::MultiPlayerQelHostLoadSavedGame:
+            rules.isUsed = !isClosed;
+            rules.isHuman = isHuman;
+            rules.canChangeReady = isLocal;
+            rules.canChangeStatus = !isLocal && !isClosed;
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::AI);
+            rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::Available);
+            if (type == PlayerSetupType::MultiPlayerQelHostLoadSavedGame)
+            {
+                rules.allowedStatuses.PushBack(PlayerSetupSlotStatus::AvailableForFriend);
+            }
+            break;
+        case PlayerSetupType::MultiPlayerLANClientSkirmish:
+        case PlayerSetupType::MultiPlayerQelClientSkirmish:
+            rules.isUsed = slot.IsInUse();
+            rules.isHuman = isHuman;
+            rules.canChangeReady = isLocal;
+            canChangeLooks = !slot.isReadyToStart && isLocal;
+            break;
+        case PlayerSetupType::MultiPlayerLANClientLoadSavedGame:
+        case PlayerSetupType::MultiPlayerQelClientLoadSavedGame:
+            rules.isUsed = !isClosed;
+            rules.isHuman = isHuman;
+            rules.canChangeReady = isLocal;
+            break;
+        default:
+            break;
+    }
+    rules.canChangeRace = canChangeLooks;
+    rules.canChangeTeam = canChangeLooks;
+    rules.canChangeTheme = canChangeLooks;
+    if (rules.canChangeTheme)
+    {
+        for (int i = 0; i < SLOT_COUNT; ++i)
+        {
+            if (slots[i].status != PlayerSetupSlotStatus::Human)
+            {
+                rules.freeColors.PushBack(slots[i].colorIndex);
+            }
+        }
+        rules.canChangeTheme = rules.freeColors.Size() > 0;
+    }
+    if (isAI)
+    {
+        rules.showAIDifficulty = true;
+        rules.showAIStyle = true;
+        rules.canChangeAIDifficulty = rules.canChangeStatus;
+        rules.canChangeAIStyle = rules.canChangeStatus;
+    }
+    // Placeholder: a human seat is an online human while the online-service client is connected.
+    return rules;
+}
+
+void PlayerSetup::SwapColor(int slotIndex, int32_t colorIndex)
+{
+    if (slotIndex < 0 || slotIndex >= SLOT_COUNT)
+    {
+        ASSERT(slotIndex >= 0 && slotIndex < SLOT_COUNT);
+        return;
+    }
+    for (int k = 0; k < SLOT_COUNT; ++k)
+    {
+        if (slots[k].colorIndex != colorIndex)
+        {
+            continue;
+        }
+        if (slots[k].status != PlayerSetupSlotStatus::Human)
+        {
+            slots[k].colorIndex = slots[slotIndex].colorIndex;
+            slots[slotIndex].colorIndex = colorIndex;
+        }
+        return;
+    }
+}
+
+int PlayerSetup::FindSlotForJoiningPlayer(const wchar_t* name, bool isFriendAllowed) const
+{
+    bool isOpen[SLOT_COUNT];
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        isOpen[i] = slots[i].status == PlayerSetupSlotStatus::Available ||
+                    (isFriendAllowed && slots[i].status == PlayerSetupSlotStatus::AvailableForFriend);
+    }
+    if (name != nullptr && name[0] != 0)
+    {
+        for (int i = 0; i < SLOT_COUNT; ++i)
+        {
+            if (isOpen[i] && String::IsEqual(slots[i].name.GetText(), name))
+            {
+                return i;
+            }
+        }
+    }
+    // Team indices are 0 to 9 once a setup is reset; other values are counted apart, never chosen.
+    int openPerTeam[SLOT_COUNT] = {};
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (isOpen[i] && slots[i].teamIndex >= 0 && slots[i].teamIndex < SLOT_COUNT)
+        {
+            ++openPerTeam[slots[i].teamIndex];
+        }
+    }
+    int bestTeam = -1;
+    for (int team = 0; team < SLOT_COUNT; ++team)
+    {
+        if (openPerTeam[team] > 0 && (bestTeam == -1 || openPerTeam[team] > openPerTeam[bestTeam]))
+        {
+            bestTeam = team;
+        }
+    }
+    for (int i = 0; i < SLOT_COUNT && bestTeam != -1; ++i)
+    {
+        if (isOpen[i] && slots[i].teamIndex == bestTeam)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+FixedString<PlayerSetup::MAX_UNIQUE_NAME_LENGTH + 1> PlayerSetup::MakeUniqueName(const wchar_t* name) const
+{
+    FixedString<MAX_UNIQUE_NAME_LENGTH + 1> result;
+    result.AssignTruncated(name != nullptr ? name : L"");
+    const int nameLength = String::GetLength(name != nullptr ? name : L"");
+    int counter = 0;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (slots[i].status != PlayerSetupSlotStatus::Human || !String::IsEqualNoCase(slots[i].name.GetText(), result))
+        {
+            continue;
+        }
+        wchar_t digits[16];
+        std::swprintf(digits, 16, L"%d", counter);
+        const int digitCount = String::GetLength(digits);
+        const int room = MAX_UNIQUE_NAME_LENGTH - digitCount;
+        const int copyNameLength = room < nameLength ? room : nameLength;
+        ASSERT_TEXT(copyNameLength > 0, L"copyNameLength > 0");
+        result = FixedString<MAX_UNIQUE_NAME_LENGTH + 1>(name, 0, copyNameLength > 0 ? copyNameLength : 0);
+        result.Append(digits);
+        ++counter;
+        i = -1;
+    }
+    return result;
+}
+
+int PlayerSetup::FindSlotByNetworkPlayerID(int32_t networkPlayerID) const
+{
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (slots[i].networkPlayerID == networkPlayerID)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int PlayerSetup::FindSlotOfLocalPlayer(int32_t connectedNetworkPlayerID) const
+{
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (slots[i].IsLocalPlayer(connectedNetworkPlayerID))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool PlayerSetup::CanStartGame() const
+{
+    int inUse = 0;
+    bool areHumansReady = true;
+    int humans = 0;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        inUse += slots[i].IsInUse() ? 1 : 0;
+        if (slots[i].status == PlayerSetupSlotStatus::Human)
+        {
+            ++humans;
+            areHumansReady = areHumansReady && slots[i].isReadyToStart;
+        }
+    }
+    switch (type)
+    {
+        case PlayerSetupType::SinglePlayerTutorial:
+        case PlayerSetupType::SinglePlayerGalaxyTest:
+            return true;
+        case PlayerSetupType::SinglePlayerSkirmish:
+        case PlayerSetupType::SinglePlayerLoadSavedGame:
+        case PlayerSetupType::SinglePlayerLoadRecordedGame:
+            return inUse >= 1;
+        case PlayerSetupType::MultiPlayerLANHostSkirmish:
+        case PlayerSetupType::MultiPlayerLANHostLoadSavedGame:
+        case PlayerSetupType::MultiPlayerQelHostSkirmish:
+        case PlayerSetupType::MultiPlayerQelHostLoadSavedGame:
+            return areHumansReady && inUse >= 2;
+        case PlayerSetupType::MultiPlayerQelHostMatchedGame:
+            // Placeholder: the player count of the matched game type comes from the online service.
+            (void)humans;
+            return false;
+        default:
+            return false;
+    }
+}
+
+void PlayerSetup::CloseAvailableSlots()
+{
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (PlayerSetupSlotStatus::IsAvailable(slots[i].status))
+        {
+            slots[i].status = PlayerSetupSlotStatus::Closed;
+        }
+    }
+}
+
+int PlayerSetup::OnPlayerJoined(const wchar_t* name, bool isFriendAllowed, int32_t networkPlayerID, int32_t themeIndex,
+                                int32_t pictureIndex, int32_t colorIndex)
+{
+    const int slotIndex = FindSlotForJoiningPlayer(name, isFriendAllowed);
+    ASSERT_TEXT(slotIndex != -1, L"slotIndex != -1");
+    if (slotIndex == -1)
+    {
+        return -1;
+    }
+    PlayerSetupSlot& slot = slots[slotIndex];
+    slot.name = MakeUniqueName(name).GetText();
+    slot.status = PlayerSetupSlotStatus::Human;
+    slot.networkPlayerID = networkPlayerID;
+    if (!IsLoadSavedGameType())
+    {
+        slot.pictureIndex = pictureIndex;
+        slot.themeIndex = themeIndex;
+        SwapColor(slotIndex, colorIndex);
+    }
+    ASSERT_TEXT(IsHost(), L"IsHost()");
+    return slotIndex;
+}
+
+int PlayerSetup::OnPlayerLeft(int32_t networkPlayerID)
+{
+    const int slotIndex = networkPlayerID != 0 ? FindSlotByNetworkPlayerID(networkPlayerID) : -1;
+    if (slotIndex != -1)
+    {
+        PlayerSetupSlot& slot = slots[slotIndex];
+        slot.networkPlayerID = 0;
+        slot.status = slot.defaultAvailableStatus;
+        slot.isReadyToStart = false;
+    }
+    return slotIndex;
+}
+
+void PlayerSetup::OnChangePlayerSetupSlotCommand(int slotIndex, const PlayerSetupSlot& slot)
+{
+    if (slotIndex < 0 || slotIndex >= SLOT_COUNT)
+    {
+        // The index comes from a peer's command.
+        return;
+    }
+    LOG(L"OnChangePlayerSetupSlotCommand: %d = %s Status:%d PlayerId:%d\n", slotIndex, slot.name.GetText(),
+        static_cast<int>(slot.status), slot.networkPlayerID);
+    const int32_t keptColor = slots[slotIndex].colorIndex;
+    slots[slotIndex] = slot;
+    slots[slotIndex].colorIndex = keptColor;
+    SwapColor(slotIndex, slot.colorIndex);
+    if (type == PlayerSetupType::SinglePlayerLoadSavedGame && slot.status == PlayerSetupSlotStatus::Human)
+    {
+        for (int i = 0; i < SLOT_COUNT; ++i)
+        {
+            if (i != slotIndex && slots[i].status != PlayerSetupSlotStatus::Closed)
+            {
+                slots[i].status = PlayerSetupSlotStatus::AI;
+            }
+        }
     }
 }
 

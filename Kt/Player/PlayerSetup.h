@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Engine/String/FixedString.h"
 #include "Kt/AI/PlayerAISharedDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -138,11 +139,36 @@ public:
     PlayerAIStyle::Enum aiStyle = PlayerAIStyle::Random;
 };
 
+// Which fields of one seat the local user may change in the lobby, and what the status and colour
+// controls may offer.
+struct PlayerSetupSlotEditRules
+{
+    bool isAvailable = false;
+    bool isUsed = false;
+    bool canChangeRace = false;
+    bool canChangeStatus = false;
+    bool canChangeReady = false;
+    bool isHuman = false;
+    bool canChangeTeam = false;
+    bool canChangeTheme = false;
+    bool showAIDifficulty = false;
+    bool canChangeAIDifficulty = false;
+    bool showAIStyle = false;
+    bool canChangeAIStyle = false;
+    bool isOnlineHuman = false;
+    FixedVector<PlayerSetupSlotStatus::Enum, PlayerSetupSlotStatus::Count> allowedStatuses;
+    FixedVector<int32_t, 10> freeColors;
+};
+
 // The lobby configuration of one game: how it is started and the ten seats.
+//
+// Who is local: with a connected client, the seat of its network player id (never 0); without
+// one, any human seat. Callers pass the connected id, 0 when not connected.
 class PlayerSetup : public Archivable
 {
 public:
     static constexpr int SLOT_COUNT = 10;
+    static constexpr int MAX_UNIQUE_NAME_LENGTH = 20;
 
     PlayerSetup() { Reset(); }
     void Reset();
@@ -152,6 +178,28 @@ public:
 
     PlayerSetupSlot& GetSlot(int index) { return slots[index]; }
     const PlayerSetupSlot& GetSlot(int index) const { return slots[index]; }
+
+    PlayerSetupSlotEditRules GetSlotEditRules(int slotIndex, int32_t connectedNetworkPlayerID) const;
+    // Gives the slot the wanted colour: the slot holding it takes the slot's own colour in exchange,
+    // unless it is a human's, in which case nothing changes. The colours stay a permutation.
+    void SwapColor(int slotIndex, int32_t colorIndex);
+    // The seat a joining player takes: by exact name when given, else the first open seat of the
+    // team with the most open seats (the lowest team on a tie); -1 when none is open.
+    int FindSlotForJoiningPlayer(const wchar_t* name, bool isFriendAllowed) const;
+    // The name, or the name with a counter appended (at most 20 characters in all) when a human seat
+    // already holds it in any case.
+    FixedString<MAX_UNIQUE_NAME_LENGTH + 1> MakeUniqueName(const wchar_t* name) const;
+    int FindSlotByNetworkPlayerID(int32_t networkPlayerID) const;
+    int FindSlotOfLocalPlayer(int32_t connectedNetworkPlayerID) const;
+    bool CanStartGame() const;
+    void CloseAvailableSlots();
+    // The host's side of a player joining and leaving; the commands that tell the clients are sent
+    // by the caller.
+    int OnPlayerJoined(const wchar_t* name, bool isFriendAllowed, int32_t networkPlayerID, int32_t themeIndex,
+                       int32_t pictureIndex, int32_t colorIndex);
+    int OnPlayerLeft(int32_t networkPlayerID);
+    // Every machine: the seat takes the host's slot; its colour by swap.
+    void OnChangePlayerSetupSlotCommand(int slotIndex, const PlayerSetupSlot& slot);
 
     // A stored slot count other than ten breaks the setup: the archive fails.
     void Load(Archive& archive) override;

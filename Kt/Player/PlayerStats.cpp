@@ -3,6 +3,12 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
 
@@ -67,6 +73,106 @@ const wchar_t* ToString(Enum context)
 
 } // namespace ResourceChangeContext
 
+namespace PlayerEntityCountType
+{
+
+namespace
+{
+
+constexpr const wchar_t* NAMES[Count] = {
+    L"AllSquads",
+    L"AllFighters",
+    L"AllFrigates",
+    L"AllCapitalShips",
+    L"AllModules",
+    L"AllTacticalModules",
+    L"AllCivilianModules",
+    L"AllStarbases",
+    L"AllMines",
+    L"SquadCombat",
+    L"SquadBomber",
+    L"SquadMineLayer",
+    L"FighterCombat",
+    L"FighterBomber",
+    L"FighterMineLayer",
+    L"FrigateConstructor",
+    L"FrigateSpawnedByAbility",
+    L"FrigateStarBaseConstructor",
+    L"FrigateColony",
+    L"FrigateAntiFighter",
+    L"FrigateAntiModule",
+    L"FrigateCarrier",
+    L"FrigateHeavy",
+    L"FrigateLight",
+    L"FrigateLongRange",
+    L"FrigateTradeShip",
+    L"FrigateRefineryShip",
+    L"FrigateScout",
+    L"FrigateSiege",
+    L"FrigateUtility0",
+    L"FrigateUtility1",
+    L"FrigateMineLayer",
+    L"FrigateEnvoy",
+    L"CapitalShipBattleship",
+    L"CapitalShipCarrier",
+    L"CapitalShipUtility0",
+    L"CapitalShipUtility1",
+    L"CapitalShipUtility2",
+    L"ModuleCannon",
+    L"ModuleCapitalShipFactory",
+    L"ModuleFrigateFactory",
+    L"ModuleCombatLab",
+    L"ModuleNonCombatLab",
+    L"ModuleCultureCenter",
+    L"ModuleCrystalExtractor",
+    L"ModuleMetalExtractor",
+    L"ModuleHangarDefense",
+    L"ModulePointDefense",
+    L"ModuleRepair",
+    L"ModuleJumpBlocker",
+    L"ModuleTradePort",
+    L"ModuleRefinery",
+    L"ModuleUtility",
+    L"StarBase",
+};
+
+} // namespace
+
+const wchar_t* ToString(Enum type)
+{
+    if (type == Invalid)
+    {
+        return L"Invalid";
+    }
+    if (type < 0 || type >= Count)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return NAMES[type];
+}
+
+} // namespace PlayerEntityCountType
+
+namespace
+{
+
+// A stored element count that is not this game's: reported, and the archive fails.
+bool ReadElementCount(Archive& archive, const wchar_t* label, int expected)
+{
+    int count = expected;
+    archive.ReadInt(label, count);
+    if (count != expected)
+    {
+        ASSERT_TEXT(false, L"elementCount == data->Size()");
+        archive.SetFailed();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ResourceChangeTotals::AddChange(ResourceType::Enum type, ResourceChangeContext::Enum context, float amount)
 {
     if (context == ResourceChangeContext::Invalid)
@@ -123,6 +229,13 @@ float ResourceChangeTotals::GetTotal(ResourceType::Enum type, bool isGained) con
     return isGained ? m_TotalGained[type] : m_TotalLost[type];
 }
 
+float ResourceChangeTotals::GetContextShare(ResourceType::Enum type, ResourceChangeContext::Enum context) const
+{
+    const float contextTotal = GetContextTotal(type, context);
+    const float total = GetTotal(type, contextTotal > 0.0f);
+    return total != 0.0f ? contextTotal / total : 0.0f;
+}
+
 uint32_t ResourceChangeTotals::GetCheckSum() const
 {
     CheckSum sum;
@@ -142,9 +255,13 @@ void ResourceChangeTotals::Load(Archive& archive)
 {
     for (int type = 0; type < ResourceType::Count; ++type)
     {
+        if (!ReadElementCount(archive, L"resourceChangeContextCount", ResourceChangeContext::Count))
+        {
+            return;
+        }
         for (int context = 0; context < ResourceChangeContext::Count; ++context)
         {
-            archive.ReadFloat(ResourceChangeContext::NAMES[context], m_ContextTotals[type][context]);
+            archive.ReadFloat(L"context", m_ContextTotals[type][context]);
         }
         archive.ReadFloat(L"totalGained", m_TotalGained[type]);
         archive.ReadFloat(L"totalLost", m_TotalLost[type]);
@@ -155,23 +272,265 @@ void ResourceChangeTotals::Save(Archive& archive) const
 {
     for (int type = 0; type < ResourceType::Count; ++type)
     {
+        archive.WriteInt(L"resourceChangeContextCount", static_cast<int>(ResourceChangeContext::Count));
         for (int context = 0; context < ResourceChangeContext::Count; ++context)
         {
-            archive.WriteFloat(ResourceChangeContext::NAMES[context], m_ContextTotals[type][context]);
+            archive.WriteFloat(L"context", m_ContextTotals[type][context]);
         }
         archive.WriteFloat(L"totalGained", m_TotalGained[type]);
         archive.WriteFloat(L"totalLost", m_TotalLost[type]);
     }
 }
 
+void PlayerStats::EntityCounts::Load(Archive& archive)
+{
+    for (auto& kindCounts : counts)
+    {
+        if (!ReadElementCount(archive, L"entityCountTypeCount", PlayerEntityCountType::Count))
+        {
+            return;
+        }
+        for (int32_t& count : kindCounts)
+        {
+            archive.ReadInt(L"entityTypeCount", count);
+        }
+    }
+}
+
+void PlayerStats::EntityCounts::Save(Archive& archive) const
+{
+    for (const auto& kindCounts : counts)
+    {
+        archive.WriteInt(L"entityCountTypeCount", static_cast<int>(PlayerEntityCountType::Count));
+        for (const int32_t& count : kindCounts)
+        {
+            archive.WriteInt(L"entityTypeCount", count);
+        }
+    }
+}
+
+void PlayerStats::MiscStats::Load(Archive& archive)
+{
+    if (!ReadElementCount(archive, L"miscStatCount", MISC_STAT_COUNT))
+    {
+        return;
+    }
+    for (float& value : values)
+    {
+        archive.ReadFloat(L"miscStat", value);
+    }
+}
+
+void PlayerStats::MiscStats::Save(Archive& archive) const
+{
+    archive.WriteInt(L"miscStatCount", MISC_STAT_COUNT);
+    for (const float& value : values)
+    {
+        archive.WriteFloat(L"miscStat", value);
+    }
+}
+
+int PlayerStats::GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const
+{
+    if (kind < 0 || kind >= PlayerEntityCountKind::Count || type < 0 || type >= PlayerEntityCountType::Count)
+    {
+        ASSERT(false);
+        return 0;
+    }
+    return m_EntityCounts.counts[kind][type];
+}
+
+void PlayerStats::AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount)
+{
+    // Entities of no class are not counted.
+    if (type == PlayerEntityCountType::Invalid)
+    {
+        return;
+    }
+    if (kind < 0 || kind >= PlayerEntityCountKind::Count || type < 0 || type >= PlayerEntityCountType::Count)
+    {
+        ASSERT(false);
+        return;
+    }
+    m_EntityCounts.counts[kind][type] += amount;
+}
+
+float PlayerStats::GetMiscStat(int index) const
+{
+    if (index < 0 || index >= MISC_STAT_COUNT)
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    return m_MiscStats.values[index];
+}
+
+void PlayerStats::SetMiscStat(int index, float value)
+{
+    if (index < 0 || index >= MISC_STAT_COUNT)
+    {
+        ASSERT(false);
+        return;
+    }
+    m_MiscStats.values[index] = value;
+}
+
+void PlayerStats::AddToMiscStat(int index, float amount)
+{
+    SetMiscStat(index, GetMiscStat(index) + amount);
+}
+
+namespace
+{
+
+// The up to three classes an entity counts under; -1 where it has none.
+void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
+{
+    // Placeholder: the specific class is the definition's "statCountType", once the definitions
+    // of ships, squads, fighters and modules carry it.
+    classes[0] = PlayerEntityCountType::Invalid;
+    classes[1] = PlayerEntityCountType::Invalid;
+    if (entity.GetIStarBasePtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllStarbases;
+    }
+    else if (entity.GetICapitalShipPtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllCapitalShips;
+    }
+    else if (entity.GetIFrigatePtr() != nullptr)
+    {
+        // Placeholder: cargo ships and module constructors are left out, once frigates know their role.
+        classes[1] = PlayerEntityCountType::AllFrigates;
+    }
+    else if (entity.GetISquadPtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllSquads;
+    }
+    else if (entity.GetIFighterPtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllFighters;
+    }
+    else if (entity.GetISpaceMinePtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllMines;
+    }
+    else if (entity.GetIPlanetModulePtr() != nullptr)
+    {
+        classes[1] = PlayerEntityCountType::AllModules;
+    }
+    // Placeholder: a module's civilian or tactical class, once modules know their slot type.
+    classes[2] = PlayerEntityCountType::Invalid;
+}
+
+IPlayer* GetOwnerPlayer(PlayerSystem& players, const Entity* pEntity)
+{
+    const IPlayerOwned* pOwned = pEntity != nullptr ? pEntity->GetIPlayerOwnedPtr() : nullptr;
+    if (pOwned == nullptr || pOwned->GetPlayerIndex() < 0)
+    {
+        return nullptr;
+    }
+    if (pOwned->GetPlayerIndex() >= players.GetPlayerCount())
+    {
+        return nullptr;
+    }
+    Entity* pPlayer = players.GetAnyPlayer(pOwned->GetPlayerIndex());
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+} // namespace
+
+void PlayerStats::CountCreatedEntity(PlayerSystem& players, const Entity& entity)
+{
+    IPlayer* pOwner = GetOwnerPlayer(players, &entity);
+    ASSERT_TEXT(pOwner != nullptr, L"playerOwner != NULL");
+    if (pOwner == nullptr)
+    {
+        return;
+    }
+    PlayerEntityCountType::Enum classes[3];
+    GetEntityClasses(entity, classes);
+    for (PlayerEntityCountType::Enum type : classes)
+    {
+        pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Built, type, 1);
+        pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Current, type, 1);
+    }
+}
+
+void PlayerStats::CountDestroyedEntity(PlayerSystem& players, const Entity& destroyed, const Entity* pDestroyer)
+{
+    IPlayer* pOwner = GetOwnerPlayer(players, &destroyed);
+    IPlayer* pDestroyerOwner = GetOwnerPlayer(players, pDestroyer);
+    PlayerEntityCountType::Enum classes[3];
+    GetEntityClasses(destroyed, classes);
+    for (PlayerEntityCountType::Enum type : classes)
+    {
+        if (pOwner != nullptr)
+        {
+            pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Lost, type, 1);
+            pOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Current, type, -1);
+        }
+        if (pDestroyerOwner != nullptr)
+        {
+            pDestroyerOwner->GetPlayerStats().AddToEntityCount(PlayerEntityCountKind::Killed, type, 1);
+        }
+    }
+    if (pOwner != nullptr && pDestroyerOwner != nullptr && pOwner->IsPirateRaider())
+    {
+        pDestroyerOwner->GetPlayerStats().AddToMiscStat(PIRATES_KILLED_STAT, 1.0f);
+    }
+}
+
+void PlayerStats::Sample(const IPlayer& player)
+{
+    SetMiscStat(7, static_cast<float>(player.GetOwnedPlanets().Size()));
+    SetMiscStat(11, player.GetPopulation());
+    // Placeholder: statistic 19, the highest displayed level of the owned capital ships, once they
+    // gain experience.
+    SetMiscStat(22, player.GetMaxSupplySlots(false));
+    SetMiscStat(23, player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation));
+    SetMiscStat(24, static_cast<float>(player.GetMaxCapitalShipSlots(false)));
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
+        SetMiscStat(2 * i, player.GetIncomeRate(type));
+        SetMiscStat(2 * i + 1, player.GetResourceAmount(type, UISimulationContext::Simulation));
+    }
+    const PlayerSystem* pPlayerSystem = player.GetPlayerSystem();
+    SetMiscStat(25, pPlayerSystem != nullptr
+                        ? pPlayerSystem->GetTotalBountyOnPlayer(player.GetIndex(), UISimulationContext::Simulation)
+                        : 0.0f);
+}
+
+uint32_t PlayerStats::GetCheckSum() const
+{
+    CheckSum sum(m_ResourceChangeTotals.GetCheckSum());
+    for (const auto& kindCounts : m_EntityCounts.counts)
+    {
+        for (int32_t count : kindCounts)
+        {
+            sum += CheckSum(count);
+        }
+    }
+    for (float value : m_MiscStats.values)
+    {
+        sum += CheckSum::FromFloat(value);
+    }
+    return sum.GetBits();
+}
+
 void PlayerStats::Load(Archive& archive)
 {
     archive.ReadBlock(L"resourceChangeTotals", m_ResourceChangeTotals);
+    archive.ReadBlock(L"playerEntityCounts", m_EntityCounts);
+    archive.ReadBlock(L"playerMiscStats", m_MiscStats);
 }
 
 void PlayerStats::Save(Archive& archive) const
 {
     archive.WriteBlock(L"resourceChangeTotals", m_ResourceChangeTotals);
+    archive.WriteBlock(L"playerEntityCounts", m_EntityCounts);
+    archive.WriteBlock(L"playerMiscStats", m_MiscStats);
 }
 
 } // namespace Yarv

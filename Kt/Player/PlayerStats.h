@@ -8,6 +8,10 @@
 namespace Yarv
 {
 
+class Entity;
+class IPlayer;
+class PlayerSystem;
+
 // Why a stock changed. The names are a file vocabulary.
 namespace ResourceChangeContext
 {
@@ -53,6 +57,88 @@ const wchar_t* ToString(Enum context);
 
 } // namespace ResourceChangeContext
 
+namespace PlayerEntityCountType
+{
+
+enum Enum : int32_t
+{
+    Invalid = -1,
+    AllSquads,
+    AllFighters,
+    AllFrigates,
+    AllCapitalShips,
+    AllModules,
+    AllTacticalModules,
+    AllCivilianModules,
+    AllStarbases,
+    AllMines,
+    SquadCombat,
+    SquadBomber,
+    SquadMineLayer,
+    FighterCombat,
+    FighterBomber,
+    FighterMineLayer,
+    FrigateConstructor,
+    FrigateSpawnedByAbility,
+    FrigateStarBaseConstructor,
+    FrigateColony,
+    FrigateAntiFighter,
+    FrigateAntiModule,
+    FrigateCarrier,
+    FrigateHeavy,
+    FrigateLight,
+    FrigateLongRange,
+    FrigateTradeShip,
+    FrigateRefineryShip,
+    FrigateScout,
+    FrigateSiege,
+    FrigateUtility0,
+    FrigateUtility1,
+    FrigateMineLayer,
+    FrigateEnvoy,
+    CapitalShipBattleship,
+    CapitalShipCarrier,
+    CapitalShipUtility0,
+    CapitalShipUtility1,
+    CapitalShipUtility2,
+    ModuleCannon,
+    ModuleCapitalShipFactory,
+    ModuleFrigateFactory,
+    ModuleCombatLab,
+    ModuleNonCombatLab,
+    ModuleCultureCenter,
+    ModuleCrystalExtractor,
+    ModuleMetalExtractor,
+    ModuleHangarDefense,
+    ModulePointDefense,
+    ModuleRepair,
+    ModuleJumpBlocker,
+    ModuleTradePort,
+    ModuleRefinery,
+    ModuleUtility,
+    StarBase,
+    Count
+};
+
+const wchar_t* ToString(Enum type);
+
+} // namespace PlayerEntityCountType
+
+// Which count of entities: alive now, built, lost, and killed of other players.
+namespace PlayerEntityCountKind
+{
+
+enum Enum : int32_t
+{
+    Current,
+    Built,
+    Lost,
+    Killed,
+    Count
+};
+
+} // namespace PlayerEntityCountKind
+
 // Every gain and loss of each resource by its cause, as absolute amounts.
 class ResourceChangeTotals : public Archivable
 {
@@ -62,6 +148,8 @@ public:
 
     float GetContextTotal(ResourceType::Enum type, ResourceChangeContext::Enum context) const;
     float GetTotal(ResourceType::Enum type, bool isGained) const;
+    // The context's part of all gains (a context that gained) or of all losses; 0 with no total.
+    float GetContextShare(ResourceType::Enum type, ResourceChangeContext::Enum context) const;
 
     uint32_t GetCheckSum() const;
     void Load(Archive& archive) override;
@@ -73,20 +161,57 @@ private:
     float m_TotalLost[ResourceType::Count] = {};
 };
 
-// What happened to a player during a game. So far it keeps the resource changes; the entity counts
-// and the miscellaneous values join with the systems that count them.
+// What happened to a player during a game: every resource change by its cause, the entities of
+// each kind it has, built, lost and killed, and the miscellaneous values the statistics screens show.
+// A stored count of contexts, kinds or values other than this game's breaks the save.
 class PlayerStats : public Archivable
 {
 public:
+    static constexpr int MISC_STAT_COUNT = 45;
+    static constexpr int PIRATES_KILLED_STAT = 12;
+
+    int GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const;
+    void AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount);
+    // An entity of a player's came into being, or one was destroyed (by an entity of another
+    // player's, or by nothing): the counts of each of its classes, with the players of the game.
+    static void CountCreatedEntity(PlayerSystem& players, const Entity& entity);
+    static void CountDestroyedEntity(PlayerSystem& players, const Entity& destroyed, const Entity* pDestroyer);
+    // The values taken from the player's state when the game statistics take a sample.
+    void Sample(const IPlayer& player);
+
+    float GetMiscStat(int index) const;
+    void SetMiscStat(int index, float value);
+    void AddToMiscStat(int index, float amount);
+
     ResourceChangeTotals& GetResourceChangeTotals() { return m_ResourceChangeTotals; }
     const ResourceChangeTotals& GetResourceChangeTotals() const { return m_ResourceChangeTotals; }
 
-    uint32_t GetCheckSum() const { return m_ResourceChangeTotals.GetCheckSum(); }
+    uint32_t GetCheckSum() const;
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
 private:
+    class EntityCounts : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        int32_t counts[PlayerEntityCountKind::Count][PlayerEntityCountType::Count] = {};
+    };
+
+    class MiscStats : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        float values[MISC_STAT_COUNT] = {};
+    };
+
     ResourceChangeTotals m_ResourceChangeTotals;
+    EntityCounts m_EntityCounts;
+    MiscStats m_MiscStats;
 };
 
 } // namespace Yarv

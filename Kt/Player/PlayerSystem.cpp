@@ -8,10 +8,12 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace Yarv
@@ -87,6 +89,10 @@ void PlayerSystem::BuildAllPlayersArray()
         ASSERT_TEXT(pPlayer->GetIPlayerPtr()->GetIndex() == playerIndex,
                     L"player->GetIPlayerPtr()->GetIndex() == playerIndex");
         m_AllPlayers.PushBack(pPlayer);
+    }
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        m_AllPlayers[i]->GetIPlayerPtr()->PlayerAlliance::Initialize(m_AllPlayers.Size());
     }
 }
 
@@ -207,6 +213,31 @@ Entity* PlayerSystem::GetRebelPlayer() const
     return nullptr;
 }
 
+AllianceRelationshipStatus::Enum PlayerSystem::GetAllianceRelationshipToActive(int playerIndex,
+                                                                               AllianceType::Enum type) const
+{
+    const Entity* pActive = GetActivePlayer();
+    const Entity* pPlayer = playerIndex >= 0 && playerIndex < m_AllPlayers.Size() ? m_AllPlayers[playerIndex] : nullptr;
+    if (pActive == nullptr || pPlayer == nullptr)
+    {
+        return AllianceRelationshipStatus::NoAlliance;
+    }
+    const bool isOfferedByActive =
+        pActive->GetIPlayerPtr()->HasAllianceTypeWith(playerIndex, type, UISimulationContext::UI);
+    const bool isOfferedToActive =
+        pPlayer->GetIPlayerPtr()->HasAllianceTypeWith(m_ActivePlayerIndex, type, UISimulationContext::UI);
+    if (isOfferedByActive && isOfferedToActive)
+    {
+        return AllianceRelationshipStatus::MutualAlliance;
+    }
+    if (isOfferedByActive)
+    {
+        return AllianceRelationshipStatus::AllianceOfferedByActiveOnly;
+    }
+    return isOfferedToActive ? AllianceRelationshipStatus::AllianceOfferedToActiveOnly
+                             : AllianceRelationshipStatus::NoAlliance;
+}
+
 float PlayerSystem::GetAIDifficultyIncomeScalar(int playerIndex, bool isExtraction) const
 {
     if (!IsNormalPlayerIndex(playerIndex))
@@ -282,13 +313,25 @@ void PlayerSystem::PayBountyForKill(int killerIndex, const Entity& entity)
     {
         return;
     }
-    Entity* pKiller = m_AllPlayers[killerIndex];
-    pKiller->GetIPlayerPtr()->AddResource(ResourceType::Credits, amount,
-                                          ResourceChangeContext::GainedFromBountyRewarded);
     const int ownerIndex = entity.GetIPlayerOwnedPtr()->GetPlayerIndex();
     const EntityDef* pDef = entity.GetEntityDef();
     LOG(L"Player:%d has received a bounty of %.2f for killing %s(Player:%d)\n", killerIndex, amount,
         pDef != nullptr ? static_cast<const wchar_t*>(pDef->GetName()) : L"", ownerIndex);
+    CollectBounty(killerIndex, ownerIndex, amount);
+}
+
+void PlayerSystem::CollectBounty(int killerIndex, int ownerIndex, float amount)
+{
+    if (killerIndex < 0 || killerIndex >= m_AllPlayers.Size() || !(amount > 0.0f) || !std::isfinite(amount))
+    {
+        return;
+    }
+    m_AllPlayers[killerIndex]->GetIPlayerPtr()->AddResource(ResourceType::Credits, amount,
+                                                            ResourceChangeContext::GainedFromBountyRewarded);
+    if (!IsNormalPlayerIndex(ownerIndex))
+    {
+        return;
+    }
     // The amount came from the other players' bounties only, so the walk skips the killer's own:
     // those who funded the reward pay it.
     float remaining = amount;
@@ -341,6 +384,27 @@ void PlayerSystem::GiveDerivativeCredits(float credits, int buyerIndex)
     }
 }
 
+void PlayerSystem::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetIPlayerPtr()->PlayerEntities::OnEntityOwnerChanged(entity, previousOwnerIndex);
+    }
+}
+
+void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        // Placeholder: each player's missions and diplomacy memory hear of it too.
+        IPlayer& player = *(*i)->GetIPlayerPtr();
+        player.PlayerEntities::OnEntityRemoved(entity, isReleased);
+        player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
+    }
+}
+
 void PlayerSystem::UpdateResearch(float seconds)
 {
     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
@@ -365,7 +429,8 @@ void PlayerSystem::UpdatePlayers(float seconds)
         player.UpdateBuffCreditWindow(seconds);
         player.Recalculate();
         player.ApplyIncome(seconds);
-        // Placeholder: the alliance update and the quest manager's update.
+        player.PlayerAlliance::Update();
+        // Placeholder: the quest manager's update.
     }
 }
 
@@ -475,8 +540,13 @@ bool PlayerSystem::ValidateLoadedPlayers()
 
 void PlayerSystem::PrintCheckSum(File& file) const
 {
-    // Placeholder: the line "PlayerSystem:0" and each player's own lines, once checksum files are written.
-    (void)file;
+    // The players are summed as entities; this system adds nothing of its own.
+    file.Printf(L"PlayerSystem:%d\n", 0);
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetICheckSumPtr()->PrintCheckSum(file);
+    }
 }
 
 } // namespace Yarv

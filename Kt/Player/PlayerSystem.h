@@ -5,7 +5,9 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
@@ -40,6 +42,7 @@ public:
     void SetPlayerSetup(const PlayerSetup& setup);
     Entity* CreateNormalPlayer(int playerIndex, const EntityDefName& defName);
     Entity* CreateNPCPlayer(const EntityDefName& defName);
+    // Also sizes every player's alliances for the number of players.
     void BuildAllPlayersArray();
     // At galaxy shutdown: every player released; with the flag the economy report is written first.
     void Clear(bool isEconomyReportSaved);
@@ -62,6 +65,13 @@ public:
     int CountActiveNormalPlayers() const;
     Entity* GetPirateRaiderPlayer() const;
     Entity* GetRebelPlayer() const;
+    // How a type stands between a player and the local player; NoAlliance without a local player.
+    AllianceRelationshipStatus::Enum GetAllianceRelationshipToActive(int playerIndex, AllianceType::Enum type) const;
+
+    // The options of the game being played (teams locked, fleet supply).
+    void SetGameOptions(const GameOptions& options) { m_GameOptions = options; }
+    const GameOptions& GetGameOptions() const { return m_GameOptions; }
+
     // The difficulty scalar of a computer player's planet tax or extraction income.
     float GetAIDifficultyIncomeScalar(int playerIndex, bool isExtraction) const;
 
@@ -70,10 +80,18 @@ public:
     float GetTotalBountyOnAllPlayers() const;
     float GetBountyForKill(int killerIndex, const Entity& entity) const;
     void PayBountyForKill(int killerIndex, const Entity& entity);
+    // Pays the killer an amount out of the bounties that the other normal players placed on the
+    // owner, lowest index first, and tells when none is left. The amount is never more than they
+    // placed (GetBountyForKill sees to it).
+    void CollectBounty(int killerIndex, int ownerIndex, float amount);
     void ClearUnannouncedBounties();
 
     // Purchases: what the other players earn from a player's spending (negative to take back).
     void GiveDerivativeCredits(float credits, int buyerIndex);
+
+    // Broadcasts to every player. Owner changes come from each entity's owner index as it is set.
+    void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+    void OnEntityRemoved(Entity& entity, bool isReleased);
 
     // Periodic updates, once a simulated second.
     void UpdateResearch(float seconds);
@@ -102,6 +120,7 @@ private:
     EntityList m_NPCPlayers;
     DynamicVector<Entity*, 1> m_AllPlayers;
     int32_t m_ActivePlayerIndex = -1;
+    GameOptions m_GameOptions;
     GameEventSystem* m_pGameEventSystem = nullptr;
 };
 

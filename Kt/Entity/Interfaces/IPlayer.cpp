@@ -27,7 +27,11 @@ private:
 
 } // namespace
 
-IPlayer::IPlayer(Entity* pOwner) : EntityInterface(pOwner), PlayerEconomy(*this), PlayerEconomyRates(*this) {}
+IPlayer::IPlayer(Entity* pOwner)
+    : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
+      PlayerShipResurrection(*this), PlayerEntities(*this)
+{
+}
 
 IPlayer::~IPlayer() = default;
 
@@ -51,12 +55,18 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBool(L"isPirateRaider", m_IsPirateRaider);
     archive.ReadBool(L"isRebel", m_IsRebel);
     archive.ReadBool(L"isPlayerAIControlled", m_IsPlayerAIControlled);
+    ComponentBlock<PlayerAlliance> alliance(static_cast<PlayerAlliance&>(*this));
+    archive.ReadBlock(L"PlayerAlliance", alliance);
     ComponentBlock<PlayerEconomy> economy(static_cast<PlayerEconomy&>(*this));
     archive.ReadBlock(L"PlayerEconomy", economy);
     ComponentBlock<PlayerEconomyRates> rates(static_cast<PlayerEconomyRates&>(*this));
     archive.ReadBlock(L"PlayerEconomyRates", rates);
+    ComponentBlock<PlayerShipResurrection> resurrection(static_cast<PlayerShipResurrection&>(*this));
+    archive.ReadBlock(L"PlayerShipResurrection", resurrection);
     archive.ReadBlock(L"PlayerStats", m_Stats);
-    // Placeholder: the alliance, research, AI, resurrection, entities, trade network and ranking blocks.
+    ComponentBlock<PlayerEntities> entities(static_cast<PlayerEntities&>(*this));
+    archive.ReadBlock(L"PlayerEntities", entities);
+    // Placeholder: the research, AI, trade network and ranking blocks.
 }
 
 void IPlayer::SavePlayer(Archive& archive) const
@@ -66,17 +76,25 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBool(L"isPirateRaider", m_IsPirateRaider);
     archive.WriteBool(L"isRebel", m_IsRebel);
     archive.WriteBool(L"isPlayerAIControlled", m_IsPlayerAIControlled);
+    const ComponentBlock<PlayerAlliance> alliance(static_cast<const PlayerAlliance&>(*this));
+    archive.WriteBlock(L"PlayerAlliance", alliance);
     const ComponentBlock<PlayerEconomy> economy(static_cast<const PlayerEconomy&>(*this));
     archive.WriteBlock(L"PlayerEconomy", economy);
     const ComponentBlock<PlayerEconomyRates> rates(static_cast<const PlayerEconomyRates&>(*this));
     archive.WriteBlock(L"PlayerEconomyRates", rates);
+    const ComponentBlock<PlayerShipResurrection> resurrection(static_cast<const PlayerShipResurrection&>(*this));
+    archive.WriteBlock(L"PlayerShipResurrection", resurrection);
     archive.WriteBlock(L"PlayerStats", m_Stats);
+    const ComponentBlock<PlayerEntities> entities(static_cast<const PlayerEntities&>(*this));
+    archive.WriteBlock(L"PlayerEntities", entities);
 }
 
 uint32_t IPlayer::GetPlayerCheckSum() const
 {
-    const CheckSum sum = CheckSum(m_Index) + CheckSum::FromBool(m_HasLost) + CheckSum(PlayerEconomy::GetCheckSum()) +
-                         CheckSum(PlayerEconomyRates::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum());
+    const CheckSum sum = CheckSum(m_Index) + CheckSum::FromBool(m_HasLost) + CheckSum(PlayerAlliance::GetCheckSum()) +
+                         CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
+                         CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
+                         CheckSum(PlayerEntities::GetCheckSum());
     return sum.GetBits();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Player/PlayerAlliance.h"
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
+#include "Kt/Player/PlayerEntities.h"
 #include "Kt/Player/PlayerResearch.h"
+#include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
 
 #include <cstdint>
@@ -15,7 +18,13 @@ namespace Yarv
 class PlayerSystem;
 
 // The player part of an entity: who the player is among the game's players, and its components.
-class IPlayer : public EntityInterface, public PlayerResearch, public PlayerEconomy, public PlayerEconomyRates
+class IPlayer : public EntityInterface,
+                public PlayerAlliance,
+                public PlayerEconomy,
+                public PlayerEconomyRates,
+                public PlayerResearch,
+                public PlayerShipResurrection,
+                public PlayerEntities
 {
 public:
     explicit IPlayer(Entity* pOwner);

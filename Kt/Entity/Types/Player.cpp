@@ -1,6 +1,7 @@
 #include "Kt/Entity/Types/Player.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
 
 namespace Yarv
@@ -37,6 +38,10 @@ uint32_t Player::GetCheckSum() const
     return GetPlayerCheckSum();
 }
 
-void Player::PrintCheckSum(File& file) const {}
+void Player::PrintCheckSum(File& file) const
+{
+    file.Printf(L"Player%d:%d\n", GetIndex(), CheckSum(GetPlayerCheckSum()).GetValue());
+    PlayerEconomy::PrintCheckSum(file);
+}
 
 } // namespace Yarv

@@ -10,6 +10,8 @@
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include "Kt/Entity/Support/EntityArchive.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -291,7 +293,11 @@ TEST(EntityTest, SavedEntityLoadsIntoAFreshOneWithTheSameCheckSum)
 
             pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), false);
             int after = 0;
+            // Entities load inside a load window, where the references they hold are resolved.
+            EntityArchive::BeginLoad();
             pLoaded->GetIArchivePtr()->Load(*pArchive);
+            EntityArchive::ResolveFixups(nullptr);
+            EntityArchive::EndLoad();
             pArchive->ReadInt(L"after", after);
             g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
             EXPECT_EQ(after, 77) << "the entity read what it wrote, no more and no less";
