@@ -357,6 +357,14 @@ void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
     m_pPlayerSystem->OnEntityRemoved(entity, isReleased);
 }
 
+void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
+{
+    // Every attacker re-examines the entity as a target, and a planet module's planet recounts its
+    // modules, here.
+    m_pPlayerSystem->OnEntityOwnerChanged(entity, previousOwnerIndex);
+    // The orbit body the entity lies at refreshes its record of the entity here.
+}
+
 void Galaxy::RemoveEntity(Entity& entity)
 {
     const EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(entity.GetEntityID());

@@ -71,6 +71,11 @@ public:
     // stays until it is released.
     void RemoveEntityFromSystems(Entity& entity, bool isReleased);
 
+    // The entity's owner was set (to the same one too): it moves from the former owner's entity
+    // lists to the new owner's. A created entity not yet flushed in takes part, so that its first
+    // owner lists it at once.
+    void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+
     // A save's entity ids have all been turned back into entities: what is built on references
     // is linked again.
     void OnReferencesResolved();

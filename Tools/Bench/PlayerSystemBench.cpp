@@ -83,7 +83,6 @@ public:
                 Entity* pShip =
                     m_Galaxy.CreateEntity(EntityDefName(j % 20 == 0 ? L"BenchCapitalShip" : L"BenchFrigate"));
                 pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(i, true);
-                players.OnEntityOwnerChanged(*pShip, -1);
             }
         }
         m_Galaxy.FlushCreatedEntities();

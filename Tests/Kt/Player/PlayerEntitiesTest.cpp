@@ -42,6 +42,33 @@ TEST_F(PlayerSystemTest, OwnedEntitiesFollowTheirOwnerAndLeaveWhenReleased)
     EXPECT_EQ(PlayerAt(0).GetOwnedFrigates().Size(), 0);
 }
 
+// Owner changes reach the players' lists from the entity alone: at once for an entity created and
+// not yet flushed in, never for a reference entity, which lives in no galaxy.
+TEST_F(PlayerSystemTest, OwnerChangesOfGalaxyEntitiesAloneReachThePlayers)
+{
+    Entity* pRef = m_EntitySystem.GetEntityRef(EntityDefName(L"TestCapitalShip"), 3);
+    ASSERT_NE(pRef, nullptr);
+    ASSERT_EQ(pRef->GetGalaxy(), nullptr);
+    pRef->GetIPlayerOwnedPtr()->SetPlayerIndex(4, false);
+    EXPECT_EQ(pRef->GetIPlayerOwnedPtr()->GetPlayerIndex(), 4);
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        EXPECT_EQ(PlayerAt(i).GetOwnedCapitalShips().Size(), 0) << "player " << i;
+    }
+
+    Entity* pShip = m_Galaxy.CreateEntity(EntityDefName(L"TestCapitalShip"));
+    pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(5, true);
+    EXPECT_EQ(PlayerAt(5).GetOwnedCapitalShips().Size(), 1);
+    m_Galaxy.FlushCreatedEntities();
+    // Setting the same owner again lists the ship once still.
+    pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(5, false);
+    EXPECT_EQ(PlayerAt(5).GetOwnedCapitalShips().Size(), 1);
+    pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(-1, false);
+    EXPECT_EQ(PlayerAt(5).GetOwnedCapitalShips().Size(), 0);
+    m_Galaxy.ReleaseEntity(pShip);
+    m_Galaxy.FlushReleasedEntities();
+}
+
 TEST_F(PlayerSystemTest, StatisticsCountBuiltLostAndKilledEntitiesAndPiratesKilled)
 {
     Entity* pShip = CreateOwned(L"TestCapitalShip", 0);

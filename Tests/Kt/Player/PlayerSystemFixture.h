@@ -133,7 +133,6 @@ protected:
     {
         const int previous = entity.GetIPlayerOwnedPtr()->GetPlayerIndex();
         entity.GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, previous == -1);
-        Players().OnEntityOwnerChanged(entity, previous);
     }
 
     PlayerSystem& Players() { return m_Galaxy.GetPlayerSystem(); }
