@@ -8,6 +8,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -142,6 +143,10 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLAYER_ECONOMY:
             galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
             break;
+        case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
+            // The debug menu's switch that suspends the check is read here once the menu is in.
+            galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);
+            break;
         default:
             break;
     }
@@ -161,18 +166,22 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
-      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr)
+      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
+      m_pGalaxySetup(nullptr)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
         m_UpdatePeriods[i] = INITIAL_UPDATE_PERIODS[i];
     }
     m_pPlayerSystem = new PlayerSystem(*this);
+    m_pGalaxySetup = new GalaxySetup();
 }
 
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pGalaxySetup;
+    m_pGalaxySetup = nullptr;
     delete m_pPlayerSystem;
     m_pPlayerSystem = nullptr;
 }
@@ -232,8 +241,9 @@ void Galaxy::ShutDown(bool keepStats)
     {
         ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
     }
-    // The galaxy setup, the tutorial, the damage system, the pirate raids, the sensor system's last
-    // update frame and the skybox are reset here.
+    *m_pGalaxySetup = GalaxySetup();
+    // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
+    // the skybox are reset here.
     m_EntityIndex.Clear();
 }
 

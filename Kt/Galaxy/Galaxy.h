@@ -14,6 +14,7 @@ namespace Yarv
 class Entity;
 class EntityDefName;
 class EntityPool;
+class GalaxySetup;
 class PlayerSystem;
 class Game;
 
@@ -91,6 +92,10 @@ public:
     PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
     const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
 
+    // The game being played; back to its defaults when the galaxy shuts down.
+    GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
+    const GalaxySetup& GetGalaxySetup() const { return *m_pGalaxySetup; }
+
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
@@ -118,6 +123,7 @@ private:
     EntityIDIndex m_EntityIndex;
     int32_t m_UpdatePeriods[UPDATE_PERIOD_COUNT];
     PlayerSystem* m_pPlayerSystem;
+    GalaxySetup* m_pGalaxySetup;
 };
 
 } // namespace Yarv

@@ -11,6 +11,9 @@
 namespace Yarv
 {
 
+class Entity;
+class Galaxy;
+
 // Which game is played: a map file or a random map, a preview, a saved game or a tutorial, the
 // lobby's options and the rules for players who have lost. The galaxy holds one; it is the first
 // block of the galaxy in a save. Every 100 ticks it decides who has won and who has lost.
@@ -39,6 +42,15 @@ public:
     // On the ticks that check (every 100th, not in a preview or a tutorial, not suspended by the
     // debug switch): decides defeats and victories from the facts. Answers whether it checked.
     bool CheckGameOver(int tick, bool isSuspended, GalaxyGameOver::State& state) const;
+    // The same from the galaxy's players: their facts are gathered, decided on, and every new win
+    // or defeat is given to its player.
+    bool CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended) const;
+
+    // A normal player still playing: in a seat, not lost, and a computer or a human still in the
+    // game.
+    static bool IsPlayerActive(const Entity& player);
+    // What the players hold that decides the game's end: seats, results, planets and treaties.
+    static void GatherGameOverState(const Galaxy& galaxy, GalaxyGameOver::State& state);
 
     bool isPreview = false;
     bool useRandomScenario = false;

@@ -42,6 +42,21 @@ void IPlayer::SetIndex(PlayerSystem& playerSystem, int index)
     m_pPlayerSystem = &playerSystem;
 }
 
+void IPlayer::SetHasWon(int kind)
+{
+    m_VictoryStatus = GAME_RESULT_WON;
+    m_VictoryKind = kind;
+    // The achievements hear of the win here.
+}
+
+void IPlayer::SetHasLost(bool hasLost, int kind)
+{
+    m_VictoryStatus = hasLost ? GAME_RESULT_LOST : GAME_RESULT_UNDECIDED;
+    m_VictoryKind = hasLost ? kind : 0;
+    // A loser's capital ships and frigates drop their orders, and the HUD rebuilds its action grid
+    // for the local player, here.
+}
+
 void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)
 {
     m_IsPirateRaider = isPirateRaider;
@@ -51,7 +66,13 @@ void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)
 void IPlayer::LoadPlayer(Archive& archive)
 {
     archive.ReadInt(L"playerIndex", m_Index);
-    archive.ReadBool(L"hasLost", m_HasLost);
+    archive.ReadInt(L"victoryStatus", m_VictoryStatus);
+    // A result the game cannot reach counts as undecided, so a broken save cannot settle a game.
+    if (m_VictoryStatus != GAME_RESULT_WON && m_VictoryStatus != GAME_RESULT_LOST)
+    {
+        m_VictoryStatus = GAME_RESULT_UNDECIDED;
+    }
+    m_VictoryKind = 0;
     archive.ReadBool(L"isPirateRaider", m_IsPirateRaider);
     archive.ReadBool(L"isRebel", m_IsRebel);
     archive.ReadBool(L"isPlayerAIControlled", m_IsPlayerAIControlled);
@@ -72,7 +93,7 @@ void IPlayer::LoadPlayer(Archive& archive)
 void IPlayer::SavePlayer(Archive& archive) const
 {
     archive.WriteInt(L"playerIndex", m_Index);
-    archive.WriteBool(L"hasLost", m_HasLost);
+    archive.WriteInt(L"victoryStatus", m_VictoryStatus);
     archive.WriteBool(L"isPirateRaider", m_IsPirateRaider);
     archive.WriteBool(L"isRebel", m_IsRebel);
     archive.WriteBool(L"isPlayerAIControlled", m_IsPlayerAIControlled);
@@ -91,7 +112,7 @@ void IPlayer::SavePlayer(Archive& archive) const
 
 uint32_t IPlayer::GetPlayerCheckSum() const
 {
-    const CheckSum sum = CheckSum(m_Index) + CheckSum::FromBool(m_HasLost) + CheckSum(PlayerAlliance::GetCheckSum()) +
+    const CheckSum sum = CheckSum(m_Index) + CheckSum(m_VictoryStatus) + CheckSum(PlayerAlliance::GetCheckSum()) +
                          CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
                          CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
                          CheckSum(PlayerEntities::GetCheckSum());

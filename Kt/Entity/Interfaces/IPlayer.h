@@ -40,8 +40,17 @@ public:
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const wchar_t* name) { m_Name = name != nullptr ? name : L""; }
 
-    bool HasLost() const { return m_HasLost; }
-    void SetHasLost(bool hasLost) { m_HasLost = hasLost; }
+    // The game's result for this player; a win or a loss carries the kind the victory check gave
+    // it (not saved).
+    static constexpr int32_t GAME_RESULT_UNDECIDED = 0;
+    static constexpr int32_t GAME_RESULT_WON = 1;
+    static constexpr int32_t GAME_RESULT_LOST = 2;
+    int GetGameResult() const { return m_VictoryStatus; }
+    int GetVictoryKind() const { return m_VictoryKind; }
+    bool HasWon() const { return m_VictoryStatus == GAME_RESULT_WON; }
+    bool HasLost() const { return m_VictoryStatus == GAME_RESULT_LOST; }
+    void SetHasWon(int kind);
+    void SetHasLost(bool hasLost, int kind = 0);
 
     // Non-player factions: whom the pirate raids and research rebellions belong to.
     bool IsPirateRaider() const { return m_IsPirateRaider; }
@@ -66,7 +75,8 @@ private:
     PlayerSystem* m_pPlayerSystem = nullptr;
     int32_t m_Index = -1;
     std::wstring m_Name;
-    bool m_HasLost = false;
+    int32_t m_VictoryStatus = GAME_RESULT_UNDECIDED;
+    int32_t m_VictoryKind = 0;
     bool m_IsPirateRaider = false;
     bool m_IsRebel = false;
     bool m_IsPlayerAIControlled = false;

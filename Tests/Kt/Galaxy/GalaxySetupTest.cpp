@@ -1,14 +1,19 @@
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace Yarv
 {
 namespace
 {
+
+using Testing::PlayerSystemTest;
 
 TEST(GalaxySetupTest, SavesAndLoadsEveryStoredMember)
 {
@@ -98,6 +103,69 @@ TEST(GalaxySetupTest, ChecksTheEndWithTheLobbysOptions)
         EXPECT_EQ(setup.CheckGameOver(c.tick, false, state), c.isChecked) << c.numberOfVictors;
         EXPECT_EQ(state.players[0].result, c.result) << c.numberOfVictors;
         EXPECT_EQ(state.players[1].result, c.result) << c.numberOfVictors;
+    }
+}
+
+// The galaxy's own update decides the game from its players: planets owned, peace treaties and
+// the setup's options, on the ticks that are multiples of 100 only. Seats 0 to 2 are taken (seat 1
+// by a computer player), the rest are empty.
+TEST_F(PlayerSystemTest, GalaxyUpdateDecidesTheGameFromItsPlayers)
+{
+    constexpr int U = IPlayer::GAME_RESULT_UNDECIDED;
+    constexpr int W = IPlayer::GAME_RESULT_WON;
+    constexpr int L = IPlayer::GAME_RESULT_LOST;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> planets; // seats 0 to 2
+        std::vector<std::pair<int, int>> peace;
+        bool areTeamsLocked;
+        bool isPreview;
+        std::vector<int> resultsBefore; // after the update of tick 150
+        std::vector<int> resultsAfter;  // after the update of tick 200
+    };
+    const Case cases[] = {
+        {"last player standing", {2, 0, 0}, {}, false, false, {U, U, U}, {W, L, L}},
+        {"no planets loses at the next check", {1, 1, 0}, {}, false, false, {U, U, U}, {U, U, L}},
+        {"a partner's planets keep a locked team", {1, 0, 0}, {{0, 1}}, true, false, {U, U, U}, {W, W, L}},
+        {"a partner's planets do not count unlocked", {1, 0, 0}, {{0, 1}}, false, false, {U, U, U}, {W, L, L}},
+        {"a preview decides nothing", {2, 0, 0}, {}, false, true, {U, U, U}, {U, U, U}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Galaxy.ShutDown(false);
+        StartPlayers(m_Galaxy);
+        GalaxySetup& setup = m_Galaxy.GetGalaxySetup();
+        setup.isPreview = c.isPreview;
+        setup.gameOptions.areTeamsLocked = c.areTeamsLocked;
+        setup.gameOptions.numberOfVictors = NumberOfVictors::Two;
+        for (int seat = 0; seat < 3; ++seat)
+        {
+            for (int i = 0; i < c.planets[seat]; ++i)
+            {
+                CreateOwned(L"TestPlanet", seat);
+            }
+        }
+        m_Galaxy.FlushCreatedEntities();
+        for (const auto& [a, b] : c.peace)
+        {
+            PlayerAt(a).ChangeAlliance(b, AllianceType::PeaceTreaty, true);
+            PlayerAt(b).ChangeAlliance(a, AllianceType::PeaceTreaty, true);
+        }
+        for (const int tick : {150, 200})
+        {
+            g_TimeSystem.SetGameTime(tick, tick / 100.0);
+            m_Galaxy.Update();
+            const std::vector<int>& expected = tick == 150 ? c.resultsBefore : c.resultsAfter;
+            for (int seat = 0; seat < 3; ++seat)
+            {
+                EXPECT_EQ(PlayerAt(seat).GetGameResult(), expected[seat]) << "tick " << tick << ", seat " << seat;
+            }
+        }
+        // A computer player that lost stops playing; the empty seats are never decided.
+        EXPECT_EQ(PlayerAt(1).IsPlayerAIControlled(), !PlayerAt(1).HasLost());
+        EXPECT_EQ(PlayerAt(3).GetGameResult(), U);
     }
 }
 
