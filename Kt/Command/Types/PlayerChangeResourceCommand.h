@@ -2,18 +2,21 @@
 
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
 
 #include <cstdint>
 
 namespace Yarv
 {
 
-// Changes a player's resources by an amount of each.
+// Changes a player's resources by an amount of each; a negative amount takes resources away.
 class PlayerChangeResourceCommand : public Command
 {
 public:
     PlayerChangeResourceCommand();
 
+    // A delta that is not a number or is infinite would spoil the stocks of every machine: the
+    // stream fails and the command is dropped.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
@@ -23,7 +26,7 @@ public:
     }
 
     int32_t playerIndex = -1;
-    UnbuiltPayloadBlock deltaResource;
+    Price deltaResource;
 };
 
 } // namespace Yarv
