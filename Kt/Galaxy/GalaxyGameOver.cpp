@@ -10,8 +10,7 @@ void GalaxyGameOver::SetWon(State& state, int player, int kind, bool isPassedOn)
     {
         winner.result = WON;
         winner.kind = kind;
-        // Placeholder: the win's notice, the achievement and the game-over screen are raised here
-        // once the HUD and the player model are in.
+        // The galaxy setup's check gives the win to the player, which raises its notices.
     }
     if (!isPassedOn || kind != WIN_DIPLOMATIC)
     {
@@ -38,8 +37,7 @@ void GalaxyGameOver::SetDefeated(State& state, int player, int kind)
     loser.result = LOST;
     loser.kind = kind;
     loser.isActive = false;
-    // Placeholder: stopping the player's ships and AI, the notice and the game-over screen are
-    // done here once the player model and the HUD are in.
+    // The galaxy setup's check gives the loss to the player, which stops its ships and its AI.
 }
 
 void GalaxyGameOver::Decide(State& state)
