@@ -164,7 +164,7 @@ struct PlayerSetupSlotEditRules
 //
 // Who is local: with a connected client, the seat of its network player id (never 0); without
 // one, any human seat. Callers pass the connected id, 0 when not connected.
-class PlayerSetup : public Archivable
+class PlayerSetup final : public Archivable
 {
 public:
     static constexpr int SLOT_COUNT = 10;
