@@ -100,7 +100,7 @@ float GetAIRelationshipScale(PlayerAIDifficulty::Enum difficulty);
 float GetAIBonusShare(PlayerAIDifficulty::Enum difficulty);
 
 // One lobby seat: who plays normal player index i, with which race, team and looks.
-class PlayerSetupSlot : public Archivable
+class PlayerSetupSlot final : public Archivable
 {
 public:
     static constexpr int MAX_NAME_LENGTH = 50;
