@@ -203,6 +203,18 @@ TEST_F(GameNetworkTest, AJoiningClientTakesTheSeatTheLobbyGivesIt)
     EXPECT_EQ(host.game.GetSlotStatus(NetworkGameServices::SLOT_COUNT), NetworkGameServices::SLOT_CLOSED);
 }
 
+// A client that disconnects in the lobby gives its seat back.
+TEST_F(GameNetworkTest, AClientLeavingTheLobbyFreesItsSeat)
+{
+    Machine& host = *m_Host;
+    Machine& client = *m_Client;
+    client.game.GetNetworkSystem().GetGameClient().Disconnect();
+    ASSERT_TRUE(Run([&]() { return host.game.GetSlotNetworkId(2) == GameProtocol::INVALID_PLAYER_ID; }));
+    EXPECT_EQ(host.game.GetSlotStatus(2), NetworkGameServices::SLOT_AVAILABLE);
+    EXPECT_EQ(host.game.GetLocalSlot(), 0);
+    EXPECT_EQ(host.game.GetSlotStatus(0), NetworkGameServices::SLOT_HUMAN);
+}
+
 TEST_F(GameNetworkTest, AClientCommandReturnsInTheHostTurnAndExecutesOnBothAtOneTick)
 {
     Machine& host = *m_Host;
