@@ -557,10 +557,16 @@ static_assert(static_cast<int>(PlayerSetupSlotStatus::Available) == NetworkGameS
 
 int Game::GetLocalSlot() const
 {
-    // Connected, this machine is the seat of its network player; alone, any human seat.
+    // Connected, this machine is the seat of its network player, and has none before it joined;
+    // alone, any human seat.
     const GameClient& client = m_pNetworkSystem->GetGameClient();
-    const int32_t connectedId = client.IsConnected() ? client.GetPlayerNetworkId() : GameProtocol::INVALID_PLAYER_ID;
-    return m_pPlayerSetup->FindSlotOfLocalPlayer(connectedId);
+    if (!client.IsConnected())
+    {
+        return m_pPlayerSetup->FindSlotOfLocalPlayer(GameProtocol::INVALID_PLAYER_ID);
+    }
+    const int32_t playerNetworkId = client.GetPlayerNetworkId();
+    return playerNetworkId != GameProtocol::INVALID_PLAYER_ID ? m_pPlayerSetup->FindSlotOfLocalPlayer(playerNetworkId)
+                                                              : -1;
 }
 
 int Game::GetSlotStatus(int slot) const
