@@ -93,9 +93,9 @@ inline void ReadEnum(Archive& archive, const wchar_t* key, int32_t& value)
 
 } // namespace CommandPayload
 
-// Stands in for a payload block whose type belongs to a system not built yet (the lobby's player
-// and slot setups, client information and quests): it stores nothing, so a command that
-// carries one crosses the wire with that block empty until the real type takes its place.
+// Stands in for a payload block whose type belongs to a system not built yet (client information
+// and quests): it stores nothing, so a command that carries one crosses the wire with that block
+// empty until the real type takes its place.
 class UnbuiltPayloadBlock : public Archivable
 {
 public:

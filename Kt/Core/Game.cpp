@@ -27,6 +27,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
+#include "Kt/Player/PlayerSetup.h"
 
 namespace Yarv
 {
@@ -137,7 +138,8 @@ Game::Game()
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
       m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
-      m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_TickTimer(false)
+      m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
+      m_TickTimer(false)
 {
     m_pGameSetup = new GameSetup(*m_pNetworkSystem, *this);
     m_pCommandSystem->SetTransport(this);
@@ -156,6 +158,8 @@ Game::~Game()
     m_pCommandSystem->SetTransport(nullptr);
     delete m_pGameSetup;
     m_pGameSetup = nullptr;
+    delete m_pPlayerSetup;
+    m_pPlayerSetup = nullptr;
     delete m_pNetworkSystem;
     m_pNetworkSystem = nullptr;
     delete m_pNameSystem;
@@ -532,51 +536,91 @@ bool Game::IsFrontEndActive() const
     return !m_IsSimulationStarted;
 }
 
-// The player setup's slots answer here; until it is built, no slot holds a player.
+namespace
+{
+
+bool IsSlotIndex(int slot)
+{
+    return slot >= 0 && slot < PlayerSetup::SLOT_COUNT;
+}
+
+} // namespace
+
+// The network side asks by the status numbers of its own interface, which are the slots' own.
+static_assert(NetworkGameServices::SLOT_COUNT == PlayerSetup::SLOT_COUNT);
+static_assert(static_cast<int>(PlayerSetupSlotStatus::Available) == NetworkGameServices::SLOT_AVAILABLE &&
+              static_cast<int>(PlayerSetupSlotStatus::AvailableForFriend) ==
+                  NetworkGameServices::SLOT_AVAILABLE_FOR_FRIEND &&
+              static_cast<int>(PlayerSetupSlotStatus::Human) == NetworkGameServices::SLOT_HUMAN &&
+              static_cast<int>(PlayerSetupSlotStatus::AI) == NetworkGameServices::SLOT_AI &&
+              static_cast<int>(PlayerSetupSlotStatus::Closed) == NetworkGameServices::SLOT_CLOSED);
+
 int Game::GetLocalSlot() const
 {
-    return -1;
+    // Connected, this machine is the seat of its network player, and has none before it joined;
+    // alone, any human seat.
+    const GameClient& client = m_pNetworkSystem->GetGameClient();
+    if (!client.IsConnected())
+    {
+        return m_pPlayerSetup->FindSlotOfLocalPlayer(GameProtocol::INVALID_PLAYER_ID);
+    }
+    const int32_t playerNetworkId = client.GetPlayerNetworkId();
+    return playerNetworkId != GameProtocol::INVALID_PLAYER_ID ? m_pPlayerSetup->FindSlotOfLocalPlayer(playerNetworkId)
+                                                              : -1;
 }
 
-int Game::GetSlotStatus(int) const
+int Game::GetSlotStatus(int slot) const
 {
-    return SLOT_AVAILABLE;
+    return IsSlotIndex(slot) ? static_cast<int>(m_pPlayerSetup->GetSlot(slot).status) : SLOT_CLOSED;
 }
 
-int Game::GetSlotNetworkId(int) const
+int Game::GetSlotNetworkId(int slot) const
 {
-    return GameProtocol::INVALID_PLAYER_ID;
+    return IsSlotIndex(slot) ? m_pPlayerSetup->GetSlot(slot).networkPlayerID : GameProtocol::INVALID_PLAYER_ID;
 }
 
-const wchar_t* Game::GetSlotName(int) const
+const wchar_t* Game::GetSlotName(int slot) const
 {
-    return L"";
+    return IsSlotIndex(slot) ? m_pPlayerSetup->GetSlot(slot).name.GetText() : L"";
 }
 
 void Game::SetSlotNetworkId(int slot, int playerNetworkId)
 {
-    LOG(L"Game: the player setup sets slot %d to player %d here.\n", slot, playerNetworkId);
+    if (IsSlotIndex(slot))
+    {
+        m_pPlayerSetup->GetSlot(slot).networkPlayerID = playerNetworkId;
+    }
 }
 
-bool Game::AssignSlotToJoiningPlayer(const wchar_t* name, bool)
+bool Game::AssignSlotToJoiningPlayer(const wchar_t* name, bool flag)
 {
-    LOG(L"Game: the player setup gives %s a slot here; without one the join is refused.\n", name);
-    return false;
+    // The seat itself is taken once the join completes; here the host only checks there is one.
+    return m_pPlayerSetup->FindSlotForJoiningPlayer(name, flag) != -1;
 }
 
-void Game::FillJoinedPlayerSlot(int playerNetworkId, const wchar_t* name, bool, int, int, int)
+void Game::FillJoinedPlayerSlot(int playerNetworkId, const wchar_t* name, bool flag, int themeIndex, int pictureIndex,
+                                int colorIndex)
 {
-    LOG(L"Game: the player setup fills the slot of player %d (%s) here.\n", playerNetworkId, name);
+    // The seat was found when the join was accepted, but the lobby may have closed it since: then
+    // the player stays seatless and speaks for nobody.
+    if (m_pPlayerSetup->FindSlotForJoiningPlayer(name, flag) == -1)
+    {
+        LOG(L"Game: player %d (%s) joined, but no seat is open any more.\n", playerNetworkId, name);
+        return;
+    }
+    m_pPlayerSetup->OnPlayerJoined(name, flag, playerNetworkId, themeIndex, pictureIndex, colorIndex);
+    // Placeholder: the host's settings and every seat go to the clients with the setup commands here.
 }
 
 void Game::FreeSlotOfPlayer(int playerNetworkId)
 {
-    LOG(L"Game: the player setup frees the slot of player %d here.\n", playerNetworkId);
+    m_pPlayerSetup->OnPlayerLeft(playerNetworkId);
+    // Placeholder: the freed seat goes to the clients with a setup command here.
 }
 
 void Game::ResetPlayerSetup()
 {
-    LOG(L"Game: the player setup is reset here.\n");
+    m_pPlayerSetup->Reset();
 }
 
 void Game::TakeOverPlayer(int slot)

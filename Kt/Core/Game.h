@@ -22,6 +22,7 @@ class GameSetup;
 class GameSystems;
 class NameSystem;
 class NetworkSystem;
+class PlayerSetup;
 
 // The game: one global object that owns every game-side system and that the core drives through
 // its functor. It decides each update how many simulation ticks run, fixes the order of the steps
@@ -89,6 +90,8 @@ public:
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
     NameSystem& GetNameSystem() { return *m_pNameSystem; }
+    // The lobby's seats of the game being set up or played.
+    PlayerSetup& GetPlayerSetup() { return *m_pPlayerSetup; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -158,6 +161,7 @@ private:
     NameSystem* m_pNameSystem;
     NetworkSystem* m_pNetworkSystem;
     GameSetup* m_pGameSetup;
+    PlayerSetup* m_pPlayerSetup;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

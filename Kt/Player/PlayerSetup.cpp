@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
+#include "Kt/Command/CommandPayload.h"
 
 #include <cstdio>
 
@@ -71,11 +72,20 @@ constexpr DifficultyRow MARKET_WAIT_SECONDS = {{40.0f, 40.0f, 40.0f, 20.0f, 0.0f
 constexpr DifficultyRow RELATIONSHIP_SCALE = {{0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}, 1.0f};
 constexpr DifficultyRow BONUS_SHARE = {{0.0f, 0.0f, 0.0f, 0.5f, 0.75f, 1.0f}, 1.0f};
 
-void ReadStatus(Archive& archive, const wchar_t* label, PlayerSetupSlotStatus::Enum& status)
+// An enumeration stored as an integer: a missing key reads as -1, and a value beyond the
+// enumeration (only a damaged file or a peer's forged slot holds one) fails the archive.
+template <typename Enum>
+void ReadEnumValue(Archive& archive, const wchar_t* label, int32_t count, Enum& value)
 {
-    int value = -1;
-    archive.ReadInt(label, value);
-    status = static_cast<PlayerSetupSlotStatus::Enum>(value);
+    int32_t stored = -1;
+    archive.ReadInt(label, stored);
+    if (stored < -1 || stored >= count)
+    {
+        LOG(L"%s holds %d, beyond its %d values.\n", label, stored, count);
+        archive.SetFailed();
+        stored = -1;
+    }
+    value = static_cast<Enum>(stored);
 }
 
 } // namespace
@@ -171,13 +181,14 @@ void PlayerSetupSlot::SetCanBeAvailable(bool isAvailable)
 void PlayerSetupSlot::Load(Archive& archive)
 {
     archive.ReadBool(L"canBeAvailable", canBeAvailable);
-    ReadStatus(archive, L"status", status);
-    ReadStatus(archive, L"defaultAvailableStatus", defaultAvailableStatus);
+    ReadEnumValue(archive, L"status", PlayerSetupSlotStatus::Count, status);
+    ReadEnumValue(archive, L"defaultAvailableStatus", PlayerSetupSlotStatus::Count, defaultAvailableStatus);
     networkPlayerID = -1;
     archive.ReadInt(L"networkPlayerID", networkPlayerID);
-    archive.ReadString(L"name", name.GetText(), MAX_NAME_LENGTH + 1);
-    archive.ReadSingleLine(L"actualRace", actualRace);
-    archive.ReadSingleLine(L"raceIfNotRandom", raceIfNotRandom);
+    // A slot also comes from peers: a text too long for its field fails rather than being cut.
+    CommandPayload::ReadText(archive, L"name", name);
+    CommandPayload::ReadDefName(archive, L"actualRace", actualRace);
+    CommandPayload::ReadDefName(archive, L"raceIfNotRandom", raceIfNotRandom);
     archive.ReadBool(L"isRaceRandom", isRaceRandom);
     archive.ReadBool(L"isReadyToStart", isReadyToStart);
     int32_t* const integers[] = {&colorIndex, &themeIndex, &pictureIndex, &teamIndex};
@@ -187,12 +198,8 @@ void PlayerSetupSlot::Load(Archive& archive)
         *integers[i] = -1;
         archive.ReadInt(integerLabels[i], *integers[i]);
     }
-    int difficulty = -1;
-    archive.ReadInt(L"aiDifficulty", difficulty);
-    aiDifficulty = static_cast<PlayerAIDifficulty::Enum>(difficulty);
-    int style = -1;
-    archive.ReadInt(L"aiStyle", style);
-    aiStyle = static_cast<PlayerAIStyle::Enum>(style);
+    ReadEnumValue(archive, L"aiDifficulty", PlayerAIDifficulty::Count, aiDifficulty);
+    ReadEnumValue(archive, L"aiStyle", PlayerAIStyle::Count, aiStyle);
 }
 
 void PlayerSetupSlot::Save(Archive& archive) const

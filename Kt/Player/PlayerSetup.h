@@ -100,7 +100,7 @@ float GetAIRelationshipScale(PlayerAIDifficulty::Enum difficulty);
 float GetAIBonusShare(PlayerAIDifficulty::Enum difficulty);
 
 // One lobby seat: who plays normal player index i, with which race, team and looks.
-class PlayerSetupSlot : public Archivable
+class PlayerSetupSlot final : public Archivable
 {
 public:
     static constexpr int MAX_NAME_LENGTH = 50;
@@ -164,7 +164,7 @@ struct PlayerSetupSlotEditRules
 //
 // Who is local: with a connected client, the seat of its network player id (never 0); without
 // one, any human seat. Callers pass the connected id, 0 when not connected.
-class PlayerSetup : public Archivable
+class PlayerSetup final : public Archivable
 {
 public:
     static constexpr int SLOT_COUNT = 10;

@@ -2,6 +2,7 @@
 
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ public:
     }
 
     int32_t playerIndex = -1;
-    UnbuiltPayloadBlock slot;
+    PlayerSetupSlot slot;
 
 protected:
     explicit PlayerSetupSlotCommandBase(int32_t commandId) : Command(commandId) {}

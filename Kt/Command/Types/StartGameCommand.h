@@ -3,6 +3,7 @@
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandPayload.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ public:
 
     int32_t randomStreamSeed = 0;
     GalaxySetup galaxySetup;
-    UnbuiltPayloadBlock playerSetup;
+    PlayerSetup playerSetup;
 };
 
 } // namespace Yarv

@@ -1,11 +1,13 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Kt/Command/Types/ChangeClientPlayerSetupTypeCommand.h"
+#include "Kt/Command/Types/ChangePlayerSetupSlotCommand.h"
 #include "Kt/Command/Types/PlayerChangeResourceCommand.h"
 #include "Kt/Command/Types/SetGalaxyCreationInfoCommand.h"
 #include "Kt/Command/Types/StartGameCommand.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -47,7 +49,23 @@ TEST(CommandPayloadTest, LobbyBlocksCrossTheWireWhole)
     start.galaxySetup.scenarioFileLocation = 1;
     start.galaxySetup.gameOptions.areTeamsLocked = true;
     start.galaxySetup.gameOptions.buildSpeed = GamePace::Fast;
+    start.playerSetup.type = PlayerSetupType::MultiPlayerLANHostSkirmish;
+    start.playerSetup.gameType = 2;
+    start.playerSetup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+    start.playerSetup.GetSlot(0).networkPlayerID = 17;
+    start.playerSetup.GetSlot(0).name = L"Host";
+    start.playerSetup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
+    start.playerSetup.GetSlot(1).aiDifficulty = PlayerAIDifficulty::Unfair;
+    start.playerSetup.GetSlot(1).actualRace = L"Player_Sorr";
+    start.playerSetup.GetSlot(9).SetCanBeAvailable(false);
     ExpectCrossesWhole(start);
+
+    ChangePlayerSetupSlotCommand slot;
+    slot.playerIndex = 3;
+    slot.slot = start.playerSetup.GetSlot(1);
+    slot.slot.teamIndex = 2;
+    slot.slot.isReadyToStart = true;
+    ExpectCrossesWhole(slot);
 
     SetGalaxyCreationInfoCommand creation;
     creation.galaxySetup.scenarioFileName = L"Four Winds";
@@ -67,6 +85,67 @@ TEST(CommandPayloadTest, LobbyBlocksCrossTheWireWhole)
     EXPECT_EQ(received.randomStreamSeed, 4242);
     EXPECT_TRUE(received.galaxySetup.scenarioFileName == L"Twin Reach");
     EXPECT_TRUE(received.galaxySetup.gameOptions == start.galaxySetup.gameOptions);
+    EXPECT_EQ(received.playerSetup.type, PlayerSetupType::MultiPlayerLANHostSkirmish);
+    EXPECT_EQ(received.playerSetup.GetSlot(0).networkPlayerID, 17);
+    EXPECT_STREQ(received.playerSetup.GetSlot(0).name.GetText(), L"Host");
+    EXPECT_EQ(received.playerSetup.GetSlot(1).aiDifficulty, PlayerAIDifficulty::Unfair);
+    EXPECT_EQ(received.playerSetup.GetSlot(9).status, PlayerSetupSlotStatus::Closed);
+}
+
+// A peer's slot is read in full or refused: a status, difficulty or style the game does not know
+// or a name longer than a seat holds fails the command instead of reaching the lobby.
+TEST(CommandPayloadTest, AForgedSlotFailsTheCommand)
+{
+    struct Case
+    {
+        const char* what;
+        int status;
+        int aiDifficulty;
+        int aiStyle;
+        int nameLength;
+        bool isRead;
+    };
+    const Case cases[] = {
+        {"an honest slot", PlayerSetupSlotStatus::AI, PlayerAIDifficulty::Hard, 0, 50, true},
+        {"a missing value", -1, -1, -1, 0, true},
+        {"an unknown status", PlayerSetupSlotStatus::Count, PlayerAIDifficulty::Hard, 0, 4, false},
+        {"a negative status", -7, PlayerAIDifficulty::Hard, 0, 4, false},
+        {"an unknown difficulty", PlayerSetupSlotStatus::AI, PlayerAIDifficulty::Count, 0, 4, false},
+        {"an unknown style", PlayerSetupSlotStatus::AI, PlayerAIDifficulty::Hard, 1000, 4, false},
+        {"a name longer than a seat's", PlayerSetupSlotStatus::Human, PlayerAIDifficulty::Hard, 0, 51, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::wstring name(c.nameLength, L'n');
+        BitStreamArchive forged;
+        forged.WriteInt(L"playerIndex", 2);
+        forged.WriteBool(L"canBeAvailable", true);
+        forged.WriteInt(L"status", c.status);
+        forged.WriteInt(L"defaultAvailableStatus", 0);
+        forged.WriteInt(L"networkPlayerID", 5);
+        forged.WriteString(L"name", name.c_str(), static_cast<int>(name.size()) + 1);
+        forged.WriteString(L"actualRace", L"Player_Sorr", 12);
+        forged.WriteString(L"raceIfNotRandom", L"", 1);
+        forged.WriteBool(L"isRaceRandom", false);
+        forged.WriteBool(L"isReadyToStart", true);
+        for (const wchar_t* key : {L"colorIndex", L"themeIndex", L"pictureIndex", L"teamIndex"})
+        {
+            forged.WriteInt(key, 1);
+        }
+        forged.WriteInt(L"aiDifficulty", c.aiDifficulty);
+        forged.WriteInt(L"aiStyle", c.aiStyle);
+
+        BitStreamArchive stream(forged.GetData(), forged.GetByteCount());
+        ChangePlayerSetupSlotCommand received;
+        received.Load(stream);
+        EXPECT_EQ(!stream.HasFailed(), c.isRead) << c.what;
+        if (c.isRead)
+        {
+            EXPECT_EQ(static_cast<int>(received.slot.status), c.status) << c.what;
+            EXPECT_EQ(received.slot.name.GetLength(), c.nameLength) << c.what;
+            EXPECT_STREQ(received.slot.actualRace, L"Player_Sorr") << c.what;
+        }
+    }
 }
 
 // A resource change carries its three amounts, negative ones included; an amount that is not a

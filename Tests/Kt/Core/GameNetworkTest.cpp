@@ -1,5 +1,6 @@
 #include "Engine/Network/GameClient.h"
 #include "Engine/Network/GameProtocol.h"
+#include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
@@ -8,12 +9,14 @@
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Tests/Engine/Network/NetTestFixture.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -21,35 +24,6 @@ namespace Yarv
 
 namespace GameNetworkTestSupport
 {
-
-// A game with the player setup's slots filled in, which the game does not hold itself yet: every
-// joining player takes the next free slot, and the slot is the player's index.
-class SlotGame : public Game
-{
-public:
-    int GetLocalSlot() const override { return localSlot; }
-    int GetSlotStatus(int slot) const override
-    {
-        return slotIds[slot] != GameProtocol::INVALID_PLAYER_ID ? SLOT_HUMAN : SLOT_AVAILABLE;
-    }
-    int GetSlotNetworkId(int slot) const override { return slotIds[slot]; }
-    void SetSlotNetworkId(int slot, int playerNetworkId) override { slotIds[slot] = playerNetworkId; }
-    bool AssignSlotToJoiningPlayer(const wchar_t*, bool) override { return true; }
-    void FillJoinedPlayerSlot(int playerNetworkId, const wchar_t*, bool, int, int, int) override
-    {
-        for (int& slotId : slotIds)
-        {
-            if (slotId == GameProtocol::INVALID_PLAYER_ID)
-            {
-                slotId = playerNetworkId;
-                return;
-            }
-        }
-    }
-
-    int localSlot = -1;
-    int slotIds[SLOT_COUNT] = {};
-};
 
 // Stands in for the player system: the player whose commands this machine sends.
 class LocalPlayer : public CommandSystem::Environment
@@ -88,7 +62,7 @@ private:
 // One machine: its game, its local player and its own simulation clock.
 struct Machine
 {
-    SlotGame game;
+    Game game;
     LocalPlayer player;
     StopExecutionLog log;
     int tick = 0;
@@ -132,6 +106,17 @@ protected:
         host.game.GetNetworkSystem().SetHostPort(GetFreePort());
         client.game.GetNetworkSystem().SetHostPort(GetFreePort());
 
+        // The host's lobby: seats 0 to 3 on one team with seat 1 closed, every other seat a team
+        // of its own. Joining players take the first open seat of the team with the most open
+        // seats: the host's own client seat 0, the client seat 2.
+        PlayerSetup& hostSetup = host.game.GetPlayerSetup();
+        hostSetup.type = PlayerSetupType::MultiPlayerLANHostSkirmish;
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            hostSetup.GetSlot(slot).teamIndex = 0;
+        }
+        hostSetup.GetSlot(1).status = PlayerSetupSlotStatus::Closed;
+
         ASSERT_TRUE(host.game.GetGameSetup().HostGame(L"Loopback", L"", NetworkGameContext::HostNewGame, false));
         ASSERT_TRUE(Run([&]() { return IsJoined(host); }));
         client.game.GetGameSetup().JoinGameAt(Testing::Loopback(host.game.GetNetworkSystem().GetHostPort()));
@@ -139,12 +124,11 @@ protected:
         client.game.GetGameSetup().JoinGame(L"", L"", false);
         ASSERT_TRUE(Run([&]() { return IsJoined(client); }));
 
-        // The host's player setup reaches the client with the setup commands, once they are built.
-        ASSERT_EQ(host.game.slotIds[0], host.game.GetNetworkSystem().GetGameClient().GetPlayerNetworkId());
-        ASSERT_EQ(host.game.slotIds[1], client.game.GetNetworkSystem().GetGameClient().GetPlayerNetworkId());
-        std::copy(std::begin(host.game.slotIds), std::end(host.game.slotIds), std::begin(client.game.slotIds));
-        host.game.localSlot = host.player.playerIndex = 0;
-        client.game.localSlot = client.player.playerIndex = 1;
+        // Placeholder for the setup commands, which do not execute on clients yet: the client's
+        // lobby takes the host's seats as they would bring them.
+        client.game.GetPlayerSetup().slots = hostSetup.slots;
+        host.player.playerIndex = host.game.GetLocalSlot();
+        client.player.playerIndex = client.game.GetLocalSlot();
         host.game.CreateGame();
         client.game.CreateGame();
     }
@@ -190,6 +174,47 @@ protected:
     std::unique_ptr<Machine> m_Client;
 };
 
+// Each machine finds its own seat in the lobby by its network player id; the host's holds both.
+TEST_F(GameNetworkTest, AJoiningClientTakesTheSeatTheLobbyGivesIt)
+{
+    Machine& host = *m_Host;
+    Machine& client = *m_Client;
+    const int hostId = host.game.GetNetworkSystem().GetGameClient().GetPlayerNetworkId();
+    const int clientId = client.game.GetNetworkSystem().GetGameClient().GetPlayerNetworkId();
+    ASSERT_NE(hostId, GameProtocol::INVALID_PLAYER_ID);
+    ASSERT_NE(clientId, GameProtocol::INVALID_PLAYER_ID);
+    ASSERT_NE(hostId, clientId);
+
+    EXPECT_EQ(host.game.GetLocalSlot(), 0);
+    EXPECT_EQ(client.game.GetLocalSlot(), 2);
+    const int expectedIds[NetworkGameServices::SLOT_COUNT] = {hostId, 0, clientId};
+    for (int slot = 0; slot < NetworkGameServices::SLOT_COUNT; ++slot)
+    {
+        const int expectedStatus = slot == 1                ? NetworkGameServices::SLOT_CLOSED
+                                   : slot == 0 || slot == 2 ? NetworkGameServices::SLOT_HUMAN
+                                                            : NetworkGameServices::SLOT_AVAILABLE;
+        EXPECT_EQ(host.game.GetSlotStatus(slot), expectedStatus) << "seat " << slot;
+        EXPECT_EQ(host.game.GetSlotNetworkId(slot), expectedIds[slot]) << "seat " << slot;
+    }
+    // Both machines join under this process's one player name: the second seat gets it numbered.
+    EXPECT_STRNE(host.game.GetSlotName(0), L"");
+    EXPECT_FALSE(String::IsEqualNoCase(host.game.GetSlotName(0), host.game.GetSlotName(2)));
+    EXPECT_STREQ(host.game.GetSlotName(-1), L"");
+    EXPECT_EQ(host.game.GetSlotStatus(NetworkGameServices::SLOT_COUNT), NetworkGameServices::SLOT_CLOSED);
+}
+
+// A client that disconnects in the lobby gives its seat back.
+TEST_F(GameNetworkTest, AClientLeavingTheLobbyFreesItsSeat)
+{
+    Machine& host = *m_Host;
+    Machine& client = *m_Client;
+    client.game.GetNetworkSystem().GetGameClient().Disconnect();
+    ASSERT_TRUE(Run([&]() { return host.game.GetSlotNetworkId(2) == GameProtocol::INVALID_PLAYER_ID; }));
+    EXPECT_EQ(host.game.GetSlotStatus(2), NetworkGameServices::SLOT_AVAILABLE);
+    EXPECT_EQ(host.game.GetLocalSlot(), 0);
+    EXPECT_EQ(host.game.GetSlotStatus(0), NetworkGameServices::SLOT_HUMAN);
+}
+
 TEST_F(GameNetworkTest, AClientCommandReturnsInTheHostTurnAndExecutesOnBothAtOneTick)
 {
     Machine& host = *m_Host;
@@ -211,7 +236,7 @@ TEST_F(GameNetworkTest, AClientCommandReturnsInTheHostTurnAndExecutesOnBothAtOne
         EXPECT_EQ(clump.executeTick, 1);
         ASSERT_EQ(clump.commands.Size(), 1);
         EXPECT_EQ(clump.commands[0]->GetCommandId(), CommandID::SET_CAPITAL_SHIPS_STOP);
-        EXPECT_EQ(clump.commands[0]->GetSenderPlayerIndex(), 1) << "the connection's player";
+        EXPECT_EQ(clump.commands[0]->GetSenderPlayerIndex(), 2) << "the player of the connection's seat";
     }
     for (int i = 0; i < 3; ++i)
     {
@@ -235,7 +260,7 @@ TEST_F(GameNetworkTest, TheHostDropsAClientCommandThatNamesAnotherSender)
     client.player.playerIndex = 0;
     SetCapitalShipsStopCommand forged;
     client.game.GetCommandSystem().SendCommand(forged);
-    client.player.playerIndex = 1;
+    client.player.playerIndex = 2;
     SetCapitalShipsStopCommand honest;
     client.game.GetCommandSystem().SendCommand(honest);
     const int bothSizes = client.game.GetCommandSystem().GetBytesSent();
@@ -246,7 +271,7 @@ TEST_F(GameNetworkTest, TheHostDropsAClientCommandThatNamesAnotherSender)
     SendHostTurn();
     const CommandSystem::SimulationCommandClump& clump = client.game.GetCommandSystem().GetClump(0);
     ASSERT_EQ(clump.commands.Size(), 1);
-    EXPECT_EQ(clump.commands[0]->GetSenderPlayerIndex(), 1);
+    EXPECT_EQ(clump.commands[0]->GetSenderPlayerIndex(), 2);
 }
 
 // Takes what a command system sends to its host.
@@ -261,7 +286,7 @@ public:
     std::vector<unsigned char> bytes;
 };
 
-TEST_F(GameNetworkTest, AConnectionWhosePlayerHoldsNoSlotSpeaksForNobody)
+TEST_F(GameNetworkTest, AConnectionWhosePlayerHoldsNoSeatSpeaksForNobody)
 {
     Machine& host = *m_Host;
     Machine& client = *m_Client;
@@ -273,22 +298,26 @@ TEST_F(GameNetworkTest, AConnectionWhosePlayerHoldsNoSlotSpeaksForNobody)
     client.game.GetCommandSystem().SetTransport(&client.game);
     ASSERT_FALSE(captured.bytes.empty());
 
+    // The client leaves the lobby and joins again under its seat's name, which gives it that seat back.
+    const std::wstring seatName = host.game.GetSlotName(2);
     struct Case
     {
         const wchar_t* what;
-        int slotId;
+        std::function<void()> change;
         int pending;
     };
     const Case cases[] = {
-        {L"the player left the player setup", GameProtocol::INVALID_PLAYER_ID, 0},
-        {L"the player holds its slot", clientId, 1},
+        {L"the player left the lobby", [&]() { host.game.FreeSlotOfPlayer(clientId); }, 0},
+        {L"the player joined again",
+         [&]() { host.game.FillJoinedPlayerSlot(clientId, seatName.c_str(), false, 0, 0, 0); }, 1},
     };
     for (const Case& c : cases)
     {
-        host.game.slotIds[1] = c.slotId;
+        c.change();
         host.game.ReceiveGameData(captured.bytes.data(), static_cast<int>(captured.bytes.size()), clientId, true);
         EXPECT_EQ(host.game.GetCommandSystem().GetPendingCommandCount(), c.pending) << c.what;
     }
+    EXPECT_EQ(host.game.GetSlotNetworkId(2), clientId);
 }
 
 } // namespace GameNetworkTestSupport
