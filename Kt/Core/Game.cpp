@@ -515,10 +515,10 @@ void Game::ReceiveGameData(const void* data, int size, int senderPlayerNetworkId
     m_pCommandSystem->ReceiveCommandData(bytes, size, CommandLink::FromClient(playerIndex, isHostOwnClient));
 }
 
-void Game::SendUpdateGameServerMigrationCommand(const GameServerMigration&)
+void Game::SendUpdateGameServerMigrationCommand(const GameServerMigration& migration)
 {
-    // The command's migration block carries nothing until its payload type is the migration record.
     UpdateGameServerMigrationCommand command;
+    command.migration = migration;
     m_pCommandSystem->SendCommand(command);
 }
 

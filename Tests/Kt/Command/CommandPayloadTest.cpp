@@ -4,6 +4,7 @@
 #include "Kt/Command/Types/PlayerChangeResourceCommand.h"
 #include "Kt/Command/Types/SetGalaxyCreationInfoCommand.h"
 #include "Kt/Command/Types/StartGameCommand.h"
+#include "Kt/Command/Types/UpdateGameServerMigrationCommand.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -77,6 +78,12 @@ TEST(CommandPayloadTest, LobbyBlocksCrossTheWireWhole)
     setupType.gameOptions.researchSpeed = GamePace::Slow;
     setupType.gameOptions.diplomaticVictoryEnabled = true;
     ExpectCrossesWhole(setupType);
+
+    UpdateGameServerMigrationCommand migration;
+    migration.migration.oldServerPlayerNetworkId = 1;
+    migration.migration.newServerPlayerNetworkId = 4;
+    migration.migration.newServerAddress = IpAddressAndPort(0x7F000001u, 6112);
+    ExpectCrossesWhole(migration);
 
     StartGameCommand received;
     const std::vector<unsigned char> bytes = WireBytes(start);
