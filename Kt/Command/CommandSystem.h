@@ -16,6 +16,7 @@ namespace Yarv
 class CheckSumSystem;
 class Command;
 class Galaxy;
+class Game;
 
 // Carries every command from the machine that sends it to the machines that execute it.
 //
@@ -56,6 +57,9 @@ public:
         virtual bool IsIgnoringPredictions() const { return false; }
         // A server migration has started in this game (network system).
         virtual bool HasServerMigrationStarted() const { return false; }
+        // The game whose lobby, turn and chat commands execute here; null where no game answers
+        // (those commands then change nothing).
+        virtual Game* GetGame() const { return nullptr; }
     };
 
     struct CommandHeader : public Archivable
@@ -142,6 +146,11 @@ public:
     // The command system whose command is executing, for commands that act on it (a turn adds
     // its clump); null outside execution.
     static CommandSystem* GetExecuting() { return s_pExecuting; }
+    // The game of the executing command system, null when none answers.
+    static Game* GetExecutingGame()
+    {
+        return s_pExecuting != nullptr ? s_pExecuting->m_pEnvironment->GetGame() : nullptr;
+    }
 
     // Room reserved for the clumps of a game.
     static constexpr int RESERVED_CLUMPS = 10000;

@@ -122,11 +122,16 @@ void CheckSumSystem::SaveEventSnapshot(const wchar_t* name, const wchar_t* event
     WriteSnapshot(fileName, galaxy, nullptr);
 }
 
+int32_t CheckSumSystem::Source::GetLastReportableTick() const
+{
+    return g_TimeSystem.GetTick();
+}
+
 bool CheckSumSystem::ReportClientCheckSum(int32_t tick, int32_t playerIndex, int32_t checkSum)
 {
     // A report names its tick; a peer could name any, so only periods this host has reached are
     // taken, and the list grows no further than the game has run.
-    if (tick < 0 || tick > g_TimeSystem.GetTick() || tick % REPORT_PERIOD != 0)
+    if (tick < 0 || tick > m_pSource->GetLastReportableTick() || tick % REPORT_PERIOD != 0)
     {
         LOG(L"CheckSumSystem: a report of player %d for tick %d: refused.\n", playerIndex, tick);
         return false;

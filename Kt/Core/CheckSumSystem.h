@@ -48,6 +48,8 @@ public:
         // Another instance of the program was running at start-up.
         virtual bool IsSecondInstance() const { return false; }
         virtual void PostHudNotice(const wchar_t* text) const {}
+        // The last tick a peer can have reached: no report may name a later one.
+        virtual int32_t GetLastReportableTick() const;
     };
 
     static constexpr int REPORT_PERIOD = 100;

@@ -11,9 +11,16 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/ChangeClientPlayerSetupTypeCommand.h"
+#include "Kt/Command/Types/ChangePlayerSetupSlotCommand.h"
 #include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
+#include "Kt/Command/Types/SaveGameCommand.h"
+#include "Kt/Command/Types/SimulationUpdatedCommand.h"
+#include "Kt/Command/Types/TogglePausedMessageCommand.h"
 #include "Kt/Command/Types/UpdateGameServerMigrationCommand.h"
+#include "Kt/Command/Types/UpdatePlayerClientInfoCommand.h"
 #include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameSetup.h"
@@ -27,7 +34,9 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -49,15 +58,10 @@ const wchar_t* const TICK_STEP_NAMES[] = {
 };
 static_assert(sizeof(TICK_STEP_NAMES) / sizeof(TICK_STEP_NAMES[0]) == static_cast<int>(SimulationTickStep::COUNT));
 
-// What the checksums read of the game. The galaxy's own checksum, its breakdown and the save body
-// join here with the galaxy's save block.
-class GameCheckSumSource : public CheckSumSystem::Source
+int GetIntSetting(int index, int fallback)
 {
-public:
-    int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
-};
-
-GameCheckSumSource s_GameCheckSumSource;
+    return Settings::IsSetup() ? Settings::GetInt(index) : fallback;
+}
 
 // The stand-in mesh that replaces every mesh under the setting "MeshMock": its size, and points
 // named as the hangar and weapon code look for them (weapon points are "Weapon-" and the index of
@@ -81,6 +85,46 @@ bool IsUserInterfacePredictionDisabled()
 }
 
 } // namespace
+
+// What the command system asks of the game: the local player, the migration and the turns.
+class Game::CommandEnvironment : public CommandSystem::Environment
+{
+public:
+    explicit CommandEnvironment(Game& game) : m_Game(game) {}
+
+    int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
+    // The record system answers whether a record plays back here.
+    bool IsServerMigrating() const override { return m_Game.GetNetworkSystem().IsMigrating(); }
+    int GetReleasedTicksNotRun() const override { return m_Game.m_ServerUpdateState.ticksQueued; }
+    void OnHostTurnExecuted() override { m_Game.AddReleasedTicks(); }
+    bool HasServerMigrationStarted() const override { return m_Game.GetNetworkSystem().GetMigration().hasStarted; }
+    Game* GetGame() const override { return &m_Game; }
+
+private:
+    Game& m_Game;
+};
+
+// What the checksums read of the game. The galaxy's own checksum, its breakdown and the save body
+// join here with the galaxy's save block.
+class Game::CheckSumSource : public CheckSumSystem::Source
+{
+public:
+    explicit CheckSumSource(Game& game) : m_Game(game) {}
+
+    int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
+    int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
+    void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
+    // A machine runs no tick the host has not released, and the host may be behind its clients.
+    int32_t GetLastReportableTick() const override
+    {
+        const int32_t tick = g_TimeSystem.GetTick();
+        const int32_t released = m_Game.m_ServerUpdateState.totalReleasedTicks;
+        return released > tick ? released : tick;
+    }
+
+private:
+    Game& m_Game;
+};
 
 const wchar_t* GetSimulationTickStepName(SimulationTickStep step)
 {
@@ -141,13 +185,17 @@ Game::Game()
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
       m_TickTimer(false)
 {
+    m_pCommandEnvironment = new CommandEnvironment(*this);
+    m_pCheckSumSource = new CheckSumSource(*this);
+    m_pCommandSystem->SetEnvironment(m_pCommandEnvironment);
     m_pGameSetup = new GameSetup(*m_pNetworkSystem, *this);
+    m_pGameSetup->SetGame(this);
     m_pCommandSystem->SetTransport(this);
     m_pGalaxy = new Galaxy(*m_pEntityPool);
     m_pGalaxy->SetGame(this);
     m_pCommandSystem->SetCheckSumSystem(m_pCheckSumSystem);
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
-    m_pCheckSumSystem->SetSource(&s_GameCheckSumSource);
+    m_pCheckSumSystem->SetSource(m_pCheckSumSource);
     m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
 }
 
@@ -170,8 +218,12 @@ Game::~Game()
     m_pGameEventSystem = nullptr;
     delete m_pGameEventEnvironment;
     m_pGameEventEnvironment = nullptr;
+    m_pCheckSumSystem->SetSource(nullptr);
+    m_pCommandSystem->SetEnvironment(nullptr);
     delete m_pCheckSumSystem;
     delete m_pCommandSystem;
+    delete m_pCheckSumSource;
+    delete m_pCommandEnvironment;
     delete m_pGalaxy;
     m_pGalaxy = nullptr;
     delete m_pEntityPool;
@@ -324,10 +376,308 @@ void Game::UpdateSimulation()
     }
     m_pNetworkSystem->SimulationTick();
     // The achievements' update stands here.
-    // A migrating game runs its released ticks here instead.
-    // The host's turn stands here.
-    // A connected game client runs the ticks that the host released here instead.
-    UpdateSinglePlayerSimulation();
+    if (m_pNetworkSystem->IsMigrating())
+    {
+        UpdateMigrationSimulation();
+        return;
+    }
+    if (IsServerSetup())
+    {
+        UpdateServerTurn();
+    }
+    if (IsClientConnected())
+    {
+        UpdateClientSimulation();
+    }
+    else
+    {
+        UpdateSinglePlayerSimulation();
+    }
+}
+
+void Game::FillSeats(ServerUpdateState::Seats& seats)
+{
+    for (int slot = 0; slot < ServerUpdateState::PLAYER_COUNT; ++slot)
+    {
+        const int networkId = GetSlotNetworkId(slot);
+        const bool hasNetworkPlayer = networkId != GameProtocol::INVALID_PLAYER_ID;
+        seats[slot].isConnectedHuman = hasNetworkPlayer && GetSlotStatus(slot) == SLOT_HUMAN;
+        seats[slot].latency = hasNetworkPlayer ? m_pNetworkSystem->GetGameServer().GetPlayerLatency(networkId) : 0.0f;
+    }
+}
+
+void Game::UpdateServerTurn()
+{
+    ServerUpdateState::Seats seats;
+    FillSeats(seats);
+    ServerUpdateState& state = m_ServerUpdateState;
+    state.isAnyPlayerLagging = ServerUpdateState::RunLagTest(
+        m_PlayerSimulations, seats, GetActivePlayerIndex(),
+        GetIntSetting(SettingIndex::LaggingPlayersToleranceForDropping, 500), state.isAnyPlayerLagging);
+
+    const double now = g_TimeSystem.GetRealTime();
+    if (now > state.nextClientInfoTime)
+    {
+        for (int slot = 0; slot < ServerUpdateState::PLAYER_COUNT; ++slot)
+        {
+            const int networkId = GetSlotNetworkId(slot);
+            if (networkId == GameProtocol::INVALID_PLAYER_ID)
+            {
+                continue;
+            }
+            const PlayerSimulation& player = m_PlayerSimulations[slot];
+            UpdatePlayerClientInfoCommand command;
+            command.playerIndex = slot;
+            command.clientInfo.averageTickUpdateTime = player.simulationUpdateTime;
+            command.clientInfo.isLagging = player.isLagging;
+            command.clientInfo.isMigrating = m_pNetworkSystem->IsPlayerMigrating(networkId);
+            command.clientInfo.latency = seats[slot].latency;
+            command.clientInfo.lastKnownTick = player.lastKnownTick;
+            // The player's user-action statistic fills userActionCount here.
+            command.clientInfo.userActionCount = player.clientInfo.userActionCount;
+            m_pCommandSystem->SendCommand(command);
+        }
+        state.nextClientInfoTime = now + ServerUpdateState::CLIENT_INFO_PERIOD_SECONDS;
+    }
+
+    const int target = ServerUpdateState::GetHostTurnTickTarget(m_PlayerSimulations, seats);
+    if (!m_IsMultiPlayerPaused && state.ticksQueued <= target && !state.isAnyPlayerLagging)
+    {
+        m_pCommandSystem->SendHostTurn();
+    }
+}
+
+int Game::GetHostTurnTickTarget()
+{
+    ServerUpdateState::Seats seats;
+    FillSeats(seats);
+    return ServerUpdateState::GetHostTurnTickTarget(m_PlayerSimulations, seats);
+}
+
+void Game::UpdateClientSimulation()
+{
+    ServerUpdateState& state = m_ServerUpdateState;
+    const int ticks = ServerUpdateState::GetClientTicksPerUpdate(state.ticksQueued);
+    if (ticks == 0)
+    {
+        ++state.waitCounter;
+        if (state.waitCounter > ServerUpdateState::WAIT_NOTICE_UPDATES && !state.isWaitNoticeShown)
+        {
+            ShowNetworkStatusPage();
+            state.isEscapeMenuOpenedByWait = true;
+            state.isWaitNoticeShown = true;
+        }
+        state.history.Add(ServerUpdateState::HISTORY_WAITED);
+    }
+    else
+    {
+        if (state.isEscapeMenuOpenedByWait)
+        {
+            // The escape menu that the wait opened is hidden here.
+            state.isEscapeMenuOpenedByWait = false;
+        }
+        state.hasRunTick = true;
+        state.waitCounter = 0;
+        state.history.Add(ticks == 1 ? ServerUpdateState::HISTORY_ONE_TICK : ServerUpdateState::HISTORY_TWO_TICKS);
+    }
+    state.ticksQueued -= ticks;
+    ASSERT_TEXT(state.ticksQueued >= 0, L"serverUpdateTicksQueued >= 0");
+    for (int i = 0; i < ticks; ++i)
+    {
+        RunClientTick();
+    }
+}
+
+void Game::RunClientTick()
+{
+    const int tick = g_TimeSystem.GetTick();
+    const int playerIndex = GetActivePlayerIndex();
+    if (tick % ServerUpdateState::REPORT_PERIOD_TICKS == 0 && PlayerSystem::IsNormalPlayerIndex(playerIndex))
+    {
+        SimulationUpdatedCommand report;
+        report.playerIndex = playerIndex;
+        report.gameTimeTick = tick;
+        report.checkSum = m_pCheckSumSystem->GetCachedCheckSum();
+        report.simulationUpdateTime = m_TickTimeHistory.GetAverage();
+        // The local player's user-action statistic fills userActionCount here.
+        report.userActionCount = 0.0f;
+        m_pCommandSystem->SendCommand(report);
+    }
+    m_TickTimeHistory.tickStartTime = g_TimeSystem.GetRealTime();
+    SimulationTick();
+    m_TickTimeHistory.Add(static_cast<float>(g_TimeSystem.GetRealTime() - m_TickTimeHistory.tickStartTime));
+}
+
+void Game::UpdateMigrationSimulation()
+{
+    if (m_ServerUpdateState.ticksQueued > 0)
+    {
+        LOG(L"doing migration simulation update.\n");
+        --m_ServerUpdateState.ticksQueued;
+        SimulationTick();
+    }
+}
+
+void Game::AddReleasedTicks()
+{
+    m_ServerUpdateState.AddReleasedTicks();
+}
+
+void Game::ReportClientTick(int playerIndex, int tick, float updateTime)
+{
+    if (PlayerSystem::IsNormalPlayerIndex(playerIndex))
+    {
+        m_PlayerSimulations[playerIndex].ReportTick(g_TimeSystem.GetTick(), tick, updateTime);
+    }
+}
+
+void Game::ResetTurnState()
+{
+    m_ServerUpdateState.Reset();
+    m_TickTimeHistory.Clear();
+    for (int i = 0; i < ServerUpdateState::PLAYER_COUNT; ++i)
+    {
+        m_PlayerSimulations[i].Reset();
+    }
+}
+
+int Game::GetActivePlayerIndex() const
+{
+    if (m_IsGameCreated)
+    {
+        const int playerIndex = m_pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+        if (playerIndex != -1)
+        {
+            return playerIndex;
+        }
+    }
+    // A game started without a lobby (tests, tools) plays as the first seat.
+    const int slot = GetLocalSlot();
+    return slot == -1 && !IsClientConnected() ? 0 : slot;
+}
+
+void Game::ToggleIsMultiPlayerPaused(int playerIndex)
+{
+    if (m_pCheckSumSystem->IsSyncLogOpen())
+    {
+        wchar_t line[64];
+        String::Format(StringBuffer(line, 64), L"ToggleIsMultiPlayerPaused: GameTimeTick:%d\n", g_TimeSystem.GetTick());
+        m_pCheckSumSystem->WriteToSyncLog(line);
+    }
+    ASSERT_TEXT(IsServerSetup(), L"g_Game.networkSystem->GetGameServer().IsSetup()");
+    if (!IsServerSetup() || !PlayerSystem::IsNormalPlayerIndex(playerIndex))
+    {
+        return;
+    }
+    TogglePausedMessageCommand message;
+    message.playerIndex = playerIndex;
+    if (m_IsMultiPlayerPaused)
+    {
+        m_IsMultiPlayerPaused = false;
+        message.isPaused = false;
+        message.remainingPauseCount = 0;
+    }
+    else
+    {
+        const int remaining = GetIntSetting(SettingIndex::MultiPlayerMaxPauseCount, 10) - m_PausesUsed[playerIndex];
+        if (remaining <= 0)
+        {
+            LOG(L"Game: player %d has used all %d pauses: the pause is refused.\n", playerIndex,
+                m_PausesUsed[playerIndex]);
+            return;
+        }
+        ++m_PausesUsed[playerIndex];
+        m_IsMultiPlayerPaused = true;
+        message.isPaused = true;
+        message.remainingPauseCount = remaining;
+    }
+    m_pCommandSystem->SendCommand(message);
+}
+
+void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup)
+{
+    if (m_IsSimulationStarted)
+    {
+        LOG(L"Game: a start-game command while a game runs: ignored.\n");
+        return;
+    }
+    const double startTime = g_TimeSystem.GetRealTime();
+    // The online service's chat channel is left, a timer starts and the front end leaves its
+    // screens here; then the loading screen starts with the picture of the local player's slot.
+    *m_pPlayerSetup = playerSetup;
+    m_pGameSetup->GetGalaxySetup() = galaxySetup;
+    if (!m_IsGameCreated)
+    {
+        CreateGame();
+    }
+    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(playerSetup);
+    m_pGalaxy->GetPlayerSystem().SetActivePlayerIndex(GetLocalSlot());
+    // The galaxy builds itself from this setup when the simulation starts.
+    m_pGalaxy->GetGalaxySetup() = galaxySetup;
+    // Two developer menu toggles are switched off and the listed meshes load here.
+    StartSimulation(randomSeed);
+    if (GetActivePlayerIndex() != -1)
+    {
+        // The local player's first planet is selected and the camera focused on it, the HUD shows,
+        // "LastUsedPlayerDefName" is stored and the tutorial script is built here.
+    }
+    m_pCheckSumSystem->OpenSyncLog();
+    // A connected client ends the loading screen at once; otherwise the galaxy's first update does.
+    LOG(L"StartGame took %.2f seconds.\n", g_TimeSystem.GetRealTime() - startTime);
+    LOG(L"- Loading Meshes: %.2f\n", 0.0);
+    LOG(L"- Creating Mesh RenderInfo: %.2f\n", 0.0);
+    LOG(L"- Loading Textures: %.2f\n", 0.0);
+}
+
+bool Game::SaveGame(const wchar_t* fileName)
+{
+    if (fileName == nullptr || !GameSetup::IsBareFileName(fileName))
+    {
+        LOG(L"Game: a save under a name that is no bare file name: refused.\n");
+        return false;
+    }
+    if (!m_IsSimulationStarted)
+    {
+        return false;
+    }
+    m_LastSavedGameName = fileName;
+    // Placeholder: the save system writes the game under this name with the current save type.
+    LOG(L"Game: the game is saved as \"%s\" here.\n", fileName);
+    return true;
+}
+
+const wchar_t* Game::GetLastSavedGameName() const
+{
+    return m_LastSavedGameName.GetText();
+}
+
+void Game::SendLobbyToClients()
+{
+    // The host's settings first: a client checks its own identity against them before it takes
+    // the seats.
+    ChangeClientPlayerSetupTypeCommand setupType;
+    setupType.hostPlayerSetupType = m_pPlayerSetup->type;
+    setupType.hostExeInfo =
+        HostExeInfo(m_pGameSetup->GetLocalExeStats(), m_pGameSetup->GetGalaxySetup().savedGameFileName.GetText());
+    setupType.gameOptions = m_pGameSetup->GetGalaxySetup().gameOptions;
+    m_pCommandSystem->SendCommand(setupType);
+    for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
+    {
+        SendLobbySlot(slot);
+    }
+}
+
+void Game::SendLobbySlot(int slot)
+{
+    ChangePlayerSetupSlotCommand command;
+    command.playerIndex = slot;
+    command.slot = m_pPlayerSetup->GetSlot(slot);
+    m_pCommandSystem->SendCommand(command);
+}
+
+int Game::GetPausesUsed(int playerIndex) const
+{
+    return PlayerSystem::IsNormalPlayerIndex(playerIndex) ? m_PausesUsed[playerIndex] : 0;
 }
 
 void Game::UpdateSinglePlayerSimulation()
@@ -348,7 +698,10 @@ void Game::UpdateSinglePlayerSimulation()
     {
         // An escape menu that the client wait opened is hidden again here.
         SimulationTick();
-        // One released tick of the server update state is taken here.
+        if (m_ServerUpdateState.ticksQueued > 0)
+        {
+            --m_ServerUpdateState.ticksQueued;
+        }
         m_pCommandSystem->FlushPendingCommands();
     }
     // The per-step screenshot is taken here.
@@ -388,7 +741,10 @@ void Game::ReleaseGame(bool keepStats)
     m_PauseCount = 0;
     m_SingleStepCount = 0;
     m_IsMultiPlayerPaused = false;
-    m_PausesUsed = 0;
+    for (int i = 0; i < ServerUpdateState::PLAYER_COUNT; ++i)
+    {
+        m_PausesUsed[i] = 0;
+    }
     // The game setup is reset here.
     if (m_IsSimulationStarted)
     {
@@ -433,12 +789,15 @@ void Game::StopSimulation(bool keepStats)
     m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
     m_IsSimulationStarted = false;
-    // The server update state and the tick-time history are reset here.
+    ResetTurnState();
 }
 
 bool Game::IsPaused() const
 {
-    // A connected game client answers with the multiplayer pause flag here instead.
+    if (IsClientConnected())
+    {
+        return m_IsMultiPlayerPaused;
+    }
     return m_PauseCount > 0;
 }
 
@@ -609,13 +968,19 @@ void Game::FillJoinedPlayerSlot(int playerNetworkId, const wchar_t* name, bool f
         return;
     }
     m_pPlayerSetup->OnPlayerJoined(name, flag, playerNetworkId, themeIndex, pictureIndex, colorIndex);
-    // Placeholder: the host's settings and every seat go to the clients with the setup commands here.
+    if (!m_IsSimulationStarted && IsServerSetup())
+    {
+        SendLobbyToClients();
+    }
 }
 
 void Game::FreeSlotOfPlayer(int playerNetworkId)
 {
-    m_pPlayerSetup->OnPlayerLeft(playerNetworkId);
-    // Placeholder: the freed seat goes to the clients with a setup command here.
+    const int slot = m_pPlayerSetup->OnPlayerLeft(playerNetworkId);
+    if (!m_IsSimulationStarted && IsServerSetup() && slot >= 0 && slot < PlayerSetup::SLOT_COUNT)
+    {
+        SendLobbySlot(slot);
+    }
 }
 
 void Game::ResetPlayerSetup()

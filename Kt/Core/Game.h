@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Engine/Core/Core.h"
+#include "Engine/String/FixedString.h"
 #include "Kt/Command/CommandTransport.h"
 #include "Kt/Core/NetworkGameServices.h"
+#include "Kt/Core/ServerUpdateState.h"
 
 #include <cstdint>
 
@@ -16,6 +18,7 @@ class EntityPool;
 class EntitySystem;
 class Galaxy;
 class GalaxyScenarioDef;
+class GalaxySetup;
 class GameEventGameEnvironment;
 class GameEventSystem;
 class GameSetup;
@@ -68,6 +71,11 @@ public:
     // While paused, lets one more tick run.
     void RequestSingleStep();
     void SetIsMultiPlayerPaused(bool isPaused) { m_IsMultiPlayerPaused = isPaused; }
+    bool IsMultiPlayerPaused() const { return m_IsMultiPlayerPaused; }
+    // On the host, a player's pause request: a pause runs until any player asks again, and each
+    // player may pause the game "MultiPlayerMaxPauseCount" times.
+    void ToggleIsMultiPlayerPaused(int playerIndex);
+    int GetPausesUsed(int playerIndex) const;
 
     // One entry up or down the list of speeds, clamped to it; a speed off the list stays.
     void ChangeGameSpeed(bool faster);
@@ -77,6 +85,32 @@ public:
     // One simulation step of an update, and the tick it runs.
     void UpdateSimulation();
     void SimulationTick();
+
+    // Lockstep turns. The host releases ticks in turns; every connected machine runs them at a
+    // pace that keeps it close behind, and reports its progress and checksum.
+    void UpdateServerTurn();
+    void UpdateClientSimulation();
+    void UpdateMigrationSimulation();
+    // A host turn executed on this machine.
+    void AddReleasedTicks();
+    int GetHostTurnTickTarget();
+    // On the host, a player's progress report.
+    void ReportClientTick(int playerIndex, int tick, float updateTime);
+    ServerUpdateState& GetServerUpdateState() { return m_ServerUpdateState; }
+    const TickTimeHistory& GetTickTimeHistory() const { return m_TickTimeHistory; }
+    // What this machine knows of a player's machine; index 0 to 9.
+    PlayerSimulation& GetPlayerSimulation(int playerIndex) { return m_PlayerSimulations[playerIndex]; }
+    // The local player: the galaxy's once a game runs, else this machine's seat.
+    int GetActivePlayerIndex() const;
+
+    // The start-game command on every machine: the game is created and its simulation started
+    // from the host's setups.
+    void StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
+    // The save command: every machine saves the game under a bare file name, with the save type of
+    // the current game. False when nothing was saved.
+    bool SaveGame(const wchar_t* fileName);
+    // The name of the last save asked of this machine, empty before any.
+    const wchar_t* GetLastSavedGameName() const;
 
     // Simulated seconds since the last drawn frame.
     float GetSimulatedSeconds() const { return m_SimulatedSeconds; }
@@ -133,6 +167,12 @@ public:
 
 private:
     void UpdateSinglePlayerSimulation();
+    void RunClientTick();
+    void FillSeats(ServerUpdateState::Seats& seats);
+    // The host tells every client its settings and the lobby's seats.
+    void SendLobbyToClients();
+    void SendLobbySlot(int slot);
+    void ResetTurnState();
     // Data files that reload when they change while the game runs.
     void RegisterWatchedFiles();
 
@@ -150,7 +190,15 @@ private:
     int32_t m_ScreenshotCounter = 0;
     int32_t m_PauseTick = 0;
     bool m_IsMultiPlayerPaused = false;
-    int32_t m_PausesUsed = 0;
+    FixedArray<int32_t, ServerUpdateState::PLAYER_COUNT> m_PausesUsed;
+    ServerUpdateState m_ServerUpdateState;
+    TickTimeHistory m_TickTimeHistory;
+    ServerUpdateState::Players m_PlayerSimulations;
+    // What the command system and the checksums ask of this game.
+    class CommandEnvironment;
+    class CheckSumSource;
+    CommandEnvironment* m_pCommandEnvironment = nullptr;
+    CheckSumSource* m_pCheckSumSource = nullptr;
     int32_t m_GameSpeed = 1;
     Galaxy* m_pGalaxy;
     CommandSystem* m_pCommandSystem;
@@ -162,6 +210,7 @@ private:
     NetworkSystem* m_pNetworkSystem;
     GameSetup* m_pGameSetup;
     PlayerSetup* m_pPlayerSetup;
+    FixedString<260> m_LastSavedGameName;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -6,9 +6,14 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Network/IgnoreSystem.h"
 #include "Engine/String/String.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/StartGameCommand.h"
 #include "Kt/Core/ExeStats.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/NetworkGameServices.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
 
 namespace Yarv
 {
@@ -29,9 +34,90 @@ int GetIndexSetting(int index)
 } // namespace
 
 GameSetup::GameSetup(NetworkSystem& networkSystem, NetworkGameServices& services)
-    : m_NetworkSystem(networkSystem), m_Services(services)
+    : m_NetworkSystem(networkSystem), m_Services(services), m_pGalaxySetup(new GalaxySetup())
 {
     m_NetworkSystem.SetGameSetup(this);
+}
+
+GameSetup::~GameSetup()
+{
+    delete m_pGalaxySetup;
+}
+
+void GameSetup::StartGameWithSetups(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup)
+{
+    *m_pGalaxySetup = galaxySetup;
+    if (m_pGame != nullptr)
+    {
+        m_pGame->GetPlayerSetup() = playerSetup;
+    }
+    StartGame();
+}
+
+bool GameSetup::CanStartGame() const
+{
+    return m_pGame != nullptr && m_pGame->GetPlayerSetup().CanStartGame();
+}
+
+bool GameSetup::StartGame()
+{
+    LOG(L"Starting Game...\n");
+    ASSERT_TEXT(CanStartGame(), L"CanStartGame()");
+    if (!CanStartGame())
+    {
+        return false;
+    }
+    // The player setup is prepared for the start and the front end hides here.
+    StartGameCommand command;
+    // Any seed will do as long as every machine gets the same one; it comes with the command.
+    command.randomStreamSeed = g_Core.GetNonDeterministicRandomStream().GetInt(1, 0x7FFFFFFE);
+    command.galaxySetup = *m_pGalaxySetup;
+    command.playerSetup = m_pGame->GetPlayerSetup();
+    m_pGame->GetCommandSystem().SendCommand(command);
+    // The player setup learns that the game is under way and the online service gets the custom
+    // game's status here.
+    return true;
+}
+
+void GameSetup::QuitToFrontEnd()
+{
+    StopGame();
+    if (m_pGame != nullptr && m_pGame->IsGameCreated())
+    {
+        m_pGame->ReleaseGame(false);
+    }
+    // The HUD hides and the front end's root window shows here.
+    if (m_pGalaxySetup->isPreview || m_pGalaxySetup->tutorialType != -1)
+    {
+        // The online-service lobby opens instead while its client is logged in.
+        m_Services.ShowFrontEndScreen(SCREEN_SINGLE_PLAYER_SETUP);
+    }
+}
+
+void GameSetup::OpenSinglePlayerLobby(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup)
+{
+    *m_pGalaxySetup = galaxySetup;
+    if (m_pGame != nullptr)
+    {
+        m_pGame->GetPlayerSetup() = playerSetup;
+    }
+    m_Services.ShowFrontEndScreen(SCREEN_SINGLE_PLAYER_LOBBY);
+}
+
+void GameSetup::SetGalaxyCreationInfo(const GalaxySetup& galaxySetup, int scenarioFileChecksum)
+{
+    ASSERT_TEXT(!m_NetworkSystem.GetGameServer().IsSetup(), L"!g_Game.networkSystem->GetGameServer().IsSetup()");
+    if (m_NetworkSystem.GetGameServer().IsSetup())
+    {
+        return;
+    }
+    *m_pGalaxySetup = galaxySetup;
+    if (m_pGame != nullptr)
+    {
+        m_pGame->GetPlayerSetup().scenarioFileChecksum = scenarioFileChecksum;
+    }
+    // The scenario file system compares the host's scenario and its checksum with the local one
+    // here ("IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST", "IDS_GAMESERVERGALAXYSETUPNOTVALID").
 }
 
 void GameSetup::ShowNetworkError(const wchar_t* textId)

@@ -4,13 +4,16 @@
 #include "Engine/Network/IpAddressAndPort.h"
 #include "Engine/Network/SocketError.h"
 #include "Engine/String/FixedString.h"
+#include "Kt/Core/ExeStats.h"
 
 namespace Yarv
 {
 
+class Game;
+class GalaxySetup;
 class HostExeInfo;
+class PlayerSetup;
 class RandomStream;
-class ExeStats;
 class IgnoreSystem;
 class NetworkGameServices;
 class NetworkSystem;
@@ -35,6 +38,8 @@ public:
     // Front-end screens.
     enum Screen
     {
+        SCREEN_SINGLE_PLAYER_SETUP = 4,
+        SCREEN_SINGLE_PLAYER_LOBBY = 5,
         SCREEN_MULTIPLAYER_SETUP = 6,
         SCREEN_MULTIPLAYER_LOBBY = 7,
         SCREEN_ONLINE_LOBBY = 10,
@@ -45,6 +50,29 @@ public:
     static constexpr int MAX_FILE_NAME_LENGTH = 63;
 
     GameSetup(NetworkSystem& networkSystem, NetworkGameServices& services);
+    ~GameSetup();
+    GameSetup(const GameSetup&) = delete;
+    GameSetup& operator=(const GameSetup&) = delete;
+
+    // The game that starts and ends games; without it nothing starts.
+    void SetGame(Game* game) { m_pGame = game; }
+
+    // Starting and ending games. Single-player and network games start alike: the start-game
+    // command carries the setups and the seed to every machine (back to this one alone).
+    void StartGameWithSetups(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
+    bool CanStartGame() const;
+    // False when the lobby does not allow a start.
+    bool StartGame();
+    // Ends the running game and returns to the front end.
+    void QuitToFrontEnd();
+    void OpenSinglePlayerLobby(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
+
+    GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
+    // The host's galaxy setup reached this client: its scenario is checked against the local one.
+    void SetGalaxyCreationInfo(const GalaxySetup& galaxySetup, int scenarioFileChecksum);
+    // This machine's version text and checksums, compared with the host's at a join.
+    const ExeStats& GetLocalExeStats() const { return m_LocalExeStats; }
+    ExeStats& GetLocalExeStats() { return m_LocalExeStats; }
 
     // Hosting: the game server on the host port, then this machine's own client.
     bool HostGame(const wchar_t* gameName, const wchar_t* password, NetworkGameContext context,
@@ -106,6 +134,9 @@ private:
 
     NetworkSystem& m_NetworkSystem;
     NetworkGameServices& m_Services;
+    Game* m_pGame = nullptr;
+    GalaxySetup* m_pGalaxySetup;
+    ExeStats m_LocalExeStats;
     NetworkGameContext m_Context = NetworkGameContext::None;
     FixedString<256> m_Password;
     bool m_IsLeaving = false;

@@ -68,6 +68,11 @@ public:
     bool IsNewServer() const { return m_Migration.isMigrating && m_Migration.isNewServer; }
     bool IsWaitingForNewServer() const;
     bool CanPlayerRejoin(int playerNetworkId) const;
+    // A migration is under way and the player has not joined the new host yet.
+    bool IsPlayerMigrating(int playerNetworkId) const
+    {
+        return m_Migration.isMigrating && !IsJoinedToServer(playerNetworkId);
+    }
 
 private:
     class CustomGameClientImpl : public GameClientImpl

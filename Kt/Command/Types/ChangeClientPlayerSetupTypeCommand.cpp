@@ -2,6 +2,10 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameSetup.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 
 namespace Yarv
 {
@@ -23,6 +27,41 @@ void ChangeClientPlayerSetupTypeCommand::Save(Archive& archive) const
     archive.WriteInt(L"hostPlayerSetupType", hostPlayerSetupType);
     archive.WriteBlock(L"hostExeInfo", hostExeInfo);
     archive.WriteBlock(L"gameOptions", gameOptions);
+}
+
+PlayerSetupType::Enum ChangeClientPlayerSetupTypeCommand::GetClientSetupType(int32_t hostSetupType)
+{
+    switch (hostSetupType)
+    {
+        case PlayerSetupType::MultiPlayerLANHostSkirmish:
+            return PlayerSetupType::MultiPlayerLANClientSkirmish;
+        case PlayerSetupType::MultiPlayerLANHostLoadSavedGame:
+            return PlayerSetupType::MultiPlayerLANClientLoadSavedGame;
+        case PlayerSetupType::MultiPlayerQelHostSkirmish:
+            return PlayerSetupType::MultiPlayerQelClientSkirmish;
+        case PlayerSetupType::MultiPlayerQelHostLoadSavedGame:
+            return PlayerSetupType::MultiPlayerQelClientLoadSavedGame;
+        case PlayerSetupType::MultiPlayerQelHostMatchedGame:
+            return PlayerSetupType::MultiPlayerQelClientMatchedGame;
+        default:
+            return static_cast<PlayerSetupType::Enum>(hostSetupType);
+    }
+}
+
+void ChangeClientPlayerSetupTypeCommand::Execute(Galaxy*)
+{
+    Game* const game = CommandSystem::GetExecutingGame();
+    // The host sent it and holds all of it already.
+    if (game == nullptr || game->IsServerSetup())
+    {
+        return;
+    }
+    GameSetup& gameSetup = game->GetGameSetup();
+    gameSetup.GetGalaxySetup().gameOptions = gameOptions;
+    game->GetPlayerSetup().type = GetClientSetupType(hostPlayerSetupType);
+    hostExeInfo.ApplySettings();
+    // The save system answers whether the host's saved game is present here; a new game names none.
+    gameSetup.CheckHostIdentity(hostExeInfo, gameSetup.GetLocalExeStats(), [](const wchar_t*) { return true; });
 }
 
 } // namespace Yarv

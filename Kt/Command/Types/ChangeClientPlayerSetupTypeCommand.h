@@ -4,6 +4,7 @@
 #include "Kt/Command/CommandPayload.h"
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameOptions.h"
+#include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
 
@@ -18,6 +19,13 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // A client takes the host's options, setup type and settings, and checks that it runs
+    // the same game as the host.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
+
+    // The client's counterpart of a host's setup type; any other type stays.
+    static PlayerSetupType::Enum GetClientSetupType(int32_t hostSetupType);
 
     int32_t hostPlayerSetupType = -1;
     HostExeInfo hostExeInfo;

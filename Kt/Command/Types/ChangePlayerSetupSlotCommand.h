@@ -10,6 +10,9 @@ class ChangePlayerSetupSlotCommand : public PlayerSetupSlotCommandBase
 {
 public:
     ChangePlayerSetupSlotCommand();
+    // Every machine's lobby takes the host's seat.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
 };
 
 } // namespace Yarv

@@ -3,6 +3,9 @@
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -44,6 +47,22 @@ void InGameChatMessageCommand::Save(Archive& archive) const
         archive.WriteBool(SEND_TO_PLAYER_KEYS[i], sendToPlayer[i]);
     }
     archive.WriteInt(L"MessageType", messageType);
+}
+
+void InGameChatMessageCommand::Execute(Galaxy*)
+{
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game == nullptr)
+    {
+        return;
+    }
+    // A record played back with everything visible shows every message; the record system answers
+    // that here.
+    const int localPlayer = game->GetActivePlayerIndex();
+    if (PlayerSystem::IsNormalPlayerIndex(localPlayer) && sendToPlayer[localPlayer])
+    {
+        game->ShowChatMessage(game->GetSlotName(fromPlayer), message.GetText());
+    }
 }
 
 } // namespace Yarv

@@ -20,6 +20,8 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Shown on the machines of the players it is addressed to.
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = fromPlayer;

@@ -17,6 +17,8 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // The sender renames an entity it owns; any other is left alone.
+    void Execute(Galaxy* galaxy) override;
 
     int32_t entityID = -1;
     FixedString<25> newName;

@@ -5,6 +5,9 @@
 #include "Engine/String/String.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameSetup.h"
 
 namespace Yarv
 {
@@ -13,18 +16,7 @@ SaveGameCommand::SaveGameCommand() : Command(CommandID::SAVE_GAME) {}
 
 bool SaveGameCommand::IsBareFileName(const wchar_t* name)
 {
-    if (name[0] == 0 || String::IsEqual(name, L".") || String::IsEqual(name, L".."))
-    {
-        return false;
-    }
-    for (const wchar_t* p = name; *p != 0; ++p)
-    {
-        if (*p == L'/' || *p == L'\\' || *p == L':' || *p < 0x20)
-        {
-            return false;
-        }
-    }
-    return true;
+    return GameSetup::IsBareFileName(name);
 }
 
 void SaveGameCommand::Load(Archive& archive)
@@ -40,6 +32,16 @@ void SaveGameCommand::Load(Archive& archive)
 void SaveGameCommand::Save(Archive& archive) const
 {
     archive.WriteString(L"", fileName.GetText(), fileName.BUFFER_SIZE);
+}
+
+void SaveGameCommand::Execute(Galaxy*)
+{
+    Game* const game = CommandSystem::GetExecutingGame();
+    // The record system answers whether a record plays back here.
+    if (game != nullptr)
+    {
+        game->SaveGame(fileName.GetText());
+    }
 }
 
 } // namespace Yarv

@@ -12,10 +12,13 @@ class SaveGameCommand : public Command
 public:
     SaveGameCommand();
 
-    // The name comes from a peer and names a file: one that is not a bare file name (a separator,
-    // a "." or ".." of its own, empty) fails the stream and the command is dropped.
+    // The name comes from a peer and names a file: one that is not a bare file name (1 to 63
+    // characters without separators, "..", colons or control characters) fails the stream and the
+    // command is dropped.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Every machine saves the game under the name (none while a record plays back).
+    void Execute(Galaxy* galaxy) override;
 
     static bool IsBareFileName(const wchar_t* name);
 

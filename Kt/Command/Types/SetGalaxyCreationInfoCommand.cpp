@@ -2,6 +2,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameSetup.h"
 
 namespace Yarv
 {
@@ -18,6 +21,15 @@ void SetGalaxyCreationInfoCommand::Save(Archive& archive) const
 {
     archive.WriteBlock(L"galaxySetup", galaxySetup);
     archive.WriteInt(L"scenarioFileChecksum", scenarioFileChecksum);
+}
+
+void SetGalaxyCreationInfoCommand::Execute(Galaxy*)
+{
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game != nullptr && !game->IsServerSetup())
+    {
+        game->GetGameSetup().SetGalaxyCreationInfo(galaxySetup, scenarioFileChecksum);
+    }
 }
 
 } // namespace Yarv

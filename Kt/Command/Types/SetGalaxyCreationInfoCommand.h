@@ -17,6 +17,9 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // A client takes the host's galaxy setup and checks its scenario.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
 
     GalaxySetup galaxySetup;
     int32_t scenarioFileChecksum = 0;

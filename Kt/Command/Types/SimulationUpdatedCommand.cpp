@@ -4,6 +4,7 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/Game.h"
 
 namespace Yarv
 {
@@ -31,6 +32,12 @@ void SimulationUpdatedCommand::Save(Archive& archive) const
 void SimulationUpdatedCommand::Execute(Galaxy* galaxy)
 {
     CommandSystem* const commandSystem = CommandSystem::GetExecuting();
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game != nullptr)
+    {
+        game->ReportClientTick(playerIndex, gameTimeTick, simulationUpdateTime);
+        // Another player's user-action statistic takes userActionCount here.
+    }
     CheckSumSystem* const checkSumSystem = commandSystem != nullptr ? commandSystem->GetCheckSumSystem() : nullptr;
     if (checkSumSystem != nullptr)
     {

@@ -16,8 +16,7 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
-    // On the host: the checksum comparison. The client's pacing state and statistics join here
-    // with the turn logic.
+    // On the host: the player's progress for the turn pacing and its checksum for comparison.
     void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {

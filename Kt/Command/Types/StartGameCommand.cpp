@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
 
 namespace Yarv
 {
@@ -20,6 +22,15 @@ void StartGameCommand::Save(Archive& archive) const
     archive.WriteInt(L"randomStreamSeed", randomStreamSeed);
     archive.WriteBlock(L"galaxySetup", galaxySetup);
     archive.WriteBlock(L"playerSetup", playerSetup);
+}
+
+void StartGameCommand::Execute(Galaxy*)
+{
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game != nullptr)
+    {
+        game->StartGameFromSetups(randomStreamSeed, galaxySetup, playerSetup);
+    }
 }
 
 } // namespace Yarv

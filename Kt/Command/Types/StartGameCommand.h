@@ -18,6 +18,9 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Every machine starts the game from the host's setups.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
 
     int32_t randomStreamSeed = 0;
     GalaxySetup galaxySetup;

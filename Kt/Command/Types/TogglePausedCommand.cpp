@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
 
 namespace Yarv
 {
@@ -16,6 +18,15 @@ void TogglePausedCommand::Load(Archive& archive)
 void TogglePausedCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"playerIndex", playerIndex);
+}
+
+void TogglePausedCommand::Execute(Galaxy*)
+{
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game != nullptr)
+    {
+        game->ToggleIsMultiPlayerPaused(GetSenderPlayerIndex());
+    }
 }
 
 } // namespace Yarv

@@ -1,7 +1,12 @@
 #include "Kt/Command/Types/TogglePausedMessageCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
 
 namespace Yarv
 {
@@ -20,6 +25,29 @@ void TogglePausedMessageCommand::Save(Archive& archive) const
     archive.WriteBool(L"isPaused", isPaused);
     archive.WriteInt(L"playerIndex", playerIndex);
     archive.WriteInt(L"remainingPauseCount", remainingPauseCount);
+}
+
+void TogglePausedMessageCommand::Execute(Galaxy*)
+{
+    ASSERT_TEXT(playerIndex != -1, L"playerIndex != -1");
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game == nullptr)
+    {
+        return;
+    }
+    const wchar_t* const name = game->GetSlotName(playerIndex);
+    game->SetIsMultiPlayerPaused(isPaused);
+    wchar_t notice[512];
+    if (isPaused)
+    {
+        String::Format(StringBuffer(notice, 512), g_StringSystem.GetString(L"IDSNotifyIsMultiplayerPausedTrue"), name,
+                       remainingPauseCount);
+    }
+    else
+    {
+        String::Format(StringBuffer(notice, 512), g_StringSystem.GetString(L"IDSNotifyIsMultiplayerPausedFalse"), name);
+    }
+    game->PostNotice(notice);
 }
 
 } // namespace Yarv

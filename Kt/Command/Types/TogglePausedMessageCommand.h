@@ -16,6 +16,9 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Every machine pauses or resumes as the host decided, and tells who asked.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
 
     bool isPaused = false;
     int32_t playerIndex = -1;

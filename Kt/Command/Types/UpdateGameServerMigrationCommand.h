@@ -17,6 +17,10 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Every machine learns who hosts next; the network system checks it came from the
+    // current host.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
 
     GameServerMigration migration;
 };

@@ -1,7 +1,11 @@
 #include "Kt/Command/Types/UpdatePlayerClientInfoCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -18,6 +22,18 @@ void UpdatePlayerClientInfoCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"playerIndex", playerIndex);
     archive.WriteBlock(L"clientInfo", clientInfo);
+}
+
+void UpdatePlayerClientInfoCommand::Execute(Galaxy*)
+{
+    ASSERT_TEXT(playerIndex != -1, L"playerIndex != -1");
+    Game* const game = CommandSystem::GetExecutingGame();
+    if (game == nullptr || !PlayerSystem::IsNormalPlayerIndex(playerIndex) || !game->IsGameCreated())
+    {
+        return;
+    }
+    game->GetPlayerSimulation(playerIndex).clientInfo = clientInfo;
+    // Off the host, another player's user-action statistic takes userActionCount here.
 }
 
 } // namespace Yarv

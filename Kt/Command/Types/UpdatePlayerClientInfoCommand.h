@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kt/Command/Command.h"
-#include "Kt/Command/CommandPayload.h"
+#include "Kt/Player/PlayerClientInfo.h"
 
 #include <cstdint>
 
@@ -16,9 +16,12 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Every machine takes the host's view of the player's client.
+    void Execute(Galaxy* galaxy) override;
+    bool IsHostOnly() const override { return true; }
 
     int32_t playerIndex = -1;
-    UnbuiltPayloadBlock clientInfo;
+    PlayerClientInfo clientInfo;
 };
 
 } // namespace Yarv
