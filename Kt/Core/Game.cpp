@@ -114,12 +114,13 @@ public:
     int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
     int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
     void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
-    // A machine runs no tick the host has not released, and the host may be behind its clients.
+    // No machine runs a tick the host has not sent in a turn; the host's own simulation may be
+    // behind its clients'.
     int32_t GetLastReportableTick() const override
     {
         const int32_t tick = g_TimeSystem.GetTick();
-        const int32_t released = m_Game.m_ServerUpdateState.totalReleasedTicks;
-        return released > tick ? released : tick;
+        const int32_t sent = m_Game.m_ServerUpdateState.totalSentTicks;
+        return sent > tick ? sent : tick;
     }
 
 private:
@@ -444,6 +445,7 @@ void Game::UpdateServerTurn()
     if (!m_IsMultiPlayerPaused && state.ticksQueued <= target && !state.isAnyPlayerLagging)
     {
         m_pCommandSystem->SendHostTurn();
+        state.totalSentTicks += ServerUpdateState::TURN_TICKS;
     }
 }
 
@@ -1015,6 +1017,7 @@ void Game::ShowFrontEndScreen(int screen)
 
 void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)
 {
+    ++m_ShownChatMessageCount;
     LOG(L"Game: the chat lists show \"%s: %s\" here.\n", sender, text);
 }
 

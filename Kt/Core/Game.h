@@ -109,6 +109,8 @@ public:
     // The save command: every machine saves the game under a bare file name, with the save type of
     // the current game. False when nothing was saved.
     bool SaveGame(const wchar_t* fileName);
+    // Chat messages shown on this machine, for the network overlay.
+    int GetShownChatMessageCount() const { return m_ShownChatMessageCount; }
     // The name of the last save asked of this machine, empty before any.
     const wchar_t* GetLastSavedGameName() const;
 
@@ -211,6 +213,7 @@ private:
     GameSetup* m_pGameSetup;
     PlayerSetup* m_pPlayerSetup;
     FixedString<260> m_LastSavedGameName;
+    int32_t m_ShownChatMessageCount = 0;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;
 };

@@ -103,6 +103,8 @@ public:
 
     int32_t ticksQueued = 0;
     int32_t totalReleasedTicks = 0;
+    // On the host: ticks of the turns it has sent, which its own client may not have read yet.
+    int32_t totalSentTicks = 0;
     HistoryRing<int32_t, 100> history;
     int32_t waitCounter = 0;
     bool isAnyPlayerLagging = false;
