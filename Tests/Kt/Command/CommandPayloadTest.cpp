@@ -5,6 +5,7 @@
 #include "Kt/Command/Types/SetGalaxyCreationInfoCommand.h"
 #include "Kt/Command/Types/StartGameCommand.h"
 #include "Kt/Command/Types/UpdateGameServerMigrationCommand.h"
+#include "Kt/Command/Types/UpdatePlayerClientInfoCommand.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -84,6 +85,27 @@ TEST(CommandPayloadTest, LobbyBlocksCrossTheWireWhole)
     migration.migration.newServerPlayerNetworkId = 4;
     migration.migration.newServerAddress = IpAddressAndPort(0x7F000001u, 6112);
     ExpectCrossesWhole(migration);
+
+    UpdatePlayerClientInfoCommand clientInfo;
+    clientInfo.playerIndex = 6;
+    clientInfo.clientInfo.isLagging = true;
+    clientInfo.clientInfo.averageTickUpdateTime = 0.004f;
+    clientInfo.clientInfo.latency = 0.12f;
+    clientInfo.clientInfo.lastKnownTick = 9300;
+    clientInfo.clientInfo.userActionCount = 41.0f;
+    ExpectCrossesWhole(clientInfo);
+    {
+        const std::vector<unsigned char> infoBytes = WireBytes(clientInfo);
+        BitStreamArchive infoStream(infoBytes.data(), static_cast<int>(infoBytes.size()));
+        UpdatePlayerClientInfoCommand infoReceived;
+        infoReceived.Load(infoStream);
+        EXPECT_EQ(infoReceived.playerIndex, 6);
+        EXPECT_TRUE(infoReceived.clientInfo.isLagging);
+        EXPECT_FALSE(infoReceived.clientInfo.isMigrating);
+        EXPECT_EQ(infoReceived.clientInfo.latency, 0.12f);
+        EXPECT_EQ(infoReceived.clientInfo.lastKnownTick, 9300);
+        EXPECT_EQ(infoReceived.clientInfo.userActionCount, 41.0f);
+    }
 
     StartGameCommand received;
     const std::vector<unsigned char> bytes = WireBytes(start);
