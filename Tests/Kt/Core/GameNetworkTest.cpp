@@ -124,8 +124,8 @@ protected:
         client.game.GetGameSetup().JoinGame(L"", L"", false);
         ASSERT_TRUE(Run([&]() { return IsJoined(client); }));
 
-        // Placeholder for the setup commands, which do not execute on clients yet: the client's
-        // lobby takes the host's seats as they would bring them.
+        // These machines answer for their local player themselves, so the host's seat commands do
+        // not reach their games: the client's lobby takes the seats as those commands bring them.
         client.game.GetPlayerSetup().slots = hostSetup.slots;
         host.player.playerIndex = host.game.GetLocalSlot();
         client.player.playerIndex = client.game.GetLocalSlot();
