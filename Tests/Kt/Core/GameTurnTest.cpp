@@ -117,6 +117,9 @@ TEST_F(GameTurnTest, TheHostSendsATurnWheneverFiveOrFewerTicksAreQueued)
     }
     EXPECT_GE(m_Game->GetServerUpdateState().totalReleasedTicks, 300);
     EXPECT_EQ(m_Game->GetCommandSystem().GetSentCount(CommandID::SIMULATION_UPDATED), 4) << "ticks 0, 100, 200, 300";
+    // One seat holds a network player: one client information broadcast, the next one 5 s later.
+    EXPECT_EQ(m_Game->GetCommandSystem().GetSentCount(CommandID::UPDATE_PLAYER_CLIENT_INFO), 1);
+    EXPECT_EQ(m_Game->GetPlayerSimulation(0).clientInfo.lastKnownTick, -1) << "sent before the first report";
     EXPECT_TRUE(Run([&]() { return m_Game->GetPlayerSimulation(0).lastKnownTick == 300; }))
         << "the host's own report reaches it like any other";
 }
