@@ -211,7 +211,9 @@ TEST(GameSinglePlayerTest, ASinglePlayerGameStartsAndSavesThroughTheCommandPath)
     EXPECT_EQ(game.GetCommandSystem().GetExecutedCount(CommandID::SAVE_GAME), 1);
     EXPECT_STREQ(game.GetLastSavedGameName(), L"Quick");
 
-    game.ReleaseGame(false);
+    game.GetGameSetup().QuitToFrontEnd();
+    EXPECT_FALSE(game.IsGameCreated());
+    EXPECT_FALSE(game.IsSimulationStarted());
     g_TimeSystem.SetGameTime(0, 0.0);
 }
 
