@@ -918,6 +918,12 @@ static_assert(static_cast<int>(PlayerSetupSlotStatus::Available) == NetworkGameS
 
 int Game::GetLocalSlot() const
 {
+    // In a running game the seat is the local player's, whatever the connection does (a client
+    // that lost its host still knows who it is while it migrates).
+    if (m_IsSimulationStarted && m_pGalaxy->GetPlayerSystem().GetActivePlayerIndex() != -1)
+    {
+        return m_pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+    }
     // Connected, this machine is the seat of its network player, and has none before it joined;
     // alone, any human seat.
     const GameClient& client = m_pNetworkSystem->GetGameClient();

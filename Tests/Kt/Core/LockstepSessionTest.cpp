@@ -482,23 +482,25 @@ std::vector<std::string> FindChecksumFiles(const std::string& folder, const std:
     return names;
 }
 
-// The machines agree on every tick each of them ran, up to the given count.
+// Every two machines agree on every tick both of them ran, up to the given count.
 void ExpectInStep(const std::vector<PeerResult>& results, int ticks)
 {
-    for (size_t peer = 0; peer < results.size(); ++peer)
+    for (size_t a = 0; a < results.size(); ++a)
     {
-        const PeerResult& result = results[peer];
-        const int count =
-            static_cast<int>(result.states.size()) < ticks ? static_cast<int>(result.states.size()) : ticks;
-        int firstDifference = -1;
-        for (int tick = 0; tick < count && firstDifference == -1; ++tick)
+        for (size_t b = a + 1; b < results.size(); ++b)
         {
-            if (result.states[tick] != results[0].states[tick] || result.checkSums[tick] != results[0].checkSums[tick])
+            const size_t count = std::min({results[a].states.size(), results[b].states.size(), size_t(ticks)});
+            int firstDifference = -1;
+            for (size_t tick = 0; tick < count && firstDifference == -1; ++tick)
             {
-                firstDifference = tick;
+                if (results[a].states[tick] != results[b].states[tick] ||
+                    results[a].checkSums[tick] != results[b].checkSums[tick])
+                {
+                    firstDifference = static_cast<int>(tick);
+                }
             }
+            EXPECT_EQ(firstDifference, -1) << "machines " << a << " and " << b << " part at this tick";
         }
-        EXPECT_EQ(firstDifference, -1) << "machine " << peer << " parts from the host at this tick";
     }
 }
 
@@ -704,6 +706,27 @@ TEST(LockstepSessionTest, APeerDroppingOutLeavesTheOthersGoingOn)
         EXPECT_EQ(results[peer].executedDisconnects, 1);
         EXPECT_EQ(results[peer].slotNetworkIds[results[2].playerIndex], 0);
         EXPECT_NE(results[peer].slotNetworkIds[results[1].playerIndex], 0);
+    }
+}
+
+// The host leaves without a word: the next host the migration record names takes over, the other
+// client reconnects to it, and the two play on in step.
+TEST(LockstepSessionTest, WhenTheHostDropsOutTheNextHostTakesOver)
+{
+    Session session;
+    session.peerCount = 3;
+    session.ticks = 4000;
+    session.droppingPeer = 0;
+    session.dropTick = 1500;
+    const Testing::TemporaryFolder folder;
+    const std::vector<PeerResult> results = RunSession(session, folder);
+    ASSERT_EQ(results.size(), 3u);
+    ExpectInStep(results, 4000);
+    for (int peer = 1; peer < 3; ++peer)
+    {
+        SCOPED_TRACE(testing::Message() << "machine " << peer);
+        EXPECT_EQ(results[peer].stage, 4);
+        EXPECT_GE(results[peer].states.size(), 4000u);
     }
 }
 
