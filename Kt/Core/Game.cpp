@@ -114,6 +114,7 @@ public:
     int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
     int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
     void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
+    bool IsSecondInstance() const override { return g_Core.IsDuplicateInstance(); }
     // No machine runs a tick the host has not sent in a turn; the host's own simulation may be
     // behind its clients'.
     int32_t GetLastReportableTick() const override
