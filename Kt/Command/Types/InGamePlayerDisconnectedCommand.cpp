@@ -57,6 +57,11 @@ void InGamePlayerDisconnectedCommand::Execute(Galaxy* galaxy)
     }
     const wchar_t* const name = game->GetSlotName(playerIndex);
     game->SetSlotNetworkId(playerIndex, GameProtocol::INVALID_PLAYER_ID);
+    if (galaxy != nullptr)
+    {
+        galaxy->GetPlayerSystem().GetPlayerSetup().GetSlot(playerIndex).networkPlayerID =
+            GameProtocol::INVALID_PLAYER_ID;
+    }
     game->TakeOverPlayer(playerIndex);
     LOG(L"PlayerDisconnected - %s - tick:%d\n", name, g_TimeSystem.GetTick());
     wchar_t notice[512];

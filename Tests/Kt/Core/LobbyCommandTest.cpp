@@ -1,6 +1,7 @@
 #include "Engine/Network/GameClient.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/LobbyChatMessageCommand.h"
 #include "Kt/Command/Types/RequestChangePlayerSetupSlotCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSetup.h"
@@ -107,6 +108,18 @@ TEST_F(LobbyCommandTest, ClientsTakeTheHostsSettingsAndSeats)
                     m_Games[0]->GetGameSetup().GetGalaxySetup().gameOptions);
     }
     EXPECT_NE(m_Games[1]->GetLocalSlot(), m_Games[2]->GetLocalSlot());
+
+    // A lobby chat line goes through the host to every lobby, its sender's included.
+    LobbyChatMessageCommand chat;
+    chat.message = L"Ready when you are";
+    chat.sender = m_Games[2]->GetLocalSlot();
+    m_Games[2]->GetCommandSystem().SendCommand(chat);
+    ASSERT_TRUE(Run(
+        [&]()
+        {
+            return m_Games[0]->GetShownChatMessageCount() == 1 && m_Games[1]->GetShownChatMessageCount() == 1 &&
+                   m_Games[2]->GetShownChatMessageCount() == 1;
+        }));
 }
 
 // A player changes its own seat through the host; the seat stays with its connection, and a
