@@ -43,6 +43,8 @@ protected:
             client.GetGameSetup().JoinGame(L"", L"", false);
             ASSERT_TRUE(Run([&]() { return IsJoined(client) && client.GetLocalSlot() != -1; }));
         }
+        // The seats the second join brought reach the first client too.
+        ASSERT_TRUE(Run([&]() { return HasHostSeats(*m_Games[1]) && HasHostSeats(*m_Games[2]); }));
     }
 
     void TearDown() override
@@ -144,7 +146,18 @@ TEST_F(LobbyCommandTest, APlayerChangesItsOwnSeatOnly)
     own.slot.networkPlayerID = m_Games[2]->GetSlotNetworkId(otherSlot);
     client.GetCommandSystem().SendCommand(own);
 
-    ASSERT_TRUE(Run([&]() { return m_Games[2]->GetPlayerSetup().GetSlot(ownSlot).teamIndex == 5; }));
+    ASSERT_TRUE(Run(
+        [&]()
+        {
+            for (const std::unique_ptr<Game>& game : m_Games)
+            {
+                if (game->GetPlayerSetup().GetSlot(ownSlot).teamIndex != 5)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }));
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
