@@ -12,7 +12,7 @@ namespace Yarv
 namespace
 {
 
-const IPlayer* GetOwnerPlayer(const Entity* pEntity)
+const IPlayer* GetRepellerPlayer(const Entity* pEntity)
 {
     const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
@@ -23,7 +23,7 @@ const IPlayer* GetOwnerPlayer(const Entity* pEntity)
 float ICultureRepel::GetCultureRepelRate() const
 {
     float rate = GetBaseCultureRepelRate();
-    const IPlayer* const pPlayer = GetOwnerPlayer(GetOwner());
+    const IPlayer* const pPlayer = GetRepellerPlayer(GetOwner());
     if (pPlayer != nullptr)
     {
         rate *= pPlayer->GetResearchFloatModifierMultiplier(
@@ -47,7 +47,7 @@ float ICultureRepel::GetCultureRepelRate() const
 float ICultureRepel::GetCultureRepelRateAgainst(int playerIndex) const
 {
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(GetOwner());
-    const IPlayer* const pPlayer = GetOwnerPlayer(GetOwner());
+    const IPlayer* const pPlayer = GetRepellerPlayer(GetOwner());
     if (ownerIndex == playerIndex || (pPlayer != nullptr && pPlayer->IsAtPeaceWith(playerIndex)))
     {
         return 0.0f;

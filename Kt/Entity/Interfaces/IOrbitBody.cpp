@@ -15,7 +15,7 @@ namespace Yarv
 namespace
 {
 
-const IOrbitBodyDefinition& GetDefaultDefinition()
+const IOrbitBodyDefinition& GetDefaultOrbitBodyDefinition()
 {
     static const IOrbitBodyDefinition definition;
     return definition;
@@ -76,7 +76,7 @@ IOrbitBody::IOrbitBody(Entity* pOwner, const IOrbitBodyDefinition& def)
     // The per-well path-finding record is made here once the path finder keeps one per well.
 }
 
-IOrbitBody::IOrbitBody(Entity* pOwner) : IOrbitBody(pOwner, GetDefaultDefinition()) {}
+IOrbitBody::IOrbitBody(Entity* pOwner) : IOrbitBody(pOwner, GetDefaultOrbitBodyDefinition()) {}
 
 IOrbitBody::~IOrbitBody()
 {

@@ -2,16 +2,21 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
 #include "Engine/Math/Matrix33.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 
 namespace Yarv
 {
 
 class Archive;
+class RandomStream;
+class Vector3;
 
 // The data of a gravity well, read from its entity's definition file.
 class IOrbitBodyDefinition : public Archivable
@@ -49,6 +54,19 @@ public:
     private:
         int m_PlayerIndex;
     };
+
+    // A group of nearby entities in a well: collision tests run only among the members of one bubble.
+    struct CollisionBubble
+    {
+        EntityList members;
+        GalaxyPosition center;
+        float radius = 0.0f;
+    };
+    struct CollisionBubbleTag;
+    static constexpr int MAX_POOLED_COLLISION_BUBBLES = 4035;
+    using CollisionBubbleList =
+        List<CollisionBubble,
+             ListNodeFactory_Pool<CollisionBubble, MAX_POOLED_COLLISION_BUBBLES, CollisionBubbleTag, 1>>;
 
     IOrbitBody(Entity* pOwner, const IOrbitBodyDefinition& def);
     // For a type whose definition holds no well block yet: the defaults of one.
@@ -106,6 +124,33 @@ public:
                             const WellTest& isAttackable, const WellTest& isFriendly);
     static void CollectEntitiesAt(EntityList& out, const EntityList& entities, const Entity* pWell);
     static void CollectOrbitBodiesOf(EntityList& out, const EntityList& entities);
+
+    // Placement of structures in the well: star bases, planet modules and resource asteroids.
+    float GetOwnerRadiusPlus(float offset) const;
+    float GetPlacementDistance(float nearOffset, float farOffset) const;
+    static bool IsSpotFree(const GalaxyPosition& position, const Entity* pWell, float minSeparation);
+    static bool IsSpotFreeExcept(const Entity* pWell, const GalaxyPosition& position, float minSeparation,
+                                 const Entity* pIgnored, bool isIgnoringShips);
+    static bool IsValidPlacement(const GalaxyPosition& position, const Entity* pWell, float minSeparation,
+                                 float minRadius, float maxRadius);
+    static GalaxyPosition GetRandomRingPoint(const Entity* pWell, RandomStream& stream, float radiusOffset,
+                                             float minRadius, float maxRadius);
+    static GalaxyPosition GetRandomPointInRing(const Entity* pWell, RandomStream& stream, float minRadius,
+                                               float maxRadius);
+    // Walks from the start toward the allowed ring, then tries random points in it; false, with a
+    // log line, when neither finds a free spot.
+    static bool FindFreePlacement(const GalaxyPosition& start, const Entity* pWell, RandomStream& stream,
+                                  GalaxyPosition& out, float minSeparation, float minRadius, float maxRadius,
+                                  float minStep, float maxStep);
+    // A lift along the planet's up axis for what is placed at it, from the simulation stream.
+    static Vector3 GetRandomUpOffset(const Entity* pPlanet, int moduleRoleType);
+
+    // Fills an empty list with the bubbles of the well's entities.
+    static void BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entity* pWell);
+    // The radius of a new bubble for an entity of radius R moving at speed, which needs t30 seconds
+    // to turn through 30 degrees; segmentDistance is the distance to the target of a collision
+    // segment it follows, negative for none.
+    static float GetNewBubbleRadius(float radius, float speed, float t30, float segmentDistance);
 
     // The user interface's height for move orders within the well.
     void SetMoveHeight(bool isActive, float height);

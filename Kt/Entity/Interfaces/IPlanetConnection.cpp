@@ -19,7 +19,7 @@ namespace Yarv
 namespace
 {
 
-bool IsNormalPlayer(int playerIndex)
+bool IsLanePlayer(int playerIndex)
 {
     return playerIndex >= 0 && playerIndex < IPlanetConnection::PLAYER_COUNT;
 }
@@ -58,7 +58,7 @@ IPlanetConnection::PlayerCultureInfoWithLeader::PlayerCultureInfoWithLeader()
 
 IPlanetConnection::PlayerCultureInfo IPlanetConnection::PlayerCultureInfoWithLeader::GetLeaderInfo() const
 {
-    if (!IsNormalPlayer(leaderIndex))
+    if (!IsLanePlayer(leaderIndex))
     {
         return PlayerCultureInfo();
     }
@@ -140,7 +140,7 @@ void IPlanetConnection::PlayerCultureInfoWithLeader::Load(Archive& archive)
     archive.ReadInt(L"leaderIndex", leaderIndex);
     // A front's entries are its players by position, and a leader is one of them: a save that says
     // otherwise would make the culture step index outside the front.
-    bool isValid = leaderIndex == -1 || IsNormalPlayer(leaderIndex);
+    bool isValid = leaderIndex == -1 || IsLanePlayer(leaderIndex);
     for (int i = 0; i < PLAYER_COUNT; ++i)
     {
         isValid = isValid && playerCultureInfo[i].playerIndex == i;
@@ -226,9 +226,9 @@ void IPlanetConnection::AddCultureRate(const Entity* pFromEndPoint, int playerIn
         pFront = &m_FromB;
     }
     ASSERT(pFront != NULL);
-    if (pFront == nullptr || !IsNormalPlayer(playerIndex))
+    if (pFront == nullptr || !IsLanePlayer(playerIndex))
     {
-        ASSERT(IsNormalPlayer(playerIndex));
+        ASSERT(IsLanePlayer(playerIndex));
         return;
     }
     PlayerCultureInfo& info = pFront->playerCultureInfo[playerIndex];
@@ -307,12 +307,12 @@ void IPlanetConnection::BalanceLeaders()
 
 const IPlanetConnection::PlayerCultureInfo* IPlanetConnection::GetPlayerCultureInfoFromA(int playerIndex) const
 {
-    return IsNormalPlayer(playerIndex) ? &m_FromA.playerCultureInfo[playerIndex] : nullptr;
+    return IsLanePlayer(playerIndex) ? &m_FromA.playerCultureInfo[playerIndex] : nullptr;
 }
 
 const IPlanetConnection::PlayerCultureInfo* IPlanetConnection::GetPlayerCultureInfoFromB(int playerIndex) const
 {
-    return IsNormalPlayer(playerIndex) ? &m_FromB.playerCultureInfo[playerIndex] : nullptr;
+    return IsLanePlayer(playerIndex) ? &m_FromB.playerCultureInfo[playerIndex] : nullptr;
 }
 
 float IPlanetConnection::GetCultureValueFor(int playerIndex) const

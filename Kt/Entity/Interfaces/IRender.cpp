@@ -13,7 +13,7 @@ namespace Yarv
 namespace
 {
 
-const IRenderDefinition& GetDefaultDefinition()
+const IRenderDefinition& GetDefaultRenderDefinition()
 {
     static const IRenderDefinition definition;
     return definition;
@@ -43,7 +43,7 @@ IRender::IRender(Entity* pOwner, const IRenderDefinition& def, int ticksPerBasis
     }
 }
 
-IRender::IRender(Entity* pOwner) : IRender(pOwner, GetDefaultDefinition(), 1) {}
+IRender::IRender(Entity* pOwner) : IRender(pOwner, GetDefaultRenderDefinition(), 1) {}
 
 const GalaxyBasis& IRender::GetOwnerBasis() const
 {

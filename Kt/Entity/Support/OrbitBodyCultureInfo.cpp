@@ -17,14 +17,14 @@ namespace Yarv
 namespace
 {
 
-constexpr int PLAYER_COUNT = FloatPerNormalPlayerArray::NORMAL_PLAYER_COUNT;
+constexpr int CULTURE_PLAYER_COUNT = FloatPerNormalPlayerArray::NORMAL_PLAYER_COUNT;
 
-bool IsNormalPlayer(int playerIndex)
+bool IsCulturePlayer(int playerIndex)
 {
-    return playerIndex >= 0 && playerIndex < PLAYER_COUNT;
+    return playerIndex >= 0 && playerIndex < CULTURE_PLAYER_COUNT;
 }
 
-const IPlayer* GetIPlayer(int playerIndex, const Entity* pContext)
+const IPlayer* GetCulturePlayer(int playerIndex, const Entity* pContext)
 {
     const Entity* const pPlayer = IPlayerOwned::GetPlayerFromIndex(playerIndex, pContext);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
@@ -48,7 +48,7 @@ float OrbitBodyCultureInfo::GetSourceCultureRate(const Entity* pSource, float ba
     {
         return 0.0f;
     }
-    const IPlayer* const pOwner = GetIPlayer(ownerIndex, m_pOrbitBody);
+    const IPlayer* const pOwner = GetCulturePlayer(ownerIndex, m_pOrbitBody);
     const float research =
         pOwner != nullptr
             ? pOwner->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::CultureSpreadRateAdjustment)
@@ -70,14 +70,14 @@ void OrbitBodyCultureInfo::UpdateCultureRates()
 
 void OrbitBodyCultureInfo::UpdateCultureRates(const CultureSource* pSources, int sourceCount)
 {
-    for (int i = 0; i < PLAYER_COUNT; ++i)
+    for (int i = 0; i < CULTURE_PLAYER_COUNT; ++i)
     {
         m_CultureRatePerConnectionPerPlayer[i] = 0.0f;
     }
     for (int i = 0; i < sourceCount; ++i)
     {
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pSources[i].pSource);
-        if (IsNormalPlayer(ownerIndex))
+        if (IsCulturePlayer(ownerIndex))
         {
             m_CultureRatePerConnectionPerPlayer[ownerIndex] +=
                 GetSourceCultureRate(pSources[i].pSource, pSources[i].baseRate);
@@ -86,13 +86,13 @@ void OrbitBodyCultureInfo::UpdateCultureRates(const CultureSource* pSources, int
     const int laneCount = GetPhaseLaneCount(m_pOrbitBody);
     if (laneCount > 0)
     {
-        for (int i = 0; i < PLAYER_COUNT; ++i)
+        for (int i = 0; i < CULTURE_PLAYER_COUNT; ++i)
         {
             m_CultureRatePerConnectionPerPlayer[i] /= static_cast<float>(laneCount);
         }
     }
     m_HighestCultureRatePlayerIndex = 0;
-    for (int i = 0; i < PLAYER_COUNT; ++i)
+    for (int i = 0; i < CULTURE_PLAYER_COUNT; ++i)
     {
         if (m_CultureRatePerConnectionPerPlayer[i] >
             m_CultureRatePerConnectionPerPlayer[m_HighestCultureRatePlayerIndex])
@@ -102,8 +102,8 @@ void OrbitBodyCultureInfo::UpdateCultureRates(const CultureSource* pSources, int
     }
     // Only the leader keeps a rate, less what its enemies push; allies and neutrals simply drop out.
     const int leader = m_HighestCultureRatePlayerIndex;
-    const IPlayer* const pLeader = GetIPlayer(leader, m_pOrbitBody);
-    for (int i = 0; i < PLAYER_COUNT; ++i)
+    const IPlayer* const pLeader = GetCulturePlayer(leader, m_pOrbitBody);
+    for (int i = 0; i < CULTURE_PLAYER_COUNT; ++i)
     {
         if (i == leader)
         {
@@ -120,12 +120,12 @@ void OrbitBodyCultureInfo::UpdateCultureRates(const CultureSource* pSources, int
 void OrbitBodyCultureInfo::UpdateEnemyCulturePenalty()
 {
     m_CachedEnemyCultureBuildRatePenalty = 0.0f;
-    for (int i = 0; i < PLAYER_COUNT; ++i)
+    for (int i = 0; i < CULTURE_PLAYER_COUNT; ++i)
     {
         m_EnemyCultureBuildRatePenalty[i] = 0.0f;
     }
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody);
-    const IPlayer* const pOwner = ownerIndex != -1 ? GetIPlayer(ownerIndex, m_pOrbitBody) : nullptr;
+    const IPlayer* const pOwner = ownerIndex != -1 ? GetCulturePlayer(ownerIndex, m_pOrbitBody) : nullptr;
     const IOrbitBody* const pWell = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIOrbitBodyPtr() : nullptr;
     if (pOwner != nullptr && pWell != nullptr)
     {
@@ -141,11 +141,11 @@ void OrbitBodyCultureInfo::UpdateEnemyCulturePenalty()
             for (const IPlanetConnection::PlayerCultureInfo& end :
                  {pLane->GetLeaderInfoFromA(), pLane->GetLeaderInfoFromB()})
             {
-                if (!IsNormalPlayer(end.playerIndex) || !pOwner->IsEnemyPlayerIndex(end.playerIndex))
+                if (!IsCulturePlayer(end.playerIndex) || !pOwner->IsEnemyPlayerIndex(end.playerIndex))
                 {
                     continue;
                 }
-                const IPlayer* const pEnemy = GetIPlayer(end.playerIndex, m_pOrbitBody);
+                const IPlayer* const pEnemy = GetCulturePlayer(end.playerIndex, m_pOrbitBody);
                 const float adjustment =
                     pEnemy != nullptr
                         ? pEnemy->GetResearchFloatModifier(ResearchFloatModifierType::CultureEnemyBuildRateAdjustment)
@@ -157,7 +157,7 @@ void OrbitBodyCultureInfo::UpdateEnemyCulturePenalty()
             }
         }
     }
-    for (int i = 0; i < PLAYER_COUNT; ++i)
+    for (int i = 0; i < CULTURE_PLAYER_COUNT; ++i)
     {
         m_CachedEnemyCultureBuildRatePenalty += m_EnemyCultureBuildRatePenalty[i];
     }
@@ -166,7 +166,7 @@ void OrbitBodyCultureInfo::UpdateEnemyCulturePenalty()
 void OrbitBodyCultureInfo::GetHighestCultureRate(int& playerIndex, float& rate) const
 {
     playerIndex = m_HighestCultureRatePlayerIndex;
-    rate = IsNormalPlayer(playerIndex) ? m_CultureRatePerConnectionPerPlayer[playerIndex] : 0.0f;
+    rate = IsCulturePlayer(playerIndex) ? m_CultureRatePerConnectionPerPlayer[playerIndex] : 0.0f;
 }
 
 float OrbitBodyCultureInfo::GetHighestCultureRateForDisplay() const
@@ -179,18 +179,18 @@ float OrbitBodyCultureInfo::GetHighestCultureRateForDisplay() const
 
 float OrbitBodyCultureInfo::GetCultureRatePerConnection(int playerIndex) const
 {
-    return IsNormalPlayer(playerIndex) ? m_CultureRatePerConnectionPerPlayer[playerIndex] : 0.0f;
+    return IsCulturePlayer(playerIndex) ? m_CultureRatePerConnectionPerPlayer[playerIndex] : 0.0f;
 }
 
 bool OrbitBodyCultureInfo::DoesPlayerHaveFullCultureConnection(int playerIndex) const
 {
-    return IsNormalPlayer(playerIndex) && m_DoesPlayerHaveFullCultureConnection[playerIndex];
+    return IsCulturePlayer(playerIndex) && m_DoesPlayerHaveFullCultureConnection[playerIndex];
 }
 
 void OrbitBodyCultureInfo::SetDoesPlayerHaveFullCultureConnection(int playerIndex, bool value)
 {
-    ASSERT(IsNormalPlayer(playerIndex));
-    if (IsNormalPlayer(playerIndex))
+    ASSERT(IsCulturePlayer(playerIndex));
+    if (IsCulturePlayer(playerIndex))
     {
         m_DoesPlayerHaveFullCultureConnection[playerIndex] = value;
     }
@@ -199,7 +199,7 @@ void OrbitBodyCultureInfo::SetDoesPlayerHaveFullCultureConnection(int playerInde
 float OrbitBodyCultureInfo::GetPlayerCultureBalance(int playerIndex) const
 {
     const IOrbitBody* const pWell = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIOrbitBodyPtr() : nullptr;
-    if (!IsNormalPlayer(playerIndex) || pWell == nullptr || pWell->GetPhaseLaneConnections().Size() == 0)
+    if (!IsCulturePlayer(playerIndex) || pWell == nullptr || pWell->GetPhaseLaneConnections().Size() == 0)
     {
         return 0.0f;
     }
@@ -219,7 +219,7 @@ float OrbitBodyCultureInfo::GetCultureRepelRate(int playerIndex, float amount) c
 {
     float repel = 0.0f;
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody);
-    const IPlayer* const pOwner = ownerIndex != -1 ? GetIPlayer(ownerIndex, m_pOrbitBody) : nullptr;
+    const IPlayer* const pOwner = ownerIndex != -1 ? GetCulturePlayer(ownerIndex, m_pOrbitBody) : nullptr;
     if (pOwner != nullptr && ownerIndex != playerIndex)
     {
         repel = pOwner->GetResearchFloatModifier(ResearchFloatModifierType::CultureResistPercent) * amount;
@@ -250,7 +250,7 @@ void OrbitBodyCultureInfo::Load(Archive& archive)
     archive.ReadBlock(L"doesPlayerHaveFullCultureConnectionArray", m_DoesPlayerHaveFullCultureConnection);
     archive.ReadInt(L"highestCultureRatePlayerIndex", m_HighestCultureRatePlayerIndex);
     // The leader indexes the rates: a saved index outside the players would read past them.
-    if (!IsNormalPlayer(m_HighestCultureRatePlayerIndex))
+    if (!IsCulturePlayer(m_HighestCultureRatePlayerIndex))
     {
         archive.SetFailed();
     }
