@@ -8,6 +8,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -387,7 +388,12 @@ void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     // Every attacker re-examines the entity as a target, and a planet module's planet recounts its
     // modules, here.
     m_pPlayerSystem->OnEntityOwnerChanged(entity, previousOwnerIndex);
-    // The orbit body the entity lies at refreshes its record of the entity here.
+    // The gravity well the entity lies at sorts it again in every player's view.
+    Entity* const pWell = IChild::GetEntityOrbitBody(&entity);
+    if (pWell != nullptr && pWell != &entity)
+    {
+        pWell->GetIOrbitBodyPtr()->OnChildChanged(&entity);
+    }
 }
 
 void Galaxy::RemoveEntity(Entity& entity)
