@@ -203,7 +203,7 @@ protected:
         Entity* pLane = galaxy.CreateEntity(EntityDefName(L"TestLane"));
         Entity* pPlanet = galaxy.CreateEntity(EntityDefName(L"TestPlanet"));
         Entity* pShip = galaxy.CreateEntity(EntityDefName(L"TestCapitalShip"));
-        return {pA, pB, pLane, pPlanet, pShip};
+        return {pA, pB, pLane, pShip, pPlanet};
     }
 
     void Save(const std::vector<Entity*>& entities, int kind)
@@ -265,26 +265,26 @@ TEST_P(GravityWellSaveTest, StarsAndLanesComeBackWithTheSameChecksum)
     lane.AddCultureRate(pA, 0, 30.0f);
     lane.AddCultureRate(pB, 1, 10.0f);
     lane.UpdateCulture(1.0f);
-    saved[3]->GetIChildPtr()->SetParent(pA);
     saved[4]->GetIChildPtr()->SetParent(pA);
+    saved[3]->GetIChildPtr()->SetParent(pA);
     pA->GetIOrbitBodyPtr()->SetAvailableHyperspaceNode(false);
     Explore(pA, 0);
-    const OrbitBodyCultureInfo::CultureSource sources[] = {{saved[4], 3.0f}};
+    const OrbitBodyCultureInfo::CultureSource sources[] = {{saved[3], 3.0f}};
     pA->GetIOrbitBodyPtr()->GetCultureInfo().UpdateCultureRates(sources, 1);
 
-    Save({pA, pB, saved[2]}, GetParam());
+    Save({pA, pB, saved[2], saved[3]}, GetParam());
     StartPlayers(m_OtherGalaxy);
     const std::vector<Entity*> loaded = Build(m_OtherGalaxy);
-    ASSERT_TRUE(Load(loaded, 3));
+    ASSERT_TRUE(Load(loaded, 4));
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
     {
         ASSERT_EQ(loaded[i]->GetEntityID(), saved[i]->GetEntityID());
         EXPECT_EQ(loaded[i]->GetICheckSumPtr()->GetCheckSum(), saved[i]->GetICheckSumPtr()->GetCheckSum()) << i;
     }
     const IOrbitBody& well = *loaded[0]->GetIOrbitBodyPtr();
     EXPECT_EQ(Items(well.GetPhaseLaneConnections()), (std::vector<Entity*>{loaded[2]}));
-    EXPECT_EQ(Items(loaded[0]->GetIParentPtr()->GetCapitalShips()), (std::vector<Entity*>{loaded[4]}));
+    EXPECT_EQ(Items(loaded[0]->GetIParentPtr()->GetCapitalShips()), (std::vector<Entity*>{loaded[3]}));
     EXPECT_TRUE(well.GetPlayerOrbitBodyInfo(0)->IsExplored());
     EXPECT_FALSE(well.IsAvailableHyperspaceNode());
     EXPECT_FLOAT_EQ(well.GetCultureInfo().GetCultureRatePerConnection(0), 0.0f); // the ship has no owner
@@ -299,25 +299,25 @@ TEST_P(GravityWellSaveTest, StarsAndLanesComeBackWithTheSameChecksum)
 TEST_F(GravityWellSaveTest, ASavedChildThatNamesAnotherParentIsDroppedFromTheList)
 {
     const std::vector<Entity*> saved = Build(m_Galaxy);
-    saved[4]->GetIChildPtr()->SetParent(saved[0]);
     saved[3]->GetIChildPtr()->SetParent(saved[0]);
+    saved[4]->GetIChildPtr()->SetParent(saved[0]);
     Save({saved[0]}, FileArchiveSystem::KIND_TEXT);
 
     StartPlayers(m_OtherGalaxy);
     const std::vector<Entity*> loaded = Build(m_OtherGalaxy);
-    loaded[4]->GetIChildPtr()->SetParent(loaded[1]);
+    loaded[3]->GetIChildPtr()->SetParent(loaded[1]);
     ASSERT_TRUE(Load(loaded, 1));
-    EXPECT_EQ(Items(loaded[0]->GetIParentPtr()->GetChildren()), (std::vector<Entity*>{loaded[3]}));
+    EXPECT_EQ(Items(loaded[0]->GetIParentPtr()->GetChildren()), (std::vector<Entity*>{loaded[4]}));
     EXPECT_EQ(loaded[0]->GetIParentPtr()->GetCapitalShips().Size(), 0);
-    EXPECT_EQ(loaded[3]->GetIChildPtr()->GetParent(), loaded[0]);
-    EXPECT_EQ(loaded[4]->GetIChildPtr()->GetParent(), loaded[1]);
+    EXPECT_EQ(loaded[4]->GetIChildPtr()->GetParent(), loaded[0]);
+    EXPECT_EQ(loaded[3]->GetIChildPtr()->GetParent(), loaded[1]);
     // Releasing the ship first and its listed parent afterwards leaves nothing dangling.
     m_OtherGalaxy.FlushCreatedEntities();
-    m_OtherGalaxy.ReleaseEntity(loaded[4]);
+    m_OtherGalaxy.ReleaseEntity(loaded[3]);
     m_OtherGalaxy.FlushReleasedEntities();
     m_OtherGalaxy.ReleaseEntity(loaded[0]);
     m_OtherGalaxy.FlushReleasedEntities();
-    EXPECT_EQ(loaded[3]->GetIChildPtr()->GetParent(), nullptr);
+    EXPECT_EQ(loaded[4]->GetIChildPtr()->GetParent(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextAndBinary, GravityWellSaveTest,
