@@ -24,20 +24,35 @@ Planet::~Planet() = default;
 void Planet::Load(Archive& archive)
 {
     IPlayerOwned::Read(archive);
+    modules.Load(archive);
+    bonuses.Load(archive);
+    artifacts.Load(archive);
 }
 
 void Planet::Save(Archive& archive) const
 {
     IPlayerOwned::Write(archive);
+    modules.Save(archive);
+    bonuses.Save(archive);
+    artifacts.Save(archive);
 }
 
 uint32_t Planet::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return IPlayerOwned::GetCheckSum() + modules.GetCheckSum() + bonuses.GetCheckSum() + artifacts.GetCheckSum();
 }
 
 void Planet::PrintCheckSum(File& file) const {}
 
-void Planet::OnRelease() {}
+void Planet::OnRelease()
+{
+    modules.ReleaseAllModules();
+}
+
+void Planet::OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner)
+{
+    modules.OnPlanetOwnerChanged(oldPlayerIndex);
+    artifacts.OnPlanetOwnerChanged(oldPlayerIndex, IPlayerOwned::GetPlayerIndex());
+}
 
 } // namespace Yarv

@@ -140,6 +140,10 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+protected:
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 };
 
 } // namespace Yarv
