@@ -305,9 +305,24 @@ Price PlanetModules::GetModulePrice(const EntityDefName& moduleType) const
         ASSERT_TEXT(false, L"moduleType names a planet module definition");
         return Price();
     }
-    Price price = pModule->GetPrice(m_pPlanet->GetGalaxy());
-    price = Price::AdjustForOwner(price, pReference);
-    if (GetPlanetOwnerIndex() != -1)
+    Galaxy* const pGalaxy = m_pPlanet->GetGalaxy();
+    Price price = pModule->GetPrice(pGalaxy);
+    const int ownerIndex = GetPlanetOwnerIndex();
+    if (ownerIndex != -1 && pGalaxy != nullptr)
+    {
+        // The owner's research cost adjustments, read from this planet's galaxy.
+        const Entity* const pOwner = pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex);
+        const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        if (pPlayer != nullptr)
+        {
+            const float creditFactor =
+                pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::CreditCostAdjustment);
+            const float resourceFactor =
+                pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ResourceCostAdjustment);
+            price = Price(price.credits / creditFactor, price.metal / resourceFactor, price.crystal / resourceFactor);
+        }
+    }
+    if (ownerIndex != -1)
     {
         const IPlanet* const pPlanet = m_pPlanet->GetIPlanetPtr();
         const float multiplier =
