@@ -106,8 +106,8 @@ float IResourceAsteroid::GetExtractionRate(const Entity* pAsteroidEntity, const 
     const GameOptions& options = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetGameOptions() : GameOptions();
     const ResourceType::Enum resource = pAsteroid->m_Definition.resource;
     const Entity* const pExtractor = pAsteroid->m_pExtractor;
-    const int playerIndex = GetOwnerIndex(pPlayer);
     const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+    const int playerIndex = pIPlayer != nullptr ? pIPlayer->GetIndex() : -1;
     // The asteroid's planet through its extractor; IChild gives it for an asteroid without one.
     const IPlanetModule* const pModule = pExtractor != nullptr ? pExtractor->GetIPlanetModulePtr() : nullptr;
     const Entity* const pPlanetEntity = pModule != nullptr ? pModule->GetPlanet() : nullptr;
