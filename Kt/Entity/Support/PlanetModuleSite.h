@@ -14,13 +14,11 @@ class Entity;
 
 // What a planet's module register and bonus records ask of the planet and its gravity well beyond
 // its owner: where the planet stands, how far its well reaches, what else takes room around it,
-// its asteroids, its slot and artifact stages and its allegiance. The planet answers through the
-// site it gives its records.
+// its asteroids, its slot and artifact stages and its allegiance.
 //
-// The base is the site of a planet whose spatial, orbit, resource and upgrade parts hold no values
-// yet: it stands at the origin with no radius and no reach (so no module finds room around it),
-// no asteroids, no slots, ArtifactLevel stage 0, full allegiance. Each answer stands for the part
-// named beside it until the planet gives a site that reads that part.
+// The base answers from the planet's own parts: ISpatial, IOrbitBody, IParent (its ships, star
+// bases and resource asteroids). For what the planet's upgrade paths and allegiance will tell, it
+// answers as a planet without them would: no slots, ArtifactLevel stage 0, full allegiance.
 class PlanetModuleSite
 {
 public:
@@ -34,39 +32,40 @@ public:
     virtual ~PlanetModuleSite() = default;
 
     // ISpatial of the planet: its position, rotation (row 1 up) and radius.
-    virtual GalaxyPosition GetPosition() const { return GalaxyPosition(); }
-    virtual Matrix33 GetRotation() const { return Matrix33::GetIdentity(); }
-    virtual float GetRadius() const { return 0.0f; }
+    virtual GalaxyPosition GetPosition(const Entity& planet) const;
+    virtual Matrix33 GetRotation(const Entity& planet) const;
+    virtual float GetRadius(const Entity& planet) const;
     // IOrbitBody of the planet's gravity well: how far ships leave hyperspace, and its rotation at
     // the start of the game.
-    virtual float GetHyperspaceExitRadius() const { return 0.0f; }
-    virtual Matrix33 GetInitialRotation() const { return Matrix33::GetIdentity(); }
-    // IParent of the gravity well (ships and other children that are not the planet's modules)
-    // and the planet's resource asteroids (PlanetResources).
-    virtual void GetPlacementObstacles(std::vector<Obstacle>& obstacles) const {}
+    virtual float GetHyperspaceExitRadius(const Entity& planet) const;
+    virtual Matrix33 GetInitialRotation(const Entity& planet) const;
+    // The well's ships and star bases and the planet's resource asteroids.
+    virtual void GetPlacementObstacles(const Entity& planet, std::vector<Obstacle>& obstacles) const;
 
-    // PlanetResources: whether the asteroid is one of this planet's, and its first asteroid of
-    // the resource without an extractor.
-    virtual bool HoldsResourceAsteroid(const Entity& asteroid) const { return false; }
-    virtual Entity* FindFreeResourceAsteroid(ResourceType::Enum resource) const { return nullptr; }
+    // The planet's resource asteroids: whether the asteroid is one of them, and the first of the
+    // resource without an extractor.
+    virtual bool HoldsResourceAsteroid(const Entity& planet, const Entity& asteroid) const;
+    virtual Entity* FindFreeResourceAsteroid(const Entity& planet, ResourceType::Enum resource) const;
 
     // PlanetUpgrade: the module slots of a kind, with queued stages or without; the module
     // constructors the planet may have; the current ArtifactLevel stage and the highest stage a
     // player has reached here.
-    virtual float GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeQueued) const
+    virtual float GetMaxModuleSlotCount(const Entity& planet, PlanetUpgradeModuleSlotType::Enum slotType,
+                                        bool includeQueued) const
     {
         return 0.0f;
     }
-    virtual int GetMaxModuleConstructorCount() const { return 0; }
-    virtual int GetArtifactLevelStage() const { return 0; }
-    virtual int GetHighestArtifactLevelReached(int playerIndex) const { return -1; }
+    virtual int GetMaxModuleConstructorCount(const Entity& planet) const { return 0; }
+    virtual int GetArtifactLevelStage(const Entity& planet) const { return 0; }
+    virtual int GetHighestArtifactLevelReached(const Entity& planet, int playerIndex) const { return -1; }
 
     // IPlanet allegiance of the planet's people to its owner, 0 to 1.
-    virtual float GetAllegiance() const { return 1.0f; }
-    // The gravity well's space mine limit against the owner's mines there (PlayerOrbitBodyInfo).
-    virtual bool HasSpaceMineRoom(int playerIndex) const { return true; }
+    virtual float GetAllegiance(const Entity& planet) const { return 1.0f; }
+    // The gravity well's space mine limit against the player's mines there, once the player's view
+    // of the well counts mines (PlayerOrbitBodyInfo); until then there is always room.
+    virtual bool HasSpaceMineRoom(const Entity& planet, int playerIndex) const { return true; }
     // IShipBuilder::LaunchShip of the first module constructor frigate of the owner's race.
-    virtual void LaunchModuleConstructor(int playerIndex) const {}
+    virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const {}
 };
 
 } // namespace Yarv

@@ -218,36 +218,34 @@ TEST_F(PlanetModulesTest, ModuleBuildBasisDrawsItsHeightsFromTheStream)
         SCOPED_TRACE(isMine ? "mine" : "factory");
         const EntityDefName moduleType(isMine ? MINE : FACTORY);
         const float scale = isMine ? 0.5f : 1.0f;
-        RandomStream stream;
-        stream.Seed(1234);
-        RandomStream reference = stream;
+        g_RandomStream.Seed(1234);
+        RandomStream reference = g_RandomStream;
         GalaxyBasis basis;
-        Modules().GetModuleBuildBasis(basis, requested, moduleType, stream);
+        Modules().GetModuleBuildBasis(basis, requested, moduleType);
         const float height = reference.GetFloat(static_cast<float>(-666.6666259765625 * scale),
                                                 static_cast<float>(1333.3333740234375 * scale));
         EXPECT_GE(height, -666.67f * scale);
         EXPECT_LE(height, 1333.34f * scale);
         EXPECT_LT(Distance(basis.position, At(2500, height, 0)), 0.01f);
-        EXPECT_EQ(stream.GetState(), reference.GetState()) << "one draw";
+        EXPECT_EQ(g_RandomStream.GetState(), reference.GetState()) << "one draw";
     }
 
     // Everything around the planet is taken.
     m_Site.obstacles.push_back({GalaxyPosition(), 10000.0f});
-    RandomStream stream;
-    stream.Seed(99);
-    RandomStream reference = stream;
+    g_RandomStream.Seed(99);
+    RandomStream reference = g_RandomStream;
     GalaxyBasis basis;
     {
         ExpectedReports reports;
-        Modules().GetModuleBuildBasis(basis, requested, EntityDefName(FACTORY), stream);
+        Modules().GetModuleBuildBasis(basis, requested, EntityDefName(FACTORY));
         EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"IsSpaceAvailable(pos, moduleType)"});
     }
     for (int i = 0; i < 12; ++i)
     {
         reference.GetUnitFloat();
     }
-    EXPECT_EQ(stream.GetState(), reference.GetState());
-    EXPECT_EQ(stream.GetLast(), reference.GetLast());
+    EXPECT_EQ(g_RandomStream.GetState(), reference.GetState());
+    EXPECT_EQ(g_RandomStream.GetLast(), reference.GetLast());
     EXPECT_LT(Distance(basis.position, onPlane), 0.01f);
     EXPECT_GT(Vector3::GetDot(basis.rotation.GetForward(), Vector3(1, 0, 0)), 0.99f);
 }
