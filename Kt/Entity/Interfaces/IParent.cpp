@@ -16,7 +16,7 @@ namespace
 
 // The damage interface says whether an entity is dead once it keeps hit points; until then every
 // child counts as living.
-bool IsDead(const Entity& entity)
+bool IsDead(const Entity&)
 {
     return false;
 }
@@ -27,11 +27,17 @@ bool IsCapitalShipFrigateOrStarBase(const Entity& entity)
            entity.GetIStarBasePtr() != nullptr;
 }
 
+// Every frigate carries the cargo part; it is a cargo ship when its definition names a cargo type,
+// which the cargo part answers once it keeps its definition. Until then no frigate is one.
+bool IsCargoShip(const Entity&)
+{
+    return false;
+}
+
 bool IsSensorShip(const Entity& entity)
 {
     return entity.GetICapitalShipPtr() != nullptr || entity.GetIStarBasePtr() != nullptr ||
-           entity.GetISquadPtr() != nullptr ||
-           (entity.GetIFrigatePtr() != nullptr && entity.GetICargoShipPtr() == nullptr);
+           entity.GetISquadPtr() != nullptr || (entity.GetIFrigatePtr() != nullptr && !IsCargoShip(entity));
 }
 
 void CollectFrom(const IParent& parent, EntityList& out, bool includeDead, bool isSkippingWells)

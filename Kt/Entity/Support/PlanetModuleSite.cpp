@@ -1,12 +1,11 @@
 #include "Kt/Entity/Support/PlanetModuleSite.h"
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
-#include "Kt/Entity/Interfaces/IPlanetModule.h"
-#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
@@ -27,24 +26,27 @@ void AddObstacles(const EntityList& entities, std::vector<PlanetModuleSite::Obst
     }
 }
 
+const PlanetUpgradePath* GetArtifactPath(const Entity& planet)
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel) : nullptr;
+}
+
 } // namespace
 
 GalaxyPosition PlanetModuleSite::GetPosition(const Entity& planet) const
 {
-    const ISpatial* const pSpatial = planet.GetISpatialPtr();
-    return pSpatial != nullptr ? pSpatial->GetSpatialPosition() : GalaxyPosition();
+    return PlanetContext::GetBasis(planet).position;
 }
 
 Matrix33 PlanetModuleSite::GetRotation(const Entity& planet) const
 {
-    const ISpatial* const pSpatial = planet.GetISpatialPtr();
-    return pSpatial != nullptr ? pSpatial->GetSpatialBasis().rotation : Matrix33::GetIdentity();
+    return PlanetContext::GetBasis(planet).rotation;
 }
 
 float PlanetModuleSite::GetRadius(const Entity& planet) const
 {
-    const ISpatial* const pSpatial = planet.GetISpatialPtr();
-    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+    return PlanetContext::GetSpatialRadius(planet);
 }
 
 float PlanetModuleSite::GetHyperspaceExitRadius(const Entity& planet) const
@@ -61,36 +63,58 @@ Matrix33 PlanetModuleSite::GetInitialRotation(const Entity& planet) const
 
 void PlanetModuleSite::GetPlacementObstacles(const Entity& planet, std::vector<Obstacle>& obstacles) const
 {
-    const IParent* const pParent = planet.GetIParentPtr();
-    if (pParent != nullptr)
+    if (const IParent* const pParent = planet.GetIParentPtr())
     {
         AddObstacles(pParent->GetCapitalShipsAndFrigatesAndStarBases(), obstacles);
-        AddObstacles(pParent->GetResourceAsteroids(), obstacles);
+    }
+    if (const IPlanet* const pPlanet = planet.GetIPlanetPtr())
+    {
+        AddObstacles(pPlanet->GetPlanetResources().GetResourceAsteroids(), obstacles);
     }
 }
 
 bool PlanetModuleSite::HoldsResourceAsteroid(const Entity& planet, const Entity& asteroid) const
 {
-    return IChild::GetEntityParent(&asteroid) == &planet;
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr &&
+           pPlanet->GetPlanetResources().GetResourceAsteroids().Contains(const_cast<Entity*>(&asteroid));
 }
 
 Entity* PlanetModuleSite::FindFreeResourceAsteroid(const Entity& planet, ResourceType::Enum resource) const
 {
-    const IParent* const pParent = planet.GetIParentPtr();
-    if (pParent == nullptr)
-    {
-        return nullptr;
-    }
-    const EntityList& asteroids = pParent->GetResourceAsteroids();
-    for (EntityList::ConstIterator i = asteroids.Begin(); i != asteroids.End(); ++i)
-    {
-        const IResourceAsteroid* const pAsteroid = (*i)->GetIResourceAsteroidPtr();
-        if (pAsteroid->GetExtractor() == nullptr && pAsteroid->GetDefinition().resource == resource)
-        {
-            return *i;
-        }
-    }
-    return nullptr;
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->GetPlanetResources().FindFreeAsteroid(resource) : nullptr;
+}
+
+float PlanetModuleSite::GetMaxModuleSlotCount(const Entity& planet, PlanetUpgradeModuleSlotType::Enum slotType,
+                                              bool includeQueued) const
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->GetPlanetUpgrade().GetMaxModuleSlotCount(slotType, includeQueued) : 0.0f;
+}
+
+int PlanetModuleSite::GetMaxModuleConstructorCount(const Entity& planet) const
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->GetPlanetUpgrade().GetMaxModuleConstructorCount() : 0;
+}
+
+int PlanetModuleSite::GetArtifactLevelStage(const Entity& planet) const
+{
+    const PlanetUpgradePath* const pPath = GetArtifactPath(planet);
+    return pPath != nullptr ? pPath->GetCurrentStage() : 0;
+}
+
+int PlanetModuleSite::GetHighestArtifactLevelReached(const Entity& planet, int playerIndex) const
+{
+    const PlanetUpgradePath* const pPath = GetArtifactPath(planet);
+    return pPath != nullptr ? pPath->GetHighestLevelReached(playerIndex) : -1;
+}
+
+float PlanetModuleSite::GetAllegiance(const Entity& planet) const
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->GetAllegiance() : 0.0f;
 }
 
 } // namespace Yarv

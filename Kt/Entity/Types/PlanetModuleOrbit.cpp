@@ -87,14 +87,6 @@ void PlanetModuleOrbit::OnRelease()
     {
         pIPlanet->modules.RemoveModule(this, true);
     }
-    // A released module leaves its gravity well's lists, which would otherwise keep its address.
-    Entity* const pParent = IChild::GetParent();
-    const IParent* const pParentLists = pParent != nullptr ? pParent->GetIParentPtr() : nullptr;
-    if (pParentLists != nullptr &&
-        (pParentLists->GetChildren().Contains(this) || pParentLists->GetDeadChildren().Contains(this)))
-    {
-        IChild::SetParent(nullptr);
-    }
     // The module leaves its formation here once modules keep formations.
 }
 

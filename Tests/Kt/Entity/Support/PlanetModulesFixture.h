@@ -127,6 +127,7 @@ public:
     int GetArtifactLevelStage(const Entity&) const override { return artifactStage; }
     int GetHighestArtifactLevelReached(const Entity&, int playerIndex) const override { return highestReached; }
     bool HasSpaceMineRoom(const Entity&, int playerIndex) const override { return hasMineRoom; }
+    float GetAllegiance(const Entity&) const override { return 1.0f; }
 
     std::vector<Obstacle> obstacles;
     std::vector<Entity*> asteroids;
