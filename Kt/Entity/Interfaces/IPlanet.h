@@ -13,6 +13,8 @@
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include "Kt/Entity/Support/PlanetBonuses.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include <cstdint>
 
 namespace Yarv
@@ -129,6 +131,12 @@ public:
     IPlanet(Entity* pOwner, const IPlanetDefinition& definition);
     IPlanet(const IPlanet&) = delete;
     IPlanet& operator=(const IPlanet&) = delete;
+
+    // The module register and the bonus and artifact records, which the rest of the game reaches
+    // directly.
+    PlanetModules modules;
+    PlanetBonuses bonuses;
+    PlanetArtifacts artifacts;
 
     // Supplied by the planet entity.
     virtual void ChangeToRuinedMesh(int ruinType) = 0;

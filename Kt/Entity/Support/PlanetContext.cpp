@@ -2,9 +2,14 @@
 
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Types/ResourceAsteroid.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -66,19 +71,22 @@ bool GetBuffBoolModifier(const Entity&, const wchar_t*)
     return false; // Placeholder: IBuffContainer's bool modifiers, with the buff container.
 }
 
-float GetPlanetBonusFloatSum(const Entity&, const wchar_t*)
+float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum type)
 {
-    return 0.0f; // Placeholder: PlanetBonuses::GetFloatBonusSum, with the planet bonuses.
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetFloatBonusSum(type) : 0.0f;
 }
 
-int GetPlanetBonusIntSum(const Entity&, const wchar_t*)
+int GetPlanetBonusIntSum(const Entity& planet, PlanetBonusIntType::Enum type)
 {
-    return 0; // Placeholder: PlanetBonuses::GetIntBonusSum, with the planet bonuses.
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetIntBonusSum(type) : 0;
 }
 
-float GetPlanetBonusMultiplier(const Entity& planet, const wchar_t* bonusName)
+float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum type)
 {
-    return 1.0f + GetPlanetBonusFloatSum(planet, bonusName);
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetMultiplier(type) : 1.0f;
 }
 
 void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
@@ -105,12 +113,17 @@ GalaxyBasis GetBasis(const Entity& entity)
     {
         return pPlanet->GetPlanetBasis();
     }
-    return GalaxyBasis(); // Placeholder: ISpatial's basis, with the movement interfaces.
+    const ISpatial* pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GalaxyBasis();
 }
 
-void SetBasis(Entity&, const GalaxyBasis&)
+void SetBasis(Entity& entity, const GalaxyBasis& basis)
 {
-    // Placeholder: ISpatial::SetBasis, with the movement interfaces.
+    if (entity.GetEntityDef() != nullptr && entity.GetEntityDef()->GetEntityType() == EntityType::ResourceAsteroid)
+    {
+        static_cast<ResourceAsteroid&>(entity).SetBasis(basis);
+    }
+    // Placeholder: other entities move through ISpatialModification, with the movement interfaces.
 }
 
 float GetSpatialRadius(const Entity& entity)
@@ -119,27 +132,27 @@ float GetSpatialRadius(const Entity& entity)
     {
         return pPlanet->GetPlanetRadius();
     }
-    return 0.0f; // Placeholder: ISpatial's radius from the entity's mesh, with the movement interfaces.
+    const ISpatial* pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
 float GetHyperspaceExitRadius(const Entity& well)
 {
-    // Placeholder: IOrbitBodyDefinition's hyperspace exit radius, with the gravity wells; until
-    // then asteroids keep to the near edge of their ring.
-    return GetSpatialRadius(well);
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    return pWell != nullptr ? pWell->GetHyperspaceExitRadius() : 0.0f;
 }
 
-void GetAsteroidPlacementOffsets(const Entity&, float& nearOffset, float& farOffset)
+void GetAsteroidPlacementOffsets(const Entity& asteroid, float& nearOffset, float& farOffset)
 {
-    // Placeholder: the resource asteroid definition's nearPlacementDistOffset and
-    // farPlacementDistOffset, with the resource asteroids.
-    nearOffset = 0.0f;
-    farOffset = 0.0f;
+    const IResourceAsteroid* pAsteroid = asteroid.GetIResourceAsteroidPtr();
+    nearOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().nearPlacementDistOffset : 0.0f;
+    farOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().farPlacementDistOffset : 0.0f;
 }
 
-float GetCultureValue(const Entity&, int)
+float GetCultureValue(const Entity& well, int playerIndex)
 {
-    return 0.0f; // Placeholder: OrbitBodyCultureInfo's value for the player, with the gravity wells.
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    return pWell != nullptr ? pWell->GetCultureInfo().GetPlayerCultureBalance(playerIndex) : 0.0f;
 }
 
 bool HasStarBaseBoolProperty(const Entity&, int, const wchar_t*)
@@ -164,7 +177,21 @@ PlayerWellView GetPlayerView(const Entity& well, int playerIndex)
         return s_PlayerViewSource(well, playerIndex);
     }
     PlayerWellView view;
-    view.lastDetectedOwnerIndex = GetOwnerIndex(well);
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* pInfo = pWell != nullptr ? pWell->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    if (pInfo == nullptr)
+    {
+        // A player without a record of the well (a faction, a well outside the galaxy) knows nothing.
+        view.isExplored = false;
+        view.isDetected = false;
+        return view;
+    }
+    view.isExplored = pInfo->IsExplored();
+    // Placeholder: whether the player's sensors detect the planet now, with the sensor system;
+    // until then an explored well counts as detected.
+    view.isDetected = pInfo->IsExplored();
+    view.lastDetectedOwnerIndex = pInfo->GetLastDetectedPlayerOwnerIndex();
+    view.attackableEnemyChildren = pInfo->GetAttackableEnemyChildren().Size();
     return view;
 }
 

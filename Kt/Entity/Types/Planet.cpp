@@ -13,27 +13,80 @@ namespace Yarv
 void PlanetDef::Load(Archive& archive)
 {
     m_PlanetDefinition.Load(archive);
-    // Placeholder: the shield, orbit body and render definitions and the ability list follow the
-    // planet's own keys, with their interfaces.
+    // Placeholder: the shield definition is read here, between the planet's keys and the well's,
+    // with the shields; the ability list follows the render block, with the abilities.
+    orbitBodyDef.Load(archive);
+    renderDef.Load(archive);
 }
 
 void PlanetDef::Save(Archive& archive) const
 {
     m_PlanetDefinition.Save(archive);
+    orbitBodyDef.Save(archive);
+    renderDef.Save(archive);
 }
 
 Planet::Planet(const PlanetDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
-      IMovingSound(this), IName(this), IOrbitBody(this), IParent(this), IPing(this), IPipCloudContainer(this),
-      IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
-      IShield(this), IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IMovingSound(this), IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this),
+      IPipCloudContainer(this), IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this),
+      IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE), IScuttle(this), IShield(this),
+      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_RandomStream.GetInt(0, variantCount - 1) : 0;
+    modules.SetSite(&m_Site);
 }
 
-Planet::~Planet() = default;
+Planet::~Planet()
+{
+    // The site is a member and goes before the interfaces; the register must not keep it.
+    modules.SetSite(nullptr);
+}
+
+void Planet::Site::GetPlacementObstacles(std::vector<Obstacle>& obstacles) const
+{
+    // Placeholder: the well's ships and other children (IParent) take room too, with the movement
+    // interfaces; the planet's own asteroids here.
+    const EntityList& asteroids = m_Planet.GetPlanetResources().GetResourceAsteroids();
+    for (auto it = asteroids.Begin(); it != asteroids.End(); ++it)
+    {
+        obstacles.push_back({PlanetContext::GetBasis(**it).position, PlanetContext::GetSpatialRadius(**it)});
+    }
+}
+
+bool Planet::Site::HoldsResourceAsteroid(const Entity& asteroid) const
+{
+    return m_Planet.GetPlanetResources().GetResourceAsteroids().Contains(const_cast<Entity*>(&asteroid));
+}
+
+Entity* Planet::Site::FindFreeResourceAsteroid(ResourceType::Enum resource) const
+{
+    return m_Planet.GetPlanetResources().FindFreeAsteroid(resource);
+}
+
+float Planet::Site::GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeQueued) const
+{
+    return m_Planet.GetPlanetUpgrade().GetMaxModuleSlotCount(slotType, includeQueued);
+}
+
+int Planet::Site::GetMaxModuleConstructorCount() const
+{
+    return m_Planet.GetPlanetUpgrade().GetMaxModuleConstructorCount();
+}
+
+int Planet::Site::GetArtifactLevelStage() const
+{
+    return m_Planet.GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel)->GetCurrentStage();
+}
+
+int Planet::Site::GetHighestArtifactLevelReached(int playerIndex) const
+{
+    return m_Planet.GetPlanetUpgrade()
+        .GetPath(PlanetUpgradePathType::ArtifactLevel)
+        ->GetHighestLevelReached(playerIndex);
+}
 
 void Planet::Load(Archive& archive)
 {
@@ -83,7 +136,7 @@ void Planet::PrintCheckSum(File& file) const
 
 void Planet::OnRelease()
 {
-    // Placeholder: the planet modules are released here too, with the planet modules.
+    modules.ReleaseAllModules();
     ReleaseIncomingEntryVehicles();
 }
 
