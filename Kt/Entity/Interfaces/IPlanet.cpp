@@ -287,10 +287,10 @@ uint32_t IPlanet::GetCheckSum() const
         CheckSum::FromTimer(m_HasBeenBombedTimer) + CheckSum(m_LastBomberPlayerIndex) +
         CheckSum::FromTimer(m_BeingColonizedTimer) + CheckSum::FromFloat(m_TimeUntilColonized) +
         CheckSum(m_ColonizingPlayerIndex) + CheckSum(m_Ruin.GetCheckSum()) + CheckSum(m_Resources.GetCheckSum()) +
+        CheckSum(modules.GetCheckSum()) + CheckSum(bonuses.GetCheckSum()) + CheckSum(artifacts.GetCheckSum()) +
         CheckSum::FromFloat(m_LastTimePlayerOwnerChanged) + CheckSum::FromFloat(m_Health) +
         CheckSum::FromFloat(m_Allegiance) + CheckSum::FromFloat(m_AllegianceRate) + CheckSum::FromBool(m_HasRings) +
-        CheckSum(m_PlanetUpgrade.GetCheckSum()) + CheckSum(m_HomePlanetDistance) + CheckSum(modules.GetCheckSum()) +
-        CheckSum(bonuses.GetCheckSum()) + CheckSum(artifacts.GetCheckSum());
+        CheckSum(m_PlanetUpgrade.GetCheckSum()) + CheckSum(m_HomePlanetDistance);
     for (int i = 0; i < m_EnvoyBonuses.Size(); ++i)
     {
         const PlanetaryEnvoyBonusInfo& info = m_EnvoyBonuses[i];
@@ -315,7 +315,7 @@ void IPlanet::ResetHealthAndAllegiance()
 float IPlanet::GetMaxHealth() const
 {
     return m_PlanetUpgrade.GetBaseMaxHealth() +
-           PlanetContext::GetPlanetBonusFloatSum(*GetOwner(), L"AdditivePlanetHealth");
+           PlanetContext::GetPlanetBonusFloatSum(*GetOwner(), PlanetBonusFloatType::AdditivePlanetHealth);
 }
 
 float IPlanet::GetHealthFraction() const

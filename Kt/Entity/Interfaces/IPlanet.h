@@ -8,13 +8,13 @@
 #include "Engine/Time/Timer.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
-#include "Kt/Entity/Support/PlanetBonuses.h"
-#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetRuin.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include "Kt/Entity/Support/PlanetBonuses.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include <cstdint>
 
 namespace Yarv
@@ -132,6 +132,12 @@ public:
     IPlanet(const IPlanet&) = delete;
     IPlanet& operator=(const IPlanet&) = delete;
 
+    // The module register and the bonus and artifact records, which the rest of the game reaches
+    // directly.
+    PlanetModules modules;
+    PlanetBonuses bonuses;
+    PlanetArtifacts artifacts;
+
     // Supplied by the planet entity.
     virtual void ChangeToRuinedMesh(int ruinType) = 0;
     virtual const wchar_t* GetTypeNameStringID() const = 0;
@@ -215,11 +221,6 @@ public:
     int GetHomePlanetDistance() const { return m_HomePlanetDistance; }
     static int GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, int playerIndex);
     void RefreshPlayerViews();
-
-    // The structures in orbit, and the bonuses and artifact hidden here.
-    PlanetModules modules;
-    PlanetBonuses bonuses;
-    PlanetArtifacts artifacts;
 
 protected:
     virtual ~IPlanet();

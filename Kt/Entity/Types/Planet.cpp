@@ -13,26 +13,33 @@ namespace Yarv
 void PlanetDef::Load(Archive& archive)
 {
     m_PlanetDefinition.Load(archive);
-    // Placeholder: the shield, orbit body and render definitions and the ability list follow the
-    // planet's own keys, with their interfaces.
+    // Placeholder: the shield definition is read here, between the planet's keys and the well's,
+    // with the shields; the ability list follows the render block, with the abilities.
+    orbitBodyDef.Load(archive);
+    renderDef.Load(archive);
 }
 
 void PlanetDef::Save(Archive& archive) const
 {
     m_PlanetDefinition.Save(archive);
+    orbitBodyDef.Save(archive);
+    renderDef.Save(archive);
 }
 
 Planet::Planet(const PlanetDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
-      IMovingSound(this), IName(this), IOrbitBody(this), IParent(this), IPing(this), IPipCloudContainer(this),
-      IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
-      IShield(this), IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IMovingSound(this), IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this),
+      IPipCloudContainer(this), IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this),
+      IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE), IScuttle(this), IShield(this),
+      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_RandomStream.GetInt(0, variantCount - 1) : 0;
 }
 
+// The module register's base site reads this planet's frame, well, children, resources and upgrade
+// paths itself.
 Planet::~Planet() = default;
 
 void Planet::Load(Archive& archive)
