@@ -10,6 +10,8 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -385,9 +387,14 @@ void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
 
 void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
 {
-    // Every attacker re-examines the entity as a target, and a planet module's planet recounts its
-    // modules, here.
+    // Every attacker re-examines the entity as a target here.
     m_pPlayerSystem->OnEntityOwnerChanged(entity, previousOwnerIndex);
+    const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
+    Entity* const pPlanet = pModule != nullptr ? pModule->GetPlanet() : nullptr;
+    if (pPlanet != nullptr && pPlanet->GetIPlanetPtr() != nullptr)
+    {
+        pPlanet->GetIPlanetPtr()->modules.RecountPlayerModules(&entity);
+    }
     // The gravity well the entity lies at sorts it again in every player's view.
     Entity* const pWell = IChild::GetEntityOrbitBody(&entity);
     if (pWell != nullptr && pWell != &entity)

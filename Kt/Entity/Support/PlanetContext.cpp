@@ -1,0 +1,203 @@
+#include "Kt/Entity/Support/PlanetContext.h"
+
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Types/ResourceAsteroid.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Player/PlayerSystem.h"
+
+namespace Yarv::PlanetContext
+{
+
+int GetOwnerIndex(const Entity& planet)
+{
+    const IPlayerOwned* pOwned = planet.GetIPlayerOwnedPtr();
+    return pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+}
+
+IPlayer* GetPlayer(const Entity& planet, int playerIndex)
+{
+    Galaxy* pGalaxy = planet.GetGalaxy();
+    if (pGalaxy == nullptr || playerIndex < 0 || playerIndex >= pGalaxy->GetPlayerSystem().GetPlayerCount())
+    {
+        return nullptr;
+    }
+    Entity* pPlayer = pGalaxy->GetPlayerSystem().GetAnyPlayer(playerIndex);
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+IPlayer* GetOwnerPlayer(const Entity& planet)
+{
+    return GetPlayer(planet, GetOwnerIndex(planet));
+}
+
+int GetActivePlayerIndex(const Entity& planet)
+{
+    const Galaxy* pGalaxy = planet.GetGalaxy();
+    return pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
+}
+
+float GetNow()
+{
+    return g_TimeSystem.GetGameTime();
+}
+
+bool IsDeveloperToggleOn(const wchar_t*)
+{
+    return false; // Placeholder: the developer menu's switches, with the developer tools.
+}
+
+float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::Enum type)
+{
+    const IPlayer* pOwner = GetOwnerPlayer(planet);
+    return pOwner != nullptr ? pOwner->GetResearchFloatModifier(type) : 0.0f;
+}
+
+float GetBuffFloatModifierTotal(const Entity&, const wchar_t*)
+{
+    return 0.0f; // Placeholder: IBuffContainer::GetFloatModifierTotal, with the buff container.
+}
+
+bool GetBuffBoolModifier(const Entity&, const wchar_t*)
+{
+    return false; // Placeholder: IBuffContainer's bool modifiers, with the buff container.
+}
+
+float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum type)
+{
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetFloatBonusSum(type) : 0.0f;
+}
+
+int GetPlanetBonusIntSum(const Entity& planet, PlanetBonusIntType::Enum type)
+{
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetIntBonusSum(type) : 0;
+}
+
+float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum type)
+{
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetMultiplier(type) : 1.0f;
+}
+
+void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
+{
+    const Galaxy* pGalaxy = planet.GetGalaxy();
+    if (pGalaxy == nullptr || playerIndex == -1 || pGalaxy->GetPlayerSystem().GetActivePlayerIndex() != playerIndex)
+    {
+        return;
+    }
+    pGalaxy->GetPlayerSystem().RaiseGameEvent(type, textID);
+}
+
+void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount)
+{
+    if (IPlayer* pPlayer = GetPlayer(planet, playerIndex))
+    {
+        pPlayer->GetPlayerStats().AddToMiscStat(statIndex, amount);
+    }
+}
+
+GalaxyBasis GetBasis(const Entity& entity)
+{
+    if (const IPlanet* pPlanet = entity.GetIPlanetPtr())
+    {
+        return pPlanet->GetPlanetBasis();
+    }
+    const ISpatial* pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GalaxyBasis();
+}
+
+void SetBasis(Entity& entity, const GalaxyBasis& basis)
+{
+    if (entity.GetEntityDef() != nullptr && entity.GetEntityDef()->GetEntityType() == EntityType::ResourceAsteroid)
+    {
+        static_cast<ResourceAsteroid&>(entity).SetBasis(basis);
+    }
+    // Placeholder: other entities move through ISpatialModification, with the movement interfaces.
+}
+
+float GetSpatialRadius(const Entity& entity)
+{
+    if (const IPlanet* pPlanet = entity.GetIPlanetPtr())
+    {
+        return pPlanet->GetPlanetRadius();
+    }
+    const ISpatial* pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+}
+
+float GetHyperspaceExitRadius(const Entity& well)
+{
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    return pWell != nullptr ? pWell->GetHyperspaceExitRadius() : 0.0f;
+}
+
+void GetAsteroidPlacementOffsets(const Entity& asteroid, float& nearOffset, float& farOffset)
+{
+    const IResourceAsteroid* pAsteroid = asteroid.GetIResourceAsteroidPtr();
+    nearOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().nearPlacementDistOffset : 0.0f;
+    farOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().farPlacementDistOffset : 0.0f;
+}
+
+float GetCultureValue(const Entity& well, int playerIndex)
+{
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    return pWell != nullptr ? pWell->GetCultureInfo().GetPlayerCultureBalance(playerIndex) : 0.0f;
+}
+
+bool HasStarBaseBoolProperty(const Entity&, int, const wchar_t*)
+{
+    return false; // Placeholder: the player's star bases at the well, with the star bases.
+}
+
+float GetStarBaseFloatPropertySum(const Entity&, int, const wchar_t*)
+{
+    return 0.0f; // Placeholder: the player's star bases at the well, with the star bases.
+}
+
+namespace
+{
+PlayerWellViewSource s_PlayerViewSource = nullptr;
+}
+
+PlayerWellView GetPlayerView(const Entity& well, int playerIndex)
+{
+    if (s_PlayerViewSource != nullptr)
+    {
+        return s_PlayerViewSource(well, playerIndex);
+    }
+    PlayerWellView view;
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* pInfo = pWell != nullptr ? pWell->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    if (pInfo == nullptr)
+    {
+        // A player without a record of the well (a faction, a well outside the galaxy) knows nothing.
+        view.isExplored = false;
+        view.isDetected = false;
+        return view;
+    }
+    view.isExplored = pInfo->IsExplored();
+    // Placeholder: whether the player's sensors detect the planet now, with the sensor system;
+    // until then an explored well counts as detected.
+    view.isDetected = pInfo->IsExplored();
+    view.lastDetectedOwnerIndex = pInfo->GetLastDetectedPlayerOwnerIndex();
+    view.attackableEnemyChildren = pInfo->GetAttackableEnemyChildren().Size();
+    return view;
+}
+
+void SetPlayerViewSource(PlayerWellViewSource source)
+{
+    s_PlayerViewSource = source;
+}
+
+} // namespace Yarv::PlanetContext
