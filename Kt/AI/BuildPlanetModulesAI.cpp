@@ -45,8 +45,8 @@ bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefNa
         return false;
     }
     const PlanetModuleSite& site = pModules->GetSite();
-    const GalaxyPosition planetPosition = site.GetPosition();
-    const Matrix33 rotation = site.GetRotation();
+    const GalaxyPosition planetPosition = site.GetPosition(*pPlanet);
+    const Matrix33 rotation = site.GetRotation(*pPlanet);
     const float nearDistance = pModules->GetNearPlacementDistance(moduleType);
     const float farDistance = pModules->GetFarPlacementDistance(moduleType);
     const float minStep = 2.0f * pDefinition->placementRadius;
@@ -90,7 +90,8 @@ bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefNa
     const float angle = stream.GetFloat(0.0f, MathConst::TwoPi());
     const float distance =
         stream.GetFloat(pModules->GetNearPlacementDistance(moduleType), pModules->GetFarPlacementDistance(moduleType));
-    const GalaxyPosition preferred = site.GetPosition() + GetPlaneDirection(site.GetRotation(), angle) * distance;
+    const GalaxyPosition preferred =
+        site.GetPosition(*pPlanet) + GetPlaneDirection(site.GetRotation(*pPlanet), angle) * distance;
     return FindModulePosition(pPlanet, moduleType, stream, preferred, position);
 }
 

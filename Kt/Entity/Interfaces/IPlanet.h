@@ -8,6 +8,8 @@
 #include "Engine/Time/Timer.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Support/PlanetBonuses.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetRuin.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"

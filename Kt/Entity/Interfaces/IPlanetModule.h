@@ -5,7 +5,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
-#include "Kt/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Research/ResearchModifierTypes.h"

@@ -146,7 +146,7 @@ float IResourceAsteroid::GetExtractionRate(const Entity* pAsteroidEntity, const 
         {
             bonus = pPlanet->bonuses.GetMultiplier(PlanetBonusFloatType::CrystalIncomePerc);
         }
-        return rate * bonus * pPlanet->modules.GetSite().GetAllegiance();
+        return rate * bonus * pPlanet->modules.GetSite().GetAllegiance(*pPlanetEntity);
     }
     // An extractor that a buff marks as capturable keeps its rate here once buffs carry flags.
     constexpr int FAR = GameplayConstantsSystem::ALLEGIANCE_DISTANCE_COUNT - 1;

@@ -58,7 +58,8 @@ void PlanetBonuses::AddBonus(Entity* pBonus)
 bool PlanetBonuses::IsActive(const Entity& bonus) const
 {
     const IPlanetBonus* const pBonus = bonus.GetIPlanetBonusPtr();
-    return pBonus != nullptr && pBonus->GetUpgradeLevelNeeded() <= m_Modules.GetSite().GetArtifactLevelStage();
+    return pBonus != nullptr &&
+           pBonus->GetUpgradeLevelNeeded() <= m_Modules.GetSite().GetArtifactLevelStage(*m_pPlanet);
 }
 
 float PlanetBonuses::GetFloatBonusSum(PlanetBonusFloatType::Enum type) const
@@ -145,7 +146,7 @@ void PlanetArtifacts::SetArtifact(const EntityDefName& name, int level)
 bool PlanetArtifacts::HasPlayerDiscoveredArtifact(int playerIndex) const
 {
     return playerIndex != -1 && HasArtifact() &&
-           m_Modules.GetSite().GetHighestArtifactLevelReached(playerIndex) >= m_ArtifactLevel;
+           m_Modules.GetSite().GetHighestArtifactLevelReached(*m_pPlanet, playerIndex) >= m_ArtifactLevel;
 }
 
 const EntityDefName& PlanetArtifacts::GetArtifactDefName() const
@@ -160,7 +161,7 @@ bool PlanetArtifacts::TryDiscover(int playerIndex, bool force)
     {
         return false;
     }
-    if (!force && m_Modules.GetSite().GetHighestArtifactLevelReached(playerIndex) != m_ArtifactLevel)
+    if (!force && m_Modules.GetSite().GetHighestArtifactLevelReached(*m_pPlanet, playerIndex) != m_ArtifactLevel)
     {
         return false;
     }
@@ -191,7 +192,7 @@ bool PlanetArtifacts::TryDiscover(int playerIndex, bool force)
 void PlanetArtifacts::SetArtifactOwned(int playerIndex, bool isOwned)
 {
     if (playerIndex == -1 || !HasArtifact() ||
-        m_ArtifactLevel > m_Modules.GetSite().GetHighestArtifactLevelReached(playerIndex))
+        m_ArtifactLevel > m_Modules.GetSite().GetHighestArtifactLevelReached(*m_pPlanet, playerIndex))
     {
         return;
     }

@@ -1,5 +1,6 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 
+#include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Matrix33.h"
-#include "Kt/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 
@@ -14,13 +14,9 @@ class Entity;
 
 // What a planet's module register and bonus records ask of the planet and its gravity well beyond
 // its owner: where the planet stands, how far its well reaches, what else takes room around it,
-// its asteroids, its slot and artifact stages and its allegiance. The planet answers through the
-// site it gives its records.
-//
-// The base is the site of a planet whose spatial, orbit, resource and upgrade parts hold no values
-// yet: it stands at the origin with no radius and no reach (so no module finds room around it),
-// no asteroids, no slots, ArtifactLevel stage 0, full allegiance. Each answer stands for the part
-// named beside it until the planet gives a site that reads that part.
+// its asteroids, its slot and artifact stages and its allegiance. The base answers from the
+// planet's own parts and records (its spatial frame, its well, its children, its resources and
+// upgrade paths); a test gives a site of its own.
 class PlanetModuleSite
 {
 public:
@@ -33,40 +29,38 @@ public:
 
     virtual ~PlanetModuleSite() = default;
 
-    // ISpatial of the planet: its position, rotation (row 1 up) and radius.
-    virtual GalaxyPosition GetPosition() const { return GalaxyPosition(); }
-    virtual Matrix33 GetRotation() const { return Matrix33::GetIdentity(); }
-    virtual float GetRadius() const { return 0.0f; }
-    // IOrbitBody of the planet's gravity well: how far ships leave hyperspace, and its rotation at
-    // the start of the game.
-    virtual float GetHyperspaceExitRadius() const { return 0.0f; }
-    virtual Matrix33 GetInitialRotation() const { return Matrix33::GetIdentity(); }
-    // IParent of the gravity well (ships and other children that are not the planet's modules)
-    // and the planet's resource asteroids (PlanetResources).
-    virtual void GetPlacementObstacles(std::vector<Obstacle>& obstacles) const {}
+    // The planet's position, rotation (row 1 up) and radius.
+    virtual GalaxyPosition GetPosition(const Entity& planet) const;
+    virtual Matrix33 GetRotation(const Entity& planet) const;
+    virtual float GetRadius(const Entity& planet) const;
+    // The gravity well: how far ships leave hyperspace, and its rotation at the start of the game.
+    virtual float GetHyperspaceExitRadius(const Entity& planet) const;
+    virtual Matrix33 GetInitialRotation(const Entity& planet) const;
+    // The well's ships and star bases and the planet's resource asteroids.
+    virtual void GetPlacementObstacles(const Entity& planet, std::vector<Obstacle>& obstacles) const;
 
-    // PlanetResources: whether the asteroid is one of this planet's, and its first asteroid of
-    // the resource without an extractor.
-    virtual bool HoldsResourceAsteroid(const Entity& asteroid) const { return false; }
-    virtual Entity* FindFreeResourceAsteroid(ResourceType::Enum resource) const { return nullptr; }
+    // The planet's resource asteroids: whether the asteroid is one of them, and the first of the
+    // resource without an extractor.
+    virtual bool HoldsResourceAsteroid(const Entity& planet, const Entity& asteroid) const;
+    virtual Entity* FindFreeResourceAsteroid(const Entity& planet, ResourceType::Enum resource) const;
 
-    // PlanetUpgrade: the module slots of a kind, with queued stages or without; the module
+    // The upgrade paths: the module slots of a kind, with queued stages or without; the module
     // constructors the planet may have; the current ArtifactLevel stage and the highest stage a
     // player has reached here.
-    virtual float GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeQueued) const
-    {
-        return 0.0f;
-    }
-    virtual int GetMaxModuleConstructorCount() const { return 0; }
-    virtual int GetArtifactLevelStage() const { return 0; }
-    virtual int GetHighestArtifactLevelReached(int playerIndex) const { return -1; }
+    virtual float GetMaxModuleSlotCount(const Entity& planet, PlanetUpgradeModuleSlotType::Enum slotType,
+                                        bool includeQueued) const;
+    virtual int GetMaxModuleConstructorCount(const Entity& planet) const;
+    virtual int GetArtifactLevelStage(const Entity& planet) const;
+    virtual int GetHighestArtifactLevelReached(const Entity& planet, int playerIndex) const;
 
-    // IPlanet allegiance of the planet's people to its owner, 0 to 1.
-    virtual float GetAllegiance() const { return 1.0f; }
-    // The gravity well's space mine limit against the owner's mines there (PlayerOrbitBodyInfo).
-    virtual bool HasSpaceMineRoom(int playerIndex) const { return true; }
-    // IShipBuilder::LaunchShip of the first module constructor frigate of the owner's race.
-    virtual void LaunchModuleConstructor(int playerIndex) const {}
+    // The allegiance of the planet's people to its owner, 0 to 1.
+    virtual float GetAllegiance(const Entity& planet) const;
+    // The gravity well's space mine limit against the player's mines there, once the player's view
+    // of the well counts mines (PlayerOrbitBodyInfo); until then there is always room.
+    virtual bool HasSpaceMineRoom(const Entity& planet, int playerIndex) const { return true; }
+    // Placeholder: IShipBuilder::LaunchShip of the first module constructor frigate of the owner's
+    // race, with the ship builder and the races' frigate lists.
+    virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const {}
 };
 
 } // namespace Yarv

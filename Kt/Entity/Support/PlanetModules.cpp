@@ -11,6 +11,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -32,11 +33,6 @@ const PlanetModuleSite s_BaseSite;
 const wchar_t* const PAGE_LABELS[PlanetModules::PAGE_COUNT] = {L"modulesOwnedByPlanetOnPage-0",
                                                                L"modulesOwnedByPlanetOnPage-1"};
 
-// The height range of a new module above the planet's plane, exactly as single-precision values
-// widened: twice as far above the plane as below it. Mines keep to half the range.
-constexpr double HEIGHT_OFFSET_MIN = -666.6666259765625;
-constexpr double HEIGHT_OFFSET_MAX = 1333.3333740234375;
-constexpr float MINE_HEIGHT_SCALE = 0.5f;
 // Candidates tested above and below the plane before a module falls back to the plane itself.
 constexpr int HEIGHT_TRIES = 10;
 
@@ -75,13 +71,6 @@ int GetEntityOwnerIndex(const Entity& entity)
 const IPlanetModuleDefinition& GetDefinitionOf(const Entity& module)
 {
     return module.GetIPlanetModulePtr()->GetDefinition();
-}
-
-float GetHeightOffset(PlanetModuleRoleType::Enum role, RandomStream& stream)
-{
-    const double scale = role == PlanetModuleRoleType::SPACEMINE ? MINE_HEIGHT_SCALE : 1.0f;
-    return stream.GetFloat(static_cast<float>(HEIGHT_OFFSET_MIN * scale),
-                           static_cast<float>(HEIGHT_OFFSET_MAX * scale));
 }
 
 // v with its part along axis taken away.
@@ -174,7 +163,8 @@ CanBuildPlanetModuleStatus::Enum PlanetModules::CheckCanBuildModule(const Entity
             return status;
         }
     }
-    if (pDefinition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE && !m_pSite->HasSpaceMineRoom(ownerIndex))
+    if (pDefinition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE &&
+        !m_pSite->HasSpaceMineRoom(*m_pPlanet, ownerIndex))
     {
         if (postMessages)
         {
@@ -205,12 +195,12 @@ CanBuildPlanetModuleStatus::Enum PlanetModules::CheckCanBuildModule(const Entity
             const IResourceAsteroid* const pAsteroid = pResourceAsteroid->GetIResourceAsteroidPtr();
             if (pAsteroid == nullptr || pAsteroid->GetExtractor() != nullptr ||
                 pAsteroid->GetDefinition().resource != pDefinition->resourceExtractionType ||
-                !m_pSite->HoldsResourceAsteroid(*pResourceAsteroid))
+                !m_pSite->HoldsResourceAsteroid(*m_pPlanet, *pResourceAsteroid))
             {
                 return CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS;
             }
         }
-        else if (m_pSite->FindFreeResourceAsteroid(pDefinition->resourceExtractionType) == nullptr)
+        else if (m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType) == nullptr)
         {
             return CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS;
         }
@@ -274,7 +264,7 @@ bool PlanetModules::HasModuleSlotAvailable(const EntityDefName& moduleType, bool
     {
         return true;
     }
-    const float available = m_pSite->GetMaxModuleSlotCount(slotType, includeQueuedUpgrades) -
+    const float available = m_pSite->GetMaxModuleSlotCount(*m_pPlanet, slotType, includeQueuedUpgrades) -
                             GetUsedSlotCount(slotType, includeUnstartedModules);
     const bool hasRoom = needRoomForOne ? available - need >= 0.0f : available >= 0.0f;
     if (hasRoom)
@@ -335,15 +325,15 @@ Price PlanetModules::GetModulePrice(const EntityDefName& moduleType) const
 float PlanetModules::GetNearPlacementDistance(const EntityDefName& moduleType) const
 {
     const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
-    return m_pSite->GetRadius() + (pDefinition != nullptr ? pDefinition->nearPlacementDistOffset : 0.0f);
+    return m_pSite->GetRadius(*m_pPlanet) + (pDefinition != nullptr ? pDefinition->nearPlacementDistOffset : 0.0f);
 }
 
 float PlanetModules::GetFarPlacementDistance(const EntityDefName& moduleType) const
 {
     const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
     const float nearDistance = GetNearPlacementDistance(moduleType);
-    const float farDistance =
-        m_pSite->GetHyperspaceExitRadius() - (pDefinition != nullptr ? pDefinition->farPlacementDistOffset : 0.0f);
+    const float farDistance = m_pSite->GetHyperspaceExitRadius(*m_pPlanet) -
+                              (pDefinition != nullptr ? pDefinition->farPlacementDistOffset : 0.0f);
     return farDistance > nearDistance ? farDistance : nearDistance;
 }
 
@@ -366,7 +356,7 @@ bool PlanetModules::IsSpaceAvailable(const EntityDefName& moduleType, const Gala
     }
     ASSERT_TEXT(!pDefinition->IsExtractor(), L"DoesModuleNeedPos(moduleType)");
     const float radius = pDefinition->placementRadius;
-    const float distance = GalaxyPosition::Difference(m_pSite->GetPosition(), position).GetLength();
+    const float distance = GalaxyPosition::Difference(m_pSite->GetPosition(*m_pPlanet), position).GetLength();
     if (distance < GetNearPlacementDistance(moduleType) || distance > GetFarPlacementDistance(moduleType))
     {
         return false;
@@ -382,7 +372,7 @@ bool PlanetModules::IsSpaceAvailable(const EntityDefName& moduleType, const Gala
         }
     }
     std::vector<PlanetModuleSite::Obstacle> obstacles;
-    m_pSite->GetPlacementObstacles(obstacles);
+    m_pSite->GetPlacementObstacles(*m_pPlanet, obstacles);
     for (const PlanetModuleSite::Obstacle& obstacle : obstacles)
     {
         if (radius > GalaxyPosition::Difference(obstacle.position, position).GetLength() - obstacle.radius)
@@ -394,33 +384,35 @@ bool PlanetModules::IsSpaceAvailable(const EntityDefName& moduleType, const Gala
 }
 
 void PlanetModules::GetModuleBuildBasis(GalaxyBasis& basis, const GalaxyPosition& requested,
-                                        const EntityDefName& moduleType, RandomStream& stream) const
+                                        const EntityDefName& moduleType) const
 {
     const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
     const PlanetModuleRoleType::Enum role =
         pDefinition != nullptr ? pDefinition->planetModuleRoleType : PlanetModuleRoleType::Invalid;
-    const GalaxyPosition planetPosition = m_pSite->GetPosition();
-    const Vector3 up = m_pSite->GetRotation().GetUp();
+    const GalaxyPosition planetPosition = m_pSite->GetPosition(*m_pPlanet);
+    const Vector3 up = m_pSite->GetRotation(*m_pPlanet).GetUp();
     const Vector3 flat = RemoveComponent(GalaxyPosition::Difference(planetPosition, requested), up);
     const GalaxyPosition onPlane = planetPosition + flat;
     ASSERT_TEXT(IsSpaceAvailable(moduleType, requested), L"IsSpaceAvailable(pos, moduleType)");
 
-    GalaxyPosition chosen = onPlane + up * GetHeightOffset(role, stream);
+    // Each lift is drawn from the simulation stream along the planet's up axis, twice as far above
+    // the plane as below it.
+    GalaxyPosition chosen = onPlane + IOrbitBody::GetRandomUpOffset(m_pPlanet, role);
     int tries = 0;
     while (!IsSpaceAvailable(moduleType, chosen))
     {
-        const float height = GetHeightOffset(role, stream);
+        const Vector3 lift = IOrbitBody::GetRandomUpOffset(m_pPlanet, role);
         ++tries;
         if (tries > HEIGHT_TRIES)
         {
             chosen = onPlane;
             break;
         }
-        chosen = onPlane + up * height;
+        chosen = onPlane + lift;
     }
 
-    const Vector3 facing =
-        RemoveComponent(GalaxyPosition::Difference(planetPosition, chosen), m_pSite->GetInitialRotation().GetUp());
+    const Vector3 facing = RemoveComponent(GalaxyPosition::Difference(planetPosition, chosen),
+                                           m_pSite->GetInitialRotation(*m_pPlanet).GetUp());
     GalaxyBasis lookAt;
     lookAt.SetLookAt(chosen, facing);
     basis.SetOrthonormalized(lookAt);
@@ -505,14 +497,15 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
         pGalaxy->ReleaseEntity(pModule);
         return nullptr;
     }
-    // The module becomes a child of the planet's gravity well through IChild here.
+    pOrbitModule->IChild::SetParent(m_pPlanet);
     pOrbitModule->SetPlanet(m_pPlanet);
 
     if (pDefinition->IsExtractor())
     {
-        Entity* const pAsteroidToUse = pResourceAsteroid != nullptr
-                                           ? pResourceAsteroid
-                                           : m_pSite->FindFreeResourceAsteroid(pDefinition->resourceExtractionType);
+        Entity* const pAsteroidToUse =
+            pResourceAsteroid != nullptr
+                ? pResourceAsteroid
+                : m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType);
         ASSERT_TEXT(pAsteroidToUse != nullptr, L"resourceAsteroidToUse != NULL");
         IResourceAsteroid* const pAsteroid =
             pAsteroidToUse != nullptr ? pAsteroidToUse->GetIResourceAsteroidPtr() : nullptr;
@@ -525,7 +518,7 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
     else
     {
         GalaxyBasis basis;
-        GetModuleBuildBasis(basis, position, moduleType, g_RandomStream);
+        GetModuleBuildBasis(basis, position, moduleType);
         pOrbitModule->SetBasis(basis);
     }
     // Weapons and abilities are created here once modules carry them; a forced module is finished
@@ -690,7 +683,7 @@ void PlanetModules::UpdateModuleConstructors()
 {
     const float now = g_TimeSystem.GetGameTime();
     const int ownerIndex = GetPlanetOwnerIndex();
-    if (ownerIndex == -1 || m_ModuleConstructors.Size() >= m_pSite->GetMaxModuleConstructorCount())
+    if (ownerIndex == -1 || m_ModuleConstructors.Size() >= m_pSite->GetMaxModuleConstructorCount(*m_pPlanet))
     {
         m_ModuleConstructorLastSpawnTime = now;
         return;
@@ -699,7 +692,7 @@ void PlanetModules::UpdateModuleConstructors()
     const float interval = g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTime;
     if (now - m_ModuleConstructorLastSpawnTime > interval)
     {
-        m_pSite->LaunchModuleConstructor(ownerIndex);
+        m_pSite->LaunchModuleConstructor(*m_pPlanet, ownerIndex);
         m_ModuleConstructorLastSpawnTime = now;
     }
 }

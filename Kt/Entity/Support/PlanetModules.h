@@ -76,10 +76,11 @@ public:
     // Inside the module type's ring and clear of everything around the planet.
     bool IsSpaceAvailable(const EntityDefName& moduleType, const GalaxyPosition& position) const;
     // Where a new module stands and which way it faces: the requested point brought onto the
-    // planet's plane, lifted by a height drawn from the stream (up to eleven times until the spot
-    // is free, else the point on the plane), facing away from the planet.
-    void GetModuleBuildBasis(GalaxyBasis& basis, const GalaxyPosition& requested, const EntityDefName& moduleType,
-                             RandomStream& stream) const;
+    // planet's plane, lifted by a height drawn from the simulation stream (up to eleven times until
+    // the spot is free, else the point on the plane after a twelfth draw), facing away from the
+    // planet.
+    void GetModuleBuildBasis(GalaxyBasis& basis, const GalaxyPosition& requested,
+                             const EntityDefName& moduleType) const;
     // The free copies of a module type that one build order places more than once.
     void SpawnExtraCopies(const EntityDefName& moduleType, const GalaxyPosition& position);
 

@@ -37,57 +37,9 @@ Planet::Planet(const PlanetDef& def)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_RandomStream.GetInt(0, variantCount - 1) : 0;
-    modules.SetSite(&m_Site);
 }
 
-Planet::~Planet()
-{
-    // The site is a member and goes before the interfaces; the register must not keep it.
-    modules.SetSite(nullptr);
-}
-
-void Planet::Site::GetPlacementObstacles(std::vector<Obstacle>& obstacles) const
-{
-    // Placeholder: the well's ships and other children (IParent) take room too, with the movement
-    // interfaces; the planet's own asteroids here.
-    const EntityList& asteroids = m_Planet.GetPlanetResources().GetResourceAsteroids();
-    for (auto it = asteroids.Begin(); it != asteroids.End(); ++it)
-    {
-        obstacles.push_back({PlanetContext::GetBasis(**it).position, PlanetContext::GetSpatialRadius(**it)});
-    }
-}
-
-bool Planet::Site::HoldsResourceAsteroid(const Entity& asteroid) const
-{
-    return m_Planet.GetPlanetResources().GetResourceAsteroids().Contains(const_cast<Entity*>(&asteroid));
-}
-
-Entity* Planet::Site::FindFreeResourceAsteroid(ResourceType::Enum resource) const
-{
-    return m_Planet.GetPlanetResources().FindFreeAsteroid(resource);
-}
-
-float Planet::Site::GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeQueued) const
-{
-    return m_Planet.GetPlanetUpgrade().GetMaxModuleSlotCount(slotType, includeQueued);
-}
-
-int Planet::Site::GetMaxModuleConstructorCount() const
-{
-    return m_Planet.GetPlanetUpgrade().GetMaxModuleConstructorCount();
-}
-
-int Planet::Site::GetArtifactLevelStage() const
-{
-    return m_Planet.GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel)->GetCurrentStage();
-}
-
-int Planet::Site::GetHighestArtifactLevelReached(int playerIndex) const
-{
-    return m_Planet.GetPlanetUpgrade()
-        .GetPath(PlanetUpgradePathType::ArtifactLevel)
-        ->GetHighestLevelReached(playerIndex);
-}
+Planet::~Planet() = default;
 
 void Planet::Load(Archive& archive)
 {

@@ -196,32 +196,8 @@ protected:
     void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
 private:
-    // What the module register and the bonus records ask of the planet.
-    class Site : public PlanetModuleSite
-    {
-    public:
-        explicit Site(const Planet& planet) : m_Planet(planet) {}
-        GalaxyPosition GetPosition() const override { return m_Planet.m_Basis.position; }
-        Matrix33 GetRotation() const override { return m_Planet.m_Basis.rotation; }
-        float GetRadius() const override { return m_Planet.GetPlanetRadius(); }
-        float GetHyperspaceExitRadius() const override { return m_Planet.IOrbitBody::GetHyperspaceExitRadius(); }
-        Matrix33 GetInitialRotation() const override { return m_Planet.GetInitialRot(); }
-        void GetPlacementObstacles(std::vector<Obstacle>& obstacles) const override;
-        bool HoldsResourceAsteroid(const Entity& asteroid) const override;
-        Entity* FindFreeResourceAsteroid(ResourceType::Enum resource) const override;
-        float GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeQueued) const override;
-        int GetMaxModuleConstructorCount() const override;
-        int GetArtifactLevelStage() const override;
-        int GetHighestArtifactLevelReached(int playerIndex) const override;
-        float GetAllegiance() const override { return m_Planet.IPlanet::GetAllegiance(); }
-
-    private:
-        const Planet& m_Planet;
-    };
-
     const IPlanetDefinition::MeshInfo* GetMeshInfo() const;
 
-    Site m_Site{*this};
     GalaxyBasis m_Basis;
     int32_t m_MeshNameIndex = 0;
     bool m_IsRuinedMesh = false;

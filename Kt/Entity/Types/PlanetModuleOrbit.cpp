@@ -52,6 +52,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    IChild::Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -59,11 +60,13 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    IChild::Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits();
+    return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
+           IChild::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -73,7 +76,7 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 L"FO-%d\n",
                 CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
                 CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
-                none, none, none, none, none, none, none, none, none, none);
+                none, IChild::GetCheckSum().GetValue(), none, none, none, none, none, none, none, none);
 }
 
 void PlanetModuleOrbit::OnRelease()

@@ -167,6 +167,9 @@ public:
     // IRelease
     void OnRelease() override;
 
+    // ISpatial
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+
     // Where the module stands and which way it faces.
     const GalaxyBasis& GetBasis() const { return m_Basis; }
     void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }

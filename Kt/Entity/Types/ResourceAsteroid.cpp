@@ -26,10 +26,11 @@ ResourceAsteroid::ResourceAsteroid(const ResourceAsteroidDef& def)
 
 ResourceAsteroid::~ResourceAsteroid() = default;
 
-// The hierarchy and empire-window parts take their places after the basis as they gain state.
+// The empire-window part takes its place after the parent link once it gains state.
 void ResourceAsteroid::Load(Archive& archive)
 {
     archive.ReadBlock(L"basis", m_Basis);
+    IChild::Load(archive);
     IPlayerOwned::Read(archive);
     IResourceAsteroid::Read(archive);
 }
@@ -37,6 +38,7 @@ void ResourceAsteroid::Load(Archive& archive)
 void ResourceAsteroid::Save(Archive& archive) const
 {
     archive.WriteBlock(L"basis", m_Basis);
+    IChild::Save(archive);
     IPlayerOwned::Write(archive);
     IResourceAsteroid::Write(archive);
 }

@@ -94,6 +94,9 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
+    // ISpatial
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+
     const GalaxyBasis& GetBasis() const { return m_Basis; }
     void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
 

@@ -9,6 +9,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -89,13 +90,13 @@ inline std::string GetBonusKeys(int minLevel, int maxLevel, const std::string& e
 class TestSite : public PlanetModuleSite
 {
 public:
-    float GetRadius() const override { return 1000.0f; }
-    float GetHyperspaceExitRadius() const override { return 5000.0f; }
-    void GetPlacementObstacles(std::vector<Obstacle>& out) const override
+    float GetRadius(const Entity&) const override { return 1000.0f; }
+    float GetHyperspaceExitRadius(const Entity&) const override { return 5000.0f; }
+    void GetPlacementObstacles(const Entity&, std::vector<Obstacle>& out) const override
     {
         out.insert(out.end(), obstacles.begin(), obstacles.end());
     }
-    bool HoldsResourceAsteroid(const Entity& asteroid) const override
+    bool HoldsResourceAsteroid(const Entity&, const Entity& asteroid) const override
     {
         for (Entity* pAsteroid : asteroids)
         {
@@ -106,7 +107,7 @@ public:
         }
         return false;
     }
-    Entity* FindFreeResourceAsteroid(ResourceType::Enum resource) const override
+    Entity* FindFreeResourceAsteroid(const Entity&, ResourceType::Enum resource) const override
     {
         for (Entity* pAsteroid : asteroids)
         {
@@ -118,13 +119,17 @@ public:
         }
         return nullptr;
     }
-    float GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeQueued) const override
+    float GetMaxModuleSlotCount(const Entity&, PlanetUpgradeModuleSlotType::Enum slotType,
+                                bool includeQueued) const override
     {
         return slotType == PlanetUpgradeModuleSlotType::Tactical ? tacticalSlots : civilianSlots;
     }
-    int GetArtifactLevelStage() const override { return artifactStage; }
-    int GetHighestArtifactLevelReached(int playerIndex) const override { return highestReached; }
-    bool HasSpaceMineRoom(int playerIndex) const override { return hasMineRoom; }
+    int GetArtifactLevelStage(const Entity&) const override { return artifactStage; }
+    int GetHighestArtifactLevelReached(const Entity&, int playerIndex) const override { return highestReached; }
+    bool HasSpaceMineRoom(const Entity&, int playerIndex) const override { return hasMineRoom; }
+    float GetAllegiance(const Entity&) const override { return 1.0f; }
+    int GetMaxModuleConstructorCount(const Entity&) const override { return maxConstructors; }
+    void LaunchModuleConstructor(const Entity&, int playerIndex) const override { launches.push_back(playerIndex); }
 
     std::vector<Obstacle> obstacles;
     std::vector<Entity*> asteroids;
@@ -133,6 +138,8 @@ public:
     int artifactStage = 0;
     int highestReached = -1;
     bool hasMineRoom = true;
+    int maxConstructors = 0;
+    mutable std::vector<int> launches;
 };
 
 // A started galaxy with ten players (seat 0 human, the local player) and one planet of test site,
@@ -222,6 +229,7 @@ protected:
         players.SetActivePlayerIndex(0);
         m_pPlanet = m_Galaxy.CreateEntity(EntityDefName(L"TestPlanet"));
         Modules().SetSite(&m_Site);
+        m_pPlanet->GetIOrbitBodyPtr()->SetInitialRot(Matrix33::GetIdentity());
         m_Galaxy.FlushCreatedEntities();
     }
 

@@ -218,36 +218,34 @@ TEST_F(PlanetModulesTest, ModuleBuildBasisDrawsItsHeightsFromTheStream)
         SCOPED_TRACE(isMine ? "mine" : "factory");
         const EntityDefName moduleType(isMine ? MINE : FACTORY);
         const float scale = isMine ? 0.5f : 1.0f;
-        RandomStream stream;
-        stream.Seed(1234);
-        RandomStream reference = stream;
+        g_RandomStream.Seed(1234);
+        RandomStream reference = g_RandomStream;
         GalaxyBasis basis;
-        Modules().GetModuleBuildBasis(basis, requested, moduleType, stream);
+        Modules().GetModuleBuildBasis(basis, requested, moduleType);
         const float height = reference.GetFloat(static_cast<float>(-666.6666259765625 * scale),
                                                 static_cast<float>(1333.3333740234375 * scale));
         EXPECT_GE(height, -666.67f * scale);
         EXPECT_LE(height, 1333.34f * scale);
         EXPECT_LT(Distance(basis.position, At(2500, height, 0)), 0.01f);
-        EXPECT_EQ(stream.GetState(), reference.GetState()) << "one draw";
+        EXPECT_EQ(g_RandomStream.GetState(), reference.GetState()) << "one draw";
     }
 
     // Everything around the planet is taken.
     m_Site.obstacles.push_back({GalaxyPosition(), 10000.0f});
-    RandomStream stream;
-    stream.Seed(99);
-    RandomStream reference = stream;
+    g_RandomStream.Seed(99);
+    RandomStream reference = g_RandomStream;
     GalaxyBasis basis;
     {
         ExpectedReports reports;
-        Modules().GetModuleBuildBasis(basis, requested, EntityDefName(FACTORY), stream);
+        Modules().GetModuleBuildBasis(basis, requested, EntityDefName(FACTORY));
         EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"IsSpaceAvailable(pos, moduleType)"});
     }
     for (int i = 0; i < 12; ++i)
     {
         reference.GetUnitFloat();
     }
-    EXPECT_EQ(stream.GetState(), reference.GetState());
-    EXPECT_EQ(stream.GetLast(), reference.GetLast());
+    EXPECT_EQ(g_RandomStream.GetState(), reference.GetState());
+    EXPECT_EQ(g_RandomStream.GetLast(), reference.GetLast());
     EXPECT_LT(Distance(basis.position, onPlane), 0.01f);
     EXPECT_GT(Vector3::GetDot(basis.rotation.GetForward(), Vector3(1, 0, 0)), 0.99f);
 }
@@ -310,6 +308,33 @@ TEST_F(PlanetModulesTest, ModulePriceFollowsThePlanetsBonusesAndIsNeverNegative)
     EXPECT_FLOAT_EQ(lowered.credits, 100.0f / 1.5f);
     EXPECT_FLOAT_EQ(lowered.metal, 20.0f / 1.5f);
     EXPECT_TRUE(lowered.IsSpendable());
+}
+
+// An owned planet below its constructor limit launches one a full respawn interval after the limit
+// was last reached, the owner last changed or the last one was launched.
+TEST_F(PlanetModulesTest, ConstructorsAreLaunchedOneIntervalApart)
+{
+    const float interval = g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTime;
+    ASSERT_GT(interval, 1.0f);
+    auto updateAt = [&](double seconds)
+    {
+        g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0), seconds);
+        Modules().Update(0.5f);
+    };
+    updateAt(interval * 3.0);
+    EXPECT_TRUE(m_Site.launches.empty()) << "unowned";
+    SetPlanetOwner(2);
+    updateAt(interval * 3.5);
+    EXPECT_TRUE(m_Site.launches.empty()) << "at its limit of none";
+    m_Site.maxConstructors = 1;
+    updateAt(interval * 4.5 - 1.0);
+    EXPECT_TRUE(m_Site.launches.empty()) << "not yet a full interval";
+    updateAt(interval * 4.5 + 1.0);
+    EXPECT_EQ(m_Site.launches, std::vector<int>{2});
+    EXPECT_FLOAT_EQ(Modules().GetModuleConstructorLastSpawnTime(), interval * 4.5f + 1.0f);
+    updateAt(interval * 5.0);
+    EXPECT_EQ(m_Site.launches.size(), 1u);
+    g_TimeSystem.SetGameTime(0, 0.0);
 }
 
 } // namespace
