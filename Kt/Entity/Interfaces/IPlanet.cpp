@@ -373,6 +373,20 @@ float IPlanet::GetExperienceForDestroying() const
     return PlanetData().experienceGainedForDestroying;
 }
 
+int IPlanet::GetElevatorCount(float population, bool isOwned)
+{
+    return isOwned ? static_cast<int>(population * 20.0f / 350.0f) : 0;
+}
+
+void IPlanet::GetElevatorSlotCounts(int elevatorCount, int (&slotCounts)[ELEVATOR_SLOT_COUNT])
+{
+    for (int slot = 0; slot < ELEVATOR_SLOT_COUNT; ++slot)
+    {
+        slotCounts[slot] =
+            elevatorCount > slot ? (elevatorCount - slot + ELEVATOR_SLOT_COUNT - 1) / ELEVATOR_SLOT_COUNT : 0;
+    }
+}
+
 void IPlanet::AdjustHealth(float delta)
 {
     if (!std::isfinite(delta))

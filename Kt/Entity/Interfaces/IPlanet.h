@@ -178,6 +178,11 @@ public:
     float GetLastTimePlayerOwnerChanged() const { return m_LastTimePlayerOwnerChanged; }
     const EntityList& GetIncomingEntryVehicles() const { return m_IncomingEntryVehicles; }
 
+    // The orbital elevators drawn for the population, and how they spread over the seven slots.
+    static constexpr int ELEVATOR_SLOT_COUNT = 7;
+    static int GetElevatorCount(float population, bool isOwned);
+    static void GetElevatorSlotCounts(int elevatorCount, int (&slotCounts)[ELEVATOR_SLOT_COUNT]);
+
     // Changes.
     void AdjustHealth(float delta);
     bool OnBombed(Entity* pBomber, float damage, float populationKilled);

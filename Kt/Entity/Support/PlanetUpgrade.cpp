@@ -27,6 +27,11 @@ const wchar_t* const PATH_STRING_IDS[PlanetUpgradePathType::Count] = {
     L"IDS_PLANETUPGRADEPATHTYPE_TACTICALMODULES", L"IDS_PLANETUPGRADEPATHTYPE_HOME",
     L"IDS_PLANETUPGRADEPATHTYPE_ARTIFACTLEVEL",   L"IDS_PLANETUPGRADEPATHTYPE_INFRASTRUCTURE",
 };
+const wchar_t* const SLOT_NAMES[PlanetUpgradeModuleSlotType::Count] = {L"Civilian", L"Tactical"};
+const wchar_t* const SLOT_STRING_IDS[PlanetUpgradeModuleSlotType::Count] = {
+    L"IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN",
+    L"IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL",
+};
 const wchar_t* const STATUS_STRING_IDS[PlanetUpgradePathCanQueueNextStageStatus::Count] = {
     L"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_CANQUEUE",
     L"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_NOTOWNEDBYPLAYER",
@@ -88,6 +93,16 @@ PlanetUpgradePathType::Enum PlanetUpgradePathType::FromString(const wchar_t* tex
         }
     }
     return Invalid;
+}
+
+const wchar_t* PlanetUpgradeModuleSlotType::ToString(Enum value)
+{
+    return NameOrNull(value, SLOT_NAMES, true);
+}
+
+const wchar_t* PlanetUpgradeModuleSlotType::GetNameStringID(Enum value)
+{
+    return NameOrNull(value, SLOT_STRING_IDS, false);
 }
 
 PlanetUpgradePathType::Enum PlanetUpgradeModuleSlotType::GetPathType(Enum value)

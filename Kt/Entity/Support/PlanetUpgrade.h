@@ -5,7 +5,6 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/DataStructures/UISimulationValue.h"
-#include "Kt/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Kt/Player/PerNormalPlayerArray.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 
@@ -38,6 +37,15 @@ Enum FromString(const wchar_t* text);
 
 namespace PlanetUpgradeModuleSlotType
 {
+enum Enum : int32_t
+{
+    Invalid = -1,
+    Civilian,
+    Tactical,
+    Count
+};
+const wchar_t* ToString(Enum value);
+const wchar_t* GetNameStringID(Enum value);
 // The path whose stages give the slots; -1, after the assertion, for anything else.
 PlanetUpgradePathType::Enum GetPathType(Enum value);
 } // namespace PlanetUpgradeModuleSlotType

@@ -5,6 +5,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 
 namespace Yarv
@@ -146,6 +147,29 @@ float Planet::GetPlanetRadius() const
     // mesh; until then the radius a variant without a mesh is drawn with.
     const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
     return pInfo != nullptr ? pInfo->nullMeshRadius : 0.0f;
+}
+
+float Planet::GetChildrenIconDistance() const
+{
+    const auto& visibility = g_GameplayConstantsSystem.GetVisibilityDistanceData();
+    const float multiplier = IPlanet::GetDefinition().isAsteroid
+                                 ? visibility.mainViewIconChildrenAsteroidRadiusMultiplier
+                                 : visibility.mainViewIconChildrenPlanetRadiusMultiplier;
+    return multiplier * GetPlanetRadius();
+}
+
+float Planet::GetNearCameraDistance() const
+{
+    const auto& visibility = g_GameplayConstantsSystem.GetVisibilityDistanceData();
+    const float multiplier =
+        IPlanet::GetDefinition().isAsteroid ? visibility.asteroidRadiusMultiplier : visibility.planetRadiusMultiplier;
+    return multiplier * GetPlanetRadius();
+}
+
+float Planet::GetClosestZoomDistance(bool isFrontEndShown) const
+{
+    const float multiplier = isFrontEndShown ? 1.4f : IPlanet::GetDefinition().minZoomDistanceMult;
+    return multiplier * GetSpatialRadius();
 }
 
 int Planet::GetPlayerIndex(int viewerPlayerIndex) const

@@ -165,6 +165,16 @@ public:
     const GalaxyBasis& GetPlanetBasis() const override { return m_Basis; }
     float GetPlanetRadius() const override;
 
+    // IOrbitBody: how near the camera must come before the well's children show as icons, and
+    // before the planet counts as near.
+    float GetChildrenIconDistance() const override;
+    float GetNearCameraDistance() const override;
+
+    // IUserInterface: the closest the camera may zoom; the front end uses a fixed margin.
+    float GetClosestZoomDistance(bool isFrontEndShown) const;
+    // IMesh: 1 for an asteroid planet, 3 for any other.
+    int GetMeshKind() const { return IPlanet::GetDefinition().isAsteroid ? 1 : 3; }
+
     // ISpatial
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const override { return GetPlanetRadius(); }

@@ -163,5 +163,34 @@ TEST_F(PlanetRecordsTest, CargoControllerWithoutShipsSavesAndSums)
     EXPECT_EQ(point.rot, Matrix33::GetIdentity());
 }
 
+TEST_F(PlanetRecordsTest, ElevatorsFollowThePopulationOfAnOwnedPlanet)
+{
+    struct Case
+    {
+        float population;
+        bool isOwned;
+        int elevators;
+    };
+    for (const Case& c : {Case{349.0f, true, 19}, Case{350.0f, true, 20}, Case{350.0f, false, 0}, Case{0.0f, true, 0}})
+    {
+        EXPECT_EQ(IPlanet::GetElevatorCount(c.population, c.isOwned), c.elevators) << c.population;
+    }
+    int slots[IPlanet::ELEVATOR_SLOT_COUNT];
+    IPlanet::GetElevatorSlotCounts(9, slots);
+    const int expected[IPlanet::ELEVATOR_SLOT_COUNT] = {2, 2, 1, 1, 1, 1, 1};
+    for (int i = 0; i < IPlanet::ELEVATOR_SLOT_COUNT; ++i)
+    {
+        EXPECT_EQ(slots[i], expected[i]) << i;
+    }
+}
+
+TEST_F(PlanetRecordsTest, FrontEndZoomIgnoresTheDefinition)
+{
+    Planet& planet = MakePlanet(-1);
+    EXPECT_FLOAT_EQ(planet.GetClosestZoomDistance(true), 1.4f * 500.0f);
+    EXPECT_FLOAT_EQ(planet.GetClosestZoomDistance(false), planet.GetDefinition().minZoomDistanceMult * 500.0f);
+    EXPECT_EQ(planet.GetMeshKind(), 3);
+}
+
 } // namespace
 } // namespace Yarv
