@@ -99,8 +99,15 @@ void PlayerSystem::BuildAllPlayersArray()
 void PlayerSystem::Clear(bool isEconomyReportSaved)
 {
     // Placeholder: the economy report (given the flag and the setting), and the clean-up of each
-    // player's missions, quests and research.
+    // player's missions and quests.
     (void)isEconomyReportSaved;
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        if (m_AllPlayers[i] != nullptr)
+        {
+            m_AllPlayers[i]->GetIPlayerPtr()->DestroyResearchSubjects();
+        }
+    }
     m_ActivePlayerIndex = -1;
     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
     {
@@ -402,6 +409,8 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
         IPlayer& player = *(*i)->GetIPlayerPtr();
         player.PlayerEntities::OnEntityRemoved(entity, isReleased);
         player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
+        player.PlayerResearch::OnEntityRemoved(entity, isReleased);
+        player.PlayerTradeNetwork::OnEntityRemoved(entity, isReleased);
     }
 }
 
@@ -524,6 +533,10 @@ bool PlayerSystem::ValidateLoadedPlayers()
         for (int i = 0; i < m_AllPlayers.Size(); ++i)
         {
             m_AllPlayers[i]->GetIPlayerPtr()->AttachLoaded(*this);
+        }
+        for (int i = 0; i < m_AllPlayers.Size() && isValid; ++i)
+        {
+            isValid = m_AllPlayers[i]->GetIPlayerPtr()->ValidateLoaded();
         }
     }
     else

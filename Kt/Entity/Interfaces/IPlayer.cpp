@@ -10,6 +10,8 @@ namespace Yarv
 namespace
 {
 
+constexpr int NAME_SIZE = 256;
+
 // A component of the player as a block of the player's save.
 template <typename Component>
 class ComponentBlock : public Archivable
@@ -29,7 +31,7 @@ private:
 
 IPlayer::IPlayer(Entity* pOwner)
     : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
-      PlayerShipResurrection(*this), PlayerEntities(*this)
+      PlayerResearch(*this), PlayerShipResurrection(*this), PlayerEntities(*this), PlayerTradeNetwork(*this)
 {
 }
 
@@ -66,6 +68,12 @@ void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)
 void IPlayer::LoadPlayer(Archive& archive)
 {
     archive.ReadInt(L"playerIndex", m_Index);
+    wchar_t text[NAME_SIZE] = {};
+    archive.ReadString(L"name", text, NAME_SIZE);
+    m_Name = text;
+    text[0] = 0;
+    archive.ReadString(L"scenarioName", text, NAME_SIZE);
+    m_ScenarioName = text;
     archive.ReadInt(L"victoryStatus", m_VictoryStatus);
     // A result the game cannot reach counts as undecided, so a broken save cannot settle a game.
     if (m_VictoryStatus != GAME_RESULT_WON && m_VictoryStatus != GAME_RESULT_LOST)
@@ -87,12 +95,25 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"PlayerStats", m_Stats);
     ComponentBlock<PlayerEntities> entities(static_cast<PlayerEntities&>(*this));
     archive.ReadBlock(L"PlayerEntities", entities);
-    // Placeholder: the research, AI, trade network and ranking blocks.
+    ComponentBlock<PlayerResearch> research(static_cast<PlayerResearch&>(*this));
+    archive.ReadBlock(L"PlayerResearch", research);
+    ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<PlayerTradeNetwork&>(*this));
+    archive.ReadBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.ReadInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
+    archive.ReadBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
+    // Placeholder: the AI and ranking blocks, with the computer players and the rankings.
+}
+
+bool IPlayer::ValidateLoaded()
+{
+    return PlayerEntities::ValidateLoaded() && PlayerResearch::ValidateLoaded() && PlayerTradeNetwork::ValidateLoaded();
 }
 
 void IPlayer::SavePlayer(Archive& archive) const
 {
     archive.WriteInt(L"playerIndex", m_Index);
+    archive.WriteString(L"name", m_Name.c_str(), NAME_SIZE);
+    archive.WriteString(L"scenarioName", m_ScenarioName.c_str(), NAME_SIZE);
     archive.WriteInt(L"victoryStatus", m_VictoryStatus);
     archive.WriteBool(L"isPirateRaider", m_IsPirateRaider);
     archive.WriteBool(L"isRebel", m_IsRebel);
@@ -108,6 +129,12 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBlock(L"PlayerStats", m_Stats);
     const ComponentBlock<PlayerEntities> entities(static_cast<const PlayerEntities&>(*this));
     archive.WriteBlock(L"PlayerEntities", entities);
+    const ComponentBlock<PlayerResearch> research(static_cast<const PlayerResearch&>(*this));
+    archive.WriteBlock(L"PlayerResearch", research);
+    const ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<const PlayerTradeNetwork&>(*this));
+    archive.WriteBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.WriteInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
+    archive.WriteBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
 }
 
 uint32_t IPlayer::GetPlayerCheckSum() const
@@ -115,7 +142,10 @@ uint32_t IPlayer::GetPlayerCheckSum() const
     const CheckSum sum = CheckSum(m_Index) + CheckSum(m_VictoryStatus) + CheckSum(PlayerAlliance::GetCheckSum()) +
                          CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
                          CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
-                         CheckSum(PlayerEntities::GetCheckSum());
+                         CheckSum(PlayerEntities::GetCheckSum()) + CheckSum(PlayerResearch::GetCheckSum()) +
+                         CheckSum(PlayerTradeNetwork::GetCheckSum()) + CheckSum::FromString(m_Name.c_str()) +
+                         CheckSum::FromString(m_ScenarioName.c_str()) + CheckSum(m_NextFleetIconIndex) +
+                         CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
     return sum.GetBits();
 }
 

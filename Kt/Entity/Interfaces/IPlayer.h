@@ -8,6 +8,7 @@
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerTradeNetwork.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,8 @@ class IPlayer : public EntityInterface,
                 public PlayerEconomyRates,
                 public PlayerResearch,
                 public PlayerShipResurrection,
-                public PlayerEntities
+                public PlayerEntities,
+                public PlayerTradeNetwork
 {
 public:
     explicit IPlayer(Entity* pOwner);
@@ -64,6 +66,19 @@ public:
     PlayerStats& GetPlayerStats() { return m_Stats; }
     const PlayerStats& GetPlayerStats() const { return m_Stats; }
 
+    // The name the galaxy scenario gives the player.
+    const std::wstring& GetScenarioName() const { return m_ScenarioName; }
+    void SetScenarioName(const wchar_t* name) { m_ScenarioName = name != nullptr ? name : L""; }
+
+    // Fleet icons are handed out in turn, the first one 0.
+    int GetNextFleetIconIndex() { return ++m_NextFleetIconIndex; }
+    bool HasBeenVictimOfEnvoyEspionage() const { return m_HasBeenVictimOfEnvoyEspionage; }
+    void SetHasBeenVictimOfEnvoyEspionage() { m_HasBeenVictimOfEnvoyEspionage = true; }
+
+    // Once the references of a load are resolved: false when the player's research or trade
+    // network does not hold together.
+    bool ValidateLoaded();
+
     void LoadPlayer(Archive& archive);
     void SavePlayer(Archive& archive) const;
     uint32_t GetPlayerCheckSum() const;
@@ -75,6 +90,9 @@ private:
     PlayerSystem* m_pPlayerSystem = nullptr;
     int32_t m_Index = -1;
     std::wstring m_Name;
+    std::wstring m_ScenarioName;
+    int32_t m_NextFleetIconIndex = -1;
+    bool m_HasBeenVictimOfEnvoyEspionage = false;
     int32_t m_VictoryStatus = GAME_RESULT_UNDECIDED;
     int32_t m_VictoryKind = 0;
     bool m_IsPirateRaider = false;
