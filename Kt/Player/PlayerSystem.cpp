@@ -539,7 +539,7 @@ bool PlayerSystem::ValidateLoadedPlayers()
             isValid = m_AllPlayers[i]->GetIPlayerPtr()->ValidateLoaded();
         }
     }
-    else
+    if (!isValid)
     {
         for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
         {

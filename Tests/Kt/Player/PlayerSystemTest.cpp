@@ -1,8 +1,13 @@
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Player/PlayerTradeNetwork.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Yarv
 {
@@ -295,8 +300,29 @@ protected:
             pPlayer->GetIArchivePtr()->Save(*pArchive);
         }
         pArchive->WriteBlock(L"PlayerSystem", Players());
+        // The entities the players refer to: research subjects, and the planets and frigates that
+        // stand for trade port sites and trade ports.
+        int count = 0;
+        for (EntityType::Enum type : OTHER_TYPES)
+        {
+            count += m_Galaxy.GetEntityListOfType(type).Size();
+        }
+        pArchive->WriteInt(L"otherEntityCount", count);
+        for (EntityType::Enum type : OTHER_TYPES)
+        {
+            const EntityList& entities = m_Galaxy.GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+            {
+                pArchive->WriteInt(L"entityID", (*i)->GetEntityID());
+                pArchive->WriteSingleLine(L"defName", (*i)->GetEntityDef()->GetName());
+                (*i)->GetIArchivePtr()->Save(*pArchive);
+            }
+        }
         g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
     }
+
+    static constexpr EntityType::Enum OTHER_TYPES[] = {EntityType::ResearchSubject, EntityType::Planet,
+                                                       EntityType::Frigate};
 
     bool LoadAll()
     {
@@ -315,6 +341,18 @@ protected:
             EntityArchive::RegisterEntity(pPlayer, entityID);
         }
         pArchive->ReadBlock(L"PlayerSystem", m_OtherGalaxy.GetPlayerSystem());
+        int otherCount = 0;
+        pArchive->ReadInt(L"otherEntityCount", otherCount);
+        for (int i = 0; i < otherCount && !pArchive->HasFailed(); ++i)
+        {
+            int entityID = -1;
+            EntityDefName defName;
+            pArchive->ReadInt(L"entityID", entityID);
+            pArchive->ReadSingleLine(L"defName", defName);
+            Entity* pEntity = m_OtherGalaxy.CreateEntity(defName);
+            pEntity->GetIArchivePtr()->Load(*pArchive);
+            EntityArchive::RegisterEntity(pEntity, entityID);
+        }
         const bool isRead = !pArchive->HasFailed();
         g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
         EntityArchive::ResolveFixups(&m_OtherGalaxy);
@@ -418,6 +456,135 @@ TEST_F(PlayerSaveTest, ASaveWhosePlayerCountsOrIndicesAreWrongIsRefusedWhole)
             m_OtherGalaxy.ShutDown(false);
             leftBehind.Get();
         }
+    }
+}
+
+// A lane finder over a fixed table of lanes, both ways.
+class TableRouteFinder : public LaneTradeRouteFinder
+{
+public:
+    void Connect(Entity* pA, Entity* pB)
+    {
+        m_Lanes.push_back({pA, pB});
+        m_Lanes.push_back({pB, pA});
+    }
+
+protected:
+    void GetNeighbours(Entity& orbitBody, EntityList& neighbours) const override
+    {
+        for (const auto& lane : m_Lanes)
+        {
+            if (lane.first == &orbitBody)
+            {
+                neighbours.PushBack(lane.second);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<Entity*, Entity*>> m_Lanes;
+};
+
+TEST_F(PlayerSaveTest, ResearchAndTheTradeNetworkComeBackEqual)
+{
+    TableRouteFinder lanes;
+    PlayerTradeNetwork::SetRouteFinder(&lanes);
+    for (int i = 0; i < 2; ++i)
+    {
+        GiveResearch(i);
+        Give(i, 2000, 200, 0);
+    }
+    IResearchSubject& armor = SubjectOf(0, L"TestArmor");
+    ASSERT_TRUE(armor.BuyUpgrade(false));
+    ASSERT_TRUE(armor.BuyUpgrade(true));
+    ASSERT_TRUE(armor.BuyUpgrade(true));
+    g_TimeSystem.SetGameTime(300, 3.0);
+    Players().UpdateResearch(1.0f);
+    SubjectOf(1, L"TestRelic").OnArtifactOwnershipChanged(true);
+    PlayerAt(1).RebuildDerived();
+    Entity* pSites[] = {CreateOwned(L"TestPlanet", 0), CreateOwned(L"TestPlanet", 0), CreateOwned(L"TestPlanet", -1)};
+    lanes.Connect(pSites[0], pSites[1]);
+    PlayerAt(0).AddTradePort(*CreateOwned(L"TestFrigate", 0), *pSites[0]);
+    PlayerAt(0).AddTradePort(*CreateOwned(L"TestFrigate", 0), *pSites[1]);
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_EQ(PlayerAt(0).GetLongestNodeDistance(), 1);
+    SaveAll();
+
+    ASSERT_TRUE(LoadAll());
+    PlayerSystem& loaded = m_OtherGalaxy.GetPlayerSystem();
+    for (int i = 0; i < Players().GetPlayerCount(); ++i)
+    {
+        EXPECT_EQ(loaded.GetAnyPlayer(i)->GetICheckSumPtr()->GetCheckSum(),
+                  Players().GetAnyPlayer(i)->GetICheckSumPtr()->GetCheckSum())
+            << i;
+    }
+    const IPlayer& first = *loaded.GetAnyPlayer(0)->GetIPlayerPtr();
+    ASSERT_EQ(first.GetResearchSubjects().Size(), 5);
+    const Entity* pArmor = first.FindSubjectByName(EntityDefName(L"TestArmor"));
+    ASSERT_NE(pArmor, nullptr);
+    EXPECT_EQ(pArmor->GetIResearchSubjectPtr()->GetCurrentLevel(false), 1);
+    EXPECT_EQ(pArmor->GetIResearchSubjectPtr()->GetQueuedLevels(UISimulationContext::Simulation), 2);
+    EXPECT_EQ(first.GetQueue(ResearchField::Combat).Size(), 2);
+    EXPECT_EQ(pArmor->GetICheckSumPtr()->GetCheckSum(), armor.GetOwner()->GetICheckSumPtr()->GetCheckSum());
+    EXPECT_FLOAT_EQ(first.GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots, true), 25.0f);
+    EXPECT_FLOAT_EQ(loaded.GetAnyPlayer(1)->GetIPlayerPtr()->GetResearchFloatModifier(
+                        ResearchFloatModifierType::TradeGoodsValueAdjustment),
+                    0.5f);
+    EXPECT_EQ(first.GetLongestNodeDistance(), 1);
+    EXPECT_EQ(first.GetOwnedTradePorts().Size(), 2);
+    m_OtherGalaxy.ShutDown(false);
+    PlayerTradeNetwork::SetRouteFinder(nullptr);
+}
+
+TEST_F(PlayerSaveTest, ASaveWhoseResearchQueuesAreBrokenIsRefusedWhole)
+{
+    GiveResearch(0);
+    Give(0, 2000, 200, 0);
+    ASSERT_TRUE(SubjectOf(0, L"TestArmor").BuyUpgrade(true));
+    const int armorID = SubjectOf(0, L"TestArmor").GetOwner()->GetEntityID();
+    const int pactsID = SubjectOf(0, L"TestPacts").GetOwner()->GetEntityID();
+    const std::string queued = "researchSubjectsQueuedForUpgrade:Combat 1\r\n\tid " + std::to_string(armorID);
+    const struct
+    {
+        std::string from;
+        std::string to;
+    } cases[] = {
+        // a subject in another field's queue
+        {queued, "researchSubjectsQueuedForUpgrade:Combat 1\r\n\tid " + std::to_string(pactsID)},
+        // more entries than levels queued
+        {queued, "researchSubjectsQueuedForUpgrade:Combat 2\r\n\tid " + std::to_string(armorID) + "\r\n\tid " +
+                     std::to_string(armorID)},
+        // an entry that is no entity
+        {queued, "researchSubjectsQueuedForUpgrade:Combat 1\r\n\tid 99999"},
+    };
+    for (const auto& c : cases)
+    {
+        SaveAll();
+        EditSave(c.from, c.to);
+        {
+            ExpectedReports broken;
+            EXPECT_FALSE(LoadAll()) << c.to;
+            broken.Get();
+        }
+        EXPECT_EQ(m_OtherGalaxy.GetPlayerSystem().GetPlayerCount(), 0) << c.to;
+        {
+            ExpectedReports leftBehind;
+            m_OtherGalaxy.ShutDown(false);
+            leftBehind.Get();
+        }
+    }
+    // More levels queued than the subject has fails the archive itself.
+    SaveAll();
+    EditSave("QueuedLevels 1", "QueuedLevels 7");
+    {
+        ExpectedReports broken;
+        EXPECT_FALSE(LoadAll());
+        broken.Get();
+    }
+    {
+        ExpectedReports leftBehind;
+        m_OtherGalaxy.ShutDown(false);
+        leftBehind.Get();
     }
 }
 
