@@ -42,7 +42,7 @@ def subject(name, field, tier, column_row, levels, base_time, per_level_time, ba
     for kind, base, per_level in floats:
         lines += ["researchModifier", f'\tmodifierType "{kind}"', f"\tbaseValue {base:f}", f"\tperLevelValue {per_level:f}"]
     lines.append(f'artifactPicture "{picture}"')
-    with open(os.path.join(OUT, f"{name}.entity"), "w", encoding="utf-8", newline="\n") as file:
+    with open(os.path.join(OUT, f"{name}.entity"), "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(lines) + "\n")
 
 

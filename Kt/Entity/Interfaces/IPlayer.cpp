@@ -1,8 +1,11 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Types/Player.h"
 
 namespace Yarv
 {
@@ -27,7 +30,84 @@ private:
     Component& m_Component;
 };
 
+void ReadText(Archive& archive, const wchar_t* label, std::wstring& text)
+{
+    wchar_t buffer[IPlayerDef::STRING_SIZE] = {};
+    archive.ReadString(label, buffer, IPlayerDef::STRING_SIZE);
+    text = buffer;
+}
+
+void WriteText(Archive& archive, const wchar_t* label, const std::wstring& text)
+{
+    archive.WriteString(label, text.c_str(), IPlayerDef::STRING_SIZE);
+}
+
 } // namespace
+
+void IPlayerDef::RaceRelationsModifier::Load(Archive& archive)
+{
+    ReadText(archive, L"raceRelationsModRace", race);
+    archive.ReadFloat(L"raceRelationsMod", modifier);
+}
+
+void IPlayerDef::RaceRelationsModifier::Save(Archive& archive) const
+{
+    WriteText(archive, L"raceRelationsModRace", race);
+    archive.WriteFloat(L"raceRelationsMod", modifier);
+}
+
+void IPlayerDef::Load(Archive& archive)
+{
+    ReadText(archive, L"raceNameStringID", raceNameStringID);
+    archive.ReadBool(L"canColonize", canColonize);
+    archive.ReadBool(L"isPsi", isPsi);
+    archive.ReadBool(L"isSelectable", isSelectable);
+    archive.ReadInt(L"selectablePriorty", selectablePriority);
+    ReadText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
+    ReadText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
+    archive.ReadBlock(L"entities", entities);
+    // Placeholder: the race's look, sound and hyperspace data blocks and its diplomacy phrases
+    // are read here once their records exist.
+    researchFields.Clear();
+    const int fieldCount = ArchiveArray::ReadCount(archive, L"numResearchFields");
+    if (fieldCount > RESEARCH_FIELD_STRING_COUNT)
+    {
+        ArchiveArray::ReportExceeded(L"numResearchFields", fieldCount, RESEARCH_FIELD_STRING_COUNT);
+    }
+    for (int i = 0; i < fieldCount && !archive.HasFailed(); ++i)
+    {
+        std::wstring field;
+        ReadText(archive, L"field", field);
+        if (i < RESEARCH_FIELD_STRING_COUNT)
+        {
+            researchFields.PushBack(field);
+        }
+    }
+    ReadText(archive, L"playerThemeGroupName", playerThemeGroupName);
+    ReadText(archive, L"playerPictureGroupName", playerPictureGroupName);
+    raceRelationsModifiers.Clear();
+    ArchiveArray::Read(archive, L"raceRelationsModCount", L"raceRelationsModifier", raceRelationsModifiers);
+}
+
+void IPlayerDef::Save(Archive& archive) const
+{
+    WriteText(archive, L"raceNameStringID", raceNameStringID);
+    archive.WriteBool(L"canColonize", canColonize);
+    archive.WriteBool(L"isPsi", isPsi);
+    archive.WriteBool(L"isSelectable", isSelectable);
+    archive.WriteInt(L"selectablePriorty", selectablePriority);
+    WriteText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
+    WriteText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
+    archive.WriteBlock(L"entities", entities);
+    archive.WriteInt(L"numResearchFields", researchFields.Size());
+    for (int i = 0; i < researchFields.Size(); ++i)
+    {
+        WriteText(archive, L"field", researchFields[i]);
+    }
+    WriteText(archive, L"playerThemeGroupName", playerThemeGroupName);
+    WriteText(archive, L"playerPictureGroupName", playerPictureGroupName);
+    ArchiveArray::Write(archive, L"raceRelationsModCount", L"raceRelationsModifier", raceRelationsModifiers);
+}
 
 IPlayer::IPlayer(Entity* pOwner)
     : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
@@ -36,6 +116,33 @@ IPlayer::IPlayer(Entity* pOwner)
 }
 
 IPlayer::~IPlayer() = default;
+
+const IPlayerDef& IPlayer::GetDef() const
+{
+    const EntityDef* pDef = GetOwner()->GetEntityDef();
+    ASSERT(pDef != nullptr && pDef->GetEntityType() == EntityType::Player);
+    return static_cast<const PlayerDef&>(*pDef).GetIPlayerDef();
+}
+
+float IPlayer::GetRaceRelationsModifier(const wchar_t* raceNameStringID) const
+{
+    const IPlayerDef& def = GetDef();
+    const std::wstring race = raceNameStringID != nullptr ? raceNameStringID : L"";
+    for (int i = 0; i < def.raceRelationsModifiers.Size(); ++i)
+    {
+        if (def.raceRelationsModifiers[i].race == race)
+        {
+            return def.raceRelationsModifiers[i].modifier;
+        }
+    }
+    return race == def.raceNameStringID ? 1.0f : -1.0f;
+}
+
+void IPlayer::CreateResearchSubjects()
+{
+    const EntityDefNameDynamicVector& names = GetDef().entities.GetResearchSubjects();
+    CreateResearchSubjects(names.ConstBegin(), names.Size());
+}
 
 void IPlayer::SetIndex(PlayerSystem& playerSystem, int index)
 {

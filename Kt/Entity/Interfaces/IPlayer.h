@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Player/PlayerAlliance.h"
+#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
 #include "Kt/Player/PlayerEntities.h"
@@ -18,6 +21,41 @@ namespace Yarv
 
 class PlayerSystem;
 
+// A race: what every player created from it shares. Its keys are exactly those of a race's
+// definition file.
+class IPlayerDef : public Archivable
+{
+public:
+    static constexpr int STRING_SIZE = 256;
+    static constexpr int RESEARCH_FIELD_STRING_COUNT = 7;
+
+    class RaceRelationsModifier : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        std::wstring race;
+        float modifier = 0.0f;
+    };
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    std::wstring raceNameStringID;
+    bool canColonize = false;
+    bool isPsi = false;
+    bool isSelectable = false;
+    int32_t selectablePriority = 0;
+    std::wstring randomCapitalShipNamePrefix;
+    std::wstring randomStarBaseNamePrefix;
+    PlayerDefEntities entities;
+    FixedVector<std::wstring, RESEARCH_FIELD_STRING_COUNT> researchFields;
+    std::wstring playerThemeGroupName;
+    std::wstring playerPictureGroupName;
+    DynamicVector<RaceRelationsModifier, 1> raceRelationsModifiers;
+};
+
 // The player part of an entity: who the player is among the game's players, and its components.
 class IPlayer : public EntityInterface,
                 public PlayerAlliance,
@@ -32,6 +70,14 @@ public:
     explicit IPlayer(Entity* pOwner);
 
     int GetIndex() const { return m_Index; }
+    // The race, from the player entity's definition.
+    const IPlayerDef& GetDef() const;
+    // How the race regards another race: its own entry for that race, else 1 towards itself and -1
+    // towards every other.
+    float GetRaceRelationsModifier(const wchar_t* raceNameStringID) const;
+    // The race's research subjects, created for this player in the race's order.
+    void CreateResearchSubjects();
+    using PlayerResearch::CreateResearchSubjects;
     bool IsNormalPlayer() const { return m_Index >= 0 && m_Index < 10; }
     PlayerSystem* GetPlayerSystem() const { return m_pPlayerSystem; }
     // Given once, when the player system creates the player.
