@@ -6,6 +6,10 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Types/Player.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <cwchar>
+#include <iterator>
 
 namespace Yarv
 {
@@ -124,18 +128,43 @@ const IPlayerDef& IPlayer::GetDef() const
     return static_cast<const PlayerDef&>(*pDef).GetIPlayerDef();
 }
 
-float IPlayer::GetRaceRelationsModifier(const wchar_t* raceNameStringID) const
+float IPlayerDef::GetRaceRelationsModifier(const wchar_t* raceNameStringID) const
 {
-    const IPlayerDef& def = GetDef();
     const std::wstring race = raceNameStringID != nullptr ? raceNameStringID : L"";
-    for (int i = 0; i < def.raceRelationsModifiers.Size(); ++i)
+    for (int i = 0; i < raceRelationsModifiers.Size(); ++i)
     {
-        if (def.raceRelationsModifiers[i].race == race)
+        if (raceRelationsModifiers[i].race == race)
         {
-            return def.raceRelationsModifiers[i].modifier;
+            return raceRelationsModifiers[i].modifier;
         }
     }
-    return race == def.raceNameStringID ? 1.0f : -1.0f;
+    return race == this->raceNameStringID ? 1.0f : -1.0f;
+}
+
+float IPlayer::GetRaceRelationsModifier(const wchar_t* raceNameStringID) const
+{
+    return GetDef().GetRaceRelationsModifier(raceNameStringID);
+}
+
+bool IPlayer::IsInPlay() const
+{
+    if (!IsNormalPlayer())
+    {
+        return true;
+    }
+    return m_pPlayerSystem != nullptr && m_pPlayerSystem->IsNormalPlayerSlotInUse(m_Index);
+}
+
+bool IPlayer::IsActivePlayer() const
+{
+    return m_pPlayerSystem != nullptr && m_Index >= 0 && m_pPlayerSystem->GetActivePlayerIndex() == m_Index;
+}
+
+std::wstring IPlayer::GetDebugName() const
+{
+    wchar_t text[IPlayerDef::STRING_SIZE + 16];
+    std::swprintf(text, std::size(text), L"%d-%-20ls", m_Index, m_Index == -1 ? L"???" : m_Name.c_str());
+    return text;
 }
 
 void IPlayer::CreateResearchSubjects()

@@ -42,6 +42,10 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // How the race regards another race: its own entry for that race, else 1 towards itself and -1
+    // towards every other.
+    float GetRaceRelationsModifier(const wchar_t* raceNameStringID) const;
+
     std::wstring raceNameStringID;
     bool canColonize = false;
     bool isPsi = false;
@@ -79,6 +83,12 @@ public:
     void CreateResearchSubjects();
     using PlayerResearch::CreateResearchSubjects;
     bool IsNormalPlayer() const { return m_Index >= 0 && m_Index < 10; }
+    // Every faction is in play; a normal player only while its lobby seat holds a human or a
+    // computer player.
+    bool IsInPlay() const;
+    bool IsActivePlayer() const;
+    // "index-name" for logs, "???" for a player without an index.
+    std::wstring GetDebugName() const;
     PlayerSystem* GetPlayerSystem() const { return m_pPlayerSystem; }
     // Given once, when the player system creates the player.
     void SetIndex(PlayerSystem& playerSystem, int index);

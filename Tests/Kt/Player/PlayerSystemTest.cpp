@@ -485,8 +485,13 @@ private:
     std::vector<std::pair<Entity*, Entity*>> m_Lanes;
 };
 
-TEST_F(PlayerSaveTest, ResearchAndTheTradeNetworkComeBackEqual)
+TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
 {
+    PlayerAt(4).SetName(L"Vessa");
+    PlayerAt(4).SetScenarioName(L"North");
+    EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 0);
+    EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 1);
+    PlayerAt(4).SetHasWon(2);
     TableRouteFinder lanes;
     PlayerTradeNetwork::SetRouteFinder(&lanes);
     for (int i = 0; i < 2; ++i)
@@ -532,6 +537,12 @@ TEST_F(PlayerSaveTest, ResearchAndTheTradeNetworkComeBackEqual)
                     0.5f);
     EXPECT_EQ(first.GetLongestNodeDistance(), 1);
     EXPECT_EQ(first.GetOwnedTradePorts().Size(), 2);
+    IPlayer& fifth = *loaded.GetAnyPlayer(4)->GetIPlayerPtr();
+    EXPECT_EQ(fifth.GetName(), L"Vessa");
+    EXPECT_EQ(fifth.GetScenarioName(), L"North");
+    EXPECT_EQ(fifth.GetNextFleetIconIndex(), 2);
+    EXPECT_TRUE(fifth.HasWon());
+    EXPECT_EQ(fifth.GetVictoryKind(), 0) << "the kind of a win is not saved";
     m_OtherGalaxy.ShutDown(false);
     PlayerTradeNetwork::SetRouteFinder(nullptr);
 }

@@ -105,6 +105,12 @@ TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
         EXPECT_EQ(names, c.research) << Testing::ToNarrow(c.race);
     }
     EXPECT_TRUE(Race(L"Player_Sorr").GetIPlayerDef().isPsi);
+    // Relations: a race's own entry, else friendship to itself and mistrust to all others.
+    const IPlayerDef& halden = Race(L"Player_Halden").GetIPlayerDef();
+    EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_SORR"), -0.4f);
+    EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_HALDEN"), 1.0f);
+    EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_MARAUDER"), -1.0f);
+    EXPECT_FLOAT_EQ(Race(L"Player_Marauder").GetIPlayerDef().GetRaceRelationsModifier(L"IDS_RACE_SORR"), -1.0f);
     EXPECT_EQ(Race(L"Player_Halden").GetIPlayerDef().entities.GetPlanetModulePage(0).Size(), 5);
 }
 
