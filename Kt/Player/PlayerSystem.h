@@ -112,6 +112,8 @@ public:
 
 private:
     void SetPlayerIndex(Entity& player, int playerIndex);
+    // The gains and losses of every seated player by cause, into the per-user "Stats" folder.
+    void WriteEconomyReport() const;
 
     Galaxy& m_Galaxy;
     PlayerSetup m_PlayerSetup;

@@ -1,7 +1,11 @@
+#include "Engine/Core/Settings.h"
+#include "Engine/File/Directories.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Player/PlayerTradeNetwork.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -280,6 +284,81 @@ TEST_F(PlayerSystemTest, TheGalaxysSecondRunsEveryPlayersUpdateOnce)
     SetRates(10, 7, 0, 0, 0, 0, 0, 0, 0);
     PlayerAt(10).ApplyIncome(1.0f);
     EXPECT_EQ(Stocks(10).credits, 7.0f);
+}
+
+// The economy report: written at shutdown only with the setting on, a summary of all players and
+// one per seated player, each with its gains and losses by cause.
+TEST_F(PlayerSystemTest, TheEconomyReportIsWrittenOnlyWhenAskedFor)
+{
+    const std::filesystem::path stats =
+        std::filesystem::path(Testing::ToNarrow(Directories::GetDirectoryPath(Directories::STATS).GetText()));
+    const auto reports = [&stats]()
+    {
+        std::vector<std::filesystem::path> found;
+        if (std::filesystem::exists(stats))
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(stats))
+            {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    PlayerAt(0).SetName(L"Vessa");
+    Give(0, 300, 0, 0);
+    Give(2, 100, 50, 0);
+    PlayerAt(0).MakePurchase(Price(100, 0, 0), ResourceChangeContext::LostToModulePurchase);
+    PlayerAt(0).MakePurchase(Price(50, 0, 0), ResourceChangeContext::LostToShipPurchase);
+    m_Galaxy.ShutDown(true);
+    EXPECT_TRUE(reports().empty()) << "the setting is off";
+
+    Settings::SetBool(SettingIndex::SavePlayerEconomyDetails, true);
+    StartPlayers(m_Galaxy);
+    PlayerAt(0).SetName(L"Vessa");
+    Give(0, 300, 0, 0);
+    Give(2, 100, 50, 0);
+    PlayerAt(0).MakePurchase(Price(100, 0, 0), ResourceChangeContext::LostToModulePurchase);
+    PlayerAt(0).MakePurchase(Price(50, 0, 0), ResourceChangeContext::LostToShipPurchase);
+    m_Galaxy.ShutDown(true);
+    Settings::SetBool(SettingIndex::SavePlayerEconomyDetails, false);
+    const std::vector<std::filesystem::path> written = reports();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".stats");
+    EXPECT_EQ(written[0].filename().string().rfind("PlayerEconomy-", 0), 0u);
+    std::ifstream file(written[0]);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+    {
+        // Text files open with the byte order mark.
+        if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
+        {
+            line.erase(0, 3);
+        }
+        lines.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+    }
+    const auto has = [&lines](const std::string& text)
+    { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    // Three seated players: all, then seats 0, 1 and 2 in order.
+    int summaries = 0;
+    for (const std::string& line : lines)
+    {
+        summaries += line.rfind("Summary for ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(summaries, 4);
+    EXPECT_EQ(lines[0].rfind("Summary for All Players", 0), 0u);
+    EXPECT_NE(lines[0].find("Credits"), std::string::npos);
+    char line[256];
+    std::snprintf(line, sizeof(line), "%-30s : %-30s %-30s %s", "GainedFromDebug", "400        (100%)",
+                  "50         (100%)", "-");
+    EXPECT_TRUE(has(line)) << line;
+    std::snprintf(line, sizeof(line), "%-30s : %-30s %-30s %s", "LostToModulePurchase", "100        (67%)", "-", "-");
+    EXPECT_TRUE(has(line)) << line;
+    std::snprintf(line, sizeof(line), "%-30s : %-30s %-30s %s", "Total Lost", "150", "0", "0");
+    EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& text) { return text.rfind("Summary for Vessa ", 0) == 0; }),
+              1);
+    StartPlayers(m_Galaxy);
 }
 
 // Saves the player system and every player, loads them into a second galaxy under the same ids,
