@@ -97,7 +97,15 @@ void PlayerSystem::BuildAllPlayersArray()
     }
     for (int i = 0; i < m_AllPlayers.Size(); ++i)
     {
-        m_AllPlayers[i]->GetIPlayerPtr()->PlayerAlliance::Initialize(m_AllPlayers.Size());
+        IPlayer& player = *m_AllPlayers[i]->GetIPlayerPtr();
+        player.PlayerAlliance::Initialize(m_AllPlayers.Size());
+        player.CreateResearchSubjects();
+        // Computer players decide for themselves; the unit AI of computer players and factions is
+        // switched on with the unit AI.
+        if (IsNormalPlayerIndex(i) && m_PlayerSetup.GetSlot(i).status == PlayerSetupSlotStatus::AI)
+        {
+            player.SetPlayerAIControlled(true);
+        }
     }
 }
 

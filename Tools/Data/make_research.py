@@ -46,6 +46,8 @@ def subject(name, field, tier, column_row, levels, base_time, per_level_time, ba
         file.write("\n".join(lines) + "\n")
 
 
+# Level 0 values count before anything is researched: an artifact gives its effect per level, so
+# that it works only while held.
 # The Halden build heavy hulls and keep large fleets; the Sorr trade speed for supply.
 subject("Research_Halden_HullPlating", "Defense", 0, (0, 0), 3, 40.0, 15.0, (350.0, 40.0, 20.0), (150.0, 20.0, 25.0),
         floats=[("HullPointsMaxAdjustment", 0.0, 0.08), ("HullPointsRegenAdjustment", 0.0, 0.05)])
@@ -59,5 +61,5 @@ subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 3, 50.0, 25.0, (450.0, 50
         bools=["AllowTradeAlliances", "AllowPacts"], prerequisites=[("Research_Sorr_HullPlating", 1)],
         labs_required=True)
 subject("Research_Artifact_EchoStone", "Artifact", 0, (0, 0), 1, 0.0, 0.0, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0),
-        floats=[("CultureSpreadRateAdjustment", 0.15, 0.0)], minimum_artifact_level=0, priority=0.0,
+        floats=[("CultureSpreadRateAdjustment", 0.0, 0.15)], minimum_artifact_level=0, priority=0.0,
         picture="ARTIFACT_ECHOSTONE")

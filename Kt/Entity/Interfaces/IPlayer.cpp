@@ -169,6 +169,11 @@ std::wstring IPlayer::GetDebugName() const
 
 void IPlayer::CreateResearchSubjects()
 {
+    // Once per game: a second call finds the race's subjects already there.
+    if (GetResearchSubjects().Size() > 0)
+    {
+        return;
+    }
     const EntityDefNameDynamicVector& names = GetDef().entities.GetResearchSubjects();
     CreateResearchSubjects(names.ConstBegin(), names.Size());
 }

@@ -79,7 +79,8 @@ public:
     // How the race regards another race: its own entry for that race, else 1 towards itself and -1
     // towards every other.
     float GetRaceRelationsModifier(const wchar_t* raceNameStringID) const;
-    // The race's research subjects, created for this player in the race's order.
+    // The race's research subjects, created for this player in the race's order; nothing when the
+    // player has its subjects already.
     void CreateResearchSubjects();
     using PlayerResearch::CreateResearchSubjects;
     bool IsNormalPlayer() const { return m_Index >= 0 && m_Index < 10; }

@@ -50,13 +50,15 @@ TEST_F(PlayerResearchTest, SubjectsAreCreatedOwnedAndInRaceOrder)
 {
     const EntityList& subjects = Research().GetResearchSubjects();
     ASSERT_EQ(subjects.Size(), 5);
-    EXPECT_EQ((*subjects.Begin())->GetEntityDef()->GetName(), EntityDefName(L"TestArmor"));
+    EXPECT_EQ((*subjects.Begin())->GetEntityDef()->GetName(), EntityDefName(L"TestRelic"));
+    EXPECT_EQ((*++subjects.Begin())->GetEntityDef()->GetName(), EntityDefName(L"TestArmor"));
     for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
     {
         EXPECT_EQ((*i)->GetIPlayerOwnedPtr()->GetPlayerIndex(), 0);
     }
     EXPECT_EQ(Research().FindSubjectByName(EntityDefName(L"TestNothing")), nullptr);
-    EXPECT_EQ(PlayerAt(1).GetResearchSubjects().Size(), 0);
+    // Every player holds the galaxy's artifacts from the start.
+    EXPECT_EQ(PlayerAt(1).GetResearchSubjects().Size(), 1);
 }
 
 TEST_F(PlayerResearchTest, TheViewsCountFinishedAndQueuedLevels)

@@ -85,7 +85,7 @@ protected:
                   ResearchSubjectText("Artifact", 0, 1, "", "\tNumResearchPrerequisites 0\n",
                                       "researchFloatModifiers 1\n"
                                       "researchModifier\n\tmodifierType \"TradeGoodsValueAdjustment\"\n"
-                                      "\tbaseValue 0.5\n\tperLevelValue 0.0\n"));
+                                      "\tbaseValue 0.0\n\tperLevelValue 0.5\n"));
         WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
         WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
         WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
@@ -201,13 +201,13 @@ protected:
         entity.GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, previous == -1);
     }
 
-    // The player's research subjects: armor, weapons, pacts, colonizing ice and a relic.
+    // The player's research subjects: the relic every player has from the start (the galaxy's
+    // artifacts), then armor, weapons, pacts and colonizing ice.
     void GiveResearch(int index)
     {
         const EntityDefName names[] = {EntityDefName(L"TestArmor"), EntityDefName(L"TestWeapons"),
-                                       EntityDefName(L"TestPacts"), EntityDefName(L"TestColonizeIce"),
-                                       EntityDefName(L"TestRelic")};
-        PlayerAt(index).CreateResearchSubjects(names, 5);
+                                       EntityDefName(L"TestPacts"), EntityDefName(L"TestColonizeIce")};
+        PlayerAt(index).CreateResearchSubjects(names, 4);
     }
 
     IResearchSubject& SubjectOf(int index, const wchar_t* name)

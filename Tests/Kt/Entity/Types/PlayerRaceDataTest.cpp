@@ -8,6 +8,8 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Types/Player.h"
 #include "Kt/Entity/Types/ResearchSubject.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <filesystem>
@@ -132,6 +134,42 @@ TEST_F(PlayerRaceDataTest, WritingADefinitionBackGivesItsFile)
         ASSERT_NE(pDef, nullptr);
         EXPECT_EQ(Written(*pDef), Shipped(f.file)) << f.file;
     }
+}
+
+TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
+{
+    EntityPool pool;
+    pool.StartUp();
+    {
+        Galaxy galaxy(pool);
+        galaxy.StartUp();
+        PlayerSystem& players = galaxy.GetPlayerSystem();
+        PlayerSetup setup;
+        setup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+        setup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
+        players.SetPlayerSetup(setup);
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            players.CreateNormalPlayer(i, EntityDefName(i % 2 == 0 ? L"Player_Halden" : L"Player_Sorr"));
+        }
+        players.CreateNPCPlayer(EntityDefName(L"Player_Marauder"));
+        players.BuildAllPlayersArray();
+
+        IPlayer& halden = *players.GetNormalPlayer(0)->GetIPlayerPtr();
+        IPlayer& sorr = *players.GetNormalPlayer(1)->GetIPlayerPtr();
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 3);
+        EXPECT_NE(halden.FindSubjectByName(EntityDefName(L"Research_Halden_Logistics")), nullptr);
+        EXPECT_EQ(halden.FindSubjectByName(EntityDefName(L"Research_Sorr_Logistics")), nullptr);
+        EXPECT_NE(sorr.FindSubjectByName(EntityDefName(L"Research_Artifact_EchoStone")), nullptr);
+        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 1);
+        EXPECT_FALSE(halden.IsPlayerAIControlled());
+        EXPECT_TRUE(sorr.IsPlayerAIControlled());
+        halden.CreateResearchSubjects();
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 3);
+        EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_SORR"), -0.4f);
+        galaxy.ShutDown(false);
+    }
+    pool.ShutDown();
 }
 
 } // namespace
