@@ -432,7 +432,12 @@ void IResearchSubject::CompleteLevel()
     }
     pPlayer->RebuildModifierTables(false);
     pPlayer->RebuildModifierTables(true);
-    // The research counters of the statistics come with the statistics of research.
+    // Artifacts and pact bonuses are not researched, and have no counter.
+    const ResearchField::Enum field = m_pDefinition->researchField;
+    if (field >= ResearchField::Combat && field <= ResearchField::Fleet && field != ResearchField::Artifact)
+    {
+        pPlayer->GetPlayerStats().AddToMiscStat(PlayerStats::RESEARCH_UPGRADES_DONE_STAT + field, 1.0f);
+    }
     const PlayerSystem* pSystem = pPlayer->GetPlayerSystem();
     if (pSystem != nullptr && pSystem->GetActivePlayerIndex() == pPlayer->GetIndex())
     {

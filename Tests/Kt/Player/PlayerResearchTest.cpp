@@ -230,6 +230,10 @@ TEST_F(PlayerResearchTest, QueuedLevelsAreResearchedInTurnAndCancelledWithTheirR
     EXPECT_EQ(Armor().GetCurrentLevel(false), 2);
     EXPECT_EQ(QueueLength(Research(), ResearchField::Combat), 0);
     EXPECT_FLOAT_EQ(Research().GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots), 20.0f);
+    // The statistics count the two combat levels done.
+    EXPECT_EQ(
+        PlayerAt(0).GetPlayerStats().GetMiscStat(PlayerStats::RESEARCH_UPGRADES_DONE_STAT + ResearchField::Combat),
+        2.0f);
 }
 
 TEST_F(PlayerResearchTest, APurchaseThatCannotBePaidChangesNothing)
