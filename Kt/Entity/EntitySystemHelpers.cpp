@@ -320,13 +320,28 @@ void PipCloudEntitySystemHelper::ClearPipCloudDefNames()
 
 void PlayerEntitySystemHelper::SetupPlayerDefs(const EntitySystem& entitySystem)
 {
-    // Placeholder: each player definition's build lists are set up here once player definitions
-    // hold them.
+    // Each race's research list gains the galaxy-wide artifacts and pact bonuses. The role groups
+    // of modules and frigates follow once their definitions name their roles.
+    for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+    {
+        EntityDef* pDef = entitySystem.GetEntryDef(i);
+        if (pDef != nullptr && pDef->GetEntityType() == EntityType::Player)
+        {
+            static_cast<PlayerDef*>(pDef)->GetIPlayerDef().entities.Resolve(entitySystem);
+        }
+    }
 }
 
 void PlayerEntitySystemHelper::ClearPlayerDefs(const EntitySystem& entitySystem)
 {
-    // Placeholder: clears what SetupPlayerDefs sets up.
+    for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+    {
+        EntityDef* pDef = entitySystem.GetEntryDef(i);
+        if (pDef != nullptr && pDef->GetEntityType() == EntityType::Player)
+        {
+            static_cast<PlayerDef*>(pDef)->GetIPlayerDef().entities.ClearResolved();
+        }
+    }
 }
 
 void ResearchEntitySystemHelper::LinkResearchSubjects(const EntitySystem& entitySystem)

@@ -9,6 +9,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -363,8 +364,15 @@ void PlayerAlliance::ApplyPactBonus(AllianceType::Enum type, bool isFormed)
     }
     if ((isFormed && mutualCount == 1) || (!isFormed && mutualCount == 0))
     {
-        // Placeholder: the player's research subject of the pact changes its pact level by one, and
-        // research rebuilds its modifier tables for both contexts.
+        // The pact's bonus is the research subject that unlocked the pact.
+        Entity* pSubject = m_Owner.FindSubjectByName(m_Owner.GetPactUnlockEntityDefName(type));
+        IResearchSubject* pResearch = pSubject != nullptr ? pSubject->GetIResearchSubjectPtr() : nullptr;
+        if (pResearch != nullptr && pResearch->GetResearchField() == ResearchField::PactBonus)
+        {
+            pResearch->OnPactBonusChanged(isFormed);
+        }
+        m_Owner.RebuildModifierTables(false);
+        m_Owner.RebuildModifierTables(true);
     }
 }
 

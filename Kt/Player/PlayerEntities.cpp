@@ -124,10 +124,64 @@ void PlayerEntities::OnEntityRemoved(Entity& entity, bool isReleased)
     {
         pList->TryRemove(&entity);
     }
+    if (m_OwnedTradePorts.Contains(&entity))
+    {
+        RemoveTradePort(entity);
+    }
+    // A site that goes takes the trade ports standing at it out of the network.
+    while (m_TradePortSites.Contains(&entity))
+    {
+        EntityList::Iterator port = m_OwnedTradePorts.Begin();
+        for (EntityList::Iterator site = m_TradePortSites.Begin(); *site != &entity; ++site, ++port)
+        {
+        }
+        RemoveTradePort(**port);
+    }
     if (m_pHomePlanet == &entity)
     {
         m_pHomePlanet = nullptr;
     }
+}
+
+void PlayerEntities::AddTradePort(Entity& tradePort, Entity& orbitBody)
+{
+    if (m_OwnedTradePorts.Contains(&tradePort))
+    {
+        return;
+    }
+    m_OwnedTradePorts.PushBack(&tradePort);
+    m_TradePortSites.PushBack(&orbitBody);
+    m_OwnedTradePortOrbitBodies.PushBackUnique(&orbitBody);
+    m_Owner.UpdateLongestPath();
+}
+
+void PlayerEntities::RemoveTradePort(Entity& tradePort)
+{
+    EntityList::Iterator site = m_TradePortSites.Begin();
+    EntityList::Iterator port = m_OwnedTradePorts.Begin();
+    for (; port != m_OwnedTradePorts.End() && *port != &tradePort; ++port, ++site)
+    {
+    }
+    ASSERT_TEXT(port != m_OwnedTradePorts.End(), L"ownedTradePorts.Contains(entity)");
+    if (port == m_OwnedTradePorts.End())
+    {
+        return;
+    }
+    Entity* const pOrbitBody = *site;
+    m_OwnedTradePorts.Erase(port);
+    m_TradePortSites.Erase(site);
+    if (!m_TradePortSites.Contains(pOrbitBody))
+    {
+        m_OwnedTradePortOrbitBodies.TryRemove(pOrbitBody);
+    }
+    m_Owner.UpdateLongestPath();
+}
+
+int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum, bool) const
+{
+    // Placeholder: a module's role, death and build progress come with the planet module interface;
+    // until then no module counts as a lab.
+    return 0;
 }
 
 uint32_t PlayerEntities::GetCheckSum() const
@@ -136,19 +190,45 @@ uint32_t PlayerEntities::GetCheckSum() const
                          CheckSum::FromEntityList(m_OwnedPlanets) + CheckSum::FromEntityList(m_OwnedFrigates) +
                          CheckSum::FromEntityList(m_OwnedCapitalShips) +
                          CheckSum::FromEntityList(m_OwnedPlanetModules) + CheckSum::FromEntityList(m_OwnedStarBases) +
-                         CheckSum(m_MaxOwnedPlanetsCount);
+                         CheckSum::FromEntityList(m_OwnedTradePorts) +
+                         CheckSum::FromEntityList(m_OwnedTradePortOrbitBodies) + CheckSum(m_MaxOwnedPlanetsCount);
     return sum.GetBits();
+}
+
+bool PlayerEntities::ValidateLoaded() const
+{
+    if (m_OwnedTradePorts.Size() != m_TradePortSites.Size())
+    {
+        return false;
+    }
+    for (EntityList::ConstIterator i = m_TradePortSites.Begin(); i != m_TradePortSites.End(); ++i)
+    {
+        if (*i == nullptr || !m_OwnedTradePortOrbitBodies.Contains(*i))
+        {
+            return false;
+        }
+    }
+    for (EntityList::ConstIterator i = m_OwnedTradePortOrbitBodies.Begin(); i != m_OwnedTradePortOrbitBodies.End(); ++i)
+    {
+        if (*i == nullptr || !m_TradePortSites.Contains(*i))
+        {
+            return false;
+        }
+    }
+    return !m_OwnedTradePorts.Contains(nullptr);
 }
 
 void PlayerEntities::Load(Archive& archive)
 {
     ArchivableEntityPtr homePlanet(&m_pHomePlanet);
     archive.ReadSingleLine(L"homePlanet", homePlanet);
-    EntityList* const lists[] = {&m_OwnedFleets,       &m_OwnedPlanets,       &m_OwnedFrigates,
-                                 &m_OwnedCapitalShips, &m_OwnedPlanetModules, &m_OwnedStarBases};
-    const wchar_t* const labels[] = {L"ownedFleets",       L"ownedPlanets",       L"ownedFrigates",
-                                     L"ownedCapitalShips", L"ownedPlanetModules", L"ownedStarBases"};
-    for (int i = 0; i < 6; ++i)
+    EntityList* const lists[] = {&m_OwnedFleets,     &m_OwnedPlanets,      &m_OwnedTradePortOrbitBodies,
+                                 &m_OwnedFrigates,   &m_OwnedCapitalShips, &m_OwnedPlanetModules,
+                                 &m_OwnedTradePorts, &m_TradePortSites,    &m_OwnedStarBases};
+    const wchar_t* const labels[] = {L"ownedFleets",     L"ownedPlanets",      L"ownedTradePortOrbitBodies",
+                                     L"ownedFrigates",   L"ownedCapitalShips", L"ownedPlanetModules",
+                                     L"ownedTradePorts", L"tradePortSites",    L"ownedStarBases"};
+    for (int i = 0; i < 9; ++i)
     {
         lists[i]->Clear();
         ArchivableEntityPtrList<EntityList> list(lists[i]);
@@ -161,11 +241,13 @@ void PlayerEntities::Save(Archive& archive) const
 {
     const ArchivableEntityPtr homePlanet(&m_pHomePlanet);
     archive.WriteSingleLine(L"homePlanet", homePlanet);
-    const EntityList* const lists[] = {&m_OwnedFleets,       &m_OwnedPlanets,       &m_OwnedFrigates,
-                                       &m_OwnedCapitalShips, &m_OwnedPlanetModules, &m_OwnedStarBases};
-    const wchar_t* const labels[] = {L"ownedFleets",       L"ownedPlanets",       L"ownedFrigates",
-                                     L"ownedCapitalShips", L"ownedPlanetModules", L"ownedStarBases"};
-    for (int i = 0; i < 6; ++i)
+    const EntityList* const lists[] = {&m_OwnedFleets,     &m_OwnedPlanets,      &m_OwnedTradePortOrbitBodies,
+                                       &m_OwnedFrigates,   &m_OwnedCapitalShips, &m_OwnedPlanetModules,
+                                       &m_OwnedTradePorts, &m_TradePortSites,    &m_OwnedStarBases};
+    const wchar_t* const labels[] = {L"ownedFleets",     L"ownedPlanets",      L"ownedTradePortOrbitBodies",
+                                     L"ownedFrigates",   L"ownedCapitalShips", L"ownedPlanetModules",
+                                     L"ownedTradePorts", L"tradePortSites",    L"ownedStarBases"};
+    for (int i = 0; i < 9; ++i)
     {
         const ArchivableEntityPtrList<EntityList> list(lists[i]);
         archive.WriteBlock(labels[i], list);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstdint>
@@ -25,6 +26,17 @@ public:
     void OnEntityRemoved(Entity& entity, bool isReleased);
     void SetHomePlanet(Entity* pPlanet) { m_pHomePlanet = pPlanet; }
 
+    // Active trade ports (trade port modules, star bases with trade) and the orbit body each stands
+    // at. An orbit body is a trade port site as long as one of the player's trade ports stands
+    // there. Each change rebuilds the player's trade network.
+    void AddTradePort(Entity& tradePort, Entity& orbitBody);
+    void RemoveTradePort(Entity& tradePort);
+    const EntityList& GetOwnedTradePorts() const { return m_OwnedTradePorts; }
+    const EntityList& GetOwnedTradePortOrbitBodies() const { return m_OwnedTradePortOrbitBodies; }
+
+    // Labs and other modules of a role that are not dead, and finished when asked.
+    int GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const;
+
     Entity* GetHomePlanet() const { return m_pHomePlanet; }
     const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
     const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
@@ -35,6 +47,8 @@ public:
     int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }
 
     uint32_t GetCheckSum() const;
+    // After a load: every trade port with its site, every site among the trade port orbit bodies.
+    bool ValidateLoaded() const;
     void Load(Archive& archive);
     void Save(Archive& archive) const;
 
@@ -53,6 +67,10 @@ private:
     EntityList m_OwnedCapitalShips;
     EntityList m_OwnedPlanetModules;
     EntityList m_OwnedStarBases;
+    EntityList m_OwnedTradePorts;
+    // The orbit body of each trade port, in the order of the trade ports.
+    EntityList m_TradePortSites;
+    EntityList m_OwnedTradePortOrbitBodies;
     int32_t m_MaxOwnedPlanetsCount = 0;
 };
 

@@ -169,6 +169,8 @@ class PlayerStats : public Archivable
 public:
     static constexpr int MISC_STAT_COUNT = 45;
     static constexpr int PIRATES_KILLED_STAT = 12;
+    // Research levels completed in a field: this index plus the field (Combat to Fleet).
+    static constexpr int RESEARCH_UPGRADES_DONE_STAT = 28;
 
     int GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const;
     void AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount);

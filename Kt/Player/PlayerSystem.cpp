@@ -1,8 +1,13 @@
 #include "Kt/Player/PlayerSystem.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/Directories.h"
 #include "Engine/File/File.h"
+#include "Engine/File/FilePath.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/String/String.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -92,15 +97,32 @@ void PlayerSystem::BuildAllPlayersArray()
     }
     for (int i = 0; i < m_AllPlayers.Size(); ++i)
     {
-        m_AllPlayers[i]->GetIPlayerPtr()->PlayerAlliance::Initialize(m_AllPlayers.Size());
+        IPlayer& player = *m_AllPlayers[i]->GetIPlayerPtr();
+        player.PlayerAlliance::Initialize(m_AllPlayers.Size());
+        player.CreateResearchSubjects();
+        // Computer players decide for themselves; the unit AI of computer players and factions is
+        // switched on with the unit AI.
+        if (IsNormalPlayerIndex(i) && m_PlayerSetup.GetSlot(i).status == PlayerSetupSlotStatus::AI)
+        {
+            player.SetPlayerAIControlled(true);
+        }
     }
 }
 
 void PlayerSystem::Clear(bool isEconomyReportSaved)
 {
-    // Placeholder: the economy report (given the flag and the setting), and the clean-up of each
-    // player's missions, quests and research.
-    (void)isEconomyReportSaved;
+    if (isEconomyReportSaved && Settings::GetBool(SettingIndex::SavePlayerEconomyDetails))
+    {
+        WriteEconomyReport();
+    }
+    // Placeholder: the clean-up of each player's missions and quests.
+    for (int i = 0; i < m_AllPlayers.Size(); ++i)
+    {
+        if (m_AllPlayers[i] != nullptr)
+        {
+            m_AllPlayers[i]->GetIPlayerPtr()->DestroyResearchSubjects();
+        }
+    }
     m_ActivePlayerIndex = -1;
     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
     {
@@ -116,6 +138,121 @@ void PlayerSystem::Clear(bool isEconomyReportSaved)
     m_Galaxy.FlushReleasedEntities();
     m_AllPlayers.Clear();
     m_NPCPlayers.Clear();
+}
+
+namespace
+{
+
+bool IsGainContext(int context)
+{
+    return context < ResourceChangeContext::LostToPlanetIncome;
+}
+
+// One block of a summary: the contexts of one side with their amounts and shares, then the totals.
+void WriteEconomyBlock(File& file, const ResourceChangeTotals& totals, bool isGained)
+{
+    float blockTotals[ResourceType::Count] = {};
+    for (int context = 0; context < ResourceChangeContext::Count; ++context)
+    {
+        for (int type = 0; type < ResourceType::Count && IsGainContext(context) == isGained; ++type)
+        {
+            blockTotals[type] += totals.GetContextTotal(static_cast<ResourceType::Enum>(type),
+                                                        static_cast<ResourceChangeContext::Enum>(context));
+        }
+    }
+    for (int context = 0; context < ResourceChangeContext::Count; ++context)
+    {
+        if (IsGainContext(context) != isGained)
+        {
+            continue;
+        }
+        wchar_t cells[ResourceType::Count][64];
+        bool hasAmount = false;
+        for (int type = 0; type < ResourceType::Count; ++type)
+        {
+            const float amount = totals.GetContextTotal(static_cast<ResourceType::Enum>(type),
+                                                        static_cast<ResourceChangeContext::Enum>(context));
+            if (amount == 0.0f)
+            {
+                std::swprintf(cells[type], 64, L"-");
+                continue;
+            }
+            hasAmount = true;
+            wchar_t value[32];
+            wchar_t share[32];
+            std::swprintf(value, 32, L"%.0f", amount);
+            std::swprintf(share, 32, L"%.0f%%", blockTotals[type] != 0.0f ? 100.0f * amount / blockTotals[type] : 0.0f);
+            std::swprintf(cells[type], 64, L"%-10ls (%ls)", value, share);
+        }
+        if (hasAmount)
+        {
+            file.Printf(L"%-30s : %-30s %-30s %-30s\n",
+                        ResourceChangeContext::ToString(static_cast<ResourceChangeContext::Enum>(context)), cells[0],
+                        cells[1], cells[2]);
+        }
+    }
+    wchar_t sums[ResourceType::Count][32];
+    for (int type = 0; type < ResourceType::Count; ++type)
+    {
+        std::swprintf(sums[type], 32, L"%.0f", blockTotals[type]);
+    }
+    file.Printf(L"------------------\n");
+    file.Printf(L"%-30s : %-30s %-30s %-30s\n", isGained ? L"Total Gained" : L"Total Lost", sums[0], sums[1], sums[2]);
+}
+
+void WriteEconomySummary(File& file, const wchar_t* title, const ResourceChangeTotals& totals)
+{
+    wchar_t heading[300];
+    std::swprintf(heading, 300, L"Summary for %ls", title);
+    file.Printf(L"%-30s   %-30s %-30s %-30s\n", heading, ResourceType::ToString(ResourceType::Credits),
+                ResourceType::ToString(ResourceType::Metal), ResourceType::ToString(ResourceType::Crystal));
+    file.Printf(L"\n");
+    WriteEconomyBlock(file, totals, true);
+    file.Printf(L"\n");
+    WriteEconomyBlock(file, totals, false);
+    file.Printf(L"\n\n\n\n");
+}
+
+} // namespace
+
+void PlayerSystem::WriteEconomyReport() const
+{
+    ResourceChangeTotals all;
+    bool isAnySlotInUse = false;
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (m_NormalPlayers[i] != nullptr && IsNormalPlayerSlotInUse(i))
+        {
+            all.Add(m_NormalPlayers[i]->GetIPlayerPtr()->GetPlayerStats().GetResourceChangeTotals());
+            isAnySlotInUse = true;
+        }
+    }
+    if (!isAnySlotInUse)
+    {
+        return;
+    }
+    const FilePath folder = Directories::GetDirectoryPath(Directories::STATS);
+    FileSystem::CreateFolderIfMissing(folder.GetText(), L"");
+    FilePath fileName;
+    FileSystem::MakeEconomyStatsFileName(fileName.GetStringBuffer());
+    FilePath path;
+    String::Format(path.GetStringBuffer(), L"%s/%s", folder.GetText(), fileName.GetText());
+    File* pFile = FileSystem::OpenFile(path.GetText(), FileAccess::Write, FileTranslation::Text);
+    if (pFile == nullptr)
+    {
+        return;
+    }
+    WriteEconomySummary(*pFile, L"All Players", all);
+    for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (m_NormalPlayers[i] != nullptr && IsNormalPlayerSlotInUse(i))
+        {
+            const IPlayer& player = *m_NormalPlayers[i]->GetIPlayerPtr();
+            WriteEconomySummary(*pFile, player.GetName().c_str(), player.GetPlayerStats().GetResourceChangeTotals());
+        }
+    }
+    FileSystem::CloseFile(pFile);
+    LOG(L"Player Economy Details saved to '%s'\n", path.GetText());
 }
 
 Entity* PlayerSystem::GetNormalPlayer(int playerIndex) const
@@ -402,6 +539,8 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
         IPlayer& player = *(*i)->GetIPlayerPtr();
         player.PlayerEntities::OnEntityRemoved(entity, isReleased);
         player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
+        player.PlayerResearch::OnEntityRemoved(entity, isReleased);
+        player.PlayerTradeNetwork::OnEntityRemoved(entity, isReleased);
     }
 }
 
@@ -525,8 +664,12 @@ bool PlayerSystem::ValidateLoadedPlayers()
         {
             m_AllPlayers[i]->GetIPlayerPtr()->AttachLoaded(*this);
         }
+        for (int i = 0; i < m_AllPlayers.Size() && isValid; ++i)
+        {
+            isValid = m_AllPlayers[i]->GetIPlayerPtr()->ValidateLoaded();
+        }
     }
-    else
+    if (!isValid)
     {
         for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
         {

@@ -42,7 +42,8 @@ public:
     void SetPlayerSetup(const PlayerSetup& setup);
     Entity* CreateNormalPlayer(int playerIndex, const EntityDefName& defName);
     Entity* CreateNPCPlayer(const EntityDefName& defName);
-    // Also sizes every player's alliances for the number of players.
+    // Also sizes every player's alliances for the number of players, creates every player's
+    // research subjects and gives the computer players control of their decisions.
     void BuildAllPlayersArray();
     // At galaxy shutdown: every player released; with the flag the economy report is written first.
     void Clear(bool isEconomyReportSaved);
@@ -112,6 +113,8 @@ public:
 
 private:
     void SetPlayerIndex(Entity& player, int playerIndex);
+    // The gains and losses of every seated player by cause, into the per-user "Stats" folder.
+    void WriteEconomyReport() const;
 
     Galaxy& m_Galaxy;
     PlayerSetup m_PlayerSetup;

@@ -1,8 +1,11 @@
 #include "Kt/Research/ResearchModifierTypes.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+
+#include <iterator>
 
 namespace Yarv
 {
@@ -343,6 +346,152 @@ void ResearchPrerequisites::Save(Archive& archive) const
     {
         archive.WriteBlock(L"ResearchPrerequisite", m_Prerequisites[i]);
     }
+}
+
+namespace
+{
+
+constexpr const wchar_t* PLANET_UPGRADE_PATH_NAMES[] = {L"Population", L"CivilianModules", L"TacticalModules",
+                                                        L"Home",       L"ArtifactLevel",   L"Infrastructure"};
+static_assert(std::size(PLANET_UPGRADE_PATH_NAMES) == RESEARCH_PLANET_UPGRADE_PATH_COUNT);
+
+const wchar_t* PlanetUpgradePathName(int32_t value)
+{
+    return ArchiveEnum::NameOf(value, PLANET_UPGRADE_PATH_NAMES);
+}
+
+bool IsWeaponKind(ResearchFloatModifierType::Enum type)
+{
+    return type >= ResearchFloatModifierType::WeaponDamageAdjustment &&
+           type <= ResearchFloatModifierType::WeaponRateOfFireAdjustment;
+}
+
+bool IsPlanetUpgradeKind(ResearchFloatModifierType::Enum type)
+{
+    return type == ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment ||
+           type == ResearchFloatModifierType::PlanetUpgradeCostAdjustment;
+}
+
+} // namespace
+
+bool ResearchFloatModifierTable::HasSameTarget(const ResearchFloatModifierTable& other) const
+{
+    return modifierType == other.modifierType && linkedPlanetType == other.linkedPlanetType &&
+           linkedPlanetUpgradeType == other.linkedPlanetUpgradeType && linkedWeaponClass == other.linkedWeaponClass;
+}
+
+void ResearchFloatModifierTable::Load(Archive& archive)
+{
+    ArchiveEnum::Read(archive, L"modifierType", modifierType, ResearchFloatModifierType::Count,
+                      &ResearchFloatModifierType::ToString);
+    archive.ReadFloat(L"baseValue", baseValue);
+    archive.ReadFloat(L"perLevelValue", perLevelValue);
+    if (modifierType == ResearchFloatModifierType::PlanetPopulationCapAdjustment)
+    {
+        ArchiveEnum::Read(archive, L"linkedPlanetType", linkedPlanetType, ResearchPlanetType::Count,
+                          &ResearchPlanetType::ToString);
+    }
+    else if (IsPlanetUpgradeKind(modifierType))
+    {
+        ArchiveEnum::Read(archive, L"linkedPlanetUpgradeType", linkedPlanetUpgradeType,
+                          RESEARCH_PLANET_UPGRADE_PATH_COUNT, &PlanetUpgradePathName);
+    }
+    else if (IsWeaponKind(modifierType))
+    {
+        ArchiveEnum::Read(archive, L"linkedWeaponClass", linkedWeaponClass, WeaponClassType::Count,
+                          &WeaponClassType::ToString);
+    }
+}
+
+void ResearchFloatModifierTable::Save(Archive& archive) const
+{
+    ArchiveEnum::Write(archive, L"modifierType", modifierType, &ResearchFloatModifierType::ToString);
+    archive.WriteFloat(L"baseValue", baseValue);
+    archive.WriteFloat(L"perLevelValue", perLevelValue);
+    if (modifierType == ResearchFloatModifierType::PlanetPopulationCapAdjustment)
+    {
+        ArchiveEnum::Write(archive, L"linkedPlanetType", linkedPlanetType, &ResearchPlanetType::ToString);
+    }
+    else if (IsPlanetUpgradeKind(modifierType))
+    {
+        ArchiveEnum::Write(archive, L"linkedPlanetUpgradeType", linkedPlanetUpgradeType, &PlanetUpgradePathName);
+    }
+    else if (IsWeaponKind(modifierType))
+    {
+        ArchiveEnum::Write(archive, L"linkedWeaponClass", linkedWeaponClass, &WeaponClassType::ToString);
+    }
+}
+
+void ResearchBoolModifierTable::Load(Archive& archive)
+{
+    ArchiveEnum::Read(archive, L"modifierType", modifierType, ResearchBoolModifierType::Count,
+                      &ResearchBoolModifierType::ToString);
+    if (modifierType == ResearchBoolModifierType::PlanetIsColonizable)
+    {
+        ArchiveEnum::Read(archive, L"linkedPlanetType", linkedPlanetType, ResearchPlanetType::Count,
+                          &ResearchPlanetType::ToString);
+    }
+    else if (modifierType == ResearchBoolModifierType::UnlockPact)
+    {
+        ArchiveEnum::Read(archive, L"allianceType", allianceType, AllianceType::Count, &AllianceType::ToName);
+        archive.ReadSingleLine(L"pactUnlockEntityDefName", pactUnlockEntityDefName);
+    }
+}
+
+void ResearchBoolModifierTable::Save(Archive& archive) const
+{
+    ArchiveEnum::Write(archive, L"modifierType", modifierType, &ResearchBoolModifierType::ToString);
+    if (modifierType == ResearchBoolModifierType::PlanetIsColonizable)
+    {
+        ArchiveEnum::Write(archive, L"linkedPlanetType", linkedPlanetType, &ResearchPlanetType::ToString);
+    }
+    else if (modifierType == ResearchBoolModifierType::UnlockPact)
+    {
+        ArchiveEnum::Write(archive, L"allianceType", allianceType, &AllianceType::ToName);
+        archive.WriteSingleLine(L"pactUnlockEntityDefName", pactUnlockEntityDefName);
+    }
+}
+
+void ResearchModifierValues::Clear()
+{
+    *this = ResearchModifierValues();
+    for (int i = 0; i < ResearchPlanetType::Count; ++i)
+    {
+        isPlanetTypeColonizable[i] = true;
+    }
+}
+
+uint32_t ResearchModifierValues::GetCheckSum() const
+{
+    CheckSum sum;
+    const auto addFloats = [&sum](const auto& values)
+    {
+        for (int i = 0; i < values.Size(); ++i)
+        {
+            sum += CheckSum::FromFloat(values[i]);
+        }
+    };
+    const auto addBools = [&sum](const auto& values)
+    {
+        for (int i = 0; i < values.Size(); ++i)
+        {
+            sum += CheckSum::FromBool(values[i]);
+        }
+    };
+    addFloats(floatValues);
+    addBools(boolValues);
+    addFloats(populationCapAdjustment);
+    addBools(isPlanetTypeColonizable);
+    addBools(isPactUnlocked);
+    for (int i = 0; i < pactUnlockEntityDefName.Size(); ++i)
+    {
+        sum += CheckSum::FromEntityDefName(pactUnlockEntityDefName[i]);
+    }
+    addFloats(weaponDamageAdjustment);
+    addFloats(weaponIgnoresShieldsAdjustment);
+    addFloats(weaponRangeAdjustment);
+    addFloats(weaponRateOfFireAdjustment);
+    return sum.GetBits();
 }
 
 } // namespace Yarv

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Support/WeaponClassType.h"
+#include "Kt/Player/PlayerConst.h"
 
 #include <cstdint>
 
@@ -204,6 +207,68 @@ public:
 
 private:
     FixedVector<ResearchPrerequisite, MAX_PREREQUISITES> m_Prerequisites;
+};
+
+// How many planet upgrade paths there are (population, civilian and tactical modules, home,
+// artifact level, infrastructure): research may aim a modifier at one of them.
+constexpr int RESEARCH_PLANET_UPGRADE_PATH_COUNT = 6;
+
+// One float entry of a research subject definition: worth baseValue + perLevelValue x level, aimed
+// at a planet type, an upgrade path or a weapon class for the kinds that have such targets.
+class ResearchFloatModifierTable : public Archivable
+{
+public:
+    float GetValueAtLevel(int level) const { return perLevelValue * static_cast<float>(level) + baseValue; }
+    // Same kind and same target; the values are not compared.
+    bool HasSameTarget(const ResearchFloatModifierTable& other) const;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    ResearchFloatModifierType::Enum modifierType = ResearchFloatModifierType::Invalid;
+    float baseValue = -1.0f;
+    float perLevelValue = -1.0f;
+    int32_t linkedPlanetUpgradeType = -1;
+    ResearchPlanetType::Enum linkedPlanetType = ResearchPlanetType::Invalid;
+    WeaponClassType::Enum linkedWeaponClass = WeaponClassType::Invalid;
+};
+
+// One switch entry of a research subject definition.
+class ResearchBoolModifierTable : public Archivable
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    ResearchBoolModifierType::Enum modifierType = ResearchBoolModifierType::Invalid;
+    ResearchPlanetType::Enum linkedPlanetType = ResearchPlanetType::Invalid;
+    AllianceType::Enum allianceType = AllianceType::Invalid;
+    EntityDefName pactUnlockEntityDefName;
+};
+
+// What a player's research adds up to: one value per kind, and per target for the kinds that aim
+// at planet types, upgrade paths or weapon classes.
+class ResearchModifierValues
+{
+public:
+    // Everything zero and off, except that every planet type counts as colonizable until some
+    // subject says otherwise.
+    void Clear();
+    // The per-path adjustments are left out: they only feed screens.
+    uint32_t GetCheckSum() const;
+
+    FixedArray<float, ResearchFloatModifierType::Count> floatValues{};
+    FixedArray<bool, ResearchBoolModifierType::Count> boolValues{};
+    FixedArray<float, ResearchPlanetType::Count> populationCapAdjustment{};
+    FixedArray<bool, ResearchPlanetType::Count> isPlanetTypeColonizable{};
+    FixedArray<bool, AllianceType::Count> isPactUnlocked{};
+    FixedArray<EntityDefName, AllianceType::Count> pactUnlockEntityDefName;
+    FixedArray<float, RESEARCH_PLANET_UPGRADE_PATH_COUNT> planetUpgradeBuildRateAdjustment{};
+    FixedArray<float, RESEARCH_PLANET_UPGRADE_PATH_COUNT> planetUpgradeCostAdjustment{};
+    FixedArray<float, WeaponClassType::Count> weaponDamageAdjustment{};
+    FixedArray<float, WeaponClassType::Count> weaponIgnoresShieldsAdjustment{};
+    FixedArray<float, WeaponClassType::Count> weaponRangeAdjustment{};
+    FixedArray<float, WeaponClassType::Count> weaponRateOfFireAdjustment{};
 };
 
 // The one rule by which a summed modifier becomes a factor: growth adds, shrinking divides, so that

@@ -9,6 +9,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -46,8 +47,23 @@ public:
         m_Folder = mkdtemp(folderTemplate);
         const std::filesystem::path dataFolder = m_Folder / "DataSource";
         WriteDataFile(dataFolder / "entity.manifest",
-                      "TXT\nentityNameCount 3\nentityName \"BenchPlayer.entity\"\n"
-                      "entityName \"BenchCapitalShip.entity\"\nentityName \"BenchFrigate.entity\"\n");
+                      "TXT\nentityNameCount 4\nentityName \"BenchPlayer.entity\"\n"
+                      "entityName \"BenchCapitalShip.entity\"\nentityName \"BenchFrigate.entity\"\n"
+                      "entityName \"BenchResearch.entity\"\n");
+        // A research subject of many long levels, so that every field keeps researching.
+        WriteDataFile(dataFolder / "GameInfo" / "BenchResearch.entity",
+                      "TXT\nentityType \"ResearchSubject\"\nNameStringID \"\"\nDescriptionStringID \"\"\n"
+                      "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"Defense\"\n"
+                      "Prerequisites\n\tNumResearchPrerequisites 0\nMinimumArtifactLevel -1\n"
+                      "BaseUpgradeTime 100000.0\nPerLevelUpgradeTime 0.0\n"
+                      "BaseCost\n\tcredits 1.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+                      "PerLevelCostIncrease\n\tcredits 0.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+                      "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 5\npriority 1.0\n"
+                      "researchBoolModifiers 0\nresearchFloatModifiers 2\n"
+                      "researchModifier\n\tmodifierType \"ShipMaxSlots\"\n\tbaseValue 10.0\n\tperLevelValue 5.0\n"
+                      "researchModifier\n\tmodifierType \"HullPointsMaxAdjustment\"\n\tbaseValue 0.0\n"
+                      "\tperLevelValue 0.1\n"
+                      "artifactPicture \"\"\n");
         WriteDataFile(dataFolder / "GameInfo" / "BenchPlayer.entity", "TXT\nentityType \"Player\"\n");
         WriteDataFile(dataFolder / "GameInfo" / "BenchCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
         WriteDataFile(dataFolder / "GameInfo" / "BenchFrigate.entity", "TXT\nentityType \"Frigate\"\n");
@@ -77,7 +93,22 @@ public:
         players.BuildAllPlayersArray();
         for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
         {
-            players.GetNormalPlayer(i)->GetIPlayerPtr()->SetPlayerAIControlled(true);
+            IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
+            player.SetPlayerAIControlled(true);
+            // Twelve research subjects, each with two levels queued.
+            const EntityDefName research[] = {
+                EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"),
+                EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"),
+                EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"),
+                EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch"), EntityDefName(L"BenchResearch")};
+            player.CreateResearchSubjects(research, 12);
+            player.AddResource(ResourceType::Credits, 1000.0f, ResourceChangeContext::GainedFromDebug);
+            const EntityList& subjects = player.GetResearchSubjects();
+            for (EntityList::ConstIterator s = subjects.Begin(); s != subjects.End(); ++s)
+            {
+                (*s)->GetIResearchSubjectPtr()->BuyUpgrade(true);
+                (*s)->GetIResearchSubjectPtr()->BuyUpgrade(true);
+            }
             for (int j = 0; j < ownedPerPlayer; ++j)
             {
                 Entity* pShip =
@@ -109,8 +140,8 @@ private:
     Galaxy m_Galaxy{m_Pool};
 };
 
-// One simulated second of the player system: research, then every player's economy, income and
-// alliances.
+// One simulated second of the player system: research (twelve subjects per player, every one
+// queued), then every player's economy, income and alliances.
 void BM_PlayerSystemSecond(benchmark::State& state)
 {
     BenchPlayers players(static_cast<int>(state.range(0)));

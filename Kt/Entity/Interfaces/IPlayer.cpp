@@ -1,14 +1,23 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Types/Player.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <cwchar>
+#include <iterator>
 
 namespace Yarv
 {
 
 namespace
 {
+
+constexpr int NAME_SIZE = 256;
 
 // A component of the player as a block of the player's save.
 template <typename Component>
@@ -25,15 +34,149 @@ private:
     Component& m_Component;
 };
 
+void ReadText(Archive& archive, const wchar_t* label, std::wstring& text)
+{
+    wchar_t buffer[IPlayerDef::STRING_SIZE] = {};
+    archive.ReadString(label, buffer, IPlayerDef::STRING_SIZE);
+    text = buffer;
+}
+
+void WriteText(Archive& archive, const wchar_t* label, const std::wstring& text)
+{
+    archive.WriteString(label, text.c_str(), IPlayerDef::STRING_SIZE);
+}
+
 } // namespace
+
+void IPlayerDef::RaceRelationsModifier::Load(Archive& archive)
+{
+    ReadText(archive, L"raceRelationsModRace", race);
+    archive.ReadFloat(L"raceRelationsMod", modifier);
+}
+
+void IPlayerDef::RaceRelationsModifier::Save(Archive& archive) const
+{
+    WriteText(archive, L"raceRelationsModRace", race);
+    archive.WriteFloat(L"raceRelationsMod", modifier);
+}
+
+void IPlayerDef::Load(Archive& archive)
+{
+    ReadText(archive, L"raceNameStringID", raceNameStringID);
+    archive.ReadBool(L"canColonize", canColonize);
+    archive.ReadBool(L"isPsi", isPsi);
+    archive.ReadBool(L"isSelectable", isSelectable);
+    archive.ReadInt(L"selectablePriorty", selectablePriority);
+    ReadText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
+    ReadText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
+    archive.ReadBlock(L"entities", entities);
+    // Placeholder: the race's look, sound and hyperspace data blocks and its diplomacy phrases
+    // are read here once their records exist.
+    researchFields.Clear();
+    const int fieldCount = ArchiveArray::ReadCount(archive, L"numResearchFields");
+    if (fieldCount > RESEARCH_FIELD_STRING_COUNT)
+    {
+        ArchiveArray::ReportExceeded(L"numResearchFields", fieldCount, RESEARCH_FIELD_STRING_COUNT);
+    }
+    for (int i = 0; i < fieldCount && !archive.HasFailed(); ++i)
+    {
+        std::wstring field;
+        ReadText(archive, L"field", field);
+        if (i < RESEARCH_FIELD_STRING_COUNT)
+        {
+            researchFields.PushBack(field);
+        }
+    }
+    ReadText(archive, L"playerThemeGroupName", playerThemeGroupName);
+    ReadText(archive, L"playerPictureGroupName", playerPictureGroupName);
+    raceRelationsModifiers.Clear();
+    ArchiveArray::Read(archive, L"raceRelationsModCount", L"raceRelationsModifier", raceRelationsModifiers);
+}
+
+void IPlayerDef::Save(Archive& archive) const
+{
+    WriteText(archive, L"raceNameStringID", raceNameStringID);
+    archive.WriteBool(L"canColonize", canColonize);
+    archive.WriteBool(L"isPsi", isPsi);
+    archive.WriteBool(L"isSelectable", isSelectable);
+    archive.WriteInt(L"selectablePriorty", selectablePriority);
+    WriteText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
+    WriteText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
+    archive.WriteBlock(L"entities", entities);
+    archive.WriteInt(L"numResearchFields", researchFields.Size());
+    for (int i = 0; i < researchFields.Size(); ++i)
+    {
+        WriteText(archive, L"field", researchFields[i]);
+    }
+    WriteText(archive, L"playerThemeGroupName", playerThemeGroupName);
+    WriteText(archive, L"playerPictureGroupName", playerPictureGroupName);
+    ArchiveArray::Write(archive, L"raceRelationsModCount", L"raceRelationsModifier", raceRelationsModifiers);
+}
 
 IPlayer::IPlayer(Entity* pOwner)
     : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
-      PlayerShipResurrection(*this), PlayerEntities(*this)
+      PlayerResearch(*this), PlayerShipResurrection(*this), PlayerEntities(*this), PlayerTradeNetwork(*this)
 {
 }
 
 IPlayer::~IPlayer() = default;
+
+const IPlayerDef& IPlayer::GetDef() const
+{
+    const EntityDef* pDef = GetOwner()->GetEntityDef();
+    ASSERT(pDef != nullptr && pDef->GetEntityType() == EntityType::Player);
+    return static_cast<const PlayerDef&>(*pDef).GetIPlayerDef();
+}
+
+float IPlayerDef::GetRaceRelationsModifier(const wchar_t* raceNameStringID) const
+{
+    const std::wstring race = raceNameStringID != nullptr ? raceNameStringID : L"";
+    for (int i = 0; i < raceRelationsModifiers.Size(); ++i)
+    {
+        if (raceRelationsModifiers[i].race == race)
+        {
+            return raceRelationsModifiers[i].modifier;
+        }
+    }
+    return race == this->raceNameStringID ? 1.0f : -1.0f;
+}
+
+float IPlayer::GetRaceRelationsModifier(const wchar_t* raceNameStringID) const
+{
+    return GetDef().GetRaceRelationsModifier(raceNameStringID);
+}
+
+bool IPlayer::IsInPlay() const
+{
+    if (!IsNormalPlayer())
+    {
+        return true;
+    }
+    return m_pPlayerSystem != nullptr && m_pPlayerSystem->IsNormalPlayerSlotInUse(m_Index);
+}
+
+bool IPlayer::IsActivePlayer() const
+{
+    return m_pPlayerSystem != nullptr && m_Index >= 0 && m_pPlayerSystem->GetActivePlayerIndex() == m_Index;
+}
+
+std::wstring IPlayer::GetDebugName() const
+{
+    wchar_t text[IPlayerDef::STRING_SIZE + 16];
+    std::swprintf(text, std::size(text), L"%d-%-20ls", m_Index, m_Index == -1 ? L"???" : m_Name.c_str());
+    return text;
+}
+
+void IPlayer::CreateResearchSubjects()
+{
+    // Once per game: a second call finds the race's subjects already there.
+    if (GetResearchSubjects().Size() > 0)
+    {
+        return;
+    }
+    const EntityDefNameDynamicVector& names = GetDef().entities.GetResearchSubjects();
+    CreateResearchSubjects(names.ConstBegin(), names.Size());
+}
 
 void IPlayer::SetIndex(PlayerSystem& playerSystem, int index)
 {
@@ -66,6 +209,12 @@ void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)
 void IPlayer::LoadPlayer(Archive& archive)
 {
     archive.ReadInt(L"playerIndex", m_Index);
+    wchar_t text[NAME_SIZE] = {};
+    archive.ReadString(L"name", text, NAME_SIZE);
+    m_Name = text;
+    text[0] = 0;
+    archive.ReadString(L"scenarioName", text, NAME_SIZE);
+    m_ScenarioName = text;
     archive.ReadInt(L"victoryStatus", m_VictoryStatus);
     // A result the game cannot reach counts as undecided, so a broken save cannot settle a game.
     if (m_VictoryStatus != GAME_RESULT_WON && m_VictoryStatus != GAME_RESULT_LOST)
@@ -87,12 +236,25 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"PlayerStats", m_Stats);
     ComponentBlock<PlayerEntities> entities(static_cast<PlayerEntities&>(*this));
     archive.ReadBlock(L"PlayerEntities", entities);
-    // Placeholder: the research, AI, trade network and ranking blocks.
+    ComponentBlock<PlayerResearch> research(static_cast<PlayerResearch&>(*this));
+    archive.ReadBlock(L"PlayerResearch", research);
+    ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<PlayerTradeNetwork&>(*this));
+    archive.ReadBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.ReadInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
+    archive.ReadBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
+    // Placeholder: the AI and ranking blocks, with the computer players and the rankings.
+}
+
+bool IPlayer::ValidateLoaded()
+{
+    return PlayerEntities::ValidateLoaded() && PlayerResearch::ValidateLoaded() && PlayerTradeNetwork::ValidateLoaded();
 }
 
 void IPlayer::SavePlayer(Archive& archive) const
 {
     archive.WriteInt(L"playerIndex", m_Index);
+    archive.WriteString(L"name", m_Name.c_str(), NAME_SIZE);
+    archive.WriteString(L"scenarioName", m_ScenarioName.c_str(), NAME_SIZE);
     archive.WriteInt(L"victoryStatus", m_VictoryStatus);
     archive.WriteBool(L"isPirateRaider", m_IsPirateRaider);
     archive.WriteBool(L"isRebel", m_IsRebel);
@@ -108,6 +270,12 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBlock(L"PlayerStats", m_Stats);
     const ComponentBlock<PlayerEntities> entities(static_cast<const PlayerEntities&>(*this));
     archive.WriteBlock(L"PlayerEntities", entities);
+    const ComponentBlock<PlayerResearch> research(static_cast<const PlayerResearch&>(*this));
+    archive.WriteBlock(L"PlayerResearch", research);
+    const ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<const PlayerTradeNetwork&>(*this));
+    archive.WriteBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.WriteInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
+    archive.WriteBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
 }
 
 uint32_t IPlayer::GetPlayerCheckSum() const
@@ -115,7 +283,10 @@ uint32_t IPlayer::GetPlayerCheckSum() const
     const CheckSum sum = CheckSum(m_Index) + CheckSum(m_VictoryStatus) + CheckSum(PlayerAlliance::GetCheckSum()) +
                          CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
                          CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
-                         CheckSum(PlayerEntities::GetCheckSum());
+                         CheckSum(PlayerEntities::GetCheckSum()) + CheckSum(PlayerResearch::GetCheckSum()) +
+                         CheckSum(PlayerTradeNetwork::GetCheckSum()) + CheckSum::FromString(m_Name.c_str()) +
+                         CheckSum::FromString(m_ScenarioName.c_str()) + CheckSum(m_NextFleetIconIndex) +
+                         CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
     return sum.GetBits();
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Player/PlayerAlliance.h"
+#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
 #include "Kt/Player/PlayerEntities.h"
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerTradeNetwork.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +21,45 @@ namespace Yarv
 
 class PlayerSystem;
 
+// A race: what every player created from it shares. Its keys are exactly those of a race's
+// definition file.
+class IPlayerDef : public Archivable
+{
+public:
+    static constexpr int STRING_SIZE = 256;
+    static constexpr int RESEARCH_FIELD_STRING_COUNT = 7;
+
+    class RaceRelationsModifier : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        std::wstring race;
+        float modifier = 0.0f;
+    };
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // How the race regards another race: its own entry for that race, else 1 towards itself and -1
+    // towards every other.
+    float GetRaceRelationsModifier(const wchar_t* raceNameStringID) const;
+
+    std::wstring raceNameStringID;
+    bool canColonize = false;
+    bool isPsi = false;
+    bool isSelectable = false;
+    int32_t selectablePriority = 0;
+    std::wstring randomCapitalShipNamePrefix;
+    std::wstring randomStarBaseNamePrefix;
+    PlayerDefEntities entities;
+    FixedVector<std::wstring, RESEARCH_FIELD_STRING_COUNT> researchFields;
+    std::wstring playerThemeGroupName;
+    std::wstring playerPictureGroupName;
+    DynamicVector<RaceRelationsModifier, 1> raceRelationsModifiers;
+};
+
 // The player part of an entity: who the player is among the game's players, and its components.
 class IPlayer : public EntityInterface,
                 public PlayerAlliance,
@@ -24,13 +67,29 @@ class IPlayer : public EntityInterface,
                 public PlayerEconomyRates,
                 public PlayerResearch,
                 public PlayerShipResurrection,
-                public PlayerEntities
+                public PlayerEntities,
+                public PlayerTradeNetwork
 {
 public:
     explicit IPlayer(Entity* pOwner);
 
     int GetIndex() const { return m_Index; }
+    // The race, from the player entity's definition.
+    const IPlayerDef& GetDef() const;
+    // How the race regards another race: its own entry for that race, else 1 towards itself and -1
+    // towards every other.
+    float GetRaceRelationsModifier(const wchar_t* raceNameStringID) const;
+    // The race's research subjects, created for this player in the race's order; nothing when the
+    // player has its subjects already.
+    void CreateResearchSubjects();
+    using PlayerResearch::CreateResearchSubjects;
     bool IsNormalPlayer() const { return m_Index >= 0 && m_Index < 10; }
+    // Every faction is in play; a normal player only while its lobby seat holds a human or a
+    // computer player.
+    bool IsInPlay() const;
+    bool IsActivePlayer() const;
+    // "index-name" for logs, "???" for a player without an index.
+    std::wstring GetDebugName() const;
     PlayerSystem* GetPlayerSystem() const { return m_pPlayerSystem; }
     // Given once, when the player system creates the player.
     void SetIndex(PlayerSystem& playerSystem, int index);
@@ -64,6 +123,19 @@ public:
     PlayerStats& GetPlayerStats() { return m_Stats; }
     const PlayerStats& GetPlayerStats() const { return m_Stats; }
 
+    // The name the galaxy scenario gives the player.
+    const std::wstring& GetScenarioName() const { return m_ScenarioName; }
+    void SetScenarioName(const wchar_t* name) { m_ScenarioName = name != nullptr ? name : L""; }
+
+    // Fleet icons are handed out in turn, the first one 0.
+    int GetNextFleetIconIndex() { return ++m_NextFleetIconIndex; }
+    bool HasBeenVictimOfEnvoyEspionage() const { return m_HasBeenVictimOfEnvoyEspionage; }
+    void SetHasBeenVictimOfEnvoyEspionage() { m_HasBeenVictimOfEnvoyEspionage = true; }
+
+    // Once the references of a load are resolved: false when the player's research or trade
+    // network does not hold together.
+    bool ValidateLoaded();
+
     void LoadPlayer(Archive& archive);
     void SavePlayer(Archive& archive) const;
     uint32_t GetPlayerCheckSum() const;
@@ -75,6 +147,9 @@ private:
     PlayerSystem* m_pPlayerSystem = nullptr;
     int32_t m_Index = -1;
     std::wstring m_Name;
+    std::wstring m_ScenarioName;
+    int32_t m_NextFleetIconIndex = -1;
+    bool m_HasBeenVictimOfEnvoyEspionage = false;
     int32_t m_VictoryStatus = GAME_RESULT_UNDECIDED;
     int32_t m_VictoryKind = 0;
     bool m_IsPirateRaider = false;

@@ -9,14 +9,12 @@ namespace Yarv
 
 void PlayerDef::Load(Archive& archive)
 {
-    archive.ReadBool(L"isSelectable", m_IsSelectable);
-    archive.ReadInt(L"selectablePriorty", m_SelectablePriority);
+    m_Player.Load(archive);
 }
 
 void PlayerDef::Save(Archive& archive) const
 {
-    archive.WriteBool(L"isSelectable", m_IsSelectable);
-    archive.WriteInt(L"selectablePriorty", m_SelectablePriority);
+    m_Player.Save(archive);
 }
 
 Player::Player(const PlayerDef& def) : Entity(def), IArchive(this), ICheckSum(this), IPlayer(this) {}
@@ -40,7 +38,7 @@ uint32_t Player::GetCheckSum() const
 
 void Player::PrintCheckSum(File& file) const
 {
-    file.Printf(L"Player%d:%d\n", GetIndex(), CheckSum(GetPlayerCheckSum()).GetValue());
+    file.Printf(L"Player Checksum: %d\n", CheckSum(GetPlayerCheckSum()).GetValue());
     PlayerEconomy::PrintCheckSum(file);
 }
 

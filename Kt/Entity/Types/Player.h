@@ -16,12 +16,14 @@ public:
     void Save(Archive& archive) const override;
 
     // Whether players may choose the race in the lobby, and where it stands in the choice.
-    bool IsSelectable() const { return m_IsSelectable; }
-    int GetSelectablePriority() const { return m_SelectablePriority; }
+    bool IsSelectable() const { return m_Player.isSelectable; }
+    int GetSelectablePriority() const { return m_Player.selectablePriority; }
+
+    const IPlayerDef& GetIPlayerDef() const { return m_Player; }
+    IPlayerDef& GetIPlayerDef() { return m_Player; }
 
 private:
-    bool m_IsSelectable = false;
-    int m_SelectablePriority = 0;
+    IPlayerDef m_Player;
 };
 
 // The player entity: its IPlayer holds the player components, which it saves and sums.

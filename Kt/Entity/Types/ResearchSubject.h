@@ -16,10 +16,14 @@ class ResearchSubjectDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    const IResearchSubjectDefinition& GetResearchSubjectDefinition() const { return m_ResearchSubject; }
+
+private:
+    IResearchSubjectDefinition m_ResearchSubject;
 };
 
-// The research subject entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A research item of one player: its owner and its research state, saved and summed.
 class ResearchSubject : public Entity,
                         public IArchive,
                         public ICheckSum,

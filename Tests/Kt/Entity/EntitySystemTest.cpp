@@ -6,6 +6,7 @@
 #include "Tests/Kt/Entity/EntityDataFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Yarv
 {
@@ -126,12 +127,26 @@ TEST_F(EntitySystemTest, ReferenceEntitiesAnswerForTheAskedPlayer)
                                                                    L"index >= 0 && index < m_EntityManifests.Size()"}));
 }
 
+// A race's whole definition, selectable or not and with its place in the choice.
+std::string RaceText(bool isSelectable, int priority)
+{
+    const std::string group = "\t\tcount 0\r\n";
+    return std::string("raceNameStringID \"\"\r\ncanColonize TRUE\r\nisPsi FALSE\r\nisSelectable ") +
+           (isSelectable ? "TRUE" : "FALSE") + "\r\nselectablePriorty " + std::to_string(priority) +
+           "\r\nrandomCapitalShipNamePrefix \"\"\r\nrandomStarBaseNamePrefix \"\"\r\nentities\r\n"
+           "\tplanetModuleInfo\r\n\t\tPage:0\r\n\t" +
+           group + "\t\tPage:1\r\n\t" + group + "\tcapitalShipInfo\r\n\t\tPage:0\r\n\t" + group +
+           "\tfrigateInfo\r\n\t\tPage:0\r\n\t" + group + "\t\tPage:1\r\n\t" + group + "\t\tNotOnPage\r\n\t" + group +
+           "\tresearchInfo\r\n\t\tcount 0\r\n\tstarBaseInfo\r\n\t\tcount 0\r\nnumResearchFields 0\r\n"
+           "playerThemeGroupName \"\"\r\nplayerPictureGroupName \"\"\r\nraceRelationsModCount 0\r\n";
+}
+
 TEST_F(EntitySystemTest, ReloadKeepsTheDefinitionAndAnUnloadedSystemLoadsAgainTheSame)
 {
-    WriteDefinition("Ostrel.entity", "Player", "isSelectable TRUE\r\nselectablePriorty 1\r\n");
-    WriteDefinition("Helvath.entity", "Player", "isSelectable TRUE\r\nselectablePriorty 5\r\n");
-    WriteDefinition("Pirates.entity", "Player", "isSelectable FALSE\r\nselectablePriorty 9\r\n");
-    WriteDefinition("Vessari.entity", "Player", "isSelectable TRUE\r\nselectablePriorty 3\r\n");
+    WriteDefinition("Ostrel.entity", "Player", RaceText(true, 1));
+    WriteDefinition("Helvath.entity", "Player", RaceText(true, 5));
+    WriteDefinition("Pirates.entity", "Player", RaceText(false, 9));
+    WriteDefinition("Vessari.entity", "Player", RaceText(true, 3));
     WriteManifest({"Ostrel.entity", "Helvath.entity", "Pirates.entity", "Vessari.entity"});
     Load();
 
@@ -170,7 +185,7 @@ TEST_F(EntitySystemTest, ReloadKeepsTheDefinitionAndAnUnloadedSystemLoadsAgainTh
     {
         m_EntitySystem.GetEntryDef(0)->IncrementCreateCount();
     }
-    WriteDefinition("Ostrel.entity", "Player", "isSelectable FALSE\r\nselectablePriorty 2\r\n");
+    WriteDefinition("Ostrel.entity", "Player", RaceText(false, 2));
     m_EntitySystem.ReloadDef(0);
     const PlayerDef* const pAfter = static_cast<const PlayerDef*>(m_EntitySystem.GetEntryDef(0));
     EXPECT_EQ(pAfter, pBefore);

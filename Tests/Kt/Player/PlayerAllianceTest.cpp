@@ -130,6 +130,15 @@ TEST_F(PlayerAllianceTest, ABrokenPeaceKeepsThePeaceForTheCooldown)
 
 TEST_F(PlayerAllianceTest, OnePactOfAKindAtATime)
 {
+    // Pacts are offered only once research allows them.
+    for (int i = 0; i < 3; ++i)
+    {
+        GiveResearch(i);
+        EXPECT_EQ(CanChange(i, (i + 1) % 3, AllianceType::ResearchPact), CanChangeAllianceResult::NeedMoreResearch)
+            << i;
+        SubjectOf(i, L"TestPacts").SetToMaxLevel(true);
+        PlayerAt(i).RebuildDerived();
+    }
     EXPECT_EQ(CanChange(2, 0, AllianceType::ResearchPact), CanChangeAllianceResult::Allowed);
     PlayerAt(2).ChangeAlliance(0, AllianceType::ResearchPact, true); // an offer to 0 from 2
     MakeMutual(0, 1, AllianceType::ResearchPact);

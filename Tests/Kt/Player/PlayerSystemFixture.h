@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -20,6 +21,7 @@
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -46,9 +48,46 @@ protected:
             ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest",
-                  "TXT\nentityNameCount 6\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
+                  "TXT\nentityNameCount 11\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
                   "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n"
+                  "entityName \"TestArmor.entity\"\nentityName \"TestWeapons.entity\"\n"
+                  "entityName \"TestPacts.entity\"\nentityName \"TestColonizeIce.entity\"\n"
+                  "entityName \"TestRelic.entity\"\n"
                   "entityName \"ResourceAsteroidMetal.entity\"\nentityName \"ResourceAsteroidCrystal.entity\"\n");
+        // Armor: three levels of 10 s at 100 credits and 10 metal, 50 credits more per level.
+        WriteFile("dev/DataSource/GameInfo/TestArmor.entity",
+                  ResearchSubjectText("Combat", 0, 3, "", "\tNumResearchPrerequisites 0\n",
+                                      "researchFloatModifiers 2\n"
+                                      "researchModifier\n\tmodifierType \"ShipMaxSlots\"\n\tbaseValue 10.0\n"
+                                      "\tperLevelValue 5.0\n"
+                                      "researchModifier\n\tmodifierType \"WeaponDamageAdjustment\"\n"
+                                      "\tbaseValue 0.0\n\tperLevelValue 0.1\n\tlinkedWeaponClass \"Invalid\"\n"));
+        // Weapons need two levels of armor and the tier 1 labs.
+        WriteFile("dev/DataSource/GameInfo/TestWeapons.entity",
+                  ResearchSubjectText("Combat", 1, 2, "",
+                                      "\tNumResearchPrerequisites 1\n\tResearchPrerequisite\n"
+                                      "\t\tSubject \"TestArmor\"\n\t\tLevel 2\n",
+                                      "researchFloatModifiers 1\n"
+                                      "researchModifier\n\tmodifierType \"WeaponRangeAdjustment\"\n"
+                                      "\tbaseValue 0.0\n\tperLevelValue 0.25\n\tlinkedWeaponClass \"Invalid\"\n"));
+        WriteFile("dev/DataSource/GameInfo/TestPacts.entity",
+                  ResearchSubjectText("Diplomacy", 0, 1,
+                                      "researchModifier\n\tmodifierType \"UnlockPact\"\n"
+                                      "\tallianceType \"ResearchPact\"\n\tpactUnlockEntityDefName \"\"\n"
+                                      "researchModifier\n\tmodifierType \"UnlockPact\"\n"
+                                      "\tallianceType \"MetalPact\"\n\tpactUnlockEntityDefName \"\"\n"
+                                      "researchModifier\n\tmodifierType \"AllowTradeAlliances\"\n",
+                                      "\tNumResearchPrerequisites 0\n", "researchFloatModifiers 0\n"));
+        WriteFile("dev/DataSource/GameInfo/TestColonizeIce.entity",
+                  ResearchSubjectText("NonCombat", 0, 1,
+                                      "researchModifier\n\tmodifierType \"PlanetIsColonizable\"\n"
+                                      "\tlinkedPlanetType \"Ice\"\n",
+                                      "\tNumResearchPrerequisites 0\n", "researchFloatModifiers 0\n"));
+        WriteFile("dev/DataSource/GameInfo/TestRelic.entity",
+                  ResearchSubjectText("Artifact", 0, 1, "", "\tNumResearchPrerequisites 0\n",
+                                      "researchFloatModifiers 1\n"
+                                      "researchModifier\n\tmodifierType \"TradeGoodsValueAdjustment\"\n"
+                                      "\tbaseValue 0.0\n\tperLevelValue 0.5\n"));
         WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
         WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
         WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
@@ -105,6 +144,33 @@ protected:
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
+    // A research subject definition of one field and tier, with the given bool modifier entries,
+    // prerequisite block contents and float modifier list.
+    static std::string ResearchSubjectText(const char* field, int tier, int levels, const char* boolEntries,
+                                           const char* prerequisites, const char* floatList)
+    {
+        int boolCount = 0;
+        for (const char* p = boolEntries; (p = std::strstr(p, "researchModifier")) != nullptr; ++p)
+        {
+            ++boolCount;
+        }
+        const bool isArtifact = std::strcmp(field, "Artifact") == 0;
+        char head[1024];
+        std::snprintf(head, sizeof(head),
+                      "TXT\nentityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
+                      "researchWindowLocation\n\tblock 0\n\tpos [ %d , 0 ]\nResearchField \"%s\"\nPrerequisites\n",
+                      tier, field);
+        char middle[1024];
+        std::snprintf(middle, sizeof(middle),
+                      "MinimumArtifactLevel %d\nBaseUpgradeTime 10.0\nPerLevelUpgradeTime 0.0\n"
+                      "BaseCost\n\tcredits 100.0\n\tmetal 10.0\n\tcrystal 0.0\n"
+                      "PerLevelCostIncrease\n\tcredits 50.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+                      "Tier %d\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels %d\npriority 1.0\n"
+                      "researchBoolModifiers %d\n",
+                      isArtifact ? 0 : -1, tier, levels, boolCount);
+        return std::string(head) + prerequisites + middle + boolEntries + floatList + "artifactPicture \"\"\n";
+    }
+
     static PlayerSetup MakeSetup()
     {
         PlayerSetup setup;
@@ -143,6 +209,22 @@ protected:
     {
         const int previous = entity.GetIPlayerOwnedPtr()->GetPlayerIndex();
         entity.GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, previous == -1);
+    }
+
+    // The player's research subjects: the relic every player has from the start (the galaxy's
+    // artifacts), then armor, weapons, pacts and colonizing ice.
+    void GiveResearch(int index)
+    {
+        const EntityDefName names[] = {EntityDefName(L"TestArmor"), EntityDefName(L"TestWeapons"),
+                                       EntityDefName(L"TestPacts"), EntityDefName(L"TestColonizeIce")};
+        PlayerAt(index).CreateResearchSubjects(names, 4);
+    }
+
+    IResearchSubject& SubjectOf(int index, const wchar_t* name)
+    {
+        Entity* pSubject = PlayerAt(index).FindSubjectByName(EntityDefName(name));
+        EXPECT_NE(pSubject, nullptr) << Testing::ToNarrow(name);
+        return *pSubject->GetIResearchSubjectPtr();
     }
 
     PlayerSystem& Players() { return m_Galaxy.GetPlayerSystem(); }

@@ -1,8 +1,17 @@
+#include "Engine/Core/Settings.h"
+#include "Engine/File/Directories.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Player/PlayerTradeNetwork.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Yarv
 {
@@ -277,6 +286,81 @@ TEST_F(PlayerSystemTest, TheGalaxysSecondRunsEveryPlayersUpdateOnce)
     EXPECT_EQ(Stocks(10).credits, 7.0f);
 }
 
+// The economy report: written at shutdown only with the setting on, a summary of all players and
+// one per seated player, each with its gains and losses by cause.
+TEST_F(PlayerSystemTest, TheEconomyReportIsWrittenOnlyWhenAskedFor)
+{
+    const std::filesystem::path stats =
+        std::filesystem::path(Testing::ToNarrow(Directories::GetDirectoryPath(Directories::STATS).GetText()));
+    const auto reports = [&stats]()
+    {
+        std::vector<std::filesystem::path> found;
+        if (std::filesystem::exists(stats))
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(stats))
+            {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    PlayerAt(0).SetName(L"Vessa");
+    Give(0, 300, 0, 0);
+    Give(2, 100, 50, 0);
+    PlayerAt(0).MakePurchase(Price(100, 0, 0), ResourceChangeContext::LostToModulePurchase);
+    PlayerAt(0).MakePurchase(Price(50, 0, 0), ResourceChangeContext::LostToShipPurchase);
+    m_Galaxy.ShutDown(true);
+    EXPECT_TRUE(reports().empty()) << "the setting is off";
+
+    Settings::SetBool(SettingIndex::SavePlayerEconomyDetails, true);
+    StartPlayers(m_Galaxy);
+    PlayerAt(0).SetName(L"Vessa");
+    Give(0, 300, 0, 0);
+    Give(2, 100, 50, 0);
+    PlayerAt(0).MakePurchase(Price(100, 0, 0), ResourceChangeContext::LostToModulePurchase);
+    PlayerAt(0).MakePurchase(Price(50, 0, 0), ResourceChangeContext::LostToShipPurchase);
+    m_Galaxy.ShutDown(true);
+    Settings::SetBool(SettingIndex::SavePlayerEconomyDetails, false);
+    const std::vector<std::filesystem::path> written = reports();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".stats");
+    EXPECT_EQ(written[0].filename().string().rfind("PlayerEconomy-", 0), 0u);
+    std::ifstream file(written[0]);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+    {
+        // Text files open with the byte order mark.
+        if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
+        {
+            line.erase(0, 3);
+        }
+        lines.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+    }
+    const auto has = [&lines](const std::string& text)
+    { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    // Three seated players: all, then seats 0, 1 and 2 in order.
+    int summaries = 0;
+    for (const std::string& line : lines)
+    {
+        summaries += line.rfind("Summary for ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(summaries, 4);
+    EXPECT_EQ(lines[0].rfind("Summary for All Players", 0), 0u);
+    EXPECT_NE(lines[0].find("Credits"), std::string::npos);
+    char line[256];
+    std::snprintf(line, sizeof(line), "%-30s : %-30s %-30s %s", "GainedFromDebug", "400        (100%)",
+                  "50         (100%)", "-");
+    EXPECT_TRUE(has(line)) << line;
+    std::snprintf(line, sizeof(line), "%-30s : %-30s %-30s %s", "LostToModulePurchase", "100        (67%)", "-", "-");
+    EXPECT_TRUE(has(line)) << line;
+    std::snprintf(line, sizeof(line), "%-30s : %-30s %-30s %s", "Total Lost", "150", "0", "0");
+    EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& text) { return text.rfind("Summary for Vessa ", 0) == 0; }),
+              1);
+    StartPlayers(m_Galaxy);
+}
+
 // Saves the player system and every player, loads them into a second galaxy under the same ids,
 // and gives the second galaxy's checksum of each player. The archive is returned failed or not.
 class PlayerSaveTest : public PlayerSystemTest
@@ -295,8 +379,29 @@ protected:
             pPlayer->GetIArchivePtr()->Save(*pArchive);
         }
         pArchive->WriteBlock(L"PlayerSystem", Players());
+        // The entities the players refer to: research subjects, and the planets and frigates that
+        // stand for trade port sites and trade ports.
+        int count = 0;
+        for (EntityType::Enum type : OTHER_TYPES)
+        {
+            count += m_Galaxy.GetEntityListOfType(type).Size();
+        }
+        pArchive->WriteInt(L"otherEntityCount", count);
+        for (EntityType::Enum type : OTHER_TYPES)
+        {
+            const EntityList& entities = m_Galaxy.GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+            {
+                pArchive->WriteInt(L"entityID", (*i)->GetEntityID());
+                pArchive->WriteSingleLine(L"defName", (*i)->GetEntityDef()->GetName());
+                (*i)->GetIArchivePtr()->Save(*pArchive);
+            }
+        }
         g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
     }
+
+    static constexpr EntityType::Enum OTHER_TYPES[] = {EntityType::ResearchSubject, EntityType::Planet,
+                                                       EntityType::Frigate};
 
     bool LoadAll()
     {
@@ -315,6 +420,18 @@ protected:
             EntityArchive::RegisterEntity(pPlayer, entityID);
         }
         pArchive->ReadBlock(L"PlayerSystem", m_OtherGalaxy.GetPlayerSystem());
+        int otherCount = 0;
+        pArchive->ReadInt(L"otherEntityCount", otherCount);
+        for (int i = 0; i < otherCount && !pArchive->HasFailed(); ++i)
+        {
+            int entityID = -1;
+            EntityDefName defName;
+            pArchive->ReadInt(L"entityID", entityID);
+            pArchive->ReadSingleLine(L"defName", defName);
+            Entity* pEntity = m_OtherGalaxy.CreateEntity(defName);
+            pEntity->GetIArchivePtr()->Load(*pArchive);
+            EntityArchive::RegisterEntity(pEntity, entityID);
+        }
         const bool isRead = !pArchive->HasFailed();
         g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
         EntityArchive::ResolveFixups(&m_OtherGalaxy);
@@ -418,6 +535,146 @@ TEST_F(PlayerSaveTest, ASaveWhosePlayerCountsOrIndicesAreWrongIsRefusedWhole)
             m_OtherGalaxy.ShutDown(false);
             leftBehind.Get();
         }
+    }
+}
+
+// A lane finder over a fixed table of lanes, both ways.
+class TableRouteFinder : public LaneTradeRouteFinder
+{
+public:
+    void Connect(Entity* pA, Entity* pB)
+    {
+        m_Lanes.push_back({pA, pB});
+        m_Lanes.push_back({pB, pA});
+    }
+
+protected:
+    void GetNeighbours(Entity& orbitBody, EntityList& neighbours) const override
+    {
+        for (const auto& lane : m_Lanes)
+        {
+            if (lane.first == &orbitBody)
+            {
+                neighbours.PushBack(lane.second);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<Entity*, Entity*>> m_Lanes;
+};
+
+TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
+{
+    PlayerAt(4).SetName(L"Vessa");
+    PlayerAt(4).SetScenarioName(L"North");
+    EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 0);
+    EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 1);
+    PlayerAt(4).SetHasWon(2);
+    TableRouteFinder lanes;
+    PlayerTradeNetwork::SetRouteFinder(&lanes);
+    for (int i = 0; i < 2; ++i)
+    {
+        GiveResearch(i);
+        Give(i, 2000, 200, 0);
+    }
+    IResearchSubject& armor = SubjectOf(0, L"TestArmor");
+    ASSERT_TRUE(armor.BuyUpgrade(false));
+    ASSERT_TRUE(armor.BuyUpgrade(true));
+    ASSERT_TRUE(armor.BuyUpgrade(true));
+    g_TimeSystem.SetGameTime(300, 3.0);
+    Players().UpdateResearch(1.0f);
+    SubjectOf(1, L"TestRelic").OnArtifactOwnershipChanged(true);
+    PlayerAt(1).RebuildDerived();
+    Entity* pSites[] = {CreateOwned(L"TestPlanet", 0), CreateOwned(L"TestPlanet", 0), CreateOwned(L"TestPlanet", -1)};
+    lanes.Connect(pSites[0], pSites[1]);
+    PlayerAt(0).AddTradePort(*CreateOwned(L"TestFrigate", 0), *pSites[0]);
+    PlayerAt(0).AddTradePort(*CreateOwned(L"TestFrigate", 0), *pSites[1]);
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_EQ(PlayerAt(0).GetLongestNodeDistance(), 1);
+    SaveAll();
+
+    ASSERT_TRUE(LoadAll());
+    PlayerSystem& loaded = m_OtherGalaxy.GetPlayerSystem();
+    for (int i = 0; i < Players().GetPlayerCount(); ++i)
+    {
+        EXPECT_EQ(loaded.GetAnyPlayer(i)->GetICheckSumPtr()->GetCheckSum(),
+                  Players().GetAnyPlayer(i)->GetICheckSumPtr()->GetCheckSum())
+            << i;
+    }
+    const IPlayer& first = *loaded.GetAnyPlayer(0)->GetIPlayerPtr();
+    ASSERT_EQ(first.GetResearchSubjects().Size(), 5);
+    const Entity* pArmor = first.FindSubjectByName(EntityDefName(L"TestArmor"));
+    ASSERT_NE(pArmor, nullptr);
+    EXPECT_EQ(pArmor->GetIResearchSubjectPtr()->GetCurrentLevel(false), 1);
+    EXPECT_EQ(pArmor->GetIResearchSubjectPtr()->GetQueuedLevels(UISimulationContext::Simulation), 2);
+    EXPECT_EQ(first.GetQueue(ResearchField::Combat).Size(), 2);
+    EXPECT_EQ(pArmor->GetICheckSumPtr()->GetCheckSum(), armor.GetOwner()->GetICheckSumPtr()->GetCheckSum());
+    EXPECT_FLOAT_EQ(first.GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots, true), 25.0f);
+    EXPECT_FLOAT_EQ(loaded.GetAnyPlayer(1)->GetIPlayerPtr()->GetResearchFloatModifier(
+                        ResearchFloatModifierType::TradeGoodsValueAdjustment),
+                    0.5f);
+    EXPECT_EQ(first.GetLongestNodeDistance(), 1);
+    EXPECT_EQ(first.GetOwnedTradePorts().Size(), 2);
+    IPlayer& fifth = *loaded.GetAnyPlayer(4)->GetIPlayerPtr();
+    EXPECT_EQ(fifth.GetName(), L"Vessa");
+    EXPECT_EQ(fifth.GetScenarioName(), L"North");
+    EXPECT_EQ(fifth.GetNextFleetIconIndex(), 2);
+    EXPECT_TRUE(fifth.HasWon());
+    EXPECT_EQ(fifth.GetVictoryKind(), 0) << "the kind of a win is not saved";
+    m_OtherGalaxy.ShutDown(false);
+    PlayerTradeNetwork::SetRouteFinder(nullptr);
+}
+
+TEST_F(PlayerSaveTest, ASaveWhoseResearchQueuesAreBrokenIsRefusedWhole)
+{
+    GiveResearch(0);
+    Give(0, 2000, 200, 0);
+    ASSERT_TRUE(SubjectOf(0, L"TestArmor").BuyUpgrade(true));
+    const int armorID = SubjectOf(0, L"TestArmor").GetOwner()->GetEntityID();
+    const int pactsID = SubjectOf(0, L"TestPacts").GetOwner()->GetEntityID();
+    const std::string queued = "researchSubjectsQueuedForUpgrade:Combat 1\r\n\tid " + std::to_string(armorID);
+    const struct
+    {
+        std::string from;
+        std::string to;
+    } cases[] = {
+        // a subject in another field's queue
+        {queued, "researchSubjectsQueuedForUpgrade:Combat 1\r\n\tid " + std::to_string(pactsID)},
+        // more entries than levels queued
+        {queued, "researchSubjectsQueuedForUpgrade:Combat 2\r\n\tid " + std::to_string(armorID) + "\r\n\tid " +
+                     std::to_string(armorID)},
+        // an entry that is no entity
+        {queued, "researchSubjectsQueuedForUpgrade:Combat 1\r\n\tid 99999"},
+    };
+    for (const auto& c : cases)
+    {
+        SaveAll();
+        EditSave(c.from, c.to);
+        {
+            ExpectedReports broken;
+            EXPECT_FALSE(LoadAll()) << c.to;
+            broken.Get();
+        }
+        EXPECT_EQ(m_OtherGalaxy.GetPlayerSystem().GetPlayerCount(), 0) << c.to;
+        {
+            ExpectedReports leftBehind;
+            m_OtherGalaxy.ShutDown(false);
+            leftBehind.Get();
+        }
+    }
+    // More levels queued than the subject has fails the archive itself.
+    SaveAll();
+    EditSave("QueuedLevels 1", "QueuedLevels 7");
+    {
+        ExpectedReports broken;
+        EXPECT_FALSE(LoadAll());
+        broken.Get();
+    }
+    {
+        ExpectedReports leftBehind;
+        m_OtherGalaxy.ShutDown(false);
+        leftBehind.Get();
     }
 }
 

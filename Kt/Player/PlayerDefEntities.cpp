@@ -1,0 +1,167 @@
+#include "Kt/Player/PlayerDefEntities.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveArray.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Types/ResearchSubject.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+// A block of its own, read and written by the given functions.
+template <typename LoadFn, typename SaveFn>
+class LambdaBlock : public Archivable
+{
+public:
+    LambdaBlock(LoadFn load, SaveFn save) : m_Load(load), m_Save(save) {}
+    void Load(Archive& archive) override { m_Load(archive); }
+    void Save(Archive& archive) const override { m_Save(archive); }
+
+private:
+    LoadFn m_Load;
+    SaveFn m_Save;
+};
+
+template <typename LoadFn, typename SaveFn>
+LambdaBlock<LoadFn, SaveFn> MakeBlock(LoadFn load, SaveFn save)
+{
+    return LambdaBlock<LoadFn, SaveFn>(load, save);
+}
+
+const wchar_t* const ENTITY_PAGE_LABELS[] = {L"Page:0", L"Page:1"};
+
+bool ContainsName(const EntityDefNameDynamicVector& names, const EntityDefName& name)
+{
+    for (const EntityDefName* pName = names.ConstBegin(); pName != names.ConstEnd(); ++pName)
+    {
+        if (*pName == name)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void GroupedEntityDefNames::Load(Archive& archive)
+{
+    m_Names.Clear();
+    ArchiveArray::Read(archive, L"count", L"entityDefName", m_Names);
+}
+
+void GroupedEntityDefNames::Save(Archive& archive) const
+{
+    ArchiveArray::Write(archive, L"count", L"entityDefName", m_Names);
+}
+
+void PlayerDefEntities::Load(Archive& archive)
+{
+    auto modules = MakeBlock(
+        [this](Archive& a)
+        {
+            for (int page = 0; page < 2; ++page)
+            {
+                a.ReadBlock(ENTITY_PAGE_LABELS[page], m_PlanetModulePages[page]);
+            }
+        },
+        [](Archive&) {});
+    archive.ReadBlock(L"planetModuleInfo", modules);
+    auto capitalShips =
+        MakeBlock([this](Archive& a) { a.ReadBlock(ENTITY_PAGE_LABELS[0], m_CapitalShipPage); }, [](Archive&) {});
+    archive.ReadBlock(L"capitalShipInfo", capitalShips);
+    auto frigates = MakeBlock(
+        [this](Archive& a)
+        {
+            for (int page = 0; page < 2; ++page)
+            {
+                a.ReadBlock(ENTITY_PAGE_LABELS[page], m_FrigatePages[page]);
+            }
+            a.ReadBlock(L"NotOnPage", m_FrigatesNotOnPage);
+        },
+        [](Archive&) {});
+    archive.ReadBlock(L"frigateInfo", frigates);
+    m_ResearchSubjects.Clear();
+    archive.ReadBlock(L"researchInfo", m_ResearchSubjects);
+    m_ListedResearchSubjectCount = -1;
+    m_StarBases.Clear();
+    archive.ReadBlock(L"starBaseInfo", m_StarBases);
+}
+
+void PlayerDefEntities::Save(Archive& archive) const
+{
+    const auto noLoad = [](Archive&) {};
+    archive.WriteBlock(L"planetModuleInfo", MakeBlock(noLoad,
+                                                      [this](Archive& a)
+                                                      {
+                                                          for (int page = 0; page < 2; ++page)
+                                                          {
+                                                              a.WriteBlock(ENTITY_PAGE_LABELS[page],
+                                                                           m_PlanetModulePages[page]);
+                                                          }
+                                                      }));
+    archive.WriteBlock(L"capitalShipInfo", MakeBlock(noLoad, [this](Archive& a)
+                                                     { a.WriteBlock(ENTITY_PAGE_LABELS[0], m_CapitalShipPage); }));
+    archive.WriteBlock(L"frigateInfo", MakeBlock(noLoad,
+                                                 [this](Archive& a)
+                                                 {
+                                                     for (int page = 0; page < 2; ++page)
+                                                     {
+                                                         a.WriteBlock(ENTITY_PAGE_LABELS[page], m_FrigatePages[page]);
+                                                     }
+                                                     a.WriteBlock(L"NotOnPage", m_FrigatesNotOnPage);
+                                                 }));
+    // The file's own list, without what resolution added.
+    EntityDefNameDynamicVector listed;
+    const int count = m_ListedResearchSubjectCount >= 0 ? m_ListedResearchSubjectCount : m_ResearchSubjects.Size();
+    for (int i = 0; i < count; ++i)
+    {
+        listed.PushBack(m_ResearchSubjects[i]);
+    }
+    archive.WriteBlock(L"researchInfo", listed);
+    archive.WriteBlock(L"starBaseInfo", m_StarBases);
+}
+
+void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
+{
+    ClearResolved();
+    m_ListedResearchSubjectCount = m_ResearchSubjects.Size();
+    // Artifacts first, then pact bonuses, each in the manifest's order.
+    for (ResearchField::Enum field : {ResearchField::Artifact, ResearchField::PactBonus})
+    {
+        for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+        {
+            const EntityDef* pDef = entitySystem.GetEntryDef(i);
+            if (pDef == nullptr || pDef->GetEntityType() != EntityType::ResearchSubject)
+            {
+                continue;
+            }
+            const ResearchSubjectDef& subject = static_cast<const ResearchSubjectDef&>(*pDef);
+            if (subject.GetResearchSubjectDefinition().researchField == field &&
+                !ContainsName(m_ResearchSubjects, pDef->GetName()))
+            {
+                m_ResearchSubjects.PushBack(pDef->GetName());
+            }
+        }
+    }
+}
+
+void PlayerDefEntities::ClearResolved()
+{
+    if (m_ListedResearchSubjectCount < 0)
+    {
+        return;
+    }
+    EntityDefName added;
+    while (m_ResearchSubjects.Size() > m_ListedResearchSubjectCount)
+    {
+        m_ResearchSubjects.PopBack(added);
+    }
+    m_ListedResearchSubjectCount = -1;
+}
+
+} // namespace Yarv

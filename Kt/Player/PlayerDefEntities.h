@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Kt/Entity/EntityDefName.h"
+
+namespace Yarv
+{
+
+class EntitySystem;
+
+// A page of a build menu, or a group of names: at most nine entity definition names.
+class GroupedEntityDefNames : public Archivable
+{
+public:
+    static constexpr int MAX_NAMES = 9;
+
+    int Size() const { return m_Names.Size(); }
+    const EntityDefName& operator[](int index) const { return m_Names[index]; }
+    void Clear() { m_Names.Clear(); }
+    bool TryAdd(const EntityDefName& name) { return m_Names.TryPushBack(name); }
+
+    // Reading empties the group first; names beyond nine are reported and dropped.
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+private:
+    FixedVector<EntityDefName, MAX_NAMES> m_Names;
+};
+
+// What a race may build and research, grouped as the build menus show it: the "entities" block of
+// a race's definition. Once every definition is loaded the research list is extended by the
+// galaxy-wide artifacts and pact bonuses, which every race may hold.
+class PlayerDefEntities : public Archivable
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // After all definitions are loaded; ClearResolved takes back what it added.
+    void Resolve(const EntitySystem& entitySystem);
+    void ClearResolved();
+
+    const GroupedEntityDefNames& GetPlanetModulePage(int page) const { return m_PlanetModulePages[page]; }
+    const GroupedEntityDefNames& GetCapitalShipInfo() const { return m_CapitalShipPage; }
+    const GroupedEntityDefNames& GetFrigatePage(int page) const { return m_FrigatePages[page]; }
+    const GroupedEntityDefNames& GetFrigatesNotOnPage() const { return m_FrigatesNotOnPage; }
+    const EntityDefNameDynamicVector& GetResearchSubjects() const { return m_ResearchSubjects; }
+    const EntityDefNameDynamicVector& GetStarBases() const { return m_StarBases; }
+
+private:
+    FixedArray<GroupedEntityDefNames, 2> m_PlanetModulePages;
+    GroupedEntityDefNames m_CapitalShipPage;
+    FixedArray<GroupedEntityDefNames, 2> m_FrigatePages;
+    GroupedEntityDefNames m_FrigatesNotOnPage;
+    EntityDefNameDynamicVector m_ResearchSubjects;
+    EntityDefNameDynamicVector m_StarBases;
+    // How many names of the research list the race's file gave; the rest came with Resolve.
+    int m_ListedResearchSubjectCount = -1;
+};
+
+} // namespace Yarv

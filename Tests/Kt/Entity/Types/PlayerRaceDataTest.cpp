@@ -1,0 +1,176 @@
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Types/Player.h"
+#include "Kt/Entity/Types/ResearchSubject.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The shipped races and research: every key the definitions read is there, each race researches
+// its own subjects and the galaxy's artifacts, and writing a definition back gives its file.
+class PlayerRaceDataTest : public Testing::DataTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        // The shipped data is read before the test's own folders take over.
+        DataFileSystem& data = g_Core.GetDataFileSystem();
+        data.Clear();
+        data.Setup();
+        DataFileSystem::Path manifestPath;
+        ASSERT_TRUE(data.FindFile(manifestPath, L"", L"entity.manifest", false));
+        m_GameInfo = std::filesystem::path(Testing::ToNarrow(manifestPath)).parent_path() / "GameInfo";
+        m_EntitySystem.Load();
+        DataTreeTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_EntitySystem.Unload();
+        DataTreeTest::TearDown();
+    }
+
+    const PlayerDef& Race(const wchar_t* name)
+    {
+        const EntityDef* pDef = m_EntitySystem.GetEntityDef(EntityDefName(name));
+        EXPECT_NE(pDef, nullptr);
+        return static_cast<const PlayerDef&>(*pDef);
+    }
+
+    // The definition written back as the game writes a text archive.
+    std::string Written(const EntityDef& def)
+    {
+        const std::string path = GetPath("user/written.entity");
+        FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
+                                                                           FileArchiveSystem::KIND_TEXT, false);
+        pArchive->WriteString(L"entityType", def.GetEntityType() == EntityType::Player ? L"Player" : L"ResearchSubject",
+                              64);
+        def.Save(*pArchive);
+        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+        return ReadWholeFile(path);
+    }
+
+    std::string Shipped(const char* fileName) { return ReadWholeFile(m_GameInfo / fileName); }
+
+    EntitySystem m_EntitySystem;
+    std::filesystem::path m_GameInfo;
+};
+
+TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
+{
+    struct Case
+    {
+        const wchar_t* race;
+        std::vector<std::wstring> research;
+    };
+    const Case cases[] = {
+        {L"Player_Halden",
+         {L"Research_Halden_HullPlating", L"Research_Halden_Logistics", L"Research_Artifact_EchoStone"}},
+        {L"Player_Sorr", {L"Research_Sorr_HullPlating", L"Research_Sorr_Logistics", L"Research_Artifact_EchoStone"}},
+        {L"Player_Marauder", {L"Research_Artifact_EchoStone"}},
+    };
+    for (const Case& c : cases)
+    {
+        const EntityDefNameDynamicVector& research = Race(c.race).GetIPlayerDef().entities.GetResearchSubjects();
+        std::vector<std::wstring> names;
+        for (const EntityDefName* pName = research.ConstBegin(); pName != research.ConstEnd(); ++pName)
+        {
+            names.push_back(pName->GetText());
+            const EntityDef* pDef = m_EntitySystem.GetEntityDef(*pName);
+            ASSERT_NE(pDef, nullptr);
+            EXPECT_EQ(pDef->GetEntityType(), EntityType::ResearchSubject);
+        }
+        EXPECT_EQ(names, c.research) << Testing::ToNarrow(c.race);
+    }
+    EXPECT_TRUE(Race(L"Player_Sorr").GetIPlayerDef().isPsi);
+    // Relations: a race's own entry, else friendship to itself and mistrust to all others.
+    const IPlayerDef& halden = Race(L"Player_Halden").GetIPlayerDef();
+    EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_SORR"), -0.4f);
+    EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_HALDEN"), 1.0f);
+    EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_MARAUDER"), -1.0f);
+    EXPECT_FLOAT_EQ(Race(L"Player_Marauder").GetIPlayerDef().GetRaceRelationsModifier(L"IDS_RACE_SORR"), -1.0f);
+    EXPECT_EQ(Race(L"Player_Halden").GetIPlayerDef().entities.GetPlanetModulePage(0).Size(), 5);
+}
+
+TEST_F(PlayerRaceDataTest, WritingADefinitionBackGivesItsFile)
+{
+    const struct
+    {
+        const wchar_t* name;
+        const char* file;
+    } files[] = {
+        {L"Player_Halden", "Player_Halden.entity"},
+        {L"Player_Marauder", "Player_Marauder.entity"},
+        {L"Research_Sorr_Logistics", "Research_Sorr_Logistics.entity"},
+        {L"Research_Artifact_EchoStone", "Research_Artifact_EchoStone.entity"},
+    };
+    for (const auto& f : files)
+    {
+        const EntityDef* pDef = m_EntitySystem.GetEntityDef(EntityDefName(f.name));
+        ASSERT_NE(pDef, nullptr);
+        EXPECT_EQ(Written(*pDef), Shipped(f.file)) << f.file;
+    }
+}
+
+TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
+{
+    EntityPool pool;
+    pool.StartUp();
+    {
+        Galaxy galaxy(pool);
+        galaxy.StartUp();
+        PlayerSystem& players = galaxy.GetPlayerSystem();
+        PlayerSetup setup;
+        setup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+        setup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
+        players.SetPlayerSetup(setup);
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            players.CreateNormalPlayer(i, EntityDefName(i % 2 == 0 ? L"Player_Halden" : L"Player_Sorr"));
+        }
+        players.CreateNPCPlayer(EntityDefName(L"Player_Marauder"));
+        players.BuildAllPlayersArray();
+
+        IPlayer& halden = *players.GetNormalPlayer(0)->GetIPlayerPtr();
+        IPlayer& sorr = *players.GetNormalPlayer(1)->GetIPlayerPtr();
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 3);
+        EXPECT_NE(halden.FindSubjectByName(EntityDefName(L"Research_Halden_Logistics")), nullptr);
+        EXPECT_EQ(halden.FindSubjectByName(EntityDefName(L"Research_Sorr_Logistics")), nullptr);
+        EXPECT_NE(sorr.FindSubjectByName(EntityDefName(L"Research_Artifact_EchoStone")), nullptr);
+        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 1);
+        EXPECT_FALSE(halden.IsPlayerAIControlled());
+        EXPECT_TRUE(sorr.IsPlayerAIControlled());
+        halden.CreateResearchSubjects();
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 3);
+        EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_SORR"), -0.4f);
+        galaxy.ShutDown(false);
+    }
+    pool.ShutDown();
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes the research subject definitions of our races into DataSource/GameInfo.
+
+Each subject is described once below; the file is written in the text archive form the game
+writes itself, so that reading and writing it back gives the same text."""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
+
+
+def price(label, credits, metal, crystal, depth=0):
+    tabs = "\t" * depth
+    return [f"{tabs}{label}", f"{tabs}\tcredits {credits:f}", f"{tabs}\tmetal {metal:f}", f"{tabs}\tcrystal {crystal:f}"]
+
+
+def subject(name, field, tier, column_row, levels, base_time, per_level_time, base_cost, per_level_cost,
+            floats=(), bools=(), prerequisites=(), minimum_artifact_level=-1, labs_required=False, priority=1.0,
+            block=0, picture=""):
+    lines = ["\ufeffTXT", 'entityType "ResearchSubject"']
+    lines.append(f'NameStringID "IDS_{name.upper()}_NAME"')
+    lines.append(f'DescriptionStringID "IDS_{name.upper()}_DESCRIPTION"')
+    lines += ["researchWindowLocation", f"\tblock {block}", f"\tpos [ {column_row[0]} , {column_row[1]} ]"]
+    lines.append(f'ResearchField "{field}"')
+    lines += ["Prerequisites", f"\tNumResearchPrerequisites {len(prerequisites)}"]
+    for subject_name, level in prerequisites:
+        lines += ["\tResearchPrerequisite", f'\t\tSubject "{subject_name}"', f"\t\tLevel {level}"]
+    lines.append(f"MinimumArtifactLevel {minimum_artifact_level}")
+    lines.append(f"BaseUpgradeTime {base_time:f}")
+    lines.append(f"PerLevelUpgradeTime {per_level_time:f}")
+    lines += price("BaseCost", *base_cost)
+    lines += price("PerLevelCostIncrease", *per_level_cost)
+    lines.append(f"Tier {tier}")
+    lines.append(f"onlyWorksIfTierLabsExist {'TRUE' if labs_required else 'FALSE'}")
+    lines.append(f"MaxNumResearchLevels {levels}")
+    lines.append(f"priority {priority:f}")
+    lines.append(f"researchBoolModifiers {len(bools)}")
+    for kind in bools:
+        lines += ["researchModifier", f'\tmodifierType "{kind}"']
+    lines.append(f"researchFloatModifiers {len(floats)}")
+    for kind, base, per_level in floats:
+        lines += ["researchModifier", f'\tmodifierType "{kind}"', f"\tbaseValue {base:f}", f"\tperLevelValue {per_level:f}"]
+    lines.append(f'artifactPicture "{picture}"')
+    with open(os.path.join(OUT, f"{name}.entity"), "w", encoding="utf-8", newline="\r\n") as file:
+        file.write("\n".join(lines) + "\n")
+
+
+# Level 0 values count before anything is researched: an artifact gives its effect per level, so
+# that it works only while held.
+# The Halden build heavy hulls and keep large fleets; the Sorr trade speed for supply.
+subject("Research_Halden_HullPlating", "Defense", 0, (0, 0), 3, 40.0, 15.0, (350.0, 40.0, 20.0), (150.0, 20.0, 25.0),
+        floats=[("HullPointsMaxAdjustment", 0.0, 0.08), ("HullPointsRegenAdjustment", 0.0, 0.05)])
+subject("Research_Halden_Logistics", "Fleet", 1, (1, 0), 4, 60.0, 20.0, (500.0, 60.0, 60.0), (200.0, 40.0, 40.0),
+        floats=[("ShipMaxSlots", 60.0, 30.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("IncomePercLost", 0.0, 0.05)],
+        bools=["AllowTradeAlliances"], prerequisites=[("Research_Halden_HullPlating", 1)], labs_required=True)
+subject("Research_Sorr_HullPlating", "Defense", 0, (0, 0), 2, 35.0, 20.0, (300.0, 30.0, 30.0), (175.0, 25.0, 30.0),
+        floats=[("HullPointsMaxAdjustment", 0.0, 0.06), ("ShieldPointsMaxAdjustment", 0.0, 0.06)])
+subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 3, 50.0, 25.0, (450.0, 50.0, 80.0), (225.0, 30.0, 50.0),
+        floats=[("ShipMaxSlots", 50.0, 35.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("TradeGoodsValueAdjustment", 0.0, 0.1)],
+        bools=["AllowTradeAlliances", "AllowPacts"], prerequisites=[("Research_Sorr_HullPlating", 1)],
+        labs_required=True)
+subject("Research_Artifact_EchoStone", "Artifact", 0, (0, 0), 1, 0.0, 0.0, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0),
+        floats=[("CultureSpreadRateAdjustment", 0.0, 0.15)], minimum_artifact_level=0, priority=0.0,
+        picture="ARTIFACT_ECHOSTONE")
