@@ -455,9 +455,8 @@ Price PlanetUpgradePath::GetStagePrice(int stage) const
     float factor = 1.0f;
     if (IPlayer* pOwner = PlanetContext::GetOwnerPlayer(*m_pPlanet))
     {
-        // Placeholder: the research adjustment of this path alone (PlayerResearch's per-path
-        // planet-upgrade modifiers); until research keeps them, its all-path total.
-        const float r = pOwner->GetResearchFloatModifier(ResearchFloatModifierType::PlanetUpgradeCostAdjustment);
+        const float r =
+            pOwner->GetPlanetUpgradeAdjustment(GetPathType(), ResearchFloatModifierType::PlanetUpgradeCostAdjustment);
         const float b =
             PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, PlanetBonusFloatType::PlanetUpgradeBuildCostPerc);
         factor = 1.0f - r + b;
@@ -489,9 +488,8 @@ float PlanetUpgradePath::GetStageUpgradeTime(int stage) const
     float time = pStage->upgradeTime;
     if (IPlayer* pOwner = PlanetContext::GetOwnerPlayer(*m_pPlanet))
     {
-        // Placeholder: the per-path build rate adjustment, as for the price.
-        time /= ModifierToMultiplier(
-            pOwner->GetResearchFloatModifier(ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment));
+        time /= ModifierToMultiplier(pOwner->GetPlanetUpgradeAdjustment(
+            GetPathType(), ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment));
         time /= PlanetContext::GetPlanetBonusMultiplier(*m_pPlanet, PlanetBonusFloatType::PlanetUpgradeBuildRatePerc);
     }
     return time;
@@ -924,12 +922,12 @@ void PlanetUpgrade::GetPopulationValues(float (&values)[4]) const
 float PlanetUpgrade::GetMaxPopulation(float base) const
 {
     float r = 1.0f;
-    if (PlanetContext::GetOwnerPlayer(*m_pPlanet) != nullptr)
+    if (const IPlayer* pOwner = PlanetContext::GetOwnerPlayer(*m_pPlanet))
     {
-        // Placeholder: PlayerResearch::GetPopulationCapModifier adds the value of the planet's type
-        // for research; until research keeps it, the general cap adjustment alone.
-        r = ModifierToMultiplier(PlanetContext::GetOwnerResearchModifier(
-            *m_pPlanet, ResearchFloatModifierType::PlanetPopulationCapAdjustment));
+        const IPlanet* pPlanet = m_pPlanet->GetIPlanetPtr();
+        const ResearchPlanetType::Enum type =
+            pPlanet != nullptr ? pPlanet->GetDefinition().planetTypeForResearch : ResearchPlanetType::Invalid;
+        r = ModifierToMultiplier(pOwner->GetPlanetPopulationCapAdjustment(type));
     }
     float m = 1.0f + PlanetContext::GetBuffFloatModifierTotal(*m_pPlanet, L"PlanetMaxPopulation");
     m = m > 0.0f ? m : 0.0f;
