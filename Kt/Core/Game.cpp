@@ -21,6 +21,8 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Core/RecordSystem.h"
+#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
@@ -49,12 +51,42 @@ const wchar_t* const TICK_STEP_NAMES[] = {
 };
 static_assert(sizeof(TICK_STEP_NAMES) / sizeof(TICK_STEP_NAMES[0]) == static_cast<int>(SimulationTickStep::COUNT));
 
-// What the checksums read of the game. The galaxy's own checksum, its breakdown and the save body
-// join here with the galaxy's save block.
+// What the checksums read of the game: the random stream, the galaxy's checksum, its breakdown and
+// listing, and the save body of the galaxy's game without machine-local state.
 class GameCheckSumSource : public CheckSumSystem::Source
 {
 public:
     int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
+    CheckSum GetGalaxyCheckSum(const Galaxy* galaxy, bool isFull) const override
+    {
+        return galaxy != nullptr ? CheckSum(galaxy->GetCheckSum(isFull)) : CheckSum();
+    }
+    void GetGalaxyCheckSumBreakdown(const Galaxy* galaxy, CheckSum (&totals)[4]) const override
+    {
+        if (galaxy != nullptr)
+        {
+            galaxy->GetCheckSumBreakdown(totals);
+        }
+    }
+    void PrintGalaxyCheckSum(const Galaxy* galaxy, File& file) const override
+    {
+        if (galaxy != nullptr)
+        {
+            galaxy->PrintCheckSum(file);
+        }
+    }
+    void SaveGameBody(const Galaxy* galaxy, Archive& archive) const override
+    {
+        if (galaxy == nullptr || galaxy->GetGame() == nullptr)
+        {
+            return;
+        }
+        GameSaveSystem& saves = galaxy->GetGame()->GetSaveSystem();
+        // Snapshots of different machines compare equal only without what is local to each.
+        saves.SetArchivingLocalState(false);
+        saves.WriteSaveBody(archive, *galaxy);
+        saves.SetArchivingLocalState(true);
+    }
 };
 
 GameCheckSumSource s_GameCheckSumSource;
@@ -82,6 +114,26 @@ bool IsUserInterfacePredictionDisabled()
 
 } // namespace
 
+struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecordSystem::Environment
+{
+    explicit SaveServices(Game& game) : m_Game(game) {}
+
+    bool IsClientConnected() const override { return m_Game.IsClientConnected(); }
+    GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
+    void PostHudNotice(const wchar_t* text) const override { LOG(L"Game: %s\n", text); }
+    void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
+    {
+        // The message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
+        LOG(L"Game: %s [%s]\n", textId, path);
+    }
+    void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const override
+    {
+        m_Game.GetCheckSumSystem().SaveEventSnapshot(name, event, &galaxy);
+    }
+
+    Game& m_Game;
+};
+
 const wchar_t* GetSimulationTickStepName(SimulationTickStep step)
 {
     const int index = static_cast<int>(step);
@@ -93,7 +145,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
     switch (step)
     {
         case SimulationTickStep::RECORD:
-            // The record system records or plays back this tick here.
+            game.GetRecordSystem().UpdateTick();
             break;
         case SimulationTickStep::COMMANDS:
             // Ends with the flushes of the galaxy's created and released entities.
@@ -117,7 +169,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetGameEventSystem().Update();
             break;
         case SimulationTickStep::AUTOSAVE:
-            // The autosave check stands here.
+            game.GetSaveSystem().CheckAutoSave(game.GetGalaxy());
             break;
         case SimulationTickStep::PARTICLE_CLOCK:
             // The particle clock advances by 0.05 s here.
@@ -136,6 +188,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
+      m_pSaveSystem(new GameSaveSystem()), m_pRecordSystem(nullptr), m_pSaveServices(nullptr),
       m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
@@ -149,6 +202,11 @@ Game::Game()
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(&s_GameCheckSumSource);
     m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
+    m_pRecordSystem = new GameRecordSystem(*m_pSaveSystem, *m_pCommandSystem, *m_pCheckSumSystem);
+    m_pSaveServices = new SaveServices(*this);
+    m_pSaveSystem->SetEnvironment(m_pSaveServices);
+    m_pSaveSystem->SetRecordSystem(m_pRecordSystem);
+    m_pRecordSystem->SetEnvironment(m_pSaveServices);
 }
 
 Game::~Game()
@@ -170,6 +228,9 @@ Game::~Game()
     m_pGameEventSystem = nullptr;
     delete m_pGameEventEnvironment;
     m_pGameEventEnvironment = nullptr;
+    delete m_pRecordSystem;
+    delete m_pSaveSystem;
+    delete m_pSaveServices;
     delete m_pCheckSumSystem;
     delete m_pCommandSystem;
     delete m_pGalaxy;
@@ -343,7 +404,11 @@ void Game::UpdateSinglePlayerSimulation()
             // The debug menu's screenshot-per-step option is read here.
         }
     }
-    // A played-back record whose ticks are used up runs no tick here.
+    // A played-back record whose ticks are used up runs no tick.
+    if (m_pRecordSystem->GetMode() == GameRecordMode::Playing && !m_pRecordSystem->CanPlaybackAdvance())
+    {
+        isRunning = false;
+    }
     if (isRunning)
     {
         // An escape menu that the client wait opened is hidden again here.
@@ -367,6 +432,8 @@ void Game::SimulationTick()
         }
         m_pSystems->RunTickStep(*this, step);
     }
+    // A save holds the state between ticks: the autosave asked for in this tick is written now.
+    m_pSaveSystem->WritePendingSave(*m_pGalaxy);
     m_SimulatedSeconds += TICK_SECONDS;
 }
 
@@ -377,7 +444,7 @@ void Game::CreateGame()
     m_IsGameCreated = true;
     g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
     m_pCommandSystem->SetGalaxy(m_pGalaxy);
-    // The autosave skip is armed here.
+    m_pSaveSystem->ArmAutoSaveSkip();
 }
 
 void Game::ReleaseGame(bool keepStats)
@@ -415,19 +482,48 @@ void Game::StartSimulation(int randomSeed)
     // The path finder is prepared, the HUD's player screens refreshed and the pirate screen given
     // its player here.
     // Every planet resolves its pip-cloud definition again here.
-    // Unless a record plays back, the game options go to the galaxy's setup and recording starts
-    // here.
+    // The game options go to the galaxy's setup here.
+    m_pRecordSystem->StartRecord(*m_pGalaxy);
     // Pending textures load and every entity's mesh is prepared here.
     // The data files in use are registered for watching here.
     m_IsSimulationStarted = true;
     // A new game without a tutorial announces its start at the home planet here.
 }
 
+bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName)
+{
+    ASSERT(m_IsGameCreated);
+    ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    Math::EnsureDeterministicFloatingPointMode();
+    g_TimeSystem.SetGameTime(0, 0.0);
+    m_GameSpeed = 1;
+    // The statistics are reset here.
+    m_pGalaxy->StartUp();
+    const bool isRecord = GameSaveType::IsRecorded(saveType);
+    const bool isLoaded = m_pSaveSystem->Load(saveType, fileName, *m_pGalaxy);
+    // A record that cannot be played still starts, with no tick to play; a save that cannot be
+    // loaded starts nothing.
+    if (!isLoaded && !isRecord)
+    {
+        m_pGalaxy->ShutDown(false);
+        g_TimeSystem.SetGameTime(0, 0.0);
+        return false;
+    }
+    // The human players of the save are handed back from computer control, the path finder is
+    // prepared and the HUD's player screens refreshed here.
+    if (!isRecord)
+    {
+        m_pRecordSystem->StartRecord(*m_pGalaxy);
+    }
+    m_IsSimulationStarted = true;
+    return isLoaded;
+}
+
 void Game::StopSimulation(bool keepStats)
 {
     LOG(L"Game: StopSimulation.\n");
-    // The player screen's per-player tabs are cleared, the statistics finish and recording or
-    // playback stops here.
+    // The player screen's per-player tabs are cleared and the statistics finish here.
+    m_pRecordSystem->Stop(*m_pGalaxy);
     // The HUD's entity tree is reset here.
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();
