@@ -30,6 +30,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -501,6 +502,9 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     m_pGalaxy->StartUp();
     const bool isRecord = GameSaveType::IsRecorded(saveType);
     const bool isLoaded = m_pSaveSystem->Load(saveType, fileName, *m_pGalaxy);
+    // The start command's seats go on in a loaded game; a record has no lobby and replays the
+    // seats it was recorded with.
+    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
     // A record that cannot be played still starts, with no tick to play; a save that cannot be
     // loaded starts nothing.
     if (!isLoaded && !isRecord)

@@ -170,7 +170,12 @@ void GameSaveInfo::Save(Archive& archive) const
     archive.WriteBlock(L"gameOptions", gameOptions);
 }
 
-GameSaveSystem::GameSaveSystem() : m_pEnvironment(&m_DefaultEnvironment) {}
+GameSaveSystem::GameSaveSystem() : m_pEnvironment(&m_DefaultEnvironment), m_pReadPlayerSetup(new PlayerSetup()) {}
+
+GameSaveSystem::~GameSaveSystem()
+{
+    delete m_pReadPlayerSetup;
+}
 
 void GameSaveSystem::SetEnvironment(const Environment* environment)
 {
@@ -379,8 +384,8 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
         return ReadResult::Failed;
     }
     // The game's own player setup came with the start command and stays in use.
-    PlayerSetup savedPlayerSetup;
-    archive.ReadBlock(L"playerSetup", savedPlayerSetup);
+    *m_pReadPlayerSetup = PlayerSetup();
+    archive.ReadBlock(L"playerSetup", *m_pReadPlayerSetup);
     FixedString<64> version;
     archive.ReadString(L"calvorinVersion", version.GetText(), version.BUFFER_SIZE);
     int gameTick = -1;

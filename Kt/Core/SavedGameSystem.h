@@ -102,6 +102,7 @@ public:
     static constexpr const wchar_t* STATS_EXTENSION = L".stats";
 
     GameSaveSystem();
+    ~GameSaveSystem();
     GameSaveSystem(const GameSaveSystem&) = delete;
     GameSaveSystem& operator=(const GameSaveSystem&) = delete;
 
@@ -155,6 +156,9 @@ public:
         Failed,
     };
     ReadResult ReadSaveBody(Archive& archive, Galaxy& galaxy) const;
+    // The lobby's setup that the last body read was saved with. A loaded game keeps the setup its
+    // start command brought; a record, which has no lobby, plays with this one.
+    const PlayerSetup& GetReadPlayerSetup() const { return *m_pReadPlayerSetup; }
 
 private:
     void BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const;
@@ -168,6 +172,7 @@ private:
     bool m_IsAutoSaveSkipArmed = true;
     bool m_IsArchivingLocalState = true;
     FixedString<MAX_FILENAME_SIZE> m_PendingAutoSaveName;
+    PlayerSetup* m_pReadPlayerSetup;
 };
 
 } // namespace Yarv
