@@ -18,6 +18,8 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -202,7 +204,7 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
-      m_pGalaxySetup(nullptr)
+      m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -210,11 +212,15 @@ Galaxy::Galaxy(EntityPool& entityPool)
     }
     m_pPlayerSystem = new PlayerSystem(*this);
     m_pGalaxySetup = new GalaxySetup();
+    m_pPathFinderWorld = new PathFinderGalaxyWorld(*this);
+    m_pPathFinder = new PathFinder(*m_pPathFinderWorld);
 }
 
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pPathFinder;
+    delete m_pPathFinderWorld;
     delete m_pGalaxySetup;
     m_pGalaxySetup = nullptr;
     delete m_pPlayerSystem;
@@ -280,6 +286,7 @@ void Galaxy::ShutDown(bool keepStats)
     // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
     // the skybox are reset here.
     m_EntityIndex.Clear();
+    m_pPathFinder->Clear();
 }
 
 Entity* Galaxy::CreateEntity(const EntityDefName& defName)
@@ -519,7 +526,7 @@ void Galaxy::Update()
     }
     ASSERT(m_CreatedEntities.Size() == 0);
     ASSERT(m_ReleasedEntities.Size() == 0);
-    // The path finder hears here that a galaxy update runs.
+    m_pPathFinder->BeginGalaxyUpdate();
 
     const int tick = g_TimeSystem.GetTick();
     const bool isLongPeriodTick = tick % m_UpdatePeriods[LONG_PERIOD_MEMBER] == 0;
@@ -537,7 +544,7 @@ void Galaxy::Update()
     FlushCreatedEntities();
     FlushReleasedEntities();
 
-    // The path finder hears here that the galaxy update is over.
+    m_pPathFinder->EndGalaxyUpdate();
 }
 
 void Galaxy::WriteContents(Archive& archive) const

@@ -19,6 +19,8 @@ class EntityDefName;
 class File;
 class EntityPool;
 class GalaxySetup;
+class PathFinder;
+class PathFinderGalaxyWorld;
 class PlayerSystem;
 class Game;
 
@@ -115,6 +117,9 @@ public:
     // The galaxy's part of a checksum snapshot: per system, then per entity.
     void PrintCheckSum(File& file) const;
 
+    // Routes between wells; its cache serves only requests made during the update.
+    PathFinder& GetPathFinder() { return *m_pPathFinder; }
+
     PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
     const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
 
@@ -152,6 +157,8 @@ private:
     int32_t m_UpdatePeriods[UPDATE_PERIOD_COUNT];
     PlayerSystem* m_pPlayerSystem;
     GalaxySetup* m_pGalaxySetup;
+    PathFinderGalaxyWorld* m_pPathFinderWorld;
+    PathFinder* m_pPathFinder;
 };
 
 } // namespace Yarv
