@@ -509,6 +509,11 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     // loaded starts nothing.
     if (!isLoaded && !isRecord)
     {
+        // What was read of a refused save has no owner to release it: it all goes here.
+        for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+        {
+            m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+        }
         m_pGalaxy->ShutDown(false);
         g_TimeSystem.SetGameTime(0, 0.0);
         return false;

@@ -64,6 +64,10 @@ void Harness::StartGame()
     m_pGame = std::make_unique<Game>();
     m_pGame->Setup();
     m_pGame->CreateGame();
+    if (m_pSaveEnvironment != nullptr)
+    {
+        m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
+    }
     // The lobby's seats, as the start command brings them: a human and a computer player.
     PlayerSetup& setup = m_pGame->GetPlayerSetup();
     setup.type = PlayerSetupType::SinglePlayerSkirmish;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kt/Core/SavedGameSystem.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +52,10 @@ public:
     // ticks whose checksum differed from the recorded one. Empty when the record was refused.
     CheckSums PlayBackRecord(const wchar_t* recordName, int& mismatches);
 
+    // What the games' save systems tell and ask of the game around them, in place of the game's
+    // own (a test that stops the writer); null puts the game's own back.
+    void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
+
     // The galaxy of a new game. Until the galaxy generator builds the galaxy of the game setup,
     // the shipped data is placed here directly: ten players, a few stars and planets.
     static void SetUpGalaxy(Game& game);
@@ -63,6 +69,7 @@ private:
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;
+    const GameSaveSystem::Environment* m_pSaveEnvironment = nullptr;
     std::unique_ptr<Game> m_pGame;
 };
 
