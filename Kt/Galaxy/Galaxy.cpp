@@ -674,7 +674,10 @@ bool Galaxy::ReadContents(Archive& archive)
     FlushCreatedEntities();
 
     int nextEntityID = 0;
-    archive.ReadInt(L"nextEntityID", nextEntityID);
+    if (!archive.HasFailed())
+    {
+        archive.ReadInt(L"nextEntityID", nextEntityID);
+    }
     if (!archive.HasFailed() && nextEntityID <= lastEntityID)
     {
         LOG(L"Galaxy: the saved id counter %d is not past the last entity %d: refused.\n", nextEntityID, lastEntityID);
