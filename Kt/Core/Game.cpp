@@ -505,17 +505,25 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     // The start command's seats go on in a loaded game; a record has no lobby and replays the
     // seats it was recorded with.
     m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
-    // A record that cannot be played still starts, with no tick to play; a save that cannot be
-    // loaded starts nothing.
-    if (!isLoaded && !isRecord)
+    if (!isLoaded)
     {
-        // What was read of a refused save has no owner to release it: it all goes here.
+        // What was read of a refused file has no owner to release it: it all goes here, the
+        // players' references first, so that nothing is released twice.
+        m_pGalaxy->GetPlayerSystem().Clear(false);
         for (int entityType = 0; entityType < EntityType::Count; ++entityType)
         {
             m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
         }
         m_pGalaxy->ShutDown(false);
         g_TimeSystem.SetGameTime(0, 0.0);
+        // A save that cannot be loaded starts nothing; a record that cannot be played still starts,
+        // on an empty galaxy with no tick to play.
+        if (!isRecord)
+        {
+            return false;
+        }
+        m_pGalaxy->StartUp();
+        m_IsSimulationStarted = true;
         return false;
     }
     // The human players of the save are handed back from computer control, the path finder is

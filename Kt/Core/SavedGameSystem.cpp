@@ -13,6 +13,9 @@
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/RecordSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenario.h"
@@ -87,6 +90,44 @@ int GetSaveSettingInt(int index, int defaultValue)
 bool GetSaveSettingBool(int index, bool defaultValue)
 {
     return Settings::IsSetup() ? Settings::GetBool(index) : defaultValue;
+}
+
+// Every entity a parent lists names that parent as its own. A damaged save can break this, and a
+// parent would then keep an entity that goes without telling it.
+bool AreParentLinksConsistent(const Galaxy& galaxy)
+{
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(entityType));
+        for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+        {
+            const IParent* const pParent = (*i)->GetIParentPtr();
+            if (pParent == nullptr)
+            {
+                continue;
+            }
+            const EntityList* const lists[] = {&pParent->GetChildren(),
+                                               &pParent->GetPlanets(),
+                                               &pParent->GetCapitalShips(),
+                                               &pParent->GetStarBases(),
+                                               &pParent->GetCapitalShipsAndFrigatesAndStarBases(),
+                                               &pParent->GetSensorShips(),
+                                               &pParent->GetResourceAsteroids(),
+                                               &pParent->GetDeadChildren()};
+            for (const EntityList* pList : lists)
+            {
+                for (EntityList::ConstIterator child = pList->Begin(); child != pList->End(); ++child)
+                {
+                    const IChild* const pChild = *child != nullptr ? (*child)->GetIChildPtr() : nullptr;
+                    if (pChild == nullptr || pChild->GetParent() != *i)
+                    {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
 }
 
 int GetArchiveKind(int settingIndex)
@@ -426,6 +467,11 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     if (!galaxy.GetPlayerSystem().ValidateLoadedPlayers())
     {
         LOG(L"GameSaveSystem: the saved players do not fit together: refused.\n");
+        return ReadResult::Failed;
+    }
+    if (!AreParentLinksConsistent(galaxy))
+    {
+        LOG(L"GameSaveSystem: a saved entity is listed by a parent it does not name: refused.\n");
         return ReadResult::Failed;
     }
     if (pEvents != nullptr)

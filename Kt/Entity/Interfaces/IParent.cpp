@@ -76,7 +76,8 @@ IParent::~IParent()
     {
         for (auto it = pList->Begin(); it != pList->End(); ++it)
         {
-            if (IChild* const pChild = (*it)->GetIChildPtr())
+            // A damaged save that was refused may leave a reference it could not resolve.
+            if (IChild* const pChild = *it != nullptr ? (*it)->GetIChildPtr() : nullptr)
             {
                 pChild->m_pParent = nullptr;
             }
