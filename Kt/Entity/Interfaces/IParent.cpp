@@ -15,7 +15,7 @@ namespace
 
 // The damage interface says whether an entity is dead once it keeps hit points; until then every
 // child counts as living.
-bool IsDead(const Entity& entity)
+bool IsDead(const Entity&)
 {
     return false;
 }
@@ -26,11 +26,17 @@ bool IsCapitalShipFrigateOrStarBase(const Entity& entity)
            entity.GetIStarBasePtr() != nullptr;
 }
 
+// Every frigate carries the cargo part; it is a cargo ship when its definition names a cargo type,
+// which the cargo part answers once it keeps its definition. Until then no frigate is one.
+bool IsCargoShip(const Entity&)
+{
+    return false;
+}
+
 bool IsSensorShip(const Entity& entity)
 {
     return entity.GetICapitalShipPtr() != nullptr || entity.GetIStarBasePtr() != nullptr ||
-           entity.GetISquadPtr() != nullptr ||
-           (entity.GetIFrigatePtr() != nullptr && entity.GetICargoShipPtr() == nullptr);
+           entity.GetISquadPtr() != nullptr || (entity.GetIFrigatePtr() != nullptr && !IsCargoShip(entity));
 }
 
 void CollectFrom(const IParent& parent, EntityList& out, bool includeDead, bool isSkippingWells)
@@ -70,23 +76,78 @@ void CollectFrom(const IParent& parent, EntityList& out, bool includeDead, bool 
 
 IParent::~IParent()
 {
-    // The owner is being torn down: its children are only unlinked, without telling the owner's
-    // other parts, which may already be gone.
+    // Children are never touched here: by now they may be gone themselves.
+    ASSERT(m_Children.Size() == 0);
+    ASSERT(m_DeadChildren.Size() == 0);
+    for (EntityList* pList :
+         {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+          &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+    {
+        pList->Clear();
+    }
+}
+
+void IParent::DetachAllChildren()
+{
     for (EntityList* pList : {&m_Children, &m_DeadChildren})
     {
         for (auto it = pList->Begin(); it != pList->End(); ++it)
         {
             // A damaged save that was refused may leave a reference it could not resolve.
-            if (IChild* const pChild = *it != nullptr ? (*it)->GetIChildPtr() : nullptr)
+            IChild* const pChild = *it != nullptr ? (*it)->GetIChildPtr() : nullptr;
+            if (pChild != nullptr && pChild->m_pParent == GetOwner())
             {
                 pChild->m_pParent = nullptr;
             }
         }
     }
-    m_Children.Clear();
-    m_DeadChildren.Clear();
-    ASSERT(m_Children.Size() == 0);
-    ASSERT(m_DeadChildren.Size() == 0);
+    for (EntityList* pList :
+         {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+          &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+    {
+        pList->Clear();
+    }
+}
+
+void IParent::RepairChildLinks()
+{
+    EntityList strays;
+    for (EntityList* pList : {&m_Children, &m_DeadChildren})
+    {
+        for (auto it = pList->Begin(); it != pList->End(); ++it)
+        {
+            IChild* const pChild = *it != nullptr ? (*it)->GetIChildPtr() : nullptr;
+            if (pChild != nullptr && pChild->m_pParent == nullptr)
+            {
+                pChild->m_pParent = GetOwner();
+            }
+            else if (pChild == nullptr || pChild->m_pParent != GetOwner())
+            {
+                strays.PushBack(*it);
+            }
+        }
+    }
+    for (auto it = strays.Begin(); it != strays.End(); ++it)
+    {
+        for (EntityList* pList :
+             {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+              &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            while (pList->Contains(*it))
+            {
+                pList->TryRemove(*it);
+            }
+        }
+    }
+    // A kind list holds only children.
+    for (EntityList* pList : {&m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+                              &m_SensorShips, &m_ResourceAsteroids})
+    {
+        for (auto it = pList->Begin(); it != pList->End();)
+        {
+            it = m_Children.Contains(*it) ? ++it : pList->Erase(it);
+        }
+    }
 }
 
 const EntityList& IParent::GetPlanetModules() const

@@ -84,7 +84,9 @@ void IPlanetConnection::PlayerCultureInfoWithLeader::Advance(float dt, float sca
     float amount = 0.0f;
     if (bestIndex == -1)
     {
-        amount = decayRate;
+        // Nobody pushes: the leader's points decay. The constant is a speed; its sign is not
+        // trusted, since a positive one would grow points that nobody supplies.
+        amount = -Math::Abs(decayRate);
     }
     else
     {
