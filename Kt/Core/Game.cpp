@@ -28,6 +28,8 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Core/RecordSystem.h"
+#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/EntityPool.h"
@@ -124,7 +126,58 @@ public:
         return sent > tick ? sent : tick;
     }
 
+    CheckSum GetGalaxyCheckSum(const Galaxy* galaxy, bool isFull) const override
+    {
+        return galaxy != nullptr ? CheckSum(galaxy->GetCheckSum(isFull)) : CheckSum();
+    }
+    void GetGalaxyCheckSumBreakdown(const Galaxy* galaxy, CheckSum (&totals)[4]) const override
+    {
+        if (galaxy != nullptr)
+        {
+            galaxy->GetCheckSumBreakdown(totals);
+        }
+    }
+    void PrintGalaxyCheckSum(const Galaxy* galaxy, File& file) const override
+    {
+        if (galaxy != nullptr)
+        {
+            galaxy->PrintCheckSum(file);
+        }
+    }
+    void SaveGameBody(const Galaxy* galaxy, Archive& archive) const override
+    {
+        if (galaxy == nullptr || galaxy->GetGame() == nullptr)
+        {
+            return;
+        }
+        GameSaveSystem& saves = galaxy->GetGame()->GetSaveSystem();
+        // Snapshots of different machines compare equal only without what is local to each.
+        saves.SetArchivingLocalState(false);
+        saves.WriteSaveBody(archive, *galaxy);
+        saves.SetArchivingLocalState(true);
+    }
+
 private:
+    Game& m_Game;
+};
+
+struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecordSystem::Environment
+{
+    explicit SaveServices(Game& game) : m_Game(game) {}
+
+    bool IsClientConnected() const override { return m_Game.IsClientConnected(); }
+    GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
+    void PostHudNotice(const wchar_t* text) const override { LOG(L"Game: %s\n", text); }
+    void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
+    {
+        // The message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
+        LOG(L"Game: %s [%s]\n", textId, path);
+    }
+    void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const override
+    {
+        m_Game.GetCheckSumSystem().SaveEventSnapshot(name, event, &galaxy);
+    }
+
     Game& m_Game;
 };
 
@@ -139,7 +192,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
     switch (step)
     {
         case SimulationTickStep::RECORD:
-            // The record system records or plays back this tick here.
+            game.GetRecordSystem().UpdateTick();
             break;
         case SimulationTickStep::COMMANDS:
             // Ends with the flushes of the galaxy's created and released entities.
@@ -163,7 +216,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetGameEventSystem().Update();
             break;
         case SimulationTickStep::AUTOSAVE:
-            // The autosave check stands here.
+            game.GetSaveSystem().CheckAutoSave(game.GetGalaxy());
             break;
         case SimulationTickStep::PARTICLE_CLOCK:
             // The particle clock advances by 0.05 s here.
@@ -182,6 +235,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
+      m_pSaveSystem(new GameSaveSystem()), m_pRecordSystem(nullptr), m_pSaveServices(nullptr),
       m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
@@ -199,6 +253,11 @@ Game::Game()
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(m_pCheckSumSource);
     m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
+    m_pRecordSystem = new GameRecordSystem(*m_pSaveSystem, *m_pCommandSystem, *m_pCheckSumSystem);
+    m_pSaveServices = new SaveServices(*this);
+    m_pSaveSystem->SetEnvironment(m_pSaveServices);
+    m_pSaveSystem->SetRecordSystem(m_pRecordSystem);
+    m_pRecordSystem->SetEnvironment(m_pSaveServices);
 }
 
 Game::~Game()
@@ -222,6 +281,9 @@ Game::~Game()
     m_pGameEventEnvironment = nullptr;
     m_pCheckSumSystem->SetSource(nullptr);
     m_pCommandSystem->SetEnvironment(nullptr);
+    delete m_pRecordSystem;
+    delete m_pSaveSystem;
+    delete m_pSaveServices;
     delete m_pCheckSumSystem;
     delete m_pCommandSystem;
     delete m_pCheckSumSource;
@@ -696,7 +758,11 @@ void Game::UpdateSinglePlayerSimulation()
             // The debug menu's screenshot-per-step option is read here.
         }
     }
-    // A played-back record whose ticks are used up runs no tick here.
+    // A played-back record whose ticks are used up runs no tick.
+    if (m_pRecordSystem->GetMode() == GameRecordMode::Playing && !m_pRecordSystem->CanPlaybackAdvance())
+    {
+        isRunning = false;
+    }
     if (isRunning)
     {
         // An escape menu that the client wait opened is hidden again here.
@@ -723,6 +789,8 @@ void Game::SimulationTick()
         }
         m_pSystems->RunTickStep(*this, step);
     }
+    // A save holds the state between ticks: the autosave asked for in this tick is written now.
+    m_pSaveSystem->WritePendingSave(*m_pGalaxy);
     m_SimulatedSeconds += TICK_SECONDS;
 }
 
@@ -733,7 +801,7 @@ void Game::CreateGame()
     m_IsGameCreated = true;
     g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
     m_pCommandSystem->SetGalaxy(m_pGalaxy);
-    // The autosave skip is armed here.
+    m_pSaveSystem->ArmAutoSaveSkip();
 }
 
 void Game::ReleaseGame(bool keepStats)
@@ -774,19 +842,64 @@ void Game::StartSimulation(int randomSeed)
     // The path finder is prepared, the HUD's player screens refreshed and the pirate screen given
     // its player here.
     // Every planet resolves its pip-cloud definition again here.
-    // Unless a record plays back, the game options go to the galaxy's setup and recording starts
-    // here.
+    // The game options go to the galaxy's setup here.
+    m_pRecordSystem->StartRecord(*m_pGalaxy);
     // Pending textures load and every entity's mesh is prepared here.
     // The data files in use are registered for watching here.
     m_IsSimulationStarted = true;
     // A new game without a tutorial announces its start at the home planet here.
 }
 
+bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName)
+{
+    ASSERT(m_IsGameCreated);
+    ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    Math::EnsureDeterministicFloatingPointMode();
+    g_TimeSystem.SetGameTime(0, 0.0);
+    m_GameSpeed = 1;
+    // The statistics are reset here.
+    m_pGalaxy->StartUp();
+    const bool isRecord = GameSaveType::IsRecorded(saveType);
+    const bool isLoaded = m_pSaveSystem->Load(saveType, fileName, *m_pGalaxy);
+    // The start command's seats go on in a loaded game; a record has no lobby and replays the
+    // seats it was recorded with.
+    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
+    if (!isLoaded)
+    {
+        // What was read of a refused file has no owner to release it: it all goes here, the
+        // players' references first, so that nothing is released twice.
+        m_pGalaxy->GetPlayerSystem().Clear(false);
+        for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+        {
+            m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+        }
+        m_pGalaxy->ShutDown(false);
+        g_TimeSystem.SetGameTime(0, 0.0);
+        // A save that cannot be loaded starts nothing; a record that cannot be played still starts,
+        // on an empty galaxy with no tick to play.
+        if (!isRecord)
+        {
+            return false;
+        }
+        m_pGalaxy->StartUp();
+        m_IsSimulationStarted = true;
+        return false;
+    }
+    // The human players of the save are handed back from computer control, the path finder is
+    // prepared and the HUD's player screens refreshed here.
+    if (!isRecord)
+    {
+        m_pRecordSystem->StartRecord(*m_pGalaxy);
+    }
+    m_IsSimulationStarted = true;
+    return isLoaded;
+}
+
 void Game::StopSimulation(bool keepStats)
 {
     LOG(L"Game: StopSimulation.\n");
-    // The player screen's per-player tabs are cleared, the statistics finish and recording or
-    // playback stops here.
+    // The player screen's per-player tabs are cleared and the statistics finish here.
+    m_pRecordSystem->Stop(*m_pGalaxy);
     // The HUD's entity tree is reset here.
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();

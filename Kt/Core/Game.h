@@ -19,6 +19,8 @@ class EntitySystem;
 class Galaxy;
 class GalaxyScenarioDef;
 class GalaxySetup;
+class GameRecordSystem;
+class GameSaveSystem;
 class GameEventGameEnvironment;
 class GameEventSystem;
 class GameSetup;
@@ -26,6 +28,11 @@ class GameSystems;
 class NameSystem;
 class NetworkSystem;
 class PlayerSetup;
+
+namespace GameSaveType
+{
+enum Enum : int;
+}
 
 // The game: one global object that owns every game-side system and that the core drives through
 // its functor. It decides each update how many simulation ticks run, fixes the order of the steps
@@ -62,6 +69,9 @@ public:
     void ReleaseGame(bool keepStats);
     // A new game: the simulation's random stream starts from randomSeed and the galaxy is built.
     void StartSimulation(int randomSeed);
+    // A saved game, or a record played back, instead of a new galaxy. False, with no simulation
+    // started, when it could not be loaded.
+    bool StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName);
     void StopSimulation(bool keepStats);
     bool IsGameCreated() const { return m_IsGameCreated; }
 
@@ -120,6 +130,8 @@ public:
     Galaxy& GetGalaxy() { return *m_pGalaxy; }
     CommandSystem& GetCommandSystem() { return *m_pCommandSystem; }
     CheckSumSystem& GetCheckSumSystem() { return *m_pCheckSumSystem; }
+    GameSaveSystem& GetSaveSystem() { return *m_pSaveSystem; }
+    GameRecordSystem& GetRecordSystem() { return *m_pRecordSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
@@ -205,6 +217,11 @@ private:
     Galaxy* m_pGalaxy;
     CommandSystem* m_pCommandSystem;
     CheckSumSystem* m_pCheckSumSystem;
+    GameSaveSystem* m_pSaveSystem;
+    GameRecordSystem* m_pRecordSystem;
+    // What the save and record systems read and tell of this game.
+    struct SaveServices;
+    SaveServices* m_pSaveServices;
     GameEventGameEnvironment* m_pGameEventEnvironment;
     GameEventSystem* m_pGameEventSystem;
     GalaxyScenarioDef* m_pGalaxyScenarioDef;

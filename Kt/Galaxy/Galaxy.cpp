@@ -1,20 +1,34 @@
 #include "Kt/Galaxy/Galaxy.h"
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Yarv
 {
@@ -122,6 +136,29 @@ bool IsEntityTypeInRange(EntityType::Enum entityType)
     return entityType >= 0 && entityType < EntityType::Count;
 }
 
+// The block of a galaxy-wide system that saves nothing yet. It keeps its key in the galaxy's
+// block, so that the block's layout stays the same when the system's own keys arrive.
+class EmptySystemBlock : public Archivable
+{
+public:
+    void Load(Archive&) override {}
+    void Save(Archive&) const override {}
+};
+
+// Every live entity, in type-list order.
+template <typename Visit>
+void ForEachEntity(const EntityList (&lists)[EntityType::Count], Visit visit)
+{
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        const EntityList& list = lists[entityType];
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            visit(**i);
+        }
+    }
+}
+
 } // namespace
 
 const wchar_t* GetGalaxyUpdateStepName(GalaxyUpdateStep step)
@@ -185,7 +222,7 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
-      m_pGalaxySetup(nullptr)
+      m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr)
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -193,11 +230,15 @@ Galaxy::Galaxy(EntityPool& entityPool)
     }
     m_pPlayerSystem = new PlayerSystem(*this);
     m_pGalaxySetup = new GalaxySetup();
+    m_pPathFinderWorld = new PathFinderGalaxyWorld(*this);
+    m_pPathFinder = new PathFinder(*m_pPathFinderWorld);
 }
 
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pPathFinder;
+    delete m_pPathFinderWorld;
     delete m_pGalaxySetup;
     m_pGalaxySetup = nullptr;
     delete m_pPlayerSystem;
@@ -263,6 +304,7 @@ void Galaxy::ShutDown(bool keepStats)
     // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
     // the skybox are reset here.
     m_EntityIndex.Clear();
+    m_pPathFinder->Clear();
 }
 
 Entity* Galaxy::CreateEntity(const EntityDefName& defName)
@@ -534,7 +576,7 @@ void Galaxy::Update()
     }
     ASSERT(m_CreatedEntities.Size() == 0);
     ASSERT(m_ReleasedEntities.Size() == 0);
-    // The path finder hears here that a galaxy update runs.
+    m_pPathFinder->BeginGalaxyUpdate();
 
     const int tick = g_TimeSystem.GetTick();
     const bool isLongPeriodTick = tick % m_UpdatePeriods[LONG_PERIOD_MEMBER] == 0;
@@ -552,7 +594,245 @@ void Galaxy::Update()
     FlushCreatedEntities();
     FlushReleasedEntities();
 
-    // The path finder hears here that the galaxy update is over.
+    m_pPathFinder->EndGalaxyUpdate();
+}
+
+void Galaxy::WriteContents(Archive& archive) const
+{
+    ASSERT_TEXT(m_CreatedEntities.Size() == 0, L"m_CreatedEntities.Size() == 0");
+    ASSERT_TEXT(m_ReleasedEntities.Size() == 0, L"m_ReleasedEntities.Size() == 0");
+    const EmptySystemBlock emptyBlock;
+    archive.WriteBlock(L"galaxySetup", *m_pGalaxySetup);
+    archive.WriteBlock(L"playerSystem", *m_pPlayerSystem);
+    // The market, its statistics, the planet module, capital ship and frigate systems, the pirate
+    // raids and the pip cloud containers write their own keys here once they keep state.
+    archive.WriteBlock(L"market", emptyBlock);
+    archive.WriteBlock(L"marketStats", emptyBlock);
+    archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
+    archive.WriteBlock(L"CapitalShipSystem", emptyBlock);
+    archive.WriteBlock(L"FrigateSystem", emptyBlock);
+    archive.WriteBlock(L"pirateRaidSystem", emptyBlock);
+    archive.WriteBlock(L"pipCloudContainerSystem", emptyBlock);
+    archive.WriteFloat(L"spatialRadius", m_SpatialRadius);
+    archive.WriteBlock(L"Center", m_Center);
+
+    // Loading re-creates entities in file order, so writing them in id order gives every type list
+    // back its creation order.
+    std::vector<const Entity*> entities;
+    ForEachEntity(m_EntityListOfType, [&](const Entity& entity) { entities.push_back(&entity); });
+    std::stable_sort(entities.begin(), entities.end(),
+                     [](const Entity* a, const Entity* b) { return a->GetEntityID() < b->GetEntityID(); });
+    archive.WriteInt(L"entityCount", static_cast<int>(entities.size()));
+    for (const Entity* pEntity : entities)
+    {
+        archive.WriteSingleLine(L"entityDefName", pEntity->GetEntityDef()->GetName());
+        archive.WriteInt(L"entityID", pEntity->GetEntityID());
+        const IArchive* const pArchive = pEntity->GetIArchivePtr();
+        ASSERT_TEXT(pArchive != nullptr, L"entity->GetIArchivePtr() != NULL");
+        if (pArchive != nullptr)
+        {
+            pArchive->Save(archive);
+        }
+    }
+
+    archive.WriteInt(L"nextEntityID", m_NextEntityID);
+    // The orbit, sensor, planet, AI update, damage and debris systems and the skybox write their
+    // own keys here once they keep state.
+    archive.WriteBlock(L"orbitSystem", emptyBlock);
+    archive.WriteBlock(L"sensorSystem", emptyBlock);
+    archive.WriteBlock(L"PlanetSystem", emptyBlock);
+    archive.WriteBlock(L"AIUpdateSystem", emptyBlock);
+    archive.WriteBlock(L"damageSystem", emptyBlock);
+    archive.WriteBlock(L"debrisSystem", emptyBlock);
+    archive.WriteBlock(L"skyboxRenderer", emptyBlock);
+}
+
+bool Galaxy::ReadContents(Archive& archive)
+{
+    ASSERT_TEXT(m_CreatedEntities.Size() == 0, L"m_CreatedEntities.Size() == 0");
+    ASSERT_TEXT(m_ReleasedEntities.Size() == 0, L"m_ReleasedEntities.Size() == 0");
+    ASSERT_TEXT(!m_isInReadContents, L"! m_isInReadContents");
+    ASSERT(m_NextEntityID == 0);
+    m_isInReadContents = true;
+    EmptySystemBlock emptyBlock;
+    archive.ReadBlock(L"galaxySetup", *m_pGalaxySetup);
+    archive.ReadBlock(L"playerSystem", *m_pPlayerSystem);
+    archive.ReadBlock(L"market", emptyBlock);
+    archive.ReadBlock(L"marketStats", emptyBlock);
+    archive.ReadBlock(L"PlanetModuleSystem", emptyBlock);
+    archive.ReadBlock(L"CapitalShipSystem", emptyBlock);
+    archive.ReadBlock(L"FrigateSystem", emptyBlock);
+    archive.ReadBlock(L"pirateRaidSystem", emptyBlock);
+    archive.ReadBlock(L"pipCloudContainerSystem", emptyBlock);
+    archive.ReadFloat(L"spatialRadius", m_SpatialRadius);
+    archive.ReadBlock(L"Center", m_Center);
+
+    // Each record holds at least its definition name and its id.
+    int count = -1;
+    archive.ReadInt(L"entityCount", count);
+    if (!archive.HasFailed() &&
+        (count < -1 || count > EntityReferences::MAX_ENTITIES || count > archive.GetMaxRemainingValueCount() / 2))
+    {
+        LOG(L"Galaxy: a save of %d entities cannot be right: refused.\n", count);
+        archive.SetFailed();
+    }
+    int lastEntityID = -1;
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        EntityDefName defName;
+        archive.ReadSingleLine(L"entityDefName", defName);
+        if (archive.HasFailed())
+        {
+            break;
+        }
+        // An unknown name would reach the pool with no definition: the data the save was made with
+        // is not the data in use.
+        if (defName.GetIndex() == -1)
+        {
+            Report::ErrorBox(L"The saved game names the entity definition '%s', which the game's data does not "
+                             L"hold: it cannot be loaded.\n",
+                             defName.GetText());
+            archive.SetFailed();
+            break;
+        }
+        int entityID = -1;
+        archive.ReadInt(L"entityID", entityID);
+        // Written in ascending id order: anything else would give two entities one id.
+        if (archive.HasFailed() || entityID <= lastEntityID)
+        {
+            LOG(L"Galaxy: a saved entity with the id %d after %d cannot be right: refused.\n", entityID, lastEntityID);
+            archive.SetFailed();
+            break;
+        }
+        lastEntityID = entityID;
+        Entity* const pEntity = CreateEntity(defName);
+        if (pEntity == nullptr)
+        {
+            archive.SetFailed();
+            break;
+        }
+        pEntity->SetGalaxyAndEntityID(entityID, this);
+        EntityArchive::RegisterEntity(pEntity, entityID);
+        IArchive* const pArchive = pEntity->GetIArchivePtr();
+        ASSERT_TEXT(pArchive != nullptr, L"newEntity->GetIArchivePtr() != NULL");
+        if (pArchive != nullptr)
+        {
+            pArchive->Load(archive);
+        }
+        // The meshes' and planets' presentation state after a load is restored here.
+    }
+    FlushCreatedEntities();
+
+    int nextEntityID = 0;
+    if (!archive.HasFailed())
+    {
+        archive.ReadInt(L"nextEntityID", nextEntityID);
+    }
+    if (!archive.HasFailed() && nextEntityID <= lastEntityID)
+    {
+        LOG(L"Galaxy: the saved id counter %d is not past the last entity %d: refused.\n", nextEntityID, lastEntityID);
+        archive.SetFailed();
+    }
+    if (!archive.HasFailed())
+    {
+        m_NextEntityID = nextEntityID;
+        archive.ReadBlock(L"orbitSystem", emptyBlock);
+        archive.ReadBlock(L"sensorSystem", emptyBlock);
+        archive.ReadBlock(L"PlanetSystem", emptyBlock);
+        archive.ReadBlock(L"AIUpdateSystem", emptyBlock);
+        archive.ReadBlock(L"damageSystem", emptyBlock);
+        archive.ReadBlock(L"debrisSystem", emptyBlock);
+        archive.ReadBlock(L"skyboxRenderer", emptyBlock);
+    }
+    m_isInReadContents = false;
+    m_IsStartedUp = true;
+    return !archive.HasFailed();
+}
+
+void Galaxy::RebuildDerivedState()
+{
+    // Every entity, in type-list order, re-applies the effects of its started buffs, and every
+    // player rebuilds its research-derived tables and its AI's research-derived state, here.
+}
+
+void Galaxy::RefreshPlayerOwnership()
+{
+    // Every entity with an owner refreshes what it derives from its owner here, in type-list
+    // order.
+}
+
+int32_t Galaxy::GetCheckSum(bool isFull) const
+{
+    CheckSum sum;
+    if (isFull)
+    {
+        sum += CheckSum::FromFloat(m_SpatialRadius);
+        // The orbit and sensor systems, the pirate raids, the pip cloud containers, the AI updates,
+        // the damage and debris systems and the market add their checksums here, in that order;
+        // the player, planet module, planet, capital ship and frigate systems add nothing.
+    }
+    ForEachEntity(m_EntityListOfType,
+                  [&](const Entity& entity)
+                  {
+                      if (isFull)
+                      {
+                          const ICheckSum* const pCheckSum = entity.GetICheckSumPtr();
+                          if (pCheckSum != nullptr)
+                          {
+                              sum += CheckSum(static_cast<int32_t>(pCheckSum->GetCheckSum()));
+                          }
+                      }
+                      // The quick checksum adds the spatial basis and the mesh instance's value of
+                      // each entity here once they exist.
+                  });
+    return sum.GetValue();
+}
+
+void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
+{
+    ForEachEntity(m_EntityListOfType,
+                  [&](const Entity& entity)
+                  {
+                      const ICheckSum* const pCheckSum = entity.GetICheckSumPtr();
+                      if (pCheckSum != nullptr)
+                      {
+                          totals[0] += CheckSum(static_cast<int32_t>(pCheckSum->GetCheckSum()));
+                      }
+                      // The spatial basis, the damage and the order checksums add to the other
+                      // three totals here once those parts keep state.
+                  });
+}
+
+void Galaxy::PrintCheckSum(File& file) const
+{
+    file.Printf(L"Galaxy:%d\n", GetCheckSum(true));
+    // The orbit and sensor systems print their own listings here.
+    m_pPlayerSystem->PrintCheckSum(file);
+    file.Printf(L"SpatialRadius:%d\n", CheckSum::FromFloat(m_SpatialRadius).GetValue());
+    file.Printf(L"OrbitSystem:%d\n", 0);
+    file.Printf(L"SensorSystem:%d\n", 0);
+    file.Printf(L"PlayerSystem:%d\n", 0);
+    file.Printf(L"m_planetModuleSystem:%d\n", 0);
+    file.Printf(L"m_PlanetSystem:%d\n", 0);
+    file.Printf(L"m_CapitalShipSystem:%d\n", 0);
+    file.Printf(L"m_FrigateSystem:%d\n", 0);
+    file.Printf(L"m_pirateRaidSystem:%d\n", 0);
+    CheckSum combined;
+    ForEachEntity(m_EntityListOfType,
+                  [&](const Entity& entity)
+                  {
+                      const ICheckSum* const pCheckSum = entity.GetICheckSumPtr();
+                      if (pCheckSum == nullptr)
+                      {
+                          return;
+                      }
+                      const CheckSum value(static_cast<int32_t>(pCheckSum->GetCheckSum()));
+                      combined += value;
+                      file.Printf(L"[%d]%s: %d\n", entity.GetEntityID(), entity.GetEntityDef()->GetName().GetText(),
+                                  value.GetValue());
+                      pCheckSum->PrintCheckSum(file);
+                  });
+    file.Printf(L"CombinedEntities:%d\n", combined.GetValue());
 }
 
 } // namespace Yarv

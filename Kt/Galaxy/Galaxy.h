@@ -4,6 +4,7 @@
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/EntityIDIndex.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Galaxy/GalaxySystems.h"
 
 #include <cstdint>
@@ -11,10 +12,15 @@
 namespace Yarv
 {
 
+class Archive;
+class CheckSum;
 class Entity;
 class EntityDefName;
+class File;
 class EntityPool;
 class GalaxySetup;
+class PathFinder;
+class PathFinderGalaxyWorld;
 class PlayerSystem;
 class Game;
 
@@ -89,6 +95,31 @@ public:
 
     int GetNextEntityID() const { return m_NextEntityID; }
 
+    // The galaxy's block of a save: the setup, the players and the galaxy-wide systems, every live
+    // entity in id order with its own keys, the id counter. Written only between ticks, when
+    // nothing is pending.
+    void WriteContents(Archive& archive) const;
+    // Into a started, empty galaxy, inside an entity-reference load. Entities come back with their
+    // saved ids and the next created entity gets the saved "nextEntityID". False, with the archive
+    // failed and the reason logged, for a block that cannot be a galaxy's: more entities than the
+    // file can hold or a galaxy ever has, a definition the data does not hold, ids out of
+    // order. What was read stays in the galaxy until it shuts down.
+    bool ReadContents(Archive& archive);
+    // After a load's references are resolved: state built from other state comes back.
+    void RebuildDerivedState();
+    void RefreshPlayerOwnership();
+
+    // The wrap-around sum of the simulation state; the full one covers every entity's whole
+    // checksum, the quick one only where entities are.
+    int32_t GetCheckSum(bool isFull) const;
+    // Added to: the entities' checksums, their bases, their damage and their orders.
+    void GetCheckSumBreakdown(CheckSum (&totals)[4]) const;
+    // The galaxy's part of a checksum snapshot: per system, then per entity.
+    void PrintCheckSum(File& file) const;
+
+    // Routes between wells; its cache serves only requests made during the update.
+    PathFinder& GetPathFinder() { return *m_pPathFinder; }
+
     PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
     const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
 
@@ -114,6 +145,8 @@ private:
     GalaxySystems* m_pSystems;
     Game* m_pGame;
     bool m_isInReadContents;
+    float m_SpatialRadius = 0.0f;
+    GalaxyPosition m_Center;
     bool m_IsLoadScreenShown;
     bool m_IsStartedUp;
     int32_t m_NextEntityID;
@@ -124,6 +157,8 @@ private:
     int32_t m_UpdatePeriods[UPDATE_PERIOD_COUNT];
     PlayerSystem* m_pPlayerSystem;
     GalaxySetup* m_pGalaxySetup;
+    PathFinderGalaxyWorld* m_pPathFinderWorld;
+    PathFinder* m_pPathFinder;
 };
 
 } // namespace Yarv

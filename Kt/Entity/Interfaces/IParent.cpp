@@ -94,7 +94,8 @@ void IParent::DetachAllChildren()
     {
         for (auto it = pList->Begin(); it != pList->End(); ++it)
         {
-            IChild* const pChild = (*it)->GetIChildPtr();
+            // A damaged save that was refused may leave a reference it could not resolve.
+            IChild* const pChild = *it != nullptr ? (*it)->GetIChildPtr() : nullptr;
             if (pChild != nullptr && pChild->m_pParent == GetOwner())
             {
                 pChild->m_pParent = nullptr;

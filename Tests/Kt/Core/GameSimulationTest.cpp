@@ -386,7 +386,8 @@ TEST(GameLifecycleTest, BrokenPreconditionsAreReportedAndTheGameGoesOn)
              game.StartSimulation(1);
              game.StartSimulation(1);
          },
-         {L"!isSimulationStarted", L"m_IsStartedUp == false", L"!m_IsStartedUp"}},
+         {L"!isSimulationStarted", L"m_IsStartedUp == false", L"!m_IsStartedUp", L"mode == GameRecordMode::Invalid",
+          L"startTick == -1"}},
         {"stop a stopped simulation",
          [](Game& game)
          {

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/File/FilePath.h"
+#include "Engine/String/FixedString.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class CheckSumSystem;
+class CommandSystem;
+class Galaxy;
+class GameSaveSystem;
+
+namespace GameRecordMode
+{
+enum Enum
+{
+    Invalid = 0,
+    Recording = 1,
+    Playing = 2,
+};
+// Null, after a report, for Invalid and any other value.
+const wchar_t* GetName(Enum mode);
+} // namespace GameRecordMode
+
+// Every game that is not itself a record is recorded: at the start the save body goes into the
+// record cache, each tick adds the checksum cached by the checksum system, and when the simulation
+// stops the record file is written (setting "IsAutoRecordOn"): the cached body, "CheckSumTickCount"
+// and one "Tick:%d" per tick, then every command clump with its execute tick. Loading the body and
+// executing the same clumps at the same ticks reproduces the game; playback checks every tick
+// against its recorded checksum.
+//
+// Idle (Invalid) -> Recording (StartRecord) -> Idle (Stop); Idle -> Playing (StartPlayback) -> Idle
+// (Stop). A playback is over when its recorded ticks are used up.
+class GameRecordSystem
+{
+public:
+    // A record of more ticks than a day of play, or than its file can hold, is a damaged file.
+    static constexpr int MAX_RECORDED_TICKS = 100 * 60 * 60 * 24;
+    static constexpr const wchar_t* CACHE_FILE_NAME = L"AutoRecord.cache";
+
+    // What playback tells of the game around it; the defaults go nowhere.
+    class Environment
+    {
+    public:
+        virtual ~Environment() = default;
+        virtual void PostHudNotice(const wchar_t* text) const {}
+        virtual void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const {}
+    };
+
+    GameRecordSystem(GameSaveSystem& saveSystem, CommandSystem& commandSystem, const CheckSumSystem& checkSumSystem);
+    GameRecordSystem(const GameRecordSystem&) = delete;
+    GameRecordSystem& operator=(const GameRecordSystem&) = delete;
+
+    // Not owned; null restores the defaults.
+    void SetEnvironment(const Environment* environment);
+
+    GameRecordMode::Enum GetMode() const { return m_Mode; }
+    int GetStartTick() const { return m_StartTick; }
+    int GetRecordedTickCount() const { return m_SavedTickCheckSums.Size(); }
+    int32_t GetRecordedCheckSum(int index) const { return m_SavedTickCheckSums[index]; }
+    bool IsAllVisible() const { return m_Mode == GameRecordMode::Playing && m_IsAllVisible; }
+    void SetAllVisible(bool isAllVisible) { m_IsAllVisible = isAllVisible; }
+    bool CanPlaybackAdvance() const;
+    int GetPlaybackTicksLeft() const { return m_PlaybackSimulationUpdateCount; }
+    // Ticks of this playback whose checksum differed from the recorded one.
+    int GetPlaybackMismatchCount() const { return m_PlaybackMismatchCount; }
+    const wchar_t* GetRecordPath() const { return m_RecordPath; }
+
+    // At the start of every game that is not a record.
+    void StartRecord(const Galaxy& galaxy);
+    // Once per simulation tick, its first step.
+    void UpdateTick();
+    // When the simulation stops: the automatic record is written, and the system is idle again.
+    void Stop(const Galaxy& galaxy);
+    // The record so far, into a file written whole or not at all; false when it was not written.
+    bool WriteRecord(const wchar_t* path) const;
+    // Into a started, empty galaxy. False when the record cannot be played: it could not be read,
+    // or its start no longer gives the state it was recorded from (the data changed). Playback
+    // then has no tick to play.
+    bool StartPlayback(Galaxy& galaxy, const wchar_t* path);
+
+    static FilePath GetCachePath();
+
+private:
+    bool ReadRecord(Galaxy& galaxy, const wchar_t* path);
+    void ClearPlayback();
+
+    GameSaveSystem& m_SaveSystem;
+    CommandSystem& m_CommandSystem;
+    const CheckSumSystem& m_CheckSumSystem;
+    const Environment* m_pEnvironment;
+    Environment m_DefaultEnvironment;
+
+    GameRecordMode::Enum m_Mode = GameRecordMode::Invalid;
+    int32_t m_StartTick = -1;
+    FixedString<260> m_RecordStamp;
+    DynamicVector<int32_t, 1> m_SavedTickCheckSums;
+    bool m_IsAllVisible = false;
+    int32_t m_PlaybackSimulationUpdateCount = 0;
+    int32_t m_PlaybackMismatchCount = 0;
+    FilePath m_RecordPath;
+};
+
+} // namespace Yarv

@@ -1,0 +1,688 @@
+#include "Kt/Core/SavedGameSystem.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/Directories.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameSetup.h"
+#include "Kt/Core/RecordSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenario.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <algorithm>
+
+namespace Yarv
+{
+
+namespace
+{
+
+struct SaveTypeInfo
+{
+    const wchar_t* name;
+    const wchar_t* folder;
+    const wchar_t* extension;
+    int directoryEntry;
+};
+
+const SaveTypeInfo SAVE_TYPES[GameSaveType::Count] = {
+    {L"SavedSinglePlayer", L"Save-SinglePlayer", L".save", Directories::SAVE_SINGLE_PLAYER},
+    {L"SavedMultiPlayer", L"Save-MultiPlayer", L".save", Directories::SAVE_MULTI_PLAYER},
+    {L"AutoSavedSinglePlayer", L"AutoSave-SinglePlayer", L".save", Directories::AUTO_SAVE_SINGLE_PLAYER},
+    {L"AutoSavedMultiPlayer", L"AutoSave-MultiPlayer", L".save", Directories::AUTO_SAVE_MULTI_PLAYER},
+    {L"RecordedSinglePlayer", L"Record-SinglePlayer", L".record", Directories::RECORD_SINGLE_PLAYER},
+    {L"RecordedMultiPlayer", L"Record-MultiPlayer", L".record", Directories::RECORD_MULTI_PLAYER},
+    {L"AutoRecordedSinglePlayer", L"AutoRecord-SinglePlayer", L".record", Directories::AUTO_RECORD_SINGLE_PLAYER},
+    {L"AutoRecordedMultiPlayer", L"AutoRecord-MultiPlayer", L".record", Directories::AUTO_RECORD_MULTI_PLAYER},
+};
+
+// Blocks of the body whose systems keep no state of their own yet.
+class EmptyBlock : public Archivable
+{
+public:
+    void Load(Archive&) override {}
+    void Save(Archive&) const override {}
+};
+
+// The galaxy's contents as the "galaxy" block of the body.
+class GalaxyBlock : public Archivable
+{
+public:
+    explicit GalaxyBlock(const Galaxy& galaxy) : m_pGalaxy(&galaxy), m_pReadGalaxy(nullptr) {}
+    explicit GalaxyBlock(Galaxy& galaxy) : m_pGalaxy(&galaxy), m_pReadGalaxy(&galaxy) {}
+
+    void Load(Archive& archive) override
+    {
+        ASSERT(m_pReadGalaxy != nullptr);
+        if (m_pReadGalaxy != nullptr)
+        {
+            m_pReadGalaxy->ReadContents(archive);
+        }
+    }
+    void Save(Archive& archive) const override { m_pGalaxy->WriteContents(archive); }
+
+private:
+    const Galaxy* m_pGalaxy;
+    Galaxy* m_pReadGalaxy;
+};
+
+// A simulation run before the settings are set up (tools, tests of the game's tick) uses the
+// settings' defaults.
+int GetSaveSettingInt(int index, int defaultValue)
+{
+    return Settings::IsSetup() ? Settings::GetInt(index) : defaultValue;
+}
+
+bool GetSaveSettingBool(int index, bool defaultValue)
+{
+    return Settings::IsSetup() ? Settings::GetBool(index) : defaultValue;
+}
+
+// Every entity a parent lists names that parent as its own. A damaged save can break this, and a
+// parent would then keep an entity that goes without telling it.
+bool AreParentLinksConsistent(const Galaxy& galaxy)
+{
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(entityType));
+        for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+        {
+            const IParent* const pParent = (*i)->GetIParentPtr();
+            if (pParent == nullptr)
+            {
+                continue;
+            }
+            const EntityList* const lists[] = {&pParent->GetChildren(),
+                                               &pParent->GetPlanets(),
+                                               &pParent->GetCapitalShips(),
+                                               &pParent->GetStarBases(),
+                                               &pParent->GetCapitalShipsAndFrigatesAndStarBases(),
+                                               &pParent->GetSensorShips(),
+                                               &pParent->GetResourceAsteroids(),
+                                               &pParent->GetDeadChildren()};
+            for (const EntityList* pList : lists)
+            {
+                for (EntityList::ConstIterator child = pList->Begin(); child != pList->End(); ++child)
+                {
+                    const IChild* const pChild = *child != nullptr ? (*child)->GetIChildPtr() : nullptr;
+                    if (pChild == nullptr || pChild->GetParent() != *i)
+                    {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+int GetArchiveKind(int settingIndex)
+{
+    return GetSaveSettingInt(settingIndex, 0) == 1 ? FileArchiveSystem::KIND_BINARY : FileArchiveSystem::KIND_TEXT;
+}
+
+} // namespace
+
+namespace GameSaveType
+{
+
+bool IsValid(Enum type)
+{
+    return type >= 0 && type < Count;
+}
+
+const wchar_t* GetName(Enum type)
+{
+    ASSERT(IsValid(type));
+    return IsValid(type) ? SAVE_TYPES[type].name : nullptr;
+}
+
+Enum FromName(const wchar_t* name)
+{
+    for (int i = 0; i < Count && name != nullptr; ++i)
+    {
+        if (String::IsEqual(SAVE_TYPES[i].name, name))
+        {
+            return static_cast<Enum>(i);
+        }
+    }
+    return Invalid;
+}
+
+bool IsRecorded(Enum type)
+{
+    return type >= RecordedSinglePlayer && type <= AutoRecordedMultiPlayer;
+}
+
+const wchar_t* GetFolderName(Enum type)
+{
+    return IsValid(type) ? SAVE_TYPES[type].folder : L"";
+}
+
+const wchar_t* GetExtension(Enum type)
+{
+    return IsValid(type) ? SAVE_TYPES[type].extension : L"";
+}
+
+int GetDirectoryEntry(Enum type)
+{
+    return IsValid(type) ? SAVE_TYPES[type].directoryEntry : -1;
+}
+
+} // namespace GameSaveType
+
+void GameSaveInfo::Load(Archive& archive)
+{
+    isValid = false;
+    int32_t version = -1;
+    archive.ReadInt(L"versionNumber", version);
+    if (version != VERSION_NUMBER)
+    {
+        LOG(L"Ignoring old Saved File - has old version...\n");
+        return;
+    }
+    archive.ReadString(L"browsePictureName", browsePictureName.GetText(), browsePictureName.BUFFER_SIZE);
+    archive.ReadInt(L"playerCount", playerCount);
+    archive.ReadFloat(L"gameTime", gameTime);
+    archive.ReadBlock(L"gameOptions", gameOptions);
+    isValid = !archive.HasFailed();
+}
+
+void GameSaveInfo::Save(Archive& archive) const
+{
+    archive.WriteInt(L"versionNumber", VERSION_NUMBER);
+    archive.WriteString(L"browsePictureName", browsePictureName.GetText(), browsePictureName.BUFFER_SIZE);
+    archive.WriteInt(L"playerCount", playerCount);
+    archive.WriteFloat(L"gameTime", gameTime);
+    archive.WriteBlock(L"gameOptions", gameOptions);
+}
+
+GameSaveSystem::GameSaveSystem() : m_pEnvironment(&m_DefaultEnvironment), m_pReadPlayerSetup(new PlayerSetup()) {}
+
+GameSaveSystem::~GameSaveSystem()
+{
+    delete m_pReadPlayerSetup;
+}
+
+void GameSaveSystem::SetEnvironment(const Environment* environment)
+{
+    m_pEnvironment = environment != nullptr ? environment : &m_DefaultEnvironment;
+}
+
+bool GameSaveSystem::IsValidSaveName(const wchar_t* fileName)
+{
+    return fileName != nullptr && String::GetLength(fileName) > 0 && String::GetLength(fileName) < MAX_FILENAME_SIZE &&
+           GameSetup::IsBareFileName(fileName);
+}
+
+FilePath GameSaveSystem::GetPath(GameSaveType::Enum saveType, const wchar_t* fileName, bool isWriting) const
+{
+    FilePath path;
+    if (!GameSaveType::IsValid(saveType) || !IsValidSaveName(fileName))
+    {
+        LOG(L"GameSaveSystem: the save name '%s' is refused: a save is named by 1 to %d characters, without "
+            L"folders.\n",
+            fileName != nullptr ? fileName : L"", MAX_FILENAME_SIZE - 1);
+        return path;
+    }
+    const FilePath folder = Directories::GetDirectoryPath(GameSaveType::GetDirectoryEntry(saveType));
+    if (folder.IsEmpty())
+    {
+        return path;
+    }
+    const bool isCopy = isWriting && m_pEnvironment->IsSecondInstance();
+    String::Format(path.GetStringBuffer(), L"%s/%s%s%s", folder.GetText(), fileName, isCopy ? L" - copy" : L"",
+                   GameSaveType::GetExtension(saveType));
+    return path;
+}
+
+FilePath GameSaveSystem::GetStatsPath(const wchar_t* savePath)
+{
+    FilePath path;
+    FileSystem::RemoveExtension(path.GetStringBuffer(), savePath);
+    path.Append(STATS_EXTENSION);
+    return path;
+}
+
+GameSaveType::Enum GameSaveSystem::GetSaveType(bool isAuto) const
+{
+    const bool isConnected = m_pEnvironment->IsClientConnected();
+    if (isAuto)
+    {
+        return isConnected ? GameSaveType::AutoSavedMultiPlayer : GameSaveType::AutoSavedSinglePlayer;
+    }
+    return isConnected ? GameSaveType::SavedMultiPlayer : GameSaveType::SavedSinglePlayer;
+}
+
+GameSaveType::Enum GameSaveSystem::GetRecordType(bool isAuto) const
+{
+    const bool isConnected = m_pEnvironment->IsClientConnected();
+    if (isAuto)
+    {
+        return isConnected ? GameSaveType::AutoRecordedMultiPlayer : GameSaveType::AutoRecordedSinglePlayer;
+    }
+    return isConnected ? GameSaveType::RecordedMultiPlayer : GameSaveType::RecordedSinglePlayer;
+}
+
+bool GameSaveSystem::Save(GameSaveType::Enum saveType, const wchar_t* fileName, const Galaxy& galaxy, bool showNotice)
+{
+    const FilePath path = GetPath(saveType, fileName, true);
+    if (path.IsEmpty())
+    {
+        return false;
+    }
+    bool isSaved = false;
+    if (GameSaveType::IsRecorded(saveType))
+    {
+        isSaved = m_pRecordSystem != nullptr && m_pRecordSystem->WriteRecord(path);
+    }
+    else
+    {
+        isSaved = WriteSaveFile(path, galaxy);
+        if (isSaved)
+        {
+            m_pEnvironment->SaveEventSnapshot(fileName, L"Save", galaxy);
+            if (GetSaveSettingBool(SettingIndex::SaveStats, true))
+            {
+                WriteStatsFile(path);
+            }
+        }
+    }
+    if (!isSaved)
+    {
+        LOG(L"GameSaveSystem: the game could not be saved to '%s'.\n", path.GetText());
+        m_pEnvironment->ShowFileError(L"IDS_NOTIFY_FAILED_TO_OPEN_FILE_FOR_SAVE", path);
+        return false;
+    }
+    if (showNotice)
+    {
+        m_pEnvironment->PostHudNotice(fileName);
+    }
+    return true;
+}
+
+bool GameSaveSystem::WriteSaveFile(const wchar_t* path, const Galaxy& galaxy) const
+{
+    FileArchiveSystem archives;
+    // Text saves keep every float's bits, so that a loaded game goes on exactly as it was saved.
+    FileArchive* archive =
+        archives.OpenForWrite(path, GetArchiveKind(SettingIndex::SavedGameFileFormat), true, FileAccess::Replace);
+    if (archive == nullptr)
+    {
+        return false;
+    }
+    WriteSaveBody(*archive, galaxy);
+    // The replacement takes the old file's place only when every byte reached the disk.
+    return archives.CloseArchive(archive) == 0;
+}
+
+void GameSaveSystem::WriteStatsFile(const wchar_t* savePath) const
+{
+    const FilePath statsPath = GetStatsPath(savePath);
+    FileArchiveSystem archives;
+    FileArchive* archive = archives.OpenForWrite(statsPath, FileArchiveSystem::KIND_BINARY, true, FileAccess::Replace);
+    if (archive == nullptr)
+    {
+        return;
+    }
+    m_pEnvironment->WriteStatistics(*archive);
+    archives.CloseArchive(archive);
+}
+
+void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
+{
+    const FilePath statsPath = GetStatsPath(savePath);
+    if (!FileSystem::DoesFileExist(statsPath))
+    {
+        return;
+    }
+    FileArchiveSystem archives;
+    FileArchive* archive = archives.OpenForRead(statsPath, true);
+    if (archive == nullptr)
+    {
+        return;
+    }
+    m_pEnvironment->ReadStatistics(*archive);
+    archives.CloseArchive(archive);
+}
+
+void GameSaveSystem::BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const
+{
+    const GalaxySetup& setup = galaxy.GetGalaxySetup();
+    info.browsePictureName.Clear();
+    // A game started without a map (a tool, a test) has no picture to show.
+    const bool hasMapFile = setup.scenarioFileLocation >= 0 &&
+                            setup.scenarioFileLocation < GalaxyScenarioFileLocation::Count &&
+                            !setup.scenarioFileName.IsEmpty();
+    if (setup.useRandomScenario || hasMapFile)
+    {
+        GalaxyScenario scenario;
+        if (setup.GetScenario(scenario))
+        {
+            info.browsePictureName.AssignTruncated(scenario.browsePictureName.GetText());
+        }
+    }
+    info.playerCount = galaxy.GetPlayerSystem().CountInUseNormalSlots();
+    info.gameTime = static_cast<float>(g_TimeSystem.GetGameSeconds());
+    info.gameOptions = setup.gameOptions;
+}
+
+void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
+{
+    GameSaveInfo info;
+    BuildSaveInfo(galaxy, info);
+    info.isValid = true;
+    archive.WriteBlock(L"gameSaveInfo", info);
+    archive.WriteBlock(L"playerSetup", galaxy.GetPlayerSystem().GetPlayerSetup());
+    archive.WriteString(L"calvorinVersion", VERSION_TEXT, 64);
+    const int gameTick = g_TimeSystem.GetTick();
+    const double gameSeconds = g_TimeSystem.GetGameSeconds();
+    archive.WriteInt(L"gameTick", gameTick);
+    archive.WriteDouble(L"gameSeconds", gameSeconds);
+    // The camera, the selection, the user interface and the HUD write their blocks here, their
+    // machine-local state only while IsArchivingLocalState.
+    const EmptyBlock emptyBlock;
+    archive.WriteBlock(L"cameraSystem", emptyBlock);
+    archive.WriteBlock(L"selection", emptyBlock);
+    archive.WriteBlock(L"userInterface", emptyBlock);
+    archive.WriteBlock(L"hud", emptyBlock);
+    const GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
+    if (pEvents != nullptr)
+    {
+        archive.WriteBlock(L"gameEventSystem", *pEvents);
+    }
+    else
+    {
+        archive.WriteBlock(L"gameEventSystem", emptyBlock);
+    }
+    archive.WriteBlock(L"galaxy", GalaxyBlock(galaxy));
+    archive.WriteBlock(L"randomStream", g_Core.GetDeterministicRandomStream());
+    archive.WriteInt(L"checkSum", galaxy.GetCheckSum(true));
+    const bool hasMostRecentGameStats = !GetSaveSettingBool(SettingIndex::SaveStats, true);
+    archive.WriteBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
+    if (hasMostRecentGameStats)
+    {
+        m_pEnvironment->WriteStatistics(archive);
+    }
+}
+
+GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy& galaxy) const
+{
+    GameSaveInfo info;
+    archive.ReadBlock(L"gameSaveInfo", info);
+    if (!info.isValid)
+    {
+        return ReadResult::Failed;
+    }
+    // The game's own player setup came with the start command and stays in use.
+    *m_pReadPlayerSetup = PlayerSetup();
+    archive.ReadBlock(L"playerSetup", *m_pReadPlayerSetup);
+    FixedString<64> version;
+    archive.ReadString(L"calvorinVersion", version.GetText(), version.BUFFER_SIZE);
+    int gameTick = -1;
+    double gameSeconds = -1.0;
+    archive.ReadInt(L"gameTick", gameTick);
+    archive.ReadDouble(L"gameSeconds", gameSeconds);
+    if (archive.HasFailed() || gameTick < 0 || !(gameSeconds >= 0.0))
+    {
+        LOG(L"GameSaveSystem: a save at tick %d cannot be right: refused.\n", gameTick);
+        return ReadResult::Failed;
+    }
+    g_TimeSystem.SetGameTime(gameTick, gameSeconds);
+
+    EntityArchive::BeginLoad();
+    EmptyBlock emptyBlock;
+    archive.ReadBlock(L"cameraSystem", emptyBlock);
+    archive.ReadBlock(L"selection", emptyBlock);
+    archive.ReadBlock(L"userInterface", emptyBlock);
+    archive.ReadBlock(L"hud", emptyBlock);
+    GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
+    if (pEvents != nullptr)
+    {
+        archive.ReadBlock(L"gameEventSystem", *pEvents);
+    }
+    else
+    {
+        archive.ReadBlock(L"gameEventSystem", emptyBlock);
+    }
+    GalaxyBlock galaxyBlock(galaxy);
+    archive.ReadBlock(L"galaxy", galaxyBlock);
+    if (archive.HasFailed())
+    {
+        EntityArchive::EndLoad();
+        return ReadResult::Failed;
+    }
+    EntityArchive::ResolveFixups(&galaxy);
+    EntityArchive::EndLoad();
+    if (!galaxy.GetPlayerSystem().ValidateLoadedPlayers())
+    {
+        LOG(L"GameSaveSystem: the saved players do not fit together: refused.\n");
+        return ReadResult::Failed;
+    }
+    if (!AreParentLinksConsistent(galaxy))
+    {
+        LOG(L"GameSaveSystem: a saved entity is listed by a parent it does not name: refused.\n");
+        return ReadResult::Failed;
+    }
+    if (pEvents != nullptr)
+    {
+        pEvents->ResolveLoadedEntities();
+    }
+    galaxy.RebuildDerivedState();
+    galaxy.RefreshPlayerOwnership();
+
+    // Read aside: a damaged stream must not leave the simulation's stream half replaced.
+    RandomStream randomStream;
+    archive.ReadBlock(L"randomStream", randomStream);
+    if (archive.HasFailed())
+    {
+        return ReadResult::Failed;
+    }
+    g_Core.GetDeterministicRandomStream() = randomStream;
+
+    int checkSum = -1;
+    archive.ReadInt(L"checkSum", checkSum);
+    ReadResult result = ReadResult::Loaded;
+    if (checkSum != galaxy.GetCheckSum(true))
+    {
+        m_pEnvironment->SaveEventSnapshot(L"InvalidChecksum", L"Load", galaxy);
+        Report::ErrorBox(
+            L"Error - the state of the game loaded in isn't the same as the state of the game saved out.\n");
+        result = ReadResult::CheckSumMismatch;
+    }
+    bool hasMostRecentGameStats = false;
+    archive.ReadBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
+    if (hasMostRecentGameStats)
+    {
+        m_pEnvironment->ReadStatistics(archive);
+    }
+    return archive.HasFailed() ? ReadResult::Failed : result;
+}
+
+bool GameSaveSystem::Load(GameSaveType::Enum saveType, const wchar_t* fileName, Galaxy& galaxy)
+{
+    const FilePath path = GetPath(saveType, fileName, false);
+    if (path.IsEmpty())
+    {
+        return false;
+    }
+    if (GameSaveType::IsRecorded(saveType))
+    {
+        return m_pRecordSystem != nullptr && m_pRecordSystem->StartPlayback(galaxy, path);
+    }
+    bool isLoaded = false;
+    FileArchiveSystem archives;
+    FileArchive* archive = archives.OpenForRead(path, true);
+    if (archive != nullptr)
+    {
+        // A checksum that differs has been reported; the loaded state stays in use.
+        isLoaded = ReadSaveBody(*archive, galaxy) != ReadResult::Failed;
+        if (isLoaded)
+        {
+            m_pEnvironment->SaveEventSnapshot(fileName, L"Load", galaxy);
+        }
+        archives.CloseArchive(archive);
+    }
+    if (!isLoaded)
+    {
+        LOG(L"GameSaveSystem: the saved game '%s' could not be loaded.\n", path.GetText());
+    }
+    ReadStatsFile(path);
+    // The first autosave period after a load is not written: the game was just saved.
+    m_IsAutoSaveSkipArmed = true;
+    return isLoaded;
+}
+
+bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fileName, GameSaveInfo& info) const
+{
+    const FilePath path = GetPath(saveType, fileName, false);
+    if (path.IsEmpty() || !FileSystem::DoesFileExist(path))
+    {
+        return false;
+    }
+    FileArchiveSystem archives;
+    FileArchive* archive = archives.OpenForRead(path, true);
+    if (archive == nullptr)
+    {
+        return false;
+    }
+    archive->ReadBlock(L"gameSaveInfo", info);
+    archives.CloseArchive(archive);
+    return info.isValid;
+}
+
+bool GameSaveSystem::ReadPlayerSetup(GameSaveType::Enum saveType, const wchar_t* fileName,
+                                     PlayerSetup& playerSetup) const
+{
+    const FilePath path = GetPath(saveType, fileName, false);
+    if (path.IsEmpty() || !FileSystem::DoesFileExist(path))
+    {
+        return false;
+    }
+    FileArchiveSystem archives;
+    FileArchive* archive = archives.OpenForRead(path, true);
+    if (archive == nullptr)
+    {
+        return false;
+    }
+    GameSaveInfo info;
+    archive->ReadBlock(L"gameSaveInfo", info);
+    bool isRead = false;
+    if (info.isValid)
+    {
+        // Read aside: a damaged file leaves the caller's setup as it was.
+        PlayerSetup read;
+        archive->ReadBlock(L"playerSetup", read);
+        isRead = !archive->HasFailed();
+        if (isRead)
+        {
+            playerSetup = read;
+        }
+    }
+    archives.CloseArchive(archive);
+    return isRead;
+}
+
+void GameSaveSystem::ListSavedGames(GameSaveType::Enum saveType, DynamicVector<FileSystem::FileInfo, 1>& saves) const
+{
+    saves.Clear();
+    if (!GameSaveType::IsValid(saveType))
+    {
+        return;
+    }
+    const FilePath folder = Directories::GetDirectoryPath(GameSaveType::GetDirectoryEntry(saveType));
+    if (folder.IsEmpty())
+    {
+        return;
+    }
+    FileSystem::FindFiles(&saves, folder, GameSaveType::GetExtension(saveType), true, FileSystem::PATH_STYLE_NAME,
+                          false);
+    // Newest first; files of one time keep the folder's name order.
+    std::stable_sort(saves.Begin(), saves.End(),
+                     [](const FileSystem::FileInfo& a, const FileSystem::FileInfo& b)
+                     { return a.GetLastWriteTime() > b.GetLastWriteTime(); });
+}
+
+bool GameSaveSystem::DoesSaveExist(GameSaveType::Enum saveType, const wchar_t* fileName) const
+{
+    const FilePath path = GetPath(saveType, fileName, false);
+    return !path.IsEmpty() && FileSystem::DoesFileExist(path);
+}
+
+bool GameSaveSystem::EraseSave(GameSaveType::Enum saveType, const wchar_t* fileName) const
+{
+    const FilePath path = GetPath(saveType, fileName, false);
+    if (path.IsEmpty())
+    {
+        return false;
+    }
+    if (!FileSystem::DeleteFile(path))
+    {
+        m_pEnvironment->ShowFileError(L"IDS_NOTIFY_FAILED_TO_ERASE_FILE", path);
+        return false;
+    }
+    const FilePath statsPath = GetStatsPath(path);
+    if (FileSystem::DoesFileExist(statsPath))
+    {
+        FileSystem::DeleteFile(statsPath);
+    }
+    return true;
+}
+
+void GameSaveSystem::CheckAutoSave(const Galaxy& galaxy)
+{
+    if (!GetSaveSettingBool(SettingIndex::IsAutoSaveOn, true) || galaxy.GetGalaxySetup().tutorialType != -1 ||
+        (m_pRecordSystem != nullptr && m_pRecordSystem->GetMode() == GameRecordMode::Playing))
+    {
+        return;
+    }
+    // A period of 0 seconds or less turns the autosave off.
+    const int seconds = GetSaveSettingInt(SettingIndex::AutoSaveTickFrequency, 150);
+    if (seconds <= 0)
+    {
+        return;
+    }
+    const int period = seconds * 100;
+    const int tick = g_TimeSystem.GetTick();
+    if (tick % period != 0)
+    {
+        return;
+    }
+    if (m_IsAutoSaveSkipArmed)
+    {
+        m_IsAutoSaveSkipArmed = false;
+        return;
+    }
+    String::Format(m_PendingAutoSaveName.GetStringBuffer(), L"AutoSave-%d", tick / period);
+    // The HUD's notice "IDS_NOTIFY_AUTOSAVING", the entity tree's refresh and the forced frame that
+    // shows them before the save stand here.
+    m_pEnvironment->PostHudNotice(m_PendingAutoSaveName);
+}
+
+void GameSaveSystem::WritePendingSave(const Galaxy& galaxy)
+{
+    if (m_PendingAutoSaveName.IsEmpty())
+    {
+        return;
+    }
+    const FixedString<MAX_FILENAME_SIZE> name = m_PendingAutoSaveName;
+    m_PendingAutoSaveName.Clear();
+    Save(GetSaveType(true), name, galaxy, false);
+}
+
+} // namespace Yarv

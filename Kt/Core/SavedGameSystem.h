@@ -1,0 +1,178 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/File/FilePath.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/String/FixedString.h"
+#include "Kt/Core/GameOptions.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class Archive;
+class Galaxy;
+class GameEventSystem;
+class GameRecordSystem;
+class PlayerSetup;
+
+// The eight kinds of saved game. The kind decides the per-user folder and the extension.
+namespace GameSaveType
+{
+enum Enum : int
+{
+    Invalid = -1,
+    SavedSinglePlayer = 0,
+    SavedMultiPlayer = 1,
+    AutoSavedSinglePlayer = 2,
+    AutoSavedMultiPlayer = 3,
+    RecordedSinglePlayer = 4,
+    RecordedMultiPlayer = 5,
+    AutoRecordedSinglePlayer = 6,
+    AutoRecordedMultiPlayer = 7,
+    Count = 8,
+};
+
+bool IsValid(Enum type);
+// Null, after a report, for a value that is no kind.
+const wchar_t* GetName(Enum type);
+Enum FromName(const wchar_t* name);
+bool IsRecorded(Enum type);
+// The bare folder name and the extension with its dot.
+const wchar_t* GetFolderName(Enum type);
+const wchar_t* GetExtension(Enum type);
+// The entry of the folder table.
+int GetDirectoryEntry(Enum type);
+} // namespace GameSaveType
+
+// The header of a save, read alone by the screens that list saves.
+class GameSaveInfo : public Archivable
+{
+public:
+    static constexpr int32_t VERSION_NUMBER = 22;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    bool isValid = false;
+    FixedString<256> browsePictureName;
+    int32_t playerCount = 0;
+    float gameTime = 0.0f;
+    GameOptions gameOptions;
+};
+
+// Writes the whole state of a running game into one archive file and reads it back into a fresh
+// galaxy; lists, inspects and erases saves; writes the autosave on its period. The same save body
+// opens every record and every checksum snapshot.
+//
+// A save is written only between ticks, so that what it holds is the state the next tick starts
+// from: "gameTick" is that next tick. A save file is written whole or not at all: the bytes go to a
+// temporary file beside it that takes its name only when everything reached the disk, and a failed
+// save says so.
+//
+// Names come from the user or from a peer: a name that is not a bare file name of 1 to 63
+// characters (no separators, "..", colons or control characters) is refused.
+class GameSaveSystem
+{
+public:
+    // What a save reads and tells of the game around it. The defaults stand for a single-player
+    // game without HUD, snapshots or statistics until those systems answer here.
+    class Environment
+    {
+    public:
+        virtual ~Environment() = default;
+        virtual bool IsClientConnected() const { return false; }
+        // Another instance of the program was running at start-up: its saves get " - copy".
+        virtual bool IsSecondInstance() const { return false; }
+        virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
+        virtual void PostHudNotice(const wchar_t* text) const {}
+        // A message window with a string id title and a string id text formatted with a path.
+        virtual void ShowFileError(const wchar_t* textId, const wchar_t* path) const {}
+        virtual void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const {}
+        // The game statistics, inside a save or in its ".stats" companion.
+        virtual void WriteStatistics(Archive& archive) const {}
+        virtual void ReadStatistics(Archive& archive) const {}
+    };
+
+    // File names are 1 to MAX_FILENAME_SIZE - 1 characters.
+    static constexpr int MAX_FILENAME_SIZE = 64;
+    static constexpr const wchar_t* VERSION_TEXT = L"Ostrel v1.01";
+    static constexpr const wchar_t* STATS_EXTENSION = L".stats";
+
+    GameSaveSystem();
+    ~GameSaveSystem();
+    GameSaveSystem(const GameSaveSystem&) = delete;
+    GameSaveSystem& operator=(const GameSaveSystem&) = delete;
+
+    // Not owned; null restores the defaults.
+    void SetEnvironment(const Environment* environment);
+    void SetRecordSystem(GameRecordSystem* recordSystem) { m_pRecordSystem = recordSystem; }
+
+    // A bare file name of 1 to 63 characters.
+    static bool IsValidSaveName(const wchar_t* fileName);
+    // The kind's folder, the name and the kind's extension; a program that found another instance
+    // of itself running writes under the name + " - copy". Empty for a kind or name refused.
+    FilePath GetPath(GameSaveType::Enum saveType, const wchar_t* fileName, bool isWriting) const;
+    static FilePath GetStatsPath(const wchar_t* savePath);
+
+    // True when the whole save reached its file. A recorded kind writes the record instead.
+    bool Save(GameSaveType::Enum saveType, const wchar_t* fileName, const Galaxy& galaxy, bool showNotice);
+    // Into a started, empty galaxy. A recorded kind starts its playback. False when the save could
+    // not be read whole; the galaxy then holds what was read and is to be shut down.
+    bool Load(GameSaveType::Enum saveType, const wchar_t* fileName, Galaxy& galaxy);
+
+    bool ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fileName, GameSaveInfo& info) const;
+    bool ReadPlayerSetup(GameSaveType::Enum saveType, const wchar_t* fileName, PlayerSetup& playerSetup) const;
+    // The files of the kind's folder with its extension, newest first.
+    void ListSavedGames(GameSaveType::Enum saveType, DynamicVector<FileSystem::FileInfo, 1>& saves) const;
+    bool DoesSaveExist(GameSaveType::Enum saveType, const wchar_t* fileName) const;
+    // Also removes the ".stats" companion; a failed erase leaves both.
+    bool EraseSave(GameSaveType::Enum saveType, const wchar_t* fileName) const;
+
+    GameSaveType::Enum GetSaveType(bool isAuto) const;
+    GameSaveType::Enum GetRecordType(bool isAuto) const;
+
+    bool IsArchivingLocalState() const { return m_IsArchivingLocalState; }
+    void SetArchivingLocalState(bool isArchiving) { m_IsArchivingLocalState = isArchiving; }
+
+    // Once per simulation tick. A due autosave is written when the tick is over (WritePendingSave),
+    // since a save holds the state between ticks.
+    void CheckAutoSave(const Galaxy& galaxy);
+    // After the tick's last step: the autosave that the tick asked for, if any.
+    void WritePendingSave(const Galaxy& galaxy);
+    void ArmAutoSaveSkip() { m_IsAutoSaveSkipArmed = true; }
+    bool IsAutoSaveSkipArmed() const { return m_IsAutoSaveSkipArmed; }
+
+    // The body of a save, in its order; also the start of a record and of a snapshot.
+    void WriteSaveBody(Archive& archive, const Galaxy& galaxy) const;
+    enum class ReadResult
+    {
+        Loaded,
+        // Read whole, but the galaxy's checksum is not the one saved with it.
+        CheckSumMismatch,
+        // An old version, or a damaged body: the galaxy holds what was read.
+        Failed,
+    };
+    ReadResult ReadSaveBody(Archive& archive, Galaxy& galaxy) const;
+    // The lobby's setup that the last body read was saved with. A loaded game keeps the setup its
+    // start command brought; a record, which has no lobby, plays with this one.
+    const PlayerSetup& GetReadPlayerSetup() const { return *m_pReadPlayerSetup; }
+
+private:
+    void BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const;
+    bool WriteSaveFile(const wchar_t* path, const Galaxy& galaxy) const;
+    void WriteStatsFile(const wchar_t* savePath) const;
+    void ReadStatsFile(const wchar_t* savePath) const;
+
+    const Environment* m_pEnvironment;
+    Environment m_DefaultEnvironment;
+    GameRecordSystem* m_pRecordSystem = nullptr;
+    bool m_IsAutoSaveSkipArmed = true;
+    bool m_IsArchivingLocalState = true;
+    FixedString<MAX_FILENAME_SIZE> m_PendingAutoSaveName;
+    PlayerSetup* m_pReadPlayerSetup;
+};
+
+} // namespace Yarv

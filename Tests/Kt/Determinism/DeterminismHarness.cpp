@@ -1,0 +1,197 @@
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/PlayerChangeResourceCommand.h"
+#include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/RecordSystem.h"
+#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+
+namespace Yarv::Determinism
+{
+
+namespace
+{
+
+const wchar_t* const PLAYER_DEFINITIONS[] = {L"Player_Halden", L"Player_Sorr"};
+const wchar_t* const BODY_DEFINITIONS[] = {L"Star_Yellow",    L"Planet_Barren", L"Planet_Desert",  L"Star_Red",
+                                           L"Planet_Ferrous", L"Star_Blue",     L"Planet_GasGiant"};
+
+// Every 50 ticks, at an offset that keeps the commands' clumps clear of the ticks a harness test
+// saves at (multiples of 50): a save holds no clump still to execute.
+constexpr int COMMAND_PERIOD = 50;
+constexpr int COMMAND_OFFSET = 10;
+
+} // namespace
+
+Harness::Harness(const Options& options) : m_Options(options)
+{
+    Settings::Setup();
+    Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
+    Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+    Settings::SetBool(SettingIndex::IsAutoRecordOn, false);
+    Settings::SetBool(SettingIndex::IsAutoSaveOn, false);
+    Settings::SetInt(SettingIndex::SavedGameFileFormat, options.archiveKind);
+    Settings::SetInt(SettingIndex::RecordedGameFileFormat, options.archiveKind);
+    DataFileSystem& data = g_Core.GetDataFileSystem();
+    data.Clear();
+    data.Setup();
+}
+
+Harness::~Harness()
+{
+    StopGame();
+    g_Core.GetDataFileSystem().Clear();
+    Settings::SetDefaults(Settings::GROUP_ALL);
+    Settings::Shutdown();
+    g_TimeSystem.SetGameTime(0, 0.0);
+}
+
+void Harness::StartGame()
+{
+    StopGame();
+    m_pGame = std::make_unique<Game>();
+    m_pGame->Setup();
+    m_pGame->CreateGame();
+    if (m_pSaveEnvironment != nullptr)
+    {
+        m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
+    }
+    // The lobby's seats, as the start command brings them: a human and a computer player.
+    PlayerSetup& setup = m_pGame->GetPlayerSetup();
+    setup.type = PlayerSetupType::SinglePlayerSkirmish;
+    setup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+    setup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
+}
+
+void Harness::StopGame()
+{
+    if (m_pGame == nullptr)
+    {
+        return;
+    }
+    if (m_pGame->IsGameCreated())
+    {
+        m_pGame->ReleaseGame(false);
+    }
+    m_pGame->Shutdown();
+    m_pGame.reset();
+}
+
+void Harness::SetUpGalaxy(Game& game)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    players.SetPlayerSetup(game.GetPlayerSetup());
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        players.CreateNormalPlayer(i, EntityDefName(PLAYER_DEFINITIONS[i % 2]));
+    }
+    players.BuildAllPlayersArray();
+    players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
+    for (const wchar_t* definition : BODY_DEFINITIONS)
+    {
+        galaxy.CreateEntity(EntityDefName(definition));
+    }
+    galaxy.FlushCreatedEntities();
+    // The record of the game starts from the galaxy as built here, not from the empty one that
+    // the start found.
+    GameRecordSystem& records = game.GetRecordSystem();
+    records.Stop(galaxy);
+    records.StartRecord(galaxy);
+}
+
+void Harness::SendScriptedCommands(Game& game, int tick)
+{
+    if (tick % COMMAND_PERIOD != COMMAND_OFFSET)
+    {
+        return;
+    }
+    PlayerChangeResourceCommand command;
+    command.playerIndex = (tick / COMMAND_PERIOD) % 2;
+    command.deltaResource = Price(1.5f * static_cast<float>(tick), 0.25f * static_cast<float>(tick), 3.0f);
+    game.GetCommandSystem().SendCommand(command);
+}
+
+CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
+{
+    CheckSums checkSums;
+    checkSums.reserve(count > 0 ? count : 0);
+    Game& game = *m_pGame;
+    for (int i = 0; i < count; ++i)
+    {
+        const int tick = g_TimeSystem.GetTick();
+        if (tick == saveTick && saveName != nullptr)
+        {
+            game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
+        }
+        SendScriptedCommands(game, tick);
+        game.UpdateSimulation();
+        checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
+    }
+    if (g_TimeSystem.GetTick() == saveTick && saveName != nullptr)
+    {
+        game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
+    }
+    return checkSums;
+}
+
+CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveName, const wchar_t* recordName)
+{
+    StartGame();
+    m_pGame->StartSimulation(m_Options.seed);
+    SetUpGalaxy(*m_pGame);
+    CheckSums checkSums = RunTicks(tickCount, saveTick, saveName);
+    if (recordName != nullptr)
+    {
+        m_pGame->GetSaveSystem().Save(GameSaveType::RecordedSinglePlayer, recordName, m_pGame->GetGalaxy(), false);
+    }
+    StopGame();
+    return checkSums;
+}
+
+CheckSums Harness::ContinueSavedGame(const wchar_t* saveName, int endTick)
+{
+    StartGame();
+    if (!m_pGame->StartSimulationFromSave(GameSaveType::SavedSinglePlayer, saveName))
+    {
+        StopGame();
+        return {};
+    }
+    CheckSums checkSums = RunTicks(endTick - g_TimeSystem.GetTick(), -1, nullptr);
+    StopGame();
+    return checkSums;
+}
+
+CheckSums Harness::PlayBackRecord(const wchar_t* recordName, int& mismatches)
+{
+    StartGame();
+    const bool isPlayable = m_pGame->StartSimulationFromSave(GameSaveType::RecordedSinglePlayer, recordName);
+    CheckSums checkSums;
+    GameRecordSystem& records = m_pGame->GetRecordSystem();
+    if (isPlayable)
+    {
+        checkSums.reserve(records.GetRecordedTickCount());
+        while (records.CanPlaybackAdvance())
+        {
+            m_pGame->UpdateSimulation();
+            checkSums.push_back(m_pGame->GetCheckSumSystem().GetCachedCheckSum());
+        }
+    }
+    mismatches = records.GetPlaybackMismatchCount();
+    StopGame();
+    return checkSums;
+}
+
+} // namespace Yarv::Determinism

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Kt/Core/SavedGameSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+
+class Game;
+
+namespace Determinism
+{
+
+// The per-tick checksums of a run: entry i is the checksum cached in the run's i-th tick.
+using CheckSums = std::vector<int32_t>;
+
+// Runs whole games the way the program runs them (the game's own tick, commands through the command
+// system, saves and records through their files) with the full galaxy checksum on every tick, so
+// that two runs can be compared tick by tick. Whatever the simulation comes to hold, these runs
+// cover it: a field left out of a save, a draw from the wrong random stream or a dependence on
+// addresses shows as a difference.
+//
+// The harness sets the settings up for its runs and puts them back to their defaults afterwards.
+// Files go to the per-user folders of the running program (a scratch folder under test).
+class Harness
+{
+public:
+    struct Options
+    {
+        int seed = 4711;
+        // Save form: 0 text, 1 binary.
+        int archiveKind = 0;
+    };
+
+    explicit Harness(const Options& options);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // A new game of tickCount ticks. With saveTick >= 0 the game is also saved under saveName when
+    // saveTick ticks have run; with a record name, the game's record is written under it at the end.
+    CheckSums RunNewGame(int tickCount, int saveTick = -1, const wchar_t* saveName = nullptr,
+                         const wchar_t* recordName = nullptr);
+    // The saved game loaded into a fresh game and run on until tick endTick: the checksums of the
+    // ticks from the save's tick on. Empty when the save did not load.
+    CheckSums ContinueSavedGame(const wchar_t* saveName, int endTick);
+    // The record played back in a fresh game until its ticks are used up; mismatches counts the
+    // ticks whose checksum differed from the recorded one. Empty when the record was refused.
+    CheckSums PlayBackRecord(const wchar_t* recordName, int& mismatches);
+
+    // What the games' save systems tell and ask of the game around them, in place of the game's
+    // own (a test that stops the writer); null puts the game's own back.
+    void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
+
+    // The galaxy of a new game. Until the galaxy generator builds the galaxy of the game setup,
+    // the shipped data is placed here directly: ten players, a few stars and planets.
+    static void SetUpGalaxy(Game& game);
+
+    // The commands the harness's games are given: the same ones at the same ticks in every run.
+    static void SendScriptedCommands(Game& game, int tick);
+
+private:
+    void StartGame();
+    void StopGame();
+    CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
+
+    Options m_Options;
+    const GameSaveSystem::Environment* m_pSaveEnvironment = nullptr;
+    std::unique_ptr<Game> m_pGame;
+};
+
+} // namespace Determinism
+} // namespace Yarv

@@ -1,0 +1,190 @@
+#include "Engine/Platform/Os.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+
+namespace
+{
+
+constexpr int STAR_ROWS = 10;
+constexpr int STAR_COUNT = STAR_ROWS * STAR_ROWS;
+constexpr int PLANETS_PER_STAR = 10;
+
+// A galaxy as large as the largest maps: 100 stars in a 10 by 10 grid of star lanes, each with ten
+// planets in a chain from the star. Every well is explored and open.
+class GridWorld : public PathFinder::World
+{
+public:
+    void GetPhaseLaneNeighbours(const Entity& well, std::vector<Entity*>& out) const override
+    {
+        for (Entity* pOther : lanes[static_cast<size_t>(well.GetEntityID())])
+        {
+            out.push_back(pOther);
+        }
+    }
+    Entity* GetTravelledWormholeEnd(const Entity&, const Entity&) const override { return nullptr; }
+    void GetPhaseGateNeighbours(const Entity&, const Entity&, std::vector<Entity*>&) const override {}
+    int GetConnectionType(const Entity& from, const Entity& to) const override
+    {
+        for (const Entity* pOther : lanes[static_cast<size_t>(from.GetEntityID())])
+        {
+            if (pOther == &to)
+            {
+                return 0;
+            }
+        }
+        return -1;
+    }
+    float GetDistance(const Entity& from, const Entity& to) const override
+    {
+        const float dx = x[static_cast<size_t>(from.GetEntityID())] - x[static_cast<size_t>(to.GetEntityID())];
+        const float dy = y[static_cast<size_t>(from.GetEntityID())] - y[static_cast<size_t>(to.GetEntityID())];
+        return dx * dx + dy * dy > 0.0f ? std::abs(dx) + std::abs(dy) : 0.0f;
+    }
+    float GetHyperspaceExitRadius(const Entity&) const override { return 5.0f; }
+    bool IsStar(const Entity& well) const override { return isStar[static_cast<size_t>(well.GetEntityID())]; }
+    bool IsExplored(const Entity&, const Entity&) const override { return true; }
+    bool HasStarTravelResearch(const Entity&) const override { return true; }
+    bool IsKnownEnemyHeldWithForces(const Entity&, const Entity&) const override { return false; }
+    bool IsAssemblyRetreatWell(const Entity&, const Entity&) const override { return false; }
+    bool HasTradePort(const Entity&, const Entity&) const override { return true; }
+    bool IsPirateOrRebel(const Entity&) const override { return false; }
+    PathFinder::Speeds GetSpeeds(const Entity&, const Entity*) const override
+    {
+        return PathFinder::Speeds{100.0f, 2000.0f, 1000.0f, 1500.0f};
+    }
+    Entity* GetOrbitBody(const Entity&) const override { return nullptr; }
+    Entity* GetOwnerPlayer(const Entity&) const override { return nullptr; }
+    bool CanMove(const Entity&) const override { return true; }
+    bool CanJumpBetweenWells(const Entity&) const override { return true; }
+    int GetEntityIDLimit() const override { return static_cast<int>(lanes.size()); }
+
+    std::vector<std::vector<Entity*>> lanes;
+    std::vector<float> x;
+    std::vector<float> y;
+    std::vector<bool> isStar;
+};
+
+// Requests as the simulation makes them: each tick, ships of the ten players ask for routes from
+// a few wells where they gather to wells across the map, many of them the same.
+void BM_PathFinderSearches(benchmark::State& state)
+{
+    char folderTemplate[] = "/tmp/calvorin-path-bench-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(folderTemplate);
+    const std::string user = (folder / "user").string();
+    Platform::SetLocalAppDataFolderOverride(std::wstring(user.begin(), user.end()).c_str());
+    {
+        Determinism::Harness harness({});
+        Game game;
+        game.Setup();
+        game.CreateGame();
+        game.StartSimulation(1);
+        Determinism::Harness::SetUpGalaxy(game);
+        Galaxy& galaxy = game.GetGalaxy();
+        GridWorld world;
+        std::vector<Entity*> wells;
+        for (int star = 0; star < STAR_COUNT; ++star)
+        {
+            for (int i = 0; i <= PLANETS_PER_STAR; ++i)
+            {
+                wells.push_back(galaxy.CreateEntity(EntityDefName(i == 0 ? L"Star_Yellow" : L"Planet_Barren")));
+            }
+        }
+        galaxy.FlushCreatedEntities();
+        const size_t size = static_cast<size_t>(galaxy.GetNextEntityID());
+        world.lanes.resize(size);
+        world.x.resize(size);
+        world.y.resize(size);
+        world.isStar.resize(size);
+        auto join = [&](Entity* a, Entity* b)
+        {
+            world.lanes[static_cast<size_t>(a->GetEntityID())].push_back(b);
+            world.lanes[static_cast<size_t>(b->GetEntityID())].push_back(a);
+        };
+        for (int star = 0; star < STAR_COUNT; ++star)
+        {
+            Entity* pStar = wells[static_cast<size_t>(star * (PLANETS_PER_STAR + 1))];
+            const size_t id = static_cast<size_t>(pStar->GetEntityID());
+            world.isStar[id] = true;
+            world.x[id] = static_cast<float>(star % STAR_ROWS) * 10000.0f;
+            world.y[id] = static_cast<float>(star / STAR_ROWS) * 10000.0f;
+            if (star % STAR_ROWS != STAR_ROWS - 1)
+            {
+                join(pStar, wells[static_cast<size_t>((star + 1) * (PLANETS_PER_STAR + 1))]);
+            }
+            if (star + STAR_ROWS < STAR_COUNT)
+            {
+                join(pStar, wells[static_cast<size_t>((star + STAR_ROWS) * (PLANETS_PER_STAR + 1))]);
+            }
+            Entity* pPrevious = pStar;
+            for (int i = 1; i <= PLANETS_PER_STAR; ++i)
+            {
+                Entity* pPlanet = wells[static_cast<size_t>(star * (PLANETS_PER_STAR + 1) + i)];
+                const size_t planetID = static_cast<size_t>(pPlanet->GetEntityID());
+                world.x[planetID] = world.x[id] + static_cast<float>(i) * 300.0f;
+                world.y[planetID] = world.y[id] + static_cast<float>(i % 3) * 300.0f;
+                join(pPrevious, pPlanet);
+                pPrevious = pPlanet;
+            }
+        }
+        PathFinder pathFinder(world);
+        pathFinder.PrepareForGame(static_cast<int>(wells.size()));
+        const Entity* pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(0);
+        uint32_t random = 12345;
+        auto next = [&random](uint32_t range)
+        {
+            random = random * 1664525u + 1013904223u;
+            return (random >> 8) % range;
+        };
+        std::vector<Entity*> route;
+        int tick = 0;
+        int64_t requests = 0;
+        for (auto _ : state)
+        {
+            ++tick;
+            g_TimeSystem.SetGameTime(tick, tick * 0.01);
+            pathFinder.BeginGalaxyUpdate();
+            for (int i = 0; i < 200; ++i)
+            {
+                PathFinder::Params params;
+                params.srcOrbitBody = wells[next(20) * 37 % wells.size()];
+                params.dstOrbitBody = wells[next(40) * 29 % wells.size()];
+                params.pathPlayer = pPlayer;
+                benchmark::DoNotOptimize(pathFinder.FindPath(&route, params));
+                ++requests;
+            }
+            pathFinder.EndGalaxyUpdate();
+        }
+        state.counters["searches"] =
+            benchmark::Counter(static_cast<double>(pathFinder.GetSearchCount()), benchmark::Counter::kIsRate);
+        state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
+        state.counters["cacheHitRate"] =
+            static_cast<double>(pathFinder.GetCacheHitCount()) / static_cast<double>(requests > 0 ? requests : 1);
+        game.ReleaseGame(false);
+        game.Shutdown();
+    }
+    g_TimeSystem.SetGameTime(0, 0.0);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_PathFinderSearches)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace Yarv
