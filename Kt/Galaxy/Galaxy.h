@@ -14,6 +14,7 @@ namespace Yarv
 class Entity;
 class EntityDefName;
 class EntityPool;
+class GalaxyGeneratorRecord;
 class GalaxySetup;
 class PlayerSystem;
 class Game;
@@ -96,6 +97,10 @@ public:
     GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
     const GalaxySetup& GetGalaxySetup() const { return *m_pGalaxySetup; }
 
+    // What generation decided for the bodies and their scenery; emptied when the galaxy shuts down.
+    GalaxyGeneratorRecord& GetGeneratorRecord() { return *m_pGeneratorRecord; }
+    const GalaxyGeneratorRecord& GetGeneratorRecord() const { return *m_pGeneratorRecord; }
+
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
@@ -124,6 +129,7 @@ private:
     int32_t m_UpdatePeriods[UPDATE_PERIOD_COUNT];
     PlayerSystem* m_pPlayerSystem;
     GalaxySetup* m_pGalaxySetup;
+    GalaxyGeneratorRecord* m_pGeneratorRecord;
 };
 
 } // namespace Yarv
