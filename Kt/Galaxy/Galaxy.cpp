@@ -8,6 +8,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
@@ -157,11 +158,16 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
 
 void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
 
-void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool)
+void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool isReleased)
 {
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+    // A released entity leaves its parent last, so that no parent keeps it after it is destroyed.
+    if (system == GalaxySystem::PARENT && isReleased && entity.GetIChildPtr() != nullptr)
+    {
+        entity.GetIChildPtr()->SetParent(nullptr);
     }
 }
 

@@ -1,16 +1,60 @@
 #pragma once
 
+#include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
 
-// The parent part of an entity. For now it knows only its owner; its state and operations come
-// with the parent behaviour.
+class Archive;
+
+// The parent end of the entity tree. Every living child is in m_children and in the kind lists it
+// belongs to (a child may be in several); a child that was dead when it joined waits in the dead
+// children until it is released. Children join and leave only through IChild::SetParent.
 class IParent : public EntityInterface
 {
 public:
     explicit IParent(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    const EntityList& GetChildren() const { return m_Children; }
+    const EntityList& GetPlanets() const { return m_Planets; }
+    const EntityList& GetCapitalShips() const { return m_CapitalShips; }
+    const EntityList& GetStarBases() const { return m_StarBases; }
+    const EntityList& GetCapitalShipsAndFrigatesAndStarBases() const { return m_CapitalShipsAndFrigatesAndStarBases; }
+    const EntityList& GetSensorShips() const { return m_SensorShips; }
+    const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids; }
+    const EntityList& GetDeadChildren() const { return m_DeadChildren; }
+    // The planet modules of a planet; an empty list for any other parent.
+    const EntityList& GetPlanetModules() const;
+
+    // Depth first, each child before its own children; the dead after the living at each level.
+    void CollectDescendants(EntityList& out, bool includeDead) const;
+    // The same, except that children that are gravity wells are skipped with everything below them.
+    void CollectDescendantsOutsideWells(EntityList& out, bool includeDead) const;
+
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const;
+
+protected:
+    // Children still attached are detached first.
+    virtual ~IParent();
+
+private:
+    friend class IChild;
+
+    void AddChild(Entity* pChild);
+    void RemoveChild(Entity* pChild);
+
+    EntityList m_Children;
+    EntityList m_Planets;
+    EntityList m_CapitalShips;
+    EntityList m_StarBases;
+    EntityList m_CapitalShipsAndFrigatesAndStarBases;
+    EntityList m_SensorShips;
+    EntityList m_ResourceAsteroids;
+    EntityList m_DeadChildren;
 };
 
 } // namespace Yarv

@@ -5,12 +5,19 @@
 namespace Yarv
 {
 
-// The spatial modification part of an entity. For now it knows only its owner; its state and operations come
-// with the spatial modification behaviour.
+class GalaxyBasis;
+
+// How the galaxy generator and movement place an entity: the type stores the basis its ISpatial
+// answers. The base stores nothing.
 class ISpatialModification : public EntityInterface
 {
 public:
     explicit ISpatialModification(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    virtual void SetSpatialBasis(const GalaxyBasis& basis) {}
+
+protected:
+    virtual ~ISpatialModification() = default;
 };
 
 } // namespace Yarv

@@ -1,16 +1,67 @@
 #pragma once
 
+#include "Engine/Archive/ArchiveFields.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Render/Color.h"
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
 {
 
-// The star part of an entity. For now it knows only its owner; its state and operations come
-// with the star behaviour.
+class Archive;
+class RandomStream;
+
+// The look of a star and of the skybox around its system, read from its definition file.
+class IStarDefinition : public FieldsArchivable<IStarDefinition>
+{
+public:
+    static constexpr int MAX_SKYBOX_MESH_NAMES = 10;
+    using MeshName = FixedString<256>;
+
+    void Fields(ArchiveFields& fields);
+
+    Color coronaStartColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    Color coronaEndColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    float coronaStartColorDistance = 0.0f;
+    float coronaEndColorDistance = 0.0f;
+    FixedString<256> farIcon;
+    FixedVector<MeshName, MAX_SKYBOX_MESH_NAMES> coloredSkyboxMeshNames;
+    FixedVector<MeshName, MAX_SKYBOX_MESH_NAMES> deepSpaceSkyboxMeshNames;
+    FixedString<256> iconTextureName;
+};
+
+// What makes a gravity well a star: the skybox around its system and the extent of its planets.
 class IStar : public EntityInterface
 {
 public:
-    explicit IStar(Entity* pOwner) : EntityInterface(pOwner) {}
+    IStar(Entity* pOwner, const IStarDefinition& def) : EntityInterface(pOwner), m_pDef(&def) {}
+
+    const IStarDefinition& GetStarDef() const { return *m_pDef; }
+
+    // Picks the skybox among the kinds the settings allow. With the simulation flag the pick comes
+    // from the simulation stream, which then takes exactly one draw whatever the settings leave, so
+    // machines with different settings stay in step; without it from the given local stream.
+    void ChooseSkybox(bool isSimulationRandom, RandomStream& localStream);
+
+    const FixedString<256>& GetSkyboxMeshName() const { return m_SkyboxMeshName; }
+    const FixedString<256>& GetSkyboxMeshNameForProperties() const { return m_SkyboxMeshNameForProperties; }
+    float GetPlanetExtentsRadius() const { return m_PlanetExtentsRadius; }
+    void SetPlanetExtentsRadius(float radius) { m_PlanetExtentsRadius = radius; }
+
+    void Read(Archive& archive);
+    void Write(Archive& archive) const;
+
+    static bool IsStar(const Entity* pEntity);
+
+protected:
+    virtual ~IStar() = default;
+
+private:
+    const IStarDefinition* m_pDef;
+    FixedString<256> m_SkyboxMeshName;
+    FixedString<256> m_SkyboxMeshNameForProperties;
+    float m_PlanetExtentsRadius = -1.0f;
 };
 
 } // namespace Yarv

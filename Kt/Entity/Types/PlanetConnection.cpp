@@ -17,13 +17,19 @@ PlanetConnection::PlanetConnection(const PlanetConnectionDef& def)
 
 PlanetConnection::~PlanetConnection() = default;
 
-void PlanetConnection::Load(Archive& archive) {}
+void PlanetConnection::Load(Archive& archive)
+{
+    IPlanetConnection::Load(archive);
+}
 
-void PlanetConnection::Save(Archive& archive) const {}
+void PlanetConnection::Save(Archive& archive) const
+{
+    IPlanetConnection::Save(archive);
+}
 
 uint32_t PlanetConnection::GetCheckSum() const
 {
-    return 0;
+    return IPlanetConnection::GetCheckSum().GetBits();
 }
 
 void PlanetConnection::PrintCheckSum(File& file) const {}

@@ -16,8 +16,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
-// The planet connection entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// A phase lane or wormhole between two gravity wells. It has no position, mesh or owner: it exists
+// to carry its connection, which is all it saves and sums. It writes no sync-log line.
 class PlanetConnection : public Entity, public IArchive, public ICheckSum, public IPlanetConnection
 {
 public:

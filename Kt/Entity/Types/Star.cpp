@@ -6,29 +6,72 @@
 namespace Yarv
 {
 
-void StarDef::Load(Archive& archive) {}
+void StarDef::Load(Archive& archive)
+{
+    // The ability list and the HUD and user-interface blocks are read between the star block and
+    // the well block once those interfaces keep definitions.
+    starDef.Load(archive);
+    orbitBodyDef.Load(archive);
+    archive.ReadString(L"mainViewIcon", mainViewIcon.GetText(), 256);
+    archive.ReadString(L"picture", picture.GetText(), 256);
+    archive.ReadString(L"MeshName", meshName.GetText(), 256);
+    archive.ReadFloat(L"MaxMeshVisibilityDistanceToCamera", maxMeshVisibilityDistanceToCamera);
+    renderDef.Load(archive);
+}
 
-void StarDef::Save(Archive& archive) const {}
+void StarDef::Save(Archive& archive) const
+{
+    starDef.Save(archive);
+    orbitBodyDef.Save(archive);
+    archive.WriteString(L"mainViewIcon", mainViewIcon.GetText(), 256);
+    archive.WriteString(L"picture", picture.GetText(), 256);
+    archive.WriteString(L"MeshName", meshName.GetText(), 256);
+    archive.WriteFloat(L"MaxMeshVisibilityDistanceToCamera", maxMeshVisibilityDistanceToCamera);
+    renderDef.Save(archive);
+}
 
 Star::Star(const StarDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
-      IName(this), IOrbitBody(this), IParent(this), IPing(this), IPipCloudContainer(this), IRender(this),
-      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IStar(this), IUserInterface(this)
+      IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this), IPipCloudContainer(this),
+      IRender(this, def.renderDef, StarDef::TICKS_PER_BASIS_SAMPLE), IShipBuilder(this), ISpatial(this),
+      ISpatialModification(this), IStar(this, def.starDef), IUserInterface(this)
 {
+    // The mesh named by the definition is made here, with the buff container's effect points and
+    // the flair effects, once the star is drawn.
 }
 
 Star::~Star() = default;
 
-void Star::Load(Archive& archive) {}
+// The ability and buff containers, the empire-window entry, the game events, the name and the ship
+// builder take their places in this order once they keep state.
+void Star::Load(Archive& archive)
+{
+    archive.ReadBlock(L"Basis", m_Basis);
+    IChild::Load(archive);
+    IOrbitBody::Load(archive);
+    IParent::Load(archive);
+    IStar::Read(archive);
+}
 
-void Star::Save(Archive& archive) const {}
+void Star::Save(Archive& archive) const
+{
+    archive.WriteBlock(L"Basis", m_Basis);
+    IChild::Save(archive);
+    IOrbitBody::Save(archive);
+    IParent::Save(archive);
+    IStar::Write(archive);
+}
 
 uint32_t Star::GetCheckSum() const
 {
-    return 0;
+    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IOrbitBody::GetCheckSum() + IParent::GetCheckSum();
+    return sum.GetBits();
 }
 
-void Star::PrintCheckSum(File& file) const {}
+void Star::PrintCheckSum(File& file) const
+{
+    file.Printf(L"Star:%d\n", static_cast<int>(GetCheckSum()));
+}
 
 } // namespace Yarv

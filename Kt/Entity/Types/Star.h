@@ -24,6 +24,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -31,12 +32,23 @@ namespace Yarv
 class StarDef : public EntityDef
 {
 public:
+    // The period of the star's render samples: stars hardly move.
+    static constexpr int TICKS_PER_BASIS_SAMPLE = 50;
+
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IStarDefinition starDef;
+    IOrbitBodyDefinition orbitBodyDef;
+    FixedString<256> mainViewIcon;
+    FixedString<256> picture;
+    FixedString<256> meshName;
+    float maxMeshVisibilityDistanceToCamera = -1.0f;
+    IRenderDefinition renderDef;
 };
 
-// The star entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// A star: the gravity well at the centre of a star system that is not a planet. Nobody owns it; it
+// holds its planets as children.
 class Star : public Entity,
              public IAbilityContainer,
              public IArchive,
@@ -110,6 +122,10 @@ public:
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
 
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+
     // IArchive
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -117,6 +133,9 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+private:
+    GalaxyBasis m_Basis;
 };
 
 } // namespace Yarv

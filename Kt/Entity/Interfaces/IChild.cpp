@@ -1,0 +1,146 @@
+#include "Kt/Entity/Interfaces/IChild.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+bool IsOfKind(const Entity& entity, IChild::AncestorKind kind)
+{
+    switch (kind)
+    {
+        case IChild::AncestorKind::Star:
+            return entity.GetIStarPtr() != nullptr;
+        case IChild::AncestorKind::Planet:
+            return entity.GetIPlanetPtr() != nullptr;
+        case IChild::AncestorKind::OrbitBody:
+            return entity.GetIOrbitBodyPtr() != nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+void IChild::SetParent(Entity* pNewParent)
+{
+    if (pNewParent == m_pParent)
+    {
+        return;
+    }
+    Entity* const pChild = GetOwner();
+    if (m_pParent != nullptr)
+    {
+        IParent* const pOldParent = m_pParent->GetIParentPtr();
+        if (pOldParent != nullptr)
+        {
+            pOldParent->RemoveChild(pChild);
+        }
+        m_pParent = nullptr;
+    }
+    if (pNewParent != nullptr)
+    {
+        IParent* const pParent = pNewParent->GetIParentPtr();
+        ASSERT(pParent != NULL);
+        if (pParent != nullptr)
+        {
+            pParent->AddChild(pChild);
+        }
+    }
+}
+
+void IChild::ApplyParentChange(int mode)
+{
+    if (mode == PARENT_CHANGE_READD)
+    {
+        Entity* const pParent = m_pParent;
+        if (pParent == nullptr || pParent->GetIParentPtr() == nullptr)
+        {
+            return;
+        }
+        pParent->GetIParentPtr()->RemoveChild(GetOwner());
+        pParent->GetIParentPtr()->AddChild(GetOwner());
+    }
+    else if (mode == PARENT_CHANGE_DETACH)
+    {
+        SetParent(nullptr);
+        ASSERT(m_pParent == NULL);
+    }
+    else
+    {
+        ASSERT_TEXT(false, L"unknown parent change mode");
+    }
+}
+
+Entity* IChild::FindAncestor(AncestorKind kind, bool includeSelf) const
+{
+    if (includeSelf && IsOfKind(*GetOwner(), kind))
+    {
+        return GetOwner();
+    }
+    // The tree is shallow (star, planet, well children, their squads); the walk is bounded all the
+    // same, so that a cycle a damaged save could make cannot hang the simulation.
+    Entity* pEntity = m_pParent;
+    for (int depth = 0; pEntity != nullptr && depth < 64; ++depth)
+    {
+        if (IsOfKind(*pEntity, kind))
+        {
+            return pEntity;
+        }
+        const IChild* const pChild = pEntity->GetIChildPtr();
+        pEntity = pChild != nullptr ? pChild->m_pParent : nullptr;
+    }
+    return nullptr;
+}
+
+Entity* IChild::GetStar() const
+{
+    // An entity travelling between systems outside the tree is judged by the first segment of its
+    // move; the move interface answers that once movement keeps its segments here.
+    return FindAncestor(AncestorKind::Star, true);
+}
+
+Entity* IChild::GetBestOrbitBody() const
+{
+    // The hyperspace destination, a forced-jump order's target and a parentless squad's owner come
+    // first once hyperspace, orders and squads answer them here.
+    return GetOrbitBody();
+}
+
+Entity* IChild::GetEntityParent(const Entity* pEntity)
+{
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    return pChild != nullptr ? pChild->GetParent() : nullptr;
+}
+
+Entity* IChild::GetEntityStar(const Entity* pEntity)
+{
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    return pChild != nullptr ? pChild->GetStar() : nullptr;
+}
+
+Entity* IChild::GetEntityOrbitBody(const Entity* pEntity)
+{
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    return pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
+}
+
+void IChild::Load(Archive& archive)
+{
+    ArchivableEntityPtr parent(&m_pParent);
+    archive.ReadSingleLine(L"parent", parent);
+}
+
+void IChild::Save(Archive& archive) const
+{
+    const ArchivableEntityPtr parent(&m_pParent);
+    archive.WriteSingleLine(L"parent", parent);
+}
+
+} // namespace Yarv

@@ -1,0 +1,103 @@
+#include "Kt/Entity/Interfaces/IStar.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveArray.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Entity.h"
+
+namespace Yarv
+{
+
+void IStarDefinition::Fields(ArchiveFields& fields)
+{
+    Archive& archive = fields.GetArchive();
+    if (fields.IsWriting())
+    {
+        archive.WriteColor(L"coronaStartColor", coronaStartColor);
+        archive.WriteColor(L"coronaEndColor", coronaEndColor);
+    }
+    else
+    {
+        archive.ReadColor(L"coronaStartColor", coronaStartColor);
+        archive.ReadColor(L"coronaEndColor", coronaEndColor);
+    }
+    fields.Float(L"coronaStartColorDistance", coronaStartColorDistance);
+    fields.Float(L"coronaEndColorDistance", coronaEndColorDistance);
+    fields.Text(L"farIcon", farIcon);
+    if (fields.IsWriting())
+    {
+        ArchiveArray::Write(archive, L"coloredSkyboxMeshNameCount", L"meshName", coloredSkyboxMeshNames);
+        ArchiveArray::Write(archive, L"deepSpaceSkyboxMeshNameCount", L"meshName", deepSpaceSkyboxMeshNames);
+    }
+    else
+    {
+        ArchiveArray::Read(archive, L"coloredSkyboxMeshNameCount", L"meshName", coloredSkyboxMeshNames);
+        ArchiveArray::Read(archive, L"deepSpaceSkyboxMeshNameCount", L"meshName", deepSpaceSkyboxMeshNames);
+    }
+    fields.Text(L"iconTextureName", iconTextureName);
+}
+
+void IStar::ChooseSkybox(bool isSimulationRandom, RandomStream& localStream)
+{
+    FixedVector<const IStarDefinition::MeshName*, 2 * IStarDefinition::MAX_SKYBOX_MESH_NAMES> candidates;
+    const bool isColored = Settings::IsSetup() && Settings::GetBool(SettingIndex::UseColoredSkybox);
+    const bool isDeepSpace = Settings::IsSetup() && Settings::GetBool(SettingIndex::UseDeepSpaceSkybox);
+    if (isColored)
+    {
+        for (int i = 0; i < m_pDef->coloredSkyboxMeshNames.Size(); ++i)
+        {
+            candidates.PushBack(&m_pDef->coloredSkyboxMeshNames[i]);
+        }
+    }
+    if (isDeepSpace)
+    {
+        for (int i = 0; i < m_pDef->deepSpaceSkyboxMeshNames.Size(); ++i)
+        {
+            candidates.PushBack(&m_pDef->deepSpaceSkyboxMeshNames[i]);
+        }
+    }
+    RandomStream& stream = isSimulationRandom ? g_RandomStream : localStream;
+    if (candidates.Size() > 0)
+    {
+        const IStarDefinition::MeshName& chosen = *candidates[stream.GetInt(0, candidates.Size() - 1)];
+        m_SkyboxMeshName = chosen;
+        m_SkyboxMeshNameForProperties = chosen;
+        return;
+    }
+    if (isSimulationRandom)
+    {
+        stream.GetUnitFloat();
+    }
+    m_SkyboxMeshName.Clear();
+    if (m_pDef->deepSpaceSkyboxMeshNames.Size() > 0)
+    {
+        m_SkyboxMeshNameForProperties = m_pDef->deepSpaceSkyboxMeshNames[0];
+    }
+    else
+    {
+        m_SkyboxMeshNameForProperties.Clear();
+    }
+}
+
+void IStar::Read(Archive& archive)
+{
+    archive.ReadString(L"skyboxMeshName", m_SkyboxMeshName.GetText(), 256);
+    archive.ReadString(L"skyboxMeshNameForProperties", m_SkyboxMeshNameForProperties.GetText(), 256);
+    archive.ReadFloat(L"planetExtentsRadius", m_PlanetExtentsRadius);
+    // The skybox mesh and its properties are looked up again here once the skybox renderer keeps them.
+}
+
+void IStar::Write(Archive& archive) const
+{
+    archive.WriteString(L"skyboxMeshName", m_SkyboxMeshName.GetText(), 256);
+    archive.WriteString(L"skyboxMeshNameForProperties", m_SkyboxMeshNameForProperties.GetText(), 256);
+    archive.WriteFloat(L"planetExtentsRadius", m_PlanetExtentsRadius);
+}
+
+bool IStar::IsStar(const Entity* pEntity)
+{
+    return pEntity != nullptr && pEntity->GetIStarPtr() != nullptr;
+}
+
+} // namespace Yarv

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <string>
+
+namespace Yarv
+{
+namespace Testing
+{
+
+// A started galaxy with its players (as PlayerSystemTest) over a data set of gravity wells and what
+// lives in them: the shipped yellow star, a planet, a phase lane, ships and a star base.
+class GravityWellTest : public PlayerSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::string constants =
+            ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+        const std::string star = ReadShippedFile(L"GameInfo", L"Star_Yellow.entity");
+        DataTreeTest::SetUp();
+        const char* const files[][2] = {
+            {"TestPlayer", "Player"}, {"TestCapitalShip", "CapitalShip"}, {"TestFrigate", "Frigate"},
+            {"TestPlanet", "Planet"}, {"TestStarBase", "StarBase"},       {"TestLane", "PlanetConnection"},
+        };
+        std::string manifest = "TXT\nentityNameCount 7\nentityName \"TestStar.entity\"\n";
+        for (const auto& file : files)
+        {
+            manifest += std::string("entityName \"") + file[0] + ".entity\"\n";
+            WriteFile(std::string("dev/DataSource/GameInfo/") + file[0] + ".entity",
+                      std::string("TXT\nentityType \"") + file[1] + "\"\n");
+        }
+        WriteFile("dev/DataSource/entity.manifest", manifest);
+        WriteFile("dev/DataSource/GameInfo/TestStar.entity", star);
+        WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
+        SetupSearchPath();
+        g_GameplayConstantsSystem.StartUp();
+        {
+            ExpectedReports incompleteData;
+            m_EntitySystem.Load();
+            incompleteData.Get();
+        }
+        m_Pool.StartUp();
+        g_TimeSystem.SetGameTime(0, 0.0);
+        StartPlayers(m_Galaxy);
+    }
+
+    // A star at the position, given every player's view.
+    Entity* CreateStar(const Vector3& position = Vector3(0.0f, 0.0f, 0.0f))
+    {
+        Entity* pStar = m_Galaxy.CreateEntity(EntityDefName(L"TestStar"));
+        GalaxyBasis basis;
+        basis.position = GalaxyPosition(0, 0, 0, position);
+        basis.position.Normalize();
+        pStar->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        pStar->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+        return pStar;
+    }
+
+    // A connection of the kind between two wells, added to both as the galaxy generator does.
+    Entity* Connect(Entity* pA, Entity* pB, PlanetConnectionType::Enum type = PlanetConnectionType::PhaseLane)
+    {
+        Entity* pLane = m_Galaxy.CreateEntity(EntityDefName(L"TestLane"));
+        pLane->GetIPlanetConnectionPtr()->SetUp(type, pA, pB);
+        pA->GetIOrbitBodyPtr()->AddConnection(pLane);
+        pB->GetIOrbitBodyPtr()->AddConnection(pLane);
+        return pLane;
+    }
+
+    void MakePeace(int a, int b)
+    {
+        PlayerAt(a).ChangeAlliance(b, AllianceType::CeaseFire, true);
+        PlayerAt(b).ChangeAlliance(a, AllianceType::CeaseFire, true);
+    }
+
+    void Explore(Entity* pWell, int playerIndex)
+    {
+        pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(playerIndex)->MarkDetected();
+    }
+
+    // The culture reference length of the game's pace: a lane of that length moves points at the
+    // rates pushed into it.
+    float GetReferenceLength() const
+    {
+        return g_GameplayConstantsSystem.GetCultureSpeedData(GameOptions()).cultureConnectionReferenceLength;
+    }
+};
+
+} // namespace Testing
+} // namespace Yarv
