@@ -1,43 +1,164 @@
 #include "Kt/Entity/Types/Planet.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 
 namespace Yarv
 {
 
-void PlanetDef::Load(Archive& archive) {}
+void PlanetDef::Load(Archive& archive)
+{
+    m_PlanetDefinition.Load(archive);
+    // Placeholder: the shield, orbit body and render definitions and the ability list follow the
+    // planet's own keys, with their interfaces.
+}
 
-void PlanetDef::Save(Archive& archive) const {}
+void PlanetDef::Save(Archive& archive) const
+{
+    m_PlanetDefinition.Save(archive);
+}
 
 Planet::Planet(const PlanetDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
       IMovingSound(this), IName(this), IOrbitBody(this), IParent(this), IPing(this), IPipCloudContainer(this),
-      IPlanet(this), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this), IShield(this),
-      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
+      IShield(this), IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
+    const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
+    m_MeshNameIndex = variantCount > 0 ? g_RandomStream.GetInt(0, variantCount - 1) : 0;
 }
 
 Planet::~Planet() = default;
 
 void Planet::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
+    archive.ReadInt(L"MeshNameIndex", m_MeshNameIndex);
+    // A save names a look of the kind; one the definition no longer has falls back to the first.
+    if (m_MeshNameIndex < 0 || m_MeshNameIndex >= IPlanet::GetDefinition().meshInfo.Size())
+    {
+        m_MeshNameIndex = 0;
+    }
+    // Placeholder: the ability container, buff container, child, empire window, game event, name,
+    // orbit body and parent parts read their blocks here, with their interfaces.
     IPlayerOwned::Read(archive);
+    IPlanet::Read(archive);
+    // Placeholder: the ship builder's block, with the ship builder.
 }
 
 void Planet::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
+    archive.WriteInt(L"MeshNameIndex", m_MeshNameIndex);
     IPlayerOwned::Write(archive);
+    IPlanet::Write(archive);
 }
 
 uint32_t Planet::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    // Placeholder: the ability container, buff container, child, name, orbit body, parent, spatial
+    // and ship builder parts add their sums, with their interfaces.
+    const CheckSum sum =
+        CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlanet::GetCheckSum()) + CheckSum(IPlayerOwned::GetCheckSum());
+    return sum.GetBits();
 }
 
-void Planet::PrintCheckSum(File& file) const {}
+std::wstring Planet::FormatCheckSumLine() const
+{
+    return String::FormatStatic(
+        L"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
+        GetEntityID(), CheckSum(GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), 0, 0, 0, 0, 0,
+        0, CheckSum(IPlanet::GetCheckSum()).GetValue(), CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);
+}
 
-void Planet::OnRelease() {}
+void Planet::PrintCheckSum(File& file) const
+{
+    file.Printf(L"%s", FormatCheckSumLine().c_str());
+}
+
+void Planet::OnRelease()
+{
+    // Placeholder: the planet modules are released here too, with the planet modules.
+    ReleaseIncomingEntryVehicles();
+}
+
+const IPlanetDefinition::MeshInfo* Planet::GetMeshInfo() const
+{
+    const auto& variants = IPlanet::GetDefinition().meshInfo;
+    return m_MeshNameIndex >= 0 && m_MeshNameIndex < variants.Size() ? &variants[m_MeshNameIndex] : nullptr;
+}
+
+void Planet::ChangeToRuinedMesh(int)
+{
+    // Placeholder: the mesh in use is released and the ruined one built, with the planet's mesh.
+    m_IsRuinedMesh = true;
+}
+
+const wchar_t* Planet::GetMeshName() const
+{
+    if (m_IsRuinedMesh)
+    {
+        return RUINED_MESH_NAME;
+    }
+    const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
+    return pInfo != nullptr ? pInfo->meshName.GetText() : L"";
+}
+
+const wchar_t* Planet::GetTypeNameStringID() const
+{
+    const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
+    return pInfo != nullptr ? pInfo->typeNameStringID.GetText() : L"";
+}
+
+const wchar_t* Planet::GetAsteroidTemplate() const
+{
+    const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
+    return pInfo != nullptr ? pInfo->asteroidTemplate.GetText() : L"";
+}
+
+const wchar_t* Planet::GetDustCloudTemplate() const
+{
+    const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
+    return pInfo != nullptr ? pInfo->dustCloudTemplate.GetText() : L"";
+}
+
+Color Planet::GetCloudColor() const
+{
+    const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
+    return pInfo != nullptr ? pInfo->cloudColor : Color(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+float Planet::GetPlanetRadius() const
+{
+    // Placeholder: the radius of the variant's mesh once the planet builds it, with the planet's
+    // mesh; until then the radius a variant without a mesh is drawn with.
+    const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
+    return pInfo != nullptr ? pInfo->nullMeshRadius : 0.0f;
+}
+
+int Planet::GetPlayerIndex(int viewerPlayerIndex) const
+{
+    if (viewerPlayerIndex == -1)
+    {
+        return -1;
+    }
+    return PlanetContext::GetPlayerView(*this, viewerPlayerIndex).lastDetectedOwnerIndex;
+}
+
+void Planet::OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner)
+{
+    // Giving a new planet the owner it already has (none) changes nothing.
+    if (isInitialOwner && oldPlayerIndex == IPlayerOwned::GetPlayerIndex())
+    {
+        return;
+    }
+    IPlanet::OnPlanetOwnerChanged(oldPlayerIndex);
+    // Placeholder: the ship builder's RecheckFactories, with the ship builder.
+}
 
 } // namespace Yarv

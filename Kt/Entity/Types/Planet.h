@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -29,6 +31,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -38,10 +41,16 @@ class PlanetDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    const IPlanetDefinition& GetPlanetDefinition() const { return m_PlanetDefinition; }
+    IPlanetDefinition& GetPlanetDefinition() { return m_PlanetDefinition; }
+
+private:
+    IPlanetDefinition m_PlanetDefinition;
 };
 
-// The planet entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A planet or an asteroid planet: a gravity well with the planet's state, a ship builder and its
+// modules, drawn with one of its kind's looks.
 class Planet : public Entity,
                public IAbilityContainer,
                public IArchive,
@@ -140,6 +149,38 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+    // IPlanet
+    void ChangeToRuinedMesh(int ruinType) override;
+    const wchar_t* GetTypeNameStringID() const override;
+    const wchar_t* GetAsteroidTemplate() const override;
+    const wchar_t* GetDustCloudTemplate() const override;
+    Color GetCloudColor() const override;
+    const GalaxyBasis& GetPlanetBasis() const override { return m_Basis; }
+    float GetPlanetRadius() const override;
+
+    // IPlayerOwned: what a viewer last saw of the owner.
+    using IPlayerOwned::GetPlayerIndex;
+    int GetPlayerIndex(int viewerPlayerIndex) const override;
+
+    void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
+    int GetMeshNameIndex() const { return m_MeshNameIndex; }
+    // The mesh of the chosen look, or the ruined planet's once a ruin has finished.
+    const wchar_t* GetMeshName() const;
+    // The sync-log line of PrintCheckSum.
+    std::wstring FormatCheckSumLine() const;
+
+    static constexpr const wchar_t* RUINED_MESH_NAME = L"RuinedPlanetAfterNuke";
+
+protected:
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
+private:
+    const IPlanetDefinition::MeshInfo* GetMeshInfo() const;
+
+    GalaxyBasis m_Basis;
+    int32_t m_MeshNameIndex = 0;
+    bool m_IsRuinedMesh = false;
 };
 
 } // namespace Yarv

@@ -2,6 +2,7 @@
 #include "Engine/DataStructures/Pool.h"
 #include "Kt/Entity/Entity.h"
 #include "Tests/Kt/Entity/EntityDataFixture.h"
+#include "Tests/Kt/Entity/Types/PlanetTestData.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -38,7 +39,7 @@ protected:
         WriteDefinition("Shell.entity", "CannonShell");
         WriteDefinition("Siege.entity", "MissionAttackPlanet");
         WriteDefinition("Settle.entity", "MissionColonize");
-        WriteDefinition("Terra.entity", "Planet");
+        WriteDefinition("Terra.entity", "Planet", Testing::MakePlanetDefinitionKeys(Testing::PlanetTestDefinition()));
         WriteManifest({"Shell.entity", "Siege.entity", "Settle.entity", "Terra.entity"});
         Load();
         m_Pool.StartUp();

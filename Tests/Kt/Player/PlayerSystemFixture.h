@@ -17,6 +17,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Entity/Types/PlanetTestData.h"
 
 #include <cstdio>
 #include <fstream>
@@ -45,12 +46,16 @@ protected:
             ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest",
-                  "TXT\nentityNameCount 4\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
-                  "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n");
+                  "TXT\nentityNameCount 6\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
+                  "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n"
+                  "entityName \"ResourceAsteroidMetal.entity\"\nentityName \"ResourceAsteroidCrystal.entity\"\n");
         WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
         WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
         WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestPlanet.entity", "TXT\nentityType \"Planet\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestPlanet.entity",
+                  "TXT\nentityType \"Planet\"\n" + MakePlanetDefinitionKeys(planetDefinition));
+        WriteFile("dev/DataSource/GameInfo/ResourceAsteroidMetal.entity", "TXT\nentityType \"ResourceAsteroid\"\n");
+        WriteFile("dev/DataSource/GameInfo/ResourceAsteroidCrystal.entity", "TXT\nentityType \"ResourceAsteroid\"\n");
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
         SetupSearchPath();
         g_GameplayConstantsSystem.StartUp();
@@ -65,6 +70,9 @@ protected:
         g_TimeSystem.SetGameTime(0, 0.0);
         StartPlayers(m_Galaxy);
     }
+
+    // The planet kind "TestPlanet"; a derived fixture may change it before SetUp.
+    PlanetTestDefinition planetDefinition;
 
     void TearDown() override
     {

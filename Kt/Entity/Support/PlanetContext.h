@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+namespace Yarv
+{
+
+class Entity;
+class GalaxyBasis;
+class Galaxy;
+class IPlayer;
+
+// What the planet records ask of the world around a planet: its owner, the players of its galaxy,
+// the game time, and the modifiers that research, buffs and planet bonuses put on its values.
+// Kept in one place so that the records stay free of the galaxy's headers.
+namespace PlanetContext
+{
+
+// The planet's owner index, -1 for none (and for an entity without an owner part).
+int GetOwnerIndex(const Entity& planet);
+// The player entity's player part of the index in the planet's galaxy; null for -1, an index
+// outside the galaxy's players, or a planet outside any galaxy.
+IPlayer* GetPlayer(const Entity& planet, int playerIndex);
+IPlayer* GetOwnerPlayer(const Entity& planet);
+// The player whose machine this is; -1 when there is none (a dedicated host, a test).
+int GetActivePlayerIndex(const Entity& planet);
+float GetNow();
+// A developer menu switch by its menu name ("Instant Build Times", "Max Planet Population").
+bool IsDeveloperToggleOn(const wchar_t* name);
+
+// The owner's research float modifier, 0 for an unowned planet.
+float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::Enum type);
+
+// The planet's buff float modifier total and bool modifier of the named kind.
+float GetBuffFloatModifierTotal(const Entity& planet, const wchar_t* modifierName);
+bool GetBuffBoolModifier(const Entity& planet, const wchar_t* modifierName);
+
+// The planet bonuses' float sum and integer sum of the named bonus, and the multiplier of a
+// percentage bonus (1 + sum).
+float GetPlanetBonusFloatSum(const Entity& planet, const wchar_t* bonusName);
+int GetPlanetBonusIntSum(const Entity& planet, const wchar_t* bonusName);
+float GetPlanetBonusMultiplier(const Entity& planet, const wchar_t* bonusName);
+
+// A notice for the local player only, with the planet as its focus.
+void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID);
+// Adds to a player's misc statistic; -1 and unknown players are ignored.
+void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount);
+
+// Placement: the planet's own frame and size come from the planet entity; other entities' from
+// their spatial part.
+GalaxyBasis GetBasis(const Entity& entity);
+void SetBasis(Entity& entity, const GalaxyBasis& basis);
+float GetSpatialRadius(const Entity& entity);
+float GetHyperspaceExitRadius(const Entity& well);
+void GetAsteroidPlacementOffsets(const Entity& asteroid, float& nearOffset, float& farOffset);
+
+// The player's culture value at the well, in [-1, 1].
+float GetCultureValue(const Entity& well, int playerIndex);
+// Whether one of the player's star bases at the well has the upgrade property.
+bool HasStarBaseBoolProperty(const Entity& well, int playerIndex, const wchar_t* propertyName);
+float GetStarBaseFloatPropertySum(const Entity& well, int playerIndex, const wchar_t* propertyName);
+
+// One player's last view of a gravity well: whether it was explored and is detected now, the
+// owner it last saw and the attackable enemies it last saw there.
+struct PlayerWellView
+{
+    bool isExplored = true;
+    bool isDetected = true;
+    int lastDetectedOwnerIndex = -1;
+    int attackableEnemyChildren = 0;
+};
+using PlayerWellViewSource = PlayerWellView (*)(const Entity& well, int playerIndex);
+PlayerWellView GetPlayerView(const Entity& well, int playerIndex);
+// The sensor system supplies the players' views; until one is set, every player sees every well
+// explored and as it is.
+void SetPlayerViewSource(PlayerWellViewSource source);
+
+} // namespace PlanetContext
+
+} // namespace Yarv

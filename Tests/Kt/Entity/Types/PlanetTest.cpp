@@ -1,0 +1,414 @@
+#include "Kt/Entity/Types/Planet.h"
+
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Entity/Support/IsPlanetValid.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::PlayerSystemTest;
+
+class PlanetTest : public PlayerSystemTest
+{
+protected:
+    void TearDown() override
+    {
+        PlanetContext::SetPlayerViewSource(nullptr);
+        PlayerSystemTest::TearDown();
+    }
+
+    Planet& MakePlanet(int ownerIndex)
+    {
+        Entity* pEntity = CreateOwned(L"TestPlanet", ownerIndex);
+        m_Galaxy.FlushCreatedEntities();
+        return *static_cast<Planet*>(pEntity);
+    }
+
+    static void SetTime(float seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0f), seconds); }
+
+    static PlanetUpgradePath& Path(Planet& planet, PlanetUpgradePathType::Enum type)
+    {
+        return *planet.GetPlanetUpgrade().GetPath(type);
+    }
+};
+
+// Stages of the test planet's Population path cost 100, 200 and 300 credits and take 10, 20 and 30 s.
+TEST_F(PlanetTest, CancelRefundsQueuedStagesInFullAndTheOneInWorkByItsProgress)
+{
+    Planet& planet = MakePlanet(0);
+    Give(0, 1000.0f, 0.0f, 0.0f);
+    PlanetUpgradePath& path = Path(planet, PlanetUpgradePathType::Population);
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(path.QueueNextStage());
+    }
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 400.0f);
+    EXPECT_EQ(path.GetCanQueueNextStageStatus(false, UISimulationContext::Simulation),
+              PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEQUEUED);
+
+    SetTime(5.0f);
+    planet.GetPlanetUpgrade().Update(5.0f);
+    EXPECT_FLOAT_EQ(path.GetQueuedProgress(UISimulationContext::Simulation), 0.5f);
+
+    ASSERT_TRUE(path.CancelQueue(0));
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 700.0f); // stage 3, in full
+    ASSERT_TRUE(path.CancelQueue(0));
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 900.0f); // stage 2, in full
+    const Price inWork = PlayerAt(0).GetRefund(&planet, Price(100.0f, 0.0f, 0.0f), 0.5f);
+    ASSERT_TRUE(path.CancelQueue(0));
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 900.0f + inWork.credits);
+    EXPECT_LT(inWork.credits, 100.0f);
+    EXPECT_EQ(path.GetQueuedStageCount(UISimulationContext::Simulation), 0);
+    EXPECT_EQ(path.GetCurrentStage(), 0);
+
+    // Nothing left to cancel: refused, reported, and no credits appear.
+    {
+        Testing::ExpectedReports refused;
+        EXPECT_FALSE(path.CancelQueue(0));
+        refused.Get();
+    }
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 900.0f + inWork.credits);
+}
+
+TEST_F(PlanetTest, QueueStatusNamesTheFirstReasonItCannotQueue)
+{
+    Planet& owned = MakePlanet(0);
+    Planet& neutral = MakePlanet(-1);
+    PlanetUpgradePath& path = Path(owned, PlanetUpgradePathType::Infrastructure);
+    EXPECT_EQ(Path(neutral, PlanetUpgradePathType::Infrastructure)
+                  .GetCanQueueNextStageStatus(false, UISimulationContext::Simulation),
+              PlanetUpgradePathCanQueueNextStageStatus::NOTOWNEDBYPLAYER);
+    EXPECT_EQ(path.GetCanQueueNextStageStatus(false, UISimulationContext::Simulation),
+              PlanetUpgradePathCanQueueNextStageStatus::NOTENOUGHCREDITS);
+    Give(0, 100.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(path.QueueNextStage());
+    SetTime(10.0f);
+    owned.GetPlanetUpgrade().Update(10.0f);
+    EXPECT_EQ(path.GetCurrentStage(), 1);
+    EXPECT_EQ(path.GetCanQueueNextStageStatus(false, UISimulationContext::Simulation),
+              PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEUPGRADED);
+    EXPECT_FLOAT_EQ(owned.GetPlanetUpgrade().GetBaseMaxHealth(), 2000.0f);
+    Testing::ExpectedReports outOfRange;
+    EXPECT_EQ(owned.GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(6)), nullptr);
+    outOfRange.Get();
+}
+
+TEST_F(PlanetTest, PlanetBuildsTheStageQueuedFirstAndTheLowerPathOnATie)
+{
+    struct Case
+    {
+        float populationQueuedAt;
+        float civilianQueuedAt;
+        PlanetUpgradePathType::Enum builtFirst;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, PlanetUpgradePathType::Population},
+        {1.0f, 0.0f, PlanetUpgradePathType::CivilianModules},
+        {0.0f, 1.0f, PlanetUpgradePathType::Population},
+    };
+    for (const Case& c : cases)
+    {
+        SetTime(0.0f);
+        Planet& planet = MakePlanet(0);
+        Give(0, 200.0f, 0.0f, 0.0f);
+        const std::pair<float, PlanetUpgradePathType::Enum> queues[] = {
+            {c.populationQueuedAt, PlanetUpgradePathType::Population},
+            {c.civilianQueuedAt, PlanetUpgradePathType::CivilianModules},
+        };
+        for (int i : {0, 1})
+        {
+            const int first = queues[0].first <= queues[1].first ? 0 : 1;
+            const auto& q = queues[i == 0 ? first : 1 - first];
+            SetTime(q.first);
+            ASSERT_TRUE(Path(planet, q.second).QueueNextStage());
+        }
+        SetTime(12.0f);
+        planet.GetPlanetUpgrade().Update(10.0f);
+        const PlanetUpgradePathType::Enum other = c.builtFirst == PlanetUpgradePathType::Population
+                                                      ? PlanetUpgradePathType::CivilianModules
+                                                      : PlanetUpgradePathType::Population;
+        EXPECT_EQ(Path(planet, c.builtFirst).GetCurrentStage(), 1) << c.populationQueuedAt << " " << c.civilianQueuedAt;
+        EXPECT_EQ(Path(planet, other).GetCurrentStage(), 0) << c.populationQueuedAt << " " << c.civilianQueuedAt;
+    }
+}
+
+TEST_F(PlanetTest, HomeStageMovesThePlayersHomePlanet)
+{
+    Planet& first = MakePlanet(0);
+    Planet& second = MakePlanet(0);
+    Give(0, 1000.0f, 0.0f, 0.0f);
+    for (Planet* pPlanet : {&first, &second})
+    {
+        ASSERT_TRUE(Path(*pPlanet, PlanetUpgradePathType::Home).QueueNextStage());
+        pPlanet->GetPlanetUpgrade().Update(10.0f);
+        EXPECT_EQ(PlayerAt(0).GetHomePlanet(), pPlanet);
+        EXPECT_TRUE(pPlanet->GetPlanetUpgrade().IsHomePlanet());
+    }
+    EXPECT_EQ(Path(first, PlanetUpgradePathType::Home).GetCurrentStage(), 0);
+    EXPECT_FALSE(first.GetPlanetUpgrade().IsHomePlanet());
+    EXPECT_FLOAT_EQ(second.GetPlanetUpgrade().GetIncomeBonus(ResourceType::Metal), 0.5f);
+
+    // Losing the home planet leaves the player without one; the artifact level survives a retake.
+    Give(0, 100.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(Path(second, PlanetUpgradePathType::ArtifactLevel).QueueNextStage());
+    second.GetPlanetUpgrade().Update(10.0f);
+    second.ChangeOwner(-1, IPlanet::OWNER_CHANGE_OTHER);
+    EXPECT_EQ(PlayerAt(0).GetHomePlanet(), nullptr);
+    second.ChangeOwner(0, IPlanet::OWNER_CHANGE_OTHER);
+    EXPECT_EQ(Path(second, PlanetUpgradePathType::ArtifactLevel).GetCurrentStage(), 1);
+    EXPECT_EQ(Path(second, PlanetUpgradePathType::Home).GetCurrentStage(), 0);
+}
+
+TEST_F(PlanetTest, AsteroidsAreKeptApartAndEveryAttemptTakesItsDraws)
+{
+    AsteroidPlacementInput input;
+    input.planetRadius = 1000.0f;
+    input.hyperspaceExitRadius = 1000.0f;
+    input.asteroidRadius = 50.0f;
+    input.angleVariance = 0.0f;
+    input.placed.push_back({GalaxyPosition() + Vector3(0.0f, 0.0f, 1000.0f), 50.0f});
+
+    struct Case
+    {
+        float otherRadius;
+        bool isApart;
+    };
+    for (const Case& c : {Case{50.0f, true}, Case{1.0e6f, false}})
+    {
+        input.placed[0].radius = c.otherRadius;
+        RandomStream stream;
+        stream.Seed(77);
+        RandomStream replay = stream;
+        int attempts = 0;
+        const GalaxyBasis basis = PlanetResources::PlaceAsteroid(input, stream, &attempts);
+        const float distance = GalaxyPosition::Difference(basis.position, input.placed[0].position).GetLength();
+        if (c.isApart)
+        {
+            EXPECT_GE(distance, 300.0f);
+        }
+        else
+        {
+            EXPECT_EQ(attempts, PlanetResources::MAX_PLACEMENT_ATTEMPTS);
+        }
+        for (int i = 0; i < attempts * 4 + 1; ++i)
+        {
+            replay.GetUnitFloat();
+        }
+        EXPECT_EQ(replay.GetInt(0, 1 << 30), stream.GetInt(0, 1 << 30));
+    }
+}
+
+class PlanetResourcesTest : public PlanetTest
+{
+protected:
+    void SetUp() override
+    {
+        planetDefinition.totalMaxResourceAsteroids = 3;
+        planetDefinition.metal[0] = planetDefinition.metal[1] = 2;
+        planetDefinition.crystal[0] = planetDefinition.crystal[1] = 2;
+        planetDefinition.neutralMetal[0] = 0;
+        planetDefinition.neutralMetal[1] = 3;
+        PlanetTest::SetUp();
+    }
+};
+
+TEST_F(PlanetResourcesTest, TotalCutsTheLaterKindsButEveryCountIsStillDrawn)
+{
+    Planet& planet = MakePlanet(-1);
+    g_RandomStream.Seed(1234);
+    RandomStream replay = g_RandomStream;
+    planet.SetUpRingsAndResources();
+
+    const PlanetResources& resources = planet.GetPlanetResources();
+    EXPECT_EQ(resources.GetResourceAsteroids().Size(), 3);
+    EXPECT_EQ(resources.CountFreeAsteroids(ResourceType::Metal), 2);
+    EXPECT_EQ(resources.CountFreeAsteroids(ResourceType::Crystal), 1);
+    EXPECT_FLOAT_EQ(resources.GetPopulation(),
+                    g_GameplayConstantsSystem.GetPlanetData().startingPopulationPercOfMax * 50.0f);
+
+    // Rings, then per kind its count and five draws per asteroid placed at the first attempt.
+    replay.GetUnitFloat();
+    const int asteroidsPerKind[] = {2, 1, 0, 0};
+    for (int placed : asteroidsPerKind)
+    {
+        replay.GetInt(0, 1);
+        for (int i = 0; i < placed * 5; ++i)
+        {
+            replay.GetUnitFloat();
+        }
+    }
+    EXPECT_EQ(replay.GetInt(0, 1 << 30), g_RandomStream.GetInt(0, 1 << 30));
+}
+
+TEST_F(PlanetTest, MissingAsteroidDefinitionSpawnsNothingAndIsLogged)
+{
+    Planet& planet = MakePlanet(-1);
+    PlanetResourceAsteroidSetupInfo setup;
+    setup.minCount = setup.maxCount = 2;
+    EXPECT_EQ(planet.GetPlanetResources().SpawnAsteroids(5, L"NoSuchAsteroid", setup, 0.1f, false), 0);
+    EXPECT_EQ(planet.GetPlanetResources().GetResourceAsteroids().Size(), 0);
+}
+
+TEST_F(PlanetTest, ColonisationOwnershipAndLossRunThroughOneRoutine)
+{
+    Planet& planet = MakePlanet(-1);
+    EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::CanColonize);
+    planet.StartColonizing(0, 2.0f, false, true);
+    EXPECT_EQ(planet.GetCanColonizeStatus(1, false), PlanetColonizeStatus::AlreadyBeingColonized);
+
+    SetTime(1.5f);
+    planet.Update(0.5f);
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
+    SetTime(2.5f);
+    planet.Update(0.5f);
+    ASSERT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
+    EXPECT_EQ(planet.GetColonizingPlayerIndex(), -1);
+    const float onColonize = g_GameplayConstantsSystem.GetPlanetData().healthOnColonize;
+    // Colonised health, then the same update's regeneration.
+    const float colonised = onColonize < planet.GetMaxHealth() ? onColonize : planet.GetMaxHealth();
+    EXPECT_FLOAT_EQ(planet.GetHealth(), colonised + planet.GetHealthRegenRate() * 0.5f);
+    EXPECT_FLOAT_EQ(planet.GetLastTimePlayerOwnerChanged(), 2.5f);
+    EXPECT_EQ(planet.GetCanColonizeStatus(1, false), PlanetColonizeStatus::AlreadyOwned);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(6), 1.0f);
+
+    // A queued stage is refunded to the owner who loses the planet.
+    Give(0, 100.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Population).QueueNextStage());
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 0.0f);
+    planet.AddEnvoyBonus(1, 5.0f);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), 5.0f);
+    planet.AddEnvoyBonus(0, 5.0f);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(0), 0.0f);
+
+    planet.ChangeOwner(-1, IPlanet::OWNER_CHANGE_LOST_TO_CULTURE);
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 100.0f);
+    EXPECT_FLOAT_EQ(planet.GetHealth(), 0.0f);
+    EXPECT_EQ(planet.GetEnvoyBonusCount(), 0);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(8), 1.0f);
+}
+
+TEST_F(PlanetTest, BombingToZeroLosesThePlanetAtTheNextUpdate)
+{
+    Planet& planet = MakePlanet(-1);
+    planet.StartColonizing(1, 0.0f, true, false);
+    ASSERT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 1);
+    Planet& bomberHome = MakePlanet(0);
+    planet.OnBombed(&bomberHome, 1.0e9f, 10.0f);
+    EXPECT_FLOAT_EQ(planet.GetHealth(), 0.0f);
+    EXPECT_EQ(planet.GetLastBomberPlayerIndex(), 0);
+    planet.Update(0.5f);
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(9), 1.0f);
+
+    // An unowned planet takes no bombs.
+    planet.OnBombed(&bomberHome, 10.0f, 1.0f);
+    EXPECT_EQ(planet.GetLastBomberPlayerIndex(), 0);
+    EXPECT_FLOAT_EQ(planet.GetHealth(), 0.0f);
+}
+
+PlanetContext::PlayerWellView UnexploredByPlayerOne(const Entity& well, int playerIndex)
+{
+    PlanetContext::PlayerWellView view;
+    view.isExplored = playerIndex != 1;
+    view.isDetected = playerIndex != 1;
+    // Player 2 last saw the well before anyone held it.
+    view.lastDetectedOwnerIndex = playerIndex == 2 ? -1 : PlanetContext::GetOwnerIndex(well);
+    return view;
+}
+
+TEST_F(PlanetTest, PredicatesJudgeFromThePlayersOwnView)
+{
+    PlanetContext::SetPlayerViewSource(&UnexploredByPlayerOne);
+    Planet& enemy = MakePlanet(3);
+    Planet& own = MakePlanet(2);
+    Planet& neutral = MakePlanet(-1);
+    struct Case
+    {
+        const IsPlanetValid& predicate;
+        const Planet& planet;
+        bool expected;
+    };
+    const Case cases[] = {
+        {IsPlanetAny(1), enemy, true},
+        {IsPlanetUnexplored(1), enemy, true},
+        {IsPlanetUnexplored(2), enemy, false},
+        {IsPlanetAttackable(1), enemy, false}, // never explored
+        {IsPlanetAttackable(2), enemy, true},
+        {IsPlanetAttackable(2), neutral, false},
+        {IsPlanetAttackableExcludePirates(2), enemy, true},
+        {IsPlanetAttackableOnlyPirates(2), enemy, false},
+        {IsPlanetNeutral(2), enemy, true}, // last seen unowned
+        {IsPlanetNeutral(0), enemy, false},
+        {IsPlanetFriendly(0), own, false},
+        {IsPlanetFriendly(3), enemy, true}, // its own planet
+        {IsPlanetFriendly(1), enemy, false},
+        {IsPlanetColonizeable(0), neutral, true},
+        {IsPlanetColonizeable(0), enemy, false},
+        {IsPlanetEverColonizable(0), enemy, true},
+        {IsPlanetNeutralAndEverColonizeable(0), neutral, true},
+        {IsPlanetClearable(0), enemy, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(cases[i].predicate(cases[i].planet), cases[i].expected) << "case " << i;
+    }
+}
+
+TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
+{
+    Planet& planet = MakePlanet(-1);
+    planet.StartColonizing(0, 0.0f, true, false);
+    Give(0, 1000.0f, 0.0f, 0.0f);
+    SetTime(3.0f);
+    ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Infrastructure).QueueNextStage());
+    ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Population).QueueNextStage());
+    planet.GetPlanetUpgrade().Update(2.0f);
+    planet.AddEnvoyBonus(4, 2.5f);
+    planet.AdjustHealth(-1.0f);
+    planet.GetPlanetRuin().GetProgressInfo(1)->isStarted = true;
+
+    const std::string path = GetPath("user/planet.txt");
+    FileArchive* pOut =
+        g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(), FileArchiveSystem::KIND_TEXT, true);
+    ASSERT_NE(pOut, nullptr);
+    planet.Save(*pOut);
+    g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+
+    StartPlayers(m_OtherGalaxy);
+    Entity* pCopyEntity = m_OtherGalaxy.CreateEntity(EntityDefName(L"TestPlanet"));
+    Planet& copy = *static_cast<Planet*>(pCopyEntity);
+    FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(path).c_str(), true);
+    ASSERT_NE(pIn, nullptr);
+    EntityArchive::BeginLoad();
+    copy.Load(*pIn);
+    EntityArchive::ResolveFixups(nullptr);
+    EntityArchive::EndLoad();
+    EXPECT_FALSE(pIn->HasFailed());
+    g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+
+    EXPECT_EQ(copy.GetCheckSum(), planet.GetCheckSum());
+    EXPECT_EQ(copy.IPlanet::GetCheckSum(), planet.IPlanet::GetCheckSum());
+    EXPECT_EQ(copy.GetMeshNameIndex(), planet.GetMeshNameIndex());
+    EXPECT_FLOAT_EQ(copy.GetEnvoyBonus(4), 2.5f);
+    EXPECT_EQ(copy.GetPlanetUpgrade()
+                  .GetPath(PlanetUpgradePathType::Population)
+                  ->GetQueuedStageCount(UISimulationContext::Simulation),
+              1);
+    // The sync-log line differs only by the entity id.
+    std::wstring line = planet.FormatCheckSumLine();
+    EXPECT_EQ(line.rfind(L"Planet ID-", 0), 0u);
+    EXPECT_EQ(line.substr(line.find(L", C-")),
+              copy.FormatCheckSumLine().substr(copy.FormatCheckSumLine().find(L", C-")));
+}
+
+} // namespace
+} // namespace Yarv
