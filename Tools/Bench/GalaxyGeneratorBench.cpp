@@ -1,6 +1,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -27,6 +28,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
     DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
     dataFileSystem.Clear();
     dataFileSystem.Setup();
+    g_GameplayConstantsSystem.StartUp();
     EntitySystem entitySystem;
     entitySystem.Load();
     EntityPool pool;
@@ -65,6 +67,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
     }
     pool.ShutDown();
     entitySystem.Unload();
+    g_GameplayConstantsSystem.ShutDown();
     dataFileSystem.Clear();
 }
 

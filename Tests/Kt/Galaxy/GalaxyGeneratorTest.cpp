@@ -4,6 +4,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -56,6 +57,7 @@ protected:
         DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
         dataFileSystem.Clear();
         dataFileSystem.Setup();
+        g_GameplayConstantsSystem.StartUp();
         m_EntitySystem.Load();
         m_Pool.StartUp();
         ASSERT_TRUE(m_Def.LoadFile());
@@ -67,6 +69,7 @@ protected:
         StopGalaxy();
         m_Pool.ShutDown();
         m_EntitySystem.Unload();
+        g_GameplayConstantsSystem.ShutDown();
         g_Core.GetDataFileSystem().Clear();
     }
 
