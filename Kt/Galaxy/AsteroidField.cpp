@@ -46,6 +46,11 @@ Matrix33 MakeAxisAngleRotation(const Vector3& axis, float angle)
                     Vector3(t * x * z + s * y, t * y * z - s * x, t * z * z + c));
 }
 
+float DrawBetween(RandomStream& stream, float a, float b)
+{
+    return a <= b ? stream.GetFloat(a, b) : stream.GetFloat(b, a);
+}
+
 Vector3 DrawUnitDirection(RandomStream& stream)
 {
     const float x = stream.GetFloat(-1.0f, 1.0f);
@@ -194,14 +199,14 @@ void AsteroidField::Create(const AsteroidDef& def, const wchar_t* templateName, 
                 continue;
             }
             AsteroidInstance& instance = *m_Instances.PushBackDefault();
-            const float distance = stream.GetFloat(minDistance, maxDistance);
-            const float angle = stream.GetFloat(minAngle, maxAngle);
-            const float height = stream.GetFloat(-maxHeight, maxHeight);
+            const float distance = DrawBetween(stream, minDistance, maxDistance);
+            const float angle = DrawBetween(stream, minAngle, maxAngle);
+            const float height = DrawBetween(stream, -maxHeight, maxHeight);
             instance.offset = Vector3(distance * Math::Cos(angle), height, -distance * Math::Sin(angle));
             const float spin = stream.GetFloat(0.0f, MathConst::TwoPi());
             const Vector3 axis = DrawUnitDirection(stream);
             instance.orientation = MakeAxisAngleRotation(axis, spin);
-            instance.angularSpeed = stream.GetFloat(pCluster->minAngularSpeed, pCluster->maxAngularSpeed);
+            instance.angularSpeed = DrawBetween(stream, pCluster->minAngularSpeed, pCluster->maxAngularSpeed);
             const int meshIndex = pGroup->PickMeshIndex(stream);
             instance.meshGroupIndex = meshIndex >= 0 ? groupIndex : -1;
             instance.meshIndex = static_cast<int16_t>(meshIndex);

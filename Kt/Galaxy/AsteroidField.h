@@ -138,6 +138,8 @@ private:
 
 // The rotation by angle (radians) about a unit axis.
 Matrix33 MakeAxisAngleRotation(const Vector3& axis, float angle);
+// One draw uniform between a and b, in whichever order the data gives them.
+float DrawBetween(RandomStream& stream, float a, float b);
 // A unit vector from three draws in [-1, 1], normalised ((0, 0, 1) for the zero vector).
 Vector3 DrawUnitDirection(RandomStream& stream);
 

@@ -179,7 +179,7 @@ void DustClouds::Create(const DustCloudsDef& def, const wchar_t* templateName, f
         const float maxDistance = pClump->maxDistance * moveAreaRadius + planetRadius;
         for (int instance = 0; instance < pClump->instanceCount; ++instance)
         {
-            const float distance = stream.GetFloat(minDistance, maxDistance);
+            const float distance = DrawBetween(stream, minDistance, maxDistance);
             const Vector3 centre = DrawUnitDirection(stream) * distance;
             const int spread = pClump->maxParticles - pClump->minParticles + 1;
             int particleCount =
@@ -187,9 +187,9 @@ void DustClouds::Create(const DustCloudsDef& def, const wchar_t* templateName, f
             particleCount = particleCount > pClump->maxParticles ? pClump->maxParticles : particleCount;
             for (int i = 0; i < particleCount; ++i)
             {
-                const float offsetLength = stream.GetFloat(0.0f, pClump->radius);
+                const float offsetLength = DrawBetween(stream, 0.0f, pClump->radius);
                 const Vector3 direction = DrawUnitDirection(stream);
-                const float width = stream.GetFloat(pClump->minParticleWidth, pClump->maxParticleWidth);
+                const float width = DrawBetween(stream, pClump->minParticleWidth, pClump->maxParticleWidth);
                 const float roll = stream.GetFloat(0.0f, MathConst::TwoPi());
                 int slotPosition = static_cast<int>(stream.GetUnitFloat() * static_cast<float>(slotIndices.Size()));
                 slotPosition = slotPosition >= slotIndices.Size() ? slotIndices.Size() - 1 : slotPosition;

@@ -1,6 +1,6 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 
-#include "Engine/Core/Settings.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
@@ -9,9 +9,18 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
@@ -34,8 +43,7 @@ constexpr int TEAM_COUNT = 10;
 constexpr int ARTIFACT_PATH = 4;
 // The alliance types a team starts with; the pact types after them are earned in play.
 constexpr int TEAM_ALLIANCE_TYPE_COUNT = 5;
-// Stands for each upgrade path's last stage (PlanetUpgradePath::GetMaxLevel) until the planet's
-// upgrade definition is read.
+// A body without upgrade paths counts its levels up to this stage.
 constexpr int UPGRADE_PATH_LAST_STAGE = 4;
 
 bool IsSeatPlaying(const PlayerSetupSlot& slot)
@@ -561,11 +569,19 @@ void GalaxyGenerator::CreateStars(const GalaxySetup& galaxySetup)
             {
                 continue;
             }
-            // The child's move-area radius is added here once orbit bodies report it.
-            const float reach = GalaxyPosition::Difference(starBody.position, pChild->position).GetLength();
+            const Entity* const pChildEntity = m_Galaxy.GetEntityByID(*pChildID);
+            const IOrbitBody* const pChildBody = pChildEntity != nullptr ? pChildEntity->GetIOrbitBodyPtr() : nullptr;
+            const float reach =
+                GalaxyPosition::Difference(starBody.position, pChild->position).GetLength() +
+                (pChildBody != nullptr && pChildBody->GetMoveAreaRadius() > 0.0f ? pChildBody->GetMoveAreaRadius()
+                                                                                 : 0.0f);
             systemRadius = reach > systemRadius ? reach : systemRadius;
         }
         starBody.systemRadius = systemRadius;
+        if (IStar* const pIStar = pStar->GetIStarPtr())
+        {
+            pIStar->SetPlanetExtentsRadius(systemRadius);
+        }
     }
 }
 
@@ -576,13 +592,21 @@ Entity* GalaxyGenerator::CreateStar(const EntityDefName& defName)
         return nullptr;
     }
     Entity* const pStar = m_Galaxy.CreateEntity(defName);
-    // The orbit body's set-up, the mesh set-up hook and the star's abilities come here; the orbit
-    // body then takes the star's rotation as its initial rotation.
-    GalaxyGeneratorRecord::Body& body = m_Record.Add(*pStar);
-    // Stands for the star definition's coloured and deep-space skybox lists until it reads them;
-    // without candidates the choice still draws its one number.
-    body.skybox = SkyboxChoice::Choose(nullptr, 0, nullptr, 0, Settings::GetBool(SettingIndex::UseColoredSkybox),
-                                       Settings::GetBool(SettingIndex::UseDeepSpaceSkybox), m_Stream, true);
+    m_Record.Add(*pStar);
+    if (IOrbitBody* const pOrbitBody = pStar->GetIOrbitBodyPtr())
+    {
+        pOrbitBody->SetUpPlayerInfo();
+        // The mesh set-up hook and the star's abilities come here.
+        if (const ISpatial* const pSpatial = pStar->GetISpatialPtr())
+        {
+            pOrbitBody->SetInitialRot(pSpatial->GetSpatialBasis().rotation);
+        }
+    }
+    if (IStar* const pIStar = pStar->GetIStarPtr())
+    {
+        // The star chooses its skybox with a simulation draw; its look loads with its mesh.
+        pIStar->ChooseSkybox(true, g_Core.GetNonDeterministicRandomStream());
+    }
     m_Galaxy.FlushCreatedEntities();
     return pStar;
 }
@@ -610,18 +634,25 @@ void GalaxyGenerator::CreateStarPlanets(const GalaxySetup&, const GalaxyScenario
         NamePools::Next(pScenarioPlanet->nameInfo, names.planetNames, names.planetCount, body.name);
         body.scenarioDesignName = pScenarioPlanet->nameInfo.designName;
 
-        // Stands for the planet definition's "isColonizable" until it is read: every planet is.
         const int ownerIndex = ResolveOwnerIndex(*pPlanet, pScenarioPlanet->owner.GetText());
+        const bool isColonizable =
+            pPlanet->GetIPlanetPtr() == nullptr || pPlanet->GetIPlanetPtr()->GetDefinition().isColonizable;
         const GalaxyScenarioPlayer* const pOwner =
-            ownerIndex != -1 ? FindScenarioPlayer(pScenarioPlanet->owner.GetText()) : nullptr;
+            ownerIndex != -1 && isColonizable ? FindScenarioPlayer(pScenarioPlanet->owner.GetText()) : nullptr;
         Entity* const pOwnerPlayer = m_Galaxy.GetPlayerSystem().GetAnyPlayer(ownerIndex < 0 ? 0 : ownerIndex);
         const bool isInPlay = ownerIndex != -1 && pOwnerPlayer != nullptr &&
                               (!PlayerSystem::IsNormalPlayerIndex(ownerIndex) ||
                                m_Galaxy.GetPlayerSystem().IsNormalPlayerSlotInUse(ownerIndex));
         if (pOwner != nullptr && isInPlay)
         {
-            // Stands for IPlanet::StartColonizing (time 0, forced): the player owns the planet at once.
-            pPlanet->GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, true);
+            if (pPlanet->GetIPlanetPtr() != nullptr)
+            {
+                pPlanet->GetIPlanetPtr()->StartColonizing(ownerIndex, 0.0f, true, false);
+            }
+            else
+            {
+                pPlanet->GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, true);
+            }
             const int* const levels =
                 m_UseQuickStart ? pScenarioPlanet->quickStartUpgradeLevels : pScenarioPlanet->normalStartUpgradeLevels;
             constexpr int LEVEL_PATHS[GalaxyScenarioPlanet::LEVEL_COUNT] = {0, 1, 2, ARTIFACT_PATH, 5};
@@ -651,31 +682,48 @@ Entity* GalaxyGenerator::CreatePlanet(const EntityDefName& defName, Entity& star
         return nullptr;
     }
     Entity* const pPlanet = m_Galaxy.CreateEntity(defName);
-    // The orbit body's set-up, the mesh set-up hook and the planet's abilities come here.
     GalaxyGeneratorRecord::Body& body = m_Record.Add(*pPlanet);
-    // The planet's set-up draws its rings against the definition's "ringsChance" (0 until the
-    // definition reads it) and lays out its resource asteroids.
-    const float ringsChance = 0.0f;
-    body.hasRings = m_Stream.GetFloat(0.0f, 1.0f) < ringsChance;
-    // Stand for the planet's radius, move-area radius and its mesh info's dust cloud and asteroid
-    // templates until the planet reads them; an empty template lays nothing out.
-    const float radius = 0.0f;
-    const float moveAreaRadius = 0.0f;
-    const wchar_t* const dustCloudTemplate = L"";
-    const wchar_t* const asteroidTemplate = L"";
-    if (dustCloudTemplate[0] != L'\0')
+    IOrbitBody* const pOrbitBody = pPlanet->GetIOrbitBodyPtr();
+    if (pOrbitBody != nullptr)
+    {
+        pOrbitBody->SetUpPlayerInfo();
+    }
+    // The mesh set-up hook and the planet's abilities come here.
+    IPlanet* const pIPlanet = pPlanet->GetIPlanetPtr();
+    float radius = 0.0f;
+    const wchar_t* dustCloudTemplate = L"";
+    const wchar_t* asteroidTemplate = L"";
+    if (pIPlanet != nullptr)
+    {
+        // Rings against the definition's chance, then the resource asteroids.
+        pIPlanet->SetUpRingsAndResources();
+        radius = pIPlanet->GetPlanetRadius();
+        dustCloudTemplate = pIPlanet->GetDustCloudTemplate();
+        asteroidTemplate = pIPlanet->GetAsteroidTemplate();
+    }
+    // A definition without a move area (-1) lays its scenery out from the planet's surface.
+    const float moveAreaRadius =
+        pOrbitBody != nullptr && pOrbitBody->GetMoveAreaRadius() > 0.0f ? pOrbitBody->GetMoveAreaRadius() : 0.0f;
+    if (dustCloudTemplate != nullptr && dustCloudTemplate[0] != L'\0')
     {
         body.pDustClouds = new DustClouds();
         body.pDustClouds->Create(m_Record.dustCloudsDef, dustCloudTemplate, radius, moveAreaRadius, m_Stream,
                                  m_Record.dustCloudParticlePool);
     }
-    if (asteroidTemplate[0] != L'\0')
+    if (asteroidTemplate != nullptr && asteroidTemplate[0] != L'\0')
     {
         body.pAsteroids = new AsteroidField();
         body.pAsteroids->Create(m_Record.asteroidDef, asteroidTemplate, radius, moveAreaRadius, m_Stream,
                                 m_Record.asteroidPool);
     }
-    // Stands for IChild::SetParent with the star.
+    if (pOrbitBody != nullptr && pPlanet->GetISpatialPtr() != nullptr)
+    {
+        pOrbitBody->SetInitialRot(pPlanet->GetISpatialPtr()->GetSpatialBasis().rotation);
+    }
+    if (pPlanet->GetIChildPtr() != nullptr)
+    {
+        pPlanet->GetIChildPtr()->SetParent(&star);
+    }
     body.parentID = star.GetEntityID();
     body.position = m_Record.Add(star).position;
     m_Record.Add(star).childIDs.PushBack(pPlanet->GetEntityID());
@@ -781,16 +829,19 @@ void GalaxyGenerator::CreatePhaseLane(Entity& endA, Entity& endB, int connection
     }
     Entity* const pLane = m_Galaxy.CreateEntity(laneDefName);
     GalaxyGeneratorRecord::Body& lane = m_Record.Add(*pLane);
-    // Stand for IPlanetConnection's ends and type; the lane then joins both ends' orbit bodies.
     lane.laneEndA = endA.GetEntityID();
     lane.laneEndB = endB.GetEntityID();
     lane.laneType = connectionType;
-    const GalaxyGeneratorRecord::Body* const pA = m_Record.Find(endA.GetEntityID());
-    const GalaxyGeneratorRecord::Body* const pB = m_Record.Find(endB.GetEntityID());
-    if (pA != nullptr && pB != nullptr &&
-        GalaxyPosition::Difference(pA->position, pB->position).GetLengthSquared() == 0.0f)
+    if (IPlanetConnection* const pConnection = pLane->GetIPlanetConnectionPtr())
     {
-        LOG(L"*** warning - overlapping planets detected ***\n");
+        pConnection->SetUp(static_cast<PlanetConnectionType::Enum>(connectionType), &endA, &endB);
+    }
+    for (Entity* pEnd : {&endA, &endB})
+    {
+        if (IOrbitBody* const pOrbitBody = pEnd->GetIOrbitBodyPtr())
+        {
+            pOrbitBody->AddConnection(pLane);
+        }
     }
 }
 
@@ -873,6 +924,14 @@ void GalaxyGenerator::MoveEntityTree(Entity& entity, const GalaxyPosition& targe
             continue;
         }
         pBody->position = pBody->position + difference;
+        Entity* pMoved = m_Galaxy.GetEntityByID(pending[i]);
+        pMoved = pMoved != nullptr ? pMoved : (pending[i] == entity.GetEntityID() ? &entity : nullptr);
+        if (pMoved != nullptr && pMoved->GetISpatialModificationPtr() != nullptr && pMoved->GetISpatialPtr() != nullptr)
+        {
+            GalaxyBasis basis = pMoved->GetISpatialPtr()->GetSpatialBasis();
+            basis.position = pBody->position;
+            pMoved->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        }
         for (const int32_t* pChildID = pBody->childIDs.ConstBegin(); pChildID != pBody->childIDs.ConstEnd(); ++pChildID)
         {
             pending.PushBack(*pChildID);
@@ -886,7 +945,7 @@ void GalaxyGenerator::ScatterHeights()
     for (EntityList::ConstIterator it = stars.ConstBegin(); it != stars.ConstEnd(); ++it)
     {
         GalaxyGeneratorRecord::Body& star = m_Record.Add(**it);
-        const float radius = star.systemRadius;
+        const float radius = star.systemRadius > 0.0f ? star.systemRadius : 0.0f;
         const float height = m_Stream.GetFloat(-radius, radius);
         MoveEntityTree(**it, star.position + star.rotation.GetUp() * height);
     }
@@ -899,9 +958,12 @@ void GalaxyGenerator::ScatterHeights()
         {
             continue;
         }
-        // Stands for the star's spatial radius until stars report it.
-        const float starRadius = 0.0f;
-        const float height = m_Stream.GetFloat(-starRadius, starRadius);
+        const Entity* const pStarEntity = m_Galaxy.GetEntityByID(planet.parentID);
+        const float starRadius = pStarEntity != nullptr && pStarEntity->GetISpatialPtr() != nullptr
+                                     ? pStarEntity->GetISpatialPtr()->GetSpatialRadius()
+                                     : 0.0f;
+        const float reach = starRadius > 0.0f ? starRadius : 0.0f;
+        const float height = m_Stream.GetFloat(-reach, reach);
         MoveEntityTree(**it, planet.position + pStar->rotation.GetUp() * height);
     }
 }
@@ -919,7 +981,21 @@ void GalaxyGenerator::AddUpgradeLevels(Entity& planet, int path, int levels)
         return;
     }
     int& level = m_Record.Add(planet).upgradeLevels[path];
-    level = level + levels > UPGRADE_PATH_LAST_STAGE ? UPGRADE_PATH_LAST_STAGE : level + levels;
+    IPlanet* const pIPlanet = planet.GetIPlanetPtr();
+    PlanetUpgradePath* const pPath =
+        pIPlanet != nullptr ? pIPlanet->GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(path))
+                            : nullptr;
+    if (pPath == nullptr)
+    {
+        level = level + levels > UPGRADE_PATH_LAST_STAGE ? UPGRADE_PATH_LAST_STAGE : level + levels;
+        return;
+    }
+    // One stage at a time, never past the path's last stage.
+    for (int i = 0; i < levels && pPath->GetCurrentStage() < pPath->GetMaxLevel(); ++i)
+    {
+        pPath->SetCurrentStageDirectly(pPath->GetCurrentStage() + 1);
+    }
+    level = pPath->GetCurrentStage();
 }
 
 int GalaxyGenerator::GetPlanetOwner(const Entity& planet) const

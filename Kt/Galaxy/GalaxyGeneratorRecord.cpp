@@ -6,6 +6,8 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstdio>
@@ -78,6 +80,18 @@ std::wstring GalaxyGeneratorRecord::DumpGalaxy(const Galaxy& galaxy)
                 AppendFloat(text, pPlayer->GetResourceAmount(static_cast<ResourceType::Enum>(resource)));
             }
         }
+        if (const ISpatial* const pSpatial = pEntity->GetISpatialPtr())
+        {
+            text += L" spatial";
+            AppendPosition(text, pSpatial->GetSpatialPosition());
+        }
+        if (const IStar* const pStar = pEntity->GetIStarPtr())
+        {
+            text += L" sky '";
+            text += pStar->GetSkyboxMeshName().GetText();
+            text += L"'";
+            AppendFloat(text, pStar->GetPlanetExtentsRadius());
+        }
         const Body* const pBody = record.Find(id);
         if (pBody != nullptr)
         {
@@ -96,7 +110,6 @@ std::wstring GalaxyGeneratorRecord::DumpGalaxy(const Galaxy& galaxy)
             {
                 AppendInt(text, pBody->upgradeLevels[path]);
             }
-            text += pBody->hasRings ? L" rings" : L" norings";
             text += L" artifact '";
             text += pBody->artifact.GetText();
             text += L"'";
@@ -112,9 +125,7 @@ std::wstring GalaxyGeneratorRecord::DumpGalaxy(const Galaxy& galaxy)
             AppendInt(text, pBody->laneEndA);
             AppendInt(text, pBody->laneEndB);
             AppendInt(text, pBody->laneType);
-            text += L" skybox '";
-            text += pBody->skybox.meshName.GetText();
-            text += L"' asteroids";
+            text += L" asteroids";
             AppendInt(text, pBody->pAsteroids != nullptr ? pBody->pAsteroids->GetInstanceCount() : 0);
             text += L" dust";
             AppendInt(text, pBody->pDustClouds != nullptr ? pBody->pDustClouds->GetParticleCount() : 0);

@@ -7,7 +7,6 @@
 #include "Kt/Galaxy/AsteroidField.h"
 #include "Kt/Galaxy/DustClouds.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
-#include "Kt/Galaxy/SkyboxChoice.h"
 
 #include <cstdint>
 #include <string>
@@ -45,10 +44,8 @@ public:
         FixedString<64> scenarioDesignName;
         // Stars: how far their planets reach.
         float systemRadius = 0.0f;
-        SkyboxChoice skybox;
         // Planets.
         int32_t upgradeLevels[UPGRADE_PATH_COUNT] = {};
-        bool hasRings = false;
         EntityDefName artifact;
         int32_t artifactLevel = -1;
         DynamicVector<int32_t, 1> bonusIDs;

@@ -6,6 +6,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
+#include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -37,6 +38,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
     def.LoadFile();
     {
         Galaxy galaxy(pool);
+        galaxy.GetGeneratorRecord().LoadDefinitions(10000, 5000);
         PlayerSetup playerSetup;
         const EntityDefNameDynamicVector& races = entitySystem.GetPlayerEntityDefNames();
         for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
@@ -56,6 +58,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
             galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
             galaxy.StartUp();
             stream.Seed(seed++);
+            g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
             GalaxyGenerator generator(galaxy, def, nullptr, stream);
             generator.Generate(galaxySetup);
             entities = galaxy.GetNextEntityID();

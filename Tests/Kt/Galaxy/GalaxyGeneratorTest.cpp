@@ -61,6 +61,7 @@ protected:
         m_EntitySystem.Load();
         m_Pool.StartUp();
         ASSERT_TRUE(m_Def.LoadFile());
+        m_Galaxy.GetGeneratorRecord().LoadDefinitions(10000, 5000);
         g_TimeSystem.SetGameTime(0, 0.0);
     }
 
@@ -89,6 +90,8 @@ protected:
         m_Galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
         m_Galaxy.StartUp();
         m_Stream.Seed(seed);
+        // As when a game is created: the bodies' own draws start alike in every game.
+        g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
         GalaxyGenerator generator(m_Galaxy, m_Def, nullptr, m_Stream);
         if (pScenario != nullptr)
         {
@@ -131,8 +134,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 495968971},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -2010316954},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1615662943},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 730144539},
     };
     for (const Case& c : cases)
     {

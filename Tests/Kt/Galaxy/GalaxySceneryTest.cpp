@@ -1,7 +1,6 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Galaxy/AsteroidField.h"
 #include "Kt/Galaxy/DustClouds.h"
-#include "Kt/Galaxy/SkyboxChoice.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <cmath>
@@ -179,46 +178,6 @@ TEST(DustCloudsTest, ParticlesDrawAlikeWhateverThePoolKeeps)
         EXPECT_EQ(pClouds->GetSlotCount(), 3);
         pClouds->Release(pool);
         EXPECT_EQ(pool.GetUsedCount(), 0);
-    }
-}
-
-// One draw whenever there is a candidate; without one, one draw on the simulation's stream (so
-// machines with other skybox settings stay in step) and none on the presentation stream.
-TEST(SkyboxChoiceTest, TheChoiceDrawsOnceOnTheSimulationStream)
-{
-    const FixedString<256> colored[] = {L"Red", L"Blue"};
-    const FixedString<256> deepSpace[] = {L"Deep"};
-    struct Case
-    {
-        bool useColored;
-        bool useDeepSpace;
-        bool isSimulation;
-        int draws;
-        bool hasMesh;
-        const wchar_t* propertiesIfNoMesh;
-    };
-    const Case cases[] = {
-        {true, true, true, 1, true, L""},         {true, false, true, 1, true, L""},
-        {false, true, false, 1, true, L""},       {false, false, true, 1, false, L"Deep"},
-        {false, false, false, 0, false, L"Deep"},
-    };
-    for (const Case& c : cases)
-    {
-        RandomStream stream;
-        const int32_t expectedState = StateAfter(stream, c.draws);
-        const SkyboxChoice choice =
-            SkyboxChoice::Choose(colored, 2, deepSpace, 1, c.useColored, c.useDeepSpace, stream, c.isSimulation);
-        EXPECT_EQ(stream.GetState(), expectedState);
-        EXPECT_EQ(!choice.meshName.IsEmpty(), c.hasMesh);
-        if (c.hasMesh)
-        {
-            EXPECT_STREQ(choice.meshName.GetText(), choice.meshNameForProperties.GetText());
-            EXPECT_TRUE(c.useDeepSpace || !(choice.meshName == L"Deep"));
-        }
-        else
-        {
-            EXPECT_STREQ(choice.meshNameForProperties.GetText(), c.propertiesIfNoMesh);
-        }
     }
 }
 
