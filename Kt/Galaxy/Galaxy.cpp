@@ -9,6 +9,8 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
@@ -389,9 +391,14 @@ void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
 
 void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
 {
-    // Every attacker re-examines the entity as a target, and a planet module's planet recounts its
-    // modules, here.
+    // Every attacker re-examines the entity as a target here.
     m_pPlayerSystem->OnEntityOwnerChanged(entity, previousOwnerIndex);
+    const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
+    Entity* const pPlanet = pModule != nullptr ? pModule->GetPlanet() : nullptr;
+    if (pPlanet != nullptr && pPlanet->GetIPlanetPtr() != nullptr)
+    {
+        pPlanet->GetIPlanetPtr()->modules.RecountPlayerModules(&entity);
+    }
     // The orbit body the entity lies at refreshes its record of the entity here.
 }
 

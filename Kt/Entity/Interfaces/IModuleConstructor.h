@@ -5,12 +5,32 @@
 namespace Yarv
 {
 
-// The module constructor part of an entity. For now it knows only its owner; its state and operations come
-// with the module constructor behaviour.
+class Archive;
+
+// A small construction ship that puts up planet modules for the planet it serves. The entity type
+// says whether it really is one.
 class IModuleConstructor : public EntityInterface
 {
 public:
     explicit IModuleConstructor(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    virtual bool CanConstructModules() const { return false; }
+
+    // The entity exists, has the part and can construct modules.
+    static bool IsEntityModuleConstructor(const Entity* pEntity);
+
+    Entity* GetPlanet() const { return m_pPlanet; }
+    void SetPlanet(Entity* pPlanet) { m_pPlanet = pPlanet; }
+
+    void Read(Archive& archive);
+    void Write(Archive& archive) const;
+
+protected:
+    virtual ~IModuleConstructor() = default;
+
+private:
+    // The planet is not owned: a weak link, cleared when it goes.
+    Entity* m_pPlanet = nullptr;
 };
 
 } // namespace Yarv

@@ -7,6 +7,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
@@ -48,11 +49,12 @@ const GalaxyBasis& GetPlacementBasis(const Entity& entity)
     return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : origin;
 }
 
-// The radius a planet module keeps free around it is its definition's placement radius, once
-// modules keep one; every other entity keeps its spatial radius.
+// The radius a planet module keeps free around it is its definition's placement radius; every other
+// entity keeps its spatial radius.
 float GetPlacementRadius(const Entity& entity)
 {
-    return GetPlacementSphere(entity).radius;
+    const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
+    return pModule != nullptr ? pModule->GetPlacementRadius() : GetPlacementSphere(entity).radius;
 }
 
 // Rodrigues' rotation of v about the unit axis by the angle in radians.

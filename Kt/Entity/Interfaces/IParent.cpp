@@ -5,6 +5,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 
 namespace Yarv
@@ -96,8 +97,11 @@ IParent::~IParent()
 
 const EntityList& IParent::GetPlanetModules() const
 {
-    // A planet answers its own module list once its modules are kept there; every other parent
-    // has none.
+    // A planet answers its own module register's list; every other parent has none.
+    if (const IPlanet* const pPlanet = GetOwner()->GetIPlanetPtr())
+    {
+        return pPlanet->modules.GetAllModules();
+    }
     static const EntityList emptyPlanetModules;
     ASSERT_TEXT(emptyPlanetModules.Size() == 0, L"m_EmptyPlanetModules.Size() == 0");
     return emptyPlanetModules;

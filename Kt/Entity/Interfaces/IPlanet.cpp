@@ -213,8 +213,9 @@ const wchar_t* PlanetColonizeStatus::GetStringID(Enum status)
 // --- IPlanet ---
 
 IPlanet::IPlanet(Entity* pOwner, const IPlanetDefinition& definition)
-    : EntityInterface(pOwner), m_Definition(definition), m_HasBeenBombedTimer(), m_Ruin(pOwner),
-      m_BeingColonizedTimer(), m_Resources(pOwner), m_PlanetUpgrade(pOwner, definition.planetUpgradeDef)
+    : EntityInterface(pOwner), modules(pOwner), bonuses(pOwner, modules), artifacts(pOwner, modules),
+      m_Definition(definition), m_HasBeenBombedTimer(), m_Ruin(pOwner), m_BeingColonizedTimer(), m_Resources(pOwner),
+      m_PlanetUpgrade(pOwner, definition.planetUpgradeDef)
 {
     // Placeholder: the cloud layer texture named by the definition is loaded here, with the
     // renderer's planet drawing.
@@ -238,11 +239,6 @@ void IPlanet::Read(Archive& archive)
     archive.ReadInt(L"colonizingPlayerIndex", m_ColonizingPlayerIndex);
     archive.ReadBlock(L"ruin", m_Ruin);
     archive.ReadBlock(L"resources", m_Resources);
-    // Placeholder: the module register, bonuses and artifacts read their blocks here, with the
-    // planet modules.
-    EmptyArchivable modules;
-    EmptyArchivable bonuses;
-    EmptyArchivable artifacts;
     archive.ReadBlock(L"modules", modules);
     archive.ReadBlock(L"bonuses", bonuses);
     archive.ReadBlock(L"artifacts", artifacts);
@@ -271,9 +267,9 @@ void IPlanet::Write(Archive& archive) const
     archive.WriteInt(L"colonizingPlayerIndex", m_ColonizingPlayerIndex);
     archive.WriteBlock(L"ruin", m_Ruin);
     archive.WriteBlock(L"resources", m_Resources);
-    archive.WriteBlock(L"modules", placeholder);
-    archive.WriteBlock(L"bonuses", placeholder);
-    archive.WriteBlock(L"artifacts", placeholder);
+    archive.WriteBlock(L"modules", modules);
+    archive.WriteBlock(L"bonuses", bonuses);
+    archive.WriteBlock(L"artifacts", artifacts);
     archive.WriteFloat(L"lastTimePlayerOwnerChanged", m_LastTimePlayerOwnerChanged);
     archive.WriteFloat(L"health", m_Health);
     archive.WriteFloat(L"allegiance", m_Allegiance);
@@ -286,16 +282,15 @@ void IPlanet::Write(Archive& archive) const
 
 uint32_t IPlanet::GetCheckSum() const
 {
-    CheckSum sum = CheckSum::FromEntityList(m_IncomingEntryVehicles) + CheckSum::FromBool(m_HasBeenBombed) +
-                   CheckSum::FromTimer(m_HasBeenBombedTimer) + CheckSum(m_LastBomberPlayerIndex) +
-                   CheckSum::FromTimer(m_BeingColonizedTimer) + CheckSum::FromFloat(m_TimeUntilColonized) +
-                   CheckSum(m_ColonizingPlayerIndex) + CheckSum(m_Ruin.GetCheckSum()) +
-                   CheckSum(m_Resources.GetCheckSum()) + CheckSum::FromFloat(m_LastTimePlayerOwnerChanged) +
-                   CheckSum::FromFloat(m_Health) + CheckSum::FromFloat(m_Allegiance) +
-                   CheckSum::FromFloat(m_AllegianceRate) + CheckSum::FromBool(m_HasRings) +
-                   CheckSum(m_PlanetUpgrade.GetCheckSum()) + CheckSum(m_HomePlanetDistance);
-    // Placeholder: the checksums of the module register, bonuses and artifacts, with the planet
-    // modules.
+    CheckSum sum =
+        CheckSum::FromEntityList(m_IncomingEntryVehicles) + CheckSum::FromBool(m_HasBeenBombed) +
+        CheckSum::FromTimer(m_HasBeenBombedTimer) + CheckSum(m_LastBomberPlayerIndex) +
+        CheckSum::FromTimer(m_BeingColonizedTimer) + CheckSum::FromFloat(m_TimeUntilColonized) +
+        CheckSum(m_ColonizingPlayerIndex) + CheckSum(m_Ruin.GetCheckSum()) + CheckSum(m_Resources.GetCheckSum()) +
+        CheckSum::FromFloat(m_LastTimePlayerOwnerChanged) + CheckSum::FromFloat(m_Health) +
+        CheckSum::FromFloat(m_Allegiance) + CheckSum::FromFloat(m_AllegianceRate) + CheckSum::FromBool(m_HasRings) +
+        CheckSum(m_PlanetUpgrade.GetCheckSum()) + CheckSum(m_HomePlanetDistance) + CheckSum(modules.GetCheckSum()) +
+        CheckSum(bonuses.GetCheckSum()) + CheckSum(artifacts.GetCheckSum());
     for (int i = 0; i < m_EnvoyBonuses.Size(); ++i)
     {
         const PlanetaryEnvoyBonusInfo& info = m_EnvoyBonuses[i];
@@ -521,7 +516,7 @@ void IPlanet::Update(float elapsed)
             m_Health = health < maxHealth ? health : maxHealth;
         }
     }
-    // Placeholder: the module register's update, with the planet modules.
+    modules.Update(elapsed);
 }
 
 void IPlanet::SlowAIUpdate()
@@ -756,8 +751,8 @@ void IPlanet::FinishColonizing(bool notify)
     // Placeholder: the buff "BuffRecentlyColonized" from the new owner, with the buffs.
     (void)notify; // Placeholder: the module register's colonisation hook (first ship), with the planet modules.
     m_Allegiance = GetBaseAllegianceAtDistance(m_HomePlanetDistance);
-    // Placeholder: the artifacts' discovery for the colonist, with the planet artifacts; the empire
-    // window's auto-pin, with the HUD.
+    artifacts.TryDiscover(colonist, false);
+    // Placeholder: the empire window's auto-pin, with the HUD.
 }
 
 void IPlanet::ChangeOwner(int newPlayerIndex, int reason)
@@ -827,11 +822,10 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
 
 void IPlanet::ResetForOwnerChange(int oldPlayerIndex)
 {
-    // Placeholder: the module register re-registers the new owner's modules and scuttles the old
-    // owner's, with the planet modules.
+    modules.OnPlanetOwnerChanged(oldPlayerIndex);
     m_Resources.OnPlanetOwnerChanged();
     m_PlanetUpgrade.ResetAllPaths(oldPlayerIndex);
-    // Placeholder: the artifacts hear of the change, with the planet artifacts.
+    artifacts.OnPlanetOwnerChanged(oldPlayerIndex, PlanetContext::GetOwnerIndex(*GetOwner()));
 }
 
 void IPlanet::UpdateHomePlanetDistance()

@@ -8,6 +8,8 @@
 #include "Engine/Time/Timer.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Support/PlanetBonuses.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetRuin.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
@@ -213,6 +215,11 @@ public:
     int GetHomePlanetDistance() const { return m_HomePlanetDistance; }
     static int GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, int playerIndex);
     void RefreshPlayerViews();
+
+    // The structures in orbit, and the bonuses and artifact hidden here.
+    PlanetModules modules;
+    PlanetBonuses bonuses;
+    PlanetArtifacts artifacts;
 
 protected:
     virtual ~IPlanet();

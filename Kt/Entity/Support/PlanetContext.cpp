@@ -1,10 +1,15 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 
+#include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Types/PlanetModuleOrbit.h"
+#include "Kt/Entity/Types/ResourceAsteroid.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -66,19 +71,25 @@ bool GetBuffBoolModifier(const Entity&, const wchar_t*)
     return false; // Placeholder: IBuffContainer's bool modifiers, with the buff container.
 }
 
-float GetPlanetBonusFloatSum(const Entity&, const wchar_t*)
+float GetPlanetBonusFloatSum(const Entity& planet, const wchar_t* bonusName)
 {
-    return 0.0f; // Placeholder: PlanetBonuses::GetFloatBonusSum, with the planet bonuses.
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    const PlanetBonusFloatType::Enum type =
+        StringToEnum(bonusName, PlanetBonusFloatType::Count, &PlanetBonusFloatType::ToString);
+    return pPlanet != nullptr && type != PlanetBonusFloatType::Invalid ? pPlanet->bonuses.GetFloatBonusSum(type) : 0.0f;
 }
 
-int GetPlanetBonusIntSum(const Entity&, const wchar_t*)
+int GetPlanetBonusIntSum(const Entity& planet, const wchar_t* bonusName)
 {
-    return 0; // Placeholder: PlanetBonuses::GetIntBonusSum, with the planet bonuses.
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    const PlanetBonusIntType::Enum type =
+        StringToEnum(bonusName, PlanetBonusIntType::Count, &PlanetBonusIntType::ToString);
+    return pPlanet != nullptr && type != PlanetBonusIntType::Invalid ? pPlanet->bonuses.GetIntBonusSum(type) : 0;
 }
 
 float GetPlanetBonusMultiplier(const Entity& planet, const wchar_t* bonusName)
 {
-    return 1.0f + GetPlanetBonusFloatSum(planet, bonusName);
+    return ModifierToMultiplier(GetPlanetBonusFloatSum(planet, bonusName));
 }
 
 void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
@@ -105,12 +116,21 @@ GalaxyBasis GetBasis(const Entity& entity)
     {
         return pPlanet->GetPlanetBasis();
     }
-    return GalaxyBasis(); // Placeholder: ISpatial's basis, with the movement interfaces.
+    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GalaxyBasis();
 }
 
-void SetBasis(Entity&, const GalaxyBasis&)
+void SetBasis(Entity& entity, const GalaxyBasis& basis)
 {
-    // Placeholder: ISpatial::SetBasis, with the movement interfaces.
+    if (entity.GetIResourceAsteroidPtr() != nullptr)
+    {
+        static_cast<ResourceAsteroid&>(entity).SetBasis(basis);
+    }
+    else if (PlanetModuleOrbit* const pModule = PlanetModuleOrbit::FromEntity(&entity))
+    {
+        pModule->SetBasis(basis);
+    }
+    // Placeholder: ISpatial::SetBasis for the other kinds, with the movement interfaces.
 }
 
 float GetSpatialRadius(const Entity& entity)
@@ -129,12 +149,11 @@ float GetHyperspaceExitRadius(const Entity& well)
     return GetSpatialRadius(well);
 }
 
-void GetAsteroidPlacementOffsets(const Entity&, float& nearOffset, float& farOffset)
+void GetAsteroidPlacementOffsets(const Entity& asteroid, float& nearOffset, float& farOffset)
 {
-    // Placeholder: the resource asteroid definition's nearPlacementDistOffset and
-    // farPlacementDistOffset, with the resource asteroids.
-    nearOffset = 0.0f;
-    farOffset = 0.0f;
+    const IResourceAsteroid* const pAsteroid = asteroid.GetIResourceAsteroidPtr();
+    nearOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().nearPlacementDistOffset : 0.0f;
+    farOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().farPlacementDistOffset : 0.0f;
 }
 
 float GetCultureValue(const Entity&, int)

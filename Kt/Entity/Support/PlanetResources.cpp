@@ -8,9 +8,12 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
@@ -36,18 +39,11 @@ Vector3 RotateAboutAxis(const Vector3& v, const Vector3& axis, float angle)
 
 ResourceType::Enum ResourceOfDefinition(const wchar_t* definitionName)
 {
-    // Placeholder: the asteroid definition's resource (IResourceAsteroid, with the resource
-    // asteroids); until it is read, the two well-known definitions name theirs.
-    const EntityDefName name(definitionName);
-    if (name == EntityDefName(L"ResourceAsteroidMetal"))
-    {
-        return ResourceType::Metal;
-    }
-    if (name == EntityDefName(L"ResourceAsteroidCrystal"))
-    {
-        return ResourceType::Crystal;
-    }
-    return ResourceType::Invalid;
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const Entity* const pReference =
+        pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(EntityDefName(definitionName)) : nullptr;
+    const IResourceAsteroid* const pAsteroid = pReference != nullptr ? pReference->GetIResourceAsteroidPtr() : nullptr;
+    return pAsteroid != nullptr ? pAsteroid->GetDefinition().resource : ResourceType::Invalid;
 }
 
 } // namespace
@@ -218,8 +214,15 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
         {
             break;
         }
-        // Placeholder: IResourceAsteroid takes extractionRate, refineryRate and maxRefineryCount,
-        // IChild its parent planet, and the mesh its set-up, with the resource asteroids.
+        if (IResourceAsteroid* pRates = pAsteroid->GetIResourceAsteroidPtr())
+        {
+            pRates->Init(setup.extractionRate, setup.refineryRate, setup.maxRefineryCount);
+        }
+        if (IChild* pChild = pAsteroid->GetIChildPtr())
+        {
+            pChild->SetParent(m_pPlanet);
+        }
+        // Placeholder: the mesh's set-up, with the asteroid's mesh.
         if (IPlayerOwned* pOwned = pAsteroid->GetIPlayerOwnedPtr())
         {
             pOwned->SetPlayerIndex(ownerIndex, true);
@@ -243,9 +246,9 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
             ASSERT_TEXT(extractor != nullptr, L"false");
             if (extractor != nullptr && EntityDefName(extractor).GetIndex() >= 0)
             {
-                // Placeholder: PlanetModules::AddModule (forced, owner ignored) builds the unowned
-                // extractor on the asteroid with the buff "BuffNeutralCapturableEntity", with the
-                // planet modules.
+                m_pPlanet->GetIPlanetPtr()->modules.AddModule(basis.position, pAsteroid, EntityDefName(extractor), true,
+                                                              true);
+                // Placeholder: the extractor's buff "BuffNeutralCapturableEntity", with the buffs.
             }
         }
     }
@@ -286,9 +289,8 @@ bool PlanetResources::IsFreeAsteroidOfType(const Entity* pAsteroid, ResourceType
     {
         return false;
     }
-    // Placeholder: an asteroid with an extractor is taken (IResourceAsteroid::GetExtractor, with
-    // the resource asteroids); until then every asteroid is free.
-    return ResourceOfDefinition(pAsteroid->GetEntityDef()->GetName().GetText()) == resource;
+    const IResourceAsteroid* const pPart = pAsteroid->GetIResourceAsteroidPtr();
+    return pPart != nullptr && pPart->GetExtractor() == nullptr && pPart->GetDefinition().resource == resource;
 }
 
 int PlanetResources::CountFreeAsteroids(ResourceType::Enum resource) const
@@ -380,8 +382,13 @@ void PlanetResources::OnEntityRemoved(Entity* pEntity)
     {
         m_ResourceAsteroids.TryRemove(pEntity);
     }
-    // Placeholder: asteroids whose extractor is the entity lose it (IResourceAsteroid, with the
-    // resource asteroids).
+    for (auto it = m_ResourceAsteroids.Begin(); it != m_ResourceAsteroids.End(); ++it)
+    {
+        if (IResourceAsteroid* pAsteroid = (*it)->GetIResourceAsteroidPtr())
+        {
+            pAsteroid->ClearExtractorIf(pEntity);
+        }
+    }
 }
 
 } // namespace Yarv

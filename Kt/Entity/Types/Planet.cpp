@@ -83,7 +83,7 @@ void Planet::PrintCheckSum(File& file) const
 
 void Planet::OnRelease()
 {
-    // Placeholder: the planet modules are released here too, with the planet modules.
+    modules.ReleaseAllModules();
     ReleaseIncomingEntryVehicles();
 }
 

@@ -6,24 +6,37 @@
 namespace Yarv
 {
 
-void PlanetBonusDef::Load(Archive& archive) {}
+// The HUD block follows the bonus block once the HUD definition has keys of its own.
+void PlanetBonusDef::Load(Archive& archive)
+{
+    bonus.Load(archive);
+}
 
-void PlanetBonusDef::Save(Archive& archive) const {}
+void PlanetBonusDef::Save(Archive& archive) const
+{
+    bonus.Save(archive);
+}
 
 PlanetBonus::PlanetBonus(const PlanetBonusDef& def)
-    : Entity(def), IArchive(this), ICheckSum(this), IHUD(this), IPlanetBonus(this)
+    : Entity(def), IArchive(this), ICheckSum(this), IHUD(this), IPlanetBonus(this, def.bonus)
 {
 }
 
 PlanetBonus::~PlanetBonus() = default;
 
-void PlanetBonus::Load(Archive& archive) {}
+void PlanetBonus::Load(Archive& archive)
+{
+    IPlanetBonus::Read(archive);
+}
 
-void PlanetBonus::Save(Archive& archive) const {}
+void PlanetBonus::Save(Archive& archive) const
+{
+    IPlanetBonus::Write(archive);
+}
 
 uint32_t PlanetBonus::GetCheckSum() const
 {
-    return 0;
+    return IPlanetBonus::GetCheckSum();
 }
 
 void PlanetBonus::PrintCheckSum(File& file) const {}

@@ -15,10 +15,12 @@ class PlanetBonusDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IPlanetBonusDefinition bonus;
 };
 
-// The planet bonus entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// A bonus that a planet holds in its bonus list. It has no place of its own in space: its state is
+// the ArtifactLevel stage that uncovers it.
 class PlanetBonus : public Entity, public IArchive, public ICheckSum, public IHUD, public IPlanetBonus
 {
 public:

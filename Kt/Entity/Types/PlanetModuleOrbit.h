@@ -34,6 +34,7 @@
 #include "Kt/Entity/Interfaces/IStats.h"
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -42,11 +43,17 @@ namespace Yarv
 class PlanetModuleOrbitDef : public EntityDef
 {
 public:
+    // The other definition blocks of a module (its interface, abilities, damage, HUD, rotation,
+    // shields, sounds, meshes, effects, render, formation and build time) take their places around
+    // the module block as their parts gain keys.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IPlanetModuleDefinition planetModule;
 };
 
-// The common base of the six kinds of orbital planet module; never created itself.
+// The common base of the six kinds of orbital planet module; never created itself. A module is
+// created by its planet's module register, which places it and lists it until it goes.
 class PlanetModuleOrbit : public Entity,
                           public IAbilityContainer,
                           public IAntiMatterPool,
@@ -160,8 +167,22 @@ public:
     // IRelease
     void OnRelease() override;
 
+    // ISpatial
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+
+    // Where the module stands and which way it faces.
+    const GalaxyBasis& GetBasis() const { return m_Basis; }
+    void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
+
+    // The module behind an entity; null for an entity that is no planet module.
+    static PlanetModuleOrbit* FromEntity(Entity* pEntity);
+    static const PlanetModuleOrbit* FromEntity(const Entity* pEntity);
+
 protected:
     explicit PlanetModuleOrbit(const PlanetModuleOrbitDef& def);
+
+private:
+    GalaxyBasis m_Basis;
 };
 
 } // namespace Yarv

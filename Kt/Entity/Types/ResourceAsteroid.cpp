@@ -1,37 +1,52 @@
 #include "Kt/Entity/Types/ResourceAsteroid.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
 
 namespace Yarv
 {
 
-void ResourceAsteroidDef::Load(Archive& archive) {}
+void ResourceAsteroidDef::Load(Archive& archive)
+{
+    asteroid.Load(archive);
+}
 
-void ResourceAsteroidDef::Save(Archive& archive) const {}
+void ResourceAsteroidDef::Save(Archive& archive) const
+{
+    asteroid.Save(archive);
+}
 
 ResourceAsteroid::ResourceAsteroid(const ResourceAsteroidDef& def)
     : Entity(def), IArchive(this), IChild(this), ICheckSum(this), ICollidable(this), IEmpireWindow(this), IHUD(this),
-      IMainViewIcon(this), IMesh(this), IPing(this), IPlayerOwned(this), IRender(this), IResourceAsteroid(this),
-      ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IMainViewIcon(this), IMesh(this), IPing(this), IPlayerOwned(this), IRender(this),
+      IResourceAsteroid(this, def.asteroid), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
 }
 
 ResourceAsteroid::~ResourceAsteroid() = default;
 
+// The empire-window part takes its place after the parent link once it gains state.
 void ResourceAsteroid::Load(Archive& archive)
 {
+    archive.ReadBlock(L"basis", m_Basis);
+    IChild::Load(archive);
     IPlayerOwned::Read(archive);
+    IResourceAsteroid::Read(archive);
 }
 
 void ResourceAsteroid::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"basis", m_Basis);
+    IChild::Save(archive);
     IPlayerOwned::Write(archive);
+    IResourceAsteroid::Write(archive);
 }
 
 uint32_t ResourceAsteroid::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return CheckSum::FromGalaxyBasis(m_Basis).GetBits() + IPlayerOwned::GetCheckSum() +
+           IResourceAsteroid::GetCheckSum();
 }
 
 void ResourceAsteroid::PrintCheckSum(File& file) const {}

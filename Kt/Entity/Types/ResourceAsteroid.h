@@ -17,6 +17,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -24,12 +25,15 @@ namespace Yarv
 class ResourceAsteroidDef : public EntityDef
 {
 public:
+    // The render and user-interface blocks follow the asteroid block once they have keys.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IResourceAsteroidDef asteroid;
 };
 
-// The resource asteroid entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A metal or crystal asteroid beside a planet. It never moves, fights or dies; its planet's
+// resource record creates it and an extractor module may stand on it.
 class ResourceAsteroid : public Entity,
                          public IArchive,
                          public IChild,
@@ -89,6 +93,15 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // ISpatial
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+
+    const GalaxyBasis& GetBasis() const { return m_Basis; }
+    void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
+
+private:
+    GalaxyBasis m_Basis;
 };
 
 } // namespace Yarv

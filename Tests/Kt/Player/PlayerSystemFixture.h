@@ -54,8 +54,10 @@ protected:
         WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
         WriteFile("dev/DataSource/GameInfo/TestPlanet.entity",
                   "TXT\nentityType \"Planet\"\n" + MakePlanetDefinitionKeys(planetDefinition));
-        WriteFile("dev/DataSource/GameInfo/ResourceAsteroidMetal.entity", "TXT\nentityType \"ResourceAsteroid\"\n");
-        WriteFile("dev/DataSource/GameInfo/ResourceAsteroidCrystal.entity", "TXT\nentityType \"ResourceAsteroid\"\n");
+        WriteFile("dev/DataSource/GameInfo/ResourceAsteroidMetal.entity",
+                  "TXT\nentityType \"ResourceAsteroid\"\nresource \"Metal\"\n");
+        WriteFile("dev/DataSource/GameInfo/ResourceAsteroidCrystal.entity",
+                  "TXT\nentityType \"ResourceAsteroid\"\nresource \"Crystal\"\n");
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
         SetupSearchPath();
         g_GameplayConstantsSystem.StartUp();

@@ -1,0 +1,835 @@
+#include "Kt/Entity/Support/PlanetModules.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Types/PlanetModuleOrbit.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Player/PlayerSystem.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+const PlanetModuleSite s_BaseSite;
+
+const wchar_t* const PAGE_LABELS[PlanetModules::PAGE_COUNT] = {L"modulesOwnedByPlanetOnPage-0",
+                                                               L"modulesOwnedByPlanetOnPage-1"};
+
+// Candidates tested above and below the plane before a module falls back to the plane itself.
+constexpr int HEIGHT_TRIES = 10;
+
+// Stands for the IDamage dead flag, which arrives with damage: no module is dead until then.
+bool IsDead(const Entity& module)
+{
+    return false;
+}
+
+// Stands for IBuildOverTime's construction fraction, which arrives with building over time: every
+// module stands finished until then.
+float GetConstructionPerc(const Entity& module)
+{
+    return 1.0f;
+}
+
+// Stands for IBuildOverTime::IsActive (finished and not disabled by a buff).
+bool IsActive(const Entity& module)
+{
+    return !IsDead(module) && GetConstructionPerc(module) >= 1.0f;
+}
+
+// Stands for PlayerResearch::ArePrerequisitesMet, which arrives with player research: until then
+// every prerequisite is met.
+bool ArePrerequisitesMet(const IPlayer& player, const ResearchPrerequisites& prerequisites, bool postMessages)
+{
+    return true;
+}
+
+int GetEntityOwnerIndex(const Entity& entity)
+{
+    const IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr();
+    return pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+}
+
+const IPlanetModuleDefinition& GetDefinitionOf(const Entity& module)
+{
+    return module.GetIPlanetModulePtr()->GetDefinition();
+}
+
+// v with its part along axis taken away.
+Vector3 RemoveComponent(const Vector3& v, const Vector3& axis)
+{
+    const float axisLengthSquared = axis.GetLengthSquared();
+    if (axisLengthSquared <= 0.0f)
+    {
+        return v;
+    }
+    return v - axis * (Vector3::GetDot(v, axis) / axisLengthSquared);
+}
+
+} // namespace
+
+PlanetModules::PlanetModules(Entity* pPlanet) : m_pPlanet(pPlanet), m_pSite(&s_BaseSite) {}
+
+PlanetModules::~PlanetModules()
+{
+    ASSERT_TEXT(m_AllModules.Size() == 0, L"allModules.Size() == 0");
+    ASSERT_TEXT(m_ModulesOwnedByPlanet.Size() == 0, L"modulesOwnedByPlanet.Size() == 0");
+}
+
+void PlanetModules::SetSite(const PlanetModuleSite* pSite)
+{
+    m_pSite = pSite != nullptr ? pSite : &s_BaseSite;
+}
+
+int PlanetModules::GetPlanetOwnerIndex() const
+{
+    return m_pPlanet != nullptr ? GetEntityOwnerIndex(*m_pPlanet) : -1;
+}
+
+const IPlanetModuleDefinition* PlanetModules::GetModuleDefinition(const EntityDefName& moduleType) const
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    ASSERT(pEntitySystem != nullptr);
+    const Entity* const pReference =
+        pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(moduleType, GetPlanetOwnerIndex()) : nullptr;
+    const IPlanetModule* const pModule = pReference != nullptr ? pReference->GetIPlanetModulePtr() : nullptr;
+    ASSERT_TEXT(pModule != nullptr, L"moduleType names a planet module definition");
+    return pModule != nullptr ? &pModule->GetDefinition() : nullptr;
+}
+
+bool PlanetModules::DoesModuleNeedPos(const EntityDefName& moduleType) const
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    return pDefinition != nullptr && !pDefinition->IsExtractor();
+}
+
+void PlanetModules::PostMessage(int eventType, const wchar_t* textID) const
+{
+    Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->GetPlayerSystem().RaiseGameEvent(static_cast<GameEventType::Enum>(eventType), textID);
+    }
+}
+
+CanBuildPlanetModuleStatus::Enum PlanetModules::CheckCanBuildModule(const EntityDefName& moduleType, bool ignoreOwner,
+                                                                    bool ignoreResearchAndCost, bool ignoreSlots,
+                                                                    bool postMessages, Entity* pResourceAsteroid) const
+{
+    using Status = CanBuildPlanetModuleStatus::Enum;
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    const int ownerIndex = GetPlanetOwnerIndex();
+    // A name that is no module type can be built nowhere; the lookup has reported it.
+    if (pDefinition == nullptr)
+    {
+        return CanBuildPlanetModuleStatus::NOT_OWNED_BY_PLAYER;
+    }
+    if (!ignoreOwner && ownerIndex == -1)
+    {
+        return CanBuildPlanetModuleStatus::NOT_OWNED_BY_PLAYER;
+    }
+    Galaxy* const pGalaxy = m_pPlanet->GetGalaxy();
+    const Entity* const pOwner =
+        (pGalaxy != nullptr && ownerIndex != -1) ? pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex) : nullptr;
+    const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+    if (!ignoreResearchAndCost &&
+        (pPlayer == nullptr || !ArePrerequisitesMet(*pPlayer, pDefinition->prerequisites, postMessages)))
+    {
+        return CanBuildPlanetModuleStatus::NOT_RESEARCHED;
+    }
+    if (!ignoreSlots)
+    {
+        Status status = CanBuildPlanetModuleStatus::CAN_BUILD;
+        if (!HasModuleSlotAvailable(moduleType, true, true, true, postMessages, &status))
+        {
+            return status;
+        }
+    }
+    if (pDefinition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE &&
+        !m_pSite->HasSpaceMineRoom(*m_pPlanet, ownerIndex))
+    {
+        if (postMessages)
+        {
+            PostMessage(GameEventType::SpaceMineLimitReached, L"IDS_GAMEMESSAGE_SPACEMINELIMITREACHED");
+        }
+        return CanBuildPlanetModuleStatus::NOSPACEMINESLOTAVAILABLE;
+    }
+    if (!ignoreResearchAndCost)
+    {
+        const Price price = GetModulePrice(moduleType);
+        if (!pPlayer->CanMakePurchase(price, postMessages, UISimulationContext::Simulation))
+        {
+            if (pPlayer->GetResourceAmount(ResourceType::Credits) < price.credits)
+            {
+                return CanBuildPlanetModuleStatus::NOTENOUGHCREDITS;
+            }
+            if (pPlayer->GetResourceAmount(ResourceType::Metal) < price.metal)
+            {
+                return CanBuildPlanetModuleStatus::NOTENOUGHMETAL;
+            }
+            return CanBuildPlanetModuleStatus::NOTENOUGHCRYSTAL;
+        }
+    }
+    if (pDefinition->IsExtractor())
+    {
+        if (pResourceAsteroid != nullptr)
+        {
+            const IResourceAsteroid* const pAsteroid = pResourceAsteroid->GetIResourceAsteroidPtr();
+            if (pAsteroid == nullptr || pAsteroid->GetExtractor() != nullptr ||
+                pAsteroid->GetDefinition().resource != pDefinition->resourceExtractionType ||
+                !m_pSite->HoldsResourceAsteroid(*m_pPlanet, *pResourceAsteroid))
+            {
+                return CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS;
+            }
+        }
+        else if (m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType) == nullptr)
+        {
+            return CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS;
+        }
+    }
+    return CanBuildPlanetModuleStatus::CAN_BUILD;
+}
+
+CanBuildPlanetModuleStatus::Enum PlanetModules::GetCanBuildModuleStatusAtPosition(const EntityDefName& moduleType,
+                                                                                  const GalaxyPosition& position,
+                                                                                  bool postMessages, bool ignoreOwner,
+                                                                                  bool ignoreResearchAndCost,
+                                                                                  Entity* pResourceAsteroid) const
+{
+    CanBuildPlanetModuleStatus::Enum status =
+        CheckCanBuildModule(moduleType, ignoreOwner, ignoreResearchAndCost, false, postMessages, pResourceAsteroid);
+    if (status == CanBuildPlanetModuleStatus::CAN_BUILD && DoesModuleNeedPos(moduleType) &&
+        !IsSpaceAvailable(moduleType, position))
+    {
+        status = CanBuildPlanetModuleStatus::NO_SPACE_AVAILABLE;
+        if (postMessages)
+        {
+            PostMessage(GameEventType::InvalidModulePlacementPosition,
+                        L"IDS_GAMEMESSAGE_INVALIDMODULEPLACEMENTPOSITION");
+        }
+    }
+    return status;
+}
+
+float PlanetModules::GetUsedSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeUnstartedModules) const
+{
+    float used = 0.0f;
+    for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        const Entity& module = **i;
+        const IPlanetModuleDefinition& definition = GetDefinitionOf(module);
+        if (IsDead(module) || definition.planetUpgradeSlotType != slotType)
+        {
+            continue;
+        }
+        if (includeUnstartedModules || GetConstructionPerc(module) > 0.0f)
+        {
+            used += definition.planetUpgradeSlotCount;
+        }
+    }
+    return used;
+}
+
+bool PlanetModules::HasModuleSlotAvailable(const EntityDefName& moduleType, bool needRoomForOne,
+                                           bool includeQueuedUpgrades, bool includeUnstartedModules, bool postMessages,
+                                           CanBuildPlanetModuleStatus::Enum* pStatus) const
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    if (pDefinition == nullptr)
+    {
+        return false;
+    }
+    const float need = pDefinition->planetUpgradeSlotCount;
+    const PlanetUpgradeModuleSlotType::Enum slotType = pDefinition->planetUpgradeSlotType;
+    // The developer switch that lifts slot limits belongs to the developer menu, which is not built.
+    if (need == 0.0f)
+    {
+        return true;
+    }
+    const float available = m_pSite->GetMaxModuleSlotCount(*m_pPlanet, slotType, includeQueuedUpgrades) -
+                            GetUsedSlotCount(slotType, includeUnstartedModules);
+    const bool hasRoom = needRoomForOne ? available - need >= 0.0f : available >= 0.0f;
+    if (hasRoom)
+    {
+        return true;
+    }
+    const bool isTactical = slotType == PlanetUpgradeModuleSlotType::Tactical;
+    if (pStatus != nullptr)
+    {
+        *pStatus = isTactical ? CanBuildPlanetModuleStatus::NOTACTICALSLOTAVAILABLE
+                              : CanBuildPlanetModuleStatus::NOCIVILIANSLOTAVAILABLE;
+    }
+    if (postMessages)
+    {
+        PostMessage(GameEventType::MoreModuleSlotsNeeded, L"IDS_GAMEMESSAGE_MOREMODULESLOTSNEEDED");
+    }
+    return false;
+}
+
+Price PlanetModules::GetModulePrice(const EntityDefName& moduleType) const
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const Entity* const pReference =
+        pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(moduleType, GetPlanetOwnerIndex()) : nullptr;
+    const IPlanetModule* const pModule = pReference != nullptr ? pReference->GetIPlanetModulePtr() : nullptr;
+    if (pModule == nullptr)
+    {
+        ASSERT_TEXT(false, L"moduleType names a planet module definition");
+        return Price();
+    }
+    Galaxy* const pGalaxy = m_pPlanet->GetGalaxy();
+    Price price = pModule->GetPrice(pGalaxy);
+    const int ownerIndex = GetPlanetOwnerIndex();
+    if (ownerIndex != -1 && pGalaxy != nullptr)
+    {
+        // The owner's research cost adjustments, read from this planet's galaxy.
+        const Entity* const pOwner = pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex);
+        const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        if (pPlayer != nullptr)
+        {
+            const float creditFactor =
+                pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::CreditCostAdjustment);
+            const float resourceFactor =
+                pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ResourceCostAdjustment);
+            price = Price(price.credits / creditFactor, price.metal / resourceFactor, price.crystal / resourceFactor);
+        }
+    }
+    if (ownerIndex != -1)
+    {
+        const IPlanet* const pPlanet = m_pPlanet->GetIPlanetPtr();
+        const float multiplier =
+            pPlanet != nullptr ? pPlanet->bonuses.GetMultiplier(PlanetBonusFloatType::ModuleBuildCostPerc) : 1.0f;
+        price = Price(price, multiplier);
+    }
+    return price;
+}
+
+float PlanetModules::GetNearPlacementDistance(const EntityDefName& moduleType) const
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    return m_pSite->GetRadius(*m_pPlanet) + (pDefinition != nullptr ? pDefinition->nearPlacementDistOffset : 0.0f);
+}
+
+float PlanetModules::GetFarPlacementDistance(const EntityDefName& moduleType) const
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    const float nearDistance = GetNearPlacementDistance(moduleType);
+    const float farDistance = m_pSite->GetHyperspaceExitRadius(*m_pPlanet) -
+                              (pDefinition != nullptr ? pDefinition->farPlacementDistOffset : 0.0f);
+    return farDistance > nearDistance ? farDistance : nearDistance;
+}
+
+float PlanetModules::GetNearCursorPlacementDistance(const EntityDefName& moduleType) const
+{
+    return GetNearPlacementDistance(moduleType) + 100.0f;
+}
+
+float PlanetModules::GetFarCursorPlacementDistance(const EntityDefName& moduleType) const
+{
+    return GetFarPlacementDistance(moduleType) - 100.0f;
+}
+
+bool PlanetModules::IsSpaceAvailable(const EntityDefName& moduleType, const GalaxyPosition& position) const
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    if (pDefinition == nullptr)
+    {
+        return false;
+    }
+    ASSERT_TEXT(!pDefinition->IsExtractor(), L"DoesModuleNeedPos(moduleType)");
+    const float radius = pDefinition->placementRadius;
+    const float distance = GalaxyPosition::Difference(m_pSite->GetPosition(*m_pPlanet), position).GetLength();
+    if (distance < GetNearPlacementDistance(moduleType) || distance > GetFarPlacementDistance(moduleType))
+    {
+        return false;
+    }
+    for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        const PlanetModuleOrbit* const pModule = PlanetModuleOrbit::FromEntity(*i);
+        if (pModule != nullptr &&
+            radius > GalaxyPosition::Difference(pModule->GetBasis().position, position).GetLength() -
+                         pModule->GetPlacementRadius())
+        {
+            return false;
+        }
+    }
+    std::vector<PlanetModuleSite::Obstacle> obstacles;
+    m_pSite->GetPlacementObstacles(*m_pPlanet, obstacles);
+    for (const PlanetModuleSite::Obstacle& obstacle : obstacles)
+    {
+        if (radius > GalaxyPosition::Difference(obstacle.position, position).GetLength() - obstacle.radius)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PlanetModules::GetModuleBuildBasis(GalaxyBasis& basis, const GalaxyPosition& requested,
+                                        const EntityDefName& moduleType) const
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    const PlanetModuleRoleType::Enum role =
+        pDefinition != nullptr ? pDefinition->planetModuleRoleType : PlanetModuleRoleType::Invalid;
+    const GalaxyPosition planetPosition = m_pSite->GetPosition(*m_pPlanet);
+    const Vector3 up = m_pSite->GetRotation(*m_pPlanet).GetUp();
+    const Vector3 flat = RemoveComponent(GalaxyPosition::Difference(planetPosition, requested), up);
+    const GalaxyPosition onPlane = planetPosition + flat;
+    ASSERT_TEXT(IsSpaceAvailable(moduleType, requested), L"IsSpaceAvailable(pos, moduleType)");
+
+    // Each lift is drawn from the simulation stream along the planet's up axis, twice as far above
+    // the plane as below it.
+    GalaxyPosition chosen = onPlane + IOrbitBody::GetRandomUpOffset(m_pPlanet, role);
+    int tries = 0;
+    while (!IsSpaceAvailable(moduleType, chosen))
+    {
+        const Vector3 lift = IOrbitBody::GetRandomUpOffset(m_pPlanet, role);
+        ++tries;
+        if (tries > HEIGHT_TRIES)
+        {
+            chosen = onPlane;
+            break;
+        }
+        chosen = onPlane + lift;
+    }
+
+    const Vector3 facing = RemoveComponent(GalaxyPosition::Difference(planetPosition, chosen),
+                                           m_pSite->GetInitialRotation(*m_pPlanet).GetUp());
+    GalaxyBasis lookAt;
+    lookAt.SetLookAt(chosen, facing);
+    basis.SetOrthonormalized(lookAt);
+}
+
+void PlanetModules::SpawnExtraCopies(const EntityDefName& moduleType, const GalaxyPosition& position)
+{
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    const int copies = pDefinition != nullptr ? pDefinition->spawnCount - 1 : 0;
+    for (int i = 0; i < copies; ++i)
+    {
+        GalaxyPosition spot;
+        if (!BuildPlanetModulesAI::FindModulePosition(m_pPlanet, moduleType, g_RandomStream, position, spot))
+        {
+            continue;
+        }
+        if (GetCanBuildModuleStatusAtPosition(moduleType, spot, false, true, true, nullptr) ==
+            CanBuildPlanetModuleStatus::CAN_BUILD)
+        {
+            CreateModule(spot, nullptr, moduleType, false, true, false, true);
+        }
+    }
+}
+
+Entity* PlanetModules::AddModule(const GalaxyPosition& position, Entity* pResourceAsteroid,
+                                 const EntityDefName& moduleType, bool force, bool ignoreOwner)
+{
+    return CreateModule(position, pResourceAsteroid, moduleType, force, ignoreOwner, true, false);
+}
+
+Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pResourceAsteroid,
+                                    const EntityDefName& moduleType, bool force, bool ignoreOwner,
+                                    bool spawnExtraCopies, bool isFree)
+{
+    Galaxy* const pGalaxy = m_pPlanet->GetGalaxy();
+    const IPlanetModuleDefinition* const pDefinition = GetModuleDefinition(moduleType);
+    if (pGalaxy == nullptr || pDefinition == nullptr)
+    {
+        return nullptr;
+    }
+    const CanBuildPlanetModuleStatus::Enum status =
+        GetCanBuildModuleStatusAtPosition(moduleType, position, false, ignoreOwner, force || isFree, pResourceAsteroid);
+    if (status != CanBuildPlanetModuleStatus::CAN_BUILD)
+    {
+        const bool isAcceptedByForce = status == CanBuildPlanetModuleStatus::NOTENOUGHCREDITS ||
+                                       status == CanBuildPlanetModuleStatus::NOTENOUGHMETAL ||
+                                       status == CanBuildPlanetModuleStatus::NOTENOUGHCRYSTAL ||
+                                       status == CanBuildPlanetModuleStatus::NOT_RESEARCHED ||
+                                       status == CanBuildPlanetModuleStatus::NOTACTICALSLOTAVAILABLE ||
+                                       status == CanBuildPlanetModuleStatus::NOCIVILIANSLOTAVAILABLE ||
+                                       status == CanBuildPlanetModuleStatus::NOSPACEMINESLOTAVAILABLE;
+        if (!force)
+        {
+            ASSERT(false);
+            return nullptr;
+        }
+        if (!isAcceptedByForce)
+        {
+            return nullptr;
+        }
+    }
+
+    const int ownerIndex = GetPlanetOwnerIndex();
+    // Paid before the module exists, so that a refused payment leaves nothing behind.
+    if (!force && !isFree && ownerIndex != -1)
+    {
+        Entity* const pOwner = pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex);
+        IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        if (pPlayer == nullptr ||
+            !pPlayer->MakePurchase(GetModulePrice(moduleType), ResourceChangeContext::LostToModulePurchase))
+        {
+            ASSERT_TEXT(false, L"the module price is paid");
+            return nullptr;
+        }
+    }
+
+    Entity* const pModule = pGalaxy->CreateEntity(moduleType);
+    PlanetModuleOrbit* const pOrbitModule = PlanetModuleOrbit::FromEntity(pModule);
+    if (pOrbitModule == nullptr)
+    {
+        ASSERT_TEXT(false, L"moduleType names a planet module definition");
+        pGalaxy->ReleaseEntity(pModule);
+        return nullptr;
+    }
+    pOrbitModule->IChild::SetParent(m_pPlanet);
+    pOrbitModule->SetPlanet(m_pPlanet);
+
+    if (pDefinition->IsExtractor())
+    {
+        Entity* const pAsteroidToUse =
+            pResourceAsteroid != nullptr
+                ? pResourceAsteroid
+                : m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType);
+        ASSERT_TEXT(pAsteroidToUse != nullptr, L"resourceAsteroidToUse != NULL");
+        IResourceAsteroid* const pAsteroid =
+            pAsteroidToUse != nullptr ? pAsteroidToUse->GetIResourceAsteroidPtr() : nullptr;
+        if (pAsteroid != nullptr)
+        {
+            pAsteroid->SetExtractor(pModule);
+            pOrbitModule->SetResourceAsteroid(pAsteroidToUse);
+        }
+    }
+    else
+    {
+        GalaxyBasis basis;
+        GetModuleBuildBasis(basis, position, moduleType);
+        pOrbitModule->SetBasis(basis);
+    }
+    // Weapons and abilities are created here once modules carry them; a forced module is finished
+    // at once with full hull and shields once it builds over time.
+
+    pOrbitModule->IPlayerOwned::SetPlayerIndex(ownerIndex, true);
+    m_AllModules.PushBack(pModule);
+    AddToOwnedLists(pModule);
+    RecountPlayerModules(pModule);
+
+    if (ownerIndex != -1)
+    {
+        PlayerStats::CountCreatedEntity(pGalaxy->GetPlayerSystem(), *pModule);
+    }
+    if (pDefinition->planetModuleRoleType == PlanetModuleRoleType::CANNON &&
+        ownerIndex != pGalaxy->GetPlayerSystem().GetActivePlayerIndex())
+    {
+        PostMessage(GameEventType::CannonUnderConstruction, L"IDS_GAMEMESSAGE_CANNONUNDERCONSTRUCTION");
+    }
+    if (spawnExtraCopies)
+    {
+        SpawnExtraCopies(moduleType, position);
+    }
+    return pModule;
+}
+
+int PlanetModules::GetModulePage(const Entity& module) const
+{
+    // The race lists its buildable modules on two build-menu pages in its player definition, which
+    // does not list them yet: no module has a page until it does.
+    return -1;
+}
+
+void PlanetModules::AddToOwnedLists(Entity* pModule)
+{
+    m_ModulesOwnedByPlanet.PushBack(pModule);
+    const int page = GetModulePage(*pModule);
+    if (page >= 0 && page < PAGE_COUNT)
+    {
+        m_ModulesOwnedByPlanetOnPage[page].PushBack(pModule);
+    }
+}
+
+void PlanetModules::RemoveModule(Entity* pModule, bool fully)
+{
+    if (pModule == nullptr)
+    {
+        return;
+    }
+    m_ModulesOwnedByPlanet.TryRemove(pModule);
+    for (EntityList& page : m_ModulesOwnedByPlanetOnPage)
+    {
+        page.TryRemove(pModule);
+    }
+    if (fully)
+    {
+        ASSERT_TEXT(m_AllModules.Contains(pModule), L"allModules.Contains(module)");
+        m_AllModules.TryRemove(pModule);
+        IPlanetModule* const pPlanetModule = pModule->GetIPlanetModulePtr();
+        if (pPlanetModule != nullptr)
+        {
+            Entity* const pAsteroidEntity = pPlanetModule->GetResourceAsteroid();
+            IResourceAsteroid* const pAsteroid =
+                pAsteroidEntity != nullptr ? pAsteroidEntity->GetIResourceAsteroidPtr() : nullptr;
+            if (pAsteroid != nullptr)
+            {
+                pAsteroid->ClearExtractorIf(pModule);
+            }
+            if (pPlanetModule->GetPlanet() != nullptr)
+            {
+                pPlanetModule->SetPlanet(nullptr);
+            }
+            pPlanetModule->SetResourceAsteroid(nullptr);
+        }
+    }
+    RecountPlayerModules(pModule);
+}
+
+void PlanetModules::RecountPlayerModules(const Entity* pModule)
+{
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        m_PlayerModuleCount[i] = 0;
+    }
+    for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        const int ownerIndex = GetEntityOwnerIndex(**i);
+        if (!IsDead(**i) && PlayerSystem::IsNormalPlayerIndex(ownerIndex))
+        {
+            ++m_PlayerModuleCount[ownerIndex];
+        }
+    }
+    // The owner's research recomputes its field tiers from its modules here
+    // (PlayerResearch::UpdateFieldTiers).
+}
+
+void PlanetModules::OnPlanetOwnerChanged(int previousOwnerIndex)
+{
+    m_ModulesOwnedByPlanet.Clear();
+    for (EntityList& page : m_ModulesOwnedByPlanetOnPage)
+    {
+        page.Clear();
+    }
+    const int ownerIndex = GetPlanetOwnerIndex();
+    for (EntityList::Iterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        const int moduleOwnerIndex = GetEntityOwnerIndex(**i);
+        if (moduleOwnerIndex == ownerIndex)
+        {
+            AddToOwnedLists(*i);
+        }
+        // The previous owner's unfinished modules start scuttling through IScuttle here; its
+        // finished ones stay under it.
+    }
+    // Every module constructor of the planet is killed through IDamage here.
+}
+
+void PlanetModules::ReleaseAllModules()
+{
+    Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
+    // Unlinked at once rather than when each release is flushed: the planet and the asteroids may
+    // be gone by then.
+    const EntityList modules = m_AllModules;
+    m_AllModules.Clear();
+    m_ModulesOwnedByPlanet.Clear();
+    for (EntityList& page : m_ModulesOwnedByPlanetOnPage)
+    {
+        page.Clear();
+    }
+    for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+    {
+        IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+        if (pModule != nullptr)
+        {
+            if (pModule->GetPlanet() != nullptr)
+            {
+                pModule->SetPlanet(nullptr);
+            }
+            pModule->SetResourceAsteroid(nullptr);
+        }
+        if (pGalaxy != nullptr)
+        {
+            pGalaxy->ReleaseEntity(*i);
+        }
+    }
+    RecountPlayerModules(nullptr);
+}
+
+void PlanetModules::Update(float seconds)
+{
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        m_CachedResourceFocusScalar[i] = 0.0f;
+    }
+    // Modules whose buffs set IsResourceFocusActive each add 1 to their owner's entry here, once
+    // buff containers carry modifiers.
+    UpdateModuleConstructors();
+    // Unbuilt modules get a constructor's use-target-ability order here once they build over time.
+}
+
+void PlanetModules::UpdateModuleConstructors()
+{
+    const float now = g_TimeSystem.GetGameTime();
+    const int ownerIndex = GetPlanetOwnerIndex();
+    if (ownerIndex == -1 || m_ModuleConstructors.Size() >= m_pSite->GetMaxModuleConstructorCount(*m_pPlanet))
+    {
+        m_ModuleConstructorLastSpawnTime = now;
+        return;
+    }
+    // The shorter interval while the owner sees enemies at the well comes with orbit body knowledge.
+    const float interval = g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTime;
+    if (now - m_ModuleConstructorLastSpawnTime > interval)
+    {
+        m_pSite->LaunchModuleConstructor(*m_pPlanet, ownerIndex);
+        m_ModuleConstructorLastSpawnTime = now;
+    }
+}
+
+void PlanetModules::AddModuleConstructor(Entity* pConstructor)
+{
+    if (!IModuleConstructor::IsEntityModuleConstructor(pConstructor))
+    {
+        return;
+    }
+    pConstructor->GetIModuleConstructorPtr()->SetPlanet(m_pPlanet);
+    m_ModuleConstructors.PushBackUnique(pConstructor);
+}
+
+void PlanetModules::RemoveModuleConstructor(Entity* pConstructor)
+{
+    if (IModuleConstructor::IsEntityModuleConstructor(pConstructor))
+    {
+        m_ModuleConstructors.TryRemove(pConstructor);
+    }
+}
+
+const EntityList& PlanetModules::GetModulesOnPage(int page) const
+{
+    ASSERT(page >= 0 && page < PAGE_COUNT);
+    return m_ModulesOwnedByPlanetOnPage[page == 1 ? 1 : 0];
+}
+
+void PlanetModules::GetModulesOfPlayer(EntityList& modules, int playerIndex) const
+{
+    for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        if (GetEntityOwnerIndex(**i) == playerIndex)
+        {
+            modules.PushBack(*i);
+        }
+    }
+}
+
+void PlanetModules::GetModulesOfRole(const EntityList& from, EntityList& modules, int role, bool onlyActive) const
+{
+    for (EntityList::ConstIterator i = from.Begin(); i != from.End(); ++i)
+    {
+        const Entity& module = **i;
+        if (!IsDead(module) && GetDefinitionOf(module).planetModuleRoleType == role &&
+            (!onlyActive || IsActive(module)))
+        {
+            modules.PushBack(*i);
+        }
+    }
+}
+
+void PlanetModules::GetAllModulesOfRole(EntityList& modules, int role, bool onlyActive) const
+{
+    GetModulesOfRole(m_AllModules, modules, role, onlyActive);
+}
+
+void PlanetModules::GetPlanetOwnedModulesOfRole(EntityList& modules, int role, bool onlyActive) const
+{
+    GetModulesOfRole(m_ModulesOwnedByPlanet, modules, role, onlyActive);
+}
+
+int PlanetModules::CountPlanetOwnedModulesOfRole(int role, bool onlyActive) const
+{
+    EntityList modules;
+    GetPlanetOwnedModulesOfRole(modules, role, onlyActive);
+    return modules.Size();
+}
+
+int PlanetModules::GetPlayerModuleCount(int playerIndex) const
+{
+    return PlayerSystem::IsNormalPlayerIndex(playerIndex) ? m_PlayerModuleCount[playerIndex] : 0;
+}
+
+float PlanetModules::GetCachedResourceFocusScalar(int playerIndex) const
+{
+    return PlayerSystem::IsNormalPlayerIndex(playerIndex) ? m_CachedResourceFocusScalar[playerIndex] : 0.0f;
+}
+
+uint32_t PlanetModules::GetCheckSum() const
+{
+    CheckSum sum = CheckSum::FromEntityList(m_AllModules) + CheckSum::FromEntityList(m_ModulesOwnedByPlanet);
+    for (const EntityList& page : m_ModulesOwnedByPlanetOnPage)
+    {
+        sum += CheckSum::FromEntityList(page);
+    }
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        sum += CheckSum::FromFloat(m_CachedResourceFocusScalar[i]);
+    }
+    sum += CheckSum::FromEntityList(m_ModuleConstructors);
+    sum += CheckSum::FromFloat(m_ModuleConstructorLastSpawnTime);
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        sum += CheckSum(m_PlayerModuleCount[i]);
+    }
+    return sum.GetBits();
+}
+
+void PlanetModules::Load(Archive& archive)
+{
+    m_AllModules.Clear();
+    m_ModulesOwnedByPlanet.Clear();
+    ArchivableEntityPtrList<EntityList> allModules(&m_AllModules, L"allModules");
+    allModules.Load(archive);
+    ArchivableEntityPtrList<EntityList> ownedModules(&m_ModulesOwnedByPlanet, L"modulesOwnedByPlanet");
+    ownedModules.Load(archive);
+    for (int page = 0; page < PAGE_COUNT; ++page)
+    {
+        m_ModulesOwnedByPlanetOnPage[page].Clear();
+        ArchivableEntityPtrList<EntityList> pageModules(&m_ModulesOwnedByPlanetOnPage[page], PAGE_LABELS[page]);
+        pageModules.Load(archive);
+    }
+    archive.ReadBlock(L"cachedResourceFocusScalar", m_CachedResourceFocusScalar);
+    m_ModuleConstructors.Clear();
+    ArchivableEntityPtrList<EntityList> constructors(&m_ModuleConstructors, L"moduleConstructors");
+    constructors.Load(archive);
+    archive.ReadFloat(L"moduleConstructorLastSpawnTime", m_ModuleConstructorLastSpawnTime);
+    archive.ReadBlock(L"playerModuleCount", m_PlayerModuleCount);
+}
+
+void PlanetModules::Save(Archive& archive) const
+{
+    const ArchivableEntityPtrList<EntityList> allModules(&m_AllModules, L"allModules");
+    allModules.Save(archive);
+    const ArchivableEntityPtrList<EntityList> ownedModules(&m_ModulesOwnedByPlanet, L"modulesOwnedByPlanet");
+    ownedModules.Save(archive);
+    for (int page = 0; page < PAGE_COUNT; ++page)
+    {
+        const ArchivableEntityPtrList<EntityList> pageModules(&m_ModulesOwnedByPlanetOnPage[page], PAGE_LABELS[page]);
+        pageModules.Save(archive);
+    }
+    archive.WriteBlock(L"cachedResourceFocusScalar", m_CachedResourceFocusScalar);
+    const ArchivableEntityPtrList<EntityList> constructors(&m_ModuleConstructors, L"moduleConstructors");
+    constructors.Save(archive);
+    archive.WriteFloat(L"moduleConstructorLastSpawnTime", m_ModuleConstructorLastSpawnTime);
+    archive.WriteBlock(L"playerModuleCount", m_PlayerModuleCount);
+}
+
+} // namespace Yarv

@@ -1,0 +1,314 @@
+#include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Entity/Interfaces/IPlanetBonus.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Types/PlanetModuleOrbit.h"
+#include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
+
+#include <functional>
+
+namespace Yarv
+{
+namespace
+{
+
+using Status = CanBuildPlanetModuleStatus::Enum;
+using Testing::ExpectedReports;
+using Testing::PlanetModulesTest;
+
+// The first refusal wins, in the register's order of tests: owner, research, slots, mines, funds,
+// asteroids.
+TEST_F(PlanetModulesTest, CanBuildStatusGivesTheFirstReason)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        const wchar_t* moduleType;
+        bool ignoreOwner;
+        bool ignoreResearchAndCost;
+        bool ignoreSlots;
+        Status expected;
+    };
+    const Case cases[] = {
+        {"unowned planet", [] {}, FACTORY, false, false, false, CanBuildPlanetModuleStatus::NOT_OWNED_BY_PLAYER},
+        {"unowned, owner ignored", [] {}, FACTORY, true, true, false, CanBuildPlanetModuleStatus::CAN_BUILD},
+        {"no credits", [&] { SetPlanetOwner(0); }, FACTORY, false, false, false,
+         CanBuildPlanetModuleStatus::NOTENOUGHCREDITS},
+        {"credits but no metal", [&] { Give(0, 100, 0, 0); }, FACTORY, false, false, false,
+         CanBuildPlanetModuleStatus::NOTENOUGHMETAL},
+        {"no crystal", [&] { Give(0, 0, 20, 0); }, FACTORY, false, false, false,
+         CanBuildPlanetModuleStatus::NOTENOUGHCRYSTAL},
+        {"funds complete", [&] { Give(0, 0, 0, 10); }, FACTORY, false, false, false,
+         CanBuildPlanetModuleStatus::CAN_BUILD},
+        {"half a civilian slot left", [&] { m_Site.civilianSlots = 0.5f; }, FACTORY, false, false, false,
+         CanBuildPlanetModuleStatus::NOCIVILIANSLOTAVAILABLE},
+        {"slots ignored", [] {}, FACTORY, false, false, true, CanBuildPlanetModuleStatus::CAN_BUILD},
+        {"a module of no slots over the limit", [&] { m_Site.civilianSlots = -3.0f; }, FREE_SLOT, false, true, false,
+         CanBuildPlanetModuleStatus::CAN_BUILD},
+        {"no tactical slot", [&] { m_Site.tacticalSlots = 0.0f; }, GUN, false, true, false,
+         CanBuildPlanetModuleStatus::NOTACTICALSLOTAVAILABLE},
+        {"mine limit reached", [&] { m_Site.hasMineRoom = false; }, MINE, false, true, false,
+         CanBuildPlanetModuleStatus::NOSPACEMINESLOTAVAILABLE},
+        {"extractor without an asteroid", [] {}, METAL_EXTRACTOR, false, true, false,
+         CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS},
+        {"extractor with only crystal", [&] { AddAsteroid(CRYSTAL_ASTEROID, Vector3(2000, 0, 0)); }, METAL_EXTRACTOR,
+         false, true, false, CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS},
+        {"extractor with a free metal asteroid", [&] { AddAsteroid(METAL_ASTEROID, Vector3(0, 0, 2000)); },
+         METAL_EXTRACTOR, false, true, false, CanBuildPlanetModuleStatus::CAN_BUILD},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        testCase.arrange();
+        EXPECT_EQ(Modules().CheckCanBuildModule(EntityDefName(testCase.moduleType), testCase.ignoreOwner,
+                                                testCase.ignoreResearchAndCost, testCase.ignoreSlots, false, nullptr),
+                  testCase.expected);
+    }
+}
+
+TEST_F(PlanetModulesTest, SlotsCountEveryLivingModuleAndTheStrictFormNeedsRoomForOne)
+{
+    SetPlanetOwner(0);
+    m_Site.civilianSlots = 1.5f;
+    ASSERT_NE(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false), nullptr);
+    // Another player's module takes the planet's slots as well.
+    Entity* pOther = Modules().AddModule(At(-2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false);
+    ASSERT_NE(pOther, nullptr);
+    pOther->GetIPlayerOwnedPtr()->SetPlayerIndex(3, false);
+    EXPECT_FLOAT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeModuleSlotType::Civilian, true), 2.0f);
+    EXPECT_FLOAT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeModuleSlotType::Tactical, true), 0.0f);
+
+    m_Site.civilianSlots = 2.5f;
+    Status status = CanBuildPlanetModuleStatus::CAN_BUILD;
+    EXPECT_FALSE(Modules().HasModuleSlotAvailable(EntityDefName(FACTORY), true, true, true, false, &status));
+    EXPECT_EQ(status, CanBuildPlanetModuleStatus::NOCIVILIANSLOTAVAILABLE);
+    EXPECT_TRUE(Modules().HasModuleSlotAvailable(EntityDefName(FACTORY), false, true, true, false, nullptr));
+}
+
+TEST_F(PlanetModulesTest, CreatingAModulePaysListsOwnsAndPlacesIt)
+{
+    SetPlanetOwner(0);
+    Give(0, 500, 100, 50);
+    Entity* pModule = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), false, false);
+    ASSERT_NE(pModule, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+
+    EXPECT_EQ(Stocks(0).credits, 400.0f);
+    EXPECT_EQ(Stocks(0).metal, 80.0f);
+    EXPECT_EQ(Stocks(0).crystal, 40.0f);
+    EXPECT_EQ(pModule->GetIPlayerOwnedPtr()->GetPlayerIndex(), 0);
+    EXPECT_EQ(pModule->GetIPlanetModulePtr()->GetPlanet(), m_pPlanet);
+    EXPECT_TRUE(Modules().GetAllModules().Contains(pModule));
+    EXPECT_TRUE(Modules().GetModulesOwnedByPlanet().Contains(pModule));
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 1);
+    EXPECT_EQ(Modules().CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::FRIGATEFACTORY, true), 1);
+    EXPECT_TRUE(PlayerAt(0).GetOwnedPlanetModules().Contains(pModule));
+
+    // It stands in its ring and faces away from the planet; the spot is no longer free.
+    const GalaxyBasis& basis = PlanetModuleOrbit::FromEntity(pModule)->GetBasis();
+    const float distance = Distance(GalaxyPosition(), basis.position);
+    EXPECT_GE(distance, 1500.0f);
+    EXPECT_LE(distance, 4000.0f);
+    EXPECT_GT(Vector3::GetDot(basis.rotation.GetForward(), Vector3(1, 0, 0)), 0.99f);
+    EXPECT_FALSE(Modules().IsSpaceAvailable(EntityDefName(FACTORY), basis.position));
+    EXPECT_TRUE(Modules().IsSpaceAvailable(EntityDefName(FACTORY), At(-2000, 0, 0)));
+}
+
+// Refusals create nothing and charge nothing: without force a refusal is a caller's error; force
+// overrides money, research and slots, never a missing owner or a lack of room.
+TEST_F(PlanetModulesTest, RefusedBuildsCreateNothingAndChargeNothing)
+{
+    const int entitiesBefore = m_Galaxy.GetNextEntityID();
+    {
+        ExpectedReports reports;
+        EXPECT_EQ(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), false, false), nullptr);
+        EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"false"});
+    }
+    EXPECT_EQ(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false), nullptr);
+    SetPlanetOwner(0);
+    Give(0, 50, 0, 0);
+    EXPECT_EQ(Modules().AddModule(At(200, 0, 0), nullptr, EntityDefName(FACTORY), true, false), nullptr)
+        << "inside the planet";
+    {
+        ExpectedReports reports;
+        EXPECT_EQ(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(L"NoSuchModule"), false, false), nullptr);
+        EXPECT_EQ(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(L"TestPlanet"), true, true), nullptr);
+        EXPECT_GE(reports.GetCount(), 2);
+    }
+    EXPECT_EQ(m_Galaxy.GetNextEntityID(), entitiesBefore);
+    EXPECT_EQ(Stocks(0).credits, 50.0f);
+    EXPECT_EQ(Modules().GetAllModules().Size(), 0);
+
+    // Forced, and free, builds go ahead on an owned planet without funds and pay nothing.
+    EXPECT_NE(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false), nullptr);
+    EXPECT_NE(Modules().CreateModule(At(-2000, 0, 0), nullptr, EntityDefName(FACTORY), false, false, false, true),
+              nullptr);
+    EXPECT_EQ(Stocks(0).credits, 50.0f);
+    // A forced build on an unowned planet is refused unless the owner is ignored as well.
+    SetPlanetOwner(-1);
+    EXPECT_EQ(Modules().AddModule(At(0, 0, 2000), nullptr, EntityDefName(FACTORY), true, false), nullptr);
+    EXPECT_NE(Modules().AddModule(At(0, 0, 2000), nullptr, EntityDefName(FACTORY), true, true), nullptr);
+}
+
+TEST_F(PlanetModulesTest, AnExtractorStandsOnItsAsteroidAndLeavesItFreeWhenRemoved)
+{
+    SetPlanetOwner(0);
+    Entity* pCrystal = AddAsteroid(CRYSTAL_ASTEROID, Vector3(2000, 0, 0));
+    Entity* pMetal = AddAsteroid(METAL_ASTEROID, Vector3(0, 0, 2000));
+    EXPECT_EQ(Modules().AddModule(At(0, 0, 0), pCrystal, EntityDefName(METAL_EXTRACTOR), true, false), nullptr);
+
+    Entity* pExtractor = Modules().AddModule(At(0, 0, 0), nullptr, EntityDefName(METAL_EXTRACTOR), true, false);
+    ASSERT_NE(pExtractor, nullptr);
+    EXPECT_EQ(pMetal->GetIResourceAsteroidPtr()->GetExtractor(), pExtractor);
+    EXPECT_EQ(pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid(), pMetal);
+    EXPECT_EQ(Modules().CheckCanBuildModule(EntityDefName(METAL_EXTRACTOR), false, true, false, false, pMetal),
+              CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS);
+
+    Modules().RemoveModule(pExtractor, true);
+    EXPECT_EQ(pMetal->GetIResourceAsteroidPtr()->GetExtractor(), nullptr);
+    EXPECT_EQ(pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid(), nullptr);
+    EXPECT_EQ(pExtractor->GetIPlanetModulePtr()->GetPlanet(), nullptr);
+    EXPECT_EQ(Modules().GetAllModules().Size(), 0);
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 0);
+    m_Galaxy.ReleaseEntity(pExtractor);
+}
+
+TEST_F(PlanetModulesTest, OwnerChangesSortTheListsAndRecountThePlayers)
+{
+    SetPlanetOwner(0);
+    Entity* pFirst = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false);
+    Entity* pSecond = Modules().AddModule(At(-2000, 0, 0), nullptr, EntityDefName(GUN), true, false);
+    ASSERT_NE(pSecond, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+
+    // A module changing hands is recounted for the planet.
+    pSecond->GetIPlayerOwnedPtr()->SetPlayerIndex(4, false);
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 1);
+    EXPECT_EQ(Modules().GetPlayerModuleCount(4), 1);
+
+    // The planet changing hands: the new owner's modules become the planet's, the old owner keeps
+    // its finished module.
+    SetPlanetOwner(4);
+    EXPECT_EQ(Modules().GetModulesOwnedByPlanet().Size(), 1);
+    EXPECT_TRUE(Modules().GetModulesOwnedByPlanet().Contains(pSecond));
+    EXPECT_TRUE(Modules().GetAllModules().Contains(pFirst));
+    EXPECT_EQ(pFirst->GetIPlayerOwnedPtr()->GetPlayerIndex(), 0);
+    EntityList ofPlayer;
+    Modules().GetModulesOfPlayer(ofPlayer, 0);
+    EXPECT_EQ(ofPlayer.Size(), 1);
+
+    // Released, a module leaves the register.
+    m_Galaxy.ReleaseEntity(pFirst);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(Modules().GetAllModules().Size(), 1);
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 0);
+    EXPECT_EQ(Modules().GetCachedResourceFocusScalar(-1), 0.0f);
+    EXPECT_EQ(Modules().GetCachedResourceFocusScalar(10), 0.0f);
+}
+
+// The spot of a new module: the requested point brought onto the planet's plane and lifted by a
+// drawn height, retried ten times, else the plane itself after a twelfth draw.
+TEST_F(PlanetModulesTest, ModuleBuildBasisDrawsItsHeightsFromTheStream)
+{
+    const GalaxyPosition requested = At(2500, 300, 0);
+    const GalaxyPosition onPlane = At(2500, 0, 0);
+    for (const bool isMine : {false, true})
+    {
+        SCOPED_TRACE(isMine ? "mine" : "factory");
+        const EntityDefName moduleType(isMine ? MINE : FACTORY);
+        const float scale = isMine ? 0.5f : 1.0f;
+        g_RandomStream.Seed(1234);
+        RandomStream reference = g_RandomStream;
+        GalaxyBasis basis;
+        Modules().GetModuleBuildBasis(basis, requested, moduleType);
+        const float height = reference.GetFloat(static_cast<float>(-666.6666259765625 * scale),
+                                                static_cast<float>(1333.3333740234375 * scale));
+        EXPECT_GE(height, -666.67f * scale);
+        EXPECT_LE(height, 1333.34f * scale);
+        EXPECT_LT(Distance(basis.position, At(2500, height, 0)), 0.01f);
+        EXPECT_EQ(g_RandomStream.GetState(), reference.GetState()) << "one draw";
+    }
+
+    // Everything around the planet is taken.
+    m_Site.obstacles.push_back({GalaxyPosition(), 10000.0f});
+    g_RandomStream.Seed(99);
+    RandomStream reference = g_RandomStream;
+    GalaxyBasis basis;
+    {
+        ExpectedReports reports;
+        Modules().GetModuleBuildBasis(basis, requested, EntityDefName(FACTORY));
+        EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"IsSpaceAvailable(pos, moduleType)"});
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        reference.GetUnitFloat();
+    }
+    EXPECT_EQ(g_RandomStream.GetState(), reference.GetState());
+    EXPECT_EQ(g_RandomStream.GetLast(), reference.GetLast());
+    EXPECT_LT(Distance(basis.position, onPlane), 0.01f);
+    EXPECT_GT(Vector3::GetDot(basis.rotation.GetForward(), Vector3(1, 0, 0)), 0.99f);
+}
+
+TEST_F(PlanetModulesTest, FreeSpotSearchStaysInTheRingOrGivesUp)
+{
+    SetPlanetOwner(0);
+    RandomStream stream;
+    stream.Seed(7);
+    GalaxyPosition spot;
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_TRUE(
+            BuildPlanetModulesAI::FindModulePosition(m_pPlanet, EntityDefName(FACTORY), stream, At(3000, 0, 0), spot));
+        EXPECT_TRUE(Modules().IsSpaceAvailable(EntityDefName(FACTORY), spot));
+        ASSERT_NE(Modules().AddModule(spot, nullptr, EntityDefName(FACTORY), true, false), nullptr);
+    }
+    ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(m_pPlanet, EntityDefName(FACTORY), stream, spot));
+    EXPECT_TRUE(Modules().IsSpaceAvailable(EntityDefName(FACTORY), spot));
+
+    m_Site.obstacles.push_back({GalaxyPosition(), 10000.0f});
+    EXPECT_FALSE(
+        BuildPlanetModulesAI::FindModulePosition(m_pPlanet, EntityDefName(FACTORY), stream, At(3000, 0, 0), spot));
+    {
+        ExpectedReports reports;
+        EXPECT_FALSE(BuildPlanetModulesAI::FindModulePosition(m_pPlanet, EntityDefName(METAL_EXTRACTOR), stream,
+                                                              At(3000, 0, 0), spot));
+        EXPECT_EQ(reports.GetExpressions(),
+                  std::vector<std::wstring>{L"orbitBody->GetIPlanetPtr()->modules.DoesModuleNeedPos(moduleType)"});
+    }
+}
+
+TEST_F(PlanetModulesTest, AModuleSpawnedThreeTimesIsPaidOnce)
+{
+    SetPlanetOwner(0);
+    Give(0, 100, 20, 10);
+    ASSERT_NE(Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(MINE), false, false), nullptr);
+    EXPECT_EQ(Modules().GetAllModules().Size(), 3);
+    EXPECT_EQ(Stocks(0).credits, 0.0f);
+    for (EntityList::ConstIterator i = Modules().GetAllModules().Begin(); i != Modules().GetAllModules().End(); ++i)
+    {
+        const float distance = Distance(GalaxyPosition(), PlanetModuleOrbit::FromEntity(*i)->GetBasis().position);
+        EXPECT_GE(distance, 1500.0f);
+        EXPECT_LE(distance, 4000.0f);
+        EXPECT_EQ((*i)->GetIPlayerOwnedPtr()->GetPlayerIndex(), 0);
+    }
+}
+
+TEST_F(PlanetModulesTest, ModulePriceFollowsThePlanetsBonusesAndIsNeverNegative)
+{
+    const Price base = Modules().GetModulePrice(EntityDefName(FACTORY));
+    EXPECT_EQ(base.credits, 100.0f);
+    SetPlanetOwner(0);
+    Entity* pBonus = m_Galaxy.CreateEntity(EntityDefName(L"TestBonusLevel2"));
+    pBonus->GetIPlanetBonusPtr()->ChooseUpgradeLevelNeeded(g_RandomStream);
+    m_pPlanet->GetIPlanetPtr()->bonuses.AddBonus(pBonus);
+    EXPECT_EQ(Modules().GetModulePrice(EntityDefName(FACTORY)).credits, 100.0f) << "not yet uncovered";
+    m_Site.artifactStage = 2;
+    const Price lowered = Modules().GetModulePrice(EntityDefName(FACTORY));
+    EXPECT_FLOAT_EQ(lowered.credits, 100.0f / 1.5f);
+    EXPECT_FLOAT_EQ(lowered.metal, 20.0f / 1.5f);
+    EXPECT_TRUE(lowered.IsSpendable());
+}
+
+} // namespace
+} // namespace Yarv
