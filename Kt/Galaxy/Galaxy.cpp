@@ -246,7 +246,6 @@ void Galaxy::ShutDown(bool keepStats)
     // The galaxy leaves the setting callbacks here.
     FlushCreatedEntities();
     FlushReleasedEntities();
-    m_pGeneratorRecord->ReleaseHeldEntities(*this);
     m_NextEntityID = 0;
     ReleaseAllEntities();
     // The pip cloud container system releases its containers here.

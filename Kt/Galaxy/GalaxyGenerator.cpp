@@ -19,6 +19,8 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Types/Planet.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
@@ -834,7 +836,11 @@ void GalaxyGenerator::CreatePhaseLane(Entity& endA, Entity& endB, int connection
     lane.laneType = connectionType;
     if (IPlanetConnection* const pConnection = pLane->GetIPlanetConnectionPtr())
     {
-        pConnection->SetUp(static_cast<PlanetConnectionType::Enum>(connectionType), &endA, &endB);
+        // Measured between the bodies' own frames: a planet's frame is its own, not its spatial part's.
+        const float length =
+            GalaxyPosition::Difference(PlanetContext::GetBasis(endA).position, PlanetContext::GetBasis(endB).position)
+                .GetLength();
+        pConnection->SetUp(static_cast<PlanetConnectionType::Enum>(connectionType), &endA, &endB, length);
     }
     for (Entity* pEnd : {&endA, &endB})
     {
@@ -912,30 +918,31 @@ const GalaxyScenarioPlayer* GalaxyGenerator::FindScenarioPlayer(const wchar_t* d
 
 void GalaxyGenerator::MoveEntityTree(Entity& entity, const GalaxyPosition& target)
 {
-    GalaxyGeneratorRecord::Body& root = m_Record.Add(entity);
-    const Vector3 difference = GalaxyPosition::DifferenceBySector(root.position, target);
-    DynamicVector<int32_t, 1> pending;
-    pending.PushBack(entity.GetEntityID());
-    for (int i = 0; i < pending.Size(); ++i)
+    const Vector3 difference = GalaxyPosition::DifferenceBySector(PlanetContext::GetBasis(entity).position, target);
+    EntityList tree;
+    tree.PushBack(&entity);
+    if (const IParent* const pParent = entity.GetIParentPtr())
     {
-        GalaxyGeneratorRecord::Body* const pBody = m_Record.Find(pending[i]);
-        if (pBody == nullptr)
+        pParent->CollectDescendants(tree, true);
+    }
+    for (EntityList::ConstIterator it = tree.ConstBegin(); it != tree.ConstEnd(); ++it)
+    {
+        Entity& moved = **it;
+        GalaxyBasis basis = PlanetContext::GetBasis(moved);
+        basis.position = basis.position + difference;
+        if (moved.GetEntityDef()->GetEntityType() == EntityType::Planet)
         {
-            continue;
+            static_cast<Planet&>(moved).SetBasis(basis);
         }
-        pBody->position = pBody->position + difference;
-        Entity* pMoved = m_Galaxy.GetEntityByID(pending[i]);
-        pMoved = pMoved != nullptr ? pMoved : (pending[i] == entity.GetEntityID() ? &entity : nullptr);
-        if (pMoved != nullptr && pMoved->GetISpatialModificationPtr() != nullptr && pMoved->GetISpatialPtr() != nullptr)
+        else if (moved.GetIStarPtr() != nullptr && moved.GetISpatialModificationPtr() != nullptr)
         {
-            GalaxyBasis basis = pMoved->GetISpatialPtr()->GetSpatialBasis();
-            basis.position = pBody->position;
-            pMoved->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+            moved.GetISpatialModificationPtr()->SetSpatialBasis(basis);
         }
-        for (const int32_t* pChildID = pBody->childIDs.ConstBegin(); pChildID != pBody->childIDs.ConstEnd(); ++pChildID)
+        else
         {
-            pending.PushBack(*pChildID);
+            PlanetContext::SetBasis(moved, basis);
         }
+        m_Record.Add(moved).position = basis.position;
     }
 }
 
@@ -947,24 +954,23 @@ void GalaxyGenerator::ScatterHeights()
         GalaxyGeneratorRecord::Body& star = m_Record.Add(**it);
         const float radius = star.systemRadius > 0.0f ? star.systemRadius : 0.0f;
         const float height = m_Stream.GetFloat(-radius, radius);
-        MoveEntityTree(**it, star.position + star.rotation.GetUp() * height);
+        const GalaxyBasis basis = PlanetContext::GetBasis(**it);
+        MoveEntityTree(**it, basis.position + basis.rotation.GetUp() * height);
     }
     const EntityList& planets = m_Galaxy.GetEntityListOfType(EntityType::Planet);
     for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
     {
-        GalaxyGeneratorRecord::Body& planet = m_Record.Add(**it);
-        const GalaxyGeneratorRecord::Body* const pStar = m_Record.Find(planet.parentID);
-        if (pStar == nullptr)
+        const Entity* const pStarEntity = IChild::GetEntityStar(*it);
+        if (pStarEntity == nullptr)
         {
             continue;
         }
-        const Entity* const pStarEntity = m_Galaxy.GetEntityByID(planet.parentID);
-        const float starRadius = pStarEntity != nullptr && pStarEntity->GetISpatialPtr() != nullptr
-                                     ? pStarEntity->GetISpatialPtr()->GetSpatialRadius()
-                                     : 0.0f;
+        const float starRadius =
+            pStarEntity->GetISpatialPtr() != nullptr ? pStarEntity->GetISpatialPtr()->GetSpatialRadius() : 0.0f;
         const float reach = starRadius > 0.0f ? starRadius : 0.0f;
         const float height = m_Stream.GetFloat(-reach, reach);
-        MoveEntityTree(**it, planet.position + pStar->rotation.GetUp() * height);
+        MoveEntityTree(**it, PlanetContext::GetBasis(**it).position +
+                                 PlanetContext::GetBasis(*pStarEntity).rotation.GetUp() * height);
     }
 }
 

@@ -2,10 +2,14 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
@@ -22,8 +26,7 @@ namespace
 
 constexpr int HOME_LEVEL_PATH = 3;
 constexpr float SPACE_PONY_CHANCE = 0.004f;
-// Stands for the artifact path's last stage (PlanetUpgradePath::GetMaxLevel of path 4) until the
-// planet's upgrade definition is read.
+// A planet without upgrade paths holds artifacts up to this level.
 constexpr int ARTIFACT_PATH_LAST_STAGE = 4;
 // Stands for an artifact's minimum planet level until research subjects read it.
 constexpr int ARTIFACT_MIN_PLANET_LEVEL = 0;
@@ -51,6 +54,21 @@ bool IsKnownItemDef(const wchar_t* name)
 {
     return GetGeneratorEntitySystem() != nullptr && name != nullptr && name[0] != L'\0' &&
            GetGeneratorEntitySystem()->FindManifestIndex(name) >= 0;
+}
+
+bool IsColonizablePlanet(const Entity& planet)
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet == nullptr || pPlanet->GetDefinition().isColonizable;
+}
+
+// The highest stage of the planet's artifact path.
+int GetArtifactPathLastStage(const Entity& planet)
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    const PlanetUpgradePath* const pPath =
+        pPlanet != nullptr ? pPlanet->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel) : nullptr;
+    return pPath != nullptr ? pPath->GetMaxLevel() : ARTIFACT_PATH_LAST_STAGE;
 }
 
 } // namespace
@@ -153,11 +171,10 @@ void GalaxyGenerator::AddGroup(Entity& planet, const GalaxyScenarioPlanetItemsGr
     {
         return;
     }
-    // Stands for the planet definition's "isColonizable" until it is read: every planet is.
-    if (ownerIndex != GetPlanetOwner(planet) && RollChance(m_Stream, group.colonizeChance))
+    if (IsColonizablePlanet(planet) && ownerIndex != GetPlanetOwner(planet) &&
+        RollChance(m_Stream, group.colonizeChance) && planet.GetIPlanetPtr() != nullptr)
     {
-        // Stands for IPlanet::StartColonizing (time 0, forced).
-        planet.GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, true);
+        planet.GetIPlanetPtr()->StartColonizing(ownerIndex, 0.0f, true, false);
     }
     for (const GalaxyScenarioText* pItem = group.items.ConstBegin(); pItem != group.items.ConstEnd(); ++pItem)
     {
@@ -288,15 +305,38 @@ Entity* GalaxyGenerator::AddChild(const EntityDefName& defName, Entity& parent, 
 
 Entity* GalaxyGenerator::AddPlanetModule(const EntityDefName& defName, Entity& planet, int ownerIndex)
 {
-    if (planet.GetIPlanetPtr() == nullptr)
+    IPlanet* const pIPlanet = planet.GetIPlanetPtr();
+    if (pIPlanet == nullptr)
     {
         Report::ErrorBox(L"AddPlanetModule Failed - PlanetID does not exist: %d\n", planet.GetEntityID());
         return nullptr;
     }
-    // Stands for the planet's module set building the module: at a free position found by the build
-    // planner's placement search (drawing from the stream) when the module needs one, else in the
-    // resource slot its definition names.
-    Entity* const pModule = AddChild(defName, planet, ownerIndex);
+    Entity* pModule = nullptr;
+    if (pIPlanet->modules.DoesModuleNeedPos(defName))
+    {
+        GalaxyPosition position;
+        if (BuildPlanetModulesAI::FindModulePosition(&planet, defName, m_Stream, position))
+        {
+            pModule = pIPlanet->modules.AddModule(position, nullptr, defName, true, true);
+        }
+    }
+    else
+    {
+        // The module's fixed placement picks the planet's resource slot here once definitions
+        // name it; until then the module is built at the planet.
+        const GalaxyPosition position =
+            planet.GetISpatialPtr() != nullptr ? planet.GetISpatialPtr()->GetSpatialPosition() : GalaxyPosition();
+        pModule = pIPlanet->modules.AddModule(position, nullptr, defName, true, true);
+    }
+    if (pModule != nullptr)
+    {
+        GalaxyGeneratorRecord::Body& body = m_Record.Add(*pModule);
+        GalaxyGeneratorRecord::Body& parentBody = m_Record.Add(planet);
+        body.parentID = planet.GetEntityID();
+        body.position = parentBody.position;
+        parentBody.childIDs.PushBack(pModule->GetEntityID());
+    }
+    static_cast<void>(ownerIndex);
     m_Galaxy.FlushCreatedEntities();
     return pModule;
 }
@@ -319,7 +359,8 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
 
 void GalaxyGenerator::AddPlanetBonus(const EntityDefName& defName, Entity& planet)
 {
-    if (planet.GetIPlanetPtr() == nullptr)
+    IPlanet* const pIPlanet = planet.GetIPlanetPtr();
+    if (pIPlanet == nullptr)
     {
         Report::ErrorBox(L"AddPlanetBonus Failed - PlanetID does not exist: %d\n", planet.GetEntityID());
         return;
@@ -332,12 +373,13 @@ void GalaxyGenerator::AddPlanetBonus(const EntityDefName& defName, Entity& plane
     }
     Entity* const pBonus = m_Galaxy.CreateEntity(bonusName);
     GalaxyGeneratorRecord::Body& bonus = m_Record.Add(*pBonus);
-    // Stand for the bonus definition's "minUpgradeLevelNeeded" and "maxUpgradeLevelNeeded".
-    const int minLevel = 0;
-    const int maxLevel = 0;
-    bonus.upgradeLevelNeeded = m_Stream.GetInt(minLevel, maxLevel);
+    if (IPlanetBonus* const pIBonus = pBonus->GetIPlanetBonusPtr())
+    {
+        pIBonus->ChooseUpgradeLevelNeeded(m_Stream);
+        bonus.upgradeLevelNeeded = pIBonus->GetUpgradeLevelNeeded();
+    }
     bonus.parentID = planet.GetEntityID();
-    // Stands for the planet's bonus list taking the bonus.
+    pIPlanet->bonuses.AddBonus(pBonus);
     m_Record.Add(planet).bonusIDs.PushBack(pBonus->GetEntityID());
     m_Galaxy.FlushCreatedEntities();
 }
@@ -349,16 +391,20 @@ void GalaxyGenerator::AddArtifact(const EntityDefName& defName, Entity& planet)
     {
         return;
     }
+    // Stands for the artifact's minimum planet level until research subjects read it.
     const int minimum = ARTIFACT_MIN_PLANET_LEVEL;
-    const int maximum = ARTIFACT_PATH_LAST_STAGE;
+    const int maximum = GetArtifactPathLastStage(planet);
     if (minimum > maximum)
     {
         return;
     }
     GalaxyGeneratorRecord::Body& body = m_Record.Add(planet);
     body.artifactLevel = m_Stream.GetInt(minimum, maximum);
-    // Stands for the planet's artifact record taking the artifact (a planet keeps one).
     body.artifact = defName;
+    if (IPlanet* const pIPlanet = planet.GetIPlanetPtr())
+    {
+        pIPlanet->artifacts.SetArtifact(defName, body.artifactLevel);
+    }
 }
 
 bool GalaxyGenerator::CanAddPlanetBonus(Entity& planet, const EntityDefName& bonusDefName) const
@@ -368,14 +414,17 @@ bool GalaxyGenerator::CanAddPlanetBonus(Entity& planet, const EntityDefName& bon
         return true;
     }
     const Entity* const pRef = GetGeneratorEntitySystem()->GetEntityRef(bonusDefName);
-    if (pRef == nullptr || pRef->GetIPlanetBonusPtr() == nullptr)
+    const IPlanet* const pIPlanet = planet.GetIPlanetPtr();
+    if (pRef == nullptr || pRef->GetIPlanetBonusPtr() == nullptr || pIPlanet == nullptr)
     {
         return true;
     }
-    // Stands for the bonuses' GravityWellRadiusPerc values until planet bonuses read them: none
-    // changes a gravity well's radius, so every bonus may be added.
-    static_cast<void>(planet);
-    return true;
+    // A planet carries at most one visible bonus that changes its gravity well's radius.
+    if (pIPlanet->bonuses.GetFloatBonusSum(PlanetBonusFloatType::GravityWellRadiusPerc) == 0.0f)
+    {
+        return true;
+    }
+    return pRef->GetIPlanetBonusPtr()->GetFloatBonus(PlanetBonusFloatType::GravityWellRadiusPerc) == 0.0f;
 }
 
 void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusDensity)
@@ -385,23 +434,35 @@ void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusD
     for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
     {
         const GalaxyGeneratorRecord::Body* const pBody = m_Record.Find((*it)->GetEntityID());
-        // Stands for the planet definition's "isColonizable" until it is read: every planet is.
-        if (pBody != nullptr && pBody->upgradeLevels[HOME_LEVEL_PATH] == 0)
+        if (pBody != nullptr && IsColonizablePlanet(**it) && pBody->upgradeLevels[HOME_LEVEL_PATH] == 0)
         {
             candidates.PushBack(*it);
         }
     }
-    // Each candidate's definition's "requiredPlanetBonuses" are added here, in order, once the
-    // planet definition reads them.
+    for (int c = 0; c < candidates.Size(); ++c)
+    {
+        const IPlanet* const pIPlanet = candidates[c]->GetIPlanetPtr();
+        if (pIPlanet == nullptr)
+        {
+            continue;
+        }
+        const DynamicVector<EntityDefName, 1>& required = pIPlanet->GetDefinition().requiredPlanetBonuses;
+        for (int b = 0; b < required.Size(); ++b)
+        {
+            AddPlanetBonus(required[b], *candidates[c]);
+        }
+    }
 
-    // Stands for the planet definition's "possibleRandomPlanetBonuses" until it is read.
-    const DynamicVector<EntityDefName, 1> possibleBonuses;
+    const DynamicVector<EntityDefName, 1> noBonuses;
     EntityVector bonusCandidates = candidates;
     const int bonusPicks = GetPickCount(candidates.Size(), bonusDensity);
     for (int pick = 0; pick < bonusPicks; ++pick)
     {
         const int index = m_Stream.GetInt(0, bonusCandidates.Size() - 1);
         Entity& planet = *bonusCandidates[index];
+        const DynamicVector<EntityDefName, 1>& possibleBonuses =
+            planet.GetIPlanetPtr() != nullptr ? planet.GetIPlanetPtr()->GetDefinition().possibleRandomPlanetBonuses
+                                              : noBonuses;
         const int bonusCount = possibleBonuses.Size();
         if (bonusCount > 0)
         {
@@ -445,9 +506,10 @@ void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusD
         const int index = m_Stream.GetInt(0, artifactCandidates.Size() - 1);
         Entity& planet = *artifactCandidates[index];
         DynamicVector<int, 1> eligible;
+        const int highestLevel = GetArtifactPathLastStage(planet);
         for (int a = 0; a < available.Size(); ++a)
         {
-            if (ARTIFACT_MIN_PLANET_LEVEL <= ARTIFACT_PATH_LAST_STAGE)
+            if (ARTIFACT_MIN_PLANET_LEVEL <= highestLevel)
             {
                 eligible.PushBack(a);
             }

@@ -163,36 +163,6 @@ void GalaxyGeneratorRecord::LoadDefinitions(int maxAsteroidCount, int maxDustClo
     dustCloudParticlePool.SetCapacity(maxDustCloudParticleCount);
 }
 
-void GalaxyGeneratorRecord::ReleaseHeldEntities(Galaxy& galaxy) const
-{
-    for (const Body* const* ppBody = m_Bodies.ConstBegin(); ppBody != m_Bodies.ConstEnd(); ++ppBody)
-    {
-        if (*ppBody == nullptr)
-        {
-            continue;
-        }
-        const Entity* const pHolder = galaxy.GetEntityByID((*ppBody)->entityID);
-        if (pHolder == nullptr || pHolder->GetEntityDef()->GetEntityType() != EntityType::Planet)
-        {
-            continue;
-        }
-        for (int i = 0; i < (*ppBody)->bonusIDs.Size(); ++i)
-        {
-            if (Entity* const pBonus = galaxy.GetEntityByID((*ppBody)->bonusIDs[i]))
-            {
-                galaxy.ReleaseEntity(pBonus);
-            }
-        }
-        for (int i = 0; i < (*ppBody)->childIDs.Size(); ++i)
-        {
-            if (Entity* const pChild = galaxy.GetEntityByID((*ppBody)->childIDs[i]))
-            {
-                galaxy.ReleaseEntity(pChild);
-            }
-        }
-    }
-}
-
 void GalaxyGeneratorRecord::Clear()
 {
     for (Body** ppBody = m_Bodies.Begin(); ppBody != m_Bodies.End(); ++ppBody)

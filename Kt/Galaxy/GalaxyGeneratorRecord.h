@@ -67,10 +67,6 @@ public:
     // The definitions and the pools' sizes of the game's set-up.
     void LoadDefinitions(int maxAsteroidCount, int maxDustCloudParticleCount);
 
-    // Queues for release what the generator gave the planets (bonuses, modules, ships), standing for
-    // the planets' own release of what they hold; the galaxy calls it as it shuts down.
-    void ReleaseHeldEntities(Galaxy& galaxy) const;
-
     // Every body and its scenery go; the definitions stay.
     void Clear();
 
