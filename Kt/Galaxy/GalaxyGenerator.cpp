@@ -558,8 +558,7 @@ void GalaxyGenerator::CreateStars(const GalaxySetup& galaxySetup)
         CreateStarPlanets(galaxySetup, *pScenarioStar, *pStar, names, planets);
         CreateStarConnections(*pScenarioStar, *pStar, planets);
         ApplyPlanetTemplates(*pScenarioStar);
-        // Every planet's home-planet distance and the values built on it are recomputed here, then
-        // owners discover their planets' artifacts and bonuses refresh for the artifact level.
+        RefreshPlanets();
 
         GalaxyGeneratorRecord::Body& starBody = m_Record.Add(*pStar);
         float systemRadius = 0.0f;
@@ -943,6 +942,35 @@ void GalaxyGenerator::MoveEntityTree(Entity& entity, const GalaxyPosition& targe
             PlanetContext::SetBasis(moved, basis);
         }
         m_Record.Add(moved).position = basis.position;
+    }
+}
+
+void GalaxyGenerator::RefreshPlanets()
+{
+    const EntityList& planets = m_Galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+    {
+        if (IPlanet* const pIPlanet = (*it)->GetIPlanetPtr())
+        {
+            pIPlanet->UpdateHomePlanetDistance();
+            pIPlanet->ResetHealthAndAllegiance();
+        }
+    }
+    for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+    {
+        IPlanet* const pIPlanet = (*it)->GetIPlanetPtr();
+        if (pIPlanet == nullptr)
+        {
+            continue;
+        }
+        const int ownerIndex = GetPlanetOwner(**it);
+        if (ownerIndex != -1)
+        {
+            pIPlanet->artifacts.TryDiscover(ownerIndex, true);
+        }
+        const PlanetUpgradePath* const pArtifactPath =
+            pIPlanet->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel);
+        pIPlanet->bonuses.OnArtifactLevelReached(pArtifactPath != nullptr ? pArtifactPath->GetCurrentStage() : 0);
     }
 }
 

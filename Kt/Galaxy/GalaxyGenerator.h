@@ -74,6 +74,9 @@ private:
     int ResolveOwnerIndex(Entity& planet, const wchar_t* ownerText);
     const GalaxyScenarioPlayer* FindScenarioPlayer(const wchar_t* designName) const;
     void MoveEntityTree(Entity& entity, const GalaxyPosition& target);
+    // After each star: home-planet distances and what depends on them, artifacts discovered by
+    // their planets' owners, bonuses shown for the artifact level.
+    void RefreshPlanets();
     void ScatterHeights();
     void ResetRenderBases();
     void AddUpgradeLevels(Entity& planet, int path, int levels);
