@@ -250,6 +250,12 @@ TEST_F(GalaxyGeneratorTest, ABadMapIsBuiltWithoutItsBadParts)
     GalaxyScenarioPlanetItemsTemplate* const pLoop = scenario.templates.PushBackDefault();
     pLoop->templateName = L"Loop";
     pLoop->subTemplates.PushBack(L"Loop");
+    // Templates of the map and of the game's definition that name each other in a ring.
+    pLoop->subTemplates.PushBack(L"DefinitionLoop");
+    GalaxyScenarioPlanetItemsTemplate* const pDefinitionLoop = m_Def.planetItemsTemplates.PushBackDefault();
+    pDefinitionLoop->templateName = L"DefinitionLoop";
+    pDefinitionLoop->subTemplates.PushBack(L"Loop");
+    pDefinitionLoop->groups.PushBackDefault()->items.PushBack(L"DeepOre");
     const auto addInterStar = [&](int a, int b)
     {
         GalaxyScenarioInterStarConnection* const pLane = scenario.interStarConnections.PushBackDefault();
@@ -269,6 +275,8 @@ TEST_F(GalaxyGeneratorTest, ABadMapIsBuiltWithoutItsBadParts)
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::Planet).Size(), 2);
     // The valid in-system lane, the lane between the two stars, and the one wormhole left.
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetConnection).Size(), 3);
+    // Each planet applies the ring once: one bonus each.
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 2);
     EXPECT_STREQ(m_Galaxy.GetGeneratorRecord().GetPlayerDesignName(0), L"Only");
     EXPECT_STREQ(m_Galaxy.GetGeneratorRecord().GetPlayerDesignName(1), L"");
     EXPECT_STREQ(m_Galaxy.GetGeneratorRecord().GetPlayerDesignName(2), L"");
