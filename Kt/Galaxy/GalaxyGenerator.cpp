@@ -143,7 +143,15 @@ int GalaxyGenerator::GetPickCount(int candidateCount, float density)
     {
         return candidateCount;
     }
-    return static_cast<int>(std::nearbyint(wanted));
+    // Ties to even, whatever rounding mode the machine is in.
+    const float whole = std::floor(wanted);
+    const int count = static_cast<int>(whole);
+    const float fraction = wanted - whole;
+    if (fraction > 0.5f || (fraction == 0.5f && count % 2 != 0))
+    {
+        return count + 1;
+    }
+    return count;
 }
 
 void GalaxyGenerator::Generate(const GalaxySetup& galaxySetup)
