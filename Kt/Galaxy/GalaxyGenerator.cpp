@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IStar.h"
@@ -1012,8 +1013,19 @@ void GalaxyGenerator::ScatterHeights()
 
 void GalaxyGenerator::ResetRenderBases()
 {
-    // Every spatial entity copies its basis into its render part's current and previous basis here,
-    // so that nothing is drawn moving from where it was created.
+    // Nothing is drawn sliding in from where it was created: both render samples become the
+    // entity's current basis.
+    m_Galaxy.FlushCreatedEntities();
+    for (int id = 0; id < m_Galaxy.GetNextEntityID(); ++id)
+    {
+        Entity* const pEntity = m_Galaxy.GetEntityByID(id);
+        IRender* const pRender =
+            pEntity != nullptr && pEntity->GetISpatialPtr() != nullptr ? pEntity->GetIRenderPtr() : nullptr;
+        if (pRender != nullptr)
+        {
+            pRender->ResetBasis();
+        }
+    }
 }
 
 void GalaxyGenerator::AddUpgradeLevels(Entity& planet, int path, int levels)
