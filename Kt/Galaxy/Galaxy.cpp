@@ -9,6 +9,8 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
@@ -166,10 +168,18 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
     }
-    // A released entity leaves its parent last, so that no parent keeps it after it is destroyed.
-    if (system == GalaxySystem::PARENT && isReleased && entity.GetIChildPtr() != nullptr)
+    // A released entity leaves its parent, and lets go of its children, last: no entity of the tree
+    // keeps it after it is destroyed.
+    if (system == GalaxySystem::PARENT && isReleased)
     {
-        entity.GetIChildPtr()->SetParent(nullptr);
+        if (entity.GetIChildPtr() != nullptr)
+        {
+            entity.GetIChildPtr()->SetParent(nullptr);
+        }
+        if (entity.GetIParentPtr() != nullptr)
+        {
+            entity.GetIParentPtr()->DetachAllChildren();
+        }
     }
 }
 
@@ -398,7 +408,12 @@ void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     {
         pPlanet->GetIPlanetPtr()->modules.RecountPlayerModules(&entity);
     }
-    // The orbit body the entity lies at refreshes its record of the entity here.
+    // The gravity well the entity lies at sorts it again in every player's view.
+    Entity* const pWell = IChild::GetEntityOrbitBody(&entity);
+    if (pWell != nullptr && pWell != &entity)
+    {
+        pWell->GetIOrbitBodyPtr()->OnChildChanged(&entity);
+    }
 }
 
 void Galaxy::RemoveEntity(Entity& entity)
@@ -490,6 +505,28 @@ int Galaxy::GetUpdatePeriod(GalaxyUpdateStep step) const
 
 void Galaxy::OnReferencesResolved()
 {
+    // A save is outside input: the entity tree is made to agree with itself before anything walks
+    // it, so that no parent keeps a child that will not leave it.
+    for (const EntityList* pList : {&m_CreatedEntities})
+    {
+        for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+        {
+            if (IParent* const pParent = (*i)->GetIParentPtr())
+            {
+                pParent->RepairChildLinks();
+            }
+        }
+    }
+    for (int type = 0; type < EntityType::Count; ++type)
+    {
+        for (EntityList::ConstIterator i = m_EntityListOfType[type].Begin(); i != m_EntityListOfType[type].End(); ++i)
+        {
+            if (IParent* const pParent = (*i)->GetIParentPtr())
+            {
+                pParent->RepairChildLinks();
+            }
+        }
+    }
     // Every entity, in type-list order, links again what it builds on references here: a weapon
     // owner its weapons, a planet its elevators' presentation, a fleet its members.
     // The AI updates, the damage, the debris and the sensor systems take their after-load steps

@@ -77,22 +77,77 @@ void CollectFrom(const IParent& parent, EntityList& out, bool includeDead, bool 
 
 IParent::~IParent()
 {
-    // The owner is being torn down: its children are only unlinked, without telling the owner's
-    // other parts, which may already be gone.
+    // Children are never touched here: by now they may be gone themselves.
+    ASSERT(m_Children.Size() == 0);
+    ASSERT(m_DeadChildren.Size() == 0);
+    for (EntityList* pList :
+         {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+          &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+    {
+        pList->Clear();
+    }
+}
+
+void IParent::DetachAllChildren()
+{
     for (EntityList* pList : {&m_Children, &m_DeadChildren})
     {
         for (auto it = pList->Begin(); it != pList->End(); ++it)
         {
-            if (IChild* const pChild = (*it)->GetIChildPtr())
+            IChild* const pChild = (*it)->GetIChildPtr();
+            if (pChild != nullptr && pChild->m_pParent == GetOwner())
             {
                 pChild->m_pParent = nullptr;
             }
         }
     }
-    m_Children.Clear();
-    m_DeadChildren.Clear();
-    ASSERT(m_Children.Size() == 0);
-    ASSERT(m_DeadChildren.Size() == 0);
+    for (EntityList* pList :
+         {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+          &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+    {
+        pList->Clear();
+    }
+}
+
+void IParent::RepairChildLinks()
+{
+    EntityList strays;
+    for (EntityList* pList : {&m_Children, &m_DeadChildren})
+    {
+        for (auto it = pList->Begin(); it != pList->End(); ++it)
+        {
+            IChild* const pChild = *it != nullptr ? (*it)->GetIChildPtr() : nullptr;
+            if (pChild != nullptr && pChild->m_pParent == nullptr)
+            {
+                pChild->m_pParent = GetOwner();
+            }
+            else if (pChild == nullptr || pChild->m_pParent != GetOwner())
+            {
+                strays.PushBack(*it);
+            }
+        }
+    }
+    for (auto it = strays.Begin(); it != strays.End(); ++it)
+    {
+        for (EntityList* pList :
+             {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+              &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            while (pList->Contains(*it))
+            {
+                pList->TryRemove(*it);
+            }
+        }
+    }
+    // A kind list holds only children.
+    for (EntityList* pList : {&m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
+                              &m_SensorShips, &m_ResourceAsteroids})
+    {
+        for (auto it = pList->Begin(); it != pList->End();)
+        {
+            it = m_Children.Contains(*it) ? ++it : pList->Erase(it);
+        }
+    }
 }
 
 const EntityList& IParent::GetPlanetModules() const

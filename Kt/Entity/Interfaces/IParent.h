@@ -33,12 +33,18 @@ public:
     // The same, except that children that are gravity wells are skipped with everything below them.
     void CollectDescendantsOutsideWells(EntityList& out, bool includeDead) const;
 
+    // Every child lets go of this parent, which keeps none; for a parent that leaves the galaxy.
+    void DetachAllChildren();
+    // After a load: a listed child without a parent takes this one; one that names another parent
+    // leaves these lists.
+    void RepairChildLinks();
+
     void Load(Archive& archive);
     void Save(Archive& archive) const;
     CheckSum GetCheckSum() const;
 
 protected:
-    // Children still attached are detached first.
+    // The galaxy detaches the children of an entity it releases; the lists are only emptied here.
     virtual ~IParent();
 
 private:

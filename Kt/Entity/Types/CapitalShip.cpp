@@ -24,22 +24,38 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
 
 CapitalShip::~CapitalShip() = default;
 
+// The parts in the alphabetical order of their interfaces; those without state yet take their
+// places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    IChild::Load(archive);
+    IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void CapitalShip::Save(Archive& archive) const
 {
+    IChild::Save(archive);
+    IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
 }
 
-void CapitalShip::PrintCheckSum(File& file) const {}
+void CapitalShip::PrintCheckSum(File& file) const
+{
+    // Parts that keep no state yet sum to 0; the movement, physics and capital-ship parts add their
+    // own detail lines after this one once they keep state.
+    const int none = 0;
+    const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
+    file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
+                L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
+                none, none, none, none, none, none, none, none, none, none, none, none, none, none, none, none, owner,
+                none, none, none, none, none, none);
+}
 
 void CapitalShip::OnRelease() {}
 

@@ -9,6 +9,7 @@
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -72,6 +73,16 @@ protected:
         pA->GetIOrbitBodyPtr()->AddConnection(pLane);
         pB->GetIOrbitBodyPtr()->AddConnection(pLane);
         return pLane;
+    }
+
+    static std::vector<Entity*> Items(const EntityList& list)
+    {
+        std::vector<Entity*> items;
+        for (auto it = list.Begin(); it != list.End(); ++it)
+        {
+            items.push_back(*it);
+        }
+        return items;
     }
 
     void MakePeace(int a, int b)

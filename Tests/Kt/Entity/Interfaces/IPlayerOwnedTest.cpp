@@ -1,0 +1,47 @@
+#include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using PlayerOwnershipTest = Testing::GravityWellTest;
+
+TEST_F(PlayerOwnershipTest, OwnersAreFoundThroughTheEntitysGalaxy)
+{
+    Entity* pShip = CreateOwned(L"TestCapitalShip", 1);
+    Entity* pStar = CreateStar();
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(pShip), 1);
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(pStar), -1);
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(nullptr), -1);
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwner(pShip), Players().GetAnyPlayer(1));
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwner(pStar), nullptr);
+    EXPECT_EQ(pShip->GetIPlayerOwnedPtr()->GetPlayerInGalaxy(m_OtherGalaxy), nullptr);
+
+    Players().SetActivePlayerIndex(1);
+    EXPECT_TRUE(IPlayerOwned::IsEntityOwnedByActivePlayer(pShip));
+    EXPECT_EQ(IPlayerOwned::GetEntityVisiblePlayerOwnerIndex(pShip), 1);
+    Players().SetActivePlayerIndex(-1);
+    EXPECT_FALSE(IPlayerOwned::IsEntityOwnedByActivePlayer(pShip));
+    EXPECT_EQ(IPlayerOwned::GetEntityVisiblePlayerOwnerIndex(pShip), -1);
+}
+
+TEST_F(PlayerOwnershipTest, AChangeOfOwnerResortsTheWellsViews)
+{
+    Entity* pStar = CreateStar();
+    Entity* pStarBase = CreateOwned(L"TestStarBase", 0);
+    pStarBase->GetIChildPtr()->SetParent(pStar);
+    const IOrbitBody& well = *pStar->GetIOrbitBodyPtr();
+    EXPECT_EQ(well.GetPlayerOrbitBodyInfo(0)->GetOwnedStarBases().Size(), 1);
+    EXPECT_EQ(Items(well.GetPlayerOrbitBodyInfo(1)->GetAttackableEnemyChildren()), (std::vector<Entity*>{pStarBase}));
+    SetOwner(*pStarBase, 1);
+    EXPECT_EQ(well.GetPlayerOrbitBodyInfo(0)->GetOwnedStarBases().Size(), 0);
+    EXPECT_EQ(Items(well.GetPlayerOrbitBodyInfo(0)->GetAttackableEnemyChildren()), (std::vector<Entity*>{pStarBase}));
+    EXPECT_EQ(Items(well.GetPlayerOrbitBodyInfo(1)->GetOwnedStarBases()), (std::vector<Entity*>{pStarBase}));
+    EXPECT_EQ(well.GetPlayerOrbitBodyInfo(1)->GetAttackableEnemyChildren().Size(), 0);
+}
+
+} // namespace
+} // namespace Yarv

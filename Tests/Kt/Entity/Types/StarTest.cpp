@@ -1,0 +1,53 @@
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IStar.h"
+#include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using StarTest = Testing::GravityWellTest;
+
+TEST_F(StarTest, ChoosingASkyboxForTheSimulationDrawsExactlyOnceWhateverIsLeft)
+{
+    Entity* pStar = CreateStar();
+    IStar& star = *pStar->GetIStarPtr();
+    RandomStream expected = g_RandomStream;
+    expected.GetUnitFloat();
+    RandomStream local;
+    const int32_t localState = local.GetState();
+    star.ChooseSkybox(true, local);
+    EXPECT_EQ(g_RandomStream.GetState(), expected.GetState());
+    EXPECT_EQ(g_RandomStream.GetLast(), expected.GetLast());
+    EXPECT_EQ(local.GetState(), localState);
+    // The shipped star lists no skybox: it has none, and no properties either.
+    EXPECT_STREQ(star.GetSkyboxMeshName().GetText(), L"");
+    EXPECT_STREQ(star.GetSkyboxMeshNameForProperties().GetText(), L"");
+
+    // A local choice leaves the simulation stream alone.
+    const int32_t simulationState = g_RandomStream.GetState();
+    star.ChooseSkybox(false, local);
+    EXPECT_EQ(g_RandomStream.GetState(), simulationState);
+}
+
+TEST_F(StarTest, AStarIsAnUnownedWellReadFromItsDataThatSumsItsPlace)
+{
+    Entity* pStar = CreateStar(Vector3(1234.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pStar->GetIPlayerOwnedPtr(), nullptr);
+    EXPECT_TRUE(IStar::IsStar(pStar));
+    EXPECT_FALSE(IStar::IsStar(nullptr));
+    EXPECT_FLOAT_EQ(pStar->GetIOrbitBodyPtr()->GetHyperspaceExitRadius(), 15000.0f);
+    EXPECT_EQ(pStar->GetIRenderPtr()->GetTicksPerBasisSample(), 50);
+    const uint32_t before = pStar->GetICheckSumPtr()->GetCheckSum();
+    GalaxyBasis moved;
+    moved.position = GalaxyPosition(0, 0, 0, Vector3(1235.0f, 0.0f, 0.0f));
+    pStar->GetISpatialModificationPtr()->SetSpatialBasis(moved);
+    EXPECT_NE(pStar->GetICheckSumPtr()->GetCheckSum(), before);
+}
+
+} // namespace
+} // namespace Yarv
