@@ -287,10 +287,10 @@ uint32_t IPlanet::GetCheckSum() const
         CheckSum::FromTimer(m_HasBeenBombedTimer) + CheckSum(m_LastBomberPlayerIndex) +
         CheckSum::FromTimer(m_BeingColonizedTimer) + CheckSum::FromFloat(m_TimeUntilColonized) +
         CheckSum(m_ColonizingPlayerIndex) + CheckSum(m_Ruin.GetCheckSum()) + CheckSum(m_Resources.GetCheckSum()) +
+        CheckSum(modules.GetCheckSum()) + CheckSum(bonuses.GetCheckSum()) + CheckSum(artifacts.GetCheckSum()) +
         CheckSum::FromFloat(m_LastTimePlayerOwnerChanged) + CheckSum::FromFloat(m_Health) +
         CheckSum::FromFloat(m_Allegiance) + CheckSum::FromFloat(m_AllegianceRate) + CheckSum::FromBool(m_HasRings) +
-        CheckSum(m_PlanetUpgrade.GetCheckSum()) + CheckSum(m_HomePlanetDistance) + CheckSum(modules.GetCheckSum()) +
-        CheckSum(bonuses.GetCheckSum()) + CheckSum(artifacts.GetCheckSum());
+        CheckSum(m_PlanetUpgrade.GetCheckSum()) + CheckSum(m_HomePlanetDistance);
     for (int i = 0; i < m_EnvoyBonuses.Size(); ++i)
     {
         const PlanetaryEnvoyBonusInfo& info = m_EnvoyBonuses[i];
@@ -315,7 +315,7 @@ void IPlanet::ResetHealthAndAllegiance()
 float IPlanet::GetMaxHealth() const
 {
     return m_PlanetUpgrade.GetBaseMaxHealth() +
-           PlanetContext::GetPlanetBonusFloatSum(*GetOwner(), L"AdditivePlanetHealth");
+           PlanetContext::GetPlanetBonusFloatSum(*GetOwner(), PlanetBonusFloatType::AdditivePlanetHealth);
 }
 
 float IPlanet::GetHealthFraction() const
@@ -371,6 +371,20 @@ float IPlanet::GetEnvoyBonus(int playerIndex) const
 float IPlanet::GetExperienceForDestroying() const
 {
     return PlanetData().experienceGainedForDestroying;
+}
+
+int IPlanet::GetElevatorCount(float population, bool isOwned)
+{
+    return isOwned ? static_cast<int>(population * 20.0f / 350.0f) : 0;
+}
+
+void IPlanet::GetElevatorSlotCounts(int elevatorCount, int (&slotCounts)[ELEVATOR_SLOT_COUNT])
+{
+    for (int slot = 0; slot < ELEVATOR_SLOT_COUNT; ++slot)
+    {
+        slotCounts[slot] =
+            elevatorCount > slot ? (elevatorCount - slot + ELEVATOR_SLOT_COUNT - 1) / ELEVATOR_SLOT_COUNT : 0;
+    }
 }
 
 void IPlanet::AdjustHealth(float delta)

@@ -15,6 +15,8 @@
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include "Kt/Entity/Support/PlanetBonuses.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include <cstdint>
 
 namespace Yarv
@@ -132,6 +134,12 @@ public:
     IPlanet(const IPlanet&) = delete;
     IPlanet& operator=(const IPlanet&) = delete;
 
+    // The module register and the bonus and artifact records, which the rest of the game reaches
+    // directly.
+    PlanetModules modules;
+    PlanetBonuses bonuses;
+    PlanetArtifacts artifacts;
+
     // Supplied by the planet entity.
     virtual void ChangeToRuinedMesh(int ruinType) = 0;
     virtual const wchar_t* GetTypeNameStringID() const = 0;
@@ -171,6 +179,11 @@ public:
     bool HasRings() const { return m_HasRings; }
     float GetLastTimePlayerOwnerChanged() const { return m_LastTimePlayerOwnerChanged; }
     const EntityList& GetIncomingEntryVehicles() const { return m_IncomingEntryVehicles; }
+
+    // The orbital elevators drawn for the population, and how they spread over the seven slots.
+    static constexpr int ELEVATOR_SLOT_COUNT = 7;
+    static int GetElevatorCount(float population, bool isOwned);
+    static void GetElevatorSlotCounts(int elevatorCount, int (&slotCounts)[ELEVATOR_SLOT_COUNT]);
 
     // Changes.
     void AdjustHealth(float delta);
@@ -215,11 +228,6 @@ public:
     int GetHomePlanetDistance() const { return m_HomePlanetDistance; }
     static int GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, int playerIndex);
     void RefreshPlayerViews();
-
-    // The structures in orbit, and the bonuses and artifact hidden here.
-    PlanetModules modules;
-    PlanetBonuses bonuses;
-    PlanetArtifacts artifacts;
 
 protected:
     virtual ~IPlanet();

@@ -3,12 +3,13 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
-#include "Kt/Entity/Types/PlanetModuleOrbit.h"
 #include "Kt/Entity/Types/ResourceAsteroid.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -71,25 +72,22 @@ bool GetBuffBoolModifier(const Entity&, const wchar_t*)
     return false; // Placeholder: IBuffContainer's bool modifiers, with the buff container.
 }
 
-float GetPlanetBonusFloatSum(const Entity& planet, const wchar_t* bonusName)
+float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum type)
 {
-    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
-    const PlanetBonusFloatType::Enum type =
-        StringToEnum(bonusName, PlanetBonusFloatType::Count, &PlanetBonusFloatType::ToString);
-    return pPlanet != nullptr && type != PlanetBonusFloatType::Invalid ? pPlanet->bonuses.GetFloatBonusSum(type) : 0.0f;
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetFloatBonusSum(type) : 0.0f;
 }
 
-int GetPlanetBonusIntSum(const Entity& planet, const wchar_t* bonusName)
+int GetPlanetBonusIntSum(const Entity& planet, PlanetBonusIntType::Enum type)
 {
-    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
-    const PlanetBonusIntType::Enum type =
-        StringToEnum(bonusName, PlanetBonusIntType::Count, &PlanetBonusIntType::ToString);
-    return pPlanet != nullptr && type != PlanetBonusIntType::Invalid ? pPlanet->bonuses.GetIntBonusSum(type) : 0;
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetIntBonusSum(type) : 0;
 }
 
-float GetPlanetBonusMultiplier(const Entity& planet, const wchar_t* bonusName)
+float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum type)
 {
-    return ModifierToMultiplier(GetPlanetBonusFloatSum(planet, bonusName));
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->bonuses.GetMultiplier(type) : 1.0f;
 }
 
 void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
@@ -116,21 +114,17 @@ GalaxyBasis GetBasis(const Entity& entity)
     {
         return pPlanet->GetPlanetBasis();
     }
-    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    const ISpatial* pSpatial = entity.GetISpatialPtr();
     return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GalaxyBasis();
 }
 
 void SetBasis(Entity& entity, const GalaxyBasis& basis)
 {
-    if (entity.GetIResourceAsteroidPtr() != nullptr)
+    if (entity.GetEntityDef() != nullptr && entity.GetEntityDef()->GetEntityType() == EntityType::ResourceAsteroid)
     {
         static_cast<ResourceAsteroid&>(entity).SetBasis(basis);
     }
-    else if (PlanetModuleOrbit* const pModule = PlanetModuleOrbit::FromEntity(&entity))
-    {
-        pModule->SetBasis(basis);
-    }
-    // Placeholder: ISpatial::SetBasis for the other kinds, with the movement interfaces.
+    // Placeholder: other entities move through ISpatialModification, with the movement interfaces.
 }
 
 float GetSpatialRadius(const Entity& entity)
@@ -139,26 +133,27 @@ float GetSpatialRadius(const Entity& entity)
     {
         return pPlanet->GetPlanetRadius();
     }
-    return 0.0f; // Placeholder: ISpatial's radius from the entity's mesh, with the movement interfaces.
+    const ISpatial* pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
 float GetHyperspaceExitRadius(const Entity& well)
 {
-    // Placeholder: IOrbitBodyDefinition's hyperspace exit radius, with the gravity wells; until
-    // then asteroids keep to the near edge of their ring.
-    return GetSpatialRadius(well);
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    return pWell != nullptr ? pWell->GetHyperspaceExitRadius() : 0.0f;
 }
 
 void GetAsteroidPlacementOffsets(const Entity& asteroid, float& nearOffset, float& farOffset)
 {
-    const IResourceAsteroid* const pAsteroid = asteroid.GetIResourceAsteroidPtr();
+    const IResourceAsteroid* pAsteroid = asteroid.GetIResourceAsteroidPtr();
     nearOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().nearPlacementDistOffset : 0.0f;
     farOffset = pAsteroid != nullptr ? pAsteroid->GetDefinition().farPlacementDistOffset : 0.0f;
 }
 
-float GetCultureValue(const Entity&, int)
+float GetCultureValue(const Entity& well, int playerIndex)
 {
-    return 0.0f; // Placeholder: OrbitBodyCultureInfo's value for the player, with the gravity wells.
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    return pWell != nullptr ? pWell->GetCultureInfo().GetPlayerCultureBalance(playerIndex) : 0.0f;
 }
 
 bool HasStarBaseBoolProperty(const Entity&, int, const wchar_t*)
@@ -183,7 +178,21 @@ PlayerWellView GetPlayerView(const Entity& well, int playerIndex)
         return s_PlayerViewSource(well, playerIndex);
     }
     PlayerWellView view;
-    view.lastDetectedOwnerIndex = GetOwnerIndex(well);
+    const IOrbitBody* pWell = well.GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* pInfo = pWell != nullptr ? pWell->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    if (pInfo == nullptr)
+    {
+        // A player without a record of the well (a faction, a well outside the galaxy) knows nothing.
+        view.isExplored = false;
+        view.isDetected = false;
+        return view;
+    }
+    view.isExplored = pInfo->IsExplored();
+    // Placeholder: whether the player's sensors detect the planet now, with the sensor system;
+    // until then an explored well counts as detected.
+    view.isDetected = pInfo->IsExplored();
+    view.lastDetectedOwnerIndex = pInfo->GetLastDetectedPlayerOwnerIndex();
+    view.attackableEnemyChildren = pInfo->GetAttackableEnemyChildren().Size();
     return view;
 }
 

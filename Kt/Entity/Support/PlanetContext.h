@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kt/Core/GameEventType.h"
+#include "Kt/Entity/Support/PlanetBonusType.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
@@ -38,9 +39,9 @@ bool GetBuffBoolModifier(const Entity& planet, const wchar_t* modifierName);
 
 // The planet bonuses' float sum and integer sum of the named bonus, and the multiplier of a
 // percentage bonus (1 + sum).
-float GetPlanetBonusFloatSum(const Entity& planet, const wchar_t* bonusName);
-int GetPlanetBonusIntSum(const Entity& planet, const wchar_t* bonusName);
-float GetPlanetBonusMultiplier(const Entity& planet, const wchar_t* bonusName);
+float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum type);
+int GetPlanetBonusIntSum(const Entity& planet, PlanetBonusIntType::Enum type);
+float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum type);
 
 // A notice for the local player only, with the planet as its focus.
 void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID);
@@ -72,8 +73,7 @@ struct PlayerWellView
 };
 using PlayerWellViewSource = PlayerWellView (*)(const Entity& well, int playerIndex);
 PlayerWellView GetPlayerView(const Entity& well, int playerIndex);
-// The sensor system supplies the players' views; until one is set, every player sees every well
-// explored and as it is.
+// The views are the wells' own player records; a test may put a source of its own in their place.
 void SetPlayerViewSource(PlayerWellViewSource source);
 
 } // namespace PlanetContext

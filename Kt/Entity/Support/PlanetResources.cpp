@@ -8,7 +8,6 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
-#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -37,13 +36,24 @@ Vector3 RotateAboutAxis(const Vector3& v, const Vector3& axis, float angle)
     return v * c + cross * s + axis * (dot * (1.0f - c));
 }
 
+ResourceType::Enum ResourceOfAsteroid(const Entity* pAsteroid)
+{
+    const IResourceAsteroid* pResource = pAsteroid != nullptr ? pAsteroid->GetIResourceAsteroidPtr() : nullptr;
+    return pResource != nullptr ? pResource->GetDefinition().resource : ResourceType::Invalid;
+}
+
 ResourceType::Enum ResourceOfDefinition(const wchar_t* definitionName)
 {
-    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
-    const Entity* const pReference =
-        pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(EntityDefName(definitionName)) : nullptr;
-    const IResourceAsteroid* const pAsteroid = pReference != nullptr ? pReference->GetIResourceAsteroidPtr() : nullptr;
-    return pAsteroid != nullptr ? pAsteroid->GetDefinition().resource : ResourceType::Invalid;
+    const EntityDefName name(definitionName);
+    if (name == EntityDefName(L"ResourceAsteroidMetal"))
+    {
+        return ResourceType::Metal;
+    }
+    if (name == EntityDefName(L"ResourceAsteroidCrystal"))
+    {
+        return ResourceType::Crystal;
+    }
+    return ResourceType::Invalid;
 }
 
 } // namespace
@@ -197,7 +207,6 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
         LOG(L"Planet resources: no asteroid definition '%s'; none spawned.\n", definitionName);
         return 0;
     }
-    const ResourceType::Enum resource = ResourceOfDefinition(definitionName);
     const int ownerIndex = PlanetContext::GetOwnerIndex(*m_pPlanet);
 
     AsteroidPlacementInput input;
@@ -214,15 +223,15 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
         {
             break;
         }
-        if (IResourceAsteroid* pRates = pAsteroid->GetIResourceAsteroidPtr())
+        if (IResourceAsteroid* pResource = pAsteroid->GetIResourceAsteroidPtr())
         {
-            pRates->Init(setup.extractionRate, setup.refineryRate, setup.maxRefineryCount);
+            pResource->Init(setup.extractionRate, setup.refineryRate, setup.maxRefineryCount);
         }
         if (IChild* pChild = pAsteroid->GetIChildPtr())
         {
             pChild->SetParent(m_pPlanet);
         }
-        // Placeholder: the mesh's set-up, with the asteroid's mesh.
+        // Placeholder: the asteroid's mesh set-up, with the resource asteroid's mesh.
         if (IPlayerOwned* pOwned = pAsteroid->GetIPlayerOwnedPtr())
         {
             pOwned->SetPlayerIndex(ownerIndex, true);
@@ -240,15 +249,24 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
 
         if (isNeutral)
         {
+            ResourceType::Enum resource = ResourceOfAsteroid(pAsteroid);
+            resource = resource != ResourceType::Invalid ? resource : ResourceOfDefinition(definitionName);
             const wchar_t* extractor = resource == ResourceType::Metal     ? L"PLANETMODULE_TECHORBITALMETALEXTRACTOR"
                                        : resource == ResourceType::Crystal ? L"PLANETMODULE_TECHORBITALCRYSTALEXTRACTOR"
                                                                            : nullptr;
             ASSERT_TEXT(extractor != nullptr, L"false");
-            if (extractor != nullptr && EntityDefName(extractor).GetIndex() >= 0)
+            IPlanet* pPlanet = m_pPlanet->GetIPlanetPtr();
+            if (extractor != nullptr && EntityDefName(extractor).GetIndex() >= 0 && pPlanet != nullptr)
             {
-                m_pPlanet->GetIPlanetPtr()->modules.AddModule(basis.position, pAsteroid, EntityDefName(extractor), true,
-                                                              true);
-                // Placeholder: the extractor's buff "BuffNeutralCapturableEntity", with the buffs.
+                Entity* pModule =
+                    pPlanet->modules.AddModule(basis.position, pAsteroid, EntityDefName(extractor), true, true);
+                if (pModule != nullptr && pModule->GetIPlayerOwnedPtr() != nullptr &&
+                    pModule->GetIPlayerOwnedPtr()->GetPlayerIndex() != -1)
+                {
+                    pModule->GetIPlayerOwnedPtr()->SetPlayerIndex(-1, false);
+                }
+                // Placeholder: the module takes the buff "BuffNeutralCapturableEntity" at level 0, with
+                // the buffs.
             }
         }
     }
@@ -285,12 +303,9 @@ void PlanetResources::ReducePopulation(float amount)
 
 bool PlanetResources::IsFreeAsteroidOfType(const Entity* pAsteroid, ResourceType::Enum resource) const
 {
-    if (pAsteroid == nullptr || pAsteroid->GetEntityDef() == nullptr)
-    {
-        return false;
-    }
-    const IResourceAsteroid* const pPart = pAsteroid->GetIResourceAsteroidPtr();
-    return pPart != nullptr && pPart->GetExtractor() == nullptr && pPart->GetDefinition().resource == resource;
+    const IResourceAsteroid* pResource = pAsteroid != nullptr ? pAsteroid->GetIResourceAsteroidPtr() : nullptr;
+    return pResource != nullptr && pResource->GetExtractor() == nullptr &&
+           pResource->GetDefinition().resource == resource;
 }
 
 int PlanetResources::CountFreeAsteroids(ResourceType::Enum resource) const
@@ -315,13 +330,22 @@ Entity* PlanetResources::FindFreeAsteroid(ResourceType::Enum resource) const
     return nullptr;
 }
 
-float PlanetResources::GetExtractionIncome(ResourceType::Enum resource, int) const
+float PlanetResources::GetExtractionIncome(ResourceType::Enum resource, int playerIndex) const
 {
-    // Placeholder: the extraction rates of the player's active extractors on these asteroids
-    // (IPlanetModule::GetExtractionRate, with the planet modules); until then only the planet's
-    // own upgrade bonus.
+    float income = 0.0f;
+    const Entity* pPlayer = IPlayerOwned::GetPlayerFromIndex(playerIndex, m_pPlanet);
+    for (auto it = m_ResourceAsteroids.Begin(); it != m_ResourceAsteroids.End(); ++it)
+    {
+        const IResourceAsteroid* pResource = (*it)->GetIResourceAsteroidPtr();
+        const Entity* pExtractor = pResource != nullptr ? pResource->GetExtractor() : nullptr;
+        if (pExtractor != nullptr && pResource->GetDefinition().resource == resource &&
+            IPlayerOwned::GetEntityPlayerOwnerIndex(pExtractor) == playerIndex)
+        {
+            income += IResourceAsteroid::GetExtractionRate(*it, pPlayer);
+        }
+    }
     const IPlanet* pPlanet = m_pPlanet->GetIPlanetPtr();
-    return pPlanet != nullptr ? pPlanet->GetPlanetUpgrade().GetIncomeBonus(resource) : 0.0f;
+    return income + (pPlanet != nullptr ? pPlanet->GetPlanetUpgrade().GetIncomeBonus(resource) : 0.0f);
 }
 
 void PlanetResources::GetTaxIncomeInfo(PlanetTaxIncomeInfo& info) const
@@ -338,7 +362,7 @@ void PlanetResources::GetTaxIncomeInfo(PlanetTaxIncomeInfo& info) const
     info.researchTaxMultiplier =
         pOwner->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::PopulationTaxRateAdjustment);
     info.upgradeTaxBonus = pPlanet->GetPlanetUpgrade().GetIncomeBonus(ResourceType::Credits);
-    info.bonusTax = PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, L"AdditiveTaxIncome");
+    info.bonusTax = PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, PlanetBonusFloatType::AdditiveTaxIncome);
     info.allegiance = pPlanet->GetAllegiance();
     const float kept = 1.0f - PlanetContext::GetBuffFloatModifierTotal(*m_pPlanet, L"PlanetProductionStolen");
     info.keptShare = kept > 0.0f ? kept : 0.0f;
@@ -384,9 +408,9 @@ void PlanetResources::OnEntityRemoved(Entity* pEntity)
     }
     for (auto it = m_ResourceAsteroids.Begin(); it != m_ResourceAsteroids.End(); ++it)
     {
-        if (IResourceAsteroid* pAsteroid = (*it)->GetIResourceAsteroidPtr())
+        if (IResourceAsteroid* pResource = (*it)->GetIResourceAsteroidPtr())
         {
-            pAsteroid->ClearExtractorIf(pEntity);
+            pResource->ClearExtractorIf(pEntity);
         }
     }
 }

@@ -458,7 +458,8 @@ Price PlanetUpgradePath::GetStagePrice(int stage) const
         // Placeholder: the research adjustment of this path alone (PlayerResearch's per-path
         // planet-upgrade modifiers); until research keeps them, its all-path total.
         const float r = pOwner->GetResearchFloatModifier(ResearchFloatModifierType::PlanetUpgradeCostAdjustment);
-        const float b = PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, L"PlanetUpgradeBuildCostPerc");
+        const float b =
+            PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, PlanetBonusFloatType::PlanetUpgradeBuildCostPerc);
         factor = 1.0f - r + b;
     }
     factor += PlanetContext::GetBuffFloatModifierTotal(*m_pPlanet, L"PlanetUpgradeCost");
@@ -491,7 +492,7 @@ float PlanetUpgradePath::GetStageUpgradeTime(int stage) const
         // Placeholder: the per-path build rate adjustment, as for the price.
         time /= ModifierToMultiplier(
             pOwner->GetResearchFloatModifier(ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment));
-        time /= PlanetContext::GetPlanetBonusMultiplier(*m_pPlanet, L"PlanetUpgradeBuildRatePerc");
+        time /= PlanetContext::GetPlanetBonusMultiplier(*m_pPlanet, PlanetBonusFloatType::PlanetUpgradeBuildRatePerc);
     }
     return time;
 }
@@ -641,9 +642,10 @@ void PlanetUpgradePath::Update(float elapsed)
     }
     if (type == PlanetUpgradePathType::ArtifactLevel)
     {
-        // Placeholder: PlanetArtifacts::TryDiscover (owner) and PlanetBonuses::OnArtifactLevelReached
-        // (current stage), with the planet's artifacts and bonuses; until then nothing is found.
-        const bool hasFoundSomething = false;
+        IPlanet* pPlanet = m_pPlanet->GetIPlanetPtr();
+        const bool hasFoundArtifact = pPlanet != nullptr && pPlanet->artifacts.TryDiscover(ownerIndex, false);
+        const bool hasFoundBonus = pPlanet != nullptr && pPlanet->bonuses.OnArtifactLevelReached(m_CurrentStage);
+        const bool hasFoundSomething = hasFoundArtifact || hasFoundBonus;
         if (!hasFoundSomething)
         {
             PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, static_cast<GameEventType::Enum>(55),
@@ -892,8 +894,9 @@ float PlanetUpgrade::GetMaxModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slo
     if (PlanetContext::GetOwnerPlayer(*m_pPlanet) != nullptr)
     {
         const bool isCivilian = slotType == PlanetUpgradeModuleSlotType::Civilian;
-        count += PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, isCivilian ? L"AdditiveSlotsCivilian"
-                                                                              : L"AdditiveSlotsTactical");
+        count +=
+            PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, isCivilian ? PlanetBonusFloatType::AdditiveSlotsCivilian
+                                                                         : PlanetBonusFloatType::AdditiveSlotsTactical);
         count += PlanetContext::GetOwnerResearchModifier(
             *m_pPlanet, isCivilian ? ResearchFloatModifierType::PlanetSlotsCivilianIncrease
                                    : ResearchFloatModifierType::PlanetSlotsTacticalIncrease);
@@ -914,7 +917,7 @@ void PlanetUpgrade::GetPopulationValues(float (&values)[4]) const
         growth *= ModifierToMultiplier(PlanetContext::GetOwnerResearchModifier(
             *m_pPlanet, ResearchFloatModifierType::PopulationGrowthRateAdjustment));
     }
-    growth *= PlanetContext::GetPlanetBonusMultiplier(*m_pPlanet, L"PopulationGrowthPerc");
+    growth *= PlanetContext::GetPlanetBonusMultiplier(*m_pPlanet, PlanetBonusFloatType::PopulationGrowthPerc);
     values[3] = growth;
 }
 
@@ -930,7 +933,8 @@ float PlanetUpgrade::GetMaxPopulation(float base) const
     }
     float m = 1.0f + PlanetContext::GetBuffFloatModifierTotal(*m_pPlanet, L"PlanetMaxPopulation");
     m = m > 0.0f ? m : 0.0f;
-    const float result = (base * r + PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, L"AdditivePopulation")) * m;
+    const float result =
+        (base * r + PlanetContext::GetPlanetBonusFloatSum(*m_pPlanet, PlanetBonusFloatType::AdditivePopulation)) * m;
     return result > 0.0f ? result : 0.0f;
 }
 
@@ -950,7 +954,7 @@ int PlanetUpgrade::GetMaxModuleConstructorCount() const
     }
     if (PlanetContext::GetOwnerPlayer(*m_pPlanet) != nullptr)
     {
-        count += PlanetContext::GetPlanetBonusIntSum(*m_pPlanet, L"ModuleConstructors");
+        count += PlanetContext::GetPlanetBonusIntSum(*m_pPlanet, PlanetBonusIntType::ModuleConstructors);
     }
     return count;
 }

@@ -5,6 +5,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 
 namespace Yarv
@@ -13,21 +14,26 @@ namespace Yarv
 void PlanetDef::Load(Archive& archive)
 {
     m_PlanetDefinition.Load(archive);
-    // Placeholder: the shield, orbit body and render definitions and the ability list follow the
-    // planet's own keys, with their interfaces.
+    // Placeholder: the shield definition is read here, between the planet's keys and the well's,
+    // with the shields; the ability list follows the render block, with the abilities.
+    orbitBodyDef.Load(archive);
+    renderDef.Load(archive);
 }
 
 void PlanetDef::Save(Archive& archive) const
 {
     m_PlanetDefinition.Save(archive);
+    orbitBodyDef.Save(archive);
+    renderDef.Save(archive);
 }
 
 Planet::Planet(const PlanetDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
-      IMovingSound(this), IName(this), IOrbitBody(this), IParent(this), IPing(this), IPipCloudContainer(this),
-      IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
-      IShield(this), IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IMovingSound(this), IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this),
+      IPipCloudContainer(this), IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this),
+      IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE), IScuttle(this), IShield(this),
+      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_RandomStream.GetInt(0, variantCount - 1) : 0;
@@ -139,6 +145,29 @@ float Planet::GetPlanetRadius() const
     // mesh; until then the radius a variant without a mesh is drawn with.
     const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
     return pInfo != nullptr ? pInfo->nullMeshRadius : 0.0f;
+}
+
+float Planet::GetChildrenIconDistance() const
+{
+    const auto& visibility = g_GameplayConstantsSystem.GetVisibilityDistanceData();
+    const float multiplier = IPlanet::GetDefinition().isAsteroid
+                                 ? visibility.mainViewIconChildrenAsteroidRadiusMultiplier
+                                 : visibility.mainViewIconChildrenPlanetRadiusMultiplier;
+    return multiplier * GetPlanetRadius();
+}
+
+float Planet::GetNearCameraDistance() const
+{
+    const auto& visibility = g_GameplayConstantsSystem.GetVisibilityDistanceData();
+    const float multiplier =
+        IPlanet::GetDefinition().isAsteroid ? visibility.asteroidRadiusMultiplier : visibility.planetRadiusMultiplier;
+    return multiplier * GetPlanetRadius();
+}
+
+float Planet::GetClosestZoomDistance(bool isFrontEndShown) const
+{
+    const float multiplier = isFrontEndShown ? 1.4f : IPlanet::GetDefinition().minZoomDistanceMult;
+    return multiplier * GetSpatialRadius();
 }
 
 int Planet::GetPlayerIndex(int viewerPlayerIndex) const

@@ -42,8 +42,14 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // Render samples of a planet, which hardly moves.
+    static constexpr int TICKS_PER_BASIS_SAMPLE = 50;
+
     const IPlanetDefinition& GetPlanetDefinition() const { return m_PlanetDefinition; }
     IPlanetDefinition& GetPlanetDefinition() { return m_PlanetDefinition; }
+
+    IOrbitBodyDefinition orbitBodyDef;
+    IRenderDefinition renderDef;
 
 private:
     IPlanetDefinition m_PlanetDefinition;
@@ -158,6 +164,20 @@ public:
     Color GetCloudColor() const override;
     const GalaxyBasis& GetPlanetBasis() const override { return m_Basis; }
     float GetPlanetRadius() const override;
+
+    // IOrbitBody: how near the camera must come before the well's children show as icons, and
+    // before the planet counts as near.
+    float GetChildrenIconDistance() const override;
+    float GetNearCameraDistance() const override;
+
+    // IUserInterface: the closest the camera may zoom; the front end uses a fixed margin.
+    float GetClosestZoomDistance(bool isFrontEndShown) const;
+    // IMesh: 1 for an asteroid planet, 3 for any other.
+    int GetMeshKind() const { return IPlanet::GetDefinition().isAsteroid ? 1 : 3; }
+
+    // ISpatial
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override { return GetPlanetRadius(); }
 
     // IPlayerOwned: what a viewer last saw of the owner.
     using IPlayerOwned::GetPlayerIndex;

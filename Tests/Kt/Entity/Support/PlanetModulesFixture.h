@@ -128,6 +128,8 @@ public:
     int GetHighestArtifactLevelReached(const Entity&, int playerIndex) const override { return highestReached; }
     bool HasSpaceMineRoom(const Entity&, int playerIndex) const override { return hasMineRoom; }
     float GetAllegiance(const Entity&) const override { return 1.0f; }
+    int GetMaxModuleConstructorCount(const Entity&) const override { return maxConstructors; }
+    void LaunchModuleConstructor(const Entity&, int playerIndex) const override { launches.push_back(playerIndex); }
 
     std::vector<Obstacle> obstacles;
     std::vector<Entity*> asteroids;
@@ -136,6 +138,8 @@ public:
     int artifactStage = 0;
     int highestReached = -1;
     bool hasMineRoom = true;
+    int maxConstructors = 0;
+    mutable std::vector<int> launches;
 };
 
 // A started galaxy with ten players (seat 0 human, the local player) and one planet of test site,

@@ -310,5 +310,32 @@ TEST_F(PlanetModulesTest, ModulePriceFollowsThePlanetsBonusesAndIsNeverNegative)
     EXPECT_TRUE(lowered.IsSpendable());
 }
 
+// An owned planet below its constructor limit launches one a full respawn interval after the limit
+// was last reached, the owner last changed or the last one was launched.
+TEST_F(PlanetModulesTest, ConstructorsAreLaunchedOneIntervalApart)
+{
+    const float interval = g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTime;
+    ASSERT_GT(interval, 1.0f);
+    auto updateAt = [&](double seconds)
+    {
+        g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0), seconds);
+        Modules().Update(0.5f);
+    };
+    updateAt(interval * 3.0);
+    EXPECT_TRUE(m_Site.launches.empty()) << "unowned";
+    SetPlanetOwner(2);
+    updateAt(interval * 3.5);
+    EXPECT_TRUE(m_Site.launches.empty()) << "at its limit of none";
+    m_Site.maxConstructors = 1;
+    updateAt(interval * 4.5 - 1.0);
+    EXPECT_TRUE(m_Site.launches.empty()) << "not yet a full interval";
+    updateAt(interval * 4.5 + 1.0);
+    EXPECT_EQ(m_Site.launches, std::vector<int>{2});
+    EXPECT_FLOAT_EQ(Modules().GetModuleConstructorLastSpawnTime(), interval * 4.5f + 1.0f);
+    updateAt(interval * 5.0);
+    EXPECT_EQ(m_Site.launches.size(), 1u);
+    g_TimeSystem.SetGameTime(0, 0.0);
+}
+
 } // namespace
 } // namespace Yarv

@@ -29,6 +29,7 @@ struct PlanetTestDefinition
     float angleVariance = 0.5f;
     float healthRegenRate = 2.0f;
     float ringsChance = 0.0f;
+    float hyperspaceExitRadius = 500.0f;
     // Population, CivilianModules, TacticalModules, Home, ArtifactLevel, Infrastructure.
     std::vector<PlanetTestStage> paths[6] = {
         {{0, 0, 50}, {100, 10, 80}, {200, 20, 120}, {300, 30, 160}},
@@ -105,6 +106,11 @@ inline std::string MakePlanetDefinitionKeys(const PlanetTestDefinition& d)
          "\r\nplanetTypeForResearch \"" + d.planetTypeForResearch +
          "\"\r\nskyboxScalarsCount 0\r\nrequiredPlanetBonusesCount 0\r\npossibleRandomPlanetBonusesCount "
          "0\r\nambienceSoundID \"\"\r\nrenderAsVolcanic FALSE\r\n";
+    s += "moveAreaRadius " + f(d.hyperspaceExitRadius * 2.0f) + "\r\nhyperspaceExitRadius " +
+         f(d.hyperspaceExitRadius) +
+         "\r\nisWormhole FALSE\r\nmaxStarBaseCountPerPlayer 1\r\nmaxSpaceMineCountPerPlayer 4\r\nminShadow "
+         "0.0\r\nmaxShadow "
+         "1.0\r\n";
     return s;
 }
 
