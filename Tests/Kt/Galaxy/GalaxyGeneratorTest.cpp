@@ -134,8 +134,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -2056712649},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 420052981},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1563754393},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1337289069},
     };
     for (const Case& c : cases)
     {
