@@ -35,7 +35,9 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -309,8 +311,10 @@ bool Game::Setup()
         SetUpMockMeshPoints();
         m_IsMeshMockSetUp = true;
     }
-    // The brush animations, player themes and pictures, pip-cloud brushes, asteroid, exhaust trail,
-    // dust-cloud and post-process data load here.
+    // The brush animations, player themes and pictures, pip-cloud brushes, exhaust trail and
+    // post-process data load here.
+    m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
+                                                    Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
     UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // A player identity index still unset gets a random value, different on every machine.
@@ -344,7 +348,10 @@ bool Game::Setup()
     // The achievements start here.
     // This machine's version text and checksums are computed here.
     // The game registers for device changes here.
-    // A game started at once by the setting "AutoStartGame" begins here.
+    if (Settings::GetBool(SettingIndex::AutoStartGame))
+    {
+        AutoStartGame();
+    }
     return true;
 }
 
@@ -893,6 +900,71 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     }
     m_IsSimulationStarted = true;
     return isLoaded;
+}
+
+void Game::GenerateGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed)
+{
+    if (!m_IsGameCreated)
+    {
+        CreateGame();
+    }
+    if (m_IsSimulationStarted)
+    {
+        StopSimulation(false);
+    }
+    *m_pPlayerSetup = playerSetup;
+    m_pGalaxy->GetGalaxySetup() = galaxySetup;
+    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(playerSetup);
+    m_pGalaxy->GetPlayerSystem().SetGameOptions(galaxySetup.gameOptions);
+    StartSimulation(randomSeed);
+
+    const Galaxy& galaxy = *m_pGalaxy;
+    const PlayerSystem& playerSystem = galaxy.GetPlayerSystem();
+    int moduleCount = 0;
+    for (int type = EntityType::PlanetModuleHangarDefense; type <= EntityType::PlanetModuleWeaponDefense; ++type)
+    {
+        moduleCount += galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type)).Size();
+    }
+    LOG(L"Game: generated '%s' with seed %d: %d players (%d seated), %d stars, %d planets, %d lanes, %d planet "
+        L"modules, %d capital ships, %d frigates, %d planet bonuses, %d entities; galaxy checksum %d.\n",
+        galaxySetup.useRandomScenario ? L"(random)" : galaxySetup.scenarioFileName.GetText(), randomSeed,
+        playerSystem.GetPlayerCount(), playerSystem.CountInUseNormalSlots(),
+        galaxy.GetEntityListOfType(EntityType::Star).Size(), galaxy.GetEntityListOfType(EntityType::Planet).Size(),
+        galaxy.GetEntityListOfType(EntityType::PlanetConnection).Size(), moduleCount,
+        galaxy.GetEntityListOfType(EntityType::CapitalShip).Size(),
+        galaxy.GetEntityListOfType(EntityType::Frigate).Size(),
+        galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), galaxy.GetNextEntityID(),
+        GalaxyGeneratorRecord::GetDumpCheckSum(galaxy));
+}
+
+void Game::AutoStartGame()
+{
+    GalaxySetup galaxySetup;
+    galaxySetup.scenarioFileName = AUTO_START_SCENARIO;
+    galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+    PlayerSetup playerSetup;
+    playerSetup.type = PlayerSetupType::SinglePlayerSkirmish;
+    const EntityDefNameDynamicVector& races = m_pEntitySystem->GetSelectablePlayerEntityDefNames().Size() > 0
+                                                  ? m_pEntitySystem->GetSelectablePlayerEntityDefNames()
+                                                  : m_pEntitySystem->GetPlayerEntityDefNames();
+    for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        PlayerSetupSlot& slot = playerSetup.GetSlot(i);
+        slot.status = i == 0 ? PlayerSetupSlotStatus::Human
+                             : (i == 1 ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
+        if (slot.IsInUse() && races.Size() > 0)
+        {
+            slot.actualRace = races[i % races.Size()];
+            slot.raceIfNotRandom = slot.actualRace;
+            slot.isRaceRandom = false;
+        }
+    }
+    playerSetup.GetSlot(0).name.AssignTruncated(Settings::GetString(SettingIndex::PlayerName));
+    playerSetup.GetSlot(1).name = L"Computer";
+    LOG(L"Game: AutoStartGame starts '%s'.\n", AUTO_START_SCENARIO);
+    // The start-game command's execution calls GenerateGalaxy once it is in; until then the
+    // automatic start calls it directly.
+    GenerateGalaxy(galaxySetup, playerSetup, AUTO_START_SEED);
 }
 
 void Game::StopSimulation(bool keepStats)

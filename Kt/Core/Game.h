@@ -75,6 +75,17 @@ public:
     void StopSimulation(bool keepStats);
     bool IsGameCreated() const { return m_IsGameCreated; }
 
+    // A new game from the lobby's setups, the same on every machine given the same seed: the
+    // galaxy takes the setups, the simulation starts from the seed and the galaxy of the setup is
+    // generated. The start-game command's execution calls it. Logs what was generated.
+    void GenerateGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed);
+    // The setting "AutoStartGame": a game on "Random-Small" starts at once, with the local player
+    // in seat 0 and a computer player in seat 1, in a window or headless.
+    void AutoStartGame();
+    static constexpr const wchar_t* AUTO_START_SCENARIO = L"Random-Small";
+    // Auto-started games are the same galaxy on every run, so that runs can be compared.
+    static constexpr int AUTO_START_SEED = 20261214;
+
     bool IsPaused() const;
     // Pause requests nest: each pause needs its own unpause, and the count never goes below 0.
     void ChangePaused(bool pause, bool showNotice);

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
 #include "Engine/Time/TimeSystem.h"
@@ -22,6 +23,8 @@
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Galaxy/GalaxyGenerator.h"
+#include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
@@ -222,7 +225,8 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
-      m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr)
+      m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr),
+      m_pGeneratorRecord(new GalaxyGeneratorRecord())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -239,6 +243,8 @@ Galaxy::~Galaxy()
     AssertCleared();
     delete m_pPathFinder;
     delete m_pPathFinderWorld;
+    delete m_pGeneratorRecord;
+    m_pGeneratorRecord = nullptr;
     delete m_pGalaxySetup;
     m_pGalaxySetup = nullptr;
     delete m_pPlayerSystem;
@@ -272,9 +278,16 @@ void Galaxy::StartUp()
 
 void Galaxy::StartNewGame()
 {
-    // The game's setup is copied into the galaxy here.
+    // The game hands the galaxy its setup and the player system its lobby setup before this.
     StartUp();
-    // The galaxy generator builds the galaxy of the setup here.
+    // A setup that names no scenario (a tool's or a test's bare simulation) starts an empty galaxy.
+    const bool hasScenario = m_pGalaxySetup->useRandomScenario || m_pGalaxySetup->scenarioFileLocation >= 0;
+    if (m_pGame != nullptr && hasScenario)
+    {
+        GalaxyGenerator generator(*this, m_pGame->GetGalaxyScenarioDef(), &m_pGame->GetNameSystem(),
+                                  g_Core.GetDeterministicRandomStream());
+        generator.Generate(*m_pGalaxySetup);
+    }
     // The pip cloud container system creates its containers here.
 }
 
@@ -301,6 +314,7 @@ void Galaxy::ShutDown(bool keepStats)
         ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
     }
     *m_pGalaxySetup = GalaxySetup();
+    m_pGeneratorRecord->Clear();
     // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
     // the skybox are reset here.
     m_EntityIndex.Clear();

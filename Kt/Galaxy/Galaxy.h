@@ -18,6 +18,7 @@ class Entity;
 class EntityDefName;
 class File;
 class EntityPool;
+class GalaxyGeneratorRecord;
 class GalaxySetup;
 class PathFinder;
 class PathFinderGalaxyWorld;
@@ -127,6 +128,10 @@ public:
     GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
     const GalaxySetup& GetGalaxySetup() const { return *m_pGalaxySetup; }
 
+    // What generation decided for the bodies and their scenery; emptied when the galaxy shuts down.
+    GalaxyGeneratorRecord& GetGeneratorRecord() { return *m_pGeneratorRecord; }
+    const GalaxyGeneratorRecord& GetGeneratorRecord() const { return *m_pGeneratorRecord; }
+
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
@@ -159,6 +164,7 @@ private:
     GalaxySetup* m_pGalaxySetup;
     PathFinderGalaxyWorld* m_pPathFinderWorld;
     PathFinder* m_pPathFinder;
+    GalaxyGeneratorRecord* m_pGeneratorRecord;
 };
 
 } // namespace Yarv

@@ -1,0 +1,348 @@
+#include "Kt/Galaxy/GalaxyGenerator.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyGeneratorRecord.h"
+#include "Kt/Galaxy/GalaxyScenarioDef.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+using Location = GalaxyScenarioFileLocation::Enum;
+
+// Seats: 'H' human, 'A' computer, anything else closed; races alternate over the data's players.
+PlayerSetup MakePlayerSetup(const char* seats, const std::vector<int>& teams = {})
+{
+    PlayerSetup setup;
+    const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetPlayerEntityDefNames();
+    for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        PlayerSetupSlot& slot = setup.GetSlot(i);
+        const char seat = seats[i];
+        slot.status = seat == 'H' ? PlayerSetupSlotStatus::Human
+                                  : (seat == 'A' ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
+        slot.actualRace = races[i % races.Size()];
+        slot.name = (std::wstring(L"Seat") + std::to_wstring(i)).c_str();
+        slot.teamIndex = i < static_cast<int>(teams.size()) ? teams[i] : i;
+    }
+    return setup;
+}
+
+// The game's shipped data: the entity set, the scenario definition and the maps.
+class GalaxyGeneratorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
+        dataFileSystem.Clear();
+        dataFileSystem.Setup();
+        g_GameplayConstantsSystem.StartUp();
+        m_EntitySystem.Load();
+        m_Pool.StartUp();
+        ASSERT_TRUE(m_Def.LoadFile());
+        m_Galaxy.GetGeneratorRecord().LoadDefinitions(10000, 5000);
+        g_TimeSystem.SetGameTime(0, 0.0);
+    }
+
+    void TearDown() override
+    {
+        StopGalaxy();
+        m_Pool.ShutDown();
+        m_EntitySystem.Unload();
+        g_GameplayConstantsSystem.ShutDown();
+        g_Core.GetDataFileSystem().Clear();
+    }
+
+    void StopGalaxy()
+    {
+        if (m_Galaxy.IsStartedUp())
+        {
+            m_Galaxy.ShutDown(false);
+        }
+    }
+
+    // A new galaxy of the setups from the seed; answers its dump.
+    std::wstring Generate(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int seed,
+                          const GalaxyScenario* pScenario = nullptr)
+    {
+        StopGalaxy();
+        m_Galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
+        m_Galaxy.StartUp();
+        m_Stream.Seed(seed);
+        // As when a game is created: the bodies' own draws start alike in every game.
+        g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
+        GalaxyGenerator generator(m_Galaxy, m_Def, nullptr, m_Stream);
+        if (pScenario != nullptr)
+        {
+            generator.GenerateFromScenario(galaxySetup, *pScenario);
+        }
+        else
+        {
+            generator.Generate(galaxySetup);
+        }
+        return GalaxyGeneratorRecord::DumpGalaxy(m_Galaxy);
+    }
+
+    static GalaxySetup MapSetup(const wchar_t* name, Location location)
+    {
+        GalaxySetup setup;
+        setup.scenarioFileName = name;
+        setup.scenarioFileLocation = location;
+        return setup;
+    }
+
+    IPlayer& PlayerAt(int index) { return *m_Galaxy.GetPlayerSystem().GetAnyPlayer(index)->GetIPlayerPtr(); }
+
+    EntitySystem m_EntitySystem;
+    EntityPool m_Pool;
+    Galaxy m_Galaxy{m_Pool};
+    GalaxyScenarioDef m_Def;
+    RandomStream m_Stream;
+};
+
+// The same seed and setups build the same galaxy entity for entity (ids, positions, owners,
+// names, bonuses, artifacts); another seed builds another. The hashes are golden: they change
+// on purpose when generation changes, and with it every machine's galaxy.
+TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepTheirHashes)
+{
+    struct Case
+    {
+        const wchar_t* map;
+        Location location;
+        const char* seats;
+        int32_t goldenHash;
+    };
+    const Case cases[] = {
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1776844857},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1813965708},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.map, c.map + std::wcslen(c.map)));
+        const GalaxySetup setup = MapSetup(c.map, c.location);
+        const PlayerSetup players = MakePlayerSetup(c.seats);
+        const std::wstring first = Generate(setup, players, 4242);
+        const int32_t firstHash = GalaxyGeneratorRecord::GetDumpCheckSum(m_Galaxy);
+        EXPECT_GT(m_Galaxy.GetStars().Size(), 0);
+        EXPECT_GT(m_Galaxy.GetEntityListOfType(EntityType::Planet).Size(), 0);
+        EXPECT_GT(m_Galaxy.GetEntityListOfType(EntityType::PlanetConnection).Size(), 0);
+        const std::wstring second = Generate(setup, players, 4242);
+        EXPECT_EQ(first, second);
+        EXPECT_NE(first, Generate(setup, players, 4243));
+        EXPECT_EQ(firstHash, c.goldenHash) << "golden hash of the entity dump, seed 4242";
+    }
+}
+
+// A map without random starts gives the k-th playing seat the k-th normal player of the map; other
+// seats still get players, without a start, resources or a design name; a seat beyond the map's
+// players plays without a start.
+TEST_F(GalaxyGeneratorTest, PlayingSeatsTakeTheMapsPlayersInOrder)
+{
+    GalaxyScenario scenario(&m_Def);
+    scenario.randomizeStartingPositions = false;
+    for (int i = 0; i < 2; ++i)
+    {
+        GalaxyScenarioPlayer* const pPlayer = scenario.players.PushBackDefault();
+        pPlayer->nameInfo.designName = i == 0 ? L"First" : L"Second";
+        pPlayer->isNormalPlayer = true;
+        pPlayer->startingCredits = 100 * (i + 1);
+    }
+    const std::wstring dump = Generate(GalaxySetup(), MakePlayerSetup("A.HH......"), 1, &scenario);
+    EXPECT_EQ(m_Galaxy.GetPlayerSystem().GetPlayerCount(),
+              10 + m_Def.autoAddPlayers.Size() + m_Def.autoAddMiltiaPlayerCountPerGalaxy);
+    const GalaxyGeneratorRecord& record = m_Galaxy.GetGeneratorRecord();
+    EXPECT_STREQ(record.GetPlayerDesignName(0), L"First");
+    EXPECT_STREQ(record.GetPlayerDesignName(1), L"");
+    EXPECT_STREQ(record.GetPlayerDesignName(2), L"Second");
+    EXPECT_STREQ(record.GetPlayerDesignName(3), L"");
+    EXPECT_EQ(PlayerAt(0).GetResourceAmount(ResourceType::Credits), 100.0f);
+    EXPECT_EQ(PlayerAt(1).GetResourceAmount(ResourceType::Credits), 0.0f);
+    EXPECT_EQ(PlayerAt(2).GetResourceAmount(ResourceType::Credits), 200.0f);
+    EXPECT_EQ(PlayerAt(3).GetResourceAmount(ResourceType::Credits), 0.0f);
+    EXPECT_TRUE(PlayerAt(0).IsPlayerAIControlled());
+    EXPECT_FALSE(PlayerAt(2).IsPlayerAIControlled());
+}
+
+// Random starts match seat teams to map teams by size whatever the draws: two seat teams of 2 and
+// 3 against map teams of 3 and 2 each land on the map team of their own size.
+TEST(GalaxyGeneratorMappingTest, TeamsAreMatchedBySize)
+{
+    GalaxyGenerator::ScenarioPlayers scenarioPlayers;
+    const int scenarioTeams[] = {0, 0, 0, 1, 1};
+    for (const int team : scenarioTeams)
+    {
+        GalaxyScenarioPlayer player;
+        player.isNormalPlayer = true;
+        player.teamIndex = team;
+        scenarioPlayers.PushBack(player);
+    }
+    PlayerSetup setup;
+    const int seatTeams[] = {4, 4, 7, 7, 7};
+    for (int i = 0; i < 5; ++i)
+    {
+        setup.GetSlot(i).status = PlayerSetupSlotStatus::Human;
+        setup.GetSlot(i).teamIndex = seatTeams[i];
+    }
+    for (int seed = 1; seed <= 40; ++seed)
+    {
+        RandomStream stream;
+        stream.Seed(seed);
+        const GalaxyGenerator::PlayerMapping mapping =
+            GalaxyGenerator::CreatePlayerMappings(scenarioPlayers, setup, stream);
+        ASSERT_EQ(mapping.Size(), 5) << seed;
+        for (int i = 0; i < 5; ++i)
+        {
+            const int expectedTeam = seatTeams[i] == 4 ? 1 : 0;
+            EXPECT_EQ(scenarioPlayers[mapping[i]].teamIndex, expectedTeam) << "seed " << seed << " seat " << i;
+        }
+    }
+}
+
+// A map made by hand is outside input: lanes and items that point nowhere, a template that
+// includes itself and more seats than players are each reported or left out, and the rest of the
+// galaxy is built.
+TEST_F(GalaxyGeneratorTest, ABadMapIsBuiltWithoutItsBadParts)
+{
+    GalaxyScenario scenario(&m_Def);
+    scenario.randomizeStartingPositions = false;
+    GalaxyScenarioPlayer* const pPlayer = scenario.players.PushBackDefault();
+    pPlayer->nameInfo.designName = L"Only";
+    pPlayer->isNormalPlayer = true;
+    for (int s = 0; s < 3; ++s)
+    {
+        GalaxyScenarioStar* const pStar = scenario.stars.PushBackDefault();
+        pStar->type = L"Yellow";
+        pStar->pos = Point(s * 10, 0);
+        // The second star never spawns, which shifts the index of the third.
+        pStar->spawnProbability = s == 1 ? 0.0f : 1.0f;
+        GalaxyScenarioPlanet* const pPlanet = pStar->planets.PushBackDefault();
+        pPlanet->nameInfo.designName = (std::wstring(L"Planet") + std::to_wstring(s)).c_str();
+        pPlanet->type = L"Terran";
+        pPlanet->pos = Point(s * 10 + 1, 0);
+        pPlanet->useDefaultTemplate = false;
+        pPlanet->planetItems.subTemplates.PushBack(L"Loop");
+        GalaxyScenarioConnection* const pLane = pStar->connections.PushBackDefault();
+        pLane->planetIndexA = -1;
+        pLane->planetIndexB = s == 0 ? 0 : 999;
+        pLane->type = GalaxyScenarioConnectionType::PhaseLane;
+    }
+    GalaxyScenarioPlanetItemsTemplate* const pLoop = scenario.templates.PushBackDefault();
+    pLoop->templateName = L"Loop";
+    pLoop->subTemplates.PushBack(L"Loop");
+    // Templates of the map and of the game's definition that name each other in a ring.
+    pLoop->subTemplates.PushBack(L"DefinitionLoop");
+    GalaxyScenarioPlanetItemsTemplate* const pDefinitionLoop = m_Def.planetItemsTemplates.PushBackDefault();
+    pDefinitionLoop->templateName = L"DefinitionLoop";
+    pDefinitionLoop->subTemplates.PushBack(L"Loop");
+    pDefinitionLoop->groups.PushBackDefault()->items.PushBack(L"DeepOre");
+    const auto addInterStar = [&](int a, int b)
+    {
+        GalaxyScenarioInterStarConnection* const pLane = scenario.interStarConnections.PushBackDefault();
+        pLane->starIndexA = a;
+        pLane->starIndexB = b;
+        pLane->type = GalaxyScenarioConnectionType::Wormhole;
+    };
+    addInterStar(0, 999);
+    // Valid in the map, but star 2 is the galaxy's second star: this lane names no star.
+    addInterStar(0, 2);
+    addInterStar(0, 1);
+
+    Testing::ExpectedReports reports;
+    Generate(GalaxySetup(), MakePlayerSetup("HAA......."), 7, &scenario);
+    EXPECT_EQ(reports.GetCount(), 0);
+    EXPECT_EQ(m_Galaxy.GetStars().Size(), 2);
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::Planet).Size(), 2);
+    // The valid in-system lane, the lane between the two stars, and the one wormhole left.
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetConnection).Size(), 3);
+    // Each planet applies the ring once: one bonus each.
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 2);
+    EXPECT_STREQ(m_Galaxy.GetGeneratorRecord().GetPlayerDesignName(0), L"Only");
+    EXPECT_STREQ(m_Galaxy.GetGeneratorRecord().GetPlayerDesignName(1), L"");
+    EXPECT_STREQ(m_Galaxy.GetGeneratorRecord().GetPlayerDesignName(2), L"");
+}
+
+// Items the data cannot build are reported, one box each, and nothing else stops: a module under
+// "NoOwner" and an unknown item.
+TEST_F(GalaxyGeneratorTest, UnbuildableItemsAreReported)
+{
+    GalaxyScenario scenario(&m_Def);
+    GalaxyScenarioStar* const pStar = scenario.stars.PushBackDefault();
+    pStar->type = L"Yellow";
+    GalaxyScenarioPlanet* const pPlanet = pStar->planets.PushBackDefault();
+    pPlanet->nameInfo.designName = L"P";
+    pPlanet->type = L"Terran";
+    pPlanet->useDefaultTemplate = false;
+    GalaxyScenarioPlanetItemsGroup* const pGroup = pPlanet->planetItems.groups.PushBackDefault();
+    pGroup->items.PushBack(L"HaldenGunPlatform");
+    pGroup->items.PushBack(L"NoSuchItem");
+    pGroup->items.PushBack(L"DeepOre");
+    pPlanet->planetItems.subTemplates.PushBack(L"NoSuchTemplate");
+
+    Testing::ExpectedReports reports;
+    Generate(GalaxySetup(), MakePlayerSetup("H........."), 3, &scenario);
+    const std::vector<std::wstring> texts = reports.GetExpressions();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[0].find(L"No Template 'NoSuchTemplate'"), std::wstring::npos);
+    EXPECT_NE(texts[1].find(L"Unsupported EntityRef found for 'PlanetModule_Halden_GunPlatform'"), std::wstring::npos);
+    EXPECT_NE(texts[2].find(L"Undefined entity type: NoSuchItem"), std::wstring::npos);
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 1);
+}
+
+TEST(GalaxyGeneratorDrawTest, PickCountsRoundHalfToEvenAndChancesDrawOnlyAboveZero)
+{
+    struct Case
+    {
+        int candidates;
+        float density;
+        int picks;
+    };
+    const Case cases[] = {{5, 0.5f, 2}, {7, 0.5f, 4}, {4, 0.25f, 1}, {10, 0.0f, 0}, {3, 5.0f, 3}, {0, 1.0f, 0}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(GalaxyGenerator::GetPickCount(c.candidates, c.density), c.picks) << c.candidates << " " << c.density;
+    }
+
+    struct Roll
+    {
+        float probability;
+        int draws;
+        bool alwaysPasses;
+    };
+    const Roll rolls[] = {{0.0f, 0, false}, {-1.0f, 0, false}, {1.0f, 1, true}, {2.0f, 1, true}};
+    for (const Roll& roll : rolls)
+    {
+        RandomStream stream;
+        RandomStream reference;
+        const bool passed = GalaxyGenerator::RollChance(stream, roll.probability);
+        for (int i = 0; i < roll.draws; ++i)
+        {
+            reference.GetUnitFloat();
+        }
+        EXPECT_EQ(stream.GetState(), reference.GetState()) << roll.probability;
+        EXPECT_EQ(passed, roll.alwaysPasses) << roll.probability;
+    }
+}
+
+} // namespace
+} // namespace Yarv
