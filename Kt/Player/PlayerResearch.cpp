@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
@@ -735,7 +736,8 @@ void PlayerResearch::UpdateRebellion()
     {
         return;
     }
-    m_TimeOfNextRebellion = now + g_RandomStream.GetFloat(info.minTimeBetweenAttacks, info.maxTimeBetweenAttacks);
+    m_TimeOfNextRebellion =
+        now + g_Core.GetDeterministicRandomStream().GetFloat(info.minTimeBetweenAttacks, info.maxTimeBetweenAttacks);
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
     {
         const Entity* pTarget = pSystem->GetNormalPlayer(i);
@@ -748,7 +750,7 @@ void PlayerResearch::UpdateRebellion()
         {
             continue;
         }
-        const int choice = g_RandomStream.GetIndex(planets.Size());
+        const int choice = g_Core.GetDeterministicRandomStream().GetIndex(planets.Size());
         (void)choice;
         // Placeholder: the galaxy's ship spawning puts info.spawnShips for the rebel player at the
         // chosen planet with info.arrivalDelayTime and strength 1, once ship spawning exists.

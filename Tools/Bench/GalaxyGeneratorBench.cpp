@@ -50,7 +50,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
         GalaxySetup galaxySetup;
         galaxySetup.scenarioFileName = name;
         galaxySetup.scenarioFileLocation = location;
-        RandomStream stream;
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
         int seed = 1;
         int entities = 0;
         for (auto _ : state)
@@ -58,7 +58,6 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
             galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
             galaxy.StartUp();
             stream.Seed(seed++);
-            g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
             GalaxyGenerator generator(galaxy, def, nullptr, stream);
             generator.Generate(galaxySetup);
             entities = galaxy.GetNextEntityID();

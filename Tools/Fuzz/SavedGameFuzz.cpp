@@ -44,6 +44,13 @@ Game& GetGame()
     g_Core.GetDataFileSystem().Setup();
     s_pGame = new Game();
     s_pGame->Setup();
+    // The game and the settings close before the program's own statics go, as the program does.
+    std::atexit(
+        []
+        {
+            s_pGame->Shutdown();
+            Settings::Shutdown();
+        });
     return *s_pGame;
 }
 

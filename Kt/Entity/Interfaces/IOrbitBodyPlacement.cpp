@@ -1,4 +1,5 @@
 // The spatial services of a gravity well: free spots for structures and the collision bubbles.
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/MathConst.h"
@@ -241,7 +242,7 @@ Vector3 IOrbitBody::GetRandomUpOffset(const Entity* pPlanet, int moduleRoleType)
 {
     // Mine fields keep closer to the plane than other structures.
     const float scale = moduleRoleType == 18 ? 0.5f : 1.0f;
-    const float lift = g_RandomStream.GetFloat(-666.6666f * scale, 1333.3334f * scale);
+    const float lift = g_Core.GetDeterministicRandomStream().GetFloat(-666.6666f * scale, 1333.3334f * scale);
     if (pPlanet == nullptr)
     {
         return Vector3(0.0f, 0.0f, 0.0f);

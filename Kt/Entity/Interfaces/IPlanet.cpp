@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -302,7 +303,7 @@ uint32_t IPlanet::GetCheckSum() const
 
 void IPlanet::SetUpRingsAndResources()
 {
-    m_HasRings = g_RandomStream.GetFloat(0.0f, 1.0f) < m_Definition.ringsChance;
+    m_HasRings = g_Core.GetDeterministicRandomStream().GetFloat(0.0f, 1.0f) < m_Definition.ringsChance;
     m_Resources.SetUp(m_Definition.planetResourceSetupInfo);
 }
 

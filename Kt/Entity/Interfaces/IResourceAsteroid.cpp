@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -58,7 +59,7 @@ IResourceAsteroid::IResourceAsteroid(Entity* pOwner, const IResourceAsteroidDef&
 {
     // A definition without looks has been reported when it was read; its asteroids draw nothing.
     const int meshCount = definition.meshNames.Size();
-    m_MeshNameIndex = meshCount > 0 ? g_RandomStream.GetInt(0, meshCount - 1) : 0;
+    m_MeshNameIndex = meshCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, meshCount - 1) : 0;
 }
 
 void IResourceAsteroid::Init(float extractionRate, float refineryRate, int maxRefineryCount)

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
@@ -57,7 +58,7 @@ void IStar::ChooseSkybox(bool isSimulationRandom, RandomStream& localStream)
             candidates.PushBack(&m_pDef->deepSpaceSkyboxMeshNames[i]);
         }
     }
-    RandomStream& stream = isSimulationRandom ? g_RandomStream : localStream;
+    RandomStream& stream = isSimulationRandom ? g_Core.GetDeterministicRandomStream() : localStream;
     if (candidates.Size() > 0)
     {
         const IStarDefinition::MeshName& chosen = *candidates[stream.GetInt(0, candidates.Size() - 1)];

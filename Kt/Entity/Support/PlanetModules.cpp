@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
@@ -425,7 +426,8 @@ void PlanetModules::SpawnExtraCopies(const EntityDefName& moduleType, const Gala
     for (int i = 0; i < copies; ++i)
     {
         GalaxyPosition spot;
-        if (!BuildPlanetModulesAI::FindModulePosition(m_pPlanet, moduleType, g_RandomStream, position, spot))
+        if (!BuildPlanetModulesAI::FindModulePosition(m_pPlanet, moduleType, g_Core.GetDeterministicRandomStream(),
+                                                      position, spot))
         {
             continue;
         }

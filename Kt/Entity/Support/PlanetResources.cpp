@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
@@ -193,7 +194,7 @@ GalaxyBasis PlanetResources::PlaceAsteroid(const AsteroidPlacementInput& input, 
 int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName,
                                     const PlanetResourceAsteroidSetupInfo& setup, float angleVariance, bool isNeutral)
 {
-    int count = g_RandomStream.GetInt(setup.minCount, setup.maxCount);
+    int count = g_Core.GetDeterministicRandomStream().GetInt(setup.minCount, setup.maxCount);
     count = count < remaining ? count : remaining;
     if (count <= 0)
     {
@@ -243,7 +244,7 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
                                                    input.farPlacementDistOffset);
         input.asteroidRadius = PlanetContext::GetSpatialRadius(*pAsteroid);
         input.placed = m_PlacedDuringSetUp;
-        const GalaxyBasis basis = PlaceAsteroid(input, g_RandomStream);
+        const GalaxyBasis basis = PlaceAsteroid(input, g_Core.GetDeterministicRandomStream());
         PlanetContext::SetBasis(*pAsteroid, basis);
         m_PlacedDuringSetUp.push_back({basis.position, input.asteroidRadius});
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
@@ -36,7 +37,7 @@ Planet::Planet(const PlanetDef& def)
       IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
-    m_MeshNameIndex = variantCount > 0 ? g_RandomStream.GetInt(0, variantCount - 1) : 0;
+    m_MeshNameIndex = variantCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, variantCount - 1) : 0;
 }
 
 // The module register's base site reads this planet's frame, well, children, resources and upgrade

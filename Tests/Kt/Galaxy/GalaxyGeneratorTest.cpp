@@ -90,8 +90,6 @@ protected:
         m_Galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
         m_Galaxy.StartUp();
         m_Stream.Seed(seed);
-        // As when a game is created: the bodies' own draws start alike in every game.
-        g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
         GalaxyGenerator generator(m_Galaxy, m_Def, nullptr, m_Stream);
         if (pScenario != nullptr)
         {
@@ -118,7 +116,7 @@ protected:
     EntityPool m_Pool;
     Galaxy m_Galaxy{m_Pool};
     GalaxyScenarioDef m_Def;
-    RandomStream m_Stream;
+    RandomStream& m_Stream = g_Core.GetDeterministicRandomStream();
 };
 
 // The same seed and setups build the same galaxy entity for entity (ids, positions, owners,
@@ -134,8 +132,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1776844857},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1813965708},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -32537030},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1000334029},
     };
     for (const Case& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
@@ -27,7 +28,7 @@ protected:
     Entity* AddBonus(const wchar_t* defName)
     {
         Entity* pBonus = m_Galaxy.CreateEntity(EntityDefName(defName));
-        pBonus->GetIPlanetBonusPtr()->ChooseUpgradeLevelNeeded(g_RandomStream);
+        pBonus->GetIPlanetBonusPtr()->ChooseUpgradeLevelNeeded(g_Core.GetDeterministicRandomStream());
         Bonuses().AddBonus(pBonus);
         return pBonus;
     }

@@ -1,3 +1,4 @@
+#include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
@@ -218,8 +219,8 @@ TEST_F(PlanetModulesTest, ModuleBuildBasisDrawsItsHeightsFromTheStream)
         SCOPED_TRACE(isMine ? "mine" : "factory");
         const EntityDefName moduleType(isMine ? MINE : FACTORY);
         const float scale = isMine ? 0.5f : 1.0f;
-        g_RandomStream.Seed(1234);
-        RandomStream reference = g_RandomStream;
+        g_Core.GetDeterministicRandomStream().Seed(1234);
+        RandomStream reference = g_Core.GetDeterministicRandomStream();
         GalaxyBasis basis;
         Modules().GetModuleBuildBasis(basis, requested, moduleType);
         const float height = reference.GetFloat(static_cast<float>(-666.6666259765625 * scale),
@@ -227,13 +228,13 @@ TEST_F(PlanetModulesTest, ModuleBuildBasisDrawsItsHeightsFromTheStream)
         EXPECT_GE(height, -666.67f * scale);
         EXPECT_LE(height, 1333.34f * scale);
         EXPECT_LT(Distance(basis.position, At(2500, height, 0)), 0.01f);
-        EXPECT_EQ(g_RandomStream.GetState(), reference.GetState()) << "one draw";
+        EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), reference.GetState()) << "one draw";
     }
 
     // Everything around the planet is taken.
     m_Site.obstacles.push_back({GalaxyPosition(), 10000.0f});
-    g_RandomStream.Seed(99);
-    RandomStream reference = g_RandomStream;
+    g_Core.GetDeterministicRandomStream().Seed(99);
+    RandomStream reference = g_Core.GetDeterministicRandomStream();
     GalaxyBasis basis;
     {
         ExpectedReports reports;
@@ -244,8 +245,8 @@ TEST_F(PlanetModulesTest, ModuleBuildBasisDrawsItsHeightsFromTheStream)
     {
         reference.GetUnitFloat();
     }
-    EXPECT_EQ(g_RandomStream.GetState(), reference.GetState());
-    EXPECT_EQ(g_RandomStream.GetLast(), reference.GetLast());
+    EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), reference.GetState());
+    EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetLast(), reference.GetLast());
     EXPECT_LT(Distance(basis.position, onPlane), 0.01f);
     EXPECT_GT(Vector3::GetDot(basis.rotation.GetForward(), Vector3(1, 0, 0)), 0.99f);
 }
@@ -300,7 +301,7 @@ TEST_F(PlanetModulesTest, ModulePriceFollowsThePlanetsBonusesAndIsNeverNegative)
     EXPECT_EQ(base.credits, 100.0f);
     SetPlanetOwner(0);
     Entity* pBonus = m_Galaxy.CreateEntity(EntityDefName(L"TestBonusLevel2"));
-    pBonus->GetIPlanetBonusPtr()->ChooseUpgradeLevelNeeded(g_RandomStream);
+    pBonus->GetIPlanetBonusPtr()->ChooseUpgradeLevelNeeded(g_Core.GetDeterministicRandomStream());
     m_pPlanet->GetIPlanetPtr()->bonuses.AddBonus(pBonus);
     EXPECT_EQ(Modules().GetModulePrice(EntityDefName(FACTORY)).credits, 100.0f) << "not yet uncovered";
     m_Site.artifactStage = 2;

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Entity/Support/IsPlanetValid.h"
@@ -224,8 +225,8 @@ protected:
 TEST_F(PlanetResourcesTest, TotalCutsTheLaterKindsButEveryCountIsStillDrawn)
 {
     Planet& planet = MakePlanet(-1);
-    g_RandomStream.Seed(1234);
-    RandomStream replay = g_RandomStream;
+    g_Core.GetDeterministicRandomStream().Seed(1234);
+    RandomStream replay = g_Core.GetDeterministicRandomStream();
     planet.SetUpRingsAndResources();
 
     const PlanetResources& resources = planet.GetPlanetResources();
@@ -246,7 +247,7 @@ TEST_F(PlanetResourcesTest, TotalCutsTheLaterKindsButEveryCountIsStillDrawn)
             replay.GetUnitFloat();
         }
     }
-    EXPECT_EQ(replay.GetInt(0, 1 << 30), g_RandomStream.GetInt(0, 1 << 30));
+    EXPECT_EQ(replay.GetInt(0, 1 << 30), g_Core.GetDeterministicRandomStream().GetInt(0, 1 << 30));
 }
 
 TEST_F(PlanetTest, MissingAsteroidDefinitionSpawnsNothingAndIsLogged)

@@ -1,3 +1,4 @@
+#include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IStar.h"
@@ -16,22 +17,22 @@ TEST_F(StarTest, ChoosingASkyboxForTheSimulationDrawsExactlyOnceWhateverIsLeft)
 {
     Entity* pStar = CreateStar();
     IStar& star = *pStar->GetIStarPtr();
-    RandomStream expected = g_RandomStream;
+    RandomStream expected = g_Core.GetDeterministicRandomStream();
     expected.GetUnitFloat();
     RandomStream local;
     const int32_t localState = local.GetState();
     star.ChooseSkybox(true, local);
-    EXPECT_EQ(g_RandomStream.GetState(), expected.GetState());
-    EXPECT_EQ(g_RandomStream.GetLast(), expected.GetLast());
+    EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), expected.GetState());
+    EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetLast(), expected.GetLast());
     EXPECT_EQ(local.GetState(), localState);
     // The shipped star lists no skybox: it has none, and no properties either.
     EXPECT_STREQ(star.GetSkyboxMeshName().GetText(), L"");
     EXPECT_STREQ(star.GetSkyboxMeshNameForProperties().GetText(), L"");
 
     // A local choice leaves the simulation stream alone.
-    const int32_t simulationState = g_RandomStream.GetState();
+    const int32_t simulationState = g_Core.GetDeterministicRandomStream().GetState();
     star.ChooseSkybox(false, local);
-    EXPECT_EQ(g_RandomStream.GetState(), simulationState);
+    EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), simulationState);
 }
 
 TEST_F(StarTest, AStarIsAnUnownedWellReadFromItsDataThatSumsItsPlace)
