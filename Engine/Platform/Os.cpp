@@ -386,6 +386,23 @@ void GetExecutableFolder(wchar_t* buffer, int bufferSize)
     Utf8ToWide(buffer, bufferSize, path);
 }
 
+void GetExecutablePath(wchar_t* buffer, int bufferSize)
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+    {
+        CopyWide(buffer, bufferSize, L"");
+        return;
+    }
+    path[length] = 0;
+    // A cut path would name another file.
+    if (!Utf8ToWide(buffer, bufferSize, path))
+    {
+        CopyWide(buffer, bufferSize, L"");
+    }
+}
+
 bool CreateFolder(const wchar_t* path)
 {
     // Missing parents are made too, as the system's own per-user folders would be.

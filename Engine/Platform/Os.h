@@ -77,6 +77,8 @@ void SetLocalAppDataFolderOverride(const wchar_t* path);
 void GetTemporaryFolder(wchar_t* buffer, int bufferSize);
 // The folder of the running executable.
 void GetExecutableFolder(wchar_t* buffer, int bufferSize);
+// The running executable's own file; empty when the system does not tell.
+void GetExecutablePath(wchar_t* buffer, int bufferSize);
 bool CreateFolder(const wchar_t* path); // with missing parents; true when it exists afterwards
 bool DoesFolderExist(const wchar_t* path);
 bool DoesFileExist(const wchar_t* path);

@@ -1,8 +1,18 @@
 #include "Kt/Core/ExeStats.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/File/File.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/Platform/Os.h"
 #include "Engine/String/String.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/EntitySystem.h"
+
+#include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -17,6 +27,67 @@ void ExeStats::Compute(int exeCheckSumValue, int meshCheckSumValue, int gameInfo
     gameInfoCheckSum = gameInfoCheckSumValue;
     modName.Clear();
     modCheckSum = modCheckSumValue;
+}
+
+void ExeStats::ComputeLocal(const DataFileSystem& dataFileSystem, const EntitySystem& entitySystem,
+                            const GameplayConstantsSystem& constants)
+{
+    wchar_t exePath[FileSystem::MAX_PATH_LENGTH];
+    Platform::GetExecutablePath(exePath, FileSystem::MAX_PATH_LENGTH);
+    Compute(CalculateFileCheckSum(exePath), CalculateMeshCheckSum(dataFileSystem),
+            CalculateGameInfoCheckSum(entitySystem, constants), static_cast<int>(dataFileSystem.GetModsContentSize()));
+}
+
+int ExeStats::CalculateFileCheckSum(const wchar_t* path)
+{
+    // Checked first: a missing file is an answer here, not an error to report.
+    if (path == nullptr || path[0] == 0 || !FileSystem::DoesFileExist(path))
+    {
+        return 0;
+    }
+    File* pFile = FileSystem::OpenFile(path, FileAccess::Read, FileTranslation::Binary);
+    if (pFile == nullptr)
+    {
+        return 0;
+    }
+    // Summed a block at a time: a program file is far larger than it is worth holding at once.
+    // Every block but the last is whole words; the last is padded with zeros.
+    constexpr int BLOCK_BYTES = 1 << 16;
+    std::vector<unsigned char> block(BLOCK_BYTES);
+    uint32_t remaining = FileSystem::GetFileSize(path);
+    CheckSum sum;
+    bool isWhole = true;
+    while (remaining > 0 && isWhole)
+    {
+        const int count = remaining < static_cast<uint32_t>(BLOCK_BYTES) ? static_cast<int>(remaining) : BLOCK_BYTES;
+        isWhole = pFile->Read(block.data(), 1, count);
+        const int words = (count + 3) / 4;
+        for (int i = count; i < 4 * words; ++i)
+        {
+            block[static_cast<size_t>(i)] = 0;
+        }
+        sum += CheckSum::Calculate(block.data(), words);
+        remaining -= static_cast<uint32_t>(count);
+    }
+    FileSystem::CloseFile(pFile);
+    return isWhole ? sum.GetValue() : 0;
+}
+
+int ExeStats::CalculateMeshCheckSum(const DataFileSystem& dataFileSystem)
+{
+    uint32_t sum = dataFileSystem.GetFixedPathsContentSize(L"Mesh");
+    const DataFileSystem::Path& developmentTree = dataFileSystem.GetDevelopmentTree();
+    if (!developmentTree.IsEmpty())
+    {
+        const std::wstring meshFolder = std::wstring(developmentTree.GetText()) + L"/Mesh";
+        sum += FileSystem::GetFolderContentSize(meshFolder.c_str());
+    }
+    return static_cast<int>(sum);
+}
+
+int ExeStats::CalculateGameInfoCheckSum(const EntitySystem& entitySystem, const GameplayConstantsSystem& constants)
+{
+    return static_cast<int>(static_cast<uint32_t>(entitySystem.GetDataTally()) + constants.GetDataCheckSum());
 }
 
 bool ExeStats::IsEqual(const ExeStats& other) const

@@ -3,8 +3,14 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
 
+#include <cstdint>
+
 namespace Yarv
 {
+
+class DataFileSystem;
+class EntitySystem;
+class GameplayConstantsSystem;
 
 // What makes two machines run the same game: the version text and checksums of the executable,
 // the meshes, the game data and the enabled mods. Every client compares the host's with its own
@@ -16,9 +22,19 @@ public:
 
     ExeStats();
 
-    // The version text, and the checksums as the file system, the entity definitions, the gameplay
-    // constants and the mod list compute them.
+    // The version text and the four checksums as given.
     void Compute(int exeCheckSumValue, int meshCheckSumValue, int gameInfoCheckSumValue, int modCheckSumValue);
+    // This machine's identity, once its data is loaded: the program's own file, the "Mesh" data
+    // folders, the entity definitions with the gameplay constants, and the enabled mods.
+    void ComputeLocal(const DataFileSystem& dataFileSystem, const EntitySystem& entitySystem,
+                      const GameplayConstantsSystem& constants);
+
+    // The checksum of a file's bytes; 0 for a file that is missing or cannot be read whole.
+    static int CalculateFileCheckSum(const wchar_t* path);
+    // The value the "Mesh" folders of the installation and of the development tree add up to.
+    static int CalculateMeshCheckSum(const DataFileSystem& dataFileSystem);
+    // The game data's value: what the entity definitions and the constants file read.
+    static int CalculateGameInfoCheckSum(const EntitySystem& entitySystem, const GameplayConstantsSystem& constants);
 
     bool IsEqual(const ExeStats& other) const;
     bool IsNotEqual(const ExeStats& other) const { return !IsEqual(other); }

@@ -346,7 +346,9 @@ bool Game::Setup()
     // The front end is activated here.
     RegisterWatchedFiles();
     // The achievements start here.
-    // This machine's version text and checksums are computed here.
+    // Once every definition and constant is read, so that peers compare what this machine loaded.
+    m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
+                                                  g_GameplayConstantsSystem);
     // The game registers for device changes here.
     if (Settings::GetBool(SettingIndex::AutoStartGame))
     {

@@ -21,6 +21,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
@@ -176,12 +177,38 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
     return index >= 0 && index < static_cast<int>(GalaxySystem::COUNT) ? SYSTEM_NAMES[index] : L"Invalid";
 }
 
+namespace
+{
+
+// Every drawn entity keeps the bases the renderers interpolate between: type by type, in the order
+// the entities joined, so that every machine walks them alike.
+void SampleRenderBases(Galaxy& galaxy, int tick)
+{
+    for (int type = 0; type < EntityType::Count; ++type)
+    {
+        const EntityList& list = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type));
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            IRender* const pRender = (*i)->GetIRenderPtr();
+            if (pRender != nullptr)
+            {
+                pRender->SampleBasis(tick);
+            }
+        }
+    }
+}
+
+} // namespace
+
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
 // and its removal do nothing. The owning game hears of every entity that leaves.
 void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const GalaxyStepTime& time)
 {
     switch (step)
     {
+        case GalaxyUpdateStep::SPATIAL:
+            SampleRenderBases(galaxy, g_TimeSystem.GetTick());
+            break;
         case GalaxyUpdateStep::PLAYER_RESEARCH:
             galaxy.GetPlayerSystem().UpdateResearch(time.dt);
             break;

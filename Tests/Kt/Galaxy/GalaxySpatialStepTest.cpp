@@ -1,0 +1,94 @@
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxySystems.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+
+// The real spatial step, and no other system: the rest are not what this fixture is about.
+class SpatialStepOnlyGalaxySystems : public GalaxySystems
+{
+public:
+    void RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const GalaxyStepTime& time) override
+    {
+        if (step == GalaxyUpdateStep::SPATIAL)
+        {
+            GalaxySystems::RunUpdateStep(galaxy, step, time);
+        }
+    }
+};
+
+class GalaxySpatialStepTest : public Testing::DataTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        DataTreeTest::SetUp();
+        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
+        SetupSearchPath();
+        {
+            Testing::ExpectedReports incompleteData;
+            m_EntitySystem.Load();
+            incompleteData.Get();
+        }
+        m_Pool.StartUp();
+        m_Galaxy.SetSystems(&m_Systems);
+        g_TimeSystem.SetGameTime(0, 0.0);
+        m_Galaxy.StartUp();
+    }
+
+    void TearDown() override
+    {
+        m_Galaxy.ShutDown(false);
+        m_Galaxy.SetSystems(nullptr);
+        m_Pool.ShutDown();
+        m_EntitySystem.Unload();
+        g_TimeSystem.SetGameTime(0, 0.0);
+        DataTreeTest::TearDown();
+    }
+
+    void UpdateAtTick(int tick)
+    {
+        g_TimeSystem.SetGameTime(tick, tick * 0.01);
+        m_Galaxy.Update();
+    }
+
+    EntitySystem m_EntitySystem;
+    EntityPool m_Pool;
+    Galaxy m_Galaxy{m_Pool};
+    SpatialStepOnlyGalaxySystems m_Systems;
+};
+
+// Every tick's spatial step offers each drawn entity a sample; the entity keeps those of its own
+// period.
+TEST_F(GalaxySpatialStepTest, EveryDrawnEntityIsSampledOnItsPeriod)
+{
+    Entity* const pStar = m_Galaxy.CreateEntity(L"TestStar");
+    ASSERT_NE(pStar, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+    UpdateAtTick(0);
+    const IRender& render = *pStar->GetIRenderPtr();
+    const int period = render.GetTicksPerBasisSample();
+    ASSERT_GT(period, 1);
+
+    const int lastBefore = render.GetLastSampleTick();
+    for (int tick = 1; tick < period; ++tick)
+    {
+        UpdateAtTick(tick);
+    }
+    EXPECT_EQ(render.GetLastSampleTick(), lastBefore);
+    UpdateAtTick(period);
+    EXPECT_EQ(render.GetLastSampleTick(), period);
+    UpdateAtTick(2 * period);
+    EXPECT_EQ(render.GetLastSampleTick(), 2 * period);
+}
+
+} // namespace Yarv
