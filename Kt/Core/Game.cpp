@@ -685,11 +685,13 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
         CreateGame();
     }
     m_pGalaxy->GetPlayerSystem().SetPlayerSetup(playerSetup);
+    m_pGalaxy->GetPlayerSystem().SetGameOptions(galaxySetup.gameOptions);
     m_pGalaxy->GetPlayerSystem().SetActivePlayerIndex(GetLocalSlot());
     // The galaxy builds itself from this setup when the simulation starts.
     m_pGalaxy->GetGalaxySetup() = galaxySetup;
     // Two developer menu toggles are switched off and the listed meshes load here.
     StartSimulation(randomSeed);
+    LogGeneratedGalaxy(randomSeed);
     if (GetActivePlayerIndex() != -1)
     {
         // The local player's first planet is selected and the camera focused on it, the HUD shows,
@@ -906,20 +908,16 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
 
 void Game::GenerateGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed)
 {
-    if (!m_IsGameCreated)
-    {
-        CreateGame();
-    }
     if (m_IsSimulationStarted)
     {
         StopSimulation(false);
     }
-    *m_pPlayerSetup = playerSetup;
-    m_pGalaxy->GetGalaxySetup() = galaxySetup;
-    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(playerSetup);
-    m_pGalaxy->GetPlayerSystem().SetGameOptions(galaxySetup.gameOptions);
-    StartSimulation(randomSeed);
+    StartGameFromSetups(randomSeed, galaxySetup, playerSetup);
+}
 
+void Game::LogGeneratedGalaxy(int randomSeed) const
+{
+    const GalaxySetup& galaxySetup = m_pGalaxy->GetGalaxySetup();
     const Galaxy& galaxy = *m_pGalaxy;
     const PlayerSystem& playerSystem = galaxy.GetPlayerSystem();
     int moduleCount = 0;
@@ -935,8 +933,7 @@ void Game::GenerateGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& pla
         galaxy.GetEntityListOfType(EntityType::PlanetConnection).Size(), moduleCount,
         galaxy.GetEntityListOfType(EntityType::CapitalShip).Size(),
         galaxy.GetEntityListOfType(EntityType::Frigate).Size(),
-        galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), galaxy.GetNextEntityID(),
-        GalaxyGeneratorRecord::GetDumpCheckSum(galaxy));
+        galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), galaxy.GetNextEntityID(), galaxy.GetCheckSum(true));
 }
 
 void Game::AutoStartGame()
@@ -964,9 +961,9 @@ void Game::AutoStartGame()
     playerSetup.GetSlot(0).name.AssignTruncated(Settings::GetString(SettingIndex::PlayerName));
     playerSetup.GetSlot(1).name = L"Computer";
     LOG(L"Game: AutoStartGame starts '%s'.\n", AUTO_START_SCENARIO);
-    // The start-game command's execution calls GenerateGalaxy once it is in; until then the
-    // automatic start calls it directly.
-    GenerateGalaxy(galaxySetup, playerSetup, AUTO_START_SEED);
+    // As the front end starts a game: through the start-game command, so that a single-player and
+    // a network game start down one path.
+    m_pGameSetup->StartGameWithSetups(galaxySetup, playerSetup, AUTO_START_SEED);
 }
 
 void Game::StopSimulation(bool keepStats)

@@ -75,9 +75,8 @@ public:
     void StopSimulation(bool keepStats);
     bool IsGameCreated() const { return m_IsGameCreated; }
 
-    // A new game from the lobby's setups, the same on every machine given the same seed: the
-    // galaxy takes the setups, the simulation starts from the seed and the galaxy of the setup is
-    // generated. The start-game command's execution calls it. Logs what was generated.
+    // A new game from the setups, the same on every machine given the same seed, straight into
+    // the start the start-game command runs (a running game stops first); for tools and tests.
     void GenerateGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed);
     // The setting "AutoStartGame": a game on "Random-Small" starts at once, with the local player
     // in seat 0 and a computer player in seat 1, in a window or headless.
@@ -191,6 +190,8 @@ public:
     void SendToAll(const unsigned char* bytes, int size) override;
 
 private:
+    // One log line of what the start generated: map, seed, players, bodies and the galaxy checksum.
+    void LogGeneratedGalaxy(int randomSeed) const;
     void UpdateSinglePlayerSimulation();
     void RunClientTick();
     void FillSeats(ServerUpdateState::Seats& seats);

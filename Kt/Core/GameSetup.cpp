@@ -44,14 +44,14 @@ GameSetup::~GameSetup()
     delete m_pGalaxySetup;
 }
 
-void GameSetup::StartGameWithSetups(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup)
+void GameSetup::StartGameWithSetups(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed)
 {
     *m_pGalaxySetup = galaxySetup;
     if (m_pGame != nullptr)
     {
         m_pGame->GetPlayerSetup() = playerSetup;
     }
-    StartGame();
+    StartGame(randomSeed);
 }
 
 bool GameSetup::CanStartGame() const
@@ -59,7 +59,7 @@ bool GameSetup::CanStartGame() const
     return m_pGame != nullptr && m_pGame->GetPlayerSetup().CanStartGame();
 }
 
-bool GameSetup::StartGame()
+bool GameSetup::StartGame(int randomSeed)
 {
     LOG(L"Starting Game...\n");
     ASSERT_TEXT(CanStartGame(), L"CanStartGame()");
@@ -70,7 +70,8 @@ bool GameSetup::StartGame()
     // The player setup is prepared for the start and the front end hides here.
     StartGameCommand command;
     // Any seed will do as long as every machine gets the same one; it comes with the command.
-    command.randomStreamSeed = g_Core.GetNonDeterministicRandomStream().GetInt(1, 0x7FFFFFFE);
+    command.randomStreamSeed =
+        randomSeed != 0 ? randomSeed : g_Core.GetNonDeterministicRandomStream().GetInt(1, 0x7FFFFFFE);
     command.galaxySetup = *m_pGalaxySetup;
     command.playerSetup = m_pGame->GetPlayerSetup();
     m_pGame->GetCommandSystem().SendCommand(command);

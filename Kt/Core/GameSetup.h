@@ -59,10 +59,11 @@ public:
 
     // Starting and ending games. Single-player and network games start alike: the start-game
     // command carries the setups and the seed to every machine (back to this one alone).
-    void StartGameWithSetups(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
+    // A seed of 0 draws one; a fixed seed gives the same galaxy on every run.
+    void StartGameWithSetups(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed = 0);
     bool CanStartGame() const;
     // False when the lobby does not allow a start.
-    bool StartGame();
+    bool StartGame(int randomSeed = 0);
     // Ends the running game and returns to the front end.
     void QuitToFrontEnd();
     void OpenSinglePlayerLobby(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
