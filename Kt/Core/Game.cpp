@@ -717,8 +717,9 @@ bool Game::SaveGame(const wchar_t* fileName)
         return false;
     }
     m_LastSavedGameName = fileName;
-    // Placeholder: the save system writes the game under this name with the current save type.
-    LOG(L"Game: the game is saved as \"%s\" here.\n", fileName);
+    // A save holds the state between ticks: the command's tick finishes first, then the save is
+    // written under the current game's save type.
+    m_IsSavePending = true;
     return true;
 }
 
@@ -802,6 +803,11 @@ void Game::SimulationTick()
     }
     // A save holds the state between ticks: the autosave asked for in this tick is written now.
     m_pSaveSystem->WritePendingSave(*m_pGalaxy);
+    if (m_IsSavePending)
+    {
+        m_IsSavePending = false;
+        m_pSaveSystem->Save(m_pSaveSystem->GetSaveType(false), m_LastSavedGameName.GetText(), *m_pGalaxy, true);
+    }
     m_SimulatedSeconds += TICK_SECONDS;
 }
 
@@ -969,6 +975,7 @@ void Game::AutoStartGame()
 void Game::StopSimulation(bool keepStats)
 {
     LOG(L"Game: StopSimulation.\n");
+    m_IsSavePending = false;
     // The player screen's per-player tabs are cleared and the statistics finish here.
     m_pRecordSystem->Stop(*m_pGalaxy);
     // The HUD's entity tree is reset here.

@@ -127,7 +127,7 @@ public:
     // from the host's setups.
     void StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
     // The save command: every machine saves the game under a bare file name, with the save type of
-    // the current game. False when nothing was saved.
+    // the current game, once the command's tick is over. False when the save is refused.
     bool SaveGame(const wchar_t* fileName);
     // Chat messages shown on this machine, for the network overlay.
     int GetShownChatMessageCount() const { return m_ShownChatMessageCount; }
@@ -242,6 +242,8 @@ private:
     GameSetup* m_pGameSetup;
     PlayerSetup* m_pPlayerSetup;
     FixedString<260> m_LastSavedGameName;
+    // A save command's save is written once its tick is over.
+    bool m_IsSavePending = false;
     int32_t m_ShownChatMessageCount = 0;
     Timer<0> m_TickTimer;
     float m_SimulatedSeconds = 0.0f;

@@ -6,6 +6,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Tests/Engine/Network/NetTestFixture.h"
@@ -210,6 +211,8 @@ TEST(GameSinglePlayerTest, ASinglePlayerGameStartsAndSavesThroughTheCommandPath)
     }
     EXPECT_EQ(game.GetCommandSystem().GetExecutedCount(CommandID::SAVE_GAME), 1);
     EXPECT_STREQ(game.GetLastSavedGameName(), L"Quick");
+    // The one accepted name reached a file once its tick was over.
+    EXPECT_TRUE(game.GetSaveSystem().DoesSaveExist(GameSaveType::SavedSinglePlayer, L"Quick"));
 
     game.GetGameSetup().QuitToFrontEnd();
     EXPECT_FALSE(game.IsGameCreated());
