@@ -97,7 +97,7 @@ public:
     explicit CommandEnvironment(Game& game) : m_Game(game) {}
 
     int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
-    // The record system answers whether a record plays back here.
+    bool IsPlayingBackRecord() const override { return m_Game.IsPlayingBackRecord(); }
     bool IsServerMigrating() const override { return m_Game.GetNetworkSystem().IsMigrating(); }
     int GetReleasedTicksNotRun() const override { return m_Game.m_ServerUpdateState.ticksQueued; }
     void OnHostTurnExecuted() override { m_Game.AddReleasedTicks(); }
@@ -117,6 +117,7 @@ public:
 
     int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
     int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
+    bool IsPlayingBackRecord() const override { return m_Game.IsPlayingBackRecord(); }
     void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
     bool IsSecondInstance() const override { return g_Core.IsDuplicateInstance(); }
     // No machine runs a tick the host has not sent in a turn; the host's own simulation may be
@@ -703,6 +704,11 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     LOG(L"- Loading Meshes: %.2f\n", 0.0);
     LOG(L"- Creating Mesh RenderInfo: %.2f\n", 0.0);
     LOG(L"- Loading Textures: %.2f\n", 0.0);
+}
+
+bool Game::IsPlayingBackRecord() const
+{
+    return m_pRecordSystem->GetMode() == GameRecordMode::Playing;
 }
 
 bool Game::SaveGame(const wchar_t* fileName)

@@ -129,6 +129,8 @@ public:
     // The save command: every machine saves the game under a bare file name, with the save type of
     // the current game, once the command's tick is over. False when the save is refused.
     bool SaveGame(const wchar_t* fileName);
+    // A recorded game plays back: no command of this machine enters the simulation.
+    bool IsPlayingBackRecord() const;
     // Chat messages shown on this machine, for the network overlay.
     int GetShownChatMessageCount() const { return m_ShownChatMessageCount; }
     // The name of the last save asked of this machine, empty before any.

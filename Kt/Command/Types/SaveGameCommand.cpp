@@ -37,8 +37,8 @@ void SaveGameCommand::Save(Archive& archive) const
 void SaveGameCommand::Execute(Galaxy*)
 {
     Game* const game = CommandSystem::GetExecutingGame();
-    // The record system answers whether a record plays back here.
-    if (game != nullptr)
+    // A record played back shows a game; it writes no saves of it.
+    if (game != nullptr && !game->IsPlayingBackRecord())
     {
         game->SaveGame(fileName.GetText());
     }
