@@ -29,6 +29,7 @@
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
+#include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -263,6 +264,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
     m_pGalaxySetup = new GalaxySetup();
     m_pPathFinderWorld = new PathFinderGalaxyWorld(*this);
     m_pPathFinder = new PathFinder(*m_pPathFinderWorld);
+    // Trade routes run over the path finder of whichever galaxy the trading player lives in.
+    PlayerTradeNetwork::SetRouteFinder(&PathFinderTradeRouteFinder::Get());
 }
 
 Galaxy::~Galaxy()

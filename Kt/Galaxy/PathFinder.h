@@ -132,6 +132,9 @@ public:
     PathFinder(const PathFinder&) = delete;
     PathFinder& operator=(const PathFinder&) = delete;
 
+    // What the searches read; requests are set up against it.
+    const World& GetWorld() const { return m_World; }
+
     // The galaxy's hooks: its update runs between these two, and a new game sizes the open list.
     void BeginGalaxyUpdate() { m_IsInGalaxyUpdate = true; }
     void EndGalaxyUpdate() { m_IsInGalaxyUpdate = false; }

@@ -105,10 +105,10 @@ bool PathFinderGalaxyWorld::IsAssemblyRetreatWell(const Entity&, const Entity&) 
     return false;
 }
 
-bool PathFinderGalaxyWorld::HasTradePort(const Entity&, const Entity&) const
+bool PathFinderGalaxyWorld::HasTradePort(const Entity& well, const Entity& player) const
 {
-    // The player's list of wells with a trade port is read here once the trade network keeps it.
-    return false;
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    return pPlayer != nullptr && pPlayer->GetOwnedTradePortOrbitBodies().Contains(const_cast<Entity*>(&well));
 }
 
 bool PathFinderGalaxyWorld::IsPirateOrRebel(const Entity& player) const

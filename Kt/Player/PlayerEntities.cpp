@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -177,11 +178,23 @@ void PlayerEntities::RemoveTradePort(Entity& tradePort)
     m_Owner.UpdateLongestPath();
 }
 
-int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum, bool) const
+int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const
 {
-    // Placeholder: a module's role, death and build progress come with the planet module interface;
-    // until then no module counts as a lab.
-    return 0;
+    // Placeholder: the damage dead flag and the build-over-time progress, once modules take damage
+    // and build over time; until then every module counts as living and finished.
+    (void)isFinishedOnly;
+    int count = 0;
+    for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
+    {
+        const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+        // A module its planet has let go of is on its way out: it no longer runs as a lab.
+        if (pModule != nullptr && pModule->GetPlanet() != nullptr &&
+            pModule->GetDefinition().planetModuleRoleType == role)
+        {
+            ++count;
+        }
+    }
+    return count;
 }
 
 uint32_t PlayerEntities::GetCheckSum() const

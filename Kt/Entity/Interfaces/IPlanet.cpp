@@ -14,9 +14,11 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Yarv
 {
@@ -854,7 +856,7 @@ void IPlanet::UpdateHomePlanetDistance()
     }
 }
 
-int IPlanet::GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, int)
+int IPlanet::GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, int playerIndex)
 {
     if (pHome == nullptr || pPlanet == nullptr)
     {
@@ -864,9 +866,28 @@ int IPlanet::GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, i
     {
         return 0;
     }
-    // Placeholder: the path finder's route from the home planet (no phase gates, no travelled
-    // wormholes), with the path finder; until then every other planet counts as far.
-    return -1;
+    Galaxy* const pGalaxy = pPlanet->GetGalaxy();
+    const Entity* const pPlayer =
+        (pGalaxy != nullptr && playerIndex >= 0 && playerIndex < pGalaxy->GetPlayerSystem().GetPlayerCount())
+            ? pGalaxy->GetPlayerSystem().GetAnyPlayer(playerIndex)
+            : nullptr;
+    if (pPlayer == nullptr)
+    {
+        return -1;
+    }
+    // Jumps over the lanes alone: gates and wormholes bring a planet no closer to the capital.
+    PathFinder& pathFinder = pGalaxy->GetPathFinder();
+    PathFinder::Params params;
+    params.Setup(pathFinder.GetWorld(), pPlanet, pPlayer, pHome);
+    params.costMode = PathFinder::COST_JUMPS;
+    params.usePhaseGates = false;
+    params.useTravelledWormHoles = false;
+    std::vector<Entity*> route;
+    if (pathFinder.FindPath(&route, params) != PathFinder::Found)
+    {
+        return -1;
+    }
+    return static_cast<int>(route.size());
 }
 
 void IPlanet::RefreshPlayerViews()

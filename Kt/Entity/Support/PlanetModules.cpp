@@ -56,13 +56,6 @@ bool IsActive(const Entity& module)
     return !IsDead(module) && GetConstructionPerc(module) >= 1.0f;
 }
 
-// Stands for PlayerResearch::ArePrerequisitesMet, which arrives with player research: until then
-// every prerequisite is met.
-bool ArePrerequisitesMet(const IPlayer& player, const ResearchPrerequisites& prerequisites, bool postMessages)
-{
-    return true;
-}
-
 int GetEntityOwnerIndex(const Entity& entity)
 {
     const IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr();
@@ -152,7 +145,7 @@ CanBuildPlanetModuleStatus::Enum PlanetModules::CheckCanBuildModule(const Entity
         (pGalaxy != nullptr && ownerIndex != -1) ? pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex) : nullptr;
     const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
     if (!ignoreResearchAndCost &&
-        (pPlayer == nullptr || !ArePrerequisitesMet(*pPlayer, pDefinition->prerequisites, postMessages)))
+        (pPlayer == nullptr || !pPlayer->ArePrerequisitesMet(pDefinition->prerequisites, postMessages, false)))
     {
         return CanBuildPlanetModuleStatus::NOT_RESEARCHED;
     }
@@ -601,8 +594,10 @@ void PlanetModules::RemoveModule(Entity* pModule, bool fully)
 
 void PlanetModules::RecountPlayerModules(const Entity* pModule)
 {
+    int previousCounts[PlayerSystem::NORMAL_PLAYER_COUNT];
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
     {
+        previousCounts[i] = m_PlayerModuleCount[i];
         m_PlayerModuleCount[i] = 0;
     }
     for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
@@ -613,8 +608,25 @@ void PlanetModules::RecountPlayerModules(const Entity* pModule)
             ++m_PlayerModuleCount[ownerIndex];
         }
     }
-    // The owner's research recomputes its field tiers from its modules here
-    // (PlayerResearch::UpdateFieldTiers).
+    // A lab that comes, goes or changes hands moves its owner's research field tiers, and those of
+    // the player who gave it away.
+    Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
+    if (pGalaxy == nullptr)
+    {
+        return;
+    }
+    const PlayerSystem& players = pGalaxy->GetPlayerSystem();
+    const int moduleOwnerIndex = pModule != nullptr ? GetEntityOwnerIndex(*pModule) : -1;
+    for (int i = 0; i < players.GetPlayerCount(); ++i)
+    {
+        const bool isCountChanged = PlayerSystem::IsNormalPlayerIndex(i) && previousCounts[i] != m_PlayerModuleCount[i];
+        Entity* const pOwner = (i == moduleOwnerIndex || isCountChanged) ? players.GetAnyPlayer(i) : nullptr;
+        IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        if (pPlayer != nullptr)
+        {
+            pPlayer->UpdateFieldTiers();
+        }
+    }
 }
 
 void PlanetModules::OnPlanetOwnerChanged(int previousOwnerIndex)

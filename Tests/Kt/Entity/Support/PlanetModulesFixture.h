@@ -44,6 +44,7 @@ struct ModuleSpec
     float nearOffset = 500.0f;
     float farOffset = 1000.0f;
     int spawnCount = 1;
+    std::string prerequisites = "\tNumResearchPrerequisites 0\n";
 
     std::string GetKeys() const
     {
@@ -52,7 +53,7 @@ struct ModuleSpec
                "\nbasePrice\n\tcredits " + number(credits) + "\n\tmetal " + number(metal) + "\n\tcrystal " +
                number(crystal) +
                "\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"IDS_TEST\"\nplanetModuleRoleType \"" + role +
-               "\"\nstatCountType \"ModuleUtility\"\nPrerequisites\n\tNumResearchPrerequisites 0\n"
+               "\"\nstatCountType \"ModuleUtility\"\nPrerequisites\n" + prerequisites +
                "MaxHullPoints 1000.0\nHullPointRestoreRate 1.0\nBaseArmorPoints 2.0\nMaxShieldPoints 500.0\n"
                "ShieldPointRestoreRate 2.0\nmaxShieldMitigation 0.2\nExperiencePointsForDestroying 10.0\n"
                "resourceExtractionType \"" +
@@ -154,6 +155,9 @@ protected:
     static constexpr const wchar_t* METAL_EXTRACTOR = L"TestMetalExtractor";
     static constexpr const wchar_t* METAL_ASTEROID = L"TestMetalAsteroid";
     static constexpr const wchar_t* CRYSTAL_ASTEROID = L"TestCrystalAsteroid";
+    // A non-combat lab that needs one level of its research subject.
+    static constexpr const wchar_t* LAB = L"TestLab";
+    static constexpr const wchar_t* LAB_RESEARCH = L"TestLabResearch";
 
     void SetUp() override
     {
@@ -180,6 +184,10 @@ protected:
         extractor.extraction = "Metal";
         extractor.nearOffset = 0.0f;
         extractor.farOffset = 0.0f;
+        ModuleSpec lab;
+        lab.role = "RESEARCHNONCOMBAT";
+        lab.prerequisites = "\tNumResearchPrerequisites 1\n\tResearchPrerequisite\n\t\tSubject "
+                            "\"TestLabResearch\"\n\t\tLevel 1\n";
         const std::vector<std::pair<std::string, std::string>> files = {
             {"TestPlayer", "entityType \"Player\"\n"},
             {"TestPlanet", "entityType \"Planet\"\n"},
@@ -190,6 +198,15 @@ protected:
             {"TestMetalExtractor", "entityType \"" + extractor.entityType + "\"\n" + extractor.GetKeys()},
             {"TestMetalAsteroid", "entityType \"ResourceAsteroid\"\n" + GetAsteroidKeys("Metal", 2)},
             {"TestCrystalAsteroid", "entityType \"ResourceAsteroid\"\n" + GetAsteroidKeys("Crystal", 1)},
+            {"TestLab", "entityType \"" + lab.entityType + "\"\n" + lab.GetKeys()},
+            {"TestLabResearch",
+             "entityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
+             "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"NonCombat\"\nPrerequisites\n"
+             "\tNumResearchPrerequisites 0\nMinimumArtifactLevel -1\nBaseUpgradeTime 10.0\nPerLevelUpgradeTime 0.0\n"
+             "BaseCost\n\tcredits 100.0\n\tmetal 10.0\n\tcrystal 0.0\n"
+             "PerLevelCostIncrease\n\tcredits 0.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+             "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 2\npriority 1.0\n"
+             "researchBoolModifiers 0\nresearchFloatModifiers 0\nartifactPicture \"\"\n"},
             {"TestBonusLevel2", "entityType \"PlanetBonus\"\n" +
                                     GetBonusKeys(2, 2,
                                                  "floatBonus:MetalIncomePerc 0.5\nfloatBonus:ModuleBuildCostPerc -0.5\n"

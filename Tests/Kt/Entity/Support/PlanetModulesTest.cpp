@@ -3,10 +3,12 @@
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace Yarv
 {
@@ -336,6 +338,80 @@ TEST_F(PlanetModulesTest, ConstructorsAreLaunchedOneIntervalApart)
     updateAt(interval * 5.0);
     EXPECT_EQ(m_Site.launches.size(), 1u);
     g_TimeSystem.SetGameTime(0, 0.0);
+}
+
+} // namespace
+} // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// A module type's research gate is the owner's research: queued levels are not yet research done,
+// and leaving research out (the computer's placement) skips the gate.
+TEST_F(PlanetModulesTest, ALabIsBuiltOnlyOnceItsResearchIsDone)
+{
+    SetPlanetOwner(0);
+    Give(0, 1000, 200, 100);
+    const auto status = [&](bool ignoreResearchAndCost)
+    { return Modules().CheckCanBuildModule(EntityDefName(LAB), false, ignoreResearchAndCost, false, false, nullptr); };
+    EXPECT_EQ(status(false), CanBuildPlanetModuleStatus::NOT_RESEARCHED) << "no such subject yet";
+
+    const EntityDefName subjects[] = {EntityDefName(LAB_RESEARCH)};
+    PlayerAt(0).CreateResearchSubjects(subjects, 1);
+    Entity* pSubjectEntity = PlayerAt(0).FindSubjectByName(EntityDefName(LAB_RESEARCH));
+    ASSERT_NE(pSubjectEntity, nullptr);
+    IResearchSubject& subject = *pSubjectEntity->GetIResearchSubjectPtr();
+    ASSERT_TRUE(subject.BuyUpgrade(true));
+    EXPECT_EQ(status(false), CanBuildPlanetModuleStatus::NOT_RESEARCHED) << "researching is not researched";
+    EXPECT_EQ(status(true), CanBuildPlanetModuleStatus::CAN_BUILD);
+
+    subject.CompleteLevel();
+    EXPECT_EQ(status(false), CanBuildPlanetModuleStatus::CAN_BUILD);
+    EXPECT_EQ(Modules().CheckCanBuildModule(EntityDefName(FACTORY), false, false, false, false, nullptr),
+              CanBuildPlanetModuleStatus::CAN_BUILD)
+        << "a module without prerequisites stays open";
+}
+
+// The player's labs are its living modules of the lab roles: each one built, given away or
+// released moves the counts its research fields read.
+TEST_F(PlanetModulesTest, LabsOfAPlayerAreCountedForItsResearchFields)
+{
+    SetPlanetOwner(0);
+    Entity* pLab = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(LAB), true, false);
+    Entity* pSecondLab = Modules().AddModule(At(-2000, 0, 0), nullptr, EntityDefName(LAB), true, false);
+    ASSERT_NE(pSecondLab, nullptr);
+    ASSERT_NE(Modules().AddModule(At(0, 0, 2000), nullptr, EntityDefName(FACTORY), true, false), nullptr);
+    m_Galaxy.FlushCreatedEntities();
+
+    struct Expected
+    {
+        int firstOwner;
+        int secondOwner;
+    };
+    const auto check = [&](const char* when, const Expected& labs)
+    {
+        SCOPED_TRACE(when);
+        for (const auto& [index, count] : {std::pair{0, labs.firstOwner}, std::pair{4, labs.secondOwner}})
+        {
+            IPlayer& player = PlayerAt(index);
+            EXPECT_EQ(player.GetNumOwnedModulesOfRole(PlanetModuleRoleType::RESEARCHNONCOMBAT, true), count);
+            EXPECT_EQ(player.GetNumOwnedModulesOfRole(PlanetModuleRoleType::RESEARCHNONCOMBAT, false), count);
+            EXPECT_EQ(player.GetBuiltModuleCount(ResearchField::NonCombat), count);
+            EXPECT_EQ(player.GetBuiltModuleCount(ResearchField::Fleet), count);
+            EXPECT_EQ(player.GetBuiltModuleCount(ResearchField::Combat), 0);
+        }
+        EXPECT_EQ(PlayerAt(0).GetNumOwnedModulesOfRole(PlanetModuleRoleType::FRIGATEFACTORY, true), 1);
+    };
+    check("two labs built", {2, 0});
+
+    pSecondLab->GetIPlayerOwnedPtr()->SetPlayerIndex(4, false);
+    check("one lab given away", {1, 1});
+
+    m_Galaxy.ReleaseEntity(pLab);
+    m_Galaxy.FlushReleasedEntities();
+    check("a lab released", {0, 1});
 }
 
 } // namespace
