@@ -95,7 +95,7 @@ void BM_PathFinderSearches(benchmark::State& state)
         game.Setup();
         game.CreateGame();
         game.StartSimulation(1);
-        Determinism::Harness::SetUpGalaxy(game);
+        Determinism::Harness::PlaceShippedData(game);
         Galaxy& galaxy = game.GetGalaxy();
         GridWorld world;
         std::vector<Entity*> wells;

@@ -56,7 +56,7 @@ public:
     {
         m_pGame->CreateGame();
         m_pGame->StartSimulation(4711);
-        Determinism::Harness::SetUpGalaxy(*m_pGame);
+        Determinism::Harness::PlaceShippedData(*m_pGame);
         Galaxy& galaxy = m_pGame->GetGalaxy();
         const EntityDefName debris(L"Debris");
         while (galaxy.GetNextEntityID() < ENTITY_COUNT)

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     }
     else
     {
-        Determinism::Harness harness({4711, 1});
+        Determinism::Harness harness({4711, 1, Determinism::Harness::GalaxyKind::Generated});
         Print("run", harness.RunNewGame(2000, 700, L"Run", L"Run"));
         Print("continued", harness.ContinueSavedGame(L"Run", 2000));
         int mismatches = 0;

@@ -53,8 +53,11 @@ void Planet::Load(Archive& archive)
     {
         m_MeshNameIndex = 0;
     }
-    // Placeholder: the ability container, buff container, child, empire window, game event, name,
-    // orbit body and parent parts read their blocks here, with their interfaces.
+    // Placeholder: the ability container, buff container, empire window, game event and name parts
+    // read their blocks here, with their interfaces.
+    IChild::Load(archive);
+    IOrbitBody::Load(archive);
+    IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanet::Read(archive);
     // Placeholder: the ship builder's block, with the ship builder.
@@ -64,16 +67,22 @@ void Planet::Save(Archive& archive) const
 {
     archive.WriteBlock(L"Basis", m_Basis);
     archive.WriteInt(L"MeshNameIndex", m_MeshNameIndex);
+    // The star, the wells' links and the children: without them a loaded planet forgets its
+    // asteroids and modules.
+    IChild::Save(archive);
+    IOrbitBody::Save(archive);
+    IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanet::Write(archive);
 }
 
 uint32_t Planet::GetCheckSum() const
 {
-    // Placeholder: the ability container, buff container, child, name, orbit body, parent, spatial
-    // and ship builder parts add their sums, with their interfaces.
-    const CheckSum sum =
-        CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlanet::GetCheckSum()) + CheckSum(IPlayerOwned::GetCheckSum());
+    // Placeholder: the ability container, buff container, name, spatial and ship builder parts add
+    // their sums, with their interfaces.
+    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IOrbitBody::GetCheckSum() +
+                         IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
+                         CheckSum(IPlayerOwned::GetCheckSum());
     return sum.GetBits();
 }
 
@@ -81,8 +90,9 @@ std::wstring Planet::FormatCheckSumLine() const
 {
     return String::FormatStatic(
         L"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
-        GetEntityID(), CheckSum(GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), 0, 0, 0, 0, 0,
-        0, CheckSum(IPlanet::GetCheckSum()).GetValue(), CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);
+        GetEntityID(), CheckSum(GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), 0, 0,
+        IChild::GetCheckSum().GetValue(), 0, IOrbitBody::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
+        CheckSum(IPlanet::GetCheckSum()).GetValue(), CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);
 }
 
 void Planet::PrintCheckSum(File& file) const

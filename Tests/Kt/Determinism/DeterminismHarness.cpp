@@ -13,8 +13,11 @@
 #include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -32,6 +35,32 @@ const wchar_t* const BODY_DEFINITIONS[] = {L"Star_Yellow",    L"Planet_Barren", 
 // saves at (multiples of 50): a save holds no clump still to execute.
 constexpr int COMMAND_PERIOD = 50;
 constexpr int COMMAND_OFFSET = 10;
+
+const wchar_t* const GENERATED_MAP = L"Random-Small";
+
+// The lobby's seats, as the start command brings them: a human and a computer player, of the
+// first two races the data offers.
+PlayerSetup MakePlayerSetup()
+{
+    PlayerSetup setup;
+    setup.type = PlayerSetupType::SinglePlayerSkirmish;
+    const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetPlayerEntityDefNames();
+    for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        PlayerSetupSlot& slot = setup.GetSlot(i);
+        slot.status = i == 0 ? PlayerSetupSlotStatus::Human
+                             : (i == 1 ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
+        if (slot.IsInUse() && races.Size() > 0)
+        {
+            slot.actualRace = races[i % races.Size()];
+            slot.raceIfNotRandom = slot.actualRace;
+            slot.isRaceRandom = false;
+        }
+    }
+    setup.GetSlot(0).name = L"Harness";
+    setup.GetSlot(1).name = L"Computer";
+    return setup;
+}
 
 } // namespace
 
@@ -68,11 +97,7 @@ void Harness::StartGame()
     {
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
-    // The lobby's seats, as the start command brings them: a human and a computer player.
-    PlayerSetup& setup = m_pGame->GetPlayerSetup();
-    setup.type = PlayerSetupType::SinglePlayerSkirmish;
-    setup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
-    setup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
+    m_pGame->GetPlayerSetup() = MakePlayerSetup();
 }
 
 void Harness::StopGame()
@@ -89,7 +114,21 @@ void Harness::StopGame()
     m_pGame.reset();
 }
 
-void Harness::SetUpGalaxy(Game& game)
+void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
+{
+    if (kind == GalaxyKind::Shipped)
+    {
+        game.StartSimulation(seed);
+        PlaceShippedData(game);
+        return;
+    }
+    GalaxySetup galaxySetup;
+    galaxySetup.scenarioFileName = GENERATED_MAP;
+    galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(), seed);
+}
+
+void Harness::PlaceShippedData(Game& game)
 {
     Galaxy& galaxy = game.GetGalaxy();
     PlayerSystem& players = galaxy.GetPlayerSystem();
@@ -150,8 +189,7 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
 CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveName, const wchar_t* recordName)
 {
     StartGame();
-    m_pGame->StartSimulation(m_Options.seed);
-    SetUpGalaxy(*m_pGame);
+    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed);
     CheckSums checkSums = RunTicks(tickCount, saveTick, saveName);
     if (recordName != nullptr)
     {

@@ -29,11 +29,22 @@ using CheckSums = std::vector<int32_t>;
 class Harness
 {
 public:
+    // Where a new game's galaxy comes from.
+    enum class GalaxyKind
+    {
+        // The shipped data placed directly: ten players, a few stars and planets.
+        Shipped,
+        // The generator's "Random-Small" map from the run's seed, with a human and a computer seat,
+        // as the start-game command builds it.
+        Generated,
+    };
+
     struct Options
     {
         int seed = 4711;
         // Save form: 0 text, 1 binary.
         int archiveKind = 0;
+        GalaxyKind galaxy = GalaxyKind::Shipped;
     };
 
     explicit Harness(const Options& options);
@@ -56,9 +67,10 @@ public:
     // own (a test that stops the writer); null puts the game's own back.
     void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
 
-    // The galaxy of a new game. Until the galaxy generator builds the galaxy of the game setup,
-    // the shipped data is placed here directly: ten players, a few stars and planets.
-    static void SetUpGalaxy(Game& game);
+    // Starts the simulation of a new game from the seed on a galaxy of the kind.
+    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
+    // Places the shipped data into the started simulation of a game (the benchmarks build on it).
+    static void PlaceShippedData(Game& game);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
     static void SendScriptedCommands(Game& game, int tick);

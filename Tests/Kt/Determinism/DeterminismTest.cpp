@@ -16,6 +16,16 @@ namespace
 
 using Determinism::CheckSums;
 using Determinism::Harness;
+using GalaxyKind = Determinism::Harness::GalaxyKind;
+
+// Every test runs on a generated galaxy, the one a player's game starts on, and on the shipped
+// data placed directly, which holds players and bodies of kinds a small map may not draw.
+constexpr GalaxyKind GALAXY_KINDS[] = {GalaxyKind::Generated, GalaxyKind::Shipped};
+
+const char* NameOf(GalaxyKind kind)
+{
+    return kind == GalaxyKind::Generated ? "generated" : "shipped";
+}
 
 std::string GetFolder(int directoryEntry)
 {
@@ -46,13 +56,17 @@ int FirstDifference(const CheckSums& a, const CheckSums& b)
 
 TEST(DeterminismTest, TwoRunsOfOneSeedAndOneCommandScriptAgreeOnEveryTick)
 {
-    Harness harness({});
-    const CheckSums first = harness.RunNewGame(600);
-    const CheckSums second = harness.RunNewGame(600);
-    ASSERT_EQ(first.size(), 600u);
-    EXPECT_EQ(FirstDifference(first, second), -1);
-    // The checksum covers the state: it is neither empty nor left at its reset value.
-    EXPECT_NE(first.back(), 0);
+    for (const GalaxyKind kind : GALAXY_KINDS)
+    {
+        SCOPED_TRACE(NameOf(kind));
+        Harness harness({4711, 0, kind});
+        const CheckSums first = harness.RunNewGame(600);
+        const CheckSums second = harness.RunNewGame(600);
+        ASSERT_EQ(first.size(), 600u);
+        EXPECT_EQ(FirstDifference(first, second), -1);
+        // The checksum covers the state: it is neither empty nor left at its reset value.
+        EXPECT_NE(first.back(), 0);
+    }
 }
 
 // A game saved at tick T, loaded into a fresh game and run on gives every later tick the checksum
@@ -60,17 +74,21 @@ TEST(DeterminismTest, TwoRunsOfOneSeedAndOneCommandScriptAgreeOnEveryTick)
 TEST(DeterminismTest, SavedAndLoadedGameGoesOnAsTheUninterruptedOne)
 {
     constexpr int TICK_COUNT = 400;
-    for (const int archiveKind : {0, 1})
+    for (const GalaxyKind kind : GALAXY_KINDS)
     {
-        for (const int saveTick : {0, 50, 200, 350})
+        for (const int archiveKind : {0, 1})
         {
-            SCOPED_TRACE(testing::Message() << "form " << archiveKind << ", saved at tick " << saveTick);
-            Harness harness({4711, archiveKind});
-            const CheckSums uninterrupted = harness.RunNewGame(TICK_COUNT, saveTick, L"Harness");
-            const CheckSums continued = harness.ContinueSavedGame(L"Harness", TICK_COUNT);
-            ASSERT_EQ(continued.size(), static_cast<size_t>(TICK_COUNT - saveTick));
-            const CheckSums expected(uninterrupted.begin() + saveTick, uninterrupted.end());
-            EXPECT_EQ(FirstDifference(expected, continued), -1);
+            for (const int saveTick : {0, 50, 200, 350})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << NameOf(kind) << ", form " << archiveKind << ", saved at tick " << saveTick);
+                Harness harness({4711, archiveKind, kind});
+                const CheckSums uninterrupted = harness.RunNewGame(TICK_COUNT, saveTick, L"Harness");
+                const CheckSums continued = harness.ContinueSavedGame(L"Harness", TICK_COUNT);
+                ASSERT_EQ(continued.size(), static_cast<size_t>(TICK_COUNT - saveTick));
+                const CheckSums expected(uninterrupted.begin() + saveTick, uninterrupted.end());
+                EXPECT_EQ(FirstDifference(expected, continued), -1);
+            }
         }
     }
 }
@@ -81,7 +99,7 @@ TEST(DeterminismTest, SavedAndLoadedGameGoesOnAsTheUninterruptedOne)
 TEST(DeterminismTest, RecordPlaysBackEveryTickAndADamagedOneIsRefused)
 {
     constexpr int TICK_COUNT = 12345;
-    Harness harness({});
+    Harness harness({4711, 0, GalaxyKind::Generated});
     const CheckSums recorded = harness.RunNewGame(TICK_COUNT, -1, nullptr, L"Harness");
 
     const std::string path = GetFolder(Directories::RECORD_SINGLE_PLAYER) + "/Harness.record";
