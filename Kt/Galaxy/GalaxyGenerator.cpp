@@ -822,6 +822,14 @@ void GalaxyGenerator::CreateInterStarConnections()
 
 void GalaxyGenerator::CreatePhaseLane(Entity& endA, Entity& endB, int connectionType)
 {
+    // A map may name the same body at both ends (an in-system lane from a planet to itself, or a
+    // lane between systems whose indices shift onto one star): such a lane leads nowhere and would
+    // list the body as its own neighbour, so it is dropped. Two bodies at one place still get theirs.
+    if (&endA == &endB)
+    {
+        LOG(L"GalaxyGenerator: a lane from entity %d to itself is dropped.\n", endA.GetEntityID());
+        return;
+    }
     // The lane definition: "PlanetConnection", or the data's first definition of that type.
     EntityDefName laneDefName(L"PlanetConnection");
     EntitySystem* const pEntitySystem = EntitySystem::GetActive();

@@ -3,11 +3,16 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -244,6 +249,10 @@ TEST_F(GalaxyGeneratorTest, ABadMapIsBuiltWithoutItsBadParts)
         pLane->planetIndexA = -1;
         pLane->planetIndexB = s == 0 ? 0 : 999;
         pLane->type = GalaxyScenarioConnectionType::PhaseLane;
+        // A lane from the star to itself leads nowhere.
+        GalaxyScenarioConnection* const pSelfLane = pStar->connections.PushBackDefault();
+        pSelfLane->planetIndexA = -1;
+        pSelfLane->planetIndexB = -1;
     }
     GalaxyScenarioPlanetItemsTemplate* const pLoop = scenario.templates.PushBackDefault();
     pLoop->templateName = L"Loop";
@@ -265,13 +274,16 @@ TEST_F(GalaxyGeneratorTest, ABadMapIsBuiltWithoutItsBadParts)
     // Valid in the map, but star 2 is the galaxy's second star: this lane names no star.
     addInterStar(0, 2);
     addInterStar(0, 1);
+    // A lane between systems from a star to itself leads nowhere either.
+    addInterStar(1, 1);
 
     Testing::ExpectedReports reports;
     Generate(GalaxySetup(), MakePlayerSetup("HAA......."), 7, &scenario);
     EXPECT_EQ(reports.GetCount(), 0);
     EXPECT_EQ(m_Galaxy.GetStars().Size(), 2);
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::Planet).Size(), 2);
-    // The valid in-system lane, the lane between the two stars, and the one wormhole left.
+    // The valid in-system lane, the lane between the two stars, and the one wormhole left; no lane
+    // joins a body to itself.
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetConnection).Size(), 3);
     // Each planet applies the ring once: one bonus each.
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 2);
@@ -305,6 +317,83 @@ TEST_F(GalaxyGeneratorTest, UnbuildableItemsAreReported)
     EXPECT_NE(texts[1].find(L"Unsupported EntityRef found for 'PlanetModule_Halden_GunPlatform'"), std::wstring::npos);
     EXPECT_NE(texts[2].find(L"Undefined entity type: NoSuchItem"), std::wstring::npos);
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 1);
+}
+
+// Whatever the map and the draws, lanes join two different gravity wells (planets or stars) and
+// every bonus hangs on the planet that lists it: the entities that planet set-up creates on the
+// way (resource asteroids, modules, ships) must never shift what a lane or a bonus points at.
+TEST_F(GalaxyGeneratorTest, LanesJoinWellsAndBonusesBelongToPlanetsOnEveryShippedMap)
+{
+    struct Map
+    {
+        const wchar_t* name;
+        Location location;
+    };
+    std::vector<Map> maps = {{L"Random-Small", Location::BuiltInSmall}};
+    DynamicVector<GalaxyScenarioFileSystem::Name, 1> names[3];
+    for (int location = Location::BuiltInSmall; location <= Location::BuiltInLarge; ++location)
+    {
+        GalaxyScenarioFileSystem::GetScenarioFileNames(&m_Def, names[location], location);
+        for (const GalaxyScenarioFileSystem::Name* pName = names[location].ConstBegin();
+             pName != names[location].ConstEnd(); ++pName)
+        {
+            if (!String::IsEqual(pName->GetText(), L"Random-Small"))
+            {
+                maps.push_back({pName->GetText(), static_cast<Location>(location)});
+            }
+        }
+    }
+    ASSERT_GT(maps.size(), 2u);
+    const auto isWell = [](const Entity* pEntity)
+    {
+        if (pEntity == nullptr || pEntity->GetIOrbitBodyPtr() == nullptr)
+        {
+            return false;
+        }
+        const EntityType::Enum type = pEntity->GetEntityDef()->GetEntityType();
+        return type == EntityType::Planet || type == EntityType::Star;
+    };
+    for (const Map& map : maps)
+    {
+        for (const int seed : {4242, 17, 90001})
+        {
+            SCOPED_TRACE(std::string(map.name, map.name + std::wcslen(map.name)) + " seed " + std::to_string(seed));
+            Generate(MapSetup(map.name, map.location), MakePlayerSetup("HA........"), seed);
+            const GalaxyGeneratorRecord& record = m_Galaxy.GetGeneratorRecord();
+
+            const EntityList& lanes = m_Galaxy.GetEntityListOfType(EntityType::PlanetConnection);
+            EXPECT_GT(lanes.Size(), 0);
+            for (EntityList::ConstIterator it = lanes.ConstBegin(); it != lanes.ConstEnd(); ++it)
+            {
+                const IPlanetConnection& lane = *(*it)->GetIPlanetConnectionPtr();
+                const Entity* const pA = lane.GetEndPointA();
+                const Entity* const pB = lane.GetEndPointB();
+                EXPECT_TRUE(isWell(pA) && isWell(pB)) << "lane " << (*it)->GetEntityID();
+                EXPECT_NE(pA, pB) << "lane " << (*it)->GetEntityID();
+                const GalaxyGeneratorRecord::Body* const pBody = record.Find((*it)->GetEntityID());
+                ASSERT_NE(pBody, nullptr);
+                EXPECT_EQ(pBody->laneEndA, pA != nullptr ? pA->GetEntityID() : -2);
+                EXPECT_EQ(pBody->laneEndB, pB != nullptr ? pB->GetEntityID() : -2);
+            }
+
+            const EntityList& bonuses = m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus);
+            for (EntityList::ConstIterator it = bonuses.ConstBegin(); it != bonuses.ConstEnd(); ++it)
+            {
+                const GalaxyGeneratorRecord::Body* const pBody = record.Find((*it)->GetEntityID());
+                ASSERT_NE(pBody, nullptr);
+                const Entity* const pParent = m_Galaxy.GetEntityByID(pBody->parentID);
+                ASSERT_TRUE(pParent != nullptr && pParent->GetIPlanetPtr() != nullptr)
+                    << "bonus " << (*it)->GetEntityID() << " parent " << pBody->parentID;
+                const EntityList& listed = pParent->GetIPlanetPtr()->bonuses.GetBonuses();
+                bool isListed = false;
+                for (EntityList::ConstIterator b = listed.ConstBegin(); b != listed.ConstEnd(); ++b)
+                {
+                    isListed = isListed || *b == *it;
+                }
+                EXPECT_TRUE(isListed) << "bonus " << (*it)->GetEntityID() << " parent " << pBody->parentID;
+            }
+        }
+    }
 }
 
 TEST(GalaxyGeneratorDrawTest, PickCountsRoundHalfToEvenAndChancesDrawOnlyAboveZero)
