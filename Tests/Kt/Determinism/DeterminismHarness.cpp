@@ -190,6 +190,10 @@ CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveNa
 {
     StartGame();
     SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed);
+    if (m_Options.localPlayerIndex >= 0)
+    {
+        m_pGame->GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(m_Options.localPlayerIndex);
+    }
     CheckSums checkSums = RunTicks(tickCount, saveTick, saveName);
     if (recordName != nullptr)
     {

@@ -45,6 +45,9 @@ public:
         // Save form: 0 text, 1 binary.
         int archiveKind = 0;
         GalaxyKind galaxy = GalaxyKind::Shipped;
+        // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
+        // Another machine of the same game differs only in this.
+        int localPlayerIndex = -1;
     };
 
     explicit Harness(const Options& options);

@@ -69,6 +69,24 @@ TEST(DeterminismTest, TwoRunsOfOneSeedAndOneCommandScriptAgreeOnEveryTick)
     }
 }
 
+// Two machines of one game play different players: what each shows its own player (events,
+// their stamps on the bodies, the view) never reaches the checksums.
+TEST(DeterminismTest, MachinesPlayingOtherPlayersAgreeOnEveryTick)
+{
+    // One harness at a time: each holds the program's settings.
+    const auto runAs = [](int localPlayerIndex)
+    {
+        Harness::Options options{4711, 0, GalaxyKind::Generated};
+        options.localPlayerIndex = localPlayerIndex;
+        Harness harness(options);
+        return harness.RunNewGame(600);
+    };
+    const CheckSums asFirst = runAs(0);
+    const CheckSums asSecond = runAs(1);
+    ASSERT_EQ(asFirst.size(), 600u);
+    EXPECT_EQ(FirstDifference(asFirst, asSecond), -1);
+}
+
 // A game saved at tick T, loaded into a fresh game and run on gives every later tick the checksum
 // of the game that was never interrupted, in both archive forms and at several ticks.
 TEST(DeterminismTest, SavedAndLoadedGameGoesOnAsTheUninterruptedOne)
