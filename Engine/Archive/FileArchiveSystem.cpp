@@ -1,5 +1,6 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/BinaryFileArchive.h"
 #include "Engine/Archive/TextFileArchive.h"
 #include "Engine/File/FileSystem.h"
@@ -80,6 +81,18 @@ File* FileArchiveSystem::OpenPastHeader(const wchar_t* path, int& kind, bool& is
     }
     FileSystem::CloseFile(pFile);
     return nullptr;
+}
+
+bool FileArchiveSystem::ReadArchivable(const wchar_t* path, Archivable& archivable)
+{
+    FileArchive* pArchive = OpenForRead(path, false);
+    if (pArchive == nullptr)
+    {
+        return false;
+    }
+    archivable.Load(*pArchive);
+    CloseArchive(pArchive);
+    return true;
 }
 
 FileArchive* FileArchiveSystem::OpenForRead(const wchar_t* path, bool isBitExact)

@@ -5,6 +5,7 @@
 namespace Yarv
 {
 
+class Archivable;
 class FileArchive;
 
 // Turns a path into an open archive and back. Tells a text archive (first line holding "TXT")
@@ -30,6 +31,8 @@ public:
     // or is of neither kind; reported once, errno telling why the file could not be opened (0 for
     // one of neither kind).
     FileArchive* OpenForRead(const wchar_t* path, bool isBitExact);
+    // The whole file read into the archivable; false when the file does not open.
+    bool ReadArchivable(const wchar_t* path, Archivable& archivable);
     // An archive on a new, emptied file whose header is written, or null. The user's own files
     // (settings, the mods list, saves, records) are written with FileAccess::Replace: whole, or
     // not at all, the previous file staying as it was.

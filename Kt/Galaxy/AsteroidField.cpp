@@ -131,14 +131,7 @@ bool AsteroidDef::LoadFile()
         LOG(L"AsteroidDef: no '%s'; planets get no asteroid fields.\n", FILE_NAME);
         return false;
     }
-    FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path, false);
-    if (pArchive == nullptr)
-    {
-        return false;
-    }
-    Load(*pArchive);
-    g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-    return true;
+    return g_Core.GetFileArchiveSystem().ReadArchivable(path, *this);
 }
 
 void AsteroidDef::Load(Archive& archive)

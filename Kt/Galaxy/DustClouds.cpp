@@ -90,14 +90,7 @@ bool DustCloudsDef::LoadFile()
         LOG(L"DustCloudsDef: no '%s'; planets get no dust clouds.\n", FILE_NAME);
         return false;
     }
-    FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path, false);
-    if (pArchive == nullptr)
-    {
-        return false;
-    }
-    Load(*pArchive);
-    g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-    return true;
+    return g_Core.GetFileArchiveSystem().ReadArchivable(path, *this);
 }
 
 void DustCloudsDef::Load(Archive& archive)
