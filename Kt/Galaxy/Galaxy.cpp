@@ -22,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
@@ -826,8 +827,12 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
                               sum += CheckSum(static_cast<int32_t>(pCheckSum->GetCheckSum()));
                           }
                       }
-                      // The quick checksum adds the spatial basis and the mesh instance's value of
-                      // each entity here once they exist.
+                      else if (const ISpatial* const pSpatial = entity.GetISpatialPtr())
+                      {
+                          sum += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
+                      }
+                      // The quick checksum adds a value of the entity's mesh instance here once
+                      // meshes are instanced in the simulation.
                   });
     return sum.GetValue();
 }

@@ -3,7 +3,9 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxySystems.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
@@ -89,6 +91,21 @@ TEST_F(GalaxySpatialStepTest, EveryDrawnEntityIsSampledOnItsPeriod)
     EXPECT_EQ(render.GetLastSampleTick(), period);
     UpdateAtTick(2 * period);
     EXPECT_EQ(render.GetLastSampleTick(), 2 * period);
+}
+
+// The quick checksum is the galaxy's positions: an entity that moves changes it, one that stays
+// does not.
+TEST_F(GalaxySpatialStepTest, QuickCheckSumFollowsWhereEntitiesAre)
+{
+    Entity* const pStar = m_Galaxy.CreateEntity(L"TestStar");
+    ASSERT_NE(pStar, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+    const int32_t before = m_Galaxy.GetCheckSum(false);
+    EXPECT_EQ(m_Galaxy.GetCheckSum(false), before);
+    GalaxyBasis moved;
+    moved.SetLookAt(GalaxyPosition(1, 0, -2, Vector3(125.0f, 0.0f, 50.0f)), Vector3(0.0f, 0.0f, 1.0f));
+    pStar->GetISpatialModificationPtr()->SetSpatialBasis(moved);
+    EXPECT_NE(m_Galaxy.GetCheckSum(false), before);
 }
 
 } // namespace Yarv
