@@ -50,45 +50,45 @@ TEST(PlanetModuleDefinitionTest, BrokenValuesAreReportedOnRead)
     struct Case
     {
         const char* name;
-        void (*change)(Testing::ModuleSpec&);
+        void (*change)(Testing::ModuleKeys&);
         std::vector<std::wstring> expected;
     };
     const Case cases[] = {
-        {"sound", [](Testing::ModuleSpec&) {}, {}},
+        {"sound", [](Testing::ModuleKeys&) {}, {}},
         {"extractor spawned three times",
-         [](Testing::ModuleSpec& spec)
+         [](Testing::ModuleKeys& module)
          {
-             spec.extraction = "Metal";
-             spec.spawnCount = 3;
+             module.extraction = "Metal";
+             module.spawnCount = 3;
          },
          {L"spawnCount == 1 || m_resourceExtractionType == Resource::Invalid"}},
-        {"no spawn", [](Testing::ModuleSpec& spec) { spec.spawnCount = 0; }, {L"spawnCount > 0"}},
+        {"no spawn", [](Testing::ModuleKeys& module) { module.spawnCount = 0; }, {L"spawnCount > 0"}},
         {"negative offsets",
-         [](Testing::ModuleSpec& spec)
+         [](Testing::ModuleKeys& module)
          {
-             spec.nearOffset = -1.0f;
-             spec.farOffset = -2.0f;
+             module.nearOffset = -1.0f;
+             module.farOffset = -2.0f;
          },
          {L"m_farPlacementDistOffset >= 0.f", L"m_nearPlacementDistOffset >= 0.f"}},
         {"negative price",
-         [](Testing::ModuleSpec& spec) { spec.metal = -50.0f; },
+         [](Testing::ModuleKeys& module) { module.metal = -50.0f; },
          {L"basePrice amounts are finite and not negative"}},
     };
     for (const Case& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
-        Testing::ModuleSpec spec;
-        testCase.change(spec);
+        Testing::ModuleKeys module;
+        testCase.change(module);
         IPlanetModuleDefinition definition;
-        EXPECT_EQ(ReadKeys(definition, spec.GetKeys()), testCase.expected);
+        EXPECT_EQ(ReadKeys(definition, module.GetKeys()), testCase.expected);
         EXPECT_TRUE(definition.basePrice.IsSpendable());
     }
 
-    Testing::ModuleSpec spec;
-    spec.role = "SPACEMINE";
-    spec.slotType = "Tactical";
+    Testing::ModuleKeys module;
+    module.role = "SPACEMINE";
+    module.slotType = "Tactical";
     IPlanetModuleDefinition definition;
-    ReadKeys(definition, spec.GetKeys());
+    ReadKeys(definition, module.GetKeys());
     EXPECT_EQ(definition.planetModuleRoleType, PlanetModuleRoleType::SPACEMINE);
     EXPECT_EQ(definition.planetUpgradeSlotType, PlanetUpgradeModuleSlotType::Tactical);
     EXPECT_EQ(definition.basePrice.metal, 20.0f);

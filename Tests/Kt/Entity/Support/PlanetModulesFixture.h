@@ -29,7 +29,7 @@ namespace Yarv::Testing
 {
 
 // The keys of a module definition file, every one present; a test changes the fields it needs.
-struct ModuleSpec
+struct ModuleKeys
 {
     std::string entityType = "PlanetModuleStandard";
     std::string slotType = "Civilian";
@@ -164,27 +164,27 @@ protected:
         const std::string constants = ReadShippedConstants();
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
-        ModuleSpec factory;
-        ModuleSpec gun;
+        ModuleKeys factory;
+        ModuleKeys gun;
         gun.entityType = "PlanetModuleWeaponDefense";
         gun.slotType = "Tactical";
         gun.role = "WEAPONDEFENSE";
-        ModuleSpec freeSlot;
+        ModuleKeys freeSlot;
         freeSlot.slotCount = 0.0f;
         freeSlot.role = "CULTURE";
-        ModuleSpec mine;
+        ModuleKeys mine;
         mine.slotType = "Tactical";
         mine.slotCount = 0.0f;
         mine.role = "SPACEMINE";
         mine.placementRadius = 20.0f;
         mine.spawnCount = 3;
-        ModuleSpec extractor;
+        ModuleKeys extractor;
         extractor.slotCount = 0.0f;
         extractor.role = "METALEXTRACTOR";
         extractor.extraction = "Metal";
         extractor.nearOffset = 0.0f;
         extractor.farOffset = 0.0f;
-        ModuleSpec lab;
+        ModuleKeys lab;
         lab.role = "RESEARCHNONCOMBAT";
         lab.prerequisites = "\tNumResearchPrerequisites 1\n\tResearchPrerequisite\n\t\tSubject "
                             "\"TestLabResearch\"\n\t\tLevel 1\n";
