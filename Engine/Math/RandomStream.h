@@ -68,8 +68,9 @@ private:
 };
 
 // The global stream: valid with the default seed from program start, and seeded again with the
-// default seed whenever a game is created, so that every game draws the same sequence from it on
-// every machine whatever the previous game drew.
+// default seed whenever a game is created. No save holds it, so the simulation never draws from
+// it: a game's draws come from the core's deterministic stream, which the start seeds and every
+// save carries.
 extern RandomStream g_RandomStream;
 
 template <typename Container>

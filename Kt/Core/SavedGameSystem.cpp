@@ -226,8 +226,8 @@ void GameSaveSystem::SetEnvironment(const Environment* environment)
 
 bool GameSaveSystem::IsValidSaveName(const wchar_t* fileName)
 {
-    return fileName != nullptr && String::GetLength(fileName) > 0 && String::GetLength(fileName) < MAX_FILENAME_SIZE &&
-           GameSetup::IsBareFileName(fileName);
+    static_assert(GameSetup::MAX_FILE_NAME_LENGTH == MAX_FILENAME_SIZE - 1, "a save name is a bare file name");
+    return GameSetup::IsBareFileName(fileName);
 }
 
 FilePath GameSaveSystem::GetPath(GameSaveType::Enum saveType, const wchar_t* fileName, bool isWriting) const
