@@ -10,7 +10,7 @@ void GalaxyGameOver::SetWon(State& state, int player, int kind, bool isPassedOn)
     {
         winner.result = WON;
         winner.kind = kind;
-        // The galaxy setup's check gives the win to the player, which raises its notices.
+        state.decided[state.decidedCount++] = player;
     }
     if (!isPassedOn || kind != WIN_DIPLOMATIC)
     {
@@ -37,11 +37,12 @@ void GalaxyGameOver::SetDefeated(State& state, int player, int kind)
     loser.result = LOST;
     loser.kind = kind;
     loser.isActive = false;
-    // The galaxy setup's check gives the loss to the player, which stops its ships and its AI.
+    state.decided[state.decidedCount++] = player;
 }
 
 void GalaxyGameOver::Decide(State& state)
 {
+    state.decidedCount = 0;
     for (int i = 0; i < PLAYER_COUNT; ++i)
     {
         if (!state.players[i].isSlotInUse)

@@ -52,6 +52,10 @@ public:
         bool areTeamsLocked = false;
         bool isDiplomaticVictoryEnabled = false;
         int numberOfVictors = 0;
+        // The players decided by this check, in the order they were decided: each at most once,
+        // as a decided player is never decided again.
+        int decided[PLAYER_COUNT] = {};
+        int decidedCount = 0;
     };
 
     static bool IsCheckTick(int tick, bool isPreview, int tutorialType, bool isSuspended)

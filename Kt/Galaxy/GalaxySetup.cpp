@@ -2,10 +2,13 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Network/GameProtocol.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <limits>
@@ -88,53 +91,104 @@ bool GalaxySetup::CheckGameOver(int tick, bool isSuspended, GalaxyGameOver::Stat
 
 bool GalaxySetup::CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended) const
 {
+    return CheckGameOver(galaxy, tick, isSuspended, IsNetworkedGame(galaxy));
+}
+
+bool GalaxySetup::CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended, bool isNetworked) const
+{
     if (!GalaxyGameOver::IsCheckTick(tick, isPreview, tutorialType, isSuspended))
     {
         return false;
     }
     GalaxyGameOver::State state;
-    GatherGameOverState(galaxy, state);
-    const GalaxyGameOver::State gathered = state;
+    GatherGameOverState(galaxy, isNetworked, state);
     CheckGameOver(tick, isSuspended, state);
-    const PlayerSystem& players = galaxy.GetPlayerSystem();
-    for (int i = 0; i < GalaxyGameOver::PLAYER_COUNT; ++i)
+    for (int i = 0; i < state.decidedCount; ++i)
     {
-        const GalaxyGameOver::Player& decided = state.players[i];
-        Entity* const pEntity = players.GetNormalPlayer(i);
-        if (pEntity == nullptr || decided.result == gathered.players[i].result)
-        {
-            continue;
-        }
-        IPlayer& player = *pEntity->GetIPlayerPtr();
+        const int index = state.decided[i];
+        const GalaxyGameOver::Player& decided = state.players[index];
         if (decided.result == GalaxyGameOver::WON)
         {
-            player.SetHasWon(decided.kind);
+            SetPlayerHasWon(galaxy, index, decided.kind);
         }
         else if (decided.result == GalaxyGameOver::LOST)
         {
-            player.SetHasLost(true, decided.kind);
-            player.SetPlayerAIControlled(false);
+            SetPlayerHasBeenDefeated(galaxy, index, decided.kind);
         }
-        // The HUD's notice of the result, the game-over screen of the local player (unless a record
-        // plays back) and the HUD's player list follow here.
     }
     return true;
 }
 
-bool GalaxySetup::IsPlayerActive(const Entity& player)
+namespace
+{
+
+// The notice every machine shows of a decided player.
+void PostResultNotice(Galaxy& galaxy, const IPlayer& player, const wchar_t* stringId)
+{
+    Game* const pGame = galaxy.GetGame();
+    if (pGame == nullptr)
+    {
+        return;
+    }
+    wchar_t notice[512];
+    pGame->FormatString(notice, 512, stringId, player.GetName().c_str());
+    pGame->PostNotice(notice);
+}
+
+} // namespace
+
+void GalaxySetup::SetPlayerHasWon(Galaxy& galaxy, int playerIndex, int kind)
+{
+    Entity* const pEntity = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+    if (pEntity == nullptr || pEntity->GetIPlayerPtr()->HasWon())
+    {
+        return;
+    }
+    IPlayer& player = *pEntity->GetIPlayerPtr();
+    player.SetHasWon(kind);
+    PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASWON");
+    // The HUD opens its game-over screen here for the local player, unless a record plays back.
+}
+
+void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int kind)
+{
+    Entity* const pEntity = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+    if (pEntity == nullptr || pEntity->GetIPlayerPtr()->GetGameResult() != IPlayer::GAME_RESULT_UNDECIDED)
+    {
+        return;
+    }
+    IPlayer& player = *pEntity->GetIPlayerPtr();
+    player.SetHasLost(true, kind);
+    player.SetPlayerAIControlled(false);
+    PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED");
+    // The HUD opens its game-over screen here for the local player, unless a record plays back,
+    // and refreshes its player list.
+}
+
+bool GalaxySetup::IsNetworkedGame(const Galaxy& galaxy)
+{
+    return galaxy.GetGame() != nullptr && galaxy.GetGame()->IsClientConnected();
+}
+
+bool GalaxySetup::IsPlayerActive(const Entity& player, bool isNetworked)
 {
     const IPlayer* const pPlayer = player.GetIPlayerPtr();
-    if (pPlayer == nullptr || pPlayer->GetPlayerSystem() == nullptr || pPlayer->HasLost())
+    if (pPlayer == nullptr || pPlayer->GetPlayerSystem() == nullptr || !pPlayer->IsNormalPlayer() ||
+        !pPlayer->IsInPlay() || pPlayer->HasLost())
     {
         return false;
     }
-    const int index = pPlayer->GetIndex();
-    // Placeholder: a networked human whose client has left the game stops counting here, once the
-    // game client's connection reaches the galaxy; every seated human counts until then.
-    return pPlayer->GetPlayerSystem()->IsNormalPlayerSlotInUse(index);
+    const PlayerSetupSlot& slot = pPlayer->GetPlayerSystem()->GetPlayerSetupSlot(pPlayer->GetIndex());
+    if (slot.status == PlayerSetupSlotStatus::AI)
+    {
+        return true;
+    }
+    // A human who has left the game gave up the seat's client when the disconnection executed.
+    return slot.status == PlayerSetupSlotStatus::Human &&
+           (!isNetworked || slot.networkPlayerID != GameProtocol::INVALID_PLAYER_ID);
 }
 
-void GalaxySetup::GatherGameOverState(const Galaxy& galaxy, GalaxyGameOver::State& state)
+void GalaxySetup::GatherGameOverState(const Galaxy& galaxy, bool isNetworked, GalaxyGameOver::State& state)
 {
     const PlayerSystem& players = galaxy.GetPlayerSystem();
     for (int i = 0; i < GalaxyGameOver::PLAYER_COUNT; ++i)
@@ -148,8 +202,8 @@ void GalaxySetup::GatherGameOverState(const Galaxy& galaxy, GalaxyGameOver::Stat
         }
         const IPlayer& player = *pEntity->GetIPlayerPtr();
         facts.isSlotInUse = players.IsNormalPlayerSlotInUse(i);
-        facts.isInPlay = facts.isSlotInUse;
-        facts.isActive = IsPlayerActive(*pEntity);
+        facts.isInPlay = player.IsInPlay();
+        facts.isActive = IsPlayerActive(*pEntity, isNetworked);
         facts.ownedPlanets = player.GetOwnedPlanets().Size();
         // Placeholder: the diplomatic points and their threshold come from the player's diplomacy
         // AI here; until it keeps them, nobody reaches the threshold.

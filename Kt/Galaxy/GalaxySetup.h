@@ -43,14 +43,22 @@ public:
     // debug switch): decides defeats and victories from the facts. Answers whether it checked.
     bool CheckGameOver(int tick, bool isSuspended, GalaxyGameOver::State& state) const;
     // The same from the galaxy's players: their facts are gathered, decided on, and every new win
-    // or defeat is given to its player.
+    // or defeat is given to its player in the order it was decided. The game is networked while
+    // the galaxy's game has its client connected.
     bool CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended) const;
+    bool CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended, bool isNetworked) const;
 
-    // A normal player still playing: in a seat, not lost, and a computer or a human still in the
-    // game.
-    static bool IsPlayerActive(const Entity& player);
+    // A decided result reaches its player once: the win or the loss is recorded, a loser's AI stops
+    // playing it, and the notice names the player. A player already decided is left alone.
+    static void SetPlayerHasWon(Galaxy& galaxy, int playerIndex, int kind);
+    static void SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int kind);
+
+    // A normal player still playing: in a seat, not lost, and a computer, or a human who in a
+    // networked game still has a client in the seat (one who has left counts no longer).
+    static bool IsPlayerActive(const Entity& player, bool isNetworked);
+    static bool IsNetworkedGame(const Galaxy& galaxy);
     // What the players hold that decides the game's end: seats, results, planets and treaties.
-    static void GatherGameOverState(const Galaxy& galaxy, GalaxyGameOver::State& state);
+    static void GatherGameOverState(const Galaxy& galaxy, bool isNetworked, GalaxyGameOver::State& state);
 
     bool isPreview = false;
     bool useRandomScenario = false;

@@ -108,7 +108,8 @@ TEST(GalaxySetupTest, ChecksTheEndWithTheLobbysOptions)
 
 // The galaxy's own update decides the game from its players: planets owned, peace treaties and
 // the setup's options, on the ticks that are multiples of 100 only. Seats 0 to 2 are taken (seat 1
-// by a computer player), the rest are empty.
+// by a computer player, seat 2 by a human with a client), the rest are empty. In a networked game
+// the human of seat 0, who has no client, has left: it neither blocks nor shares a victory.
 TEST_F(PlayerSystemTest, GalaxyUpdateDecidesTheGameFromItsPlayers)
 {
     constexpr int U = IPlayer::GAME_RESULT_UNDECIDED;
@@ -121,15 +122,26 @@ TEST_F(PlayerSystemTest, GalaxyUpdateDecidesTheGameFromItsPlayers)
         std::vector<std::pair<int, int>> peace;
         bool areTeamsLocked;
         bool isPreview;
+        bool isNetworked;
         std::vector<int> resultsBefore; // after the update of tick 150
         std::vector<int> resultsAfter;  // after the update of tick 200
     };
     const Case cases[] = {
-        {"last player standing", {2, 0, 0}, {}, false, false, {U, U, U}, {W, L, L}},
-        {"no planets loses at the next check", {1, 1, 0}, {}, false, false, {U, U, U}, {U, U, L}},
-        {"a partner's planets keep a locked team", {1, 0, 0}, {{0, 1}}, true, false, {U, U, U}, {W, W, L}},
-        {"a partner's planets do not count unlocked", {1, 0, 0}, {{0, 1}}, false, false, {U, U, U}, {W, L, L}},
-        {"a preview decides nothing", {2, 0, 0}, {}, false, true, {U, U, U}, {U, U, U}},
+        {"last player standing", {2, 0, 0}, {}, false, false, false, {U, U, U}, {W, L, L}},
+        {"no planets loses at the next check", {1, 1, 0}, {}, false, false, false, {U, U, U}, {U, U, L}},
+        {"a partner's planets keep a locked team", {1, 0, 0}, {{0, 1}}, true, false, false, {U, U, U}, {W, W, L}},
+        {"a partner's planets do not count unlocked", {1, 0, 0}, {{0, 1}}, false, false, false, {U, U, U}, {W, L, L}},
+        {"a preview decides nothing", {2, 0, 0}, {}, false, true, false, {U, U, U}, {U, U, U}},
+        {"a human who left blocks no victory", {1, 1, 0}, {}, false, false, true, {U, U, U}, {U, W, L}},
+        {"a human who left shares no victory",
+         {1, 1, 1},
+         {{0, 1}, {1, 2}, {0, 2}},
+         false,
+         false,
+         true,
+         {U, U, U},
+         {U, W, W}},
+        {"offline every human plays on", {1, 1, 0}, {}, false, false, false, {U, U, U}, {U, U, L}},
     };
     for (const Case& c : cases)
     {
@@ -156,7 +168,15 @@ TEST_F(PlayerSystemTest, GalaxyUpdateDecidesTheGameFromItsPlayers)
         for (const int tick : {150, 200})
         {
             g_TimeSystem.SetGameTime(tick, tick / 100.0);
-            m_Galaxy.Update();
+            if (c.isNetworked)
+            {
+                // No game is connected here: the check is told that the game is networked.
+                setup.CheckGameOver(m_Galaxy, tick, false, true);
+            }
+            else
+            {
+                m_Galaxy.Update();
+            }
             const std::vector<int>& expected = tick == 150 ? c.resultsBefore : c.resultsAfter;
             for (int seat = 0; seat < 3; ++seat)
             {
