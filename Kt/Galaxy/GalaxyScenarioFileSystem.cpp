@@ -284,21 +284,28 @@ void GalaxyScenarioFileSystem::GetScenarioFileNames(const GalaxyScenarioDef* pDe
 bool GalaxyScenarioFileSystem::SaveUserScenario(const wchar_t* name, const Archivable& scenario)
 {
     Path path;
-    if (!GetScenarioPath(path, name, GalaxyScenarioFileLocation::UserGenerated) || !FileSystem::TestWrite(path))
+    bool isSaved =
+        GetScenarioPath(path, name, GalaxyScenarioFileLocation::UserGenerated) && FileSystem::TestWrite(path);
+    if (isSaved)
     {
-        // Placeholder: the save system's file-error window ("IDS_NOTIFY_FAILED_TO_OPEN_FILE_FOR_SAVE")
-        // is shown here once the save system is in.
-        LOG(L"Failed to open file for save: %s\n", path.IsEmpty() ? name : path.GetText());
-        return false;
+        // The player's map is written whole or not at all: a failed write keeps the map it replaces.
+        FileArchive* pArchive =
+            g_Core.GetFileArchiveSystem().OpenForWrite(path, FileArchiveSystem::KIND_TEXT, false, FileAccess::Replace);
+        isSaved = pArchive != nullptr;
+        if (isSaved)
+        {
+            scenario.Save(*pArchive);
+            isSaved = g_Core.GetFileArchiveSystem().CloseArchive(pArchive) == 0;
+        }
     }
-    FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(path, FileArchiveSystem::KIND_TEXT, false);
-    if (pArchive == nullptr)
+    if (!isSaved)
     {
-        return false;
+        // The message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows this to the player once
+        // the setup screens have one.
+        LOG(L"IDS_NOTIFY_FAILED_TO_OPEN_FILE_FOR_SAVE: the map could not be saved to '%s'.\n",
+            path.IsEmpty() ? name : path.GetText());
     }
-    scenario.Save(*pArchive);
-    g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-    return true;
+    return isSaved;
 }
 
 bool GalaxyScenarioFileSystem::DeleteUserScenario(const wchar_t* name)

@@ -251,6 +251,14 @@ TEST_F(GalaxyScenarioFileSystemTest, WritesOnlyThePlayersOwnFolder)
     EXPECT_EQ(SaveAsText(MakeMap(2, 1), GetPath("probe.galaxy")), ReadBytes(UserFolder("Starloom") + "/woven.galaxy"));
     EXPECT_TRUE(GalaxyScenarioFileSystem::DeleteUserScenario(L"mine"));
     EXPECT_FALSE(std::filesystem::exists(UserFolder("MapDesigner") + "/mine.galaxy"));
+
+    // A map that cannot be written is a failure, never a success, and what held its name stays.
+    std::filesystem::create_directories(UserFolder("MapDesigner") + "/blocked.galaxy/inside");
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_FALSE(GalaxyScenarioFileSystem::SaveUserScenario(L"blocked", scenario));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(UserFolder("MapDesigner") + "/blocked.galaxy/inside"));
 }
 
 // Maps made by hand are outside input: each fault is refused or repaired, never crashes, and
