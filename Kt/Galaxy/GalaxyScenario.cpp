@@ -433,6 +433,9 @@ void GalaxyScenario::CopyRandomScenario(const GalaxyScenario& copy)
     ASSERT_TEXT(copy.useRandomGenerator, L"copy.useRandomGenerator");
     useRandomGenerator = copy.useRandomGenerator;
     randomizerParams = copy.randomizerParams;
+    // A setup made on this machine has not passed through a file or a command: its parameters are
+    // brought into range here as well, so that every machine generates from the same values.
+    randomizerParams.Clamp();
     isFirstCapitalShipIsFlagship = copy.isFirstCapitalShipIsFlagship;
     planetArtifactDensity = copy.planetArtifactDensity;
     planetBonusDensity = copy.planetBonusDensity;

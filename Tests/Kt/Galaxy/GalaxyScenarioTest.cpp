@@ -358,6 +358,7 @@ TEST(GalaxyScenarioTest, PlayersAndRandomCopiesKeepTheirRules)
     random.browseName = L"Random";
     random.planetBonusDensity = 0.5f;
     random.randomizerParams.stars.PushBackDefault()->maxPlayerCount = 4;
+    random.randomizerParams.stars.PushBackDefault()->radius = 1e30f;
     GalaxyScenario copy;
     copy.browseName = L"Mine";
     copy.randomizeStartingPositions = false;
@@ -365,6 +366,7 @@ TEST(GalaxyScenarioTest, PlayersAndRandomCopiesKeepTheirRules)
     EXPECT_TRUE(copy.useRandomGenerator);
     EXPECT_EQ(copy.GetPlayerCount(), 4);
     EXPECT_EQ(copy.planetBonusDensity, 0.5f);
+    EXPECT_EQ(copy.randomizerParams.stars[1].radius, GalaxyScenarioRandomizer::MAX_RADIUS);
     EXPECT_EQ(std::wstring(copy.browseName.GetText()), L"Mine");
     EXPECT_FALSE(copy.randomizeStartingPositions);
 }
