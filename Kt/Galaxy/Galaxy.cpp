@@ -217,6 +217,10 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLAYER_ECONOMY:
             galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
             break;
+        case GalaxyUpdateStep::DIPLOMATIC_VICTORY:
+            // Placeholder: with diplomatic victory on, each active player's diplomacy AI advances its
+            // diplomatic standing here (GalaxySetup::IsPlayerActive), once computer players keep it.
+            break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // The debug menu's switch that suspends the check is read here once the menu is in.
             galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);

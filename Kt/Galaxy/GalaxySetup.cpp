@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Network/GameProtocol.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -122,11 +123,12 @@ bool GalaxySetup::CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended, bool
 namespace
 {
 
-// The notice every machine shows of a decided player.
+// The notice every machine shows of a decided player. A game run without its string table (a
+// tool or a test running headless) has no text to show.
 void PostResultNotice(Galaxy& galaxy, const IPlayer& player, const wchar_t* stringId)
 {
     Game* const pGame = galaxy.GetGame();
-    if (pGame == nullptr)
+    if (pGame == nullptr || !g_StringSystem.IsStartedUp())
     {
         return;
     }
