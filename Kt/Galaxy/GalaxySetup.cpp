@@ -67,8 +67,8 @@ bool GalaxySetup::GetScenario(GalaxyScenario& scenario) const
         LOG(L"The scenario name '%s' is not a bare file name; no map is loaded.\n", scenarioFileName.GetText());
         return false;
     }
-    GalaxyScenarioFileSystem::LoadScenario(scenario, scenarioFileLocation, scenarioFileName);
-    return true;
+    // A map file that is missing, damaged or of another version is no map to build.
+    return GalaxyScenarioFileSystem::LoadScenario(scenario, scenarioFileLocation, scenarioFileName);
 }
 
 void GalaxySetup::ApplyGameOverOptions(GalaxyGameOver::State& state) const

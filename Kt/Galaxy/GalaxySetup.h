@@ -33,7 +33,8 @@ public:
 
     // The scenario of a new game: a copy of the random map's parameters, or the map file named by
     // the location and the name. A name that is not a bare file name is refused with a report
-    // (names come from the host). Answers whether the output was set.
+    // (names come from the host). Answers whether the output holds the map: false when the file
+    // is missing, damaged or of another version.
     bool GetScenario(GalaxyScenario& scenario) const;
 
     // The options that decide the game's end, copied into the facts the decision reads.

@@ -11,6 +11,7 @@
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxyScenarioRandomizer.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <cmath>
@@ -259,6 +260,29 @@ TEST_F(GalaxyScenarioFileSystemTest, WritesOnlyThePlayersOwnFolder)
         EXPECT_FALSE(GalaxyScenarioFileSystem::SaveUserScenario(L"blocked", scenario));
     }
     EXPECT_TRUE(std::filesystem::is_directory(UserFolder("MapDesigner") + "/blocked.galaxy/inside"));
+}
+
+// A setup's map is the file's only when the file was read: a missing one is reported and is no
+// map at all.
+TEST_F(GalaxyScenarioFileSystemTest, ASetupHasItsMapOnlyWhenTheFileIsRead)
+{
+    SetupSearchPath();
+    ASSERT_TRUE(GalaxyScenarioFileSystem::SaveUserScenario(L"mine", MakeMap(2, 3)));
+    GalaxySetup setup;
+    setup.scenarioFileLocation = Location::UserGenerated;
+    setup.scenarioFileName = L"mine";
+    GalaxyScenario scenario;
+    EXPECT_TRUE(setup.GetScenario(scenario));
+    EXPECT_EQ(scenario.stars.Size(), 3);
+
+    setup.scenarioFileName = L"gone";
+    GalaxyScenario missing;
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_FALSE(setup.GetScenario(missing));
+        EXPECT_EQ(reports.GetCount(), 1);
+    }
+    EXPECT_EQ(missing.stars.Size(), 0);
 }
 
 // Maps made by hand are outside input: each fault is refused or repaired, never crashes, and
