@@ -222,7 +222,7 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             // diplomatic standing here (GalaxySetup::IsPlayerActive), once computer players keep it.
             break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
-            // The debug menu's switch that suspends the check is read here once the menu is in.
+            // Placeholder: the debug menu's switch that suspends the check is read here, with the menu.
             galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);
             break;
         default:

@@ -149,7 +149,8 @@ void GalaxySetup::SetPlayerHasWon(Galaxy& galaxy, int playerIndex, int kind)
     IPlayer& player = *pEntity->GetIPlayerPtr();
     player.SetHasWon(kind);
     PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASWON");
-    // The HUD opens its game-over screen here for the local player, unless a record plays back.
+    // Placeholder: the HUD's game-over screen opens here for the local player, unless a record plays
+    // back.
 }
 
 void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int kind)
@@ -163,8 +164,8 @@ void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int 
     player.SetHasLost(true, kind);
     player.SetPlayerAIControlled(false);
     PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED");
-    // The HUD opens its game-over screen here for the local player, unless a record plays back,
-    // and refreshes its player list.
+    // Placeholder: the HUD's game-over screen opens here for the local player, unless a record plays
+    // back, and the HUD refreshes its player list.
 }
 
 bool GalaxySetup::IsNetworkedGame(const Galaxy& galaxy)
