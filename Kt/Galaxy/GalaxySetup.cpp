@@ -170,7 +170,25 @@ void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int 
 
 bool GalaxySetup::IsNetworkedGame(const Galaxy& galaxy)
 {
-    return galaxy.GetGame() != nullptr && galaxy.GetGame()->IsClientConnected();
+    Game* const pGame = galaxy.GetGame();
+    return pGame != nullptr &&
+           IsNetworkedGame(pGame->IsClientConnected(), pGame->IsPlayingBackRecord(), galaxy.GetPlayerSystem());
+}
+
+bool GalaxySetup::IsNetworkedGame(bool isClientConnected, bool isPlayingBackRecord, const PlayerSystem& players)
+{
+    if (isClientConnected || !isPlayingBackRecord)
+    {
+        return isClientConnected;
+    }
+    for (int i = 0; i < GalaxyGameOver::PLAYER_COUNT; ++i)
+    {
+        if (players.GetPlayerSetupSlot(i).networkPlayerID != GameProtocol::INVALID_PLAYER_ID)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool GalaxySetup::IsPlayerActive(const Entity& player, bool isNetworked)

@@ -13,6 +13,7 @@ namespace Yarv
 
 class Entity;
 class Galaxy;
+class PlayerSystem;
 
 // Which game is played: a map file or a random map, a preview, a saved game or a tutorial, the
 // lobby's options and the rules for players who have lost. The galaxy holds one; it is the first
@@ -57,7 +58,11 @@ public:
     // A normal player still playing: in a seat, not lost, and a computer, or a human who in a
     // networked game still has a client in the seat (one who has left counts no longer).
     static bool IsPlayerActive(const Entity& player, bool isNetworked);
+    // A networked game: the game client is connected. A record of a networked game plays back
+    // without a connection, so there its seats tell: the game was networked when a seat still
+    // holds a network player, and the record decides as the game it recorded did.
     static bool IsNetworkedGame(const Galaxy& galaxy);
+    static bool IsNetworkedGame(bool isClientConnected, bool isPlayingBackRecord, const PlayerSystem& players);
     // What the players hold that decides the game's end: seats, results, planets and treaties.
     static void GatherGameOverState(const Galaxy& galaxy, bool isNetworked, GalaxyGameOver::State& state);
 

@@ -189,5 +189,30 @@ TEST_F(PlayerSystemTest, GalaxyUpdateDecidesTheGameFromItsPlayers)
     }
 }
 
+// A live game is networked while its client is connected. A record plays back unconnected: it is
+// of a networked game while a seat holds a network player (seat 2 here), so that a human who left
+// counts as gone on playback too.
+TEST_F(PlayerSystemTest, ARecordPlaysBackAsNetworkedAsTheGameItRecorded)
+{
+    PlayerSystem& players = m_Galaxy.GetPlayerSystem();
+    struct Case
+    {
+        bool isClientConnected;
+        bool isPlayingBackRecord;
+        bool isNetworkPlayerSeated;
+        bool isNetworked;
+    };
+    const Case cases[] = {
+        {true, false, true, true},   {false, false, true, false}, {false, true, true, true},
+        {false, true, false, false}, {true, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        players.GetPlayerSetup().GetSlot(2).networkPlayerID = c.isNetworkPlayerSeated ? 7 : 0;
+        EXPECT_EQ(GalaxySetup::IsNetworkedGame(c.isClientConnected, c.isPlayingBackRecord, players), c.isNetworked)
+            << c.isClientConnected << c.isPlayingBackRecord << c.isNetworkPlayerSeated;
+    }
+}
+
 } // namespace
 } // namespace Yarv
