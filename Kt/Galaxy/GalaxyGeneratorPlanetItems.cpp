@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
@@ -16,6 +17,7 @@
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <climits>
 #include <cwchar>
 
 namespace Yarv
@@ -28,8 +30,6 @@ constexpr int HOME_LEVEL_PATH = 3;
 constexpr float SPACE_PONY_CHANCE = 0.004f;
 // A planet without upgrade paths holds artifacts up to this level.
 constexpr int ARTIFACT_PATH_LAST_STAGE = 4;
-// Stands for an artifact's minimum planet level until research subjects read it.
-constexpr int ARTIFACT_MIN_PLANET_LEVEL = 0;
 
 const GalaxyScenarioPlanetItemsTemplate*
 FindPlanetItemsTemplate(const DynamicVector<GalaxyScenarioPlanetItemsTemplate, 1>& list, const wchar_t* name)
@@ -54,6 +54,22 @@ bool IsKnownItemDef(const wchar_t* name)
 {
     return GetGeneratorEntitySystem() != nullptr && name != nullptr && name[0] != L'\0' &&
            GetGeneratorEntitySystem()->FindManifestIndex(name) >= 0;
+}
+
+// The lowest artifact level a planet must be able to reach to hold the artifact, from its research
+// subject definition. A subject that is no artifact (-1) counts as level 0; a name without a
+// reference entity can be held by no planet.
+int GetArtifactMinimumPlanetLevel(const EntityDefName& artifact)
+{
+    const Entity* const pRef =
+        IsKnownItemDef(artifact.GetText()) ? GetGeneratorEntitySystem()->GetEntityRef(artifact) : nullptr;
+    const IResearchSubject* const pSubject = pRef != nullptr ? pRef->GetIResearchSubjectPtr() : nullptr;
+    if (pSubject == nullptr)
+    {
+        return INT_MAX;
+    }
+    const int minimum = pSubject->GetDefinition().minimumArtifactLevel;
+    return minimum > 0 ? minimum : 0;
 }
 
 bool IsColonizablePlanet(const Entity& planet)
@@ -391,8 +407,7 @@ void GalaxyGenerator::AddArtifact(const EntityDefName& defName, Entity& planet)
     {
         return;
     }
-    // Stands for the artifact's minimum planet level until research subjects read it.
-    const int minimum = ARTIFACT_MIN_PLANET_LEVEL;
+    const int minimum = GetArtifactMinimumPlanetLevel(defName);
     const int maximum = GetArtifactPathLastStage(planet);
     if (minimum > maximum)
     {
@@ -509,7 +524,7 @@ void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusD
         const int highestLevel = GetArtifactPathLastStage(planet);
         for (int a = 0; a < available.Size(); ++a)
         {
-            if (ARTIFACT_MIN_PLANET_LEVEL <= highestLevel)
+            if (GetArtifactMinimumPlanetLevel(available[a]) <= highestLevel)
             {
                 eligible.PushBack(a);
             }

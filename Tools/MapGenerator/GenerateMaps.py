@@ -98,7 +98,7 @@ def player(design, team=-1, race="", normal=True, raider=False, rebel=False, cre
         ("pictureGroup", picture_group), ("pictureIndex", 0)]
 
 
-def scenario_head(browse_name, description, game_types, browsable=True, home_levels=(1, 1, 1, 0, 0, 1)):
+def scenario_head(browse_name, description, game_types, browsable=True, home_levels=(1, 1, 1, 1, 0, 1)):
     entries = [("versionNumber", 3), ("isBrowsable", browsable), ("browsePictureName", ""),
                ("browseName", browse_name), ("browseDescription", description),
                ("isFirstCapitalShipIsFlagship", True), ("randomizeStartingPositions", True),
@@ -106,7 +106,8 @@ def scenario_head(browse_name, description, game_types, browsable=True, home_lev
     for level, path in zip(home_levels, UPGRADE_PATHS):
         entries.append(("normalStartHomePlanetUpgradeLevel:" + path, level))
     for path in UPGRADE_PATHS:
-        entries.append(("quickStartHomePlanetUpgradeLevel:" + path, 2 if path != "Home" else 0))
+        # Home has a single stage above 0: the one that makes the planet its player's home.
+        entries.append(("quickStartHomePlanetUpgradeLevel:" + path, 2 if path != "Home" else 1))
     entries += counted("recommendedGameTypeCount", "recommendedGameType", game_types)
     entries += [("metersPerGalaxyUnit", 1000.0), ("pixelsPerGalaxyUnit", 1.0)]
     return entries
