@@ -8,6 +8,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -338,11 +339,19 @@ Entity* GalaxyGenerator::AddPlanetModule(const EntityDefName& defName, Entity& p
     }
     else
     {
-        // The module's fixed placement picks the planet's resource slot here once definitions
-        // name it; until then the module is built at the planet.
-        const GalaxyPosition position =
-            planet.GetISpatialPtr() != nullptr ? planet.GetISpatialPtr()->GetSpatialPosition() : GalaxyPosition();
-        pModule = pIPlanet->modules.AddModule(position, nullptr, defName, true, true);
+        // A module without a place of its own stands on a resource asteroid: the planet's first free
+        // one of the resource it extracts (module definitions name no fixed slot); with none free,
+        // nothing is built.
+        const IPlanetModuleDefinition* const pDefinition = pIPlanet->modules.GetModuleDefinition(defName);
+        Entity* const pAsteroid =
+            pDefinition != nullptr && pDefinition->IsExtractor()
+                ? pIPlanet->GetPlanetResources().FindFreeAsteroid(pDefinition->resourceExtractionType)
+                : nullptr;
+        if (pAsteroid != nullptr && pAsteroid->GetISpatialPtr() != nullptr)
+        {
+            pModule = pIPlanet->modules.AddModule(pAsteroid->GetISpatialPtr()->GetSpatialPosition(), pAsteroid, defName,
+                                                  true, true);
+        }
     }
     if (pModule != nullptr)
     {
@@ -449,7 +458,13 @@ void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusD
     for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
     {
         const GalaxyGeneratorRecord::Body* const pBody = m_Record.Find((*it)->GetEntityID());
-        if (pBody != nullptr && IsColonizablePlanet(**it) && pBody->upgradeLevels[HOME_LEVEL_PATH] == 0)
+        // A planet that was a home only until another became its owner's home is a candidate again.
+        const IPlanet* const pIPlanet = (*it)->GetIPlanetPtr();
+        const PlanetUpgradePath* const pHomePath =
+            pIPlanet != nullptr ? pIPlanet->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::Home) : nullptr;
+        const int homeStage = pHomePath != nullptr ? pHomePath->GetCurrentStage()
+                                                   : (pBody != nullptr ? pBody->upgradeLevels[HOME_LEVEL_PATH] : 0);
+        if (pBody != nullptr && IsColonizablePlanet(**it) && homeStage == 0)
         {
             candidates.PushBack(*it);
         }

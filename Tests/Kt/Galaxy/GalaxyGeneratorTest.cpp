@@ -17,8 +17,10 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
@@ -351,6 +353,58 @@ TEST_F(GalaxyGeneratorTest, UnbuildableItemsAreReported)
     EXPECT_NE(texts[1].find(L"Unsupported EntityRef found for 'PlanetModule_Halden_GunPlatform'"), std::wstring::npos);
     EXPECT_NE(texts[2].find(L"Undefined entity type: NoSuchItem"), std::wstring::npos);
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 1);
+}
+
+// An extractor item stands on a free asteroid of the resource it extracts, one asteroid each; once
+// the planet has no free one left, the item builds nothing.
+TEST_F(GalaxyGeneratorTest, ExtractorItemsStandOnFreeAsteroidsOfTheirResource)
+{
+    GalaxyScenarioDef::SingleEntityTypeInfo* const pItem = m_Def.planetItemTypes.PushBackDefault();
+    pItem->designName = L"MetalExtractor";
+    pItem->entityDefName = L"PLANETMODULE_TECHORBITALMETALEXTRACTOR";
+    GalaxyScenario scenario(&m_Def);
+    scenario.randomizeStartingPositions = false;
+    GalaxyScenarioPlayer* const pPlayer = scenario.players.PushBackDefault();
+    pPlayer->nameInfo.designName = L"Only";
+    pPlayer->isNormalPlayer = true;
+    GalaxyScenarioStar* const pStar = scenario.stars.PushBackDefault();
+    pStar->type = L"Yellow";
+    GalaxyScenarioPlanet* const pPlanet = pStar->planets.PushBackDefault();
+    pPlanet->nameInfo.designName = L"P";
+    pPlanet->type = L"Terran";
+    pPlanet->pos = Point(1, 0);
+    pPlanet->owner = L"Only";
+    pPlanet->useDefaultTemplate = false;
+    GalaxyScenarioPlanetItemsGroup* const pGroup = pPlanet->planetItems.groups.PushBackDefault();
+    pGroup->condition.type = GalaxyScenarioSpawnConditionType::Always;
+    pGroup->owner = L"PlanetOwner";
+    for (int i = 0; i < 4; ++i)
+    {
+        pGroup->items.PushBack(L"MetalExtractor");
+    }
+
+    Generate(GalaxySetup(), MakePlayerSetup("H........."), 5, &scenario);
+    const Entity& planet = **m_Galaxy.GetEntityListOfType(EntityType::Planet).ConstBegin();
+    int metalAsteroids = 0;
+    const EntityList& asteroids = planet.GetIPlanetPtr()->GetPlanetResources().GetResourceAsteroids();
+    for (EntityList::ConstIterator it = asteroids.ConstBegin(); it != asteroids.ConstEnd(); ++it)
+    {
+        const IResourceAsteroid& asteroid = *(*it)->GetIResourceAsteroidPtr();
+        if (asteroid.GetDefinition().resource == ResourceType::Metal)
+        {
+            ++metalAsteroids;
+            ASSERT_NE(asteroid.GetExtractor(), nullptr);
+            EXPECT_EQ(asteroid.GetExtractor()->GetIPlanetModulePtr()->GetResourceAsteroid(), *it);
+        }
+    }
+    EXPECT_GT(metalAsteroids, 0);
+    EXPECT_LT(metalAsteroids, 4);
+    int extractors = 0;
+    for (int type = EntityType::PlanetModuleHangarDefense; type <= EntityType::PlanetModuleWeaponDefense; ++type)
+    {
+        extractors += m_Galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type)).Size();
+    }
+    EXPECT_EQ(extractors, metalAsteroids);
 }
 
 // Whatever the map and the draws, lanes join two different gravity wells (planets or stars) and
