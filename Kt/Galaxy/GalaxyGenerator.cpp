@@ -556,7 +556,8 @@ void GalaxyGenerator::NameComputerPlayers()
         {
             continue;
         }
-        const wchar_t* const name = g_StringSystem.GetString(names[order[i] % names.Size()].GetText());
+        // A string id is looked up; a mod's plain name is taken as it stands.
+        const wchar_t* const name = LocalizeGeneratorName(names[order[i] % names.Size()].GetText());
         pIPlayer->SetName(name);
         playerSystem.GetPlayerSetup().GetSlot(i).name.AssignTruncated(name);
     }

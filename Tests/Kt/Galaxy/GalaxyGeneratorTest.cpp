@@ -467,8 +467,8 @@ TEST_F(GalaxyGeneratorTest, LanesJoinWellsAndBonusesBelongToPlanetsOnEveryShippe
 }
 
 // A game starts the way a player expects on every shipped map, in a normal or a quick start: each
-// seat on a home planet of its own, fully settled for its upgrades; every star and planet named;
-// computer players named from their race's list, in the game and in the lobby's seats.
+// seat on a home planet of its own, fully settled for its upgrades; every star, planet and faction
+// named; computer players named from their race's list, in the game and in the lobby's seats.
 TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
 {
     for (const ShippedMap& map : GetShippedMaps())
@@ -503,6 +503,10 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
             EXPECT_TRUE(isFromList) << std::string(computer.GetName().begin(), computer.GetName().end());
             EXPECT_EQ(computer.GetName(), m_Galaxy.GetPlayerSystem().GetPlayerSetupSlot(1).name.GetText());
             EXPECT_EQ(PlayerAt(0).GetName(), L"Seat0");
+            for (int p = PlayerSystem::NORMAL_PLAYER_COUNT; p < m_Galaxy.GetPlayerSystem().GetPlayerCount(); ++p)
+            {
+                EXPECT_FALSE(PlayerAt(p).GetName().empty()) << "faction " << p;
+            }
 
             for (const EntityType::Enum type : {EntityType::Star, EntityType::Planet})
             {
