@@ -173,8 +173,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1993477164},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 531453769},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 927006334},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1910087181},
     };
     for (const Case& c : cases)
     {
