@@ -359,8 +359,9 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        // The player's research, economy, entity lists and AI are set up here (the entity lists and
-        // the AI draw from the stream).
+        // The player's economy, its entity lists (two draws: its capital ship and star base name
+        // indices) and its AI (draws) are set up here; its alliances and research were set up with
+        // the list of all players.
         if (player.IsNormalPlayer())
         {
             player.SetPlayerAIControlled(playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI);
