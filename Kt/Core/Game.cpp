@@ -32,8 +32,12 @@
 #include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
@@ -946,6 +950,20 @@ void Game::LogGeneratedGalaxy(int randomSeed) const
         galaxy.GetEntityListOfType(EntityType::CapitalShip).Size(),
         galaxy.GetEntityListOfType(EntityType::Frigate).Size(),
         galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), galaxy.GetNextEntityID(), galaxy.GetCheckSum(true));
+    for (int p = 0; p < playerSystem.GetPlayerCount(); ++p)
+    {
+        const Entity* const pPlayer = playerSystem.GetAnyPlayer(p);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        if (pIPlayer == nullptr || (pIPlayer->IsNormalPlayer() && !playerSystem.IsNormalPlayerSlotInUse(p)))
+        {
+            continue;
+        }
+        const Entity* const pHome = pIPlayer->GetHomePlanet();
+        const IName* const pHomeName = pHome != nullptr ? pHome->GetINamePtr() : nullptr;
+        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p, pIPlayer->GetName().c_str(),
+            pPlayer->GetEntityDef()->GetName().GetText(), pIPlayer->GetOwnedPlanets().Size(),
+            pHomeName != nullptr ? pHomeName->GetName() : L"");
+    }
 }
 
 void Game::AutoStartGame()

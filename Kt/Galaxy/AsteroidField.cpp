@@ -170,6 +170,10 @@ void AsteroidField::Create(const AsteroidDef& def, const wchar_t* templateName, 
         Report::ErrorBox(L"Asteroid Template not found: %s\n", templateName);
         return;
     }
+    // The pool's size is each player's own setting, so it must not change what is drawn: an
+    // instance the pool has no room for is drawn all the same and dropped. Only the field's own
+    // cap, which the data decides, ends the draws.
+    int drawnCount = 0;
     for (const AsteroidTemplateCluster* pCluster = pTemplate->clusters.ConstBegin();
          pCluster != pTemplate->clusters.ConstEnd(); ++pCluster)
     {
@@ -187,11 +191,13 @@ void AsteroidField::Create(const AsteroidDef& def, const wchar_t* templateName, 
         const float maxAngle = pCluster->maxAngle * MathConst::Pi() / 180.0f;
         for (int i = 0; i < pCluster->asteroidCount; ++i)
         {
-            if (m_Instances.Size() >= MAX_INSTANCES || !pool.Take())
+            if (drawnCount >= MAX_INSTANCES)
             {
                 continue;
             }
-            AsteroidInstance& instance = *m_Instances.PushBackDefault();
+            ++drawnCount;
+            AsteroidInstance dropped;
+            AsteroidInstance& instance = pool.Take() ? *m_Instances.PushBackDefault() : dropped;
             const float distance = DrawBetween(stream, minDistance, maxDistance);
             const float angle = DrawBetween(stream, minAngle, maxAngle);
             const float height = DrawBetween(stream, -maxHeight, maxHeight);

@@ -96,9 +96,10 @@ public:
     static constexpr int MAX_INSTANCES = 500;
 
     // Gives the old instances back to the pool, then lays the template's clusters out around a
-    // planet of the radius and move-area radius. Each placed instance draws eight numbers, nine
-    // with a mesh; an instance the field or the pool has no room for draws nothing. An empty
-    // template name makes no field; an unknown template or mesh group is reported.
+    // planet of the radius and move-area radius. Each instance draws eight numbers, nine with a
+    // mesh, up to the field's 500; one the pool has no room for is drawn all the same and dropped,
+    // so that every machine draws alike whatever its pool. An empty template name makes no field;
+    // an unknown template or mesh group is reported.
     void Create(const AsteroidDef& def, const wchar_t* templateName, float planetRadius, float moveAreaRadius,
                 RandomStream& stream, SceneryPool& pool);
     void Release(SceneryPool& pool);

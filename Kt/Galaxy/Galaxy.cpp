@@ -34,6 +34,7 @@
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace Yarv
@@ -324,6 +325,32 @@ void Galaxy::StartNewGame()
         generator.Generate(*m_pGalaxySetup);
     }
     // The pip cloud container system creates its containers here.
+}
+
+void Galaxy::ComputeCenterAndSpatialRadius()
+{
+    const EntityList& stars = GetStars();
+    if (stars.Size() == 0)
+    {
+        m_SpatialRadius = 0.0f;
+        return;
+    }
+    const GalaxyPosition reference = (*stars.ConstBegin())->GetISpatialPtr()->GetSpatialPosition();
+    Vector3 sum(0.0f, 0.0f, 0.0f);
+    for (EntityList::ConstIterator it = stars.ConstBegin(); it != stars.ConstEnd(); ++it)
+    {
+        sum += GalaxyPosition::DifferenceBySector(reference, (*it)->GetISpatialPtr()->GetSpatialPosition());
+    }
+    const float count = static_cast<float>(stars.Size());
+    m_Center = reference + Vector3(sum.x / count, sum.y / count, sum.z / count);
+    m_SpatialRadius = -std::numeric_limits<float>::max();
+    for (EntityList::ConstIterator it = stars.ConstBegin(); it != stars.ConstEnd(); ++it)
+    {
+        const ISpatial& star = *(*it)->GetISpatialPtr();
+        const float reach = GalaxyPosition::DifferenceBySector(m_Center, star.GetSpatialPosition()).GetLength() +
+                            star.GetSpatialRadius();
+        m_SpatialRadius = reach > m_SpatialRadius ? reach : m_SpatialRadius;
+    }
 }
 
 void Galaxy::ShutDown(bool keepStats)

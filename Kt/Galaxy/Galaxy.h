@@ -71,6 +71,12 @@ public:
     const EntityList& GetEntityListOfType(EntityType::Enum entityType) const;
     const EntityList& GetStars() const { return GetEntityListOfType(EntityType::Star); }
 
+    // The mean of the stars' positions and how far from it the farthest star reaches, for the
+    // camera; the generator sets them once the stars stand where they stay.
+    void ComputeCenterAndSpatialRadius();
+    const GalaxyPosition& GetCenter() const { return m_Center; }
+    float GetSpatialRadius() const { return m_SpatialRadius; }
+
     void FlushCreatedEntities();
     void FlushReleasedEntities();
     void ReleaseAllEntitiesOfType(EntityType::Enum entityType);

@@ -10,6 +10,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -98,17 +99,25 @@ struct GalaxyGenerator::NamePools
     int32_t starCount = 0;
     int32_t planetCount = 0;
 
+    // Names the body through its name part. A map's own names are outside input: they are cut to
+    // what a name holds rather than reported.
     static void Next(const GalaxyScenarioNameInfo& info, const NameSystem::NameStringIndices& pool, int32_t& counter,
-                     FixedString<64>& name)
+                     Entity& body)
     {
+        const wchar_t* text = nullptr;
         if (info.inGameName.IsEmpty() && pool.Size() > 0)
         {
-            const wchar_t* const text = g_StringSystem.GetStringByIndex(pool[counter % pool.Size()]);
-            name.AssignTruncated(text != nullptr ? text : L"");
+            text = g_StringSystem.GetStringByIndex(pool[counter % pool.Size()]);
             ++counter;
-            return;
         }
-        name.AssignTruncated(LocalizeGeneratorName(info.inGameName.GetText()));
+        else
+        {
+            text = LocalizeGeneratorName(info.inGameName.GetText());
+        }
+        if (IName* const pName = body.GetINamePtr())
+        {
+            pName->SetName(IName::CopyOutsideName(text, IName::DEFAULT_MAX_NAME_LENGTH).GetText());
+        }
     }
 };
 
@@ -213,8 +222,9 @@ void GalaxyGenerator::Run(const GalaxySetup& galaxySetup)
     ScatterHeights();
     AddBonusesAndArtifacts(m_pScenario->planetArtifactDensity, m_pScenario->planetBonusDensity);
     ResetRenderBases();
-    // The galaxy computes its centre and spatial radius here, and the AI update system's staggered
-    // updater over all players rebuilds its fast and slow lists.
+    m_Galaxy.ComputeCenterAndSpatialRadius();
+    // The AI update system's staggered updater over all players rebuilds its fast and slow lists
+    // here.
     m_Galaxy.FlushCreatedEntities();
     m_Galaxy.FlushReleasedEntities();
 
@@ -349,8 +359,9 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        // The player's research, economy, entity lists and AI are set up here (the entity lists and
-        // the AI draw from the stream).
+        // The player's economy, its entity lists (two draws: its capital ship and star base name
+        // indices) and its AI (draws) are set up here; its alliances and research were set up with
+        // the list of all players.
         if (player.IsNormalPlayer())
         {
             player.SetPlayerAIControlled(playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI);
@@ -532,9 +543,25 @@ void GalaxyGenerator::NameComputerPlayers()
         }
         remaining = shorter;
     }
-    // A computer player takes the name at order[i] of its race's list of computer player names
-    // here, once the race definition reads that list.
-    static_cast<void>(order);
+    PlayerSystem& playerSystem = m_Galaxy.GetPlayerSystem();
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        Entity* const pPlayer = playerSystem.GetNormalPlayer(i);
+        IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        if (pIPlayer == nullptr || !pIPlayer->IsPlayerAIControlled())
+        {
+            continue;
+        }
+        const DynamicVector<PlayerAINameData::Name, 1>& names = pIPlayer->GetDef().aiNameData.names;
+        if (names.Size() == 0)
+        {
+            continue;
+        }
+        // A string id is looked up; a mod's plain name is taken as it stands.
+        const wchar_t* const name = LocalizeGeneratorName(names[order[i] % names.Size()].GetText());
+        pIPlayer->SetName(name);
+        playerSystem.GetPlayerSetup().GetSlot(i).name.AssignTruncated(name);
+    }
 }
 
 // Stars, planets and lanes -------------------------------------------------------------------------
@@ -561,7 +588,7 @@ void GalaxyGenerator::CreateStars(const GalaxySetup& galaxySetup)
             continue;
         }
         MoveEntityTree(*pStar, m_pScenario->GridToGalaxyPosition(pScenarioStar->pos));
-        NamePools::Next(pScenarioStar->nameInfo, names.starNames, names.starCount, m_Record.Add(*pStar).name);
+        NamePools::Next(pScenarioStar->nameInfo, names.starNames, names.starCount, *pStar);
 
         EntityVector planets;
         CreateStarPlanets(galaxySetup, *pScenarioStar, *pStar, names, planets);
@@ -641,7 +668,7 @@ void GalaxyGenerator::CreateStarPlanets(const GalaxySetup&, const GalaxyScenario
         }
         MoveEntityTree(*pPlanet, m_pScenario->GridToGalaxyPosition(pScenarioPlanet->pos));
         GalaxyGeneratorRecord::Body& body = m_Record.Add(*pPlanet);
-        NamePools::Next(pScenarioPlanet->nameInfo, names.planetNames, names.planetCount, body.name);
+        NamePools::Next(pScenarioPlanet->nameInfo, names.planetNames, names.planetCount, *pPlanet);
         body.scenarioDesignName = pScenarioPlanet->nameInfo.designName;
 
         const int ownerIndex = ResolveOwnerIndex(*pPlanet, pScenarioPlanet->owner.GetText());
@@ -678,7 +705,13 @@ void GalaxyGenerator::CreateStarPlanets(const GalaxySetup&, const GalaxyScenario
                 {
                     AddUpgradeLevels(*pPlanet, path, homeLevels[path]);
                 }
-                // The planet's population rises to its maximum for these upgrades here.
+                // A home world starts fully settled: its population is the most its upgrades allow.
+                if (IPlanet* const pIPlanet = pPlanet->GetIPlanetPtr())
+                {
+                    float population[4] = {};
+                    pIPlanet->GetPlanetUpgrade().GetPopulationValues(population);
+                    pIPlanet->GetPlanetResources().SetPopulation(population[1]);
+                }
             }
         }
         planets.PushBack(pPlanet);
@@ -1052,11 +1085,9 @@ void GalaxyGenerator::AddUpgradeLevels(Entity& planet, int path, int levels)
         level = level + levels > UPGRADE_PATH_LAST_STAGE ? UPGRADE_PATH_LAST_STAGE : level + levels;
         return;
     }
-    // One stage at a time, never past the path's last stage.
-    for (int i = 0; i < levels && pPath->GetCurrentStage() < pPath->GetMaxLevel(); ++i)
-    {
-        pPath->SetCurrentStageDirectly(pPath->GetCurrentStage() + 1);
-    }
+    // One stage at a time, never past the path's last stage; each stage reached counts for the
+    // owner as if built, so a Home stage makes the planet its owner's home.
+    pPath->AdvanceStages(levels);
     level = pPath->GetCurrentStage();
 }
 

@@ -8,7 +8,9 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
@@ -16,6 +18,7 @@
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <climits>
 #include <cwchar>
 
 namespace Yarv
@@ -28,8 +31,6 @@ constexpr int HOME_LEVEL_PATH = 3;
 constexpr float SPACE_PONY_CHANCE = 0.004f;
 // A planet without upgrade paths holds artifacts up to this level.
 constexpr int ARTIFACT_PATH_LAST_STAGE = 4;
-// Stands for an artifact's minimum planet level until research subjects read it.
-constexpr int ARTIFACT_MIN_PLANET_LEVEL = 0;
 
 const GalaxyScenarioPlanetItemsTemplate*
 FindPlanetItemsTemplate(const DynamicVector<GalaxyScenarioPlanetItemsTemplate, 1>& list, const wchar_t* name)
@@ -54,6 +55,22 @@ bool IsKnownItemDef(const wchar_t* name)
 {
     return GetGeneratorEntitySystem() != nullptr && name != nullptr && name[0] != L'\0' &&
            GetGeneratorEntitySystem()->FindManifestIndex(name) >= 0;
+}
+
+// The lowest artifact level a planet must be able to reach to hold the artifact, from its research
+// subject definition. A subject that is no artifact (-1) counts as level 0; a name without a
+// reference entity can be held by no planet.
+int GetArtifactMinimumPlanetLevel(const EntityDefName& artifact)
+{
+    const Entity* const pRef =
+        IsKnownItemDef(artifact.GetText()) ? GetGeneratorEntitySystem()->GetEntityRef(artifact) : nullptr;
+    const IResearchSubject* const pSubject = pRef != nullptr ? pRef->GetIResearchSubjectPtr() : nullptr;
+    if (pSubject == nullptr)
+    {
+        return INT_MAX;
+    }
+    const int minimum = pSubject->GetDefinition().minimumArtifactLevel;
+    return minimum > 0 ? minimum : 0;
 }
 
 bool IsColonizablePlanet(const Entity& planet)
@@ -322,11 +339,19 @@ Entity* GalaxyGenerator::AddPlanetModule(const EntityDefName& defName, Entity& p
     }
     else
     {
-        // The module's fixed placement picks the planet's resource slot here once definitions
-        // name it; until then the module is built at the planet.
-        const GalaxyPosition position =
-            planet.GetISpatialPtr() != nullptr ? planet.GetISpatialPtr()->GetSpatialPosition() : GalaxyPosition();
-        pModule = pIPlanet->modules.AddModule(position, nullptr, defName, true, true);
+        // A module without a place of its own stands on a resource asteroid: the planet's first free
+        // one of the resource it extracts (module definitions name no fixed slot); with none free,
+        // nothing is built.
+        const IPlanetModuleDefinition* const pDefinition = pIPlanet->modules.GetModuleDefinition(defName);
+        Entity* const pAsteroid =
+            pDefinition != nullptr && pDefinition->IsExtractor()
+                ? pIPlanet->GetPlanetResources().FindFreeAsteroid(pDefinition->resourceExtractionType)
+                : nullptr;
+        if (pAsteroid != nullptr && pAsteroid->GetISpatialPtr() != nullptr)
+        {
+            pModule = pIPlanet->modules.AddModule(pAsteroid->GetISpatialPtr()->GetSpatialPosition(), pAsteroid, defName,
+                                                  true, true);
+        }
     }
     if (pModule != nullptr)
     {
@@ -391,8 +416,7 @@ void GalaxyGenerator::AddArtifact(const EntityDefName& defName, Entity& planet)
     {
         return;
     }
-    // Stands for the artifact's minimum planet level until research subjects read it.
-    const int minimum = ARTIFACT_MIN_PLANET_LEVEL;
+    const int minimum = GetArtifactMinimumPlanetLevel(defName);
     const int maximum = GetArtifactPathLastStage(planet);
     if (minimum > maximum)
     {
@@ -434,7 +458,13 @@ void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusD
     for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
     {
         const GalaxyGeneratorRecord::Body* const pBody = m_Record.Find((*it)->GetEntityID());
-        if (pBody != nullptr && IsColonizablePlanet(**it) && pBody->upgradeLevels[HOME_LEVEL_PATH] == 0)
+        // A planet that was a home only until another became its owner's home is a candidate again.
+        const IPlanet* const pIPlanet = (*it)->GetIPlanetPtr();
+        const PlanetUpgradePath* const pHomePath =
+            pIPlanet != nullptr ? pIPlanet->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::Home) : nullptr;
+        const int homeStage = pHomePath != nullptr ? pHomePath->GetCurrentStage()
+                                                   : (pBody != nullptr ? pBody->upgradeLevels[HOME_LEVEL_PATH] : 0);
+        if (pBody != nullptr && IsColonizablePlanet(**it) && homeStage == 0)
         {
             candidates.PushBack(*it);
         }
@@ -509,7 +539,7 @@ void GalaxyGenerator::AddBonusesAndArtifacts(float artifactDensity, float bonusD
         const int highestLevel = GetArtifactPathLastStage(planet);
         for (int a = 0; a < available.Size(); ++a)
         {
-            if (ARTIFACT_MIN_PLANET_LEVEL <= highestLevel)
+            if (GetArtifactMinimumPlanetLevel(available[a]) <= highestLevel)
             {
                 eligible.PushBack(a);
             }

@@ -4,6 +4,8 @@
 #include "Engine/String/String.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -85,6 +87,11 @@ std::wstring GalaxyGeneratorRecord::DumpGalaxy(const Galaxy& galaxy)
             text += L" spatial";
             AppendPosition(text, pSpatial->GetSpatialPosition());
         }
+        if (const IPlanet* const pPlanet = pEntity->GetIPlanetPtr())
+        {
+            text += L" population";
+            AppendFloat(text, pPlanet->GetPlanetResources().GetPopulation());
+        }
         if (const IStar* const pStar = pEntity->GetIStarPtr())
         {
             text += L" sky '";
@@ -100,7 +107,7 @@ std::wstring GalaxyGeneratorRecord::DumpGalaxy(const Galaxy& galaxy)
             text += L" at";
             AppendPosition(text, pBody->position);
             text += L" '";
-            text += pBody->name.GetText();
+            text += pEntity->GetINamePtr() != nullptr ? pEntity->GetINamePtr()->GetName() : L"";
             text += L"' '";
             text += pBody->scenarioDesignName.GetText();
             text += L"' radius";

@@ -18,10 +18,10 @@ class Entity;
 class Galaxy;
 
 // What the galaxy generator decided for each entity it built, kept by the galaxy for the whole
-// game: the scenery of the planets (asteroids, dust) that the renderer draws, and the placement,
-// names and levels that the bodies' own interfaces take over as they gain them (position, name,
-// parent, upgrade levels, bonus and artifact levels). Nothing here is saved: a loaded game reads
-// its bodies from the save and lays its scenery out again.
+// game: the scenery of the planets (asteroids, dust) that the renderer draws, and the placement
+// and levels that the bodies' own interfaces take over as they gain them (position, parent,
+// upgrade levels, bonus and artifact levels); names live in the bodies' own name parts. Nothing here is saved: a loaded
+// game reads its bodies from the save and lays its scenery out again.
 class GalaxyGeneratorRecord
 {
 public:
@@ -39,7 +39,6 @@ public:
         DynamicVector<int32_t, 1> childIDs;
         GalaxyPosition position;
         Matrix33 rotation;
-        FixedString<64> name;
         // Planets: the scenario planet the body was made from.
         FixedString<64> scenarioDesignName;
         // Stars: how far their planets reach.

@@ -8,6 +8,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -75,8 +76,9 @@ float SpawnShips::GetFleetPoints(const EntityDefName& type)
         ASSERT(false);
         return 1.0f;
     }
-    // Stands for the frigate definition's "slotCount" until the frigate part reads it.
-    return 1.0f;
+    const float fleetPointsUsed = pRef->GetIFrigatePtr()->GetDefinition().slotCount;
+    ASSERT_TEXT(fleetPointsUsed > 0.f, L"fleetPointsUsed > 0.f");
+    return fleetPointsUsed;
 }
 
 float SpawnShips::ChooseShips(RandomStream& stream, float minFleetPoints, float maxFleetPoints, float scale,

@@ -43,6 +43,10 @@ headless=$(checksum_of "$work/headless.out")
 [ -n "$headless" ] || fail "headless: no galaxy was generated"
 grep -q "Game: generated 'Random-Small' with seed [0-9-]*: 12 players (2 seated), [1-9][0-9]* stars" \
     "$work/headless.out" || fail "headless: the log does not say what was generated"
+for seat in 0 1; do
+    grep -q "Game: player $seat '[^']\+' (.*), [1-9][0-9]* planets, home planet '[^']\+'" "$work/headless.out" ||
+        fail "headless: seat $seat has no name or no named home planet"
+done
 grep -q "Game: StopSimulation" "$work/headless.out" || fail "headless: the game did not stop cleanly"
 steps=$(sed -n 's/.*Core shut down after \([0-9]*\) update steps.*/\1/p' "$work/headless.out")
 [ -n "$steps" ] && [ "$steps" -ge 20 ] || fail "headless: expected simulation steps, saw '$steps'"

@@ -1,7 +1,9 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -29,6 +31,9 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
     DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
     dataFileSystem.Clear();
     dataFileSystem.Setup();
+    g_StringSystem.Setup();
+    NameSystem nameSystem;
+    nameSystem.SetUp(g_StringSystem);
     g_GameplayConstantsSystem.StartUp();
     EntitySystem entitySystem;
     entitySystem.Load();
@@ -58,7 +63,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
             galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
             galaxy.StartUp();
             stream.Seed(seed++);
-            GalaxyGenerator generator(galaxy, def, nullptr, stream);
+            GalaxyGenerator generator(galaxy, def, &nameSystem, stream);
             generator.Generate(galaxySetup);
             entities = galaxy.GetNextEntityID();
             state.PauseTiming();
@@ -70,6 +75,7 @@ void GenerateShippedMap(benchmark::State& state, const wchar_t* name, int locati
     pool.ShutDown();
     entitySystem.Unload();
     g_GameplayConstantsSystem.ShutDown();
+    g_StringSystem.ShutDown();
     dataFileSystem.Clear();
 }
 

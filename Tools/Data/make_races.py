@@ -17,7 +17,7 @@ def group(label, names, depth):
 
 
 def race(file_name, race_id, selectable, priority, can_colonize, psi, prefix, modules, capital_ships, frigates,
-         not_on_page, research, star_bases, relations, theme_group, picture_group):
+         not_on_page, research, star_bases, relations, theme_group, picture_group, ai_name_count=0):
     lines = ["\ufeffTXT", 'entityType "Player"']
     lines.append(f'raceNameStringID "{race_id}"')
     lines.append(f"canColonize {'TRUE' if can_colonize else 'FALSE'}")
@@ -35,6 +35,9 @@ def race(file_name, race_id, selectable, priority, can_colonize, psi, prefix, mo
     lines += group("Page:0", frigates[0], 2) + group("Page:1", frigates[1], 2) + group("NotOnPage", not_on_page, 2)
     lines += group("researchInfo", research, 1)
     lines += group("starBaseInfo", star_bases, 1)
+    # The names of the race's computer players: string ids IDS_AINAME_<RACE>_<n> of the string table.
+    lines += ["aiNameData", f"\tnameCount {ai_name_count}"]
+    lines += [f'\tname "IDS_AINAME_{race_id[len("IDS_RACE_"):]}_{i}"' for i in range(ai_name_count)]
     lines.append(f"numResearchFields {len(FIELDS)}")
     lines += [f'field "IDS_RESEARCHFIELD_{field.upper()}"' for field in FIELDS]
     lines.append(f'playerThemeGroupName "{theme_group}"')
@@ -57,7 +60,7 @@ def playable(name, priority, psi, relations):
           [frigate(kind) for kind in ["Scout", "Constructor", "Colony"]]],
          [frigate("Cargo")],
          [f"Research_{name}_HullPlating", f"Research_{name}_Logistics"],
-         [f"StarBase_{name}"], relations, f"{name}Themes", f"{name}Pictures")
+         [f"StarBase_{name}"], relations, f"{name}Themes", f"{name}Pictures", ai_name_count=6)
 
 
 # The Halden distrust the Sorr's psionics more than the Sorr resent the Halden.

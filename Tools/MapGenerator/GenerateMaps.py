@@ -90,15 +90,15 @@ def star(design, star_type, pos, radius, planets, connections):
 
 
 def player(design, team=-1, race="", normal=True, raider=False, rebel=False, credits=3000, metal=400, crystal=200,
-           theme_group="", picture_group=""):
-    return name_info(design) + [
+           theme_group="", picture_group="", in_game=""):
+    return name_info(design, in_game) + [
         ("overrideRaceName", race), ("teamIndex", team), ("startingCredits", credits), ("startingMetal", metal),
         ("startingCrystal", crystal), ("isNormalPlayer", normal), ("isRaidingPlayer", raider),
         ("isInsurgentPlayer", rebel), ("themeGroup", theme_group), ("themeIndex", 0),
         ("pictureGroup", picture_group), ("pictureIndex", 0)]
 
 
-def scenario_head(browse_name, description, game_types, browsable=True, home_levels=(1, 1, 1, 0, 0, 1)):
+def scenario_head(browse_name, description, game_types, browsable=True, home_levels=(1, 1, 1, 1, 0, 1)):
     entries = [("versionNumber", 3), ("isBrowsable", browsable), ("browsePictureName", ""),
                ("browseName", browse_name), ("browseDescription", description),
                ("isFirstCapitalShipIsFlagship", True), ("randomizeStartingPositions", True),
@@ -106,7 +106,8 @@ def scenario_head(browse_name, description, game_types, browsable=True, home_lev
     for level, path in zip(home_levels, UPGRADE_PATHS):
         entries.append(("normalStartHomePlanetUpgradeLevel:" + path, level))
     for path in UPGRADE_PATHS:
-        entries.append(("quickStartHomePlanetUpgradeLevel:" + path, 2 if path != "Home" else 0))
+        # Home has a single stage above 0: the one that makes the planet its player's home.
+        entries.append(("quickStartHomePlanetUpgradeLevel:" + path, 2 if path != "Home" else 1))
     entries += counted("recommendedGameTypeCount", "recommendedGameType", game_types)
     entries += [("metersPerGalaxyUnit", 1000.0), ("pixelsPerGalaxyUnit", 1.0)]
     return entries
@@ -268,9 +269,10 @@ def scenario_def():
                                 [items_group("NoPlanetOwnerWithChance", "0.25", "RandomMilitia", 1.0,
                                              ["SorrLightFrigate"])])]
     auto_players = [player("Raiders", race="Marauder", normal=False, raider=True, credits=0, metal=0, crystal=0,
-                           theme_group="Raiders", picture_group="Raiders")]
+                           theme_group="Raiders", picture_group="Raiders", in_game="IDS_NPCNAME_RAIDERS")]
     militia = [player("Militia-%s" % race, race=race, normal=False, credits=0, metal=0, crystal=0,
-                      theme_group="Militia", picture_group="Militia") for race in ["Halden", "Sorr"]]
+                      theme_group="Militia", picture_group="Militia", in_game="IDS_NPCNAME_MILITIA_" + race.upper())
+               for race in ["Halden", "Sorr"]]
     return (counted("starTypeCount", "starType", star_designs) +
             counted("planetTypeCount", "planetType", planet_designs) +
             counted("orbitBodyTypeCount", "orbitBodyType", bodies) +

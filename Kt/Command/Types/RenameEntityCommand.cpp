@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
 
@@ -38,8 +39,15 @@ void RenameEntityCommand::Execute(Galaxy* galaxy)
             GetSenderPlayerIndex(), entityID);
         return;
     }
-    ASSERT_TEXT(entity->GetINamePtr() != nullptr, L"pEntity->GetINamePtr() != 0");
-    // Placeholder: the entity's IName takes newName here once it holds a name.
+    IName* const name = entity->GetINamePtr();
+    if (name == nullptr)
+    {
+        LOG(L"RenameEntityCommand: entity %d has no name to change: ignored.\n", entityID);
+        return;
+    }
+    // The text comes from a peer: it gets no more characters than the rename window allows and no
+    // control characters.
+    name->SetName(IName::CopyOutsideName(newName.GetText(), name->GetMaxNameLength()).GetText());
 }
 
 } // namespace Yarv

@@ -1,16 +1,71 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
 {
 
-// The frigate part of an entity. For now it knows only its owner; its state and operations come
-// with the frigate behaviour.
+// What a frigate type is: its roles, how it is shown, what it costs in credits, supply and time,
+// its hull and shields per frigate level, and the research it needs.
+class IFrigateDefinition : public Archivable
+{
+public:
+    static constexpr int TEXT_SIZE = 256;
+    static constexpr int LEVEL_COUNT = 3;
+    static constexpr int MAX_ROLE_TYPES = FrigateRoleType::Count;
+
+    // A value per frigate level. In a file it is a "Level:%d" table when the definition has levels,
+    // else one number for all three.
+    struct LevelValue
+    {
+        float values[LEVEL_COUNT] = {};
+    };
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    FixedVector<FrigateRoleType::Enum, MAX_ROLE_TYPES> roleTypes;
+    PlayerEntityCountType::Enum statCountType = PlayerEntityCountType::Invalid;
+    FixedString<TEXT_SIZE> mainViewIcon;
+    FixedString<TEXT_SIZE> picture;
+    FixedString<TEXT_SIZE> nameStringID;
+    FixedString<TEXT_SIZE> descriptionStringID;
+    FixedString<TEXT_SIZE> counterDescriptionStringID;
+    Price basePrice;
+    // The fleet supply the frigate takes.
+    float slotCount = 0.0f;
+    float buildTime = -1.0f;
+    bool hasLevels = false;
+    LevelValue experiencePointsForDestroying;
+    LevelValue maxHullPoints;
+    LevelValue maxShieldPoints;
+    LevelValue hullPointRestoreRate;
+    LevelValue shieldPointRestoreRate;
+    LevelValue baseArmorPoints;
+    LevelValue maxMitigation;
+    ResearchPrerequisites prerequisites;
+};
+
+// The frigate part of an entity: for now its definition; its state and operations come with the
+// frigate behaviour.
 class IFrigate : public EntityInterface
 {
 public:
-    explicit IFrigate(Entity* pOwner) : EntityInterface(pOwner) {}
+    IFrigate(Entity* pOwner, const IFrigateDefinition& definition) : EntityInterface(pOwner), m_Definition(definition)
+    {
+    }
+
+    const IFrigateDefinition& GetDefinition() const { return m_Definition; }
+
+private:
+    const IFrigateDefinition& m_Definition;
 };
 
 } // namespace Yarv

@@ -70,8 +70,10 @@ void IPlayerDef::Load(Archive& archive)
     ReadText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
     ReadText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
     archive.ReadBlock(L"entities", entities);
-    // Placeholder: the race's look, sound and hyperspace data blocks and its diplomacy phrases
-    // are read here once their records exist.
+    // Placeholder: the race's debris, hyperspace, shield, game event, elevator, music, HUD skin,
+    // research screen and game-over blocks come here, before its computer player names, once their
+    // records exist; its diplomacy phrases follow the names.
+    archive.ReadBlock(L"aiNameData", aiNameData);
     researchFields.Clear();
     const int fieldCount = ArchiveArray::ReadCount(archive, L"numResearchFields");
     if (fieldCount > RESEARCH_FIELD_STRING_COUNT)
@@ -103,6 +105,7 @@ void IPlayerDef::Save(Archive& archive) const
     WriteText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
     WriteText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
     archive.WriteBlock(L"entities", entities);
+    archive.WriteBlock(L"aiNameData", aiNameData);
     archive.WriteInt(L"numResearchFields", researchFields.Size());
     for (int i = 0; i < researchFields.Size(); ++i)
     {

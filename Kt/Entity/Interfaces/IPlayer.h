@@ -3,6 +3,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Player/PlayerAINameData.h"
 #include "Kt/Player/PlayerAlliance.h"
 #include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerEconomy.h"
@@ -54,6 +55,7 @@ public:
     std::wstring randomCapitalShipNamePrefix;
     std::wstring randomStarBaseNamePrefix;
     PlayerDefEntities entities;
+    PlayerAINameData aiNameData;
     FixedVector<std::wstring, RESEARCH_FIELD_STRING_COUNT> researchFields;
     std::wstring playerThemeGroupName;
     std::wstring playerPictureGroupName;

@@ -29,6 +29,7 @@ CapitalShip::~CapitalShip() = default;
 void CapitalShip::Load(Archive& archive)
 {
     IChild::Load(archive);
+    IName::Read(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
@@ -36,13 +37,16 @@ void CapitalShip::Load(Archive& archive)
 void CapitalShip::Save(Archive& archive) const
 {
     IChild::Save(archive);
+    IName::Write(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IChild::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()))
+        .GetBits();
 }
 
 void CapitalShip::PrintCheckSum(File& file) const
@@ -51,9 +55,10 @@ void CapitalShip::PrintCheckSum(File& file) const
     // own detail lines after this one once they keep state.
     const int none = 0;
     const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
+    const int name = IName::GetCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                none, none, none, none, none, none, none, none, none, none, none, none, none, none, none, none, owner,
+                none, none, none, none, none, none, none, none, none, none, none, none, none, name, none, none, owner,
                 none, none, none, none, none, none);
 }
 

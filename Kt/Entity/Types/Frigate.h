@@ -55,6 +55,8 @@ class FrigateDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IFrigateDefinition frigateDef;
 };
 
 // The frigate entity, in its frame only so far: its parts answer their accessors, and it saves

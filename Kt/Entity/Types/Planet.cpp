@@ -53,9 +53,10 @@ void Planet::Load(Archive& archive)
     {
         m_MeshNameIndex = 0;
     }
-    // Placeholder: the ability container, buff container, empire window, game event and name parts
-    // read their blocks here, with their interfaces.
+    // Placeholder: the ability container, buff container, empire window and game event parts read
+    // their blocks here, with their interfaces.
     IChild::Load(archive);
+    IName::Read(archive);
     IOrbitBody::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
@@ -70,6 +71,7 @@ void Planet::Save(Archive& archive) const
     // The star, the wells' links and the children: without them a loaded planet forgets its
     // asteroids and modules.
     IChild::Save(archive);
+    IName::Write(archive);
     IOrbitBody::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
@@ -78,10 +80,10 @@ void Planet::Save(Archive& archive) const
 
 uint32_t Planet::GetCheckSum() const
 {
-    // Placeholder: the ability container, buff container, name, spatial and ship builder parts add
-    // their sums, with their interfaces.
-    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IOrbitBody::GetCheckSum() +
-                         IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
+    // Placeholder: the ability container, buff container, spatial and ship builder parts add their
+    // sums, with their interfaces.
+    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IName::GetCheckSum() +
+                         IOrbitBody::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
                          CheckSum(IPlayerOwned::GetCheckSum());
     return sum.GetBits();
 }
@@ -91,8 +93,9 @@ std::wstring Planet::FormatCheckSumLine() const
     return String::FormatStatic(
         L"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
         GetEntityID(), CheckSum(GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), 0, 0,
-        IChild::GetCheckSum().GetValue(), 0, IOrbitBody::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
-        CheckSum(IPlanet::GetCheckSum()).GetValue(), CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);
+        IChild::GetCheckSum().GetValue(), IName::GetCheckSum().GetValue(), IOrbitBody::GetCheckSum().GetValue(),
+        IParent::GetCheckSum().GetValue(), CheckSum(IPlanet::GetCheckSum()).GetValue(),
+        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);
 }
 
 void Planet::PrintCheckSum(File& file) const

@@ -43,12 +43,13 @@ Star::Star(const StarDef& def)
 
 Star::~Star() = default;
 
-// The ability and buff containers, the empire-window entry, the game events, the name and the ship
-// builder take their places in this order once they keep state.
+// The ability and buff containers, the empire-window entry, the game events and the ship builder
+// take their places in this order once they keep state.
 void Star::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IName::Read(archive);
     IOrbitBody::Load(archive);
     IParent::Load(archive);
     IStar::Read(archive);
@@ -58,6 +59,7 @@ void Star::Save(Archive& archive) const
 {
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IName::Write(archive);
     IOrbitBody::Save(archive);
     IParent::Save(archive);
     IStar::Write(archive);
@@ -65,7 +67,8 @@ void Star::Save(Archive& archive) const
 
 uint32_t Star::GetCheckSum() const
 {
-    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IOrbitBody::GetCheckSum() + IParent::GetCheckSum();
+    const CheckSum sum =
+        CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbitBody::GetCheckSum() + IParent::GetCheckSum();
     return sum.GetBits();
 }
 

@@ -26,17 +26,19 @@ StarBase::~StarBase() = default;
 
 void StarBase::Load(Archive& archive)
 {
+    IName::Read(archive);
     IPlayerOwned::Read(archive);
 }
 
 void StarBase::Save(Archive& archive) const
 {
+    IName::Write(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t StarBase::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (IName::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
 }
 
 void StarBase::PrintCheckSum(File& file) const {}

@@ -198,6 +198,9 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IName: the rename window keeps these names short enough for the HUD.
+    int GetMaxNameLength() const override { return 13; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;

@@ -62,12 +62,16 @@ public:
 class TestFrigate : public Entity, public IFrigate
 {
 public:
-    explicit TestFrigate(int entityID) : Entity(GetTestDef()), IFrigate(this)
+    explicit TestFrigate(int entityID) : Entity(GetTestDef()), IFrigate(this, m_Definition)
     {
         SetGalaxyAndEntityID(entityID, nullptr);
     }
     IFrigate* GetIFrigatePtr() override { return this; }
     const IFrigate* GetIFrigatePtr() const override { return this; }
+
+private:
+    // Only referred to until the frigate part reads it.
+    static inline const IFrigateDefinition m_Definition{};
 };
 
 class TestCapitalShip : public Entity, public ICapitalShip

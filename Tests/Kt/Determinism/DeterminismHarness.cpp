@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/PlayerChangeResourceCommand.h"
@@ -76,11 +77,15 @@ Harness::Harness(const Options& options) : m_Options(options)
     DataFileSystem& data = g_Core.GetDataFileSystem();
     data.Clear();
     data.Setup();
+    // The program starts its string table before any game: generation names bodies and computer
+    // players from it.
+    g_StringSystem.Setup();
 }
 
 Harness::~Harness()
 {
     StopGame();
+    g_StringSystem.ShutDown();
     g_Core.GetDataFileSystem().Clear();
     Settings::SetDefaults(Settings::GROUP_ALL);
     Settings::Shutdown();

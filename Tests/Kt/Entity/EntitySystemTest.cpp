@@ -137,7 +137,8 @@ std::string RaceText(bool isSelectable, int priority)
            "\tplanetModuleInfo\r\n\t\tPage:0\r\n\t" +
            group + "\t\tPage:1\r\n\t" + group + "\tcapitalShipInfo\r\n\t\tPage:0\r\n\t" + group +
            "\tfrigateInfo\r\n\t\tPage:0\r\n\t" + group + "\t\tPage:1\r\n\t" + group + "\t\tNotOnPage\r\n\t" + group +
-           "\tresearchInfo\r\n\t\tcount 0\r\n\tstarBaseInfo\r\n\t\tcount 0\r\nnumResearchFields 0\r\n"
+           "\tresearchInfo\r\n\t\tcount 0\r\n\tstarBaseInfo\r\n\t\tcount 0\r\naiNameData\r\n\tnameCount 0\r\n"
+           "numResearchFields 0\r\n"
            "playerThemeGroupName \"\"\r\nplayerPictureGroupName \"\"\r\nraceRelationsModCount 0\r\n";
 }
 

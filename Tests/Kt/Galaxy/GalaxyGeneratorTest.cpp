@@ -4,17 +4,23 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/Types/RenameEntityCommand.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
@@ -62,6 +68,8 @@ protected:
         DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
         dataFileSystem.Clear();
         dataFileSystem.Setup();
+        ASSERT_TRUE(g_StringSystem.Setup());
+        m_NameSystem.SetUp(g_StringSystem);
         g_GameplayConstantsSystem.StartUp();
         m_EntitySystem.Load();
         m_Pool.StartUp();
@@ -76,6 +84,8 @@ protected:
         m_Pool.ShutDown();
         m_EntitySystem.Unload();
         g_GameplayConstantsSystem.ShutDown();
+        m_NameSystem.Clear();
+        g_StringSystem.ShutDown();
         g_Core.GetDataFileSystem().Clear();
     }
 
@@ -95,7 +105,7 @@ protected:
         m_Galaxy.GetPlayerSystem().SetPlayerSetup(playerSetup);
         m_Galaxy.StartUp();
         m_Stream.Seed(seed);
-        GalaxyGenerator generator(m_Galaxy, m_Def, nullptr, m_Stream);
+        GalaxyGenerator generator(m_Galaxy, m_Def, &m_NameSystem, m_Stream);
         if (pScenario != nullptr)
         {
             generator.GenerateFromScenario(galaxySetup, *pScenario);
@@ -117,10 +127,36 @@ protected:
 
     IPlayer& PlayerAt(int index) { return *m_Galaxy.GetPlayerSystem().GetAnyPlayer(index)->GetIPlayerPtr(); }
 
+    struct ShippedMap
+    {
+        std::wstring name;
+        Location location;
+    };
+
+    // Every map the game ships, Random-Small first.
+    std::vector<ShippedMap> GetShippedMaps() const
+    {
+        std::vector<ShippedMap> maps = {{L"Random-Small", Location::BuiltInSmall}};
+        for (int location = Location::BuiltInSmall; location <= Location::BuiltInLarge; ++location)
+        {
+            DynamicVector<GalaxyScenarioFileSystem::Name, 1> names;
+            GalaxyScenarioFileSystem::GetScenarioFileNames(&m_Def, names, location);
+            for (const GalaxyScenarioFileSystem::Name* pName = names.ConstBegin(); pName != names.ConstEnd(); ++pName)
+            {
+                if (!String::IsEqual(pName->GetText(), L"Random-Small"))
+                {
+                    maps.push_back({pName->GetText(), static_cast<Location>(location)});
+                }
+            }
+        }
+        return maps;
+    }
+
     EntitySystem m_EntitySystem;
     EntityPool m_Pool;
     Galaxy m_Galaxy{m_Pool};
     GalaxyScenarioDef m_Def;
+    NameSystem m_NameSystem;
     RandomStream& m_Stream = g_Core.GetDeterministicRandomStream();
 };
 
@@ -137,8 +173,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -32537030},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1000334029},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 927006334},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1910087181},
     };
     for (const Case& c : cases)
     {
@@ -319,30 +355,64 @@ TEST_F(GalaxyGeneratorTest, UnbuildableItemsAreReported)
     EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::PlanetBonus).Size(), 1);
 }
 
+// An extractor item stands on a free asteroid of the resource it extracts, one asteroid each; once
+// the planet has no free one left, the item builds nothing.
+TEST_F(GalaxyGeneratorTest, ExtractorItemsStandOnFreeAsteroidsOfTheirResource)
+{
+    GalaxyScenarioDef::SingleEntityTypeInfo* const pItem = m_Def.planetItemTypes.PushBackDefault();
+    pItem->designName = L"MetalExtractor";
+    pItem->entityDefName = L"PLANETMODULE_TECHORBITALMETALEXTRACTOR";
+    GalaxyScenario scenario(&m_Def);
+    scenario.randomizeStartingPositions = false;
+    GalaxyScenarioPlayer* const pPlayer = scenario.players.PushBackDefault();
+    pPlayer->nameInfo.designName = L"Only";
+    pPlayer->isNormalPlayer = true;
+    GalaxyScenarioStar* const pStar = scenario.stars.PushBackDefault();
+    pStar->type = L"Yellow";
+    GalaxyScenarioPlanet* const pPlanet = pStar->planets.PushBackDefault();
+    pPlanet->nameInfo.designName = L"P";
+    pPlanet->type = L"Terran";
+    pPlanet->pos = Point(1, 0);
+    pPlanet->owner = L"Only";
+    pPlanet->useDefaultTemplate = false;
+    GalaxyScenarioPlanetItemsGroup* const pGroup = pPlanet->planetItems.groups.PushBackDefault();
+    pGroup->condition.type = GalaxyScenarioSpawnConditionType::Always;
+    pGroup->owner = L"PlanetOwner";
+    for (int i = 0; i < 4; ++i)
+    {
+        pGroup->items.PushBack(L"MetalExtractor");
+    }
+
+    Generate(GalaxySetup(), MakePlayerSetup("H........."), 5, &scenario);
+    const Entity& planet = **m_Galaxy.GetEntityListOfType(EntityType::Planet).ConstBegin();
+    int metalAsteroids = 0;
+    const EntityList& asteroids = planet.GetIPlanetPtr()->GetPlanetResources().GetResourceAsteroids();
+    for (EntityList::ConstIterator it = asteroids.ConstBegin(); it != asteroids.ConstEnd(); ++it)
+    {
+        const IResourceAsteroid& asteroid = *(*it)->GetIResourceAsteroidPtr();
+        if (asteroid.GetDefinition().resource == ResourceType::Metal)
+        {
+            ++metalAsteroids;
+            ASSERT_NE(asteroid.GetExtractor(), nullptr);
+            EXPECT_EQ(asteroid.GetExtractor()->GetIPlanetModulePtr()->GetResourceAsteroid(), *it);
+        }
+    }
+    EXPECT_GT(metalAsteroids, 0);
+    EXPECT_LT(metalAsteroids, 4);
+    int extractors = 0;
+    for (int type = EntityType::PlanetModuleHangarDefense; type <= EntityType::PlanetModuleWeaponDefense; ++type)
+    {
+        extractors += m_Galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type)).Size();
+    }
+    EXPECT_EQ(extractors, metalAsteroids);
+}
+
 // Whatever the map and the draws, lanes join two different gravity wells (planets or stars) and
 // every bonus hangs on the planet that lists it: the entities that planet set-up creates on the
 // way (resource asteroids, modules, ships) must never shift what a lane or a bonus points at.
 TEST_F(GalaxyGeneratorTest, LanesJoinWellsAndBonusesBelongToPlanetsOnEveryShippedMap)
 {
-    struct Map
-    {
-        const wchar_t* name;
-        Location location;
-    };
-    std::vector<Map> maps = {{L"Random-Small", Location::BuiltInSmall}};
-    DynamicVector<GalaxyScenarioFileSystem::Name, 1> names[3];
-    for (int location = Location::BuiltInSmall; location <= Location::BuiltInLarge; ++location)
-    {
-        GalaxyScenarioFileSystem::GetScenarioFileNames(&m_Def, names[location], location);
-        for (const GalaxyScenarioFileSystem::Name* pName = names[location].ConstBegin();
-             pName != names[location].ConstEnd(); ++pName)
-        {
-            if (!String::IsEqual(pName->GetText(), L"Random-Small"))
-            {
-                maps.push_back({pName->GetText(), static_cast<Location>(location)});
-            }
-        }
-    }
+    const std::vector<ShippedMap> maps = GetShippedMaps();
     ASSERT_GT(maps.size(), 2u);
     const auto isWell = [](const Entity* pEntity)
     {
@@ -353,12 +423,12 @@ TEST_F(GalaxyGeneratorTest, LanesJoinWellsAndBonusesBelongToPlanetsOnEveryShippe
         const EntityType::Enum type = pEntity->GetEntityDef()->GetEntityType();
         return type == EntityType::Planet || type == EntityType::Star;
     };
-    for (const Map& map : maps)
+    for (const ShippedMap& map : maps)
     {
         for (const int seed : {4242, 17, 90001})
         {
-            SCOPED_TRACE(std::string(map.name, map.name + std::wcslen(map.name)) + " seed " + std::to_string(seed));
-            Generate(MapSetup(map.name, map.location), MakePlayerSetup("HA........"), seed);
+            SCOPED_TRACE(std::string(map.name.begin(), map.name.end()) + " seed " + std::to_string(seed));
+            Generate(MapSetup(map.name.c_str(), map.location), MakePlayerSetup("HA........"), seed);
             const GalaxyGeneratorRecord& record = m_Galaxy.GetGeneratorRecord();
 
             const EntityList& lanes = m_Galaxy.GetEntityListOfType(EntityType::PlanetConnection);
@@ -394,6 +464,91 @@ TEST_F(GalaxyGeneratorTest, LanesJoinWellsAndBonusesBelongToPlanetsOnEveryShippe
             }
         }
     }
+}
+
+// A game starts the way a player expects on every shipped map, in a normal or a quick start: each
+// seat on a home planet of its own, fully settled for its upgrades; every star, planet and faction
+// named; computer players named from their race's list, in the game and in the lobby's seats.
+TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
+{
+    for (const ShippedMap& map : GetShippedMaps())
+    {
+        for (const bool isQuickStart : {false, true})
+        {
+            SCOPED_TRACE(std::string(map.name.begin(), map.name.end()) + (isQuickStart ? " quick" : " normal"));
+            GalaxySetup setup = MapSetup(map.name.c_str(), map.location);
+            setup.gameOptions.useQuickStart = isQuickStart;
+            Generate(setup, MakePlayerSetup("HA........"), 4242);
+            for (int seat = 0; seat < 2; ++seat)
+            {
+                const Entity* const pHome = PlayerAt(seat).GetHomePlanet();
+                ASSERT_NE(pHome, nullptr) << "seat " << seat;
+                EXPECT_EQ(pHome->GetIPlayerOwnedPtr()->GetPlayerIndex(), seat);
+                const IPlanet& planet = *pHome->GetIPlanetPtr();
+                EXPECT_GT(planet.GetPlanetUpgrade().GetPath(PlanetUpgradePathType::Home)->GetCurrentStage(), 0);
+                float population[4] = {};
+                planet.GetPlanetUpgrade().GetPopulationValues(population);
+                EXPECT_GT(population[1], 0.0f);
+                EXPECT_EQ(planet.GetPlanetResources().GetPopulation(), population[1]) << "seat " << seat;
+            }
+
+            const IPlayer& computer = PlayerAt(1);
+            const DynamicVector<PlayerAINameData::Name, 1>& aiNames = computer.GetDef().aiNameData.names;
+            ASSERT_GT(aiNames.Size(), 0);
+            bool isFromList = false;
+            for (int i = 0; i < aiNames.Size(); ++i)
+            {
+                isFromList = isFromList || computer.GetName() == g_StringSystem.GetString(aiNames[i].GetText());
+            }
+            EXPECT_TRUE(isFromList) << std::string(computer.GetName().begin(), computer.GetName().end());
+            EXPECT_EQ(computer.GetName(), m_Galaxy.GetPlayerSystem().GetPlayerSetupSlot(1).name.GetText());
+            EXPECT_EQ(PlayerAt(0).GetName(), L"Seat0");
+            for (int p = PlayerSystem::NORMAL_PLAYER_COUNT; p < m_Galaxy.GetPlayerSystem().GetPlayerCount(); ++p)
+            {
+                EXPECT_FALSE(PlayerAt(p).GetName().empty()) << "faction " << p;
+            }
+
+            for (const EntityType::Enum type : {EntityType::Star, EntityType::Planet})
+            {
+                const EntityList& bodies = m_Galaxy.GetEntityListOfType(type);
+                for (EntityList::ConstIterator it = bodies.ConstBegin(); it != bodies.ConstEnd(); ++it)
+                {
+                    EXPECT_GT(String::GetLength((*it)->GetINamePtr()->GetName()), 0)
+                        << "entity " << (*it)->GetEntityID();
+                }
+            }
+        }
+    }
+}
+
+// A generated galaxy's bodies are renamed by their owners only, and a peer's text is held to what
+// the rename window allows: the planet's 13 characters, no control characters.
+TEST_F(GalaxyGeneratorTest, OnlyTheOwnerRenamesABodyAndAPeersTextIsMadeSafe)
+{
+    Generate(MapSetup(L"Random-Small", Location::BuiltInSmall), MakePlayerSetup("HA........"), 4242);
+    Entity* const pHome = PlayerAt(0).GetHomePlanet();
+    ASSERT_NE(pHome, nullptr);
+    Entity* const pStar = *m_Galaxy.GetStars().ConstBegin();
+    const std::wstring homeName = pHome->GetINamePtr()->GetName();
+    const std::wstring starName = pStar->GetINamePtr()->GetName();
+    const auto rename = [this](int sender, const Entity& entity, const wchar_t* text)
+    {
+        RenameEntityCommand command;
+        command.entityID = entity.GetEntityID();
+        command.newName = text;
+        command.SetSenderPlayerIndex(sender);
+        command.Execute(&m_Galaxy);
+    };
+
+    rename(1, *pHome, L"Stolen");
+    rename(0, *pStar, L"Mine");
+    EXPECT_EQ(pHome->GetINamePtr()->GetName(), homeName);
+    EXPECT_EQ(pStar->GetINamePtr()->GetName(), starName);
+
+    rename(0, *pHome, L"New\tHaven\x1B of the Reach");
+    EXPECT_STREQ(pHome->GetINamePtr()->GetName(), L"NewHaven of t");
+    EXPECT_EQ(pHome->GetINamePtr()->GetMaxNameLength(), 13);
+    EXPECT_EQ(pStar->GetINamePtr()->GetMaxNameLength(), 24);
 }
 
 TEST(GalaxyGeneratorDrawTest, PickCountsRoundHalfToEvenAndChancesDrawOnlyAboveZero)

@@ -49,9 +49,10 @@ AsteroidDef MakeAsteroidDef(int meshCount, int clusterCount, int asteroidCount, 
     return def;
 }
 
-// Each placed asteroid draws eight numbers, nine with a mesh; one the field (500) or the pool has
-// no room for draws nothing, so the next planet starts from the same place on every machine.
-TEST(AsteroidFieldTest, PlacedAsteroidsDrawAFixedCountAndSkippedOnesNone)
+// Each asteroid draws eight numbers, nine with a mesh; one beyond the field's 500 draws nothing,
+// and one the pool (a player's own setting) has no room for draws all the same and is dropped, so
+// the next planet starts from the same place on every machine whatever its pool.
+TEST(AsteroidFieldTest, AsteroidsDrawAFixedCountUpToTheFieldsCapWhateverThePool)
 {
     struct Case
     {
@@ -65,7 +66,8 @@ TEST(AsteroidFieldTest, PlacedAsteroidsDrawAFixedCountAndSkippedOnesNone)
     };
     const Case cases[] = {
         {"two clusters of 300 fill the field", 2, 2, 300, 10000, 500, 500 * 9},
-        {"a small pool", 2, 1, 300, 120, 120, 120 * 9},
+        {"a small pool", 2, 1, 300, 120, 120, 300 * 9},
+        {"a small pool and a full field", 2, 2, 300, 120, 120, 500 * 9},
         {"a group without meshes", 0, 1, 10, 10000, 10, 10 * 8},
     };
     for (const Case& c : cases)

@@ -1,7 +1,12 @@
 #include "Kt/Galaxy/SpawnShips.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -121,6 +126,39 @@ TEST(SpawnShipsTest, WeightsGiveTheirThresholds)
         EXPECT_EQ(CountsOf(picks), expected) << seed;
         EXPECT_EQ(stream.GetState(), reference.GetState()) << seed;
     }
+}
+
+} // namespace
+} // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// A shipped frigate costs the fleet supply its definition gives; a type that is no frigate is
+// reported and counts 1, and so does a name the data does not know.
+TEST(SpawnShipsFleetPointsTest, AFrigateCostsItsDefinitionsSupply)
+{
+    DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
+    dataFileSystem.Clear();
+    dataFileSystem.Setup();
+    g_GameplayConstantsSystem.StartUp();
+    EntitySystem entitySystem;
+    entitySystem.Load();
+
+    EXPECT_EQ(SpawnShips::GetFleetPoints(EntityDefName(L"Frigate_Halden_Light")), 4.0f);
+    EXPECT_EQ(SpawnShips::GetFleetPoints(EntityDefName(L"Frigate_Sorr_Siege")), 11.0f);
+    EXPECT_EQ(SpawnShips::GetFleetPoints(EntityDefName(L"NoSuchShip")), 1.0f);
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(SpawnShips::GetFleetPoints(EntityDefName(L"Planet_Terran")), 1.0f);
+        EXPECT_EQ(reports.GetExpressions().size(), 1u);
+    }
+
+    entitySystem.Unload();
+    g_GameplayConstantsSystem.ShutDown();
+    dataFileSystem.Clear();
 }
 
 } // namespace
