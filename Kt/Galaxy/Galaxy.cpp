@@ -28,6 +28,7 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
@@ -216,6 +217,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             break;
         case GalaxyUpdateStep::PLAYER_ECONOMY:
             galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
+            break;
+        case GalaxyUpdateStep::ORBITS:
+            OrbitSystem::Update(galaxy, time.dt);
             break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // The debug menu's switch that suspends the check is read here once the menu is in.

@@ -56,6 +56,17 @@ bool IsActive(const Entity& module)
     return !IsDead(module) && GetConstructionPerc(module) >= 1.0f;
 }
 
+// A culture module that comes or goes changes what the planet's well pushes into its lanes.
+void RefreshWellCulture(Entity* pPlanet, const Entity& module)
+{
+    const IPlanetModule* const pModule = module.GetIPlanetModulePtr();
+    IOrbitBody* const pWell = pPlanet != nullptr ? pPlanet->GetIOrbitBodyPtr() : nullptr;
+    if (pModule != nullptr && pWell != nullptr && pModule->GetCultureSpreadRate() > 0.0f)
+    {
+        pWell->GetCultureInfo().UpdateCultureRates();
+    }
+}
+
 int GetEntityOwnerIndex(const Entity& entity)
 {
     const IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr();
@@ -523,6 +534,7 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
     m_AllModules.PushBack(pModule);
     AddToOwnedLists(pModule);
     RecountPlayerModules(pModule);
+    RefreshWellCulture(m_pPlanet, *pModule);
 
     if (ownerIndex != -1)
     {
@@ -588,6 +600,7 @@ void PlanetModules::RemoveModule(Entity* pModule, bool fully)
             }
             pPlanetModule->SetResourceAsteroid(nullptr);
         }
+        RefreshWellCulture(m_pPlanet, *pModule);
     }
     RecountPlayerModules(pModule);
 }
