@@ -201,6 +201,21 @@ void SampleRenderBases(Galaxy& galaxy, int tick)
     }
 }
 
+// Every planet in list order. Placeholder: each planet's ship builder and scuttle part follow its
+// own update, and the owners' hyperspace detection research marks the detector players after the
+// loop, with the ship builder, scuttling and buffs.
+void UpdatePlanets(Galaxy& galaxy, float dt)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+        {
+            pPlanet->Update(dt);
+        }
+    }
+}
+
 } // namespace
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
@@ -220,6 +235,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             break;
         case GalaxyUpdateStep::ORBITS:
             OrbitSystem::Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::PLANETS:
+            UpdatePlanets(galaxy, time.dt);
             break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // The debug menu's switch that suspends the check is read here once the menu is in.

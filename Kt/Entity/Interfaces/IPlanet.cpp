@@ -435,6 +435,13 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
     return false;
 }
 
+float IPlanet::ClampEnvoyBonus(float bonus)
+{
+    const float maxBonus = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef().planetaryEnvoyBonusMax;
+    bonus = bonus > 0.0f ? bonus : 0.0f;
+    return bonus < maxBonus ? bonus : maxBonus;
+}
+
 PlanetaryEnvoyBonusInfo* IPlanet::FindEnvoyBonus(int playerIndex)
 {
     for (int i = 0; i < m_EnvoyBonuses.Size(); ++i)
@@ -464,10 +471,9 @@ void IPlanet::AddEnvoyBonus(int playerIndex, float amount)
         info.lastDecayTime = now;
         pInfo = m_EnvoyBonuses.PushBack(info);
     }
-    // Placeholder: the owner's diplomacy AI definition gives the maximum; until it exists, none.
-    float bonus = pInfo->bonus + amount;
-    bonus = bonus > 0.0f ? bonus : 0.0f;
-    pInfo->bonus = bonus;
+    // Placeholder: the owner's diplomacy AI records the change of the bonus as a relationship change
+    // (type 8) towards the player, with the computer players.
+    pInfo->bonus = ClampEnvoyBonus(pInfo->bonus + amount);
     pInfo->lastUpdateTime = now;
     pInfo->lastDecayTime = now;
 }
@@ -538,8 +544,33 @@ void IPlanet::Update(float elapsed)
 
 void IPlanet::SlowAIUpdate()
 {
-    // Placeholder: the planet AI's update and the envoy bonus decay, whose delay and rate belong to
-    // the owner's diplomacy AI definition, with the computer players.
+    // Placeholder: the planet AI's update, with the computer players.
+    if (PlanetContext::GetOwnerPlayer(*GetOwner()) == nullptr)
+    {
+        return;
+    }
+    // An envoy's bonus holds while envoys keep coming; once they stay away longer than the timeout
+    // it drifts at the decay rate from the step after, and an entry that reaches 0 goes.
+    const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
+    const float now = PlanetContext::GetNow();
+    for (int i = 0; i < m_EnvoyBonuses.Size();)
+    {
+        PlanetaryEnvoyBonusInfo& info = m_EnvoyBonuses[i];
+        if (now - info.lastUpdateTime > diplomacy.planetaryEnvoyBonusTimeout)
+        {
+            const float elapsed = info.lastUpdateTime == info.lastDecayTime ? 0.0f : now - info.lastDecayTime;
+            // Placeholder: the owner's diplomacy AI records the change as a relationship change
+            // (type 8) towards the entry's player, with the computer players.
+            info.bonus = ClampEnvoyBonus(elapsed * diplomacy.planetaryEnvoyBonusDecayRate + info.bonus);
+            info.lastDecayTime = now;
+            if (info.bonus == 0.0f)
+            {
+                m_EnvoyBonuses.Erase(&info);
+                continue;
+            }
+        }
+        ++i;
+    }
 }
 
 // --- Allegiance ---

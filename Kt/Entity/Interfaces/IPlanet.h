@@ -232,6 +232,8 @@ protected:
 
 private:
     PlanetaryEnvoyBonusInfo* FindEnvoyBonus(int playerIndex);
+    // Never below 0 nor above the diplomacy data's maximum.
+    static float ClampEnvoyBonus(float bonus);
     void ResetForOwnerChange(int oldPlayerIndex);
 
     const IPlanetDefinition& m_Definition;

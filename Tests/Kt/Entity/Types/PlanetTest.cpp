@@ -411,5 +411,51 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
               copy.FormatCheckSumLine().substr(copy.FormatCheckSumLine().find(L", C-")));
 }
 
+// Envoys raise a bonus up to the diplomacy data's maximum; once none came for the timeout the bonus
+// drifts at the decay rate from the step after, and goes when it reaches 0.
+TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
+{
+    const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
+    ASSERT_GT(diplomacy.planetaryEnvoyBonusMax, 0.0f);
+    ASSERT_LT(diplomacy.planetaryEnvoyBonusDecayRate, 0.0f);
+    SetTime(0.0f);
+    Planet& planet = MakePlanet(0);
+    planet.AddEnvoyBonus(1, 1000.0f);
+    planet.AddEnvoyBonus(2, 1.0f);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
+
+    const float timeout = diplomacy.planetaryEnvoyBonusTimeout;
+    SetTime(timeout);
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
+    SetTime(timeout + 1.0f); // past the timeout: only the stamp
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
+    SetTime(timeout + 101.0f);
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1),
+                    diplomacy.planetaryEnvoyBonusMax + 100.0f * diplomacy.planetaryEnvoyBonusDecayRate);
+    // The small bonus is used up and its entry goes; the other keeps its place.
+    EXPECT_EQ(planet.GetEnvoyBonusCount(), 1);
+    EXPECT_EQ(planet.GetEnvoyBonus(2), 0.0f);
+}
+
+// The galaxy's planet step runs every half second: a colonisation due at 0.3 s ends at tick 50.
+TEST_F(PlanetTest, TheGalaxyUpdatesEveryPlanetEveryHalfSecond)
+{
+    SetTime(0.0f);
+    Planet& planet = MakePlanet(-1);
+    planet.StartColonizing(0, 0.3f, false, false);
+    for (int tick = 1; tick < 50; ++tick)
+    {
+        g_TimeSystem.SetGameTime(tick, tick * 0.01);
+        m_Galaxy.Update();
+    }
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
+    g_TimeSystem.SetGameTime(50, 0.5);
+    m_Galaxy.Update();
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
+}
+
 } // namespace
 } // namespace Yarv
