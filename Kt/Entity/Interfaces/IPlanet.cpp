@@ -9,6 +9,8 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -681,8 +683,27 @@ void IPlanet::CheckCultureTakeover(float elapsed)
     if (m_Allegiance <= 0.0f)
     {
         ChangeOwner(-1, OWNER_CHANGE_LOST_TO_CULTURE);
-        // Placeholder: event 163 for an active player who leads the culture on a lane of the well,
-        // with the phase lanes.
+        // The active player whose culture leads a lane of the well flipped the planet.
+        const Galaxy* const pGalaxy = planet.GetGalaxy();
+        const int activeIndex = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
+        const IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+        if (activeIndex != -1 && pWell != nullptr)
+        {
+            const EntityList& lanes = pWell->GetPhaseLaneConnections();
+            for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End(); ++i)
+            {
+                const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+                if (pLane != nullptr && (pLane->GetLeaderInfoFromA().playerIndex == activeIndex ||
+                                         pLane->GetLeaderInfoFromB().playerIndex == activeIndex))
+                {
+                    // Placeholder: the event focuses the planet only while the active player detects
+                    // the well, with the sensor system.
+                    PlanetContext::RaiseGameEvent(planet, activeIndex, static_cast<GameEventType::Enum>(163),
+                                                  L"IDS_GAMEMESSAGE_PLAYERCULTUREFLIPPEDENEMYPLANET");
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -726,8 +747,15 @@ PlanetColonizeStatus::Enum IPlanet::GetCanColonizeStatus(int playerIndex, bool u
     {
         return PlanetColonizeStatus::AlreadyOwned;
     }
-    // Placeholder: whether the player's research allows the planet type (research prerequisites
-    // of kind 6), with player research; until then every type is allowed.
+    // A kind that names no research type needs none.
+    if (explored && m_Definition.planetTypeForResearch != ResearchPlanetType::Invalid)
+    {
+        const IPlayer* const pPlayer = PlanetContext::GetPlayer(planet, playerIndex);
+        if (pPlayer != nullptr && !pPlayer->IsPlanetTypeColonizable(m_Definition.planetTypeForResearch))
+        {
+            return PlanetColonizeStatus::NeedsResearch;
+        }
+    }
     if (detected)
     {
         if (PlanetContext::GetCultureValue(planet, playerIndex) < -0.5f)
@@ -923,8 +951,17 @@ int IPlanet::GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, i
 
 void IPlanet::RefreshPlayerViews()
 {
-    // Placeholder: the new owner's, its shared-vision partners' and the detecting players' views of
-    // the well are refreshed, with the sensor system.
+    Entity& planet = *GetOwner();
+    IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+    const int ownerIndex = PlanetContext::GetOwnerIndex(planet);
+    PlayerOrbitBodyInfo* const pOwnerView =
+        pWell != nullptr && ownerIndex != -1 ? pWell->GetPlayerOrbitBodyInfo(ownerIndex) : nullptr;
+    if (pOwnerView != nullptr)
+    {
+        pOwnerView->Refresh();
+    }
+    // Placeholder: then the views of the new owner's shared-vision partners and of every player that
+    // detects the well now, with the sensor system.
 }
 
 } // namespace Yarv
