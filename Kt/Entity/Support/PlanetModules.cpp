@@ -481,6 +481,21 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
         }
     }
 
+    // An extractor stands on its asteroid: without a free one it is refused before anything is paid
+    // or made.
+    Entity* pAsteroidToUse = nullptr;
+    if (pDefinition->IsExtractor())
+    {
+        pAsteroidToUse = pResourceAsteroid != nullptr
+                             ? pResourceAsteroid
+                             : m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType);
+        if (pAsteroidToUse == nullptr || pAsteroidToUse->GetIResourceAsteroidPtr() == nullptr)
+        {
+            ASSERT_TEXT(false, L"resourceAsteroidToUse != NULL");
+            return nullptr;
+        }
+    }
+
     const int ownerIndex = GetPlanetOwnerIndex();
     // Paid before the module exists, so that a refused payment leaves nothing behind.
     if (!force && !isFree && ownerIndex != -1)
@@ -500,26 +515,19 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
     if (pOrbitModule == nullptr)
     {
         ASSERT_TEXT(false, L"moduleType names a planet module definition");
-        pGalaxy->ReleaseEntity(pModule);
+        if (pModule != nullptr)
+        {
+            pGalaxy->ReleaseEntity(pModule);
+        }
         return nullptr;
     }
     pOrbitModule->IChild::SetParent(m_pPlanet);
     pOrbitModule->SetPlanet(m_pPlanet);
 
-    if (pDefinition->IsExtractor())
+    if (pAsteroidToUse != nullptr)
     {
-        Entity* const pAsteroidToUse =
-            pResourceAsteroid != nullptr
-                ? pResourceAsteroid
-                : m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType);
-        ASSERT_TEXT(pAsteroidToUse != nullptr, L"resourceAsteroidToUse != NULL");
-        IResourceAsteroid* const pAsteroid =
-            pAsteroidToUse != nullptr ? pAsteroidToUse->GetIResourceAsteroidPtr() : nullptr;
-        if (pAsteroid != nullptr)
-        {
-            pAsteroid->SetExtractor(pModule);
-            pOrbitModule->SetResourceAsteroid(pAsteroidToUse);
-        }
+        pAsteroidToUse->GetIResourceAsteroidPtr()->SetExtractor(pModule);
+        pOrbitModule->SetResourceAsteroid(pAsteroidToUse);
     }
     else
     {
