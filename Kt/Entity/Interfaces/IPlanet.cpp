@@ -825,7 +825,9 @@ void IPlanet::FinishColonizing(bool notify)
     PlanetContext::RaiseGameEvent(planet, colonist, static_cast<GameEventType::Enum>(65),
                                   L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
     // Placeholder: the buff "BuffRecentlyColonized" from the new owner, with the buffs.
-    (void)notify; // Placeholder: the module register's colonisation hook (first ship), with the planet modules.
+    // Placeholder: when notified, the planet builds the owner's first colony ship through the modules'
+    // colonisation hook, with the ship builder.
+    (void)notify;
     m_Allegiance = GetBaseAllegianceAtDistance(m_HomePlanetDistance);
     artifacts.TryDiscover(colonist, false);
     // Placeholder: the empire window's auto-pin, with the HUD.
