@@ -825,8 +825,8 @@ void IPlanet::FinishColonizing(bool notify)
     PlanetContext::RaiseGameEvent(planet, colonist, static_cast<GameEventType::Enum>(65),
                                   L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
     // Placeholder: the buff "BuffRecentlyColonized" from the new owner, with the buffs.
-    // Placeholder: when notified, the planet builds the owner's first colony ship through the modules'
-    // colonisation hook, with the ship builder.
+    // Placeholder: when notified, the modules' colonisation hook has the planet's ship builder make
+    // the first entity of the owner's buildable list 10, with the ship builder.
     (void)notify;
     m_Allegiance = GetBaseAllegianceAtDistance(m_HomePlanetDistance);
     artifacts.TryDiscover(colonist, false);
