@@ -457,5 +457,28 @@ TEST_F(PlanetTest, TheGalaxyUpdatesEveryPlanetEveryHalfSecond)
     EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
 }
 
+// A planet kind that names the ice type needs the research that unlocks it, for a player whose race
+// researches that at all; a race without such a subject colonises it freely.
+class IcePlanetTest : public PlanetTest
+{
+protected:
+    void SetUp() override
+    {
+        planetDefinition.planetTypeForResearch = "Ice";
+        PlanetTest::SetUp();
+    }
+};
+
+TEST_F(IcePlanetTest, ColonisingWaitsForTheResearchOfThePlanetsType)
+{
+    GiveResearch(0);
+    Planet& planet = MakePlanet(-1);
+    EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::NeedsResearch);
+    EXPECT_EQ(planet.GetCanColonizeStatus(3, false), PlanetColonizeStatus::CanColonize);
+    SubjectOf(0, L"TestColonizeIce").SetToMaxLevel(true);
+    PlayerAt(0).RebuildDerived();
+    EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::CanColonize);
+}
+
 } // namespace
 } // namespace Yarv
