@@ -552,8 +552,10 @@ void IPlanet::SlowAIUpdate()
         return;
     }
     // An envoy's bonus holds while envoys keep coming; once they stay away longer than the timeout
-    // it drifts at the decay rate from the step after, and an entry that reaches 0 goes.
+    // it decays at the data's rate from the step after, and an entry that reaches 0 goes. The rate
+    // only ever lowers the bonus, whichever sign the data gives it, as culture decay on lanes does.
     const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
+    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
     const float now = PlanetContext::GetNow();
     for (int i = 0; i < m_EnvoyBonuses.Size();)
     {
@@ -563,7 +565,7 @@ void IPlanet::SlowAIUpdate()
             const float elapsed = info.lastUpdateTime == info.lastDecayTime ? 0.0f : now - info.lastDecayTime;
             // Placeholder: the owner's diplomacy AI records the change as a relationship change
             // (type 8) towards the entry's player, with the computer players.
-            info.bonus = ClampEnvoyBonus(elapsed * diplomacy.planetaryEnvoyBonusDecayRate + info.bonus);
+            info.bonus = ClampEnvoyBonus(elapsed * decayRate + info.bonus);
             info.lastDecayTime = now;
             if (info.bonus == 0.0f)
             {

@@ -9,6 +9,7 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -412,12 +413,13 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
 }
 
 // Envoys raise a bonus up to the diplomacy data's maximum; once none came for the timeout the bonus
-// drifts at the decay rate from the step after, and goes when it reaches 0.
+// decays from the step after (the shipped rate is written positive), and goes when it reaches 0.
 TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
 {
     const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
     ASSERT_GT(diplomacy.planetaryEnvoyBonusMax, 0.0f);
-    ASSERT_LT(diplomacy.planetaryEnvoyBonusDecayRate, 0.0f);
+    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
+    ASSERT_LT(decayRate, 0.0f);
     SetTime(0.0f);
     Planet& planet = MakePlanet(0);
     planet.AddEnvoyBonus(1, 1000.0f);
@@ -433,8 +435,7 @@ TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
     EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
     SetTime(timeout + 101.0f);
     planet.SlowAIUpdate();
-    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1),
-                    diplomacy.planetaryEnvoyBonusMax + 100.0f * diplomacy.planetaryEnvoyBonusDecayRate);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax + 100.0f * decayRate);
     // The small bonus is used up and its entry goes; the other keeps its place.
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 1);
     EXPECT_EQ(planet.GetEnvoyBonus(2), 0.0f);
