@@ -256,6 +256,19 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
     }
+    // Placeholder: each planet's ship builder forgets the entity after the planet does, with the ship
+    // builder.
+    if (system == GalaxySystem::PLANETS && entity.GetISpatialPtr() != nullptr)
+    {
+        const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+        for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+        {
+            if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+            {
+                pPlanet->RefreshModulesAndResources(&entity);
+            }
+        }
+    }
     // A released entity leaves its parent, and lets go of its children, last: no entity of the tree
     // keeps it after it is destroyed.
     if (system == GalaxySystem::PARENT && isReleased)

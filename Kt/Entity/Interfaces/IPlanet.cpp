@@ -512,6 +512,12 @@ void IPlanet::ReleaseIncomingEntryVehicles()
     }
 }
 
+void IPlanet::RefreshModulesAndResources(Entity* pEntity)
+{
+    m_Resources.OnEntityRemoved(pEntity);
+    modules.RemoveModuleConstructor(pEntity);
+}
+
 void IPlanet::Update(float elapsed)
 {
     Entity& planet = *GetOwner();

@@ -190,6 +190,8 @@ public:
     void AddIncomingEntryVehicle(Entity* pVehicle);
     void RemoveIncomingEntryVehicle(Entity* pVehicle);
     void ReleaseIncomingEntryVehicles();
+    // An entity leaves the galaxy or dies: the planet's asteroids and module constructors forget it.
+    void RefreshModulesAndResources(Entity* pEntity);
     void Update(float elapsed);
     void SlowAIUpdate();
 

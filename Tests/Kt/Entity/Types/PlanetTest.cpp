@@ -251,6 +251,22 @@ TEST_F(PlanetResourcesTest, TotalCutsTheLaterKindsButEveryCountIsStillDrawn)
     EXPECT_EQ(replay.GetInt(0, 1 << 30), g_Core.GetDeterministicRandomStream().GetInt(0, 1 << 30));
 }
 
+// An asteroid that leaves the galaxy leaves its planet's list too: the planet keeps no pointer to
+// what is gone.
+TEST_F(PlanetResourcesTest, AReleasedAsteroidLeavesItsPlanet)
+{
+    Planet& planet = MakePlanet(-1);
+    planet.SetUpRingsAndResources();
+    m_Galaxy.FlushCreatedEntities();
+    const EntityList& asteroids = planet.GetPlanetResources().GetResourceAsteroids();
+    ASSERT_EQ(asteroids.Size(), 3);
+    Entity* const pGone = *asteroids.Begin();
+    m_Galaxy.ReleaseEntity(pGone);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(asteroids.Size(), 2);
+    EXPECT_FALSE(asteroids.Contains(pGone));
+}
+
 TEST_F(PlanetTest, MissingAsteroidDefinitionSpawnsNothingAndIsLogged)
 {
     Planet& planet = MakePlanet(-1);
