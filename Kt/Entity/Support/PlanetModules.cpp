@@ -542,7 +542,6 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
     m_AllModules.PushBack(pModule);
     AddToOwnedLists(pModule);
     RecountPlayerModules(pModule);
-    RefreshWellCulture(m_pPlanet, *pModule);
 
     if (ownerIndex != -1)
     {
@@ -608,13 +607,17 @@ void PlanetModules::RemoveModule(Entity* pModule, bool fully)
             }
             pPlanetModule->SetResourceAsteroid(nullptr);
         }
-        RefreshWellCulture(m_pPlanet, *pModule);
     }
     RecountPlayerModules(pModule);
 }
 
 void PlanetModules::RecountPlayerModules(const Entity* pModule)
 {
+    // A module that comes, goes or changes hands is also a culture source that does.
+    if (pModule != nullptr)
+    {
+        RefreshWellCulture(m_pPlanet, *pModule);
+    }
     int previousCounts[PlayerSystem::NORMAL_PLAYER_COUNT];
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
     {

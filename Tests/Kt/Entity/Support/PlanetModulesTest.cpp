@@ -448,8 +448,13 @@ TEST_F(PlanetModulesTest, ACultureCentrePushesItsRateIntoEveryLaneOfItsPlanet)
         EXPECT_FLOAT_EQ(pLane->GetLeaderInfoFromA().culturePoints, 2.0f);
     }
 
-    Modules().RemoveModule(pCentre, true);
+    // A centre that changes hands pushes for its new owner.
+    pCentre->GetIPlayerOwnedPtr()->SetPlayerIndex(3, false);
     EXPECT_EQ(culture.GetCultureRatePerConnection(0), 0.0f);
+    EXPECT_FLOAT_EQ(culture.GetCultureRatePerConnection(3), 4.0f);
+
+    Modules().RemoveModule(pCentre, true);
+    EXPECT_EQ(culture.GetCultureRatePerConnection(3), 0.0f);
     m_Galaxy.ReleaseEntity(pCentre);
 }
 
