@@ -2,6 +2,7 @@
 
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
@@ -18,16 +19,24 @@ bool GameEventGameEnvironment::IsSimulationStarted() const
     return g_Game.IsSimulationStarted();
 }
 
-// Orbit bodies are their own place; where other entities are comes with the child part.
+// Orbit bodies are their own place; everything else is where the tree puts it for game logic.
 Entity* GameEventGameEnvironment::GetOrbitBody(Entity* pEntity) const
 {
-    return pEntity != nullptr && pEntity->GetIOrbitBodyPtr() != nullptr ? pEntity : nullptr;
+    if (pEntity == nullptr)
+    {
+        return nullptr;
+    }
+    if (pEntity->GetIOrbitBodyPtr() != nullptr)
+    {
+        return pEntity;
+    }
+    const IChild* const pChild = pEntity->GetIChildPtr();
+    return pChild != nullptr ? pChild->GetBestOrbitBody() : nullptr;
 }
 
-// The child part does not know its parent yet.
-Entity* GameEventGameEnvironment::GetParent(Entity*) const
+Entity* GameEventGameEnvironment::GetParent(Entity* pEntity) const
 {
-    return nullptr;
+    return IChild::GetEntityParent(pEntity);
 }
 
 Entity* GameEventGameEnvironment::FindEntity(int32_t entityID) const

@@ -28,6 +28,7 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
@@ -201,6 +202,21 @@ void SampleRenderBases(Galaxy& galaxy, int tick)
     }
 }
 
+// Every planet in list order. Placeholder: each planet's ship builder and scuttle part follow its
+// own update, and the owners' hyperspace detection research marks the detector players after the
+// loop, with the ship builder, scuttling and buffs.
+void UpdatePlanets(Galaxy& galaxy, float dt)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+        {
+            pPlanet->Update(dt);
+        }
+    }
+}
+
 } // namespace
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
@@ -222,6 +238,12 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             // Placeholder: with diplomatic victory on, each active player's diplomacy AI advances its
             // diplomatic standing here (GalaxySetup::IsPlayerActive), once computer players keep it.
             break;
+        case GalaxyUpdateStep::ORBITS:
+            OrbitSystem::Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::PLANETS:
+            UpdatePlanets(galaxy, time.dt);
+            break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // Placeholder: the debug menu's switch that suspends the check is read here, with the menu.
             galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);
@@ -238,6 +260,19 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+    // Placeholder: each planet's ship builder forgets the entity after the planet does, with the ship
+    // builder.
+    if (system == GalaxySystem::PLANETS && entity.GetISpatialPtr() != nullptr)
+    {
+        const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+        for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+        {
+            if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+            {
+                pPlanet->RefreshModulesAndResources(&entity);
+            }
+        }
     }
     // A released entity leaves its parent, and lets go of its children, last: no entity of the tree
     // keeps it after it is destroyed.

@@ -151,6 +151,21 @@ public:
     // to turn through 30 degrees; segmentDistance is the distance to the target of a collision
     // segment it follows, negative for none.
     static float GetNewBubbleRadius(float radius, float speed, float t30, float segmentDistance);
+    // What a new bubble needs of the movement of its first member.
+    struct BubbleMotion
+    {
+        Vector3 velocity = Vector3(0.0f, 0.0f, 0.0f);
+        // Radians per second squared; 0 for an entity that does not turn.
+        float angularAcceleration = 0.0f;
+        // To the target of the collision segment it follows; negative for none.
+        float segmentDistance = -1.0f;
+    };
+    // The time to turn through 30 degrees from rest; none for an entity that does not turn.
+    static float GetTurnTime30(float angularAcceleration);
+    // A bubble around the entity of the sphere, stretched ahead of it along its velocity; centred on
+    // it at rest.
+    static CollisionBubble MakeNewBubble(Entity* pEntity, const GalaxyPosition& center, float radius,
+                                         const BubbleMotion& motion);
 
     // The user interface's height for move orders within the well.
     void SetMoveHeight(bool isActive, float height);

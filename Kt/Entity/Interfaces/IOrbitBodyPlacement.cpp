@@ -262,6 +262,25 @@ float IOrbitBody::GetNewBubbleRadius(float radius, float speed, float t30, float
     return Math::Clamp(radius + t30 * speed, lower, upper);
 }
 
+float IOrbitBody::GetTurnTime30(float angularAcceleration)
+{
+    constexpr float THIRTY_DEGREES = 0.52359878f;
+    return angularAcceleration > 0.0f ? Math::Sqrt(2.0f * THIRTY_DEGREES / angularAcceleration) : 0.0f;
+}
+
+IOrbitBody::CollisionBubble IOrbitBody::MakeNewBubble(Entity* pEntity, const GalaxyPosition& center, float radius,
+                                                      const BubbleMotion& motion)
+{
+    const float speed = motion.velocity.GetLength();
+    const Vector3 direction = speed > 0.0f ? motion.velocity * (1.0f / speed) : Vector3(0.0f, 0.0f, 0.0f);
+    CollisionBubble bubble;
+    bubble.radius =
+        GetNewBubbleRadius(radius, speed, GetTurnTime30(motion.angularAcceleration), motion.segmentDistance);
+    bubble.center = center + direction * (bubble.radius - radius);
+    bubble.members.PushBack(pEntity);
+    return bubble;
+}
+
 void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entity* pWell)
 {
     ASSERT_TEXT(bubbles.Size() == 0, L"bubbles->Size() == 0");
@@ -282,17 +301,12 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
             setAside.PushBack(pEntity);
             continue;
         }
-        // The linear velocity, the turn time from the angular acceleration and a followed
-        // collision segment come from movement once it keeps them; at rest the bubble is centred on
-        // the entity.
+        // Placeholder: the rigid body's linear velocity, the ship physics' angular acceleration and
+        // the move's current collision segment fill the motion, with movement; until then every
+        // entity is at rest.
+        const BubbleMotion motion;
         const PlacementSphere sphere = GetPlacementSphere(*pEntity);
-        const float speed = 0.0f;
-        const Vector3 direction(0.0f, 0.0f, 0.0f);
-        CollisionBubble bubble;
-        bubble.radius = GetNewBubbleRadius(sphere.radius, speed, 0.0f, -1.0f);
-        bubble.center = sphere.center + direction * (bubble.radius - sphere.radius);
-        bubble.members.PushBack(pEntity);
-        bubbles.PushBack(bubble);
+        bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion));
     }
     for (auto it = setAside.Begin(); it != setAside.End(); ++it)
     {

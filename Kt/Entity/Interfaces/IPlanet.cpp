@@ -9,6 +9,8 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -435,6 +437,13 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
     return false;
 }
 
+float IPlanet::ClampEnvoyBonus(float bonus)
+{
+    const float maxBonus = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef().planetaryEnvoyBonusMax;
+    bonus = bonus > 0.0f ? bonus : 0.0f;
+    return bonus < maxBonus ? bonus : maxBonus;
+}
+
 PlanetaryEnvoyBonusInfo* IPlanet::FindEnvoyBonus(int playerIndex)
 {
     for (int i = 0; i < m_EnvoyBonuses.Size(); ++i)
@@ -464,10 +473,9 @@ void IPlanet::AddEnvoyBonus(int playerIndex, float amount)
         info.lastDecayTime = now;
         pInfo = m_EnvoyBonuses.PushBack(info);
     }
-    // Placeholder: the owner's diplomacy AI definition gives the maximum; until it exists, none.
-    float bonus = pInfo->bonus + amount;
-    bonus = bonus > 0.0f ? bonus : 0.0f;
-    pInfo->bonus = bonus;
+    // Placeholder: the owner's diplomacy AI records the change of the bonus as a relationship change
+    // (type 8) towards the player, with the computer players.
+    pInfo->bonus = ClampEnvoyBonus(pInfo->bonus + amount);
     pInfo->lastUpdateTime = now;
     pInfo->lastDecayTime = now;
 }
@@ -504,6 +512,12 @@ void IPlanet::ReleaseIncomingEntryVehicles()
     }
 }
 
+void IPlanet::RefreshModulesAndResources(Entity* pEntity)
+{
+    m_Resources.OnEntityRemoved(pEntity);
+    modules.RemoveModuleConstructor(pEntity);
+}
+
 void IPlanet::Update(float elapsed)
 {
     Entity& planet = *GetOwner();
@@ -538,8 +552,35 @@ void IPlanet::Update(float elapsed)
 
 void IPlanet::SlowAIUpdate()
 {
-    // Placeholder: the planet AI's update and the envoy bonus decay, whose delay and rate belong to
-    // the owner's diplomacy AI definition, with the computer players.
+    // Placeholder: the planet AI's update, with the computer players.
+    if (PlanetContext::GetOwnerPlayer(*GetOwner()) == nullptr)
+    {
+        return;
+    }
+    // An envoy's bonus holds while envoys keep coming; once they stay away longer than the timeout
+    // it decays at the data's rate from the step after, and an entry that reaches 0 goes. The rate
+    // only ever lowers the bonus, whichever sign the data gives it, as culture decay on lanes does.
+    const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
+    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
+    const float now = PlanetContext::GetNow();
+    for (int i = 0; i < m_EnvoyBonuses.Size();)
+    {
+        PlanetaryEnvoyBonusInfo& info = m_EnvoyBonuses[i];
+        if (now - info.lastUpdateTime > diplomacy.planetaryEnvoyBonusTimeout)
+        {
+            const float elapsed = info.lastUpdateTime == info.lastDecayTime ? 0.0f : now - info.lastDecayTime;
+            // Placeholder: the owner's diplomacy AI records the change as a relationship change
+            // (type 8) towards the entry's player, with the computer players.
+            info.bonus = ClampEnvoyBonus(elapsed * decayRate + info.bonus);
+            info.lastDecayTime = now;
+            if (info.bonus == 0.0f)
+            {
+                m_EnvoyBonuses.Erase(&info);
+                continue;
+            }
+        }
+        ++i;
+    }
 }
 
 // --- Allegiance ---
@@ -650,8 +691,27 @@ void IPlanet::CheckCultureTakeover(float elapsed)
     if (m_Allegiance <= 0.0f)
     {
         ChangeOwner(-1, OWNER_CHANGE_LOST_TO_CULTURE);
-        // Placeholder: event 163 for an active player who leads the culture on a lane of the well,
-        // with the phase lanes.
+        // The active player whose culture leads a lane of the well flipped the planet.
+        const Galaxy* const pGalaxy = planet.GetGalaxy();
+        const int activeIndex = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
+        const IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+        if (activeIndex != -1 && pWell != nullptr)
+        {
+            const EntityList& lanes = pWell->GetPhaseLaneConnections();
+            for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End(); ++i)
+            {
+                const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+                if (pLane != nullptr && (pLane->GetLeaderInfoFromA().playerIndex == activeIndex ||
+                                         pLane->GetLeaderInfoFromB().playerIndex == activeIndex))
+                {
+                    // Placeholder: the event focuses the planet only while the active player detects
+                    // the well, with the sensor system.
+                    PlanetContext::RaiseGameEvent(planet, activeIndex, static_cast<GameEventType::Enum>(163),
+                                                  L"IDS_GAMEMESSAGE_PLAYERCULTUREFLIPPEDENEMYPLANET");
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -695,8 +755,15 @@ PlanetColonizeStatus::Enum IPlanet::GetCanColonizeStatus(int playerIndex, bool u
     {
         return PlanetColonizeStatus::AlreadyOwned;
     }
-    // Placeholder: whether the player's research allows the planet type (research prerequisites
-    // of kind 6), with player research; until then every type is allowed.
+    // A kind that names no research type needs none.
+    if (explored && m_Definition.planetTypeForResearch != ResearchPlanetType::Invalid)
+    {
+        const IPlayer* const pPlayer = PlanetContext::GetPlayer(planet, playerIndex);
+        if (pPlayer != nullptr && !pPlayer->IsPlanetTypeColonizable(m_Definition.planetTypeForResearch))
+        {
+            return PlanetColonizeStatus::NeedsResearch;
+        }
+    }
     if (detected)
     {
         if (PlanetContext::GetCultureValue(planet, playerIndex) < -0.5f)
@@ -766,7 +833,9 @@ void IPlanet::FinishColonizing(bool notify)
     PlanetContext::RaiseGameEvent(planet, colonist, static_cast<GameEventType::Enum>(65),
                                   L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
     // Placeholder: the buff "BuffRecentlyColonized" from the new owner, with the buffs.
-    (void)notify; // Placeholder: the module register's colonisation hook (first ship), with the planet modules.
+    // Placeholder: when notified, the modules' colonisation hook has the planet's ship builder make
+    // the first entity of the owner's buildable list 10, with the ship builder.
+    (void)notify;
     m_Allegiance = GetBaseAllegianceAtDistance(m_HomePlanetDistance);
     artifacts.TryDiscover(colonist, false);
     // Placeholder: the empire window's auto-pin, with the HUD.
@@ -892,8 +961,17 @@ int IPlanet::GetHomePlanetDistance(const Entity* pHome, const Entity* pPlanet, i
 
 void IPlanet::RefreshPlayerViews()
 {
-    // Placeholder: the new owner's, its shared-vision partners' and the detecting players' views of
-    // the well are refreshed, with the sensor system.
+    Entity& planet = *GetOwner();
+    IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+    const int ownerIndex = PlanetContext::GetOwnerIndex(planet);
+    PlayerOrbitBodyInfo* const pOwnerView =
+        pWell != nullptr && ownerIndex != -1 ? pWell->GetPlayerOrbitBodyInfo(ownerIndex) : nullptr;
+    if (pOwnerView != nullptr)
+    {
+        pOwnerView->Refresh();
+    }
+    // Placeholder: then the views of the new owner's shared-vision partners and of every player that
+    // detects the well now, with the sensor system.
 }
 
 } // namespace Yarv

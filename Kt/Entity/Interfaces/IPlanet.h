@@ -190,6 +190,8 @@ public:
     void AddIncomingEntryVehicle(Entity* pVehicle);
     void RemoveIncomingEntryVehicle(Entity* pVehicle);
     void ReleaseIncomingEntryVehicles();
+    // An entity leaves the galaxy or dies: the planet's asteroids and module constructors forget it.
+    void RefreshModulesAndResources(Entity* pEntity);
     void Update(float elapsed);
     void SlowAIUpdate();
 
@@ -232,6 +234,8 @@ protected:
 
 private:
     PlanetaryEnvoyBonusInfo* FindEnvoyBonus(int playerIndex);
+    // Never below 0 nor above the diplomacy data's maximum.
+    static float ClampEnvoyBonus(float bonus);
     void ResetForOwnerChange(int oldPlayerIndex);
 
     const IPlanetDefinition& m_Definition;

@@ -1,13 +1,16 @@
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICultureRepel.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 
@@ -40,9 +43,12 @@ int GetPhaseLaneCount(const Entity* pOrbitBody)
 
 float OrbitBodyCultureInfo::GetSourceCultureRate(const Entity* pSource, float baseRate) const
 {
-    // A dead source yields nothing once the damage interface tells the dead apart; a planet's
-    // AdditiveCultureSpreadPerc bonus multiplies the base rate once planet bonuses are kept.
-    const float rate = baseRate;
+    // Placeholder: a dead source yields nothing, once the damage interface tells the dead apart.
+    float rate = baseRate;
+    if (const IPlanet* const pPlanet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr)
+    {
+        rate *= pPlanet->bonuses.GetMultiplier(PlanetBonusFloatType::AdditiveCultureSpreadPerc);
+    }
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pSource);
     if (ownerIndex == -1)
     {
@@ -62,10 +68,19 @@ float OrbitBodyCultureInfo::GetSourceCultureRate(const Entity* pSource, float ba
 
 void OrbitBodyCultureInfo::UpdateCultureRates()
 {
-    // The culture modules of a planet and the star bases of each player here (their upgrades'
-    // CultureSpreadRate) are the sources, once modules and star bases report their rates; buffs
-    // with a CultureSpread modifier add their spawner's amount after them.
-    UpdateCultureRates(nullptr, 0);
+    DynamicVector<CultureSource, 1> sources;
+    if (const IPlanet* const pPlanet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr)
+    {
+        EntityList modules;
+        pPlanet->modules.GetAllModulesOfRole(modules, PlanetModuleRoleType::CULTURE, true);
+        for (auto it = modules.Begin(); it != modules.End(); ++it)
+        {
+            sources.PushBack(CultureSource{*it, (*it)->GetIPlanetModulePtr()->GetCultureSpreadRate()});
+        }
+    }
+    // Placeholder: each player's star bases here add their upgrades' CultureSpreadRate, with the star
+    // bases; the well's CultureSpread buffs add their spawners' amounts, with the buffs.
+    UpdateCultureRates(sources.Size() > 0 ? &sources[0] : nullptr, sources.Size());
 }
 
 void OrbitBodyCultureInfo::UpdateCultureRates(const CultureSource* pSources, int sourceCount)

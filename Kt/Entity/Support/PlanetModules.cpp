@@ -56,6 +56,17 @@ bool IsActive(const Entity& module)
     return !IsDead(module) && GetConstructionPerc(module) >= 1.0f;
 }
 
+// A culture module that comes or goes changes what the planet's well pushes into its lanes.
+void RefreshWellCulture(Entity* pPlanet, const Entity& module)
+{
+    const IPlanetModule* const pModule = module.GetIPlanetModulePtr();
+    IOrbitBody* const pWell = pPlanet != nullptr ? pPlanet->GetIOrbitBodyPtr() : nullptr;
+    if (pModule != nullptr && pWell != nullptr && pModule->GetCultureSpreadRate() > 0.0f)
+    {
+        pWell->GetCultureInfo().UpdateCultureRates();
+    }
+}
+
 int GetEntityOwnerIndex(const Entity& entity)
 {
     const IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr();
@@ -470,6 +481,21 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
         }
     }
 
+    // An extractor stands on its asteroid: without a free one it is refused before anything is paid
+    // or made.
+    Entity* pAsteroidToUse = nullptr;
+    if (pDefinition->IsExtractor())
+    {
+        pAsteroidToUse = pResourceAsteroid != nullptr
+                             ? pResourceAsteroid
+                             : m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType);
+        if (pAsteroidToUse == nullptr || pAsteroidToUse->GetIResourceAsteroidPtr() == nullptr)
+        {
+            ASSERT_TEXT(false, L"resourceAsteroidToUse != NULL");
+            return nullptr;
+        }
+    }
+
     const int ownerIndex = GetPlanetOwnerIndex();
     // Paid before the module exists, so that a refused payment leaves nothing behind.
     if (!force && !isFree && ownerIndex != -1)
@@ -489,26 +515,19 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
     if (pOrbitModule == nullptr)
     {
         ASSERT_TEXT(false, L"moduleType names a planet module definition");
-        pGalaxy->ReleaseEntity(pModule);
+        if (pModule != nullptr)
+        {
+            pGalaxy->ReleaseEntity(pModule);
+        }
         return nullptr;
     }
     pOrbitModule->IChild::SetParent(m_pPlanet);
     pOrbitModule->SetPlanet(m_pPlanet);
 
-    if (pDefinition->IsExtractor())
+    if (pAsteroidToUse != nullptr)
     {
-        Entity* const pAsteroidToUse =
-            pResourceAsteroid != nullptr
-                ? pResourceAsteroid
-                : m_pSite->FindFreeResourceAsteroid(*m_pPlanet, pDefinition->resourceExtractionType);
-        ASSERT_TEXT(pAsteroidToUse != nullptr, L"resourceAsteroidToUse != NULL");
-        IResourceAsteroid* const pAsteroid =
-            pAsteroidToUse != nullptr ? pAsteroidToUse->GetIResourceAsteroidPtr() : nullptr;
-        if (pAsteroid != nullptr)
-        {
-            pAsteroid->SetExtractor(pModule);
-            pOrbitModule->SetResourceAsteroid(pAsteroidToUse);
-        }
+        pAsteroidToUse->GetIResourceAsteroidPtr()->SetExtractor(pModule);
+        pOrbitModule->SetResourceAsteroid(pAsteroidToUse);
     }
     else
     {
@@ -594,6 +613,11 @@ void PlanetModules::RemoveModule(Entity* pModule, bool fully)
 
 void PlanetModules::RecountPlayerModules(const Entity* pModule)
 {
+    // A module that comes, goes or changes hands is also a culture source that does.
+    if (pModule != nullptr)
+    {
+        RefreshWellCulture(m_pPlanet, *pModule);
+    }
     int previousCounts[PlayerSystem::NORMAL_PLAYER_COUNT];
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
     {

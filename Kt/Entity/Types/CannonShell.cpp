@@ -21,17 +21,19 @@ CannonShell::~CannonShell() = default;
 
 void CannonShell::Load(Archive& archive)
 {
+    IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void CannonShell::Save(Archive& archive) const
 {
+    IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t CannonShell::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
 }
 
 void CannonShell::PrintCheckSum(File& file) const {}

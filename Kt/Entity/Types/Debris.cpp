@@ -20,17 +20,19 @@ Debris::~Debris() = default;
 
 void Debris::Load(Archive& archive)
 {
+    IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Debris::Save(Archive& archive) const
 {
+    IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Debris::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
 }
 
 void Debris::PrintCheckSum(File& file) const {}

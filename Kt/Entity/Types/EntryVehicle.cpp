@@ -19,13 +19,19 @@ EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
 
 EntryVehicle::~EntryVehicle() = default;
 
-void EntryVehicle::Load(Archive& archive) {}
+void EntryVehicle::Load(Archive& archive)
+{
+    IChild::Load(archive);
+}
 
-void EntryVehicle::Save(Archive& archive) const {}
+void EntryVehicle::Save(Archive& archive) const
+{
+    IChild::Save(archive);
+}
 
 uint32_t EntryVehicle::GetCheckSum() const
 {
-    return 0;
+    return IChild::GetCheckSum().GetBits();
 }
 
 void EntryVehicle::PrintCheckSum(File& file) const {}

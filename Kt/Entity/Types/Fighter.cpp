@@ -22,17 +22,19 @@ Fighter::~Fighter() = default;
 
 void Fighter::Load(Archive& archive)
 {
+    IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Fighter::Save(Archive& archive) const
 {
+    IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
 }
 
 void Fighter::PrintCheckSum(File& file) const {}

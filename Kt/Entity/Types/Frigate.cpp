@@ -35,17 +35,21 @@ Frigate::~Frigate() = default;
 
 void Frigate::Load(Archive& archive)
 {
+    IChild::Load(archive);
+    IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Frigate::Save(Archive& archive) const
 {
+    IChild::Save(archive);
+    IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Frigate::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
 }
 
 void Frigate::PrintCheckSum(File& file) const {}

@@ -44,15 +44,17 @@ const PlanetModuleOrbit* PlanetModuleOrbit::FromEntity(const Entity* pEntity)
     return FromEntity(const_cast<Entity*>(pEntity));
 }
 
-// The parts before the owner (abilities, antimatter, meshes, damage) and those after the basis
-// (build over time, buffs, hierarchy, empire window, orbit, orders, statistics, scuttling,
-// explosion, formation) take their places in this order as they gain state.
+// The parts before the owner (abilities, antimatter, meshes, damage) and the others after the basis
+// (build over time and buffs before the tree links, the empire window between them, orbit, orders,
+// statistics, scuttling, explosion, formation after) take their places in this order as they gain
+// state.
 void PlanetModuleOrbit::Load(Archive& archive)
 {
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IParent::Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -61,12 +63,13 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IParent::Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits();
+           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -76,7 +79,8 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 L"FO-%d\n",
                 CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
                 CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
-                none, IChild::GetCheckSum().GetValue(), none, none, none, none, none, none, none, none);
+                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(), none, none, none, none, none,
+                none, none);
 }
 
 void PlanetModuleOrbit::OnRelease()

@@ -46,7 +46,7 @@ void ResourceAsteroid::Save(Archive& archive) const
 uint32_t ResourceAsteroid::GetCheckSum() const
 {
     return CheckSum::FromGalaxyBasis(m_Basis).GetBits() + IPlayerOwned::GetCheckSum() +
-           IResourceAsteroid::GetCheckSum();
+           IChild::GetCheckSum().GetBits() + IResourceAsteroid::GetCheckSum();
 }
 
 void ResourceAsteroid::PrintCheckSum(File& file) const {}

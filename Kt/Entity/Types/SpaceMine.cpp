@@ -23,17 +23,19 @@ SpaceMine::~SpaceMine() = default;
 
 void SpaceMine::Load(Archive& archive)
 {
+    IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
 {
+    IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
 }
 
 void SpaceMine::PrintCheckSum(File& file) const {}

@@ -22,17 +22,21 @@ Squad::~Squad() = default;
 
 void Squad::Load(Archive& archive)
 {
+    IChild::Load(archive);
+    IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Squad::Save(Archive& archive) const
 {
+    IChild::Save(archive);
+    IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Squad::GetCheckSum() const
 {
-    return IPlayerOwned::GetCheckSum();
+    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
 }
 
 void Squad::PrintCheckSum(File& file) const {}

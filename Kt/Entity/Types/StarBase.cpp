@@ -26,18 +26,23 @@ StarBase::~StarBase() = default;
 
 void StarBase::Load(Archive& archive)
 {
+    IChild::Load(archive);
     IName::Read(archive);
+    IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void StarBase::Save(Archive& archive) const
 {
+    IChild::Save(archive);
     IName::Write(archive);
+    IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t StarBase::GetCheckSum() const
 {
+    // The tree links are saved but, unlike a ship's, left out of the sum.
     return (IName::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
 }
 

@@ -28,10 +28,23 @@ protected:
         const std::string star = ReadShippedFile(L"GameInfo", L"Star_Yellow.entity");
         DataTreeTest::SetUp();
         const char* const files[][2] = {
-            {"TestPlayer", "Player"}, {"TestCapitalShip", "CapitalShip"}, {"TestFrigate", "Frigate"},
-            {"TestPlanet", "Planet"}, {"TestStarBase", "StarBase"},       {"TestLane", "PlanetConnection"},
+            {"TestPlayer", "Player"},
+            {"TestCapitalShip", "CapitalShip"},
+            {"TestFrigate", "Frigate"},
+            {"TestPlanet", "Planet"},
+            {"TestStarBase", "StarBase"},
+            {"TestLane", "PlanetConnection"},
+            {"TestSquad", "Squad"},
+            {"TestFighter", "Fighter"},
+            {"TestSpaceMine", "SpaceMine"},
+            {"TestShell", "CannonShell"},
+            {"TestDebris", "Debris"},
+            {"TestEntryVehicle", "EntryVehicle"},
+            {"TestModule", "PlanetModuleStandard"},
+            {"TestAsteroid", "ResourceAsteroid"},
         };
-        std::string manifest = "TXT\nentityNameCount 7\nentityName \"TestStar.entity\"\n";
+        std::string manifest =
+            "TXT\nentityNameCount " + std::to_string(std::size(files) + 1) + "\nentityName \"TestStar.entity\"\n";
         for (const auto& file : files)
         {
             manifest += std::string("entityName \"") + file[0] + ".entity\"\n";

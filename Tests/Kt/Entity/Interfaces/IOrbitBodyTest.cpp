@@ -177,6 +177,22 @@ TEST_F(GravityWellTest, CollisionBubblesGatherTheShipsThatCanMeet)
             << c.radius << " " << c.speed << " " << c.segmentDistance;
     }
 
+    // A moving ship's bubble reaches ahead of it as far as it goes while turning through 30 degrees:
+    // 2 s at 300, so 700 wide and centred 600 ahead; at rest it is centred on the ship.
+    const float turnsIn2Seconds = 2.0f * 0.52359878f / 4.0f;
+    EXPECT_FLOAT_EQ(IOrbitBody::GetTurnTime30(turnsIn2Seconds), 2.0f);
+    EXPECT_EQ(IOrbitBody::GetTurnTime30(0.0f), 0.0f);
+    const GalaxyPosition at = GalaxyPosition() + Vector3(1000.0f, 0.0f, 0.0f);
+    IOrbitBody::BubbleMotion moving;
+    moving.velocity = Vector3(0.0f, 0.0f, -300.0f);
+    moving.angularAcceleration = turnsIn2Seconds;
+    const IOrbitBody::CollisionBubble ahead = IOrbitBody::MakeNewBubble(nullptr, at, 100.0f, moving);
+    EXPECT_FLOAT_EQ(ahead.radius, 700.0f);
+    EXPECT_NEAR(GalaxyPosition::Difference(ahead.center, at + Vector3(0.0f, 0.0f, -600.0f)).GetLength(), 0.0f, 0.01f);
+    const IOrbitBody::CollisionBubble resting = IOrbitBody::MakeNewBubble(nullptr, at, 100.0f, {});
+    EXPECT_FLOAT_EQ(resting.radius, 200.0f);
+    EXPECT_NEAR(GalaxyPosition::Difference(resting.center, at).GetLength(), 0.0f, 0.01f);
+
     Entity* pStar = CreateStar();
     IOrbitBody::CollisionBubbleList bubbles;
     IOrbitBody::BuildCollisionBubbles(bubbles, pStar);

@@ -44,6 +44,7 @@ struct ModuleKeys
     float nearOffset = 500.0f;
     float farOffset = 1000.0f;
     int spawnCount = 1;
+    float cultureSpreadRate = 0.0f;
     std::string prerequisites = "\tNumResearchPrerequisites 0\n";
 
     std::string GetKeys() const
@@ -57,9 +58,9 @@ struct ModuleKeys
                "MaxHullPoints 1000.0\nHullPointRestoreRate 1.0\nBaseArmorPoints 2.0\nMaxShieldPoints 500.0\n"
                "ShieldPointRestoreRate 2.0\nmaxShieldMitigation 0.2\nExperiencePointsForDestroying 10.0\n"
                "resourceExtractionType \"" +
-               extraction + "\"\ncultureSpreadRate 0.0\nisAffectedBySimilarModuleCostResearch " +
-               (isAffectedBySimilarModuleCostResearch ? "TRUE" : "FALSE") + "\nplacementRadius " +
-               number(placementRadius) + "\nnearPlacementDistOffset " + number(nearOffset) +
+               extraction + "\"\ncultureSpreadRate " + number(cultureSpreadRate) +
+               "\nisAffectedBySimilarModuleCostResearch " + (isAffectedBySimilarModuleCostResearch ? "TRUE" : "FALSE") +
+               "\nplacementRadius " + number(placementRadius) + "\nnearPlacementDistOffset " + number(nearOffset) +
                "\nfarPlacementDistOffset " + number(farOffset) + "\nspawnCount " + std::to_string(spawnCount) +
                "\nswapMineType \"\"\n";
     }
@@ -158,6 +159,9 @@ protected:
     // A non-combat lab that needs one level of its research subject.
     static constexpr const wchar_t* LAB = L"TestLab";
     static constexpr const wchar_t* LAB_RESEARCH = L"TestLabResearch";
+    // A culture centre that pushes 6 before modifiers, and the phase lanes it pushes into.
+    static constexpr const wchar_t* CULTURE_CENTRE = L"TestCultureCentre";
+    static constexpr const wchar_t* LANE = L"TestLane";
 
     void SetUp() override
     {
@@ -184,6 +188,10 @@ protected:
         extractor.extraction = "Metal";
         extractor.nearOffset = 0.0f;
         extractor.farOffset = 0.0f;
+        ModuleKeys cultureCentre;
+        cultureCentre.slotCount = 0.0f;
+        cultureCentre.role = "CULTURE";
+        cultureCentre.cultureSpreadRate = 6.0f;
         ModuleKeys lab;
         lab.role = "RESEARCHNONCOMBAT";
         lab.prerequisites = "\tNumResearchPrerequisites 1\n\tResearchPrerequisite\n\t\tSubject "
@@ -199,6 +207,8 @@ protected:
             {"TestMetalAsteroid", "entityType \"ResourceAsteroid\"\n" + GetAsteroidKeys("Metal", 2)},
             {"TestCrystalAsteroid", "entityType \"ResourceAsteroid\"\n" + GetAsteroidKeys("Crystal", 1)},
             {"TestLab", "entityType \"" + lab.entityType + "\"\n" + lab.GetKeys()},
+            {"TestCultureCentre", "entityType \"" + cultureCentre.entityType + "\"\n" + cultureCentre.GetKeys()},
+            {"TestLane", "entityType \"PlanetConnection\"\n"},
             {"TestLabResearch",
              "entityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
              "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"NonCombat\"\nPrerequisites\n"

@@ -1,10 +1,13 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
 
 #include <functional>
@@ -412,6 +415,47 @@ TEST_F(PlanetModulesTest, LabsOfAPlayerAreCountedForItsResearchFields)
     m_Galaxy.ReleaseEntity(pLab);
     m_Galaxy.FlushReleasedEntities();
     check("a lab released", {0, 1});
+}
+
+// A culture centre of 6 on a planet with three phase lanes pushes (1 + 1) x 6 / 3 = 4 into each lane
+// for its owner (the planet's buff part and the owner's research each count 1); the orbit step
+// carries it, and once the centre is gone the planet pushes nothing.
+TEST_F(PlanetModulesTest, ACultureCentrePushesItsRateIntoEveryLaneOfItsPlanet)
+{
+    SetPlanetOwner(0);
+    const float length = g_GameplayConstantsSystem.GetCultureSpeedData(GameOptions()).cultureConnectionReferenceLength;
+    std::vector<IPlanetConnection*> lanes;
+    for (int i = 0; i < 3; ++i)
+    {
+        Entity* pOther = m_Galaxy.CreateEntity(EntityDefName(L"TestPlanet"));
+        Entity* pLane = m_Galaxy.CreateEntity(EntityDefName(LANE));
+        pLane->GetIPlanetConnectionPtr()->SetUp(PlanetConnectionType::PhaseLane, m_pPlanet, pOther, length);
+        m_pPlanet->GetIOrbitBodyPtr()->AddConnection(pLane);
+        pOther->GetIOrbitBodyPtr()->AddConnection(pLane);
+        lanes.push_back(pLane->GetIPlanetConnectionPtr());
+    }
+    const OrbitBodyCultureInfo& culture = m_pPlanet->GetIOrbitBodyPtr()->GetCultureInfo();
+    Entity* pCentre = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(CULTURE_CENTRE), true, false);
+    ASSERT_NE(pCentre, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_FLOAT_EQ(culture.GetCultureRatePerConnection(0), 4.0f);
+
+    OrbitSystem::UpdateCulture(m_Galaxy, 0.5f);
+    for (const IPlanetConnection* pLane : lanes)
+    {
+        EXPECT_FLOAT_EQ(pLane->GetPlayerCultureInfoFromA(0)->cultureRate, 4.0f);
+        EXPECT_EQ(pLane->GetLeaderInfoFromA().playerIndex, 0);
+        EXPECT_FLOAT_EQ(pLane->GetLeaderInfoFromA().culturePoints, 2.0f);
+    }
+
+    // A centre that changes hands pushes for its new owner.
+    pCentre->GetIPlayerOwnedPtr()->SetPlayerIndex(3, false);
+    EXPECT_EQ(culture.GetCultureRatePerConnection(0), 0.0f);
+    EXPECT_FLOAT_EQ(culture.GetCultureRatePerConnection(3), 4.0f);
+
+    Modules().RemoveModule(pCentre, true);
+    EXPECT_EQ(culture.GetCultureRatePerConnection(3), 0.0f);
+    m_Galaxy.ReleaseEntity(pCentre);
 }
 
 } // namespace

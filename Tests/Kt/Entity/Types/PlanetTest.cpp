@@ -9,6 +9,7 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -250,6 +251,22 @@ TEST_F(PlanetResourcesTest, TotalCutsTheLaterKindsButEveryCountIsStillDrawn)
     EXPECT_EQ(replay.GetInt(0, 1 << 30), g_Core.GetDeterministicRandomStream().GetInt(0, 1 << 30));
 }
 
+// An asteroid that leaves the galaxy leaves its planet's list too: the planet keeps no pointer to
+// what is gone.
+TEST_F(PlanetResourcesTest, AReleasedAsteroidLeavesItsPlanet)
+{
+    Planet& planet = MakePlanet(-1);
+    planet.SetUpRingsAndResources();
+    m_Galaxy.FlushCreatedEntities();
+    const EntityList& asteroids = planet.GetPlanetResources().GetResourceAsteroids();
+    ASSERT_EQ(asteroids.Size(), 3);
+    Entity* const pGone = *asteroids.Begin();
+    m_Galaxy.ReleaseEntity(pGone);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(asteroids.Size(), 2);
+    EXPECT_FALSE(asteroids.Contains(pGone));
+}
+
 TEST_F(PlanetTest, MissingAsteroidDefinitionSpawnsNothingAndIsLogged)
 {
     Planet& planet = MakePlanet(-1);
@@ -409,6 +426,75 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
     EXPECT_EQ(line.rfind(L"Planet ID-", 0), 0u);
     EXPECT_EQ(line.substr(line.find(L", C-")),
               copy.FormatCheckSumLine().substr(copy.FormatCheckSumLine().find(L", C-")));
+}
+
+// Envoys raise a bonus up to the diplomacy data's maximum; once none came for the timeout the bonus
+// decays from the step after (the shipped rate is written positive), and goes when it reaches 0.
+TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
+{
+    const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
+    ASSERT_GT(diplomacy.planetaryEnvoyBonusMax, 0.0f);
+    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
+    ASSERT_LT(decayRate, 0.0f);
+    SetTime(0.0f);
+    Planet& planet = MakePlanet(0);
+    planet.AddEnvoyBonus(1, 1000.0f);
+    planet.AddEnvoyBonus(2, 1.0f);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
+
+    const float timeout = diplomacy.planetaryEnvoyBonusTimeout;
+    SetTime(timeout);
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
+    SetTime(timeout + 1.0f); // past the timeout: only the stamp
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
+    SetTime(timeout + 101.0f);
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax + 100.0f * decayRate);
+    // The small bonus is used up and its entry goes; the other keeps its place.
+    EXPECT_EQ(planet.GetEnvoyBonusCount(), 1);
+    EXPECT_EQ(planet.GetEnvoyBonus(2), 0.0f);
+}
+
+// The galaxy's planet step runs every half second: a colonisation due at 0.3 s ends at tick 50.
+TEST_F(PlanetTest, TheGalaxyUpdatesEveryPlanetEveryHalfSecond)
+{
+    SetTime(0.0f);
+    Planet& planet = MakePlanet(-1);
+    planet.StartColonizing(0, 0.3f, false, false);
+    for (int tick = 1; tick < 50; ++tick)
+    {
+        g_TimeSystem.SetGameTime(tick, tick * 0.01);
+        m_Galaxy.Update();
+    }
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
+    g_TimeSystem.SetGameTime(50, 0.5);
+    m_Galaxy.Update();
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
+}
+
+// A planet kind that names the ice type needs the research that unlocks it, for a player whose race
+// researches that at all; a race without such a subject colonises it freely.
+class IcePlanetTest : public PlanetTest
+{
+protected:
+    void SetUp() override
+    {
+        planetDefinition.planetTypeForResearch = "Ice";
+        PlanetTest::SetUp();
+    }
+};
+
+TEST_F(IcePlanetTest, ColonisingWaitsForTheResearchOfThePlanetsType)
+{
+    GiveResearch(0);
+    Planet& planet = MakePlanet(-1);
+    EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::NeedsResearch);
+    EXPECT_EQ(planet.GetCanColonizeStatus(3, false), PlanetColonizeStatus::CanColonize);
+    SubjectOf(0, L"TestColonizeIce").SetToMaxLevel(true);
+    PlayerAt(0).RebuildDerived();
+    EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::CanColonize);
 }
 
 } // namespace
