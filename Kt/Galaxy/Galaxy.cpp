@@ -831,8 +831,8 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
                       {
                           sum += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
                       }
-                      // The quick checksum adds a value of the entity's mesh instance here once
-                      // meshes are instanced in the simulation.
+                      // Placeholder: the quick checksum adds an int of the entity's mesh instance
+                      // here; IMesh holds no instance until the renderer instances meshes.
                   });
     return sum.GetValue();
 }
@@ -847,8 +847,12 @@ void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
                       {
                           totals[0] += CheckSum(static_cast<int32_t>(pCheckSum->GetCheckSum()));
                       }
-                      // The spatial basis, the damage and the order checksums add to the other
-                      // three totals here once those parts keep state.
+                      if (const ISpatial* const pSpatial = entity.GetISpatialPtr())
+                      {
+                          totals[1] += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
+                      }
+                      // Placeholder: the damage and order parts keep no state yet (combat and ship
+                      // orders); their checksums add to totals[2] and totals[3] when they do.
                   });
 }
 
