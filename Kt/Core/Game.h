@@ -20,6 +20,7 @@ class Galaxy;
 class GalaxyScenarioDef;
 class GalaxySetup;
 class GameRecordSystem;
+class GameStats;
 class GameSaveSystem;
 class GameEventGameEnvironment;
 class GameEventSystem;
@@ -146,6 +147,7 @@ public:
     GameRecordSystem& GetRecordSystem() { return *m_pRecordSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
+    GameStats& GetGameStats() { return *m_pGameStats; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
@@ -233,6 +235,7 @@ private:
     CheckSumSystem* m_pCheckSumSystem;
     GameSaveSystem* m_pSaveSystem;
     GameRecordSystem* m_pRecordSystem;
+    GameStats* m_pGameStats;
     // What the save and record systems read and tell of this game.
     struct SaveServices;
     SaveServices* m_pSaveServices;

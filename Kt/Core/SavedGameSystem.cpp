@@ -340,7 +340,7 @@ void GameSaveSystem::WriteStatsFile(const wchar_t* savePath) const
     {
         return;
     }
-    m_pEnvironment->WriteStatistics(*archive);
+    m_pEnvironment->WriteStatistics(*archive, true);
     archives.CloseArchive(archive);
 }
 
@@ -357,7 +357,7 @@ void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
     {
         return;
     }
-    m_pEnvironment->ReadStatistics(*archive);
+    m_pEnvironment->ReadStatistics(*archive, true);
     archives.CloseArchive(archive);
 }
 
@@ -417,7 +417,7 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     archive.WriteBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
     if (hasMostRecentGameStats)
     {
-        m_pEnvironment->WriteStatistics(archive);
+        m_pEnvironment->WriteStatistics(archive, false);
     }
 }
 
@@ -509,7 +509,7 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     archive.ReadBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
     if (hasMostRecentGameStats)
     {
-        m_pEnvironment->ReadStatistics(archive);
+        m_pEnvironment->ReadStatistics(archive, false);
     }
     return archive.HasFailed() ? ReadResult::Failed : result;
 }
