@@ -261,10 +261,13 @@ void BM_PathFinderSearchesRandomLarge(benchmark::State& state)
             pathFinder.BeginGalaxyUpdate();
             for (int i = 0; i < 200; ++i)
             {
+                // Each player's ships gather at a few wells near its home and head for a dozen
+                // targets across the map.
                 PathFinder::Params params;
-                const Entity* pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(static_cast<int>(next(10)));
-                params.Setup(pathFinder.GetWorld(), wells[next(20) * 37 % wells.size()], pPlayer,
-                             wells[next(40) * 29 % wells.size()]);
+                const uint32_t playerIndex = next(10);
+                const Entity* pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(static_cast<int>(playerIndex));
+                params.Setup(pathFinder.GetWorld(), wells[next(12) * 29 % wells.size()], pPlayer,
+                             wells[(playerIndex * 7 + next(4)) % wells.size()]);
                 const int result = pathFinder.FindPath(&route, params);
                 found += result == PathFinder::Found ? 1 : 0;
                 ++requests;
