@@ -85,17 +85,16 @@ bool PathFinderGalaxyWorld::IsExplored(const Entity& well, const Entity& player)
     return pInfo != nullptr && pInfo->IsExplored();
 }
 
-bool PathFinderGalaxyWorld::HasStarTravelResearch(const Entity&) const
+bool PathFinderGalaxyWorld::HasStarTravelResearch(const Entity& player) const
 {
-    // The research that allows travel between stars is read here once the research model keeps it;
-    // until then no star lane is refused for it.
-    return true;
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    return pPlayer != nullptr && pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
 }
 
 bool PathFinderGalaxyWorld::IsKnownEnemyHeldWithForces(const Entity&, const Entity&) const
 {
-    // The player's last detected owner and enemy fleet strength of the well are read here once the
-    // player's per-well records keep the strength.
+    // Placeholder: the player's record of the well keeps its last known owner but no detected enemy
+    // fleet strength until ships and sensors exist; without strength the rule never refuses.
     return false;
 }
 
