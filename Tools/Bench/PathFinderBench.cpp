@@ -5,6 +5,8 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
@@ -207,7 +209,7 @@ void BM_PathFinderSearchesRandomLarge(benchmark::State& state)
         game.CreateGame();
         PlayerSetup playerSetup;
         playerSetup.type = PlayerSetupType::SinglePlayerSkirmish;
-        const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetPlayerEntityDefNames();
+        const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetSelectablePlayerEntityDefNames();
         for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
         {
             PlayerSetupSlot& slot = playerSetup.GetSlot(i);
@@ -239,6 +241,26 @@ void BM_PathFinderSearchesRandomLarge(benchmark::State& state)
                     }
                 }
                 wells.push_back(*i);
+            }
+        }
+        // Late in a game: every player may travel between stars.
+        for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT; ++player)
+        {
+            IPlayer& research = *galaxy.GetPlayerSystem().GetNormalPlayer(player)->GetIPlayerPtr();
+            const EntityList& subjects = research.GetResearchSubjects();
+            for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
+            {
+                IResearchSubject& subject = *(*i)->GetIResearchSubjectPtr();
+                if (subject.HasBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel))
+                {
+                    research.AddResource(ResourceType::Credits, 10000.0f, ResourceChangeContext::GainedFromDebug);
+                    research.AddResource(ResourceType::Metal, 10000.0f, ResourceChangeContext::GainedFromDebug);
+                    research.AddResource(ResourceType::Crystal, 10000.0f, ResourceChangeContext::GainedFromDebug);
+                    if (subject.BuyUpgrade(true))
+                    {
+                        subject.CompleteLevel();
+                    }
+                }
             }
         }
         PathFinder& pathFinder = galaxy.GetPathFinder();
