@@ -311,7 +311,9 @@ bool GameSaveSystem::Save(GameSaveType::Enum saveType, const wchar_t* fileName, 
     }
     if (showNotice)
     {
-        m_pEnvironment->PostHudNotice(fileName);
+        FixedString<128> notice;
+        String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_SAVED_GAME %s", fileName);
+        m_pEnvironment->PostHudNotice(notice);
     }
     return true;
 }
@@ -669,9 +671,11 @@ void GameSaveSystem::CheckAutoSave(const Galaxy& galaxy)
         return;
     }
     String::Format(m_PendingAutoSaveName.GetStringBuffer(), L"AutoSave-%d", tick / period);
-    // The HUD's notice "IDS_NOTIFY_AUTOSAVING", the entity tree's refresh and the forced frame that
-    // shows them before the save stand here.
-    m_pEnvironment->PostHudNotice(m_PendingAutoSaveName);
+    FixedString<128> notice;
+    String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_AUTOSAVING %s", m_PendingAutoSaveName.GetText());
+    m_pEnvironment->PostHudNotice(notice);
+    // Placeholder: the HUD's entity tree refreshes and one frame is forced here, so that the notice
+    // shows before the save (HUD and renderer).
 }
 
 void GameSaveSystem::WritePendingSave(const Galaxy& galaxy)
