@@ -20,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -796,14 +797,31 @@ bool Galaxy::ReadContents(Archive& archive)
 
 void Galaxy::RebuildDerivedState()
 {
-    // Every entity, in type-list order, re-applies the effects of its started buffs, and every
-    // player rebuilds its research-derived tables and its AI's research-derived state, here.
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      // Placeholder: a buff container re-applies the effects of its started buffs here
+                      // (buffs).
+                      if (IPlayer* const pPlayer = entity.GetIPlayerPtr())
+                      {
+                          // The modifier views and the fleet tables come from the loaded subjects.
+                          pPlayer->RebuildDerived();
+                          // Placeholder: the player's AI rebuilds its research-derived state here
+                          // (computer players).
+                      }
+                  });
 }
 
 void Galaxy::RefreshPlayerOwnership()
 {
-    // Every entity with an owner refreshes what it derives from its owner here, in type-list
-    // order.
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      if (IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr())
+                      {
+                          pOwned->RefreshPlayerColor();
+                      }
+                  });
 }
 
 int32_t Galaxy::GetCheckSum(bool isFull) const
