@@ -298,10 +298,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
         ASSERT_TEXT(player.GetIndex() == i, L"normalPlayer->GetIPlayerPtr()->GetIndex() == i");
-        player.SetName(slot.name.GetText());
-        m_Record.SetPlayerDesignName(i,
-                                     pScenarioPlayer != nullptr ? pScenarioPlayer->nameInfo.designName.GetText() : L"");
-        // The slot's theme and picture indices go to the player here.
+        const wchar_t* const designName =
+            pScenarioPlayer != nullptr ? pScenarioPlayer->nameInfo.designName.GetText() : L"";
+        player.Setup(slot.name.GetText(), designName, slot.themeIndex, slot.pictureIndex);
+        m_Record.SetPlayerDesignName(i, designName);
         player.SetHasBuiltFirstCapitalShip(!m_pScenario->isFirstCapitalShipIsFlagship);
         if (pScenarioPlayer != nullptr)
         {
@@ -333,9 +333,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        player.SetName(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()));
+        player.SetupWithGroups(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()),
+                               pOther->nameInfo.designName.GetText(), pOther->themeGroup.GetText(), pOther->themeIndex,
+                               pOther->pictureGroup.GetText(), pOther->pictureIndex);
         m_Record.SetPlayerDesignName(player.GetIndex(), pOther->nameInfo.designName.GetText());
-        // The theme and picture groups and indices go to the player here.
         player.SetNPCFlags(pOther->isRaidingPlayer, pOther->isInsurgentPlayer);
     }
 
