@@ -403,9 +403,9 @@ void CollectNameIndices(const StringSystem& strings, const std::wstring& prefix,
     }
 }
 
+// A race without names (a faction that builds nothing) draws nothing and names nothing.
 int DrawStartIndex(const PlayerEntities::RandomNameIndices& indices, RandomStream& stream)
 {
-    ASSERT_TEXT(indices.Size() > 0, L"randomNameIndices.Size() > 0");
     return indices.Size() > 0 ? stream.GetIndex(indices.Size()) : -1;
 }
 

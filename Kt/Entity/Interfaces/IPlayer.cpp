@@ -71,8 +71,8 @@ void IPlayerDef::Load(Archive& archive)
     ReadText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
     ReadText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
     archive.ReadBlock(L"entities", entities);
-    // Placeholder: the race's look, sound and hyperspace data blocks and its diplomacy phrases
-    // are read here once their records exist.
+    data.Load(archive);
+    diplomacy.Load(archive);
     researchFields.Clear();
     const int fieldCount = ArchiveArray::ReadCount(archive, L"numResearchFields");
     if (fieldCount > RESEARCH_FIELD_STRING_COUNT)
@@ -104,6 +104,8 @@ void IPlayerDef::Save(Archive& archive) const
     WriteText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
     WriteText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
     archive.WriteBlock(L"entities", entities);
+    data.Save(archive);
+    diplomacy.Save(archive);
     archive.WriteInt(L"numResearchFields", researchFields.Size());
     for (int i = 0; i < researchFields.Size(); ++i)
     {

@@ -4,6 +4,8 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Player/PlayerAlliance.h"
+#include "Kt/Player/PlayerConst.h"
+#include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
@@ -56,6 +58,9 @@ public:
     std::wstring randomCapitalShipNamePrefix;
     std::wstring randomStarBaseNamePrefix;
     PlayerDefEntities entities;
+    // The race's look, sounds and race-wide constants.
+    PlayerDataDef data;
+    PlayerDiplomacyDef diplomacy;
     FixedVector<std::wstring, RESEARCH_FIELD_STRING_COUNT> researchFields;
     std::wstring playerThemeGroupName;
     std::wstring playerPictureGroupName;
