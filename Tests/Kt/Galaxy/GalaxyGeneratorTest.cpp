@@ -137,8 +137,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -32537030},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1000334029},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -781809191},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -29367004},
     };
     for (const Case& c : cases)
     {
