@@ -41,8 +41,10 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerPictureSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Player/PlayerThemeSystem.h"
 
 namespace Yarv
 {
@@ -273,7 +275,7 @@ Game::Game()
       m_pSaveServices(nullptr), m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
-      m_TickTimer(false)
+      m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -303,6 +305,10 @@ Game::~Game()
     m_pGameSetup = nullptr;
     delete m_pPlayerSetup;
     m_pPlayerSetup = nullptr;
+    delete m_pPlayerPicturesDef;
+    m_pPlayerPicturesDef = nullptr;
+    delete m_pPlayerThemesDef;
+    m_pPlayerThemesDef = nullptr;
     delete m_pNetworkSystem;
     m_pNetworkSystem = nullptr;
     delete m_pNameSystem;
@@ -344,8 +350,10 @@ bool Game::Setup()
         SetUpMockMeshPoints();
         m_IsMeshMockSetUp = true;
     }
-    // The brush animations, player themes and pictures, pip-cloud brushes, exhaust trail and
-    // post-process data load here.
+    // The brush animations load here.
+    m_pPlayerThemesDef->Load();
+    m_pPlayerPicturesDef->Load();
+    // The pip-cloud brushes, exhaust trail and post-process data load here.
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
@@ -428,6 +436,8 @@ void Game::Shutdown()
     // The front end is deactivated and the four root-window children leave here.
     // The statistics screen shuts down here.
     // The presentation systems that set-up started shut down and their data unloads here.
+    m_pPlayerPicturesDef->Unload();
+    m_pPlayerThemesDef->Unload();
     m_pNameSystem->Clear();
     // The loading screen, the message window, the skybox, the cursor, the window implementation,
     // the HUD, the front end, the particle system and the camera system shut down here.
@@ -1225,7 +1235,7 @@ void Game::FreeSlotOfPlayer(int playerNetworkId)
 
 void Game::ResetPlayerSetup()
 {
-    m_pPlayerSetup->Reset();
+    m_pPlayerSetup->Reset(g_Core.GetNonDeterministicRandomStream());
 }
 
 void Game::TakeOverPlayer(int slot)

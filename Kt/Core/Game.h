@@ -28,7 +28,9 @@ class GameSetup;
 class GameSystems;
 class NameSystem;
 class NetworkSystem;
+class PlayerPicturesDef;
 class PlayerSetup;
+class PlayerThemesDef;
 
 namespace GameSaveType
 {
@@ -154,6 +156,9 @@ public:
     NameSystem& GetNameSystem() { return *m_pNameSystem; }
     // The lobby's seats of the game being set up or played.
     PlayerSetup& GetPlayerSetup() { return *m_pPlayerSetup; }
+    // The players' emblems and portraits, loaded at set-up.
+    const PlayerThemesDef& GetPlayerThemesDef() const { return *m_pPlayerThemesDef; }
+    const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -246,6 +251,8 @@ private:
     NetworkSystem* m_pNetworkSystem;
     GameSetup* m_pGameSetup;
     PlayerSetup* m_pPlayerSetup;
+    PlayerThemesDef* m_pPlayerThemesDef;
+    PlayerPicturesDef* m_pPlayerPicturesDef;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

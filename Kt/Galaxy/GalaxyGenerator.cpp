@@ -298,10 +298,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
         ASSERT_TEXT(player.GetIndex() == i, L"normalPlayer->GetIPlayerPtr()->GetIndex() == i");
-        player.SetName(slot.name.GetText());
-        m_Record.SetPlayerDesignName(i,
-                                     pScenarioPlayer != nullptr ? pScenarioPlayer->nameInfo.designName.GetText() : L"");
-        // The slot's theme and picture indices go to the player here.
+        const wchar_t* const designName =
+            pScenarioPlayer != nullptr ? pScenarioPlayer->nameInfo.designName.GetText() : L"";
+        player.Setup(slot.name.GetText(), designName, slot.themeIndex, slot.pictureIndex);
+        m_Record.SetPlayerDesignName(i, designName);
         player.SetHasBuiltFirstCapitalShip(!m_pScenario->isFirstCapitalShipIsFlagship);
         if (pScenarioPlayer != nullptr)
         {
@@ -333,9 +333,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        player.SetName(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()));
+        player.SetupWithGroups(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()),
+                               pOther->nameInfo.designName.GetText(), pOther->themeGroup.GetText(), pOther->themeIndex,
+                               pOther->pictureGroup.GetText(), pOther->pictureIndex);
         m_Record.SetPlayerDesignName(player.GetIndex(), pOther->nameInfo.designName.GetText());
-        // The theme and picture groups and indices go to the player here.
         player.SetNPCFlags(pOther->isRaidingPlayer, pOther->isInsurgentPlayer);
     }
 
@@ -349,8 +350,9 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        // The player's research, economy, entity lists and AI are set up here (the entity lists and
-        // the AI draw from the stream).
+        // The player's research and alliances were set up with the list of all players.
+        player.InitRandomNames(g_StringSystem, m_Stream);
+        // The player's AI is set up here (it draws from the stream).
         if (player.IsNormalPlayer())
         {
             player.SetPlayerAIControlled(playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI);
@@ -532,9 +534,25 @@ void GalaxyGenerator::NameComputerPlayers()
         }
         remaining = shorter;
     }
-    // A computer player takes the name at order[i] of its race's list of computer player names
-    // here, once the race definition reads that list.
-    static_cast<void>(order);
+    PlayerSystem& playerSystem = m_Galaxy.GetPlayerSystem();
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        Entity* const pPlayer = playerSystem.GetNormalPlayer(i);
+        IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        if (pIPlayer == nullptr || !pIPlayer->IsPlayerAIControlled())
+        {
+            continue;
+        }
+        const DynamicVector<std::wstring, 1>& names = pIPlayer->GetDef().data.aiNameData.names;
+        if (names.Size() == 0)
+        {
+            continue;
+        }
+        const wchar_t* const name = LocalizeGeneratorName(names[order[i] % names.Size()].c_str());
+        pIPlayer->SetName(name);
+        playerSystem.GetPlayerSetup().GetSlot(i).name.AssignTruncated(name);
+        playerSystem.GetStartPlayerSetup().GetSlot(i).name.AssignTruncated(name);
+    }
 }
 
 // Stars, planets and lanes -------------------------------------------------------------------------

@@ -137,8 +137,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1476915569},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -479113735},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -746392304},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1120030800},
     };
     for (const Case& c : cases)
     {
