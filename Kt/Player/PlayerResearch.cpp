@@ -888,6 +888,24 @@ bool PlayerResearch::ValidateLoaded()
     return true;
 }
 
+float PlayerResearch::GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const
+{
+    const PlayerDataDef::HyperspaceData& hyperspace = m_Owner.GetDef().data.hyperspaceData;
+    float speed = hyperspace.baseHyperspaceSpeed;
+    if (isBetweenStars)
+    {
+        speed *= hyperspace.hyperspaceSpeedBetweenStarsMultiplier;
+    }
+    float modifier =
+        GetResearchFloatModifier(isBetweenStars ? ResearchFloatModifierType::HyperspaceBetweenSystemSpeedAdjustment
+                                                : ResearchFloatModifierType::HyperspaceInSystemSpeedAdjustment);
+    if (isThroughPhaseGate)
+    {
+        modifier += GetResearchFloatModifier(ResearchFloatModifierType::HyperspaceSpeedPhaseGateAdjustment);
+    }
+    return speed * ModifierToMultiplier(modifier);
+}
+
 void PlayerResearch::RebuildDerived()
 {
     RebuildModifierTables(false);

@@ -2,6 +2,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -102,6 +103,60 @@ TEST_F(PathFinderGalaxyWorldTest, StarToStarLanesNeedTheStarTravelResearch)
     EXPECT_EQ(FindPath(0, route), PathFinder::Found);
     EXPECT_EQ(route, (std::vector<Entity*>{m_pStarB, m_pPlanetB}));
     EXPECT_EQ(FindPath(1, route), PathFinder::RefusedStarTravelResearch);
+}
+
+// A player's phase gates join its gate wells of one star system directly, at the race's gate speed;
+// wells of another system and other players' gates join nothing. A gate that opens during the
+// galaxy's update drops the routes already cached from its wells in that tick.
+TEST_F(PathFinderGalaxyWorldTest, PhaseGatesJoinTheOwnersWellsOfOneSystem)
+{
+    Galaxy& galaxy = m_Game.GetGalaxy();
+    Entity* const pNear = galaxy.CreateEntity(EntityDefName(L"Planet_Desert"));
+    Entity* const pFar = galaxy.CreateEntity(EntityDefName(L"Planet_Ferrous"));
+    Connect(m_pStarA, pNear);
+    Connect(m_pStarA, pFar);
+    galaxy.FlushCreatedEntities();
+    for (Entity* pPlanet : {pNear, pFar})
+    {
+        pPlanet->GetIChildPtr()->SetParent(m_pStarA);
+        pPlanet->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+        pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->MarkDetected();
+        pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(1)->MarkDetected();
+    }
+    m_pPlanetB->GetIChildPtr()->SetParent(m_pStarB);
+
+    PathFinder& pathFinder = galaxy.GetPathFinder();
+    const PathFinder::Speeds speeds = pathFinder.GetWorld().GetSpeeds(*PlayerAt(0).GetOwner(), nullptr);
+    const PlayerDataDef::HyperspaceData& race = PlayerAt(0).GetDef().data.hyperspaceData;
+    EXPECT_FLOAT_EQ(speeds.subSpaceSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(speeds.phaseLaneSpeed, race.baseHyperspaceSpeed);
+    EXPECT_FLOAT_EQ(speeds.phaseGateSpeed, race.baseHyperspaceSpeed);
+    EXPECT_FLOAT_EQ(speeds.starLaneSpeed, race.baseHyperspaceSpeed * race.hyperspaceSpeedBetweenStarsMultiplier);
+    ASSERT_GT(speeds.starLaneSpeed, speeds.phaseLaneSpeed);
+
+    // Requests within one system are of the kind the update caches.
+    auto route = [&](int playerIndex, Entity* pSource, Entity* pDestination)
+    {
+        PathFinder::Params params;
+        params.Setup(pathFinder.GetWorld(), pDestination, PlayerAt(playerIndex).GetOwner(), pSource);
+        params.failIfStarTravelResearchNeeded = pDestination != m_pPlanetB;
+        std::vector<Entity*> found;
+        EXPECT_EQ(pathFinder.FindPath(&found, params), PathFinder::Found);
+        return found;
+    };
+    g_TimeSystem.SetGameTime(7, 0.07);
+    pathFinder.BeginGalaxyUpdate();
+    EXPECT_EQ(route(0, pNear, pFar), (std::vector<Entity*>{m_pStarA, pFar}));
+    const int64_t hits = pathFinder.GetCacheHitCount();
+    EXPECT_EQ(route(0, pNear, pFar), (std::vector<Entity*>{m_pStarA, pFar}));
+    EXPECT_EQ(pathFinder.GetCacheHitCount(), hits + 1);
+    PlayerAt(0).AddPhaseGateEndPoint(*pNear);
+    PlayerAt(0).AddPhaseGateEndPoint(*pFar);
+    PlayerAt(0).AddPhaseGateEndPoint(*m_pPlanetB);
+    EXPECT_EQ(route(0, pNear, pFar), (std::vector<Entity*>{pFar}));
+    EXPECT_EQ(route(0, pNear, m_pPlanetB), (std::vector<Entity*>{m_pStarA, m_pStarB, m_pPlanetB}));
+    EXPECT_EQ(route(1, pNear, pFar), (std::vector<Entity*>{m_pStarA, pFar}));
+    pathFinder.EndGalaxyUpdate();
 }
 
 } // namespace
