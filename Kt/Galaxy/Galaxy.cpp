@@ -602,11 +602,12 @@ void Galaxy::OnReferencesResolved()
             }
         }
     }
-    // Every entity, in type-list order, links again what it builds on references here: a weapon
-    // owner its weapons, a planet its elevators' presentation, a fleet its members.
-    // The AI updates, the damage, the debris and the sensor systems take their after-load steps
-    // here, in that order.
-    // The HUD refreshes here.
+    // Placeholder: every entity, in type-list order, links again what it builds on references: a
+    // weapon owner its weapons (combat), a planet its elevators' drawing (renderer), a fleet its
+    // members (fleets).
+    // Placeholder: the AI update, damage, debris and sensor systems take their after-load steps
+    // here, in that order, once they exist.
+    // Placeholder: the HUD refreshes here (HUD).
 }
 
 void Galaxy::Update()
@@ -650,8 +651,8 @@ void Galaxy::WriteContents(Archive& archive) const
     const EmptySystemBlock emptyBlock;
     archive.WriteBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.WriteBlock(L"playerSystem", *m_pPlayerSystem);
-    // The market, its statistics, the planet module, capital ship and frigate systems, the pirate
-    // raids and the pip cloud containers write their own keys here once they keep state.
+    // Placeholder: the market and its statistics, the planet module, capital ship and frigate
+    // systems, the pirate raids and the pip cloud containers keep no state yet: empty blocks.
     archive.WriteBlock(L"market", emptyBlock);
     archive.WriteBlock(L"marketStats", emptyBlock);
     archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
@@ -682,8 +683,8 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // The orbit, sensor, planet, AI update, damage and debris systems and the skybox write their
-    // own keys here once they keep state.
+    // Placeholder: the orbit, sensor, planet, AI update, damage and debris systems and the skybox
+    // keep no state yet: empty blocks.
     archive.WriteBlock(L"orbitSystem", emptyBlock);
     archive.WriteBlock(L"sensorSystem", emptyBlock);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
@@ -765,7 +766,8 @@ bool Galaxy::ReadContents(Archive& archive)
         {
             pArchive->Load(archive);
         }
-        // The meshes' and planets' presentation state after a load is restored here.
+        // Placeholder: an entity's mesh and a planet's drawing take their after-load steps here
+        // (renderer).
     }
     FlushCreatedEntities();
 
@@ -830,9 +832,10 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
     if (isFull)
     {
         sum += CheckSum::FromFloat(m_SpatialRadius);
-        // The orbit and sensor systems, the pirate raids, the pip cloud containers, the AI updates,
-        // the damage and debris systems and the market add their checksums here, in that order;
-        // the player, planet module, planet, capital ship and frigate systems add nothing.
+        // Placeholder: the orbit and sensor systems, the pirate raids, the pip cloud containers, the
+        // AI updates, the damage and debris systems and the market add their checksums here, in that
+        // order, once they keep entity lists; the player, planet module, planet, capital ship and
+        // frigate systems add nothing.
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)
@@ -877,7 +880,7 @@ void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
 void Galaxy::PrintCheckSum(File& file) const
 {
     file.Printf(L"Galaxy:%d\n", GetCheckSum(true));
-    // The orbit and sensor systems print their own listings here.
+    // Placeholder: the orbit and sensor systems print their own listings here, once they keep lists.
     m_pPlayerSystem->PrintCheckSum(file);
     file.Printf(L"SpatialRadius:%d\n", CheckSum::FromFloat(m_SpatialRadius).GetValue());
     file.Printf(L"OrbitSystem:%d\n", 0);
