@@ -24,6 +24,7 @@
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameSetup.h"
+#include "Kt/Core/GameStats.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
@@ -43,8 +44,11 @@
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerPictureSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Player/PlayerThemeSystem.h"
 
 namespace Yarv
 {
@@ -184,9 +188,38 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
     {
         m_Game.GetCheckSumSystem().SaveEventSnapshot(name, event, &galaxy);
     }
+    void WriteStatistics(Archive& archive, bool isFull) const override
+    {
+        if (isFull)
+        {
+            m_Game.GetGameStats().SaveAll(archive);
+        }
+        else
+        {
+            m_Game.GetGameStats().SaveMostRecent(archive);
+        }
+    }
+    void ReadStatistics(Archive& archive, bool isFull) const override
+    {
+        if (isFull)
+        {
+            m_Game.GetGameStats().LoadAll(archive);
+        }
+        else
+        {
+            m_Game.GetGameStats().LoadMostRecent(archive);
+        }
+    }
 
     Game& m_Game;
 };
+
+// The path finder's open list holds every star and planet of the game without growing mid-search.
+static void PreparePathFinder(Galaxy& galaxy)
+{
+    galaxy.GetPathFinder().PrepareForGame(galaxy.GetEntityListOfType(EntityType::Star).Size() +
+                                          galaxy.GetEntityListOfType(EntityType::Planet).Size());
+}
 
 const wchar_t* GetSimulationTickStepName(SimulationTickStep step)
 {
@@ -217,7 +250,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetCheckSumSystem().LogTick(&game.GetGalaxy());
             break;
         case SimulationTickStep::STATISTICS:
-            // The game statistics take their samples here.
+            game.GetGameStats().Update(game.GetGalaxy().GetPlayerSystem(), g_TimeSystem.GetTick());
             break;
         case SimulationTickStep::GAME_EVENTS:
             game.GetGameEventSystem().Update();
@@ -242,11 +275,11 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
 Game::Game()
     : m_pSystems(&s_DefaultGameSystems), m_pEntitySystem(new EntitySystem()), m_pEntityPool(new EntityPool()),
       m_pGalaxy(nullptr), m_pCommandSystem(new CommandSystem()), m_pCheckSumSystem(new CheckSumSystem()),
-      m_pSaveSystem(new GameSaveSystem()), m_pRecordSystem(nullptr), m_pSaveServices(nullptr),
-      m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
+      m_pSaveSystem(new GameSaveSystem()), m_pRecordSystem(nullptr), m_pGameStats(new GameStats()),
+      m_pSaveServices(nullptr), m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
-      m_TickTimer(false)
+      m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -276,6 +309,10 @@ Game::~Game()
     m_pGameSetup = nullptr;
     delete m_pPlayerSetup;
     m_pPlayerSetup = nullptr;
+    delete m_pPlayerPicturesDef;
+    m_pPlayerPicturesDef = nullptr;
+    delete m_pPlayerThemesDef;
+    m_pPlayerThemesDef = nullptr;
     delete m_pNetworkSystem;
     m_pNetworkSystem = nullptr;
     delete m_pNameSystem;
@@ -289,6 +326,7 @@ Game::~Game()
     m_pCheckSumSystem->SetSource(nullptr);
     m_pCommandSystem->SetEnvironment(nullptr);
     delete m_pRecordSystem;
+    delete m_pGameStats;
     delete m_pSaveSystem;
     delete m_pSaveServices;
     delete m_pCheckSumSystem;
@@ -316,8 +354,10 @@ bool Game::Setup()
         SetUpMockMeshPoints();
         m_IsMeshMockSetUp = true;
     }
-    // The brush animations, player themes and pictures, pip-cloud brushes, exhaust trail and
-    // post-process data load here.
+    // The brush animations load here.
+    m_pPlayerThemesDef->Load();
+    m_pPlayerPicturesDef->Load();
+    // The pip-cloud brushes, exhaust trail and post-process data load here.
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
@@ -400,6 +440,8 @@ void Game::Shutdown()
     // The front end is deactivated and the four root-window children leave here.
     // The statistics screen shuts down here.
     // The presentation systems that set-up started shut down and their data unloads here.
+    m_pPlayerPicturesDef->Unload();
+    m_pPlayerThemesDef->Unload();
     m_pNameSystem->Clear();
     // The loading screen, the message window, the skybox, the cursor, the window implementation,
     // the HUD, the front end, the particle system and the camera system shut down here.
@@ -861,13 +903,13 @@ void Game::StartSimulation(int randomSeed)
     Math::EnsureDeterministicFloatingPointMode();
     g_TimeSystem.SetGameTime(0, 0.0);
     m_GameSpeed = 1;
-    // The statistics are reset here.
+    m_pGameStats->Reset();
     g_Core.GetDeterministicRandomStream().Seed(randomSeed);
     m_pGalaxy->StartNewGame();
     // A saved or recorded game starts the galaxy and loads the save here instead, and hands its
     // human players back from computer control.
-    // The path finder is prepared, the HUD's player screens refreshed and the pirate screen given
-    // its player here.
+    PreparePathFinder(*m_pGalaxy);
+    // The HUD's player screens are refreshed and the pirate screen given its player here.
     // Every planet resolves its pip-cloud definition again here.
     // The game options go to the galaxy's setup here.
     m_pRecordSystem->StartRecord(*m_pGalaxy);
@@ -884,7 +926,7 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     Math::EnsureDeterministicFloatingPointMode();
     g_TimeSystem.SetGameTime(0, 0.0);
     m_GameSpeed = 1;
-    // The statistics are reset here.
+    m_pGameStats->Reset();
     m_pGalaxy->StartUp();
     const bool isRecord = GameSaveType::IsRecorded(saveType);
     const bool isLoaded = m_pSaveSystem->Load(saveType, fileName, *m_pGalaxy);
@@ -912,8 +954,9 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
         m_IsSimulationStarted = true;
         return false;
     }
-    // The human players of the save are handed back from computer control, the path finder is
-    // prepared and the HUD's player screens refreshed here.
+    PreparePathFinder(*m_pGalaxy);
+    // The human players of the save are handed back from computer control and the HUD's player
+    // screens refreshed here.
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);
@@ -1000,7 +1043,8 @@ void Game::StopSimulation(bool keepStats)
 {
     LOG(L"Game: StopSimulation.\n");
     m_IsSavePending = false;
-    // The player screen's per-player tabs are cleared and the statistics finish here.
+    // The player screen's per-player tabs are cleared here.
+    m_pGameStats->OnSimulationStopped(keepStats, m_pGalaxy->GetPlayerSystem());
     m_pRecordSystem->Stop(*m_pGalaxy);
     // The HUD's entity tree is reset here.
     m_pGalaxy->ShutDown(keepStats);
@@ -1209,7 +1253,7 @@ void Game::FreeSlotOfPlayer(int playerNetworkId)
 
 void Game::ResetPlayerSetup()
 {
-    m_pPlayerSetup->Reset();
+    m_pPlayerSetup->Reset(g_Core.GetNonDeterministicRandomStream());
 }
 
 void Game::TakeOverPlayer(int slot)

@@ -20,6 +20,7 @@ class Galaxy;
 class GalaxyScenarioDef;
 class GalaxySetup;
 class GameRecordSystem;
+class GameStats;
 class GameSaveSystem;
 class GameEventGameEnvironment;
 class GameEventSystem;
@@ -27,7 +28,9 @@ class GameSetup;
 class GameSystems;
 class NameSystem;
 class NetworkSystem;
+class PlayerPicturesDef;
 class PlayerSetup;
+class PlayerThemesDef;
 
 namespace GameSaveType
 {
@@ -146,12 +149,16 @@ public:
     GameRecordSystem& GetRecordSystem() { return *m_pRecordSystem; }
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
+    GameStats& GetGameStats() { return *m_pGameStats; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
     NameSystem& GetNameSystem() { return *m_pNameSystem; }
     // The lobby's seats of the game being set up or played.
     PlayerSetup& GetPlayerSetup() { return *m_pPlayerSetup; }
+    // The players' emblems and portraits, loaded at set-up.
+    const PlayerThemesDef& GetPlayerThemesDef() const { return *m_pPlayerThemesDef; }
+    const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -233,6 +240,7 @@ private:
     CheckSumSystem* m_pCheckSumSystem;
     GameSaveSystem* m_pSaveSystem;
     GameRecordSystem* m_pRecordSystem;
+    GameStats* m_pGameStats;
     // What the save and record systems read and tell of this game.
     struct SaveServices;
     SaveServices* m_pSaveServices;
@@ -243,6 +251,8 @@ private:
     NetworkSystem* m_pNetworkSystem;
     GameSetup* m_pGameSetup;
     PlayerSetup* m_pPlayerSetup;
+    PlayerThemesDef* m_pPlayerThemesDef;
+    PlayerPicturesDef* m_pPlayerPicturesDef;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

@@ -4,14 +4,15 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
 
-// The player system is not built yet: no machine has a local player.
+// The player the game's player system plays on this machine; -1 for a machine that only watches.
 int32_t GameEventGameEnvironment::GetLocalPlayerIndex() const
 {
-    return -1;
+    return g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex();
 }
 
 bool GameEventGameEnvironment::IsSimulationStarted() const

@@ -311,7 +311,9 @@ bool GameSaveSystem::Save(GameSaveType::Enum saveType, const wchar_t* fileName, 
     }
     if (showNotice)
     {
-        m_pEnvironment->PostHudNotice(fileName);
+        FixedString<128> notice;
+        String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_SAVED_GAME %s", fileName);
+        m_pEnvironment->PostHudNotice(notice);
     }
     return true;
 }
@@ -340,7 +342,7 @@ void GameSaveSystem::WriteStatsFile(const wchar_t* savePath) const
     {
         return;
     }
-    m_pEnvironment->WriteStatistics(*archive);
+    m_pEnvironment->WriteStatistics(*archive, true);
     archives.CloseArchive(archive);
 }
 
@@ -357,7 +359,7 @@ void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
     {
         return;
     }
-    m_pEnvironment->ReadStatistics(*archive);
+    m_pEnvironment->ReadStatistics(*archive, true);
     archives.CloseArchive(archive);
 }
 
@@ -417,7 +419,7 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     archive.WriteBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
     if (hasMostRecentGameStats)
     {
-        m_pEnvironment->WriteStatistics(archive);
+        m_pEnvironment->WriteStatistics(archive, false);
     }
 }
 
@@ -509,7 +511,7 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     archive.ReadBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
     if (hasMostRecentGameStats)
     {
-        m_pEnvironment->ReadStatistics(archive);
+        m_pEnvironment->ReadStatistics(archive, false);
     }
     return archive.HasFailed() ? ReadResult::Failed : result;
 }
@@ -669,9 +671,11 @@ void GameSaveSystem::CheckAutoSave(const Galaxy& galaxy)
         return;
     }
     String::Format(m_PendingAutoSaveName.GetStringBuffer(), L"AutoSave-%d", tick / period);
-    // The HUD's notice "IDS_NOTIFY_AUTOSAVING", the entity tree's refresh and the forced frame that
-    // shows them before the save stand here.
-    m_pEnvironment->PostHudNotice(m_PendingAutoSaveName);
+    FixedString<128> notice;
+    String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_AUTOSAVING %s", m_PendingAutoSaveName.GetText());
+    m_pEnvironment->PostHudNotice(notice);
+    // Placeholder: the HUD's entity tree refreshes and one frame is forced here, so that the notice
+    // shows before the save (HUD and renderer).
 }
 
 void GameSaveSystem::WritePendingSave(const Galaxy& galaxy)

@@ -91,9 +91,10 @@ public:
         // A message window with a string id title and a string id text formatted with a path.
         virtual void ShowFileError(const wchar_t* textId, const wchar_t* path) const {}
         virtual void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const {}
-        // The game statistics, inside a save or in its ".stats" companion.
-        virtual void WriteStatistics(Archive& archive) const {}
-        virtual void ReadStatistics(Archive& archive) const {}
+        // The game statistics: the newest sample inside a save, the whole history (isFull) in its
+        // ".stats" companion.
+        virtual void WriteStatistics(Archive& archive, bool isFull) const {}
+        virtual void ReadStatistics(Archive& archive, bool isFull) const {}
     };
 
     // File names are 1 to MAX_FILENAME_SIZE - 1 characters.

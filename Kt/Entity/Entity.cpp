@@ -1,5 +1,6 @@
 #include "Kt/Entity/Entity.h"
 
+#include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
 #include "Kt/Entity/EntityDef.h"
 
@@ -14,6 +15,16 @@ void Entity::SetGalaxyAndEntityID(int entityID, Galaxy* pGalaxy)
 {
     m_EntityID = entityID;
     m_pGalaxy = pGalaxy;
+}
+
+void Entity::ReplaceEntityDef(const EntityDef& def)
+{
+    if (def.GetEntityType() != m_pEntityDef->GetEntityType())
+    {
+        ASSERT_TEXT(false, L"def.GetEntityType() == entityDef->GetEntityType()");
+        return;
+    }
+    m_pEntityDef = &def;
 }
 
 Entity::DebugName Entity::GetDebugName() const

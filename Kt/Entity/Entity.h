@@ -121,6 +121,9 @@ public:
     void SetGalaxyAndEntityID(int entityID, Galaxy* pGalaxy);
 
     const EntityDef* GetEntityDef() const { return m_pEntityDef; }
+    // A player changing race takes the new race's definition in place; a definition of another
+    // entity type is refused.
+    void ReplaceEntityDef(const EntityDef& def);
     Galaxy* GetGalaxy() const { return m_pGalaxy; }
     int GetEntityID() const { return m_EntityID; }
 

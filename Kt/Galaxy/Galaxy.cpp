@@ -20,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -667,11 +668,12 @@ void Galaxy::OnReferencesResolved()
             }
         }
     }
-    // Every entity, in type-list order, links again what it builds on references here: a weapon
-    // owner its weapons, a planet its elevators' presentation, a fleet its members.
-    // The AI updates, the damage, the debris and the sensor systems take their after-load steps
-    // here, in that order.
-    // The HUD refreshes here.
+    // Placeholder: every entity, in type-list order, links again what it builds on references: a
+    // weapon owner its weapons (combat), a planet its elevators' drawing (renderer), a fleet its
+    // members (fleets).
+    // Placeholder: the AI update, damage, debris and sensor systems take their after-load steps
+    // here, in that order, once they exist.
+    // Placeholder: the HUD refreshes here (HUD).
 }
 
 void Galaxy::Update()
@@ -715,8 +717,8 @@ void Galaxy::WriteContents(Archive& archive) const
     const EmptySystemBlock emptyBlock;
     archive.WriteBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.WriteBlock(L"playerSystem", *m_pPlayerSystem);
-    // The market, its statistics, the planet module, capital ship and frigate systems, the pirate
-    // raids and the pip cloud containers write their own keys here once they keep state.
+    // Placeholder: the market and its statistics, the planet module, capital ship and frigate
+    // systems, the pirate raids and the pip cloud containers keep no state yet: empty blocks.
     archive.WriteBlock(L"market", emptyBlock);
     archive.WriteBlock(L"marketStats", emptyBlock);
     archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
@@ -747,8 +749,8 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // The orbit, sensor, planet, AI update, damage and debris systems and the skybox write their
-    // own keys here once they keep state.
+    // Placeholder: the orbit, sensor, planet, AI update, damage and debris systems and the skybox
+    // keep no state yet: empty blocks.
     archive.WriteBlock(L"orbitSystem", emptyBlock);
     archive.WriteBlock(L"sensorSystem", emptyBlock);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
@@ -830,7 +832,8 @@ bool Galaxy::ReadContents(Archive& archive)
         {
             pArchive->Load(archive);
         }
-        // The meshes' and planets' presentation state after a load is restored here.
+        // Placeholder: an entity's mesh and a planet's drawing take their after-load steps here
+        // (renderer).
     }
     FlushCreatedEntities();
 
@@ -862,14 +865,31 @@ bool Galaxy::ReadContents(Archive& archive)
 
 void Galaxy::RebuildDerivedState()
 {
-    // Every entity, in type-list order, re-applies the effects of its started buffs, and every
-    // player rebuilds its research-derived tables and its AI's research-derived state, here.
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      // Placeholder: a buff container re-applies the effects of its started buffs here
+                      // (buffs).
+                      if (IPlayer* const pPlayer = entity.GetIPlayerPtr())
+                      {
+                          // The modifier views and the fleet tables come from the loaded subjects.
+                          pPlayer->RebuildDerived();
+                          // Placeholder: the player's AI rebuilds its research-derived state here
+                          // (computer players).
+                      }
+                  });
 }
 
 void Galaxy::RefreshPlayerOwnership()
 {
-    // Every entity with an owner refreshes what it derives from its owner here, in type-list
-    // order.
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      if (IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr())
+                      {
+                          pOwned->RefreshPlayerColor();
+                      }
+                  });
 }
 
 int32_t Galaxy::GetCheckSum(bool isFull) const
@@ -878,9 +898,10 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
     if (isFull)
     {
         sum += CheckSum::FromFloat(m_SpatialRadius);
-        // The orbit and sensor systems, the pirate raids, the pip cloud containers, the AI updates,
-        // the damage and debris systems and the market add their checksums here, in that order;
-        // the player, planet module, planet, capital ship and frigate systems add nothing.
+        // Placeholder: the orbit and sensor systems, the pirate raids, the pip cloud containers, the
+        // AI updates, the damage and debris systems and the market add their checksums here, in that
+        // order, once they keep entity lists; the player, planet module, planet, capital ship and
+        // frigate systems add nothing.
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)
@@ -897,8 +918,8 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
                       {
                           sum += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
                       }
-                      // The quick checksum adds a value of the entity's mesh instance here once
-                      // meshes are instanced in the simulation.
+                      // Placeholder: the quick checksum adds an int of the entity's mesh instance
+                      // here; IMesh holds no instance until the renderer instances meshes.
                   });
     return sum.GetValue();
 }
@@ -913,15 +934,19 @@ void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
                       {
                           totals[0] += CheckSum(static_cast<int32_t>(pCheckSum->GetCheckSum()));
                       }
-                      // The spatial basis, the damage and the order checksums add to the other
-                      // three totals here once those parts keep state.
+                      if (const ISpatial* const pSpatial = entity.GetISpatialPtr())
+                      {
+                          totals[1] += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
+                      }
+                      // Placeholder: the damage and order parts keep no state yet (combat and ship
+                      // orders); their checksums add to totals[2] and totals[3] when they do.
                   });
 }
 
 void Galaxy::PrintCheckSum(File& file) const
 {
     file.Printf(L"Galaxy:%d\n", GetCheckSum(true));
-    // The orbit and sensor systems print their own listings here.
+    // Placeholder: the orbit and sensor systems print their own listings here, once they keep lists.
     m_pPlayerSystem->PrintCheckSum(file);
     file.Printf(L"SpatialRadius:%d\n", CheckSum::FromFloat(m_SpatialRadius).GetValue());
     file.Printf(L"OrbitSystem:%d\n", 0);

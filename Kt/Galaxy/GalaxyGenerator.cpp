@@ -308,10 +308,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
         ASSERT_TEXT(player.GetIndex() == i, L"normalPlayer->GetIPlayerPtr()->GetIndex() == i");
-        player.SetName(slot.name.GetText());
-        m_Record.SetPlayerDesignName(i,
-                                     pScenarioPlayer != nullptr ? pScenarioPlayer->nameInfo.designName.GetText() : L"");
-        // The slot's theme and picture indices go to the player here.
+        const wchar_t* const designName =
+            pScenarioPlayer != nullptr ? pScenarioPlayer->nameInfo.designName.GetText() : L"";
+        player.Setup(slot.name.GetText(), designName, slot.themeIndex, slot.pictureIndex);
+        m_Record.SetPlayerDesignName(i, designName);
         player.SetHasBuiltFirstCapitalShip(!m_pScenario->isFirstCapitalShipIsFlagship);
         if (pScenarioPlayer != nullptr)
         {
@@ -343,9 +343,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        player.SetName(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()));
+        player.SetupWithGroups(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()),
+                               pOther->nameInfo.designName.GetText(), pOther->themeGroup.GetText(), pOther->themeIndex,
+                               pOther->pictureGroup.GetText(), pOther->pictureIndex);
         m_Record.SetPlayerDesignName(player.GetIndex(), pOther->nameInfo.designName.GetText());
-        // The theme and picture groups and indices go to the player here.
         player.SetNPCFlags(pOther->isRaidingPlayer, pOther->isInsurgentPlayer);
     }
 
@@ -359,9 +360,9 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        // The player's economy, its entity lists (two draws: its capital ship and star base name
-        // indices) and its AI (draws) are set up here; its alliances and research were set up with
-        // the list of all players.
+        // The player's research and alliances were set up with the list of all players.
+        player.InitRandomNames(g_StringSystem, m_Stream);
+        // The player's AI is set up here (it draws from the stream).
         if (player.IsNormalPlayer())
         {
             player.SetPlayerAIControlled(playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI);
@@ -552,15 +553,15 @@ void GalaxyGenerator::NameComputerPlayers()
         {
             continue;
         }
-        const DynamicVector<PlayerAINameData::Name, 1>& names = pIPlayer->GetDef().aiNameData.names;
+        const DynamicVector<std::wstring, 1>& names = pIPlayer->GetDef().data.aiNameData.names;
         if (names.Size() == 0)
         {
             continue;
         }
-        // A string id is looked up; a mod's plain name is taken as it stands.
-        const wchar_t* const name = LocalizeGeneratorName(names[order[i] % names.Size()].GetText());
+        const wchar_t* const name = LocalizeGeneratorName(names[order[i] % names.Size()].c_str());
         pIPlayer->SetName(name);
         playerSystem.GetPlayerSetup().GetSlot(i).name.AssignTruncated(name);
+        playerSystem.GetStartPlayerSetup().GetSlot(i).name.AssignTruncated(name);
     }
 }
 

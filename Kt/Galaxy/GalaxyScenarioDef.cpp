@@ -9,6 +9,8 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerThemeSystem.h"
 
 namespace Yarv
 {
@@ -145,8 +147,30 @@ void GalaxyScenarioDef::Validate() const
             }
         }
     }
-    // Placeholder: the picture and theme group names are checked against the player pictures and
-    // themes once the player model provides them.
+    // Without loaded themes and pictures (a tool that reads no window data) there is nothing to
+    // check the names against.
+    if (const PlayerPicturesDef* pPictures = PlayerPicturesDef::GetActive())
+    {
+        for (const GalaxyScenarioText* pName = validPictureGroups.ConstBegin(); pName != validPictureGroups.ConstEnd();
+             ++pName)
+        {
+            if (pPictures->FindGroupIndex(pName->GetText()) < 0)
+            {
+                Report::ErrorBox(L"GalaxyScenarioDef Error: Invalid PictureGroupName(%s) found.\n", pName->GetText());
+            }
+        }
+    }
+    if (const PlayerThemesDef* pThemes = PlayerThemesDef::GetActive())
+    {
+        for (const GalaxyScenarioText* pName = validThemeGroups.ConstBegin(); pName != validThemeGroups.ConstEnd();
+             ++pName)
+        {
+            if (pThemes->FindGroupIndex(pName->GetText()) < 0)
+            {
+                Report::ErrorBox(L"GalaxyScenarioDef Error: Invalid ThemeGroupName(%s) found.\n", pName->GetText());
+            }
+        }
+    }
 }
 
 EntityDefName GalaxyScenarioDef::ResolveOrbitBodyType(const wchar_t* designName, RandomStream& stream,

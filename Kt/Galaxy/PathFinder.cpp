@@ -100,6 +100,21 @@ void PathFinder::Clear()
     m_SearchGeneration = -1;
 }
 
+void PathFinder::ForgetRoutesFrom(const Entity& well)
+{
+    const uint32_t wellID = static_cast<uint32_t>(well.GetEntityID());
+    // Every entry of the well goes, so the order the map is walked in decides nothing.
+    for (auto& [key, cache] : m_Caches)
+    {
+        if (static_cast<uint32_t>(key) == wellID)
+        {
+            cache.fillTick = -1;
+            cache.items[0].clear();
+            cache.items[1].clear();
+        }
+    }
+}
+
 const Entity* PathFinder::GetSource(const Params& params) const
 {
     if (params.srcOrbitBody != nullptr)

@@ -141,6 +141,9 @@ public:
     void PrepareForGame(int orbitBodyCount);
     // A game ends: every cached route is dropped.
     void Clear();
+    // The ways out of a well changed (a phase gate came or went): every player's routes cached from
+    // it this tick are dropped.
+    void ForgetRoutesFrom(const Entity& well);
 
     // The route into pPath (emptied first; null to test reachability only): the wells to jump to,
     // without the source, the destination last; empty when source and destination are one well or

@@ -12,6 +12,8 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <algorithm>
+
 namespace Yarv
 {
 
@@ -35,16 +37,51 @@ void PathFinderGalaxyWorld::GetPhaseLaneNeighbours(const Entity& well, std::vect
     }
 }
 
-Entity* PathFinderGalaxyWorld::GetTravelledWormholeEnd(const Entity&, const Entity&) const
+Entity* PathFinderGalaxyWorld::GetTravelledWormholeEnd(const Entity& well, const Entity& player) const
 {
-    // The player's list of travelled wormholes is read here once the player model keeps it.
-    return nullptr;
+    const IOrbitBody* const pOrbitBody = well.GetIOrbitBodyPtr();
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    if (pOrbitBody == nullptr || pPlayer == nullptr || !pOrbitBody->IsWormhole() ||
+        !pPlayer->HasTravelledWormHoleConnection(pOrbitBody->GetWormholeConnection()))
+    {
+        return nullptr;
+    }
+    return pOrbitBody->GetWormholeDestination();
 }
 
-void PathFinderGalaxyWorld::GetPhaseGateNeighbours(const Entity&, const Entity&, std::vector<Entity*>&) const
+void PathFinderGalaxyWorld::GetPhaseGateNeighbours(const Entity& well, const Entity& player,
+                                                   std::vector<Entity*>& out) const
 {
-    // The player's phase-gate wells of the well's star system are added here once the player model
-    // and the buffs keep them.
+    // A well carries the player's phase-gate effect exactly while it is one of the player's gate end
+    // points: the effect's start and end add and remove it there.
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    const EntityList& gates = pPlayer->GetPhaseGateEndPoints();
+    if (!gates.Contains(const_cast<Entity*>(&well)))
+    {
+        return;
+    }
+    const Entity* const pStar = GetStarSystem(well);
+    for (EntityList::ConstIterator i = gates.Begin(); i != gates.End(); ++i)
+    {
+        if (*i != &well && pStar != nullptr && GetStarSystem(**i) == pStar)
+        {
+            out.push_back(*i);
+        }
+    }
+}
+
+const Entity* PathFinderGalaxyWorld::GetStarSystem(const Entity& well)
+{
+    if (well.GetIStarPtr() != nullptr)
+    {
+        return &well;
+    }
+    const IChild* const pChild = well.GetIChildPtr();
+    return pChild != nullptr ? pChild->GetStar() : nullptr;
 }
 
 int PathFinderGalaxyWorld::GetConnectionType(const Entity& from, const Entity& to) const
@@ -85,17 +122,16 @@ bool PathFinderGalaxyWorld::IsExplored(const Entity& well, const Entity& player)
     return pInfo != nullptr && pInfo->IsExplored();
 }
 
-bool PathFinderGalaxyWorld::HasStarTravelResearch(const Entity&) const
+bool PathFinderGalaxyWorld::HasStarTravelResearch(const Entity& player) const
 {
-    // The research that allows travel between stars is read here once the research model keeps it;
-    // until then no star lane is refused for it.
-    return true;
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    return pPlayer != nullptr && pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
 }
 
 bool PathFinderGalaxyWorld::IsKnownEnemyHeldWithForces(const Entity&, const Entity&) const
 {
-    // The player's last detected owner and enemy fleet strength of the well are read here once the
-    // player's per-well records keep the strength.
+    // Placeholder: the player's record of the well keeps its last known owner but no detected enemy
+    // fleet strength until ships and sensors exist; without strength the rule never refuses.
     return false;
 }
 
@@ -117,11 +153,20 @@ bool PathFinderGalaxyWorld::IsPirateOrRebel(const Entity& player) const
     return pPlayer != nullptr && (pPlayer->IsPirateRaider() || pPlayer->IsRebel());
 }
 
-PathFinder::Speeds PathFinderGalaxyWorld::GetSpeeds(const Entity&, const Entity*) const
+PathFinder::Speeds PathFinderGalaxyWorld::GetSpeeds(const Entity& player, const Entity*) const
 {
-    // The traveller's top speed and the player's hyperspace speeds are read here once the ship
-    // physics and the research model keep them; until then every leg is timed at speed 1.
-    return PathFinder::Speeds();
+    PathFinder::Speeds speeds;
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    if (pPlayer == nullptr)
+    {
+        return speeds;
+    }
+    // Placeholder: the sub-space speed is the traveller's top speed (ship physics) or, without one,
+    // the player's average ship speed (computer players); until then it stays 1.
+    speeds.phaseGateSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(false, true));
+    speeds.phaseLaneSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(false, false));
+    speeds.starLaneSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(true, false));
+    return speeds;
 }
 
 Entity* PathFinderGalaxyWorld::GetOrbitBody(const Entity& traveller) const

@@ -35,6 +35,9 @@ public:
     int GetEntityIDLimit() const override;
 
 private:
+    // The star a well belongs to: itself for a star, null outside any system.
+    static const Entity* GetStarSystem(const Entity& well);
+
     const Galaxy& m_Galaxy;
 };
 

@@ -1,5 +1,6 @@
 #include "Kt/Player/PlayerConst.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 
 namespace Yarv
@@ -123,6 +124,20 @@ const wchar_t* AllianceRelationshipStatus::ToName(Enum status)
         return nullptr;
     }
     return RELATIONSHIP_STATUS_NAMES[status];
+}
+
+void PlayerDiplomacyDef::Load(Archive& archive)
+{
+    archive.ReadString(L"raceNameParsePrefix", raceNameParsePrefix.GetText(), PREFIX_SIZE);
+    archive.ReadString(L"raceNameParsePrefixFallback", raceNameParsePrefixFallback.GetText(), PREFIX_SIZE);
+    // Placeholder: the taunt lines of each taunt type are gathered from the string table here, once
+    // the computer players' diplomacy names its taunt types.
+}
+
+void PlayerDiplomacyDef::Save(Archive& archive) const
+{
+    archive.WriteString(L"raceNameParsePrefix", raceNameParsePrefix.GetText(), PREFIX_SIZE);
+    archive.WriteString(L"raceNameParsePrefixFallback", raceNameParsePrefixFallback.GetText(), PREFIX_SIZE);
 }
 
 } // namespace Yarv

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/String/FixedString.h"
+
 #include <cstdint>
 
 namespace Yarv
@@ -92,5 +95,19 @@ enum Enum : int32_t
 const wchar_t* ToName(Enum status);
 
 } // namespace AllianceRelationshipStatus
+
+// Which taunt lines of the string table belong to a race: every "IDS_TAUNT_<prefix>_<type>..."
+// whose prefix is one of the race's two.
+class PlayerDiplomacyDef final : public Archivable
+{
+public:
+    static constexpr int PREFIX_SIZE = 256;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    FixedString<PREFIX_SIZE> raceNameParsePrefix;
+    FixedString<PREFIX_SIZE> raceNameParsePrefixFallback;
+};
 
 } // namespace Yarv

@@ -9,8 +9,10 @@
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
@@ -459,8 +461,15 @@ void PlayerEconomy::RecalculateShipSlots()
 
 void PlayerEconomy::RecalculatePopulation()
 {
-    // Placeholder: the summed current population of the owned planets, once planets exist.
     m_Population = 0.0f;
+    const EntityList& planets = m_Owner.GetOwnedPlanets();
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (const IPlanet* pPlanet = (*i)->GetIPlanetPtr())
+        {
+            m_Population += pPlanet->GetPlanetResources().GetPopulation();
+        }
+    }
 }
 
 void PlayerEconomy::UpdateBuffCreditWindow(float seconds)

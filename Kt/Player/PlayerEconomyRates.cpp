@@ -3,7 +3,9 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -19,8 +21,40 @@ void PlayerEconomyRates::Recalculate()
     m_CrystalExtractionRate = 0.0f;
     m_MetalRefineryIncomeRate = 0.0f;
     m_CrystalRefineryIncomeRate = 0.0f;
-    // Placeholder: the owned planets, star bases, trade ports, extractor planets and refineries add
-    // their rates here once the owned-entity lists and those entities' interfaces exist.
+    const EntityList& planets = m_Owner.GetOwnedPlanets();
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        const IPlanet* pPlanet = (*i)->GetIPlanetPtr();
+        if (pPlanet == nullptr)
+        {
+            continue;
+        }
+        PlanetTaxIncomeInfo info;
+        pPlanet->GetPlanetResources().GetTaxIncomeInfo(info);
+        const float income = pPlanet->GetPlanetResources().ComputeTaxIncome(info);
+        if (income >= 0.0f)
+        {
+            m_PlanetTaxIncomeRate += income;
+        }
+        else
+        {
+            m_PlanetUpkeepRate -= income;
+        }
+    }
+    // Placeholder: each owned trade port adds its trade income, once trade ports report it.
+    // Placeholder: each owned star base adds its upgraded population's tax, once star bases exist.
+    const EntityList& extractorPlanets = m_Owner.GetOwnedResourceExtractorPlanets();
+    for (EntityList::ConstIterator i = extractorPlanets.Begin(); i != extractorPlanets.End(); ++i)
+    {
+        const IPlanet* pPlanet = (*i)->GetIPlanetPtr();
+        if (pPlanet != nullptr)
+        {
+            const PlanetResources& resources = pPlanet->GetPlanetResources();
+            m_MetalExtractionRate += resources.GetExtractionIncome(ResourceType::Metal, m_Owner.GetIndex());
+            m_CrystalExtractionRate += resources.GetExtractionIncome(ResourceType::Crystal, m_Owner.GetIndex());
+        }
+    }
+    // Placeholder: each owned refinery adds its metal and crystal income, once refineries report it.
 }
 
 float PlayerEconomyRates::GetComputerIncomeScalar(bool isExtraction) const

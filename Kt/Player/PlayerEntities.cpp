@@ -1,13 +1,21 @@
 #include "Kt/Player/PlayerEntities.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Player/PlayerBrushGroup.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -35,7 +43,65 @@ void AppendAbsent(EntityList& list, Entity* pEntity)
     }
 }
 
+// Where a structure stands: the gravity well it counts as being at, or the planet a module was
+// built on while it has no place in the tree.
+Entity* GetSite(const Entity& entity)
+{
+    const IChild* pChild = entity.GetIChildPtr();
+    Entity* pSite = pChild != nullptr ? pChild->GetBestOrbitBody() : nullptr;
+    if (pSite == nullptr && entity.GetIPlanetModulePtr() != nullptr)
+    {
+        pSite = entity.GetIPlanetModulePtr()->GetPlanet();
+    }
+    return pSite;
+}
+
+// Until trade ports report their trade income, every trade port module trades; star bases join
+// the trade ports through their trade upgrade instead.
+bool IsActiveTradePort(const Entity& entity)
+{
+    return entity.GetITradePortPtr() != nullptr && entity.GetIPlanetModulePtr() != nullptr;
+}
+
+// Every site that no member stands at any longer leaves the site list.
+void PruneSites(EntityList& sites, const EntityList& members)
+{
+    EntityList::Iterator site = sites.Begin();
+    while (site != sites.End())
+    {
+        bool isUsed = false;
+        for (EntityList::ConstIterator member = members.Begin(); member != members.End() && !isUsed; ++member)
+        {
+            isUsed = GetSite(**member) == *site;
+        }
+        site = isUsed ? ++site : sites.Erase(site);
+    }
+}
+
 } // namespace
+
+bool PlayerEntities::GetRoleLists(const Entity& module, EntityList*& pModules, EntityList*& pSites)
+{
+    const IPlanetModule* pModule = module.GetIPlanetModulePtr();
+    if (pModule == nullptr)
+    {
+        return false;
+    }
+    switch (pModule->GetDefinition().planetModuleRoleType)
+    {
+        case PlanetModuleRoleType::METALEXTRACTOR:
+        case PlanetModuleRoleType::CRYSTALEXTRACTOR:
+            pModules = &m_OwnedResourceExtractors;
+            pSites = &m_OwnedResourceExtractorPlanets;
+            return true;
+        case PlanetModuleRoleType::REFINERY:
+            pModules = &m_OwnedRefineries;
+            pSites = &m_OwnedRefineryPlanets;
+            return true;
+        default:
+            return false;
+    }
+}
 
 void PlayerEntities::Leave(Entity& entity)
 {
@@ -47,11 +113,21 @@ void PlayerEntities::Leave(Entity& entity)
     {
         RemovePresent(m_OwnedFrigates, &entity);
     }
-    // Placeholder: active trade ports, and extractor and refinery modules with their orbit bodies,
-    // once trade ports and planet module roles exist.
+    if (m_OwnedTradePorts.Contains(&entity))
+    {
+        RemoveTradePort(entity);
+    }
     if (entity.GetIPlanetModulePtr() != nullptr)
     {
         RemovePresent(m_OwnedPlanetModules, &entity);
+        EntityList* pModules = nullptr;
+        EntityList* pSites = nullptr;
+        if (GetRoleLists(entity, pModules, pSites))
+        {
+            RemovePresent(*pModules, &entity);
+            PruneSites(*pSites, *pModules);
+            m_Owner.Recalculate();
+        }
     }
     if (entity.GetIPlanetPtr() != nullptr)
     {
@@ -78,9 +154,31 @@ void PlayerEntities::Join(Entity& entity)
     {
         AppendAbsent(m_OwnedFrigates, &entity);
     }
+    if (IsActiveTradePort(entity))
+    {
+        Entity* const pSite = GetSite(entity);
+        ASSERT_TEXT(pSite != nullptr, L"entity->GetIChildPtr()->GetBestOrbitBody() != NULL");
+        if (pSite != nullptr)
+        {
+            AddTradePort(entity, *pSite);
+        }
+    }
     if (entity.GetIPlanetModulePtr() != nullptr)
     {
         AppendAbsent(m_OwnedPlanetModules, &entity);
+        EntityList* pModules = nullptr;
+        EntityList* pSites = nullptr;
+        if (GetRoleLists(entity, pModules, pSites))
+        {
+            AppendAbsent(*pModules, &entity);
+            Entity* const pSite = GetSite(entity);
+            ASSERT_TEXT(pSite != nullptr, L"entity->GetIChildPtr()->GetBestOrbitBody() != NULL");
+            if (pSite != nullptr)
+            {
+                pSites->PushBackUnique(pSite);
+            }
+            m_Owner.Recalculate();
+        }
     }
     if (entity.GetIPlanetPtr() != nullptr)
     {
@@ -117,13 +215,21 @@ void PlayerEntities::OnEntityRemoved(Entity& entity, bool isReleased)
     {
         return;
     }
-    // Placeholder: the detected lists, travelled wormholes and phase gate end points, once sensors
-    // and hyperspace fill them.
-    EntityList* const lists[] = {&m_OwnedFleets,       &m_OwnedPlanets,       &m_OwnedFrigates,
-                                 &m_OwnedCapitalShips, &m_OwnedPlanetModules, &m_OwnedStarBases};
+    EntityList* const lists[] = {&m_DetectedOrbitBodies, &m_DetectedShips,        &m_TravelledWormHoleConnections,
+                                 &m_PhaseGateEndPoints,  &m_OwnedFleets,          &m_OwnedPlanets,
+                                 &m_OwnedFrigates,       &m_OwnedCapitalShips,    &m_OwnedPlanetModules,
+                                 &m_OwnedStarBases,      &m_OwnedRefineryPlanets, &m_OwnedResourceExtractorPlanets};
     for (EntityList* pList : lists)
     {
         pList->TryRemove(&entity);
+    }
+    EntityList* pModules = nullptr;
+    EntityList* pSites = nullptr;
+    if (GetRoleLists(entity, pModules, pSites) && pModules->Contains(&entity))
+    {
+        pModules->Remove(&entity);
+        PruneSites(*pSites, *pModules);
+        m_Owner.Recalculate();
     }
     if (m_OwnedTradePorts.Contains(&entity))
     {
@@ -197,14 +303,219 @@ int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bo
     return count;
 }
 
+void PlayerEntities::ClearDetectedEntities()
+{
+    m_DetectedOrbitBodies.Clear();
+    m_DetectedShips.Clear();
+}
+
+void PlayerEntities::AddDetectedOrbitBody(Entity& orbitBody)
+{
+    const bool isPresent = m_DetectedOrbitBodies.Contains(&orbitBody);
+    ASSERT_TEXT(!isPresent, L"detectedOrbitBodies.Find(orbitBody) == detectedOrbitBodies.ConstEnd()");
+    if (!isPresent)
+    {
+        m_DetectedOrbitBodies.PushBack(&orbitBody);
+    }
+}
+
+void PlayerEntities::AddDetectedShip(Entity& ship)
+{
+    const bool isPresent = m_DetectedShips.Contains(&ship);
+    ASSERT_TEXT(!isPresent, L"detectedShips.Find(ship) == detectedShips.ConstEnd()");
+    ASSERT_TEXT(ship.GetIHyperspacePtr() != nullptr, L"ship->GetIHyperspacePtr() != NULL");
+    if (!isPresent)
+    {
+        m_DetectedShips.PushBack(&ship);
+    }
+}
+
+void PlayerEntities::AddTravelledWormHoleConnection(Entity& connection)
+{
+    if (connection.GetIPlanetConnectionPtr() == nullptr)
+    {
+        ASSERT_TEXT(false, L"connection->GetIPlanetConnectionPtr() != NULL");
+        return;
+    }
+    m_TravelledWormHoleConnections.PushBackUnique(&connection);
+}
+
+bool PlayerEntities::HasTravelledWormHoleConnection(const Entity* pConnection) const
+{
+    return pConnection != nullptr && pConnection->GetIPlanetConnectionPtr() != nullptr &&
+           m_TravelledWormHoleConnections.Contains(const_cast<Entity*>(pConnection));
+}
+
+void PlayerEntities::InvalidatePhaseGatePaths()
+{
+    for (EntityList::ConstIterator i = m_PhaseGateEndPoints.Begin(); i != m_PhaseGateEndPoints.End(); ++i)
+    {
+        if (IOrbitBody* pOrbitBody = (*i)->GetIOrbitBodyPtr())
+        {
+            pOrbitBody->InvalidatePaths();
+        }
+    }
+}
+
+void PlayerEntities::AddPhaseGateEndPoint(Entity& endPoint)
+{
+    if (endPoint.GetIOrbitBodyPtr() == nullptr)
+    {
+        ASSERT_TEXT(false, L"endPoint->GetIOrbitBodyPtr() != NULL");
+        return;
+    }
+    m_PhaseGateEndPoints.PushBack(&endPoint);
+    InvalidatePhaseGatePaths();
+}
+
+void PlayerEntities::RemovePhaseGateEndPoint(Entity& endPoint, bool isPathInvalidated)
+{
+    if (endPoint.GetIOrbitBodyPtr() == nullptr)
+    {
+        ASSERT_TEXT(false, L"endPoint->GetIOrbitBodyPtr() != NULL");
+        return;
+    }
+    if (isPathInvalidated)
+    {
+        InvalidatePhaseGatePaths();
+    }
+    RemovePresent(m_PhaseGateEndPoints, &endPoint);
+}
+
+namespace
+{
+
+void CollectNameIndices(const StringSystem& strings, const std::wstring& prefix,
+                        PlayerEntities::RandomNameIndices& indices)
+{
+    indices.Clear();
+    if (prefix.empty())
+    {
+        return;
+    }
+    for (int i = 0; i < strings.GetNumStrings() && indices.Size() < PlayerEntities::MAX_RANDOM_NAME_COUNT; ++i)
+    {
+        const wchar_t* const id = strings.GetIDByIndex(i);
+        if (id != nullptr && std::wcsstr(id, prefix.c_str()) != nullptr)
+        {
+            indices.PushBack(i);
+        }
+    }
+}
+
+// A race without names (a faction that builds nothing) draws nothing and names nothing.
+int DrawStartIndex(const PlayerEntities::RandomNameIndices& indices, RandomStream& stream)
+{
+    return indices.Size() > 0 ? stream.GetIndex(indices.Size()) : -1;
+}
+
+int TakeNextName(const PlayerEntities::RandomNameIndices& indices, int32_t& nameIndex)
+{
+    if (indices.Size() == 0)
+    {
+        return -1;
+    }
+    // A start index from a damaged save still lands inside the names.
+    const int slot = PlayerBrushFiles::WrapIndex(nameIndex, indices.Size());
+    nameIndex = slot + 1;
+    return indices[slot];
+}
+
+} // namespace
+
+void PlayerEntities::InitRandomNames(const StringSystem& strings, RandomStream& stream)
+{
+    const IPlayerDef& race = m_Owner.GetDef();
+    CollectNameIndices(strings, race.randomCapitalShipNamePrefix, m_CapitalShipRandomNameIndices);
+    m_CapitalShipNameIndex = DrawStartIndex(m_CapitalShipRandomNameIndices, stream);
+    CollectNameIndices(strings, race.randomStarBaseNamePrefix, m_StarBaseRandomNameIndices);
+    m_StarBaseNameIndex = DrawStartIndex(m_StarBaseRandomNameIndices, stream);
+}
+
+int PlayerEntities::GetNextCapitalShipNameIndex()
+{
+    return TakeNextName(m_CapitalShipRandomNameIndices, m_CapitalShipNameIndex);
+}
+
+int PlayerEntities::GetNextStarBaseNameIndex()
+{
+    return TakeNextName(m_StarBaseRandomNameIndices, m_StarBaseNameIndex);
+}
+
+void PlayerEntities::GetSavedLists(EntityList* (&lists)[SAVED_LIST_COUNT]) const
+{
+    // Saving and summing read the lists; loading fills the same ones.
+    PlayerEntities& self = const_cast<PlayerEntities&>(*this);
+    EntityList* const ordered[SAVED_LIST_COUNT] = {&self.m_OwnedFleets,
+                                                   &self.m_OwnedPlanets,
+                                                   &self.m_OwnedResourceExtractorPlanets,
+                                                   &self.m_OwnedTradePortOrbitBodies,
+                                                   &self.m_OwnedRefineryPlanets,
+                                                   &self.m_OwnedFrigates,
+                                                   &self.m_OwnedCapitalShips,
+                                                   &self.m_OwnedPlanetModules,
+                                                   &self.m_OwnedResourceExtractors,
+                                                   &self.m_OwnedTradePorts,
+                                                   &self.m_TradePortSites,
+                                                   &self.m_OwnedRefineries,
+                                                   &self.m_OwnedStarBases,
+                                                   &self.m_TravelledWormHoleConnections,
+                                                   &self.m_DetectedOrbitBodies,
+                                                   &self.m_DetectedShips,
+                                                   &self.m_PhaseGateEndPoints};
+    for (int i = 0; i < SAVED_LIST_COUNT; ++i)
+    {
+        lists[i] = ordered[i];
+    }
+}
+
+namespace
+{
+
+const wchar_t* const SAVED_LIST_LABELS[PlayerEntities::SAVED_LIST_COUNT] = {L"ownedFleets",
+                                                                            L"ownedPlanets",
+                                                                            L"ownedResourceExtractorPlanets",
+                                                                            L"ownedTradePortOrbitBodies",
+                                                                            L"ownedRefineryPlanets",
+                                                                            L"ownedFrigates",
+                                                                            L"ownedCapitalShips",
+                                                                            L"ownedPlanetModules",
+                                                                            L"ownedResourceExtractors",
+                                                                            L"ownedTradePorts",
+                                                                            L"tradePortSites",
+                                                                            L"ownedRefineries",
+                                                                            L"ownedStarBases",
+                                                                            L"travelledWormHoleConnections",
+                                                                            L"detectedOrbitBodies",
+                                                                            L"detectedShips",
+                                                                            L"phaseGateEndPoints"};
+
+} // namespace
+
 uint32_t PlayerEntities::GetCheckSum() const
 {
-    const CheckSum sum = CheckSum::FromEntity(m_pHomePlanet) + CheckSum::FromEntityList(m_OwnedFleets) +
-                         CheckSum::FromEntityList(m_OwnedPlanets) + CheckSum::FromEntityList(m_OwnedFrigates) +
-                         CheckSum::FromEntityList(m_OwnedCapitalShips) +
-                         CheckSum::FromEntityList(m_OwnedPlanetModules) + CheckSum::FromEntityList(m_OwnedStarBases) +
-                         CheckSum::FromEntityList(m_OwnedTradePorts) +
-                         CheckSum::FromEntityList(m_OwnedTradePortOrbitBodies) + CheckSum(m_MaxOwnedPlanetsCount);
+    EntityList* lists[SAVED_LIST_COUNT];
+    GetSavedLists(lists);
+    CheckSum sum = CheckSum::FromEntity(m_pHomePlanet);
+    for (const EntityList* pList : lists)
+    {
+        // The trade port sites only mirror the trade ports.
+        if (pList != &m_TradePortSites)
+        {
+            sum += CheckSum::FromEntityList(*pList);
+        }
+    }
+    for (int i = 0; i < m_CapitalShipRandomNameIndices.Size(); ++i)
+    {
+        sum += CheckSum(m_CapitalShipRandomNameIndices[i]);
+    }
+    sum += CheckSum(m_CapitalShipNameIndex);
+    for (int i = 0; i < m_StarBaseRandomNameIndices.Size(); ++i)
+    {
+        sum += CheckSum(m_StarBaseRandomNameIndices[i]);
+    }
+    sum +=
+        CheckSum(m_StarBaseNameIndex) + CheckSum(m_MaxOwnedPlanetsCount) + CheckSum::FromBool(m_HasTravelledStarLane);
     return sum.GetBits();
 }
 
@@ -235,37 +546,44 @@ void PlayerEntities::Load(Archive& archive)
 {
     ArchivableEntityPtr homePlanet(&m_pHomePlanet);
     archive.ReadSingleLine(L"homePlanet", homePlanet);
-    EntityList* const lists[] = {&m_OwnedFleets,     &m_OwnedPlanets,      &m_OwnedTradePortOrbitBodies,
-                                 &m_OwnedFrigates,   &m_OwnedCapitalShips, &m_OwnedPlanetModules,
-                                 &m_OwnedTradePorts, &m_TradePortSites,    &m_OwnedStarBases};
-    const wchar_t* const labels[] = {L"ownedFleets",     L"ownedPlanets",      L"ownedTradePortOrbitBodies",
-                                     L"ownedFrigates",   L"ownedCapitalShips", L"ownedPlanetModules",
-                                     L"ownedTradePorts", L"tradePortSites",    L"ownedStarBases"};
-    for (int i = 0; i < 9; ++i)
+    EntityList* lists[SAVED_LIST_COUNT];
+    GetSavedLists(lists);
+    for (int i = 0; i < SAVED_LIST_COUNT; ++i)
     {
         lists[i]->Clear();
         ArchivableEntityPtrList<EntityList> list(lists[i]);
-        archive.ReadBlock(labels[i], list);
+        archive.ReadBlock(SAVED_LIST_LABELS[i], list);
     }
+    ArchiveArray::Read(archive, L"capitalShipRandomNameIndexCount", L"capitalShipRandomNameIndex",
+                       m_CapitalShipRandomNameIndices);
+    archive.ReadInt(L"capitalShipNameIndex", m_CapitalShipNameIndex);
+    // Each star base name index goes under the count's own label: older saves were written so.
+    ArchiveArray::Read(archive, L"starBaseRandomNameIndexCount", L"starBaseRandomNameIndexCount",
+                       m_StarBaseRandomNameIndices);
+    archive.ReadInt(L"starBaseNameIndex", m_StarBaseNameIndex);
     archive.ReadInt(L"maxOwnedPlanetsCount", m_MaxOwnedPlanetsCount);
+    archive.ReadBool(L"hasTravelledStarLane", m_HasTravelledStarLane);
 }
 
 void PlayerEntities::Save(Archive& archive) const
 {
     const ArchivableEntityPtr homePlanet(&m_pHomePlanet);
     archive.WriteSingleLine(L"homePlanet", homePlanet);
-    const EntityList* const lists[] = {&m_OwnedFleets,     &m_OwnedPlanets,      &m_OwnedTradePortOrbitBodies,
-                                       &m_OwnedFrigates,   &m_OwnedCapitalShips, &m_OwnedPlanetModules,
-                                       &m_OwnedTradePorts, &m_TradePortSites,    &m_OwnedStarBases};
-    const wchar_t* const labels[] = {L"ownedFleets",     L"ownedPlanets",      L"ownedTradePortOrbitBodies",
-                                     L"ownedFrigates",   L"ownedCapitalShips", L"ownedPlanetModules",
-                                     L"ownedTradePorts", L"tradePortSites",    L"ownedStarBases"};
-    for (int i = 0; i < 9; ++i)
+    EntityList* lists[SAVED_LIST_COUNT];
+    GetSavedLists(lists);
+    for (int i = 0; i < SAVED_LIST_COUNT; ++i)
     {
-        const ArchivableEntityPtrList<EntityList> list(lists[i]);
-        archive.WriteBlock(labels[i], list);
+        const ArchivableEntityPtrList<EntityList> list(static_cast<const EntityList*>(lists[i]));
+        archive.WriteBlock(SAVED_LIST_LABELS[i], list);
     }
+    ArchiveArray::Write(archive, L"capitalShipRandomNameIndexCount", L"capitalShipRandomNameIndex",
+                        m_CapitalShipRandomNameIndices);
+    archive.WriteInt(L"capitalShipNameIndex", m_CapitalShipNameIndex);
+    ArchiveArray::Write(archive, L"starBaseRandomNameIndexCount", L"starBaseRandomNameIndexCount",
+                        m_StarBaseRandomNameIndices);
+    archive.WriteInt(L"starBaseNameIndex", m_StarBaseNameIndex);
     archive.WriteInt(L"maxOwnedPlanetsCount", m_MaxOwnedPlanetsCount);
+    archive.WriteBool(L"hasTravelledStarLane", m_HasTravelledStarLane);
 }
 
 } // namespace Yarv

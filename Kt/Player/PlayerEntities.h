@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
@@ -11,6 +12,8 @@ namespace Yarv
 class Archive;
 class Entity;
 class IPlayer;
+class RandomStream;
+class StringSystem;
 
 // What a player owns, sorted by kind, and its home planet. Other systems read these lists instead
 // of walking the galaxy; the owner change of every entity and the galaxy's releases keep them
@@ -18,6 +21,10 @@ class IPlayer;
 class PlayerEntities
 {
 public:
+    static constexpr int MAX_RANDOM_NAME_COUNT = 512;
+    using RandomNameIndices = FixedVector<int32_t, MAX_RANDOM_NAME_COUNT>;
+    static constexpr int SAVED_LIST_COUNT = 17;
+
     explicit PlayerEntities(IPlayer& owner) : m_Owner(owner) {}
 
     // Run on every player's component whenever an entity's owner index is set.
@@ -37,6 +44,35 @@ public:
     // Labs and other modules of a role that are not dead, and finished when asked.
     int GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const;
 
+    // What the sensor pass sees of the galaxy, refilled on every pass: orbit bodies, and ships
+    // outside any orbit body.
+    void ClearDetectedEntities();
+    void AddDetectedOrbitBody(Entity& orbitBody);
+    void AddDetectedShip(Entity& ship);
+    const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies; }
+    const EntityList& GetDetectedShips() const { return m_DetectedShips; }
+
+    // Wormholes a ship of the player has been through, which the path finder may then use.
+    void AddTravelledWormHoleConnection(Entity& connection);
+    bool HasTravelledWormHoleConnection(const Entity* pConnection) const;
+    const EntityList& GetTravelledWormHoleConnections() const { return m_TravelledWormHoleConnections; }
+    // Set once a ship of the player has jumped from one star to another.
+    void SetHasTravelledStarLane() { m_HasTravelledStarLane = true; }
+    bool HasTravelledStarLane() const { return m_HasTravelledStarLane; }
+
+    // Orbit bodies that serve the player as phase gate end points. With isPathInvalidated the
+    // paths planned through every end point are planned anew.
+    void AddPhaseGateEndPoint(Entity& endPoint);
+    void RemovePhaseGateEndPoint(Entity& endPoint, bool isPathInvalidated);
+    const EntityList& GetPhaseGateEndPoints() const { return m_PhaseGateEndPoints; }
+
+    // Random names of the race's capital ships and star bases: the string table indices of every
+    // string whose id holds the race's prefix, walked from a random start drawn from the stream.
+    void InitRandomNames(const StringSystem& strings, RandomStream& stream);
+    // The string table index of the next name; -1 when the race has none.
+    int GetNextCapitalShipNameIndex();
+    int GetNextStarBaseNameIndex();
+
     Entity* GetHomePlanet() const { return m_pHomePlanet; }
     const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
     const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
@@ -44,6 +80,10 @@ public:
     const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
     const EntityList& GetOwnedPlanetModules() const { return m_OwnedPlanetModules; }
     const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
+    const EntityList& GetOwnedResourceExtractors() const { return m_OwnedResourceExtractors; }
+    const EntityList& GetOwnedResourceExtractorPlanets() const { return m_OwnedResourceExtractorPlanets; }
+    const EntityList& GetOwnedRefineries() const { return m_OwnedRefineries; }
+    const EntityList& GetOwnedRefineryPlanets() const { return m_OwnedRefineryPlanets; }
     int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }
 
     uint32_t GetCheckSum() const;
@@ -58,6 +98,12 @@ protected:
 private:
     void Leave(Entity& entity);
     void Join(Entity& entity);
+    // Extractor and refinery modules: the module list of its role and the list of the orbit bodies
+    // they stand at; false for another module.
+    bool GetRoleLists(const Entity& module, EntityList*& pModules, EntityList*& pSites);
+    void InvalidatePhaseGatePaths();
+    // The saved lists in their order; the trade port sites follow the trade ports they belong to.
+    void GetSavedLists(EntityList* (&lists)[SAVED_LIST_COUNT]) const;
 
     IPlayer& m_Owner;
     Entity* m_pHomePlanet = nullptr;
@@ -71,7 +117,20 @@ private:
     // The orbit body of each trade port, in the order of the trade ports.
     EntityList m_TradePortSites;
     EntityList m_OwnedTradePortOrbitBodies;
+    EntityList m_OwnedResourceExtractors;
+    EntityList m_OwnedResourceExtractorPlanets;
+    EntityList m_OwnedRefineries;
+    EntityList m_OwnedRefineryPlanets;
+    EntityList m_TravelledWormHoleConnections;
+    EntityList m_DetectedOrbitBodies;
+    EntityList m_DetectedShips;
+    EntityList m_PhaseGateEndPoints;
+    RandomNameIndices m_CapitalShipRandomNameIndices;
+    int32_t m_CapitalShipNameIndex = 0;
+    RandomNameIndices m_StarBaseRandomNameIndices;
+    int32_t m_StarBaseNameIndex = 0;
     int32_t m_MaxOwnedPlanetsCount = 0;
+    bool m_HasTravelledStarLane = false;
 };
 
 } // namespace Yarv

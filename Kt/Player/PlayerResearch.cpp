@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Galaxy/SpawnShips.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
@@ -751,9 +752,9 @@ void PlayerResearch::UpdateRebellion()
             continue;
         }
         const int choice = g_Core.GetDeterministicRandomStream().GetIndex(planets.Size());
-        (void)choice;
-        // Placeholder: the galaxy's ship spawning puts info.spawnShips for the rebel player at the
-        // chosen planet with info.arrivalDelayTime and strength 1, once ship spawning exists.
+        Entity* const pPlanet = *planets.GetConstIterator(choice);
+        info.spawnShips.Spawn(pPlanet, pSystem->GetRebelPlayer()->GetIPlayerPtr()->GetIndex(), 1.0f,
+                              info.arrivalDelayTime, HyperspaceSpawnType::Rebellion);
     }
 }
 
@@ -885,6 +886,24 @@ bool PlayerResearch::ValidateLoaded()
     }
     RebuildDerived();
     return true;
+}
+
+float PlayerResearch::GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const
+{
+    const PlayerDataDef::HyperspaceData& hyperspace = m_Owner.GetDef().data.hyperspaceData;
+    float speed = hyperspace.baseHyperspaceSpeed;
+    if (isBetweenStars)
+    {
+        speed *= hyperspace.hyperspaceSpeedBetweenStarsMultiplier;
+    }
+    float modifier =
+        GetResearchFloatModifier(isBetweenStars ? ResearchFloatModifierType::HyperspaceBetweenSystemSpeedAdjustment
+                                                : ResearchFloatModifierType::HyperspaceInSystemSpeedAdjustment);
+    if (isThroughPhaseGate)
+    {
+        modifier += GetResearchFloatModifier(ResearchFloatModifierType::HyperspaceSpeedPhaseGateAdjustment);
+    }
+    return speed * ModifierToMultiplier(modifier);
 }
 
 void PlayerResearch::RebuildDerived()

@@ -86,6 +86,9 @@ public:
     int GetCapitalShipSlotLevel() const;
     int GetShipSlotLevel() const;
     float ApplyIncomeLoss(float value) const;
+    // The race's hyperspace speed (between stars or within a star system, through a phase gate or
+    // not) as the finished research lifts it.
+    float GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const;
 
     // Prerequisites. Unmet with the message flag raises the one message of the first unmet entry
     // for the local player.

@@ -2,8 +2,13 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Types/Player.h"
+#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerThemeSystem.h"
 
 #include <cstdio>
 
@@ -169,6 +174,22 @@ void PlayerSetupSlot::Reset(int slotIndex)
     teamIndex = slotIndex;
 }
 
+void PlayerSetupSlot::SetRace(const EntityDefName& race, bool isRandom, RandomStream& lobbyStream)
+{
+    isRaceRandom = isRandom;
+    raceIfNotRandom = race;
+    actualRace = race;
+    const EntitySystem* pEntitySystem = EntitySystem::GetActive();
+    if (isRandom && pEntitySystem != nullptr)
+    {
+        const EntityDefNameDynamicVector& races = pEntitySystem->GetSelectablePlayerEntityDefNames();
+        if (races.Size() > 0)
+        {
+            actualRace = races[lobbyStream.GetIndex(races.Size())];
+        }
+    }
+}
+
 void PlayerSetupSlot::SetCanBeAvailable(bool isAvailable)
 {
     canBeAvailable = isAvailable;
@@ -228,12 +249,104 @@ void PlayerSetup::Reset()
     {
         slots[i].Reset(i);
         // Every seat its own colour, so that the colours are a permutation of the ten.
-        // Placeholder: shuffled, with random theme and picture indices and the first selectable race,
-        // from the lobby's own clock-seeded random stream once it exists.
         slots[i].colorIndex = i;
     }
     gameType = -1;
     scenarioFileChecksum = 0;
+}
+
+void PlayerSetup::Reset(RandomStream& lobbyStream)
+{
+    Reset();
+    FixedVector<int32_t, SLOT_COUNT> colors;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        colors.PushBack(i);
+    }
+    ASSERT_TEXT(colors.Size() >= SLOT_COUNT, L"colorIndexLookup.Size() >= MaxNormalPlayerCount");
+    const EntitySystem* pEntitySystem = EntitySystem::GetActive();
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        PlayerSetupSlot& slot = slots[i];
+        if (pEntitySystem != nullptr && pEntitySystem->GetSelectablePlayerEntityDefNames().Size() > 0)
+        {
+            slot.SetRace(pEntitySystem->GetSelectablePlayerEntityDefNames()[0], true, lobbyStream);
+        }
+        slot.themeIndex = lobbyStream.GetInt(0, 99);
+        slot.pictureIndex = lobbyStream.GetInt(0, 99);
+        const int colorSlot = lobbyStream.GetIndex(colors.Size());
+        slot.colorIndex = colors[colorSlot];
+        colors.Erase(colors.Begin() + colorSlot);
+    }
+}
+
+namespace
+{
+
+// The group size of a seat's race: its theme group or its picture group; 0 without one.
+int GetRaceGroupSize(const PlayerSetupSlot& slot, bool isTheme)
+{
+    const EntitySystem* pEntitySystem = EntitySystem::GetActive();
+    const EntityDef* pDef =
+        pEntitySystem != nullptr && slot.actualRace.IsValid() ? pEntitySystem->GetEntityDef(slot.actualRace) : nullptr;
+    ASSERT_TEXT(pDef != nullptr, L"raceRef != 0");
+    if (pDef == nullptr || pDef->GetEntityType() != EntityType::Player)
+    {
+        return 0;
+    }
+    const IPlayerDef& race = static_cast<const PlayerDef*>(pDef)->GetIPlayerDef();
+    if (isTheme)
+    {
+        const PlayerThemesDef* pThemes = PlayerThemesDef::GetActive();
+        const int groupIndex = pThemes != nullptr ? pThemes->FindGroupIndex(race.playerThemeGroupName.c_str()) : -1;
+        ASSERT_TEXT(groupIndex != -1, L"themeGroupIndex != -1");
+        return groupIndex != -1 ? pThemes->GetGroup(groupIndex)->GetThemeCount() : 0;
+    }
+    const PlayerPicturesDef* pPictures = PlayerPicturesDef::GetActive();
+    const int groupIndex = pPictures != nullptr ? pPictures->FindGroupIndex(race.playerPictureGroupName.c_str()) : -1;
+    ASSERT_TEXT(groupIndex != -1, L"pictureGroupIndex != -1");
+    return groupIndex != -1 ? pPictures->GetGroup(groupIndex)->GetPictureCount() : 0;
+}
+
+// An index of the group that no other seat in use shows (modulo the group's size), at random.
+int PickRandomGroupIndex(const PlayerSetup& setup, int slotIndex, RandomStream& lobbyStream, bool isTheme)
+{
+    const int drawn = static_cast<int>(lobbyStream.GetUnitFloat() * 101.0f);
+    const int fallback = drawn < 100 ? drawn : 100;
+    const int size = GetRaceGroupSize(setup.GetSlot(slotIndex), isTheme);
+    if (size <= 0)
+    {
+        return fallback;
+    }
+    DynamicVector<int32_t, 1> candidates;
+    for (int index = 0; index < size; ++index)
+    {
+        bool isTaken = false;
+        for (int other = 0; other < PlayerSetup::SLOT_COUNT && !isTaken; ++other)
+        {
+            const PlayerSetupSlot& otherSlot = setup.GetSlot(other);
+            const int otherIndex = isTheme ? otherSlot.themeIndex : otherSlot.pictureIndex;
+            isTaken =
+                other != slotIndex && otherSlot.IsInUse() && PlayerBrushFiles::WrapIndex(otherIndex, size) == index;
+        }
+        if (!isTaken)
+        {
+            candidates.PushBack(index);
+        }
+    }
+    return candidates.Size() > 0 ? candidates[lobbyStream.GetIndex(candidates.Size())] : fallback;
+}
+
+} // namespace
+
+int PlayerSetup::PickRandomThemeIndex(int slotIndex, RandomStream& lobbyStream) const
+{
+    return PickRandomGroupIndex(*this, slotIndex, lobbyStream, true);
+}
+
+int PlayerSetup::PickRandomPictureIndex(int slotIndex, RandomStream& lobbyStream) const
+{
+    return PickRandomGroupIndex(*this, slotIndex, lobbyStream, false);
 }
 
 bool PlayerSetup::IsHost() const

@@ -12,6 +12,8 @@
 namespace Yarv
 {
 
+class RandomStream;
+
 namespace PlayerSetupSlotStatus
 {
 
@@ -118,6 +120,9 @@ public:
                                              : status == PlayerSetupSlotStatus::Human;
     }
     void SetCanBeAvailable(bool isAvailable);
+    // The race the seat asks for; a random race is drawn from the selectable races with the
+    // lobby's stream.
+    void SetRace(const EntityDefName& race, bool isRandom, RandomStream& lobbyStream);
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -170,8 +175,16 @@ public:
     static constexpr int SLOT_COUNT = 10;
     static constexpr int MAX_UNIQUE_NAME_LENGTH = 20;
 
+    // Seats in a fixed order, so that a setup built in code is the same everywhere.
     PlayerSetup() { Reset(); }
     void Reset();
+    // The lobby's reset: the colours shuffled, random theme and picture indices and a random
+    // selectable race in every seat, all from the lobby's own stream (never the simulation's).
+    void Reset(RandomStream& lobbyStream);
+    // A theme (picture) index of the seat's race's group that no other seat in use shows; a random
+    // value 0 ... 100 when the race has no such group or every index is taken.
+    int PickRandomThemeIndex(int slotIndex, RandomStream& lobbyStream) const;
+    int PickRandomPictureIndex(int slotIndex, RandomStream& lobbyStream) const;
 
     bool IsHost() const;
     bool IsLoadSavedGameType() const;

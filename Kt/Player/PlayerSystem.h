@@ -59,6 +59,7 @@ public:
     const PlayerSetup& GetPlayerSetup() const { return m_PlayerSetup; }
     PlayerSetup& GetPlayerSetup() { return m_PlayerSetup; }
     const PlayerSetup& GetStartPlayerSetup() const { return m_StartPlayerSetup; }
+    PlayerSetup& GetStartPlayerSetup() { return m_StartPlayerSetup; }
     const PlayerSetupSlot& GetPlayerSetupSlot(int playerIndex) const { return m_PlayerSetup.GetSlot(playerIndex); }
     bool IsNormalPlayerSlotInUse(int playerIndex) const;
     bool IsNormalPlayerSlotNetworkHuman(int playerIndex) const;

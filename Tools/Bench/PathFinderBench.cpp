@@ -3,8 +3,16 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
@@ -184,6 +192,125 @@ void BM_PathFinderSearches(benchmark::State& state)
     std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_PathFinderSearches)->Unit(benchmark::kMillisecond);
+
+// The same kind of requests on the largest random map the front end offers, generated as a game
+// starts with all ten seats taken, through the galaxy's own path finder and its view of the
+// entities. Every player has explored every well, so that no request stops at the fog.
+void BM_PathFinderSearchesRandomLarge(benchmark::State& state)
+{
+    char folderTemplate[] = "/tmp/calvorin-path-bench-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(folderTemplate);
+    const std::string user = (folder / "user").string();
+    Platform::SetLocalAppDataFolderOverride(std::wstring(user.begin(), user.end()).c_str());
+    {
+        Determinism::Harness harness({});
+        Game game;
+        game.Setup();
+        game.CreateGame();
+        PlayerSetup playerSetup;
+        playerSetup.type = PlayerSetupType::SinglePlayerSkirmish;
+        const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetSelectablePlayerEntityDefNames();
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            PlayerSetupSlot& slot = playerSetup.GetSlot(i);
+            slot.status = i == 0 ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+            slot.actualRace = races.Size() > 0 ? races[i % races.Size()] : EntityDefName();
+            slot.raceIfNotRandom = slot.actualRace;
+            slot.isRaceRandom = false;
+        }
+        GalaxySetup galaxySetup;
+        galaxySetup.scenarioFileName = L"Random-Large";
+        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+        game.GenerateGalaxy(galaxySetup, playerSetup, 4711);
+        Galaxy& galaxy = game.GetGalaxy();
+
+        std::vector<Entity*> wells;
+        for (const EntityType::Enum type : {EntityType::Star, EntityType::Planet})
+        {
+            const EntityList& list = galaxy.GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+            {
+                IOrbitBody* const pOrbitBody = (*i)->GetIOrbitBodyPtr();
+                for (int player = 0; pOrbitBody != nullptr && player < galaxy.GetPlayerSystem().GetPlayerCount();
+                     ++player)
+                {
+                    PlayerOrbitBodyInfo* const pInfo = pOrbitBody->GetPlayerOrbitBodyInfo(player);
+                    if (pInfo != nullptr)
+                    {
+                        pInfo->SetExplored(true);
+                    }
+                }
+                wells.push_back(*i);
+            }
+        }
+        // Late in a game: every player may travel between stars.
+        for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT; ++player)
+        {
+            IPlayer& research = *galaxy.GetPlayerSystem().GetNormalPlayer(player)->GetIPlayerPtr();
+            const EntityList& subjects = research.GetResearchSubjects();
+            for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
+            {
+                IResearchSubject& subject = *(*i)->GetIResearchSubjectPtr();
+                if (subject.HasBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel))
+                {
+                    research.AddResource(ResourceType::Credits, 10000.0f, ResourceChangeContext::GainedFromDebug);
+                    research.AddResource(ResourceType::Metal, 10000.0f, ResourceChangeContext::GainedFromDebug);
+                    research.AddResource(ResourceType::Crystal, 10000.0f, ResourceChangeContext::GainedFromDebug);
+                    if (subject.BuyUpgrade(true))
+                    {
+                        subject.CompleteLevel();
+                    }
+                }
+            }
+        }
+        PathFinder& pathFinder = galaxy.GetPathFinder();
+        const int64_t searchesBefore = pathFinder.GetSearchCount();
+        const int64_t hitsBefore = pathFinder.GetCacheHitCount();
+        uint32_t random = 12345;
+        auto next = [&random](uint32_t range)
+        {
+            random = random * 1664525u + 1013904223u;
+            return (random >> 8) % range;
+        };
+        std::vector<Entity*> route;
+        int tick = g_TimeSystem.GetTick();
+        int64_t requests = 0;
+        int64_t found = 0;
+        for (auto _ : state)
+        {
+            ++tick;
+            g_TimeSystem.SetGameTime(tick, tick * 0.01);
+            pathFinder.BeginGalaxyUpdate();
+            for (int i = 0; i < 200; ++i)
+            {
+                // Each player's ships gather at a few wells near its home and head for a dozen
+                // targets across the map.
+                PathFinder::Params params;
+                const uint32_t playerIndex = next(10);
+                const Entity* pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(static_cast<int>(playerIndex));
+                params.Setup(pathFinder.GetWorld(), wells[next(12) * 29 % wells.size()], pPlayer,
+                             wells[(playerIndex * 7 + next(4)) % wells.size()]);
+                const int result = pathFinder.FindPath(&route, params);
+                found += result == PathFinder::Found ? 1 : 0;
+                ++requests;
+            }
+            pathFinder.EndGalaxyUpdate();
+        }
+        state.counters["wells"] = static_cast<double>(wells.size());
+        state.counters["searches"] = benchmark::Counter(
+            static_cast<double>(pathFinder.GetSearchCount() - searchesBefore), benchmark::Counter::kIsRate);
+        state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
+        state.counters["cacheHitRate"] = static_cast<double>(pathFinder.GetCacheHitCount() - hitsBefore) /
+                                         static_cast<double>(requests > 0 ? requests : 1);
+        state.counters["foundRate"] = static_cast<double>(found) / static_cast<double>(requests > 0 ? requests : 1);
+        game.ReleaseGame(false);
+        game.Shutdown();
+    }
+    g_TimeSystem.SetGameTime(0, 0.0);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_PathFinderSearchesRandomLarge)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -59,7 +59,7 @@ def playable(name, priority, psi, relations):
          [[frigate(kind) for kind in ["Light", "Heavy", "LongRange", "Carrier", "Siege", "Support"]],
           [frigate(kind) for kind in ["Scout", "Constructor", "Colony"]]],
          [frigate("Cargo")],
-         [f"Research_{name}_HullPlating", f"Research_{name}_Logistics"],
+         [f"Research_{name}_HullPlating", f"Research_{name}_Logistics", f"Research_{name}_StarCharts"],
          [f"StarBase_{name}"], relations, f"{name}Themes", f"{name}Pictures", ai_name_count=6)
 
 

@@ -60,6 +60,11 @@ subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 3, 50.0, 25.0, (450.0, 50
         floats=[("ShipMaxSlots", 50.0, 35.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("TradeGoodsValueAdjustment", 0.0, 0.1)],
         bools=["AllowTradeAlliances", "AllowPacts"], prerequisites=[("Research_Sorr_HullPlating", 1)],
         labs_required=True)
+# Ships leave their home star only once its charts are drawn.
+subject("Research_Halden_StarCharts", "NonCombat", 0, (0, 1), 1, 45.0, 0.0, (400.0, 50.0, 50.0), (0.0, 0.0, 0.0),
+        bools=["AllowGalaxyTravel"])
+subject("Research_Sorr_StarCharts", "NonCombat", 0, (0, 1), 1, 40.0, 0.0, (350.0, 40.0, 60.0), (0.0, 0.0, 0.0),
+        bools=["AllowGalaxyTravel"])
 subject("Research_Artifact_EchoStone", "Artifact", 0, (0, 0), 1, 0.0, 0.0, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0),
         floats=[("CultureSpreadRateAdjustment", 0.0, 0.15)], minimum_artifact_level=0, priority=0.0,
         picture="ARTIFACT_ECHOSTONE")

@@ -7,6 +7,8 @@
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -172,8 +174,12 @@ bool IOrbitBody::IsExploredByActivePlayer() const
 
 void IOrbitBody::InvalidatePaths()
 {
-    // Each normal player's path cache entry for this well is cleared, and the children moving here
-    // cut their move segments back to the first, once the path finder and movement keep them.
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->GetPathFinder().ForgetRoutesFrom(*GetOwner());
+    }
+    // Placeholder: the children moving here cut their move segments back to the first (movement).
 }
 
 void IOrbitBody::CollectNeighbours(EntityList& out, EntityList* pVisited, const WellTest& test) const

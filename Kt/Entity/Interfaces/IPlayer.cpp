@@ -5,6 +5,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Player.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -70,10 +71,8 @@ void IPlayerDef::Load(Archive& archive)
     ReadText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
     ReadText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
     archive.ReadBlock(L"entities", entities);
-    // Placeholder: the race's debris, hyperspace, shield, game event, elevator, music, HUD skin,
-    // research screen and game-over blocks come here, before its computer player names, once their
-    // records exist; its diplomacy phrases follow the names.
-    archive.ReadBlock(L"aiNameData", aiNameData);
+    data.Load(archive);
+    diplomacy.Load(archive);
     researchFields.Clear();
     const int fieldCount = ArchiveArray::ReadCount(archive, L"numResearchFields");
     if (fieldCount > RESEARCH_FIELD_STRING_COUNT)
@@ -105,7 +104,8 @@ void IPlayerDef::Save(Archive& archive) const
     WriteText(archive, L"randomCapitalShipNamePrefix", randomCapitalShipNamePrefix);
     WriteText(archive, L"randomStarBaseNamePrefix", randomStarBaseNamePrefix);
     archive.WriteBlock(L"entities", entities);
-    archive.WriteBlock(L"aiNameData", aiNameData);
+    data.Save(archive);
+    diplomacy.Save(archive);
     archive.WriteInt(L"numResearchFields", researchFields.Size());
     for (int i = 0; i < researchFields.Size(); ++i)
     {
@@ -188,6 +188,47 @@ void IPlayer::SetIndex(PlayerSystem& playerSystem, int index)
     m_pPlayerSystem = &playerSystem;
 }
 
+void IPlayer::Setup(const wchar_t* name, const wchar_t* scenarioName, int themeIndex, int pictureIndex)
+{
+    const IPlayerDef& def = GetDef();
+    SetupWithGroups(name, scenarioName, def.playerThemeGroupName.c_str(), themeIndex,
+                    def.playerPictureGroupName.c_str(), pictureIndex);
+    m_IsThemeSelfColored = false;
+}
+
+void IPlayer::SetupWithGroups(const wchar_t* name, const wchar_t* scenarioName, const wchar_t* themeGroupName,
+                              int themeIndex, const wchar_t* pictureGroupName, int pictureIndex)
+{
+    ASSERT_TEXT(m_Index != -1, L"index != -1");
+    SetName(name);
+    SetScenarioName(scenarioName);
+    m_ThemeRef.Set(themeGroupName, themeIndex);
+    m_PictureRef.Set(pictureGroupName, pictureIndex);
+    m_IsThemeSelfColored = true;
+}
+
+bool IPlayer::ChangeRace(const EntityDefName& raceName, bool isResearchRecreated)
+{
+    const EntitySystem* pEntitySystem = EntitySystem::GetActive();
+    const EntityDef* pDef = pEntitySystem != nullptr ? pEntitySystem->GetEntityDef(raceName) : nullptr;
+    if (pDef == nullptr || pDef->GetEntityType() != EntityType::Player)
+    {
+        Report::Error(L"IPlayer::ChangeRace: '%s' is not a race.\n", raceName.GetText());
+        return false;
+    }
+    if (isResearchRecreated)
+    {
+        // The old race's subjects go while the old race still names them.
+        DestroyResearchSubjects();
+    }
+    GetOwner()->ReplaceEntityDef(*pDef);
+    if (isResearchRecreated)
+    {
+        CreateResearchSubjects();
+    }
+    return true;
+}
+
 void IPlayer::SetHasWon(int kind)
 {
     m_VictoryStatus = GAME_RESULT_WON;
@@ -243,6 +284,11 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"PlayerResearch", research);
     ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<PlayerTradeNetwork&>(*this));
     archive.ReadBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.ReadBool(L"isThemeSelfColored", m_IsThemeSelfColored);
+    m_ThemeRef = PlayerThemeRef();
+    archive.ReadBlock(L"themeRef", m_ThemeRef);
+    m_PictureRef = PlayerPictureRef();
+    archive.ReadBlock(L"pictureRef", m_PictureRef);
     archive.ReadInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
     archive.ReadBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
     // Placeholder: the AI and ranking blocks, with the computer players and the rankings.
@@ -277,6 +323,9 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBlock(L"PlayerResearch", research);
     const ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<const PlayerTradeNetwork&>(*this));
     archive.WriteBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.WriteBool(L"isThemeSelfColored", m_IsThemeSelfColored);
+    archive.WriteBlock(L"themeRef", m_ThemeRef);
+    archive.WriteBlock(L"pictureRef", m_PictureRef);
     archive.WriteInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
     archive.WriteBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
 }
@@ -288,8 +337,9 @@ uint32_t IPlayer::GetPlayerCheckSum() const
                          CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
                          CheckSum(PlayerEntities::GetCheckSum()) + CheckSum(PlayerResearch::GetCheckSum()) +
                          CheckSum(PlayerTradeNetwork::GetCheckSum()) + CheckSum::FromString(m_Name.c_str()) +
-                         CheckSum::FromString(m_ScenarioName.c_str()) + CheckSum(m_NextFleetIconIndex) +
-                         CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
+                         CheckSum::FromString(m_ScenarioName.c_str()) + CheckSum::FromBool(m_IsThemeSelfColored) +
+                         CheckSum(m_ThemeRef.GetCheckSum()) + CheckSum(m_PictureRef.GetCheckSum()) +
+                         CheckSum(m_NextFleetIconIndex) + CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
     return sum.GetBits();
 }
 

@@ -3,15 +3,18 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
-#include "Kt/Player/PlayerAINameData.h"
 #include "Kt/Player/PlayerAlliance.h"
+#include "Kt/Player/PlayerConst.h"
+#include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
 #include "Kt/Player/PlayerEntities.h"
+#include "Kt/Player/PlayerPictureSystem.h"
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerThemeSystem.h"
 #include "Kt/Player/PlayerTradeNetwork.h"
 
 #include <cstdint>
@@ -55,7 +58,9 @@ public:
     std::wstring randomCapitalShipNamePrefix;
     std::wstring randomStarBaseNamePrefix;
     PlayerDefEntities entities;
-    PlayerAINameData aiNameData;
+    // The race's look, sounds and race-wide constants.
+    PlayerDataDef data;
+    PlayerDiplomacyDef diplomacy;
     FixedVector<std::wstring, RESEARCH_FIELD_STRING_COUNT> researchFields;
     std::wstring playerThemeGroupName;
     std::wstring playerPictureGroupName;
@@ -100,6 +105,25 @@ public:
 
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const wchar_t* name) { m_Name = name != nullptr ? name : L""; }
+
+    // A normal player's names and looks: the theme and the picture come from its race's groups.
+    void Setup(const wchar_t* name, const wchar_t* scenarioName, int themeIndex, int pictureIndex);
+    // A non-player faction's: the map names the groups, so the theme is not the race's own.
+    void SetupWithGroups(const wchar_t* name, const wchar_t* scenarioName, const wchar_t* themeGroupName,
+                         int themeIndex, const wchar_t* pictureGroupName, int pictureIndex);
+    // The player becomes a player of another race. With isResearchRecreated its research subjects
+    // are released and the new race's created. False, with nothing changed, for a name that is not
+    // a race.
+    bool ChangeRace(const EntityDefName& raceName, bool isResearchRecreated);
+
+    const PlayerThemeRef& GetThemeRef() const { return m_ThemeRef; }
+    const PlayerPictureRef& GetPictureRef() const { return m_PictureRef; }
+    // The theme came from a group the map named, not from the race.
+    bool IsThemeSelfColored() const { return m_IsThemeSelfColored; }
+    const PlayerBrushSource* GetThemeBrush(PlayerThemeType::Enum type) const { return m_ThemeRef.GetBrush(type); }
+    const PlayerBrushSource* GetPictureBrush(PlayerPictureType::Enum type) const { return m_PictureRef.GetBrush(type); }
+    void StepThemeIndex(bool isForward) { m_ThemeRef.Step(isForward); }
+    void StepPictureIndex(bool isForward) { m_PictureRef.Step(isForward); }
 
     // The game's result for this player; a win or a loss carries the kind the victory check gave
     // it (not saved).
@@ -150,6 +174,9 @@ private:
     int32_t m_Index = -1;
     std::wstring m_Name;
     std::wstring m_ScenarioName;
+    bool m_IsThemeSelfColored = false;
+    PlayerThemeRef m_ThemeRef;
+    PlayerPictureRef m_PictureRef;
     int32_t m_NextFleetIconIndex = -1;
     bool m_HasBeenVictimOfEnvoyEspionage = false;
     int32_t m_VictoryStatus = GAME_RESULT_UNDECIDED;

@@ -45,12 +45,13 @@ public:
     void Write(Archive& archive) const;
     uint32_t GetCheckSum() const { return static_cast<uint32_t>(m_PlayerIndex); }
 
+    // Entities drawn in their owner's colour take it again: after a load, and from the debug menu.
+    virtual void RefreshPlayerColor() {}
+
 protected:
     virtual ~IPlayerOwned() = default;
 
     virtual void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) {}
-    // Entities drawn in their owner's colour take it again.
-    virtual void RefreshPlayerColor() {}
 
 private:
     int m_PlayerIndex = -1;

@@ -1,8 +1,10 @@
 #include "Kt/Entity/EntitySystem.h"
+#include "Engine/Archive/FileArchiveSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Types/Player.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/EntityDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,19 +129,17 @@ TEST_F(EntitySystemTest, ReferenceEntitiesAnswerForTheAskedPlayer)
                                                                    L"index >= 0 && index < m_EntityManifests.Size()"}));
 }
 
-// A race's whole definition, selectable or not and with its place in the choice.
+// A race's whole definition, selectable or not and with its place in the choice, as the race
+// writes itself.
 std::string RaceText(bool isSelectable, int priority)
 {
-    const std::string group = "\t\tcount 0\r\n";
-    return std::string("raceNameStringID \"\"\r\ncanColonize TRUE\r\nisPsi FALSE\r\nisSelectable ") +
-           (isSelectable ? "TRUE" : "FALSE") + "\r\nselectablePriorty " + std::to_string(priority) +
-           "\r\nrandomCapitalShipNamePrefix \"\"\r\nrandomStarBaseNamePrefix \"\"\r\nentities\r\n"
-           "\tplanetModuleInfo\r\n\t\tPage:0\r\n\t" +
-           group + "\t\tPage:1\r\n\t" + group + "\tcapitalShipInfo\r\n\t\tPage:0\r\n\t" + group +
-           "\tfrigateInfo\r\n\t\tPage:0\r\n\t" + group + "\t\tPage:1\r\n\t" + group + "\t\tNotOnPage\r\n\t" + group +
-           "\tresearchInfo\r\n\t\tcount 0\r\n\tstarBaseInfo\r\n\t\tcount 0\r\naiNameData\r\n\tnameCount 0\r\n"
-           "numResearchFields 0\r\n"
-           "playerThemeGroupName \"\"\r\nplayerPictureGroupName \"\"\r\nraceRelationsModCount 0\r\n";
+    IPlayerDef race;
+    race.isSelectable = isSelectable;
+    race.selectablePriority = priority;
+    Testing::ArchiveFile file;
+    race.Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
+    file.Close();
+    return file.GetBody();
 }
 
 TEST_F(EntitySystemTest, ReloadKeepsTheDefinitionAndAnUnloadedSystemLoadsAgainTheSame)

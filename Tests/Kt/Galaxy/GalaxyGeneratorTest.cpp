@@ -173,8 +173,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 927006334},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1910087181},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1455760780},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -102782466},
     };
     for (const Case& c : cases)
     {
@@ -493,12 +493,12 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
             }
 
             const IPlayer& computer = PlayerAt(1);
-            const DynamicVector<PlayerAINameData::Name, 1>& aiNames = computer.GetDef().aiNameData.names;
+            const DynamicVector<std::wstring, 1>& aiNames = computer.GetDef().data.aiNameData.names;
             ASSERT_GT(aiNames.Size(), 0);
             bool isFromList = false;
             for (int i = 0; i < aiNames.Size(); ++i)
             {
-                isFromList = isFromList || computer.GetName() == g_StringSystem.GetString(aiNames[i].GetText());
+                isFromList = isFromList || computer.GetName() == g_StringSystem.GetString(aiNames[i].c_str());
             }
             EXPECT_TRUE(isFromList) << std::string(computer.GetName().begin(), computer.GetName().end());
             EXPECT_EQ(computer.GetName(), m_Galaxy.GetPlayerSystem().GetPlayerSetupSlot(1).name.GetText());

@@ -89,8 +89,11 @@ TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
     };
     const Case cases[] = {
         {L"Player_Halden",
-         {L"Research_Halden_HullPlating", L"Research_Halden_Logistics", L"Research_Artifact_EchoStone"}},
-        {L"Player_Sorr", {L"Research_Sorr_HullPlating", L"Research_Sorr_Logistics", L"Research_Artifact_EchoStone"}},
+         {L"Research_Halden_HullPlating", L"Research_Halden_Logistics", L"Research_Halden_StarCharts",
+          L"Research_Artifact_EchoStone"}},
+        {L"Player_Sorr",
+         {L"Research_Sorr_HullPlating", L"Research_Sorr_Logistics", L"Research_Sorr_StarCharts",
+          L"Research_Artifact_EchoStone"}},
         {L"Player_Marauder", {L"Research_Artifact_EchoStone"}},
     };
     for (const Case& c : cases)
@@ -157,7 +160,7 @@ TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
 
         IPlayer& halden = *players.GetNormalPlayer(0)->GetIPlayerPtr();
         IPlayer& sorr = *players.GetNormalPlayer(1)->GetIPlayerPtr();
-        EXPECT_EQ(halden.GetResearchSubjects().Size(), 3);
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 4);
         EXPECT_NE(halden.FindSubjectByName(EntityDefName(L"Research_Halden_Logistics")), nullptr);
         EXPECT_EQ(halden.FindSubjectByName(EntityDefName(L"Research_Sorr_Logistics")), nullptr);
         EXPECT_NE(sorr.FindSubjectByName(EntityDefName(L"Research_Artifact_EchoStone")), nullptr);
@@ -165,7 +168,7 @@ TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
         EXPECT_FALSE(halden.IsPlayerAIControlled());
         EXPECT_TRUE(sorr.IsPlayerAIControlled());
         halden.CreateResearchSubjects();
-        EXPECT_EQ(halden.GetResearchSubjects().Size(), 3);
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 4);
         EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_SORR"), -0.4f);
         galaxy.ShutDown(false);
     }
