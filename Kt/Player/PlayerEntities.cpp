@@ -539,7 +539,32 @@ bool PlayerEntities::ValidateLoaded() const
             return false;
         }
     }
-    return !m_OwnedTradePorts.Contains(nullptr);
+    // An entity a save names and the load did not find would be met as null by every list reader.
+    EntityList* lists[SAVED_LIST_COUNT];
+    GetSavedLists(lists);
+    for (const EntityList* pList : lists)
+    {
+        if (pList->Contains(nullptr))
+        {
+            return false;
+        }
+    }
+    for (EntityList::ConstIterator i = m_TravelledWormHoleConnections.Begin();
+         i != m_TravelledWormHoleConnections.End(); ++i)
+    {
+        if ((*i)->GetIPlanetConnectionPtr() == nullptr)
+        {
+            return false;
+        }
+    }
+    for (EntityList::ConstIterator i = m_PhaseGateEndPoints.Begin(); i != m_PhaseGateEndPoints.End(); ++i)
+    {
+        if ((*i)->GetIOrbitBodyPtr() == nullptr)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PlayerEntities::Load(Archive& archive)

@@ -1,0 +1,216 @@
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/StringSystem.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerThemeSystem.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::ExpectedReports;
+using Testing::PlayerSystemTest;
+
+TEST_F(PlayerSystemTest, APlayerTakesItsRacesGroupsAndAFactionTheGroupsItIsGiven)
+{
+    IPlayer& player = PlayerAt(3);
+    player.Setup(L"Ona", L"East", 7, 2);
+    EXPECT_EQ(player.GetName(), L"Ona");
+    EXPECT_EQ(player.GetScenarioName(), L"East");
+    EXPECT_STREQ(player.GetThemeRef().GetGroupName(), L"TestThemes");
+    EXPECT_EQ(player.GetThemeRef().GetThemeIndex(), 7);
+    EXPECT_STREQ(player.GetPictureRef().GetGroupName(), L"TestPictures");
+    EXPECT_EQ(player.GetPictureRef().GetPictureIndex(), 2);
+    EXPECT_FALSE(player.IsThemeSelfColored());
+
+    IPlayer& faction = PlayerAt(10);
+    faction.SetupWithGroups(L"Raiders", L"Raid", L"RaiderThemes", 1, L"RaiderFaces", 0);
+    EXPECT_STREQ(faction.GetThemeRef().GetGroupName(), L"RaiderThemes");
+    EXPECT_STREQ(faction.GetPictureRef().GetGroupName(), L"RaiderFaces");
+    EXPECT_TRUE(faction.IsThemeSelfColored());
+
+    // The look is part of what machines compare.
+    const uint32_t before = player.GetPlayerCheckSum();
+    player.StepThemeIndex(true);
+    EXPECT_EQ(player.GetThemeRef().GetThemeIndex(), 8);
+    EXPECT_NE(player.GetPlayerCheckSum(), before);
+}
+
+TEST_F(PlayerSystemTest, ChangingRaceTakesTheNewRacesDefinitionAndResearch)
+{
+    IPlayer& player = PlayerAt(0);
+    ASSERT_EQ(player.GetResearchSubjects().Size(), 1) << "the galaxy's relic";
+    EXPECT_TRUE(player.ChangeRace(EntityDefName(L"TestOtherPlayer"), true));
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_STREQ(player.GetOwner()->GetEntityDef()->GetName().GetText(), L"TestOtherPlayer");
+    EXPECT_EQ(player.GetDef().playerThemeGroupName, L"OtherThemes");
+    EXPECT_EQ(player.GetResearchSubjects().Size(), 2);
+    EXPECT_NE(player.FindSubjectByName(EntityDefName(L"TestArmor")), nullptr);
+    EXPECT_NE(player.FindSubjectByName(EntityDefName(L"TestRelic")), nullptr);
+
+    // Without the flag the research stays; a name that is no race changes nothing.
+    EXPECT_TRUE(player.ChangeRace(EntityDefName(L"TestPlayer"), false));
+    EXPECT_EQ(player.GetResearchSubjects().Size(), 2);
+    {
+        ExpectedReports reports;
+        EXPECT_FALSE(player.ChangeRace(EntityDefName(L"TestCapitalShip"), true));
+        EXPECT_FALSE(player.ChangeRace(EntityDefName(L"NoSuchRace"), true));
+        reports.Get();
+    }
+    EXPECT_STREQ(player.GetOwner()->GetEntityDef()->GetName().GetText(), L"TestPlayer");
+    EXPECT_EQ(player.GetResearchSubjects().Size(), 2);
+}
+
+class PlayerNamesTest : public PlayerSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerSystemTest::SetUp();
+        WriteFile("dev/DataSource/String/English.str", "TXT\nNumStrings 6\n"
+                                                       "StringInfo\n\tID \"IDS_OK\"\n\tValue \"OK\"\n"
+                                                       "StringInfo\n\tID \"IDS_TEST_SHIP0\"\n\tValue \"Anvil\"\n"
+                                                       "StringInfo\n\tID \"IDS_TEST_SHIP1\"\n\tValue \"Bellows\"\n"
+                                                       "StringInfo\n\tID \"IDS_TITLE\"\n\tValue \"Calvorin\"\n"
+                                                       "StringInfo\n\tID \"IDS_TEST_SHIP2\"\n\tValue \"Crucible\"\n"
+                                                       "StringInfo\n\tID \"OLD_IDS_TEST_BASE\"\n\tValue \"Keep\"\n");
+        SetupSearchPath();
+        ASSERT_TRUE(m_Strings.Setup());
+    }
+
+    void TearDown() override
+    {
+        m_Strings.ShutDown();
+        PlayerSystemTest::TearDown();
+    }
+
+    StringSystem m_Strings;
+};
+
+// Names run through the whole list from a random start before one comes again; an id holding the
+// prefix anywhere counts.
+TEST_F(PlayerNamesTest, ShipNamesCycleFromARandomStartAndARaceWithoutNamesHasNone)
+{
+    RandomStream stream;
+    stream.Seed(11);
+    PlayerAt(0).InitRandomNames(m_Strings, stream);
+    std::vector<int> names;
+    for (int i = 0; i < 4; ++i)
+    {
+        names.push_back(PlayerAt(0).GetNextCapitalShipNameIndex());
+    }
+    EXPECT_EQ(names[3], names[0]);
+    std::vector<int> firstThree(names.begin(), names.begin() + 3);
+    std::sort(firstThree.begin(), firstThree.end());
+    EXPECT_EQ(firstThree, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(PlayerAt(0).GetNextStarBaseNameIndex(), 5);
+    EXPECT_EQ(PlayerAt(0).GetNextStarBaseNameIndex(), 5);
+
+    // A player never given names has none.
+    EXPECT_EQ(PlayerAt(1).GetNextCapitalShipNameIndex(), -1);
+}
+
+// A lobby of three seats of the test race, whose theme group holds three themes.
+class PlayerLobbyTest : public PlayerSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerSystemTest::SetUp();
+        std::string group = "TXT\nthemeCount 3\n";
+        for (const char* kind : {"Icon", "IconOverlay", "Picture", "PlanetIcon"})
+        {
+            group += std::string(kind) +
+                     "\n\ttextureName \"t.png\"\n\tleft 0\n\ttop 0\n\twidth 8\n\theight 8\n\tcolumnCount 4\n"
+                     "\tstepX 8\n\tstepY 8\n";
+        }
+        WriteFile("dev/DataSource/Window/TestThemes.playerThemeGroup", group);
+        WriteFile("dev/DataSource/playerThemes.manifest",
+                  "TXT\nfileCount 1\nfileName \"TestThemes.playerThemeGroup\"\n");
+        SetupSearchPath();
+        m_Themes.Load();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_Setup.GetSlot(i).status = PlayerSetupSlotStatus::Human;
+            m_Setup.GetSlot(i).actualRace = EntityDefName(L"TestPlayer");
+        }
+    }
+
+    void TearDown() override
+    {
+        m_Themes.Unload();
+        PlayerSystemTest::TearDown();
+    }
+
+    PlayerThemesDef m_Themes;
+    PlayerSetup m_Setup;
+};
+
+TEST_F(PlayerLobbyTest, TheLobbysResetShufflesColoursAndDrawsLooksAndRaces)
+{
+    const std::set<std::wstring> races = {L"TestPlayer", L"TestOtherPlayer"};
+    for (int seed = 1; seed <= 5; ++seed)
+    {
+        RandomStream lobby;
+        lobby.Seed(seed);
+        PlayerSetup setup;
+        setup.Reset(lobby);
+        std::set<int> colors;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            const PlayerSetupSlot& slot = setup.GetSlot(i);
+            colors.insert(slot.colorIndex);
+            EXPECT_GE(slot.themeIndex, 0);
+            EXPECT_LE(slot.themeIndex, 99);
+            EXPECT_GE(slot.pictureIndex, 0);
+            EXPECT_LE(slot.pictureIndex, 99);
+            EXPECT_TRUE(slot.isRaceRandom);
+            EXPECT_EQ(races.count(slot.actualRace.GetText()), 1u) << Testing::ToNarrow(slot.actualRace.GetText());
+            EXPECT_EQ(slot.teamIndex, i);
+            EXPECT_EQ(slot.status, PlayerSetupSlotStatus::Available);
+        }
+        EXPECT_EQ(colors.size(), 10u) << "the colours are a permutation";
+    }
+}
+
+TEST_F(PlayerLobbyTest, ARandomThemeIsOneNoOtherSeatShows)
+{
+    m_Setup.GetSlot(0).themeIndex = 0;
+    m_Setup.GetSlot(1).themeIndex = 4; // theme 1 of three
+    // A closed seat's theme does not count.
+    m_Setup.GetSlot(5).actualRace = EntityDefName(L"TestPlayer");
+    m_Setup.GetSlot(5).themeIndex = 2;
+    for (int seed = 1; seed <= 8; ++seed)
+    {
+        RandomStream lobby;
+        lobby.Seed(seed);
+        EXPECT_EQ(m_Setup.PickRandomThemeIndex(2, lobby), 2);
+    }
+
+    // Every theme taken, or a race without a group: any value of the fallback.
+    m_Setup.GetSlot(3).status = PlayerSetupSlotStatus::AI;
+    m_Setup.GetSlot(3).actualRace = EntityDefName(L"TestPlayer");
+    m_Setup.GetSlot(3).themeIndex = 2;
+    RandomStream lobby;
+    lobby.Seed(3);
+    const int fallback = m_Setup.PickRandomThemeIndex(2, lobby);
+    EXPECT_GE(fallback, 0);
+    EXPECT_LE(fallback, 100);
+    m_Setup.GetSlot(2).actualRace = EntityDefName(L"TestOtherPlayer");
+    ExpectedReports reports;
+    const int noGroup = m_Setup.PickRandomPictureIndex(2, lobby);
+    EXPECT_GE(noGroup, 0);
+    EXPECT_LE(noGroup, 100);
+    EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"pictureGroupIndex != -1"});
+}
+
+} // namespace
+} // namespace Yarv
