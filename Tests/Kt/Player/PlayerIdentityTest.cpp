@@ -1,6 +1,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerThemeSystem.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -210,6 +211,116 @@ TEST_F(PlayerLobbyTest, ARandomThemeIsOneNoOtherSeatShows)
     EXPECT_GE(noGroup, 0);
     EXPECT_LE(noGroup, 100);
     EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"pictureGroupIndex != -1"});
+}
+
+} // namespace
+} // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// A map of three players on teams 1, none and 12 (out of range).
+GalaxySetup ThreePlayerMap()
+{
+    GalaxySetup galaxySetup;
+    galaxySetup.useRandomScenario = true;
+    galaxySetup.randomScenario.useRandomGenerator = false;
+    for (int team : {1, -1, 12})
+    {
+        GalaxyScenarioPlayer player;
+        player.isNormalPlayer = true;
+        player.teamIndex = team;
+        galaxySetup.randomScenario.players.PushBack(player);
+    }
+    return galaxySetup;
+}
+
+TEST_F(PlayerLobbyTest, ASinglePlayerGameSeatsTheLocalPlayerAndComputersOnTheMapsSeats)
+{
+    RandomStream lobby;
+    lobby.Seed(9);
+    PlayerSetup setup;
+    {
+        ExpectedReports reports;
+        setup.SetUpSinglePlayerSkirmish(ThreePlayerMap(), L"Ona", 6, 8, 7, lobby);
+        // Then each computer player's race without a picture group (and the other race without a
+        // theme group) is told of as its look is drawn.
+        const std::vector<std::wstring> expressions = reports.GetExpressions();
+        ASSERT_FALSE(expressions.empty());
+        EXPECT_EQ(expressions[0], L"Scenario teamIndex is out of range. Must be between -1 and 9.\r\n");
+        EXPECT_GE(expressions.size(), 3u);
+    }
+    EXPECT_EQ(setup.type, PlayerSetupType::SinglePlayerSkirmish);
+    // Team 1 holds the most open seats: the local player takes its first.
+    const PlayerSetupSlot& local = setup.GetSlot(0);
+    EXPECT_EQ(local.status, PlayerSetupSlotStatus::Human);
+    EXPECT_STREQ(local.name.GetText(), L"Ona");
+    EXPECT_EQ(local.themeIndex, 6);
+    EXPECT_EQ(local.pictureIndex, 8);
+    EXPECT_EQ(local.colorIndex, 7);
+    EXPECT_EQ(setup.GetSlot(1).teamIndex, 1);
+    EXPECT_EQ(setup.GetSlot(2).teamIndex, 2);
+    for (int i = 1; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        EXPECT_EQ(setup.GetSlot(i).status, i < 3 ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed) << i;
+    }
+    std::set<int> colors;
+    for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        colors.insert(setup.GetSlot(i).colorIndex);
+    }
+    EXPECT_EQ(colors.size(), 10u);
+}
+
+TEST_F(PlayerLobbyTest, ASavedGameKeepsItsSeatsForTheLocalPlayerOrItsHost)
+{
+    PlayerSetup saved = m_Setup;
+    saved.GetSlot(1).name = L"Ona";
+    saved.GetSlot(2).name = L"Bel";
+    saved.GetSlot(2).networkPlayerID = 12;
+    saved.GetSlot(2).isReadyToStart = true;
+
+    PlayerSetup single;
+    single.SetUpLoadSavedGame(saved, L"Bel");
+    EXPECT_EQ(single.type, PlayerSetupType::SinglePlayerLoadSavedGame);
+    const PlayerSetupSlotStatus::Enum expected[] = {PlayerSetupSlotStatus::AI, PlayerSetupSlotStatus::AI,
+                                                    PlayerSetupSlotStatus::Human};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(single.GetSlot(i).status, expected[i]) << i;
+    }
+    single.SetUpLoadSavedGame(saved, L"Stranger");
+    EXPECT_EQ(single.GetSlot(0).status, PlayerSetupSlotStatus::Human);
+    EXPECT_EQ(single.GetSlot(2).status, PlayerSetupSlotStatus::AI);
+
+    RandomStream lobby;
+    lobby.Seed(4);
+    PlayerSetup hosted;
+    hosted.SetUpHostLoadSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, saved,
+                                  PlayerSetupSlotStatus::AvailableForFriend, lobby);
+    EXPECT_EQ(hosted.type, PlayerSetupType::MultiPlayerLANHostLoadSavedGame);
+    EXPECT_EQ(hosted.GetSlot(2).status, PlayerSetupSlotStatus::AvailableForFriend);
+    EXPECT_EQ(hosted.GetSlot(2).networkPlayerID, 0);
+    EXPECT_FALSE(hosted.GetSlot(2).isReadyToStart);
+    EXPECT_STREQ(hosted.GetSlot(2).name.GetText(), L"Bel");
+    EXPECT_EQ(hosted.GetSlot(5).status, PlayerSetupSlotStatus::Available);
+
+    PlayerSetup hostedNew;
+    {
+        ExpectedReports outOfRangeTeam;
+        hostedNew.SetUpHostSkirmish(PlayerSetupType::MultiPlayerQelHostSkirmish, ThreePlayerMap(),
+                                    PlayerSetupSlotStatus::AvailableForFriend, lobby);
+        EXPECT_EQ(outOfRangeTeam.GetCount(), 1);
+    }
+    for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        EXPECT_EQ(hostedNew.GetSlot(i).status,
+                  i < 3 ? PlayerSetupSlotStatus::AvailableForFriend : PlayerSetupSlotStatus::Closed)
+            << i;
+        EXPECT_EQ(hostedNew.GetSlot(i).defaultAvailableStatus, PlayerSetupSlotStatus::AvailableForFriend);
+    }
 }
 
 } // namespace
