@@ -460,6 +460,24 @@ int PlayerResearch::GetShipSlotLevel() const
     return static_cast<int>(std::floor(GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlotLevel)));
 }
 
+float PlayerResearch::GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const
+{
+    const PlayerDataDef::HyperspaceData& data = m_Owner.GetDef().data.hyperspaceData;
+    float speed = data.baseHyperspaceSpeed;
+    if (isBetweenStars)
+    {
+        speed *= data.hyperspaceSpeedBetweenStarsMultiplier;
+    }
+    float modifier =
+        GetResearchFloatModifier(isBetweenStars ? ResearchFloatModifierType::HyperspaceBetweenSystemSpeedAdjustment
+                                                : ResearchFloatModifierType::HyperspaceInSystemSpeedAdjustment);
+    if (isThroughPhaseGate)
+    {
+        modifier += GetResearchFloatModifier(ResearchFloatModifierType::HyperspaceSpeedPhaseGateAdjustment);
+    }
+    return speed * ModifierToMultiplier(modifier);
+}
+
 float PlayerResearch::ApplyIncomeLoss(float value) const
 {
     return value - value * GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);

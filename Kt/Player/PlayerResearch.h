@@ -85,6 +85,9 @@ public:
     float GetShipSlotsMultiplier(bool isQueuedIncluded) const;
     int GetCapitalShipSlotLevel() const;
     int GetShipSlotLevel() const;
+    // The race's hyperspace speed with the research's adjustment: between stars or within one, and
+    // through a phase gate.
+    float GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const;
     float ApplyIncomeLoss(float value) const;
 
     // Prerequisites. Unmet with the message flag raises the one message of the first unmet entry

@@ -1,6 +1,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerThemeSystem.h"
@@ -68,6 +69,45 @@ TEST_F(PlayerSystemTest, ChangingRaceTakesTheNewRacesDefinitionAndResearch)
     }
     EXPECT_STREQ(player.GetOwner()->GetEntityDef()->GetName().GetText(), L"TestPlayer");
     EXPECT_EQ(player.GetResearchSubjects().Size(), 2);
+}
+
+TEST_F(PlayerSystemTest, HyperspaceIsFasterBetweenStarsByTheRacesMultiplier)
+{
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetHyperspaceSpeed(false, false), 1000.0f);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetHyperspaceSpeed(true, false), 2500.0f);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetHyperspaceSpeed(true, true), 2500.0f) << "no phase gate research";
+}
+
+// An orbit body is seen while the sensor pass lists it, and so is what stands there; a ship between
+// wells is seen by its owner, and by others while the pass lists it.
+TEST_F(PlayerSystemTest, DetectionFollowsTheSensorPassAndOwnShipsAreAlwaysSeen)
+{
+    Entity* pPlanet = CreateOwned(L"TestPlanet", -1);
+    Entity* pOwnShip = CreateOwned(L"TestCapitalShip", 0);
+    Entity* pOtherShip = CreateOwned(L"TestCapitalShip", 1);
+    m_Galaxy.FlushCreatedEntities();
+    IPlayer& player = PlayerAt(0);
+    EXPECT_FALSE(player.IsEntityDetected(*pPlanet));
+    EXPECT_TRUE(player.IsEntityDetected(*pOwnShip));
+    EXPECT_FALSE(player.IsEntityDetected(*pOtherShip));
+
+    player.AddDetectedOrbitBody(*pPlanet);
+    player.AddDetectedShip(*pOtherShip);
+    EXPECT_TRUE(player.IsEntityDetected(*pPlanet));
+    EXPECT_TRUE(player.IsEntityDetected(*pOtherShip));
+    pOtherShip->GetIChildPtr()->SetParent(pPlanet);
+    player.ClearDetectedEntities();
+    EXPECT_FALSE(player.IsEntityDetected(*pOtherShip));
+    player.AddDetectedOrbitBody(*pPlanet);
+    EXPECT_TRUE(player.IsEntityDetected(*pOtherShip)) << "at a detected orbit body";
+
+    // A released entity leaves every list it was in.
+    pOtherShip->GetIChildPtr()->SetParent(nullptr);
+    player.ClearDetectedEntities();
+    player.AddDetectedShip(*pOtherShip);
+    m_Galaxy.ReleaseEntity(pOtherShip);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(player.GetDetectedShips().Size(), 0);
 }
 
 class PlayerNamesTest : public PlayerSystemTest

@@ -71,6 +71,9 @@ TEST_F(PlanetModulesTest, TradePortModulesTradeForTheirOwnerAtTheirPlanet)
     m_Galaxy.FlushCreatedEntities();
     ASSERT_EQ(PlayerAt(0).GetOwnedTradePorts().Size(), 1);
     EXPECT_EQ(*PlayerAt(0).GetOwnedTradePorts().Begin(), pPort);
+    EXPECT_EQ(PlayerAt(0).GetNumPlanetsWithTradePortModule(), 1);
+    EXPECT_EQ(PlayerAt(0).GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Civilian), 2);
+    EXPECT_EQ(PlayerAt(0).GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Tactical), 0);
     EXPECT_TRUE(PlayerAt(0).GetOwnedTradePortOrbitBodies().Contains(m_pPlanet));
 
     pPort->GetIPlayerOwnedPtr()->SetPlayerIndex(2, false);

@@ -159,6 +159,8 @@ protected:
         race.randomStarBaseNamePrefix = L"IDS_TEST_BASE";
         race.playerThemeGroupName = themeGroup;
         race.playerPictureGroupName = pictureGroup;
+        race.data.hyperspaceData.baseHyperspaceSpeed = 1000.0f;
+        race.data.hyperspaceData.hyperspaceSpeedBetweenStarsMultiplier = 2.5f;
         ArchiveFile file;
         race.Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
         file.Close();
