@@ -5,8 +5,10 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -386,9 +388,10 @@ namespace
 // The up to three classes an entity counts under; -1 where it has none.
 void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
 {
-    // Placeholder: the specific class is the definition's "statCountType", once the definitions
-    // of ships, squads, fighters and modules carry it.
-    classes[0] = PlayerEntityCountType::Invalid;
+    // Placeholder: the specific class of capital ships, frigates, squads and fighters is their
+    // definition's "statCountType", once their definitions carry it.
+    const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
+    classes[0] = pModule != nullptr ? pModule->GetDefinition().statCountType : PlayerEntityCountType::Invalid;
     classes[1] = PlayerEntityCountType::Invalid;
     if (entity.GetIStarBasePtr() != nullptr)
     {
@@ -419,8 +422,21 @@ void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classe
     {
         classes[1] = PlayerEntityCountType::AllModules;
     }
-    // Placeholder: a module's civilian or tactical class, once modules know their slot type.
     classes[2] = PlayerEntityCountType::Invalid;
+    if (pModule != nullptr)
+    {
+        switch (pModule->GetDefinition().planetUpgradeSlotType)
+        {
+            case PlanetUpgradeModuleSlotType::Civilian:
+                classes[2] = PlayerEntityCountType::AllCivilianModules;
+                break;
+            case PlanetUpgradeModuleSlotType::Tactical:
+                classes[2] = PlayerEntityCountType::AllTacticalModules;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 IPlayer* GetOwnerPlayer(PlayerSystem& players, const Entity* pEntity)

@@ -74,6 +74,12 @@ TEST_F(PlanetModulesTest, TradePortModulesTradeForTheirOwnerAtTheirPlanet)
     EXPECT_EQ(PlayerAt(0).GetNumPlanetsWithTradePortModule(), 1);
     EXPECT_EQ(PlayerAt(0).GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Civilian), 2);
     EXPECT_EQ(PlayerAt(0).GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Tactical), 0);
+    // Each module counts under its own class, all modules and its slot's class.
+    const PlayerStats& stats = PlayerAt(0).GetPlayerStats();
+    EXPECT_EQ(stats.GetEntityCount(PlayerEntityCountKind::Built, PlayerEntityCountType::ModuleUtility), 2);
+    EXPECT_EQ(stats.GetEntityCount(PlayerEntityCountKind::Built, PlayerEntityCountType::AllModules), 2);
+    EXPECT_EQ(stats.GetEntityCount(PlayerEntityCountKind::Built, PlayerEntityCountType::AllCivilianModules), 2);
+    EXPECT_EQ(stats.GetEntityCount(PlayerEntityCountKind::Built, PlayerEntityCountType::AllTacticalModules), 0);
     EXPECT_TRUE(PlayerAt(0).GetOwnedTradePortOrbitBodies().Contains(m_pPlanet));
 
     pPort->GetIPlayerOwnedPtr()->SetPlayerIndex(2, false);
