@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -380,6 +381,56 @@ void PlayerStats::SetMiscStat(int index, float value)
 void PlayerStats::AddToMiscStat(int index, float amount)
 {
     SetMiscStat(index, GetMiscStat(index) + amount);
+}
+
+void PlayerStats::AddToPlayerMiscStat(PlayerSystem& players, int playerIndex, int index, float amount)
+{
+    if (playerIndex < 0 || playerIndex >= players.GetPlayerCount())
+    {
+        return;
+    }
+    Entity* const pPlayer = players.GetAnyPlayer(playerIndex);
+    if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+    {
+        pPlayer->GetIPlayerPtr()->GetPlayerStats().AddToMiscStat(index, amount);
+    }
+}
+
+void PlayerStats::AddToEntityOwnerMiscStat(PlayerSystem& players, const Entity& entity, int index, float amount)
+{
+    AddToPlayerMiscStat(players, IPlayerOwned::GetEntityPlayerOwnerIndex(&entity), index, amount);
+}
+
+void PlayerStats::UpdateOverallCulture(Galaxy& galaxy)
+{
+    float sums[PlayerSystem::NORMAL_PLAYER_COUNT] = {};
+    const EntityList& connections = galaxy.GetEntityListOfType(EntityType::PlanetConnection);
+    for (EntityList::ConstIterator i = connections.Begin(); i != connections.End(); ++i)
+    {
+        const IPlanetConnection* const pConnection = (*i)->GetIPlanetConnectionPtr();
+        for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT && pConnection != nullptr; ++player)
+        {
+            const IPlanetConnection::PlayerCultureInfo* const pFromA = pConnection->GetPlayerCultureInfoFromA(player);
+            const IPlanetConnection::PlayerCultureInfo* const pFromB = pConnection->GetPlayerCultureInfoFromB(player);
+            sums[player] +=
+                (pFromA != nullptr ? pFromA->culturePoints : 0.0f) + (pFromB != nullptr ? pFromB->culturePoints : 0.0f);
+        }
+    }
+    const float total = static_cast<float>(connections.Size()) * 100.0f;
+    if (total <= 0.0f)
+    {
+        return;
+    }
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT; ++player)
+    {
+        Entity* const pPlayer = players.GetNormalPlayer(player);
+        if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+        {
+            pPlayer->GetIPlayerPtr()->GetPlayerStats().SetMiscStat(OVERALL_CULTURE_STAT,
+                                                                   100.0f * (sums[player] / total));
+        }
+    }
 }
 
 namespace

@@ -110,6 +110,31 @@ TEST_F(PlayerSystemTest, DetectionFollowsTheSensorPassAndOwnShipsAreAlwaysSeen)
     EXPECT_EQ(player.GetDetectedShips().Size(), 0);
 }
 
+TEST_F(PlayerSystemTest, MiscStatisticsGoToTheNamedPlayerOrTheOwnerAndNoneWithoutOne)
+{
+    Entity* pShip = CreateOwned(L"TestCapitalShip", 4);
+    Entity* pUnowned = CreateOwned(L"TestFrigate", -1);
+    m_Galaxy.FlushCreatedEntities();
+    PlayerStats::AddToPlayerMiscStat(Players(), 2, PlayerStats::PIRATES_KILLED_STAT, 3.0f);
+    PlayerStats::AddToPlayerMiscStat(Players(), -1, PlayerStats::PIRATES_KILLED_STAT, 3.0f);
+    PlayerStats::AddToPlayerMiscStat(Players(), 99, PlayerStats::PIRATES_KILLED_STAT, 3.0f);
+    PlayerStats::AddToEntityOwnerMiscStat(Players(), *pShip, PlayerStats::PIRATES_KILLED_STAT, 2.0f);
+    PlayerStats::AddToEntityOwnerMiscStat(Players(), *pUnowned, PlayerStats::PIRATES_KILLED_STAT, 2.0f);
+    float total = 0.0f;
+    for (int i = 0; i < Players().GetPlayerCount(); ++i)
+    {
+        total += PlayerAt(i).GetPlayerStats().GetMiscStat(PlayerStats::PIRATES_KILLED_STAT);
+    }
+    EXPECT_EQ(PlayerAt(2).GetPlayerStats().GetMiscStat(PlayerStats::PIRATES_KILLED_STAT), 3.0f);
+    EXPECT_EQ(PlayerAt(4).GetPlayerStats().GetMiscStat(PlayerStats::PIRATES_KILLED_STAT), 2.0f);
+    EXPECT_EQ(total, 5.0f);
+
+    // Without phase lanes there is no culture to share out, and no value changes.
+    PlayerAt(0).GetPlayerStats().SetMiscStat(PlayerStats::OVERALL_CULTURE_STAT, 7.0f);
+    PlayerStats::UpdateOverallCulture(m_Galaxy);
+    EXPECT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(PlayerStats::OVERALL_CULTURE_STAT), 7.0f);
+}
+
 class PlayerNamesTest : public PlayerSystemTest
 {
 protected:
