@@ -191,6 +191,37 @@ void PlayerSetupSlot::SetRace(const EntityDefName& race, bool isRandom, RandomSt
     }
 }
 
+void PlayerSetupSlot::SetHuman(int32_t playerNetworkID)
+{
+    status = PlayerSetupSlotStatus::Human;
+    networkPlayerID = playerNetworkID;
+}
+
+void PlayerSetupSlot::SetHumanLocal(const wchar_t* localName, int32_t localThemeIndex, int32_t localPictureIndex)
+{
+    SetHuman(0);
+    name.AssignTruncated(localName != nullptr ? localName : L"");
+    themeIndex = localThemeIndex;
+    pictureIndex = localPictureIndex;
+}
+
+void PlayerSetupSlot::SetTeamIndex(int32_t team)
+{
+    ASSERT_TEXT(team >= 0, L"_teamIndex >= 0");
+    teamIndex = team;
+}
+
+FixedString<128> PlayerSetupSlot::ToString() const
+{
+    static const wchar_t* const STATUS_NAMES[PlayerSetupSlotStatus::Count] = {L"Available", L"AvailableForFriend",
+                                                                              L"Human", L"AI", L"Closed"};
+    const bool isKnown = status >= 0 && status < PlayerSetupSlotStatus::Count;
+    FixedString<128> text;
+    String::Format(text.GetStringBuffer(), L"%s Status:%s PlayerId:%d", name.GetText(),
+                   isKnown ? STATUS_NAMES[status] : L"Invalid", networkPlayerID);
+    return text;
+}
+
 void PlayerSetupSlot::SetCanBeAvailable(bool isAvailable)
 {
     canBeAvailable = isAvailable;
@@ -346,19 +377,14 @@ void PlayerSetup::SeatLocalPlayerAndComputers(const wchar_t* localName, int32_t 
     const int localSlot = FindSlotForJoiningPlayer(nullptr, true);
     if (localSlot != -1)
     {
-        PlayerSetupSlot& slot = slots[localSlot];
-        slot.networkPlayerID = 0;
-        slot.status = PlayerSetupSlotStatus::Human;
-        slot.name.AssignTruncated(localName != nullptr ? localName : L"");
-        slot.themeIndex = themeIndex;
-        slot.pictureIndex = pictureIndex;
+        slots[localSlot].SetHumanLocal(localName, themeIndex, pictureIndex);
         SwapColor(localSlot, colorIndex);
     }
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
         if (PlayerSetupSlotStatus::IsAvailable(slots[i].status))
         {
-            slots[i].status = PlayerSetupSlotStatus::AI;
+            slots[i].SetAI();
             slots[i].themeIndex = PickRandomThemeIndex(i, lobbyStream);
             slots[i].pictureIndex = PickRandomPictureIndex(i, lobbyStream);
         }
@@ -813,8 +839,7 @@ int PlayerSetup::OnPlayerJoined(const wchar_t* name, bool isFriendAllowed, int32
     }
     PlayerSetupSlot& slot = slots[slotIndex];
     slot.name = MakeUniqueName(name).GetText();
-    slot.status = PlayerSetupSlotStatus::Human;
-    slot.networkPlayerID = networkPlayerID;
+    slot.SetHuman(networkPlayerID);
     if (!IsLoadSavedGameType())
     {
         slot.pictureIndex = pictureIndex;

@@ -121,6 +121,18 @@ public:
                                              : status == PlayerSetupSlotStatus::Human;
     }
     void SetCanBeAvailable(bool isAvailable);
+    bool IsHuman() const { return status == PlayerSetupSlotStatus::Human; }
+    bool IsHumanOrAI() const { return IsInUse(); }
+    // A network player takes the seat.
+    void SetHuman(int32_t playerNetworkID);
+    void SetAI() { status = PlayerSetupSlotStatus::AI; }
+    // This machine's user takes the seat, with its name and look.
+    void SetHumanLocal(const wchar_t* localName, int32_t localThemeIndex, int32_t localPictureIndex);
+    void ClearNetworkPlayerID() { networkPlayerID = 0; }
+    // A team is 0 or more.
+    void SetTeamIndex(int32_t team);
+    // "<name> Status:<status> PlayerId:<network id>", for log lines.
+    FixedString<128> ToString() const;
     // The race the seat asks for; a random race is drawn from the selectable races with the
     // lobby's stream.
     void SetRace(const EntityDefName& race, bool isRandom, RandomStream& lobbyStream);
