@@ -2,8 +2,11 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Types/ResearchSubject.h"
 
 namespace Yarv
@@ -129,6 +132,31 @@ void PlayerDefEntities::Save(Archive& archive) const
 void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
 {
     ClearResolved();
+    // Placeholder: the frigate role groups, the frigate list and the fighter and squad types follow
+    // once frigate and carrier definitions name their roles and squads.
+    for (int page = 0; page < m_PlanetModulePages.Size(); ++page)
+    {
+        const GroupedEntityDefNames& names = m_PlanetModulePages[page];
+        for (int i = 0; i < names.Size(); ++i)
+        {
+            const int index = entitySystem.FindManifestIndex(names[i].GetText());
+            const Entity* pRef = index >= 0 ? entitySystem.GetEntryRef(index) : nullptr;
+            const IPlanetModule* pModule = pRef != nullptr ? pRef->GetIPlanetModulePtr() : nullptr;
+            if (pModule == nullptr)
+            {
+                ASSERT_TEXT(false, L"ref->GetIPlanetModulePtr() != NULL");
+                continue;
+            }
+            const PlanetModuleRoleType::Enum role = pModule->GetDefinition().planetModuleRoleType;
+            if (role >= 0 && role < PlanetModuleRoleType::Count && !m_PlanetModulesByRole[role].TryAdd(names[i]))
+            {
+                Report::Error(L"Race lists more than %d planet modules of role %s; '%s' is left out.\n",
+                              GroupedEntityDefNames::MAX_NAMES, PlanetModuleRoleType::ToString(role),
+                              names[i].GetText());
+            }
+            m_PlanetModules.PushBack(names[i]);
+        }
+    }
     m_ListedResearchSubjectCount = m_ResearchSubjects.Size();
     // Artifacts first, then pact bonuses, each in the manifest's order.
     for (ResearchField::Enum field : {ResearchField::Artifact, ResearchField::PactBonus})
@@ -152,6 +180,11 @@ void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
 
 void PlayerDefEntities::ClearResolved()
 {
+    m_PlanetModules.Clear();
+    for (int role = 0; role < PlanetModuleRoleType::Count; ++role)
+    {
+        m_PlanetModulesByRole[role].Clear();
+    }
     if (m_ListedResearchSubjectCount < 0)
     {
         return;

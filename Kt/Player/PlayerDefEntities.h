@@ -4,6 +4,7 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 
 namespace Yarv
 {
@@ -48,6 +49,12 @@ public:
     const GroupedEntityDefNames& GetFrigatesNotOnPage() const { return m_FrigatesNotOnPage; }
     const EntityDefNameDynamicVector& GetResearchSubjects() const { return m_ResearchSubjects; }
     const EntityDefNameDynamicVector& GetStarBases() const { return m_StarBases; }
+    // Derived once resolved: every module of both pages, page 0 first, and the modules of a role.
+    const EntityDefNameDynamicVector& GetPlanetModuleInfo() const { return m_PlanetModules; }
+    const GroupedEntityDefNames& GetPlanetModulesOfRole(PlanetModuleRoleType::Enum role) const
+    {
+        return m_PlanetModulesByRole[role];
+    }
 
 private:
     FixedArray<GroupedEntityDefNames, 2> m_PlanetModulePages;
@@ -58,6 +65,8 @@ private:
     EntityDefNameDynamicVector m_StarBases;
     // How many names of the research list the race's file gave; the rest came with Resolve.
     int m_ListedResearchSubjectCount = -1;
+    EntityDefNameDynamicVector m_PlanetModules;
+    FixedArray<GroupedEntityDefNames, PlanetModuleRoleType::Count> m_PlanetModulesByRole;
 };
 
 } // namespace Yarv

@@ -9,10 +9,12 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Player/PlayerBrushGroup.h"
 
 #include <cwchar>
@@ -303,6 +305,62 @@ int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bo
     return count;
 }
 
+int PlayerEntities::GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Enum slotType) const
+{
+    // Placeholder: dead and unfinished modules are left out, once modules take damage and build
+    // over time.
+    int count = 0;
+    for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
+    {
+        const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+        if (pModule != nullptr && pModule->GetDefinition().planetUpgradeSlotType == slotType)
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int PlayerEntities::GetNumPlanetsWithTradePortModule() const
+{
+    int count = 0;
+    for (EntityList::ConstIterator i = m_OwnedPlanets.Begin(); i != m_OwnedPlanets.End(); ++i)
+    {
+        const IPlanet* const pPlanet = (*i)->GetIPlanetPtr();
+        if (pPlanet != nullptr &&
+            pPlanet->modules.CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::TRADEPORT, false) > 0)
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool PlayerEntities::IsEntityDetected(const Entity& entity) const
+{
+    Entity* const pEntity = const_cast<Entity*>(&entity);
+    // Placeholder: an orbit body asks the player's orbit body information of the current sensor
+    // pass, once sensors keep it; until then the pass's detected list answers.
+    if (entity.GetIOrbitBodyPtr() != nullptr)
+    {
+        return m_DetectedOrbitBodies.Contains(pEntity);
+    }
+    const IChild* const pChild = entity.GetIChildPtr();
+    Entity* const pOrbitBody = pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
+    if (pOrbitBody != nullptr)
+    {
+        return m_DetectedOrbitBodies.Contains(pOrbitBody);
+    }
+    // Placeholder: cargo ships are left out of the ships here, once frigates know their role.
+    const bool isShip = entity.GetICapitalShipPtr() != nullptr || entity.GetIFrigatePtr() != nullptr ||
+                        entity.GetISquadPtr() != nullptr || entity.GetIStarBasePtr() != nullptr;
+    if (!isShip)
+    {
+        return false;
+    }
+    return IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == m_Owner.GetIndex() || m_DetectedShips.Contains(pEntity);
+}
+
 void PlayerEntities::ClearDetectedEntities()
 {
     m_DetectedOrbitBodies.Clear();
@@ -539,7 +597,32 @@ bool PlayerEntities::ValidateLoaded() const
             return false;
         }
     }
-    return !m_OwnedTradePorts.Contains(nullptr);
+    // An entity a save names and the load did not find would be met as null by every list reader.
+    EntityList* lists[SAVED_LIST_COUNT];
+    GetSavedLists(lists);
+    for (const EntityList* pList : lists)
+    {
+        if (pList->Contains(nullptr))
+        {
+            return false;
+        }
+    }
+    for (EntityList::ConstIterator i = m_TravelledWormHoleConnections.Begin();
+         i != m_TravelledWormHoleConnections.End(); ++i)
+    {
+        if ((*i)->GetIPlanetConnectionPtr() == nullptr)
+        {
+            return false;
+        }
+    }
+    for (EntityList::ConstIterator i = m_PhaseGateEndPoints.Begin(); i != m_PhaseGateEndPoints.End(); ++i)
+    {
+        if ((*i)->GetIOrbitBodyPtr() == nullptr)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PlayerEntities::Load(Archive& archive)

@@ -13,6 +13,12 @@ class Archive;
 class Entity;
 class IPlayer;
 class RandomStream;
+
+namespace PlanetUpgradeModuleSlotType
+{
+enum Enum : int32_t;
+}
+
 class StringSystem;
 
 // What a player owns, sorted by kind, and its home planet. Other systems read these lists instead
@@ -43,6 +49,14 @@ public:
 
     // Labs and other modules of a role that are not dead, and finished when asked.
     int GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const;
+    // Finished, living modules taking a civilian or a tactical slot.
+    int GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Enum slotType) const;
+    // Owned planets where at least one trade port module of the planet stands, finished or not.
+    int GetNumPlanetsWithTradePortModule() const;
+    // Whether the player sees the entity now: an orbit body the sensor pass detected, anything at
+    // such an orbit body, and a ship in flight between wells that is the player's own or that the
+    // sensor pass saw.
+    bool IsEntityDetected(const Entity& entity) const;
 
     // What the sensor pass sees of the galaxy, refilled on every pass: orbit bodies, and ships
     // outside any orbit body.

@@ -460,6 +460,24 @@ int PlayerResearch::GetShipSlotLevel() const
     return static_cast<int>(std::floor(GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlotLevel)));
 }
 
+float PlayerResearch::GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const
+{
+    const PlayerDataDef::HyperspaceData& data = m_Owner.GetDef().data.hyperspaceData;
+    float speed = data.baseHyperspaceSpeed;
+    if (isBetweenStars)
+    {
+        speed *= data.hyperspaceSpeedBetweenStarsMultiplier;
+    }
+    float modifier =
+        GetResearchFloatModifier(isBetweenStars ? ResearchFloatModifierType::HyperspaceBetweenSystemSpeedAdjustment
+                                                : ResearchFloatModifierType::HyperspaceInSystemSpeedAdjustment);
+    if (isThroughPhaseGate)
+    {
+        modifier += GetResearchFloatModifier(ResearchFloatModifierType::HyperspaceSpeedPhaseGateAdjustment);
+    }
+    return speed * ModifierToMultiplier(modifier);
+}
+
 float PlayerResearch::ApplyIncomeLoss(float value) const
 {
     return value - value * GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
@@ -886,24 +904,6 @@ bool PlayerResearch::ValidateLoaded()
     }
     RebuildDerived();
     return true;
-}
-
-float PlayerResearch::GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const
-{
-    const PlayerDataDef::HyperspaceData& hyperspace = m_Owner.GetDef().data.hyperspaceData;
-    float speed = hyperspace.baseHyperspaceSpeed;
-    if (isBetweenStars)
-    {
-        speed *= hyperspace.hyperspaceSpeedBetweenStarsMultiplier;
-    }
-    float modifier =
-        GetResearchFloatModifier(isBetweenStars ? ResearchFloatModifierType::HyperspaceBetweenSystemSpeedAdjustment
-                                                : ResearchFloatModifierType::HyperspaceInSystemSpeedAdjustment);
-    if (isThroughPhaseGate)
-    {
-        modifier += GetResearchFloatModifier(ResearchFloatModifierType::HyperspaceSpeedPhaseGateAdjustment);
-    }
-    return speed * ModifierToMultiplier(modifier);
 }
 
 void PlayerResearch::RebuildDerived()

@@ -85,10 +85,10 @@ public:
     float GetShipSlotsMultiplier(bool isQueuedIncluded) const;
     int GetCapitalShipSlotLevel() const;
     int GetShipSlotLevel() const;
-    float ApplyIncomeLoss(float value) const;
-    // The race's hyperspace speed (between stars or within a star system, through a phase gate or
-    // not) as the finished research lifts it.
+    // The race's hyperspace speed with the research's adjustment: between stars or within one, and
+    // through a phase gate.
     float GetHyperspaceSpeed(bool isBetweenStars, bool isThroughPhaseGate) const;
+    float ApplyIncomeLoss(float value) const;
 
     // Prerequisites. Unmet with the message flag raises the one message of the first unmet entry
     // for the local player.

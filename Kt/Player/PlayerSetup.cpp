@@ -7,6 +7,7 @@
 #include "Kt/Command/CommandPayload.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Player.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerPictureSystem.h"
 #include "Kt/Player/PlayerThemeSystem.h"
 
@@ -190,6 +191,37 @@ void PlayerSetupSlot::SetRace(const EntityDefName& race, bool isRandom, RandomSt
     }
 }
 
+void PlayerSetupSlot::SetHuman(int32_t playerNetworkID)
+{
+    status = PlayerSetupSlotStatus::Human;
+    networkPlayerID = playerNetworkID;
+}
+
+void PlayerSetupSlot::SetHumanLocal(const wchar_t* localName, int32_t localThemeIndex, int32_t localPictureIndex)
+{
+    SetHuman(0);
+    name.AssignTruncated(localName != nullptr ? localName : L"");
+    themeIndex = localThemeIndex;
+    pictureIndex = localPictureIndex;
+}
+
+void PlayerSetupSlot::SetTeamIndex(int32_t team)
+{
+    ASSERT_TEXT(team >= 0, L"_teamIndex >= 0");
+    teamIndex = team;
+}
+
+FixedString<128> PlayerSetupSlot::ToString() const
+{
+    static const wchar_t* const STATUS_NAMES[PlayerSetupSlotStatus::Count] = {L"Available", L"AvailableForFriend",
+                                                                              L"Human", L"AI", L"Closed"};
+    const bool isKnown = status >= 0 && status < PlayerSetupSlotStatus::Count;
+    FixedString<128> text;
+    String::Format(text.GetStringBuffer(), L"%s Status:%s PlayerId:%d", name.GetText(),
+                   isKnown ? STATUS_NAMES[status] : L"Invalid", networkPlayerID);
+    return text;
+}
+
 void PlayerSetupSlot::SetCanBeAvailable(bool isAvailable)
 {
     canBeAvailable = isAvailable;
@@ -255,9 +287,15 @@ void PlayerSetup::Reset()
     scenarioFileChecksum = 0;
 }
 
-void PlayerSetup::Reset(RandomStream& lobbyStream)
+void PlayerSetup::Reset(RandomStream& lobbyStream, PlayerSetupSlotStatus::Enum defaultAvailableStatus)
 {
+    ASSERT_TEXT(PlayerSetupSlotStatus::IsAvailable(defaultAvailableStatus),
+                L"PlayerSetupSlotStatus::IsAvailable(defaultAvailableSlotStatus)");
     Reset();
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        slots[i].defaultAvailableStatus = defaultAvailableStatus;
+    }
     FixedVector<int32_t, SLOT_COUNT> colors;
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
@@ -277,6 +315,146 @@ void PlayerSetup::Reset(RandomStream& lobbyStream)
         const int colorSlot = lobbyStream.GetIndex(colors.Size());
         slot.colorIndex = colors[colorSlot];
         colors.Erase(colors.Begin() + colorSlot);
+    }
+}
+
+void PlayerSetup::ApplyGalaxySetup(const GalaxySetup& galaxySetup, PlayerSetupSlotStatus::Enum status)
+{
+    GalaxyScenario scenario;
+    const bool hasScenario = galaxySetup.GetScenario(scenario);
+    scenarioFileChecksum = hasScenario ? scenario.GetFileCheckSum() : 0;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        slots[i].SetCanBeAvailable(false);
+    }
+    int playerCount = hasScenario ? scenario.GetPlayerCount() : 0;
+    if (hasScenario && !scenario.useRandomGenerator)
+    {
+        const FixedVector<GalaxyScenarioPlayer, GalaxyScenarioLimits::MAX_NORMAL_PLAYERS> players =
+            scenario.GetNormalPlayers();
+        for (int j = 0; j < players.Size() && j < SLOT_COUNT; ++j)
+        {
+            const int team = players[j].teamIndex;
+            if (team < -1 || team >= SLOT_COUNT)
+            {
+                Report::Error(L"Scenario teamIndex is out of range. Must be between -1 and %d.\n", SLOT_COUNT - 1);
+            }
+            else if (team >= 0)
+            {
+                slots[j].teamIndex = team;
+            }
+        }
+    }
+    playerCount = playerCount < 1 ? 1 : (playerCount > SLOT_COUNT ? SLOT_COUNT : playerCount);
+    for (int i = 0; i < playerCount; ++i)
+    {
+        slots[i].canBeAvailable = true;
+        slots[i].status = status;
+    }
+}
+
+void PlayerSetup::SetUpSinglePlayerSkirmish(const GalaxySetup& galaxySetup, const wchar_t* localName,
+                                            int32_t themeIndex, int32_t pictureIndex, int32_t colorIndex,
+                                            RandomStream& lobbyStream)
+{
+    Reset(lobbyStream);
+    type = PlayerSetupType::SinglePlayerSkirmish;
+    ApplyGalaxySetup(galaxySetup, PlayerSetupSlotStatus::Available);
+    SeatLocalPlayerAndComputers(localName, themeIndex, pictureIndex, colorIndex, lobbyStream);
+}
+
+void PlayerSetup::SetUpGalaxyTest(const wchar_t* localName, int32_t themeIndex, int32_t pictureIndex,
+                                  int32_t colorIndex, RandomStream& lobbyStream)
+{
+    Reset(lobbyStream);
+    type = PlayerSetupType::SinglePlayerGalaxyTest;
+    SeatLocalPlayerAndComputers(localName, themeIndex, pictureIndex, colorIndex, lobbyStream);
+}
+
+void PlayerSetup::SeatLocalPlayerAndComputers(const wchar_t* localName, int32_t themeIndex, int32_t pictureIndex,
+                                              int32_t colorIndex, RandomStream& lobbyStream)
+{
+    const int localSlot = FindSlotForJoiningPlayer(nullptr, true);
+    if (localSlot != -1)
+    {
+        slots[localSlot].SetHumanLocal(localName, themeIndex, pictureIndex);
+        SwapColor(localSlot, colorIndex);
+    }
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (PlayerSetupSlotStatus::IsAvailable(slots[i].status))
+        {
+            slots[i].SetAI();
+            slots[i].themeIndex = PickRandomThemeIndex(i, lobbyStream);
+            slots[i].pictureIndex = PickRandomPictureIndex(i, lobbyStream);
+        }
+    }
+}
+
+void PlayerSetup::SetUpLoadSavedGame(const PlayerSetup& savedSetup, const wchar_t* localName)
+{
+    *this = savedSetup;
+    type = PlayerSetupType::SinglePlayerLoadSavedGame;
+    int localSlot = -1;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        if (slots[i].status != PlayerSetupSlotStatus::Human)
+        {
+            continue;
+        }
+        if (localSlot == -1 && String::IsEqual(slots[i].name.GetText(), localName != nullptr ? localName : L""))
+        {
+            localSlot = i;
+        }
+        else
+        {
+            slots[i].status = PlayerSetupSlotStatus::AI;
+        }
+    }
+    if (localSlot == -1)
+    {
+        slots[0].status = PlayerSetupSlotStatus::Human;
+    }
+}
+
+void PlayerSetup::SetUpLoadRecordedGame(const PlayerSetup& recordedSetup)
+{
+    *this = recordedSetup;
+    type = PlayerSetupType::SinglePlayerLoadRecordedGame;
+}
+
+void PlayerSetup::SetUpHostSkirmish(PlayerSetupType::Enum hostType, const GalaxySetup& galaxySetup,
+                                    PlayerSetupSlotStatus::Enum defaultAvailableStatus, RandomStream& lobbyStream)
+{
+    Reset(lobbyStream, defaultAvailableStatus);
+    type = hostType;
+    ASSERT_TEXT(type == PlayerSetupType::MultiPlayerLANHostSkirmish ||
+                    type == PlayerSetupType::MultiPlayerQelHostSkirmish,
+                L"playerSetupType == PlayerSetupType::MultiPlayerLANHostSkirmish || playerSetupType == "
+                L"PlayerSetupType::MultiPlayerQelHostSkirmish");
+    ApplyGalaxySetup(galaxySetup, defaultAvailableStatus);
+}
+
+void PlayerSetup::SetUpHostLoadSavedGame(PlayerSetupType::Enum hostType, const PlayerSetup& savedSetup,
+                                         PlayerSetupSlotStatus::Enum defaultAvailableStatus, RandomStream& lobbyStream)
+{
+    Reset(lobbyStream, defaultAvailableStatus);
+    ASSERT_TEXT(hostType == PlayerSetupType::MultiPlayerLANHostLoadSavedGame ||
+                    hostType == PlayerSetupType::MultiPlayerQelHostLoadSavedGame,
+                L"playerSetupType == PlayerSetupType::MultiPlayerLANHostLoadSavedGame || playerSetupType == "
+                L"PlayerSetupType::MultiPlayerQelHostLoadSavedGame");
+    slots = savedSetup.slots;
+    gameType = savedSetup.gameType;
+    type = hostType;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        PlayerSetupSlot& slot = slots[i];
+        slot.networkPlayerID = 0;
+        slot.isReadyToStart = false;
+        if (slot.status == PlayerSetupSlotStatus::Human)
+        {
+            slot.status = defaultAvailableStatus;
+        }
     }
 }
 
@@ -661,8 +839,7 @@ int PlayerSetup::OnPlayerJoined(const wchar_t* name, bool isFriendAllowed, int32
     }
     PlayerSetupSlot& slot = slots[slotIndex];
     slot.name = MakeUniqueName(name).GetText();
-    slot.status = PlayerSetupSlotStatus::Human;
-    slot.networkPlayerID = networkPlayerID;
+    slot.SetHuman(networkPlayerID);
     if (!IsLoadSavedGameType())
     {
         slot.pictureIndex = pictureIndex;

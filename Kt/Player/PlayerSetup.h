@@ -12,6 +12,7 @@
 namespace Yarv
 {
 
+class GalaxySetup;
 class RandomStream;
 
 namespace PlayerSetupSlotStatus
@@ -120,6 +121,18 @@ public:
                                              : status == PlayerSetupSlotStatus::Human;
     }
     void SetCanBeAvailable(bool isAvailable);
+    bool IsHuman() const { return status == PlayerSetupSlotStatus::Human; }
+    bool IsHumanOrAI() const { return IsInUse(); }
+    // A network player takes the seat.
+    void SetHuman(int32_t playerNetworkID);
+    void SetAI() { status = PlayerSetupSlotStatus::AI; }
+    // This machine's user takes the seat, with its name and look.
+    void SetHumanLocal(const wchar_t* localName, int32_t localThemeIndex, int32_t localPictureIndex);
+    void ClearNetworkPlayerID() { networkPlayerID = 0; }
+    // A team is 0 or more.
+    void SetTeamIndex(int32_t team);
+    // "<name> Status:<status> PlayerId:<network id>", for log lines.
+    FixedString<128> ToString() const;
     // The race the seat asks for; a random race is drawn from the selectable races with the
     // lobby's stream.
     void SetRace(const EntityDefName& race, bool isRandom, RandomStream& lobbyStream);
@@ -178,9 +191,34 @@ public:
     // Seats in a fixed order, so that a setup built in code is the same everywhere.
     PlayerSetup() { Reset(); }
     void Reset();
-    // The lobby's reset: the colours shuffled, random theme and picture indices and a random
-    // selectable race in every seat, all from the lobby's own stream (never the simulation's).
-    void Reset(RandomStream& lobbyStream);
+    // The lobby's reset: every seat available and falling back to defaultAvailableStatus when its
+    // player leaves, the colours shuffled, random theme and picture indices and a random selectable
+    // race in every seat, all from the lobby's own stream (never the simulation's).
+    void Reset(RandomStream& lobbyStream,
+               PlayerSetupSlotStatus::Enum defaultAvailableStatus = PlayerSetupSlotStatus::Available);
+
+    // One set-up per way of starting a game. Each resets the lobby first.
+    // A new single-player game: the local player takes a free seat with its look, and a computer
+    // player every other seat the map holds.
+    void SetUpSinglePlayerSkirmish(const GalaxySetup& galaxySetup, const wchar_t* localName, int32_t themeIndex,
+                                   int32_t pictureIndex, int32_t colorIndex, RandomStream& lobbyStream);
+    // The same on the randomizer's test map, whatever number of seats it holds.
+    void SetUpGalaxyTest(const wchar_t* localName, int32_t themeIndex, int32_t pictureIndex, int32_t colorIndex,
+                         RandomStream& lobbyStream);
+    // A saved single-player game: the saved seats; the human of the local name stays human and
+    // every other human seat becomes a computer player (seat 0 is the local human when no saved
+    // human has the name).
+    void SetUpLoadSavedGame(const PlayerSetup& savedSetup, const wchar_t* localName);
+    void SetUpLoadRecordedGame(const PlayerSetup& recordedSetup);
+    // A hosted network game (LAN or online): the map's seats wait with defaultAvailableStatus.
+    void SetUpHostSkirmish(PlayerSetupType::Enum hostType, const GalaxySetup& galaxySetup,
+                           PlayerSetupSlotStatus::Enum defaultAvailableStatus, RandomStream& lobbyStream);
+    // A hosted saved network game: the saved seats, each saved human's seat waiting for its player.
+    void SetUpHostLoadSavedGame(PlayerSetupType::Enum hostType, const PlayerSetup& savedSetup,
+                                PlayerSetupSlotStatus::Enum defaultAvailableStatus, RandomStream& lobbyStream);
+    // The map decides the seats: as many open with the status as it holds players (at least one),
+    // the others closed, and the teams it gives its players.
+    void ApplyGalaxySetup(const GalaxySetup& galaxySetup, PlayerSetupSlotStatus::Enum status);
     // A theme (picture) index of the seat's race's group that no other seat in use shows; a random
     // value 0 ... 100 when the race has no such group or every index is taken.
     int PickRandomThemeIndex(int slotIndex, RandomStream& lobbyStream) const;
@@ -218,6 +256,11 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+private:
+    void SeatLocalPlayerAndComputers(const wchar_t* localName, int32_t themeIndex, int32_t pictureIndex,
+                                     int32_t colorIndex, RandomStream& lobbyStream);
+
+public:
     PlayerSetupType::Enum type = PlayerSetupType::Invalid;
     FixedArray<PlayerSetupSlot, SLOT_COUNT> slots;
     int32_t gameType = -1;

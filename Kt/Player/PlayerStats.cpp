@@ -5,8 +5,11 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -380,15 +383,66 @@ void PlayerStats::AddToMiscStat(int index, float amount)
     SetMiscStat(index, GetMiscStat(index) + amount);
 }
 
+void PlayerStats::AddToPlayerMiscStat(PlayerSystem& players, int playerIndex, int index, float amount)
+{
+    if (playerIndex < 0 || playerIndex >= players.GetPlayerCount())
+    {
+        return;
+    }
+    Entity* const pPlayer = players.GetAnyPlayer(playerIndex);
+    if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+    {
+        pPlayer->GetIPlayerPtr()->GetPlayerStats().AddToMiscStat(index, amount);
+    }
+}
+
+void PlayerStats::AddToEntityOwnerMiscStat(PlayerSystem& players, const Entity& entity, int index, float amount)
+{
+    AddToPlayerMiscStat(players, IPlayerOwned::GetEntityPlayerOwnerIndex(&entity), index, amount);
+}
+
+void PlayerStats::UpdateOverallCulture(Galaxy& galaxy)
+{
+    float sums[PlayerSystem::NORMAL_PLAYER_COUNT] = {};
+    const EntityList& connections = galaxy.GetEntityListOfType(EntityType::PlanetConnection);
+    for (EntityList::ConstIterator i = connections.Begin(); i != connections.End(); ++i)
+    {
+        const IPlanetConnection* const pConnection = (*i)->GetIPlanetConnectionPtr();
+        for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT && pConnection != nullptr; ++player)
+        {
+            const IPlanetConnection::PlayerCultureInfo* const pFromA = pConnection->GetPlayerCultureInfoFromA(player);
+            const IPlanetConnection::PlayerCultureInfo* const pFromB = pConnection->GetPlayerCultureInfoFromB(player);
+            sums[player] +=
+                (pFromA != nullptr ? pFromA->culturePoints : 0.0f) + (pFromB != nullptr ? pFromB->culturePoints : 0.0f);
+        }
+    }
+    const float total = static_cast<float>(connections.Size()) * 100.0f;
+    if (total <= 0.0f)
+    {
+        return;
+    }
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT; ++player)
+    {
+        Entity* const pPlayer = players.GetNormalPlayer(player);
+        if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+        {
+            pPlayer->GetIPlayerPtr()->GetPlayerStats().SetMiscStat(OVERALL_CULTURE_STAT,
+                                                                   100.0f * (sums[player] / total));
+        }
+    }
+}
+
 namespace
 {
 
 // The up to three classes an entity counts under; -1 where it has none.
 void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
 {
-    // Placeholder: the specific class is the definition's "statCountType", once the definitions
-    // of ships, squads, fighters and modules carry it.
-    classes[0] = PlayerEntityCountType::Invalid;
+    // Placeholder: the specific class of capital ships, frigates, squads and fighters is their
+    // definition's "statCountType", once their definitions carry it.
+    const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
+    classes[0] = pModule != nullptr ? pModule->GetDefinition().statCountType : PlayerEntityCountType::Invalid;
     classes[1] = PlayerEntityCountType::Invalid;
     if (entity.GetIStarBasePtr() != nullptr)
     {
@@ -419,8 +473,21 @@ void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classe
     {
         classes[1] = PlayerEntityCountType::AllModules;
     }
-    // Placeholder: a module's civilian or tactical class, once modules know their slot type.
     classes[2] = PlayerEntityCountType::Invalid;
+    if (pModule != nullptr)
+    {
+        switch (pModule->GetDefinition().planetUpgradeSlotType)
+        {
+            case PlanetUpgradeModuleSlotType::Civilian:
+                classes[2] = PlayerEntityCountType::AllCivilianModules;
+                break;
+            case PlanetUpgradeModuleSlotType::Tactical:
+                classes[2] = PlayerEntityCountType::AllTacticalModules;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 IPlayer* GetOwnerPlayer(PlayerSystem& players, const Entity* pEntity)

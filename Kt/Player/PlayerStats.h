@@ -9,6 +9,7 @@ namespace Yarv
 {
 
 class Entity;
+class Galaxy;
 class IPlayer;
 class PlayerSystem;
 
@@ -169,6 +170,8 @@ class PlayerStats : public Archivable
 public:
     static constexpr int MISC_STAT_COUNT = 45;
     static constexpr int PIRATES_KILLED_STAT = 12;
+    // The player's share of the culture on all phase lanes, in percent.
+    static constexpr int OVERALL_CULTURE_STAT = 27;
     // Research levels completed in a field: this index plus the field (Combat to Fleet).
     static constexpr int RESEARCH_UPGRADES_DONE_STAT = 28;
 
@@ -184,6 +187,11 @@ public:
     float GetMiscStat(int index) const;
     void SetMiscStat(int index, float value);
     void AddToMiscStat(int index, float amount);
+    // A statistic of a player of the galaxy (none for -1), or of an entity's owner.
+    static void AddToPlayerMiscStat(PlayerSystem& players, int playerIndex, int index, float amount);
+    static void AddToEntityOwnerMiscStat(PlayerSystem& players, const Entity& entity, int index, float amount);
+    // Every normal player's share of the culture the galaxy's phase lanes hold.
+    static void UpdateOverallCulture(Galaxy& galaxy);
 
     ResourceChangeTotals& GetResourceChangeTotals() { return m_ResourceChangeTotals; }
     const ResourceChangeTotals& GetResourceChangeTotals() const { return m_ResourceChangeTotals; }

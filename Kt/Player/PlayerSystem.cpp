@@ -7,9 +7,12 @@
 #include "Engine/File/File.h"
 #include "Engine/File/FilePath.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Network/GameClient.h"
 #include "Engine/String/String.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/NetworkSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -17,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,8 +42,11 @@ void PlayerSystem::SetPlayerSetup(const PlayerSetup& setup)
 {
     m_PlayerSetup = setup;
     m_StartPlayerSetup = setup;
-    // Placeholder: the connected client's network player id, once the network client answers it.
-    const int32_t connectedNetworkPlayerID = 0;
+    // Connected to a game, this machine's seat is its network player's; alone, a human seat.
+    Game* const pGame = m_Galaxy.GetGame();
+    const GameClient* const pClient = pGame != nullptr ? &pGame->GetNetworkSystem().GetGameClient() : nullptr;
+    const int32_t connectedNetworkPlayerID =
+        pClient != nullptr && pClient->IsConnected() ? pClient->GetPlayerNetworkId() : 0;
     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
     {
         if (m_PlayerSetup.GetSlot(i).IsLocalPlayer(connectedNetworkPlayerID))

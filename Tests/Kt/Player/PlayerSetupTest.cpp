@@ -27,6 +27,23 @@ PlayerSetup MakeLanHost()
     return setup;
 }
 
+TEST(PlayerSetupTest, ASeatTakesItsPlayerAndTellsOfItselfInLogs)
+{
+    PlayerSetupSlot slot;
+    slot.SetHuman(42);
+    EXPECT_STREQ(slot.ToString().GetText(), L" Status:Human PlayerId:42");
+    slot.SetHumanLocal(L"Ona", 3, 4);
+    EXPECT_TRUE(slot.IsHuman());
+    EXPECT_EQ(slot.networkPlayerID, 0);
+    EXPECT_STREQ(slot.ToString().GetText(), L"Ona Status:Human PlayerId:0");
+    slot.SetAI();
+    EXPECT_TRUE(slot.IsHumanOrAI());
+    EXPECT_FALSE(slot.IsHuman());
+    ExpectedReports reports;
+    slot.SetTeamIndex(-2);
+    EXPECT_EQ(reports.GetExpressions(), std::vector<std::wstring>{L"_teamIndex >= 0"});
+}
+
 TEST(PlayerSetupTest, EditRulesOfALanHostsSeats)
 {
     PlayerSetup setup = MakeLanHost();

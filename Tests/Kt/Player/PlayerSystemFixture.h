@@ -17,6 +17,7 @@
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
 
@@ -48,12 +49,13 @@ protected:
             ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest",
-                  "TXT\nentityNameCount 11\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
+                  "TXT\nentityNameCount 12\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
                   "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n"
                   "entityName \"TestArmor.entity\"\nentityName \"TestWeapons.entity\"\n"
                   "entityName \"TestPacts.entity\"\nentityName \"TestColonizeIce.entity\"\n"
                   "entityName \"TestRelic.entity\"\n"
-                  "entityName \"ResourceAsteroidMetal.entity\"\nentityName \"ResourceAsteroidCrystal.entity\"\n");
+                  "entityName \"ResourceAsteroidMetal.entity\"\nentityName \"ResourceAsteroidCrystal.entity\"\n"
+                  "entityName \"TestOtherPlayer.entity\"\n");
         // Armor: three levels of 10 s at 100 credits and 10 metal, 50 credits more per level.
         WriteFile("dev/DataSource/GameInfo/TestArmor.entity",
                   ResearchSubjectText("Combat", 0, 3, "", "\tNumResearchPrerequisites 0\n",
@@ -88,7 +90,10 @@ protected:
                                       "researchFloatModifiers 1\n"
                                       "researchModifier\n\tmodifierType \"TradeGoodsValueAdjustment\"\n"
                                       "\tbaseValue 0.0\n\tperLevelValue 0.5\n"));
-        WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", RaceText(L"TestThemes", L"TestPictures", ""));
+        // Another race, which researches armor of its own.
+        WriteFile("dev/DataSource/GameInfo/TestOtherPlayer.entity",
+                  RaceText(L"OtherThemes", L"OtherPictures", "TestArmor"));
         WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
         WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
         WriteFile("dev/DataSource/GameInfo/TestPlanet.entity",
@@ -142,6 +147,33 @@ protected:
         data.Clear();
         std::ifstream file(Testing::ToNarrow(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // A selectable race with its theme and picture groups, its ship and star base name prefixes
+    // "IDS_TEST_SHIP" and "IDS_TEST_BASE" and, when named, one research subject of its own.
+    static std::string RaceText(const wchar_t* themeGroup, const wchar_t* pictureGroup, const std::string& research)
+    {
+        IPlayerDef race;
+        race.isSelectable = true;
+        race.randomCapitalShipNamePrefix = L"IDS_TEST_SHIP";
+        race.randomStarBaseNamePrefix = L"IDS_TEST_BASE";
+        race.playerThemeGroupName = themeGroup;
+        race.playerPictureGroupName = pictureGroup;
+        race.data.hyperspaceData.baseHyperspaceSpeed = 1000.0f;
+        race.data.hyperspaceData.hyperspaceSpeedBetweenStarsMultiplier = 2.5f;
+        ArchiveFile file;
+        race.Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
+        file.Close();
+        std::string body = file.GetBody();
+        if (!research.empty())
+        {
+            const std::string empty = "\tresearchInfo\r\n\t\tcount 0\r\n";
+            const size_t at = body.find(empty);
+            EXPECT_NE(at, std::string::npos);
+            body.replace(at, empty.size(),
+                         "\tresearchInfo\r\n\t\tcount 1\r\n\t\tentityDefName \"" + research + "\"\r\n");
+        }
+        return "TXT\r\nentityType \"Player\"\r\n" + body;
     }
 
     // A research subject definition of one field and tier, with the given bool modifier entries,

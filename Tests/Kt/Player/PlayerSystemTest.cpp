@@ -1,5 +1,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Player/PlayerTradeNetwork.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -566,8 +568,19 @@ private:
 
 TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
 {
-    PlayerAt(4).SetName(L"Vessa");
-    PlayerAt(4).SetScenarioName(L"North");
+    PlayerAt(4).SetupWithGroups(L"Vessa", L"North", L"RaiderThemes", 3, L"RaiderFaces", 12);
+    PlayerAt(3).Setup(L"Ilse", L"South", 5, 6);
+    WriteFile("dev/DataSource/String/English.str", "TXT\nNumStrings 3\nStringInfo\n\tID \"IDS_TEST_SHIP0\"\n\tValue "
+                                                   "\"A\"\nStringInfo\n\tID \"IDS_TEST_BASE0\"\n\tValue \"B\"\n"
+                                                   "StringInfo\n\tID \"IDS_TEST_BASE1\"\n\tValue \"C\"\n");
+    SetupSearchPath();
+    StringSystem strings;
+    ASSERT_TRUE(strings.Setup());
+    RandomStream stream;
+    stream.Seed(3);
+    PlayerAt(4).InitRandomNames(strings, stream);
+    strings.ShutDown();
+    const int firstBaseName = PlayerAt(4).GetNextStarBaseNameIndex();
     EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 0);
     EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 1);
     PlayerAt(4).SetHasWon(2);
@@ -592,6 +605,9 @@ TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
     PlayerAt(0).AddTradePort(*CreateOwned(L"TestFrigate", 0), *pSites[1]);
     m_Galaxy.FlushCreatedEntities();
     ASSERT_EQ(PlayerAt(0).GetLongestNodeDistance(), 1);
+    PlayerAt(0).AddDetectedOrbitBody(*pSites[2]);
+    PlayerAt(0).AddPhaseGateEndPoint(*pSites[1]);
+    PlayerAt(0).SetHasTravelledStarLane();
     SaveAll();
 
     ASSERT_TRUE(LoadAll());
@@ -616,9 +632,22 @@ TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
                     0.5f);
     EXPECT_EQ(first.GetLongestNodeDistance(), 1);
     EXPECT_EQ(first.GetOwnedTradePorts().Size(), 2);
+    EXPECT_EQ(first.GetDetectedOrbitBodies().Size(), 1);
+    EXPECT_EQ(first.GetPhaseGateEndPoints().Size(), 1);
+    EXPECT_TRUE(first.HasTravelledStarLane());
     IPlayer& fifth = *loaded.GetAnyPlayer(4)->GetIPlayerPtr();
     EXPECT_EQ(fifth.GetName(), L"Vessa");
     EXPECT_EQ(fifth.GetScenarioName(), L"North");
+    EXPECT_TRUE(fifth.IsThemeSelfColored());
+    EXPECT_STREQ(fifth.GetThemeRef().GetGroupName(), L"RaiderThemes");
+    EXPECT_EQ(fifth.GetThemeRef().GetThemeIndex(), 3);
+    EXPECT_STREQ(fifth.GetPictureRef().GetGroupName(), L"RaiderFaces");
+    EXPECT_EQ(fifth.GetPictureRef().GetPictureIndex(), 12);
+    EXPECT_FALSE(loaded.GetAnyPlayer(3)->GetIPlayerPtr()->IsThemeSelfColored());
+    // The name walk goes on where it stood: the other of the two star base names comes next.
+    const int secondBaseName = fifth.GetNextStarBaseNameIndex();
+    EXPECT_EQ(secondBaseName, firstBaseName == 1 ? 2 : 1);
+    EXPECT_EQ(PlayerAt(4).GetNextStarBaseNameIndex(), secondBaseName);
     EXPECT_EQ(fifth.GetNextFleetIconIndex(), 2);
     EXPECT_TRUE(fifth.HasWon());
     EXPECT_EQ(fifth.GetVictoryKind(), 0) << "the kind of a win is not saved";

@@ -158,6 +158,8 @@ protected:
     static constexpr const wchar_t* CRYSTAL_ASTEROID = L"TestCrystalAsteroid";
     // A non-combat lab that needs one level of its research subject.
     static constexpr const wchar_t* LAB = L"TestLab";
+    static constexpr const wchar_t* REFINERY = L"TestRefinery";
+    static constexpr const wchar_t* TRADE_PORT = L"TestTradePort";
     static constexpr const wchar_t* LAB_RESEARCH = L"TestLabResearch";
     // A culture centre that pushes 6 before modifiers, and the phase lanes it pushes into.
     static constexpr const wchar_t* CULTURE_CENTRE = L"TestCultureCentre";
@@ -196,6 +198,12 @@ protected:
         lab.role = "RESEARCHNONCOMBAT";
         lab.prerequisites = "\tNumResearchPrerequisites 1\n\tResearchPrerequisite\n\t\tSubject "
                             "\"TestLabResearch\"\n\t\tLevel 1\n";
+        ModuleKeys refinery;
+        refinery.entityType = "PlanetModuleRefinery";
+        refinery.role = "REFINERY";
+        ModuleKeys tradePort;
+        tradePort.entityType = "PlanetModuleTradePort";
+        tradePort.role = "TRADEPORT";
         const std::vector<std::pair<std::string, std::string>> files = {
             {"TestPlayer", "entityType \"Player\"\n"},
             {"TestPlanet", "entityType \"Planet\"\n"},
@@ -223,6 +231,8 @@ protected:
                                                  "intBonus:ModuleConstructors 1\n")},
             {"TestBonusLevel0", "entityType \"PlanetBonus\"\n" +
                                     GetBonusKeys(0, 0, "floatBonus:MetalIncomePerc 0.25\nintBonus:SpacePonies 2\n")},
+            {"TestRefinery", "entityType \"" + refinery.entityType + "\"\n" + refinery.GetKeys()},
+            {"TestTradePort", "entityType \"" + tradePort.entityType + "\"\n" + tradePort.GetKeys()},
         };
         std::string manifest = "TXT\nentityNameCount " + std::to_string(files.size()) + "\n";
         for (const auto& file : files)

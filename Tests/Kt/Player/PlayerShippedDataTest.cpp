@@ -1,0 +1,69 @@
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Types/Player.h"
+#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerThemeSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+// The races the game ships: each finds its theme and picture groups among the shipped ones, names
+// its computer players, flies at a speed, and sorts its modules by role.
+TEST(PlayerShippedDataTest, EveryRaceFindsItsGroupsNamesAndModuleRoles)
+{
+    DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
+    dataFileSystem.Clear();
+    dataFileSystem.Setup();
+    EntitySystem entitySystem;
+    entitySystem.Load();
+    PlayerThemesDef themes;
+    themes.Load();
+    PlayerPicturesDef pictures;
+    pictures.Load();
+    EXPECT_NE(themes.GetDefaultGroupIndex(), -1);
+    EXPECT_NE(themes.GetSpecialGroupIndex(), -1);
+    EXPECT_NE(pictures.GetDefaultGroupIndex(), -1);
+
+    const EntityDefNameDynamicVector& races = entitySystem.GetPlayerEntityDefNames();
+    ASSERT_GE(races.Size(), 2);
+    for (int i = 0; i < races.Size(); ++i)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(races[i].GetText()));
+        const IPlayerDef& race = static_cast<const PlayerDef*>(entitySystem.GetEntityDef(races[i]))->GetIPlayerDef();
+        const PlayerThemeGroup* pThemes = themes.FindGroup(race.playerThemeGroupName.c_str());
+        const PlayerPictureGroup* pPictures = pictures.FindGroup(race.playerPictureGroupName.c_str());
+        ASSERT_NE(pThemes, nullptr);
+        ASSERT_NE(pPictures, nullptr);
+        EXPECT_GT(pThemes->GetThemeCount(), 0);
+        EXPECT_GT(pPictures->GetPictureCount(), 0);
+        EXPECT_GT(race.data.hyperspaceData.baseHyperspaceSpeed, 0.0f);
+        if (race.isSelectable)
+        {
+            EXPECT_GT(race.data.aiNameData.names.Size(), 0);
+        }
+    }
+
+    const IPlayerDef& halden =
+        static_cast<const PlayerDef*>(entitySystem.GetEntityDef(EntityDefName(L"Player_Halden")))->GetIPlayerDef();
+    EXPECT_EQ(halden.entities.GetPlanetModuleInfo().Size(), 8);
+    EXPECT_STREQ(halden.entities.GetPlanetModuleInfo()[0].GetText(), L"PlanetModule_Halden_FrigateFactory");
+    ASSERT_EQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::REFINERY).Size(), 1);
+    EXPECT_STREQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::REFINERY)[0].GetText(),
+                 L"PlanetModule_Halden_Refinery");
+    EXPECT_EQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::TRADEPORT).Size(), 1);
+
+    pictures.Unload();
+    themes.Unload();
+    entitySystem.Unload();
+    dataFileSystem.Clear();
+}
+
+} // namespace
+} // namespace Yarv
