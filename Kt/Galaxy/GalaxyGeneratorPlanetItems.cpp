@@ -6,6 +6,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -376,8 +377,13 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
     }
     else
     {
-        // Stands for the planet's ship builder launching the ship for the player.
-        AddChild(defName, planet, ownerIndex);
+        // Stands for the planet's ship builder launching the ship for the player: until it does,
+        // the ship waits at the planet, in its well's tree.
+        Entity* const pShip = AddChild(defName, planet, ownerIndex);
+        if (IChild* const pChild = pShip->GetIChildPtr())
+        {
+            pChild->SetParent(&planet);
+        }
     }
     m_Galaxy.FlushCreatedEntities();
 }

@@ -253,18 +253,24 @@ def scenario_def():
     planet_designs = [multiple(p, "IDS_PlanetType_" + p, ["Planet" + p]) for p in planet_names]
     planet_designs.append(multiple("RandomRocky", "IDS_PlanetType_RandomRocky", ["Planet" + p for p in ROCKY]))
     bodies = [orbit_body("Star" + s, "Star_" + s) for s in ["Yellow", "Red", "Blue"]]
-    bodies += [orbit_body("Planet" + p, "Planet_" + p, "RichOre" if p in ("Ferrous", "AsteroidBelt") else "")
+    # A player's starting fleet waits at its home world: every shipped map and random set starts its
+    # seats on Terran worlds, and only a seated race's own world matches the fleet's conditions.
+    bodies += [orbit_body("Planet" + p, "Planet_" + p,
+                          "RichOre" if p in ("Ferrous", "AsteroidBelt") else "HomeFleet" if p == "Terran" else "")
                for p in planet_names]
     items = [single("HaldenGunPlatform", "PlanetModule_Halden_GunPlatform"),
              single("SorrGunPlatform", "PlanetModule_Sorr_GunPlatform"),
              single("HaldenLightFrigate", "Frigate_Halden_Light"),
              single("SorrLightFrigate", "Frigate_Sorr_Light"),
              single("DeepOre", "PlanetBonus_DeepOre")]
+    for race in ["Halden", "Sorr"]:
+        items += [single(race + kind, "%s_%s_%s" % (entity, race, kind)) for entity, kind in HOME_FLEET_TYPES]
     races = [single("Halden", "Player_Halden"), single("Sorr", "Player_Sorr"), single("Marauder", "Player_Marauder")]
     templates = [items_template("RichOre", [], [items_group("NoPlanetOwnerWithChance", "0.3", "NoOwner", 0.0,
                                                            ["DeepOre"])]),
                  items_template("MilitiaGuard", [], [items_group("PlanetOwnerIsMilitia", "", "PlanetOwner", 0.0,
                                                                  ["HaldenGunPlatform", "HaldenLightFrigate"])]),
+                 items_template("HomeFleet", [], [group for race in ["Halden", "Sorr"] for group in home_fleet(race)]),
                  items_template("MilitiaOutpost", ["MilitiaGuard"],
                                 [items_group("NoPlanetOwnerWithChance", "0.25", "RandomMilitia", 1.0,
                                              ["SorrLightFrigate"])])]
@@ -284,6 +290,19 @@ def scenario_def():
             counted("autoAddPlayers", "player", auto_players) +
             [("autoAddMiltiaPlayerCountPerGalaxy", 1)] +
             counted("autoAddMilitiaPlayers", "player", militia))
+
+
+# The ships a seat starts with: a battleship and a colony ship, two light frigates, a scout and a
+# constructor; a quick start adds two more light frigates and a heavy one.
+HOME_FLEET_TYPES = [("CapitalShip", "Battleship"), ("CapitalShip", "Colony"), ("Frigate", "Light"),
+                    ("Frigate", "Heavy"), ("Frigate", "Scout"), ("Frigate", "Constructor")]
+
+
+def home_fleet(race):
+    normal = [race + kind for kind in ["Battleship", "Colony", "Light", "Light", "Scout", "Constructor"]]
+    quick = normal + [race + kind for kind in ["Light", "Light", "Heavy"]]
+    return [items_group("PlanetOwnerIsRaceNormalStart", race, "PlanetOwner", 0.0, normal),
+            items_group("PlanetOwnerIsRaceQuickStart", race, "PlanetOwner", 0.0, quick)]
 
 
 def text_file(entries):

@@ -173,8 +173,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1455760780},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -102782466},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1124270470},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1806400961},
     };
     for (const Case& c : cases)
     {
@@ -490,6 +490,24 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
                 planet.GetPlanetUpgrade().GetPopulationValues(population);
                 EXPECT_GT(population[1], 0.0f);
                 EXPECT_EQ(planet.GetPlanetResources().GetPopulation(), population[1]) << "seat " << seat;
+
+                // The starting fleet waits at home, of the seat's own race.
+                EXPECT_EQ(PlayerAt(seat).GetOwnedCapitalShips().Size(), 2) << "seat " << seat;
+                EXPECT_EQ(PlayerAt(seat).GetOwnedFrigates().Size(), isQuickStart ? 7 : 4) << "seat " << seat;
+                for (const EntityList* pShips :
+                     {&PlayerAt(seat).GetOwnedCapitalShips(), &PlayerAt(seat).GetOwnedFrigates()})
+                {
+                    for (EntityList::ConstIterator it = pShips->ConstBegin(); it != pShips->ConstEnd(); ++it)
+                    {
+                        EXPECT_EQ((*it)->GetIChildPtr()->GetParent(), pHome);
+                        const std::wstring race =
+                            std::wstring(
+                                m_Galaxy.GetPlayerSystem().GetNormalPlayer(seat)->GetEntityDef()->GetName().GetText())
+                                .substr(7);
+                        EXPECT_NE(std::wstring((*it)->GetEntityDef()->GetName().GetText()).find(L"_" + race + L"_"),
+                                  std::wstring::npos);
+                    }
+                }
             }
 
             const IPlayer& computer = PlayerAt(1);
