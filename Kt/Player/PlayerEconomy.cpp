@@ -263,29 +263,99 @@ Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
                  price.crystal - price.crystal * lost);
 }
 
+namespace
+{
+
+// Placeholder: the live market's shift, once the market runs; until then its resting point.
+constexpr float MARKET_RESTING_SHIFT = 0.5f;
+
+bool IsMarketResource(ResourceType::Enum type)
+{
+    return type == ResourceType::Metal || type == ResourceType::Crystal;
+}
+
+} // namespace
+
+float PlayerEconomy::GetMarketBuyValue(ResourceType::Enum type) const
+{
+    if (!IsMarketResource(type))
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
+    const float price = def.buyPrice + def.priceIncreaseAtMaxShift * MARKET_RESTING_SHIFT;
+    const float modifier = -m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::BlackMarketBuyPriceAdjustment);
+    return price * ModifierToMultiplier(modifier);
+}
+
+float PlayerEconomy::GetMarketSellValue(ResourceType::Enum type)
+{
+    if (!IsMarketResource(type))
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
+    // The sell price rises with the shift in proportion to the buy price; a market definition
+    // without a buy price has nothing to scale by.
+    const float rise =
+        def.buyPrice != 0.0f ? def.sellPrice / def.buyPrice * def.priceIncreaseAtMaxShift * MARKET_RESTING_SHIFT : 0.0f;
+    return def.sellPrice + rise;
+}
+
+float PlayerEconomy::GetPriceValueInCredits(const Price& price) const
+{
+    return price.credits + price.metal * GetMarketBuyValue(ResourceType::Metal) +
+           price.crystal * GetMarketBuyValue(ResourceType::Crystal);
+}
+
 float PlayerEconomy::GetTimeUntilAffordable(const Price& price) const
 {
+    float shortfalls[ResourceType::Count];
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const float missing = price.GetAmount(static_cast<ResourceType::Enum>(i)) - m_Stocks[i];
+        shortfalls[i] = missing > 0.0f ? missing : 0.0f;
+    }
     float longest = 0.0f;
     for (int i = 0; i < ResourceType::Count; ++i)
     {
         const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
-        const float missing = price.GetAmount(type) - m_Stocks[i];
-        const float shortfall = missing > 0.0f ? missing : 0.0f;
+        const float shortfall = shortfalls[i];
         const float rate = m_Owner.GetIncomeRate(type);
         float seconds = 0.0f;
         if (rate > 0.0f)
         {
             seconds = shortfall / rate;
         }
-        else if (shortfall > 0.0f)
+        else if (shortfall > 0.0f && !CanMarketCover(type, shortfalls))
         {
-            // Placeholder: time 0 when the market could turn the other stocks' surplus into the
-            // shortfall, once the market exists.
             seconds = std::numeric_limits<float>::max();
         }
         longest = seconds > longest ? seconds : longest;
     }
     return longest;
+}
+
+bool PlayerEconomy::CanMarketCover(ResourceType::Enum type, const float* pShortfalls) const
+{
+    if (type == ResourceType::Credits)
+    {
+        const ResourceType::Enum materials[] = {ResourceType::Metal, ResourceType::Crystal};
+        for (ResourceType::Enum material : materials)
+        {
+            const float surplus = m_Stocks[material] - pShortfalls[material];
+            if (surplus > 0.0f && surplus * GetMarketSellValue(material) >= pShortfalls[ResourceType::Credits])
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Compared as a product, so that a market definition without a buy price cannot divide by 0.
+    const float surplus = m_Stocks[ResourceType::Credits] - pShortfalls[ResourceType::Credits];
+    return surplus > 0.0f && surplus >= pShortfalls[type] * GetMarketBuyValue(type);
 }
 
 void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditTaken)

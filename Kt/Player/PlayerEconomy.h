@@ -82,6 +82,12 @@ public:
     // Gives at most what is in stock; false, and nothing moved, for a bad receiver, type or amount.
     bool TransferResource(int receiverIndex, ResourceType::Enum type, float amount);
     Price GetPriceAfterIncomeLoss(const Price& price) const;
+    // What one unit of metal or crystal costs this player on the market, and what the market pays
+    // for one; 0 for another type.
+    float GetMarketBuyValue(ResourceType::Enum type) const;
+    static float GetMarketSellValue(ResourceType::Enum type);
+    // The price in credits alone, metal and crystal at what this player would pay the market.
+    float GetPriceValueInCredits(const Price& price) const;
     // Seconds until the stocks could pay the price at the current income; the largest float when
     // a resource is missing and nothing earns it.
     float GetTimeUntilAffordable(const Price& price) const;
@@ -134,6 +140,10 @@ protected:
     ~PlayerEconomy() = default;
 
 private:
+    // Whether selling or buying on the market would make up the shortfall of one resource with
+    // what the other stocks hold beyond their own shortfalls.
+    bool CanMarketCover(ResourceType::Enum type, const float* pShortfalls) const;
+
     IPlayer& m_Owner;
     float m_Stocks[ResourceType::Count] = {};
     UISimulationValue<float> m_PendingStocks[ResourceType::Count];

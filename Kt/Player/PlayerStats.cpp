@@ -14,6 +14,7 @@
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace Yarv
 {
@@ -237,6 +238,41 @@ float ResourceChangeTotals::GetContextShare(ResourceType::Enum type, ResourceCha
     const float contextTotal = GetContextTotal(type, context);
     const float total = GetTotal(type, contextTotal > 0.0f);
     return total != 0.0f ? contextTotal / total : 0.0f;
+}
+
+ResourceChangeTotals::ContextList ResourceChangeTotals::GetContextsWithGains() const
+{
+    ContextList contexts;
+    for (int context = 0; context < ResourceChangeContext::Count; ++context)
+    {
+        for (int type = 0; type < ResourceType::Count; ++type)
+        {
+            if (m_ContextTotals[type][context] > 0.0f)
+            {
+                contexts.PushBack(static_cast<ResourceChangeContext::Enum>(context));
+                break;
+            }
+        }
+    }
+    return contexts;
+}
+
+void ResourceChangeTotals::FormatContextLine(ResourceType::Enum type, ResourceChangeContext::Enum context,
+                                             std::wstring& out) const
+{
+    const float total = GetContextTotal(type, context);
+    if (total == 0.0f)
+    {
+        out = L"-";
+        return;
+    }
+    wchar_t amount[48];
+    wchar_t share[48];
+    wchar_t line[112];
+    std::swprintf(amount, 48, L"%.0f", total);
+    std::swprintf(share, 48, L"%.0f%%", GetContextShare(type, context) * 100.0f);
+    std::swprintf(line, 112, L"%-10ls (%ls)", amount, share);
+    out = line;
 }
 
 uint32_t ResourceChangeTotals::GetCheckSum() const

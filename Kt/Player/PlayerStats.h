@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Yarv
 {
@@ -151,6 +153,13 @@ public:
     float GetTotal(ResourceType::Enum type, bool isGained) const;
     // The context's part of all gains (a context that gained) or of all losses; 0 with no total.
     float GetContextShare(ResourceType::Enum type, ResourceChangeContext::Enum context) const;
+
+    using ContextList = FixedVector<ResourceChangeContext::Enum, ResourceChangeContext::Count>;
+    // The contexts, in their order, under which any resource changed.
+    ContextList GetContextsWithGains() const;
+    // One cell of the economy readout: "-" for a context that never changed the resource, else
+    // its total and its share in percent, "1200       (40%)".
+    void FormatContextLine(ResourceType::Enum type, ResourceChangeContext::Enum context, std::wstring& out) const;
 
     uint32_t GetCheckSum() const;
     void Load(Archive& archive) override;

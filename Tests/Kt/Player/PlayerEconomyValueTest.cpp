@@ -1,0 +1,131 @@
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace Yarv
+{
+namespace
+{
+
+class PlayerEconomyValueTest : public Testing::PlayerSystemTest
+{
+protected:
+    void MakePeace(int a, int b)
+    {
+        for (AllianceType::Enum type : {AllianceType::CeaseFire, AllianceType::PeaceTreaty})
+        {
+            PlayerAt(a).ChangeAlliance(b, type, true);
+            PlayerAt(b).ChangeAlliance(a, type, true);
+        }
+    }
+
+    // Until the market runs, its prices rest at the middle of their range.
+    static float BuyValue()
+    {
+        const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
+        return def.buyPrice + def.priceIncreaseAtMaxShift * 0.5f;
+    }
+    static float SellValue()
+    {
+        const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
+        return def.sellPrice + def.sellPrice / def.buyPrice * def.priceIncreaseAtMaxShift * 0.5f;
+    }
+};
+
+TEST_F(PlayerEconomyValueTest, PricesAndIncomeAreValuedAtTheMarketsBuyPrices)
+{
+    ASSERT_GT(BuyValue(), SellValue()) << "the shipped market buys cheaper than it sells";
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetMarketBuyValue(ResourceType::Metal), BuyValue());
+    EXPECT_FLOAT_EQ(PlayerEconomy::GetMarketSellValue(ResourceType::Crystal), SellValue());
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetPriceValueInCredits(Price(10, 2, 4)), 10 + 6 * BuyValue());
+    {
+        Testing::ExpectedReports notTraded;
+        EXPECT_EQ(PlayerAt(0).GetMarketBuyValue(ResourceType::Credits), 0.0f);
+        EXPECT_EQ(notTraded.Get().size(), 1u);
+    }
+
+    // Net credits 8 - 3 + 2 + 1, metal 4 + 0.5, crystal 6 + 0.25.
+    SetRates(0, 8, 3, 2, 1, 4, 6, 0.5f, 0.25f);
+    SetRates(1, 2, 0, 0, 0, 1, 0, 0, 0);
+    SetRates(2, 100, 0, 0, 0, 0, 0, 0, 0);
+    const float value0 = 8 + (4.5f + 6.25f) * BuyValue();
+    const float value1 = 2 + 1 * BuyValue();
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetIncomeValue(), value0);
+
+    // Combined with the players each is at peace with, never counting itself twice.
+    EXPECT_FLOAT_EQ(PlayerEconomyRates::GetCombinedIncomeValue(PlayerAt(0)), value0);
+    MakePeace(0, 1);
+    EXPECT_FLOAT_EQ(PlayerEconomyRates::GetCombinedIncomeValue(PlayerAt(0)), value0 + value1);
+    EXPECT_FLOAT_EQ(PlayerEconomyRates::GetCombinedIncomeValue(PlayerAt(1)), value0 + value1);
+    EXPECT_FLOAT_EQ(PlayerEconomyRates::GetCombinedIncomeValue(PlayerAt(2)), 100.0f);
+    EXPECT_FLOAT_EQ(PlayerEconomyRates::GetHighestCombinedIncomeValue(Players()), std::max(value0 + value1, 100.0f));
+}
+
+// With nothing earning a resource, a shortfall the market could make up from the other stocks'
+// surplus costs no time; one it cannot make up is never reached.
+TEST_F(PlayerEconomyValueTest, TheMarketCoversWhatTheOtherStocksCanPayFor)
+{
+    constexpr float NEVER = std::numeric_limits<float>::max();
+    const struct
+    {
+        Price stocks;
+        Price price;
+        float seconds;
+    } cases[] = {
+        {Price(0, 100, 0), Price(100 * SellValue(), 0, 0), 0.0f},
+        {Price(0, 0, 100), Price(100 * SellValue(), 0, 0), 0.0f},
+        {Price(0, 50, 50), Price(100 * SellValue(), 0, 0), NEVER}, // no single stock is enough
+        {Price(0, 100, 0), Price(100 * SellValue() + 1, 0, 0), NEVER},
+        {Price(10 * BuyValue(), 0, 0), Price(0, 10, 0), 0.0f},
+        {Price(10 * BuyValue(), 0, 0), Price(0, 0, 11), NEVER},
+        {Price(0, 0, 0), Price(0, 0, 1), NEVER},
+    };
+    for (const auto& c : cases)
+    {
+        const Price now = Stocks(3);
+        Give(3, c.stocks.credits - now.credits, c.stocks.metal - now.metal, c.stocks.crystal - now.crystal);
+        EXPECT_EQ(PlayerAt(3).GetTimeUntilAffordable(c.price), c.seconds)
+            << c.stocks.credits << "/" << c.stocks.metal << "/" << c.stocks.crystal << " for " << c.price.credits << "/"
+            << c.price.metal << "/" << c.price.crystal;
+    }
+}
+
+// The per-cause readout of the statistics: only causes that moved something, in cause order, each
+// cell the amount and its share of the gains or losses.
+TEST_F(PlayerEconomyValueTest, TheReadoutListsTheCausesThatMovedSomething)
+{
+    ResourceChangeTotals totals;
+    totals.AddChange(ResourceType::Metal, ResourceChangeContext::GainedFromRefund, 50.0f);
+    totals.AddChange(ResourceType::Credits, ResourceChangeContext::GainedFromPlanetIncome, 300.0f);
+    totals.AddChange(ResourceType::Credits, ResourceChangeContext::GainedFromRefund, 100.0f);
+    totals.AddChange(ResourceType::Credits, ResourceChangeContext::LostToShipPurchase, -100.0f);
+    const ResourceChangeTotals::ContextList contexts = totals.GetContextsWithGains();
+    ASSERT_EQ(contexts.Size(), 3);
+    EXPECT_EQ(contexts[0], ResourceChangeContext::GainedFromPlanetIncome);
+    EXPECT_EQ(contexts[1], ResourceChangeContext::GainedFromRefund);
+    EXPECT_EQ(contexts[2], ResourceChangeContext::LostToShipPurchase);
+
+    const struct
+    {
+        ResourceType::Enum type;
+        ResourceChangeContext::Enum context;
+        const wchar_t* line;
+    } lines[] = {
+        {ResourceType::Credits, ResourceChangeContext::GainedFromPlanetIncome, L"300        (75%)"},
+        {ResourceType::Credits, ResourceChangeContext::GainedFromRefund, L"100        (25%)"},
+        {ResourceType::Metal, ResourceChangeContext::GainedFromRefund, L"50         (100%)"},
+        {ResourceType::Metal, ResourceChangeContext::GainedFromPlanetIncome, L"-"},
+    };
+    std::wstring line;
+    for (const auto& expected : lines)
+    {
+        totals.FormatContextLine(expected.type, expected.context, line);
+        EXPECT_EQ(line, expected.line) << ResourceChangeContext::ToString(expected.context);
+    }
+}
+
+} // namespace
+} // namespace Yarv
