@@ -9,6 +9,7 @@
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -524,9 +525,18 @@ void PlayerEconomy::RecalculateShipSlots()
         (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
     }
     // Placeholder: the queued requests of every ship builder count here once ship builders exist.
-    // Placeholder: dead and dying ships are left out, and each ship adds its definition's supply cost,
-    // once damage and the ships' definitions exist.
+    // Placeholder: dead and dying ships are left out once ships take damage, and each capital ship
+    // adds its definition's supply cost once capital ships have definitions.
     m_ShipSlots.usedCapitalShipSlots += m_Owner.GetOwnedCapitalShips().Size();
+    const EntityList& frigates = m_Owner.GetOwnedFrigates();
+    for (EntityList::ConstIterator i = frigates.Begin(); i != frigates.End(); ++i)
+    {
+        const IFrigate* const pFrigate = (*i)->GetIFrigatePtr();
+        if (pFrigate != nullptr)
+        {
+            m_ShipSlots.supplySlotsUsedByFrigates += pFrigate->GetDefinition().slotCount;
+        }
+    }
 }
 
 void PlayerEconomy::RecalculatePopulation()

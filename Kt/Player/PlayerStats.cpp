@@ -5,6 +5,8 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -475,10 +477,13 @@ namespace
 // The up to three classes an entity counts under; -1 where it has none.
 void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
 {
-    // Placeholder: the specific class of capital ships, frigates, squads and fighters is their
-    // definition's "statCountType", once their definitions carry it.
+    // Placeholder: the specific class of capital ships, squads and fighters is their definition's
+    // "statCountType", once they have definitions.
+    const IFrigate* const pFrigate = entity.GetIFrigatePtr();
     const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
-    classes[0] = pModule != nullptr ? pModule->GetDefinition().statCountType : PlayerEntityCountType::Invalid;
+    classes[0] = pFrigate != nullptr  ? pFrigate->GetDefinition().statCountType
+                 : pModule != nullptr ? pModule->GetDefinition().statCountType
+                                      : PlayerEntityCountType::Invalid;
     classes[1] = PlayerEntityCountType::Invalid;
     if (entity.GetIStarBasePtr() != nullptr)
     {
@@ -490,8 +495,9 @@ void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classe
     }
     else if (entity.GetIFrigatePtr() != nullptr)
     {
-        // Placeholder: cargo ships and module constructors are left out, once frigates know their role.
-        classes[1] = PlayerEntityCountType::AllFrigates;
+        // Placeholder: cargo ships are left out as well, once frigates tell whether they are one.
+        classes[1] = IModuleConstructor::IsEntityModuleConstructor(&entity) ? PlayerEntityCountType::Invalid
+                                                                            : PlayerEntityCountType::AllFrigates;
     }
     else if (entity.GetISquadPtr() != nullptr)
     {
