@@ -9,13 +9,16 @@
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -560,6 +563,69 @@ void PlayerEconomy::UpdateBuffCreditWindow(float seconds)
         m_BuffCreditWindowSeconds = 0.0f;
         m_BuffCredits = 0.0f;
     }
+}
+
+void PlayerEconomy::UpdateHighestPrices()
+{
+    m_HighestPurchasePrice = Price();
+    m_HighestFrigatePrice = Price();
+    m_HighestCapitalShipSlotCost = 0.0f;
+    m_HighestFrigateSlotCost = 0.0f;
+    for (float& cost : m_HighestModuleSlotCosts)
+    {
+        cost = 0.0f;
+    }
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    if (pEntitySystem == nullptr)
+    {
+        return;
+    }
+    const PlayerDefEntities& buildable = m_Owner.GetDef().entities;
+    // Placeholder: the capital ships of the race's list raise the highest price and capital ship
+    // supply cost once capital ships have definitions.
+    for (int page = 0; page < 2; ++page)
+    {
+        const GroupedEntityDefNames& frigates = buildable.GetFrigatePage(page);
+        for (int i = 0; i < frigates.Size(); ++i)
+        {
+            const Entity* const pRef = pEntitySystem->GetEntityRef(frigates[i]);
+            const IFrigate* const pFrigate = pRef != nullptr ? pRef->GetIFrigatePtr() : nullptr;
+            if (pFrigate != nullptr)
+            {
+                const IFrigateDefinition& def = pFrigate->GetDefinition();
+                m_HighestPurchasePrice.SetToMax(def.basePrice);
+                m_HighestFrigatePrice.SetToMax(def.basePrice);
+                m_HighestFrigateSlotCost = std::max(m_HighestFrigateSlotCost, def.slotCount);
+            }
+        }
+        const GroupedEntityDefNames& modules = buildable.GetPlanetModulePage(page);
+        for (int i = 0; i < modules.Size(); ++i)
+        {
+            const Entity* const pRef = pEntitySystem->GetEntityRef(modules[i]);
+            const IPlanetModule* const pModule = pRef != nullptr ? pRef->GetIPlanetModulePtr() : nullptr;
+            if (pModule != nullptr)
+            {
+                const IPlanetModuleDefinition& def = pModule->GetDefinition();
+                m_HighestPurchasePrice.SetToMax(def.basePrice);
+                const int slotType = static_cast<int>(def.planetUpgradeSlotType);
+                if (slotType >= 0 && slotType < MODULE_SLOT_TYPE_COUNT)
+                {
+                    m_HighestModuleSlotCosts[slotType] =
+                        std::max(m_HighestModuleSlotCosts[slotType], def.planetUpgradeSlotCount);
+                }
+            }
+        }
+    }
+}
+
+float PlayerEconomy::GetHighestModuleSlotCost(int slotType) const
+{
+    if (slotType < 0 || slotType >= MODULE_SLOT_TYPE_COUNT)
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    return m_HighestModuleSlotCosts[slotType];
 }
 
 uint32_t PlayerEconomy::GetCheckSum() const

@@ -117,12 +117,17 @@ public:
     void RecalculateShipSlots();
     void RecalculatePopulation();
     void UpdateBuffCreditWindow(float seconds);
+    // The highest price and supply cost among what the player's race can build, once its players
+    // are set up.
+    void UpdateHighestPrices();
 
     bool GetHasBuiltFirstCapitalShip() const { return m_HasBuiltFirstCapitalShip; }
     void SetHasBuiltFirstCapitalShip(bool hasBuilt) { m_HasBuiltFirstCapitalShip = hasBuilt; }
     float GetPopulation() const { return m_Population; }
     float GetHighestCapitalShipSlotCost() const { return m_HighestCapitalShipSlotCost; }
     float GetHighestFrigateSlotCost() const { return m_HighestFrigateSlotCost; }
+    // The largest module slot cost of a planet upgrade slot type (0 civilian, 1 tactical).
+    float GetHighestModuleSlotCost(int slotType) const;
     const Price& GetHighestPurchasePrice() const { return m_HighestPurchasePrice; }
     const Price& GetHighestFrigatePrice() const { return m_HighestFrigatePrice; }
     float GetBuffCredits() const { return m_BuffCredits; }

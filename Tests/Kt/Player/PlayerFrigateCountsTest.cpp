@@ -2,6 +2,7 @@
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -20,15 +21,23 @@ protected:
             ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest",
-                  "TXT\nentityNameCount 3\nentityName \"TestPlayer.entity\"\n"
-                  "entityName \"TestHeavy.entity\"\nentityName \"TestShip.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", "TXT\nentityType \"Player\"\n");
+                  "TXT\nentityNameCount 4\nentityName \"TestPlayer.entity\"\nentityName \"TestHeavy.entity\"\n"
+                  "entityName \"TestLight.entity\"\nentityName \"TestShip.entity\"\n");
+        // The race builds the heavy frigate from its first page and the light one from its second.
+        std::string race = RaceText(L"", L"", "");
+        const std::string pages = "\tfrigateInfo\r\n\t\tPage:0\r\n\t\t\tcount 0\r\n\t\tPage:1\r\n\t\t\tcount 0\r\n";
+        const size_t at = race.find(pages);
+        EXPECT_NE(at, std::string::npos) << race;
+        if (at != std::string::npos)
+        {
+            race.replace(at, pages.size(),
+                         "\tfrigateInfo\r\n\t\tPage:0\r\n\t\t\tcount 1\r\n\t\t\tentityDefName \"TestHeavy\"\r\n"
+                         "\t\tPage:1\r\n\t\t\tcount 1\r\n\t\t\tentityDefName \"TestLight\"\r\n");
+        }
+        WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", race);
         WriteFile("dev/DataSource/GameInfo/TestShip.entity", "TXT\nentityType \"CapitalShip\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestHeavy.entity",
-                  "TXT\nentityType \"Frigate\"\ntypeCount 1\nfrigateRoleType \"Heavy\"\n"
-                  "statCountType \"FrigateHeavy\"\nmainViewIcon \"\"\npicture \"\"\nNameStringID \"\"\n"
-                  "DescriptionStringID \"\"\ncounterDescriptionStringID \"\"\n"
-                  "basePrice\n\tcredits 0\n\tmetal 0\n\tcrystal 0\nslotCount 3.5\nBuildTime 10\n");
+        WriteFile("dev/DataSource/GameInfo/TestHeavy.entity", FrigateText("FrigateHeavy", Price(50, 80, 5), 3.5f));
+        WriteFile("dev/DataSource/GameInfo/TestLight.entity", FrigateText("FrigateLight", Price(100, 40, 0), 1.0f));
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
         SetupSearchPath();
         g_GameplayConstantsSystem.StartUp();
@@ -40,6 +49,17 @@ protected:
         m_Pool.StartUp();
         g_TimeSystem.SetGameTime(0, 0.0);
         StartPlayers(m_Galaxy);
+    }
+
+    static std::string FrigateText(const char* statCountType, const Price& price, float slotCount)
+    {
+        char text[1024];
+        std::snprintf(text, sizeof(text),
+                      "TXT\nentityType \"Frigate\"\ntypeCount 0\nstatCountType \"%s\"\nmainViewIcon \"\"\n"
+                      "picture \"\"\nNameStringID \"\"\nDescriptionStringID \"\"\ncounterDescriptionStringID \"\"\n"
+                      "basePrice\n\tcredits %g\n\tmetal %g\n\tcrystal %g\nslotCount %g\nBuildTime 10\n",
+                      statCountType, price.credits, price.metal, price.crystal, slotCount);
+        return text;
     }
 };
 
@@ -69,6 +89,22 @@ TEST_F(PlayerFrigateCountsTest, FrigatesCountUnderTheirClassAndUseTheirSupply)
     EXPECT_EQ(PlayerAt(1).GetShipSlots().supplySlotsUsedByFrigates, 3.5f);
     EXPECT_EQ(PlayerAt(1).GetUsedCapitalShipSlots(UISimulationContext::Simulation), 1);
     EXPECT_EQ(PlayerAt(0).GetShipSlots().supplySlotsUsedByFrigates, 0.0f);
+}
+
+// The highest prices and supply cost are the component-wise largest of everything the race builds.
+TEST_F(PlayerFrigateCountsTest, TheHighestPricesComeFromEveryBuildPage)
+{
+    IPlayer& player = PlayerAt(0);
+    player.UpdateHighestPrices();
+    const Price expected(100, 80, 5);
+    for (const Price* pPrice : {&player.GetHighestPurchasePrice(), &player.GetHighestFrigatePrice()})
+    {
+        EXPECT_EQ(pPrice->credits, expected.credits);
+        EXPECT_EQ(pPrice->metal, expected.metal);
+        EXPECT_EQ(pPrice->crystal, expected.crystal);
+    }
+    EXPECT_EQ(player.GetHighestFrigateSlotCost(), 3.5f);
+    EXPECT_EQ(player.GetHighestModuleSlotCost(0), 0.0f);
 }
 
 } // namespace
