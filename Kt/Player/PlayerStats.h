@@ -184,6 +184,19 @@ public:
     // Research levels completed in a field: this index plus the field (Combat to Fleet).
     static constexpr int RESEARCH_UPGRADES_DONE_STAT = 28;
 
+    static constexpr int MAX_SHIPS_BUILT = 15;
+    static constexpr int MAX_ABILITIES_LEVELED = 20;
+    using ShipsBuiltList = FixedVector<int32_t, MAX_SHIPS_BUILT>;
+    using AbilitiesLeveledList = FixedVector<int32_t, MAX_ABILITIES_LEVELED>;
+
+    // The manifest indices of the ships a player built and of the abilities its capital ships
+    // raised, for the end-of-game summary; once a list is full, later entries are dropped. They
+    // are neither saved nor part of the checksum.
+    void AddShipBuilt(int32_t manifestIndex) { m_ShipsBuilt.TryPushBack(manifestIndex); }
+    void AddAbilityLeveled(int32_t manifestIndex) { m_AbilitiesLeveled.TryPushBack(manifestIndex); }
+    const ShipsBuiltList& GetShipsBuilt() const { return m_ShipsBuilt; }
+    const AbilitiesLeveledList& GetAbilitiesLeveled() const { return m_AbilitiesLeveled; }
+
     int GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const;
     void AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount);
     // An entity of a player's came into being, or one was destroyed (by an entity of another
@@ -228,6 +241,8 @@ private:
         float values[MISC_STAT_COUNT] = {};
     };
 
+    ShipsBuiltList m_ShipsBuilt;
+    AbilitiesLeveledList m_AbilitiesLeveled;
     ResourceChangeTotals m_ResourceChangeTotals;
     EntityCounts m_EntityCounts;
     MiscStats m_MiscStats;

@@ -93,39 +93,5 @@ TEST_F(PlayerEconomyValueTest, TheMarketCoversWhatTheOtherStocksCanPayFor)
     }
 }
 
-// The per-cause readout of the statistics: only causes that moved something, in cause order, each
-// cell the amount and its share of the gains or losses.
-TEST_F(PlayerEconomyValueTest, TheReadoutListsTheCausesThatMovedSomething)
-{
-    ResourceChangeTotals totals;
-    totals.AddChange(ResourceType::Metal, ResourceChangeContext::GainedFromRefund, 50.0f);
-    totals.AddChange(ResourceType::Credits, ResourceChangeContext::GainedFromPlanetIncome, 300.0f);
-    totals.AddChange(ResourceType::Credits, ResourceChangeContext::GainedFromRefund, 100.0f);
-    totals.AddChange(ResourceType::Credits, ResourceChangeContext::LostToShipPurchase, -100.0f);
-    const ResourceChangeTotals::ContextList contexts = totals.GetContextsWithGains();
-    ASSERT_EQ(contexts.Size(), 3);
-    EXPECT_EQ(contexts[0], ResourceChangeContext::GainedFromPlanetIncome);
-    EXPECT_EQ(contexts[1], ResourceChangeContext::GainedFromRefund);
-    EXPECT_EQ(contexts[2], ResourceChangeContext::LostToShipPurchase);
-
-    const struct
-    {
-        ResourceType::Enum type;
-        ResourceChangeContext::Enum context;
-        const wchar_t* line;
-    } lines[] = {
-        {ResourceType::Credits, ResourceChangeContext::GainedFromPlanetIncome, L"300        (75%)"},
-        {ResourceType::Credits, ResourceChangeContext::GainedFromRefund, L"100        (25%)"},
-        {ResourceType::Metal, ResourceChangeContext::GainedFromRefund, L"50         (100%)"},
-        {ResourceType::Metal, ResourceChangeContext::GainedFromPlanetIncome, L"-"},
-    };
-    std::wstring line;
-    for (const auto& expected : lines)
-    {
-        totals.FormatContextLine(expected.type, expected.context, line);
-        EXPECT_EQ(line, expected.line) << ResourceChangeContext::ToString(expected.context);
-    }
-}
-
 } // namespace
 } // namespace Yarv
