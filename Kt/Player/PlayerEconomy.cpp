@@ -431,9 +431,10 @@ bool PlayerEconomy::CanPlaceBountyOn(int targetIndex) const
 
 float PlayerEconomy::GetBountyValueOfEntity(const Entity& entity) const
 {
-    // Placeholder: the experience value for destroying the entity comes from its damage interface
-    // or its planet, neither built yet.
-    const float experienceValue = 0.0f;
+    // Placeholder: ships and structures are worth the experience their damage interface gives for
+    // destroying them, once they take damage.
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    const float experienceValue = pPlanet != nullptr ? pPlanet->GetExperienceForDestroying() : 0.0f;
     const IPlayerOwned* pOwned = entity.GetIPlayerOwnedPtr();
     PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
     const float totalBounty =

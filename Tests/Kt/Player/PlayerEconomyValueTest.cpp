@@ -1,4 +1,5 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,35 @@ TEST_F(PlayerEconomyValueTest, PricesAndIncomeAreValuedAtTheMarketsBuyPrices)
     EXPECT_FLOAT_EQ(PlayerEconomyRates::GetCombinedIncomeValue(PlayerAt(1)), value0 + value1);
     EXPECT_FLOAT_EQ(PlayerEconomyRates::GetCombinedIncomeValue(PlayerAt(2)), 100.0f);
     EXPECT_FLOAT_EQ(PlayerEconomyRates::GetHighestCombinedIncomeValue(Players()), std::max(value0 + value1, 100.0f));
+}
+
+// A planet's bounty is its experience for destroying it at the bounty rate that the total bounty
+// on its owner reaches, held at either end of the range.
+TEST_F(PlayerEconomyValueTest, APlanetIsWorthItsExperienceAtTheOwnersBountyRate)
+{
+    Entity* pPlanet = CreateOwned(L"TestPlanet", 1);
+    m_Galaxy.FlushCreatedEntities();
+    const float experience = pPlanet->GetIPlanetPtr()->GetExperienceForDestroying();
+    ASSERT_GT(experience, 0.0f);
+    const GameplayConstantsSystem::EconomyData& data = g_GameplayConstantsSystem.GetEconomyData();
+    ASSERT_LT(data.bountyThresholdMin, data.bountyThresholdMax);
+    const struct
+    {
+        float bounty;
+        float perPoint;
+    } cases[] = {
+        {0.0f, data.bountyPerExperiencePointMin},
+        {data.bountyThresholdMin, data.bountyPerExperiencePointMin},
+        {(data.bountyThresholdMin + data.bountyThresholdMax) / 2,
+         (data.bountyPerExperiencePointMin + data.bountyPerExperiencePointMax) / 2},
+        {data.bountyThresholdMax + 1000, data.bountyPerExperiencePointMax},
+    };
+    for (const auto& c : cases)
+    {
+        PlayerAt(0).DecreaseBounty(1, PlayerAt(0).GetBountyOnPlayer(1, UISimulationContext::Simulation));
+        PlayerAt(0).IncreaseBounty(1, c.bounty, false);
+        EXPECT_FLOAT_EQ(PlayerAt(2).GetBountyValueOfEntity(*pPlanet), experience * c.perPoint) << c.bounty;
+    }
 }
 
 // With nothing earning a resource, a shortfall the market could make up from the other stocks'
