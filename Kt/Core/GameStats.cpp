@@ -534,6 +534,9 @@ void GameStats::TakeSample(PlayerSystem& players)
 {
     StatValuesForPlayers& sample = m_Scratch;
     sample = StatValuesForPlayers();
+    // The values worked out over the player's planets and state, and every player's share of the
+    // lanes' culture, are brought up to date first.
+    PlayerStats::UpdateOverallCulture(players.GetGalaxy());
     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
     {
         if (!IsSeated(players, i))
@@ -541,7 +544,6 @@ void GameStats::TakeSample(PlayerSystem& players)
             continue;
         }
         IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
-        // The values worked out over the player's planets and state are brought up to date first.
         player.GetPlayerStats().Sample(player);
         FillPlayerValues(player.GetPlayerStats(), sample.players[i]);
     }

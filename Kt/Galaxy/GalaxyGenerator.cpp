@@ -313,6 +313,7 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         player.Setup(slot.name.GetText(), designName, slot.themeIndex, slot.pictureIndex);
         m_Record.SetPlayerDesignName(i, designName);
         player.SetHasBuiltFirstCapitalShip(!m_pScenario->isFirstCapitalShipIsFlagship);
+        player.UpdateHighestPrices();
         if (pScenarioPlayer != nullptr)
         {
             player.AddResource(ResourceType::Credits, static_cast<float>(pScenarioPlayer->startingCredits),

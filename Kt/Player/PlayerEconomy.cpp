@@ -9,12 +9,16 @@
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -263,29 +267,99 @@ Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
                  price.crystal - price.crystal * lost);
 }
 
+namespace
+{
+
+// Placeholder: the live market's shift, once the market runs; until then its resting point.
+constexpr float MARKET_RESTING_SHIFT = 0.5f;
+
+bool IsMarketResource(ResourceType::Enum type)
+{
+    return type == ResourceType::Metal || type == ResourceType::Crystal;
+}
+
+} // namespace
+
+float PlayerEconomy::GetMarketBuyValue(ResourceType::Enum type) const
+{
+    if (!IsMarketResource(type))
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
+    const float price = def.buyPrice + def.priceIncreaseAtMaxShift * MARKET_RESTING_SHIFT;
+    const float modifier = -m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::BlackMarketBuyPriceAdjustment);
+    return price * ModifierToMultiplier(modifier);
+}
+
+float PlayerEconomy::GetMarketSellValue(ResourceType::Enum type)
+{
+    if (!IsMarketResource(type))
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
+    // The sell price rises with the shift in proportion to the buy price; a market definition
+    // without a buy price has nothing to scale by.
+    const float rise =
+        def.buyPrice != 0.0f ? def.sellPrice / def.buyPrice * def.priceIncreaseAtMaxShift * MARKET_RESTING_SHIFT : 0.0f;
+    return def.sellPrice + rise;
+}
+
+float PlayerEconomy::GetPriceValueInCredits(const Price& price) const
+{
+    return price.credits + price.metal * GetMarketBuyValue(ResourceType::Metal) +
+           price.crystal * GetMarketBuyValue(ResourceType::Crystal);
+}
+
 float PlayerEconomy::GetTimeUntilAffordable(const Price& price) const
 {
+    float shortfalls[ResourceType::Count];
+    for (int i = 0; i < ResourceType::Count; ++i)
+    {
+        const float missing = price.GetAmount(static_cast<ResourceType::Enum>(i)) - m_Stocks[i];
+        shortfalls[i] = missing > 0.0f ? missing : 0.0f;
+    }
     float longest = 0.0f;
     for (int i = 0; i < ResourceType::Count; ++i)
     {
         const ResourceType::Enum type = static_cast<ResourceType::Enum>(i);
-        const float missing = price.GetAmount(type) - m_Stocks[i];
-        const float shortfall = missing > 0.0f ? missing : 0.0f;
+        const float shortfall = shortfalls[i];
         const float rate = m_Owner.GetIncomeRate(type);
         float seconds = 0.0f;
         if (rate > 0.0f)
         {
             seconds = shortfall / rate;
         }
-        else if (shortfall > 0.0f)
+        else if (shortfall > 0.0f && !CanMarketCover(type, shortfalls))
         {
-            // Placeholder: time 0 when the market could turn the other stocks' surplus into the
-            // shortfall, once the market exists.
             seconds = std::numeric_limits<float>::max();
         }
         longest = seconds > longest ? seconds : longest;
     }
     return longest;
+}
+
+bool PlayerEconomy::CanMarketCover(ResourceType::Enum type, const float* pShortfalls) const
+{
+    if (type == ResourceType::Credits)
+    {
+        const ResourceType::Enum materials[] = {ResourceType::Metal, ResourceType::Crystal};
+        for (ResourceType::Enum material : materials)
+        {
+            const float surplus = m_Stocks[material] - pShortfalls[material];
+            if (surplus > 0.0f && surplus * GetMarketSellValue(material) >= pShortfalls[ResourceType::Credits])
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Compared as a product, so that a market definition without a buy price cannot divide by 0.
+    const float surplus = m_Stocks[ResourceType::Credits] - pShortfalls[ResourceType::Credits];
+    return surplus > 0.0f && surplus >= pShortfalls[type] * GetMarketBuyValue(type);
 }
 
 void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditTaken)
@@ -357,9 +431,10 @@ bool PlayerEconomy::CanPlaceBountyOn(int targetIndex) const
 
 float PlayerEconomy::GetBountyValueOfEntity(const Entity& entity) const
 {
-    // Placeholder: the experience value for destroying the entity comes from its damage interface
-    // or its planet, neither built yet.
-    const float experienceValue = 0.0f;
+    // Placeholder: ships and structures are worth the experience their damage interface gives for
+    // destroying them, once they take damage.
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    const float experienceValue = pPlanet != nullptr ? pPlanet->GetExperienceForDestroying() : 0.0f;
     const IPlayerOwned* pOwned = entity.GetIPlayerOwnedPtr();
     PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
     const float totalBounty =
@@ -454,9 +529,18 @@ void PlayerEconomy::RecalculateShipSlots()
         (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
     }
     // Placeholder: the queued requests of every ship builder count here once ship builders exist.
-    // Placeholder: dead and dying ships are left out, and each ship adds its definition's supply cost,
-    // once damage and the ships' definitions exist.
+    // Placeholder: dead and dying ships are left out once ships take damage, and each capital ship
+    // adds its definition's supply cost once capital ships have definitions.
     m_ShipSlots.usedCapitalShipSlots += m_Owner.GetOwnedCapitalShips().Size();
+    const EntityList& frigates = m_Owner.GetOwnedFrigates();
+    for (EntityList::ConstIterator i = frigates.Begin(); i != frigates.End(); ++i)
+    {
+        const IFrigate* const pFrigate = (*i)->GetIFrigatePtr();
+        if (pFrigate != nullptr)
+        {
+            m_ShipSlots.supplySlotsUsedByFrigates += pFrigate->GetDefinition().slotCount;
+        }
+    }
 }
 
 void PlayerEconomy::RecalculatePopulation()
@@ -480,6 +564,69 @@ void PlayerEconomy::UpdateBuffCreditWindow(float seconds)
         m_BuffCreditWindowSeconds = 0.0f;
         m_BuffCredits = 0.0f;
     }
+}
+
+void PlayerEconomy::UpdateHighestPrices()
+{
+    m_HighestPurchasePrice = Price();
+    m_HighestFrigatePrice = Price();
+    m_HighestCapitalShipSlotCost = 0.0f;
+    m_HighestFrigateSlotCost = 0.0f;
+    for (float& cost : m_HighestModuleSlotCosts)
+    {
+        cost = 0.0f;
+    }
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    if (pEntitySystem == nullptr)
+    {
+        return;
+    }
+    const PlayerDefEntities& buildable = m_Owner.GetDef().entities;
+    // Placeholder: the capital ships of the race's list raise the highest price and capital ship
+    // supply cost once capital ships have definitions.
+    for (int page = 0; page < 2; ++page)
+    {
+        const GroupedEntityDefNames& frigates = buildable.GetFrigatePage(page);
+        for (int i = 0; i < frigates.Size(); ++i)
+        {
+            const Entity* const pRef = pEntitySystem->GetEntityRef(frigates[i]);
+            const IFrigate* const pFrigate = pRef != nullptr ? pRef->GetIFrigatePtr() : nullptr;
+            if (pFrigate != nullptr)
+            {
+                const IFrigateDefinition& def = pFrigate->GetDefinition();
+                m_HighestPurchasePrice.SetToMax(def.basePrice);
+                m_HighestFrigatePrice.SetToMax(def.basePrice);
+                m_HighestFrigateSlotCost = std::max(m_HighestFrigateSlotCost, def.slotCount);
+            }
+        }
+        const GroupedEntityDefNames& modules = buildable.GetPlanetModulePage(page);
+        for (int i = 0; i < modules.Size(); ++i)
+        {
+            const Entity* const pRef = pEntitySystem->GetEntityRef(modules[i]);
+            const IPlanetModule* const pModule = pRef != nullptr ? pRef->GetIPlanetModulePtr() : nullptr;
+            if (pModule != nullptr)
+            {
+                const IPlanetModuleDefinition& def = pModule->GetDefinition();
+                m_HighestPurchasePrice.SetToMax(def.basePrice);
+                const int slotType = static_cast<int>(def.planetUpgradeSlotType);
+                if (slotType >= 0 && slotType < MODULE_SLOT_TYPE_COUNT)
+                {
+                    m_HighestModuleSlotCosts[slotType] =
+                        std::max(m_HighestModuleSlotCosts[slotType], def.planetUpgradeSlotCount);
+                }
+            }
+        }
+    }
+}
+
+float PlayerEconomy::GetHighestModuleSlotCost(int slotType) const
+{
+    if (slotType < 0 || slotType >= MODULE_SLOT_TYPE_COUNT)
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    return m_HighestModuleSlotCosts[slotType];
 }
 
 uint32_t PlayerEconomy::GetCheckSum() const

@@ -82,6 +82,12 @@ public:
     // Gives at most what is in stock; false, and nothing moved, for a bad receiver, type or amount.
     bool TransferResource(int receiverIndex, ResourceType::Enum type, float amount);
     Price GetPriceAfterIncomeLoss(const Price& price) const;
+    // What one unit of metal or crystal costs this player on the market, and what the market pays
+    // for one; 0 for another type.
+    float GetMarketBuyValue(ResourceType::Enum type) const;
+    static float GetMarketSellValue(ResourceType::Enum type);
+    // The price in credits alone, metal and crystal at what this player would pay the market.
+    float GetPriceValueInCredits(const Price& price) const;
     // Seconds until the stocks could pay the price at the current income; the largest float when
     // a resource is missing and nothing earns it.
     float GetTimeUntilAffordable(const Price& price) const;
@@ -111,12 +117,17 @@ public:
     void RecalculateShipSlots();
     void RecalculatePopulation();
     void UpdateBuffCreditWindow(float seconds);
+    // The highest price and supply cost among what the player's race can build, once its players
+    // are set up.
+    void UpdateHighestPrices();
 
     bool GetHasBuiltFirstCapitalShip() const { return m_HasBuiltFirstCapitalShip; }
     void SetHasBuiltFirstCapitalShip(bool hasBuilt) { m_HasBuiltFirstCapitalShip = hasBuilt; }
     float GetPopulation() const { return m_Population; }
     float GetHighestCapitalShipSlotCost() const { return m_HighestCapitalShipSlotCost; }
     float GetHighestFrigateSlotCost() const { return m_HighestFrigateSlotCost; }
+    // The largest module slot cost of a planet upgrade slot type (0 civilian, 1 tactical).
+    float GetHighestModuleSlotCost(int slotType) const;
     const Price& GetHighestPurchasePrice() const { return m_HighestPurchasePrice; }
     const Price& GetHighestFrigatePrice() const { return m_HighestFrigatePrice; }
     float GetBuffCredits() const { return m_BuffCredits; }
@@ -134,6 +145,10 @@ protected:
     ~PlayerEconomy() = default;
 
 private:
+    // Whether selling or buying on the market would make up the shortfall of one resource with
+    // what the other stocks hold beyond their own shortfalls.
+    bool CanMarketCover(ResourceType::Enum type, const float* pShortfalls) const;
+
     IPlayer& m_Owner;
     float m_Stocks[ResourceType::Count] = {};
     UISimulationValue<float> m_PendingStocks[ResourceType::Count];

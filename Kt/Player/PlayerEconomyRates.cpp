@@ -172,6 +172,81 @@ float PlayerEconomyRates::GetTotalIncomeRate(ResourceType::Enum type, bool isLos
     }
 }
 
+float PlayerEconomyRates::GetIncomeValue() const
+{
+    const Price income(GetIncomeRate(ResourceType::Credits), GetIncomeRate(ResourceType::Metal),
+                       GetIncomeRate(ResourceType::Crystal));
+    return m_Owner.GetPriceValueInCredits(income);
+}
+
+float PlayerEconomyRates::GetCombinedIncomeValue(const IPlayer& player)
+{
+    float value = player.GetIncomeValue();
+    const PlayerSystem* pPlayers = player.GetPlayerSystem();
+    if (pPlayers == nullptr)
+    {
+        return value;
+    }
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        const Entity* pOther = pPlayers->GetNormalPlayer(i);
+        if (pOther != nullptr && pOther->GetIPlayerPtr() != nullptr && player.IsAtPeaceWithOther(i))
+        {
+            value += pOther->GetIPlayerPtr()->GetIncomeValue();
+        }
+    }
+    return value;
+}
+
+float PlayerEconomyRates::GetHighestCombinedIncomeValue(const PlayerSystem& players)
+{
+    bool isAnyPlayer = false;
+    float highest = 0.0f;
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        const Entity* pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer == nullptr || pPlayer->GetIPlayerPtr() == nullptr)
+        {
+            continue;
+        }
+        const float value = GetCombinedIncomeValue(*pPlayer->GetIPlayerPtr());
+        if (!isAnyPlayer || value > highest)
+        {
+            highest = value;
+            isAnyPlayer = true;
+        }
+    }
+    return highest;
+}
+
+float PlayerEconomyRates::GetTradeIncomeAtOrbitBody(const Entity& orbitBody) const
+{
+    static_cast<void>(orbitBody);
+    // Placeholder: the income of this player's trade ports at the body and the bodies around it,
+    // once trade ports report their income.
+    return 0.0f;
+}
+
+float PlayerEconomyRates::GetExtractionRateAtPlanet(const Entity& planet, ResourceType::Enum type) const
+{
+    if (type != ResourceType::Metal && type != ResourceType::Crystal)
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    const IPlanet* pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? pPlanet->GetPlanetResources().GetExtractionIncome(type, m_Owner.GetIndex()) : 0.0f;
+}
+
+float PlayerEconomyRates::GetRefineryIncomeAtPlanet(const Entity& planet, ResourceType::Enum type) const
+{
+    static_cast<void>(planet);
+    static_cast<void>(type);
+    // Placeholder: the income of this player's refineries within reach of the planet, once
+    // refineries report their income.
+    return 0.0f;
+}
+
 uint32_t PlayerEconomyRates::GetCheckSum() const
 {
     const CheckSum sum = CheckSum::FromFloat(m_PlanetTaxIncomeRate) + CheckSum::FromFloat(m_PlanetUpkeepRate) +

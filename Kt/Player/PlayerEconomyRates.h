@@ -8,7 +8,9 @@
 namespace Yarv
 {
 
+class Entity;
 class IPlayer;
+class PlayerSystem;
 
 // A player's income per second from what it owns, recomputed once a simulated second and then
 // paid into its economy with planet upkeep taken out of the credits. The rates are raw sums; the
@@ -35,6 +37,18 @@ public:
     float GetNetPlanetIncomeRate(bool isLossApplied) const;
     float GetTotalIncomeRate(ResourceType::Enum type, bool isLossApplied) const;
     float GetIncomeRate(ResourceType::Enum type) const { return GetTotalIncomeRate(type, true); }
+
+    // The income of all three resources in credits, metal and crystal at the market's buy values.
+    float GetIncomeValue() const;
+    // The player's income value with that of every normal player it is at peace with.
+    static float GetCombinedIncomeValue(const IPlayer& player);
+    // The largest combined income value among the normal players; 0 without any.
+    static float GetHighestCombinedIncomeValue(const PlayerSystem& players);
+
+    // What this player earns at one place, for the planet's info card.
+    float GetTradeIncomeAtOrbitBody(const Entity& orbitBody) const;
+    float GetExtractionRateAtPlanet(const Entity& planet, ResourceType::Enum type) const;
+    float GetRefineryIncomeAtPlanet(const Entity& planet, ResourceType::Enum type) const;
 
     uint32_t GetCheckSum() const;
     void Load(Archive& archive);

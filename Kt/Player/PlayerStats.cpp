@@ -5,6 +5,8 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -14,6 +16,7 @@
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace Yarv
 {
@@ -239,6 +242,41 @@ float ResourceChangeTotals::GetContextShare(ResourceType::Enum type, ResourceCha
     return total != 0.0f ? contextTotal / total : 0.0f;
 }
 
+ResourceChangeTotals::ContextList ResourceChangeTotals::GetContextsWithGains() const
+{
+    ContextList contexts;
+    for (int context = 0; context < ResourceChangeContext::Count; ++context)
+    {
+        for (int type = 0; type < ResourceType::Count; ++type)
+        {
+            if (m_ContextTotals[type][context] > 0.0f)
+            {
+                contexts.PushBack(static_cast<ResourceChangeContext::Enum>(context));
+                break;
+            }
+        }
+    }
+    return contexts;
+}
+
+void ResourceChangeTotals::FormatContextLine(ResourceType::Enum type, ResourceChangeContext::Enum context,
+                                             std::wstring& out) const
+{
+    const float total = GetContextTotal(type, context);
+    if (total == 0.0f)
+    {
+        out = L"-";
+        return;
+    }
+    wchar_t amount[48];
+    wchar_t share[48];
+    wchar_t line[112];
+    std::swprintf(amount, 48, L"%.0f", total);
+    std::swprintf(share, 48, L"%.0f%%", GetContextShare(type, context) * 100.0f);
+    std::swprintf(line, 112, L"%-10ls (%ls)", amount, share);
+    out = line;
+}
+
 uint32_t ResourceChangeTotals::GetCheckSum() const
 {
     CheckSum sum;
@@ -439,10 +477,13 @@ namespace
 // The up to three classes an entity counts under; -1 where it has none.
 void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
 {
-    // Placeholder: the specific class of capital ships, frigates, squads and fighters is their
-    // definition's "statCountType", once their definitions carry it.
+    // Placeholder: the specific class of capital ships, squads and fighters is their definition's
+    // "statCountType", once they have definitions.
+    const IFrigate* const pFrigate = entity.GetIFrigatePtr();
     const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
-    classes[0] = pModule != nullptr ? pModule->GetDefinition().statCountType : PlayerEntityCountType::Invalid;
+    classes[0] = pFrigate != nullptr  ? pFrigate->GetDefinition().statCountType
+                 : pModule != nullptr ? pModule->GetDefinition().statCountType
+                                      : PlayerEntityCountType::Invalid;
     classes[1] = PlayerEntityCountType::Invalid;
     if (entity.GetIStarBasePtr() != nullptr)
     {
@@ -454,8 +495,9 @@ void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classe
     }
     else if (entity.GetIFrigatePtr() != nullptr)
     {
-        // Placeholder: cargo ships and module constructors are left out, once frigates know their role.
-        classes[1] = PlayerEntityCountType::AllFrigates;
+        // Placeholder: cargo ships are left out as well, once frigates tell whether they are one.
+        classes[1] = IModuleConstructor::IsEntityModuleConstructor(&entity) ? PlayerEntityCountType::Invalid
+                                                                            : PlayerEntityCountType::AllFrigates;
     }
     else if (entity.GetISquadPtr() != nullptr)
     {

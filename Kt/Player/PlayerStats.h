@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Yarv
 {
@@ -152,6 +154,13 @@ public:
     // The context's part of all gains (a context that gained) or of all losses; 0 with no total.
     float GetContextShare(ResourceType::Enum type, ResourceChangeContext::Enum context) const;
 
+    using ContextList = FixedVector<ResourceChangeContext::Enum, ResourceChangeContext::Count>;
+    // The contexts, in their order, under which any resource changed.
+    ContextList GetContextsWithGains() const;
+    // One cell of the economy readout: "-" for a context that never changed the resource, else
+    // its total and its share in percent, "1200       (40%)".
+    void FormatContextLine(ResourceType::Enum type, ResourceChangeContext::Enum context, std::wstring& out) const;
+
     uint32_t GetCheckSum() const;
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -174,6 +183,19 @@ public:
     static constexpr int OVERALL_CULTURE_STAT = 27;
     // Research levels completed in a field: this index plus the field (Combat to Fleet).
     static constexpr int RESEARCH_UPGRADES_DONE_STAT = 28;
+
+    static constexpr int MAX_SHIPS_BUILT = 15;
+    static constexpr int MAX_ABILITIES_LEVELED = 20;
+    using ShipsBuiltList = FixedVector<int32_t, MAX_SHIPS_BUILT>;
+    using AbilitiesLeveledList = FixedVector<int32_t, MAX_ABILITIES_LEVELED>;
+
+    // The manifest indices of the ships a player built and of the abilities its capital ships
+    // raised, for the end-of-game summary; once a list is full, later entries are dropped. They
+    // are neither saved nor part of the checksum.
+    void AddShipBuilt(int32_t manifestIndex) { m_ShipsBuilt.TryPushBack(manifestIndex); }
+    void AddAbilityLeveled(int32_t manifestIndex) { m_AbilitiesLeveled.TryPushBack(manifestIndex); }
+    const ShipsBuiltList& GetShipsBuilt() const { return m_ShipsBuilt; }
+    const AbilitiesLeveledList& GetAbilitiesLeveled() const { return m_AbilitiesLeveled; }
 
     int GetEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type) const;
     void AddToEntityCount(PlayerEntityCountKind::Enum kind, PlayerEntityCountType::Enum type, int amount);
@@ -219,6 +241,8 @@ private:
         float values[MISC_STAT_COUNT] = {};
     };
 
+    ShipsBuiltList m_ShipsBuilt;
+    AbilitiesLeveledList m_AbilitiesLeveled;
     ResourceChangeTotals m_ResourceChangeTotals;
     EntityCounts m_EntityCounts;
     MiscStats m_MiscStats;

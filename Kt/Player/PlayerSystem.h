@@ -49,6 +49,7 @@ public:
     void Clear(bool isEconomyReportSaved);
 
     // Lookup.
+    Galaxy& GetGalaxy() const { return m_Galaxy; }
     Entity* GetNormalPlayer(int playerIndex) const;
     Entity* GetAnyPlayer(int playerIndex) const;
     int GetPlayerCount() const { return m_AllPlayers.Size(); }
