@@ -17,6 +17,7 @@
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Player/PlayerTradeNetwork.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Yarv
@@ -37,6 +39,33 @@ namespace Testing
 
 inline constexpr float INFINITE = std::numeric_limits<float>::infinity();
 inline constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+
+// Lanes between planets, both ways, in the order they were laid: a trade network's routes without
+// a galaxy's lanes.
+class LaneTable : public LaneTradeRouteFinder
+{
+public:
+    void Connect(Entity* pA, Entity* pB)
+    {
+        m_Lanes.push_back({pA, pB});
+        m_Lanes.push_back({pB, pA});
+    }
+
+protected:
+    void GetNeighbours(Entity& orbitBody, EntityList& neighbours) const override
+    {
+        for (const auto& lane : m_Lanes)
+        {
+            if (lane.first == &orbitBody)
+            {
+                neighbours.PushBack(lane.second);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<Entity*, Entity*>> m_Lanes;
+};
 
 // A started galaxy with its ten normal players and one faction, over a data set of one player race:
 // seat 0 a human, seat 1 a computer player on Hard, seat 2 a human with a network id, the rest empty.

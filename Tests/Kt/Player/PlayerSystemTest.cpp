@@ -540,32 +540,6 @@ TEST_F(PlayerSaveTest, ASaveWhosePlayerCountsOrIndicesAreWrongIsRefusedWhole)
     }
 }
 
-// A lane finder over a fixed table of lanes, both ways.
-class TableRouteFinder : public LaneTradeRouteFinder
-{
-public:
-    void Connect(Entity* pA, Entity* pB)
-    {
-        m_Lanes.push_back({pA, pB});
-        m_Lanes.push_back({pB, pA});
-    }
-
-protected:
-    void GetNeighbours(Entity& orbitBody, EntityList& neighbours) const override
-    {
-        for (const auto& lane : m_Lanes)
-        {
-            if (lane.first == &orbitBody)
-            {
-                neighbours.PushBack(lane.second);
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<Entity*, Entity*>> m_Lanes;
-};
-
 TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
 {
     PlayerAt(4).SetupWithGroups(L"Vessa", L"North", L"RaiderThemes", 3, L"RaiderFaces", 12);
@@ -584,7 +558,7 @@ TEST_F(PlayerSaveTest, ResearchTheTradeNetworkAndNamesComeBackEqual)
     EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 0);
     EXPECT_EQ(PlayerAt(4).GetNextFleetIconIndex(), 1);
     PlayerAt(4).SetHasWon(2);
-    TableRouteFinder lanes;
+    Testing::LaneTable lanes;
     PlayerTradeNetwork::SetRouteFinder(&lanes);
     for (int i = 0; i < 2; ++i)
     {

@@ -10,32 +10,6 @@ namespace Yarv
 namespace
 {
 
-// Lanes between the fixture's planets, both ways, in the order they were laid.
-class LaneTable : public LaneTradeRouteFinder
-{
-public:
-    void Connect(Entity* pA, Entity* pB)
-    {
-        m_Lanes.push_back({pA, pB});
-        m_Lanes.push_back({pB, pA});
-    }
-
-protected:
-    void GetNeighbours(Entity& orbitBody, EntityList& neighbours) const override
-    {
-        for (const auto& lane : m_Lanes)
-        {
-            if (lane.first == &orbitBody)
-            {
-                neighbours.PushBack(lane.second);
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<Entity*, Entity*>> m_Lanes;
-};
-
 // Nine planets: 0-1-2-3-4 in a row, 5-6-7-8 in another.
 class PlayerTradeNetworkTest : public Testing::PlayerSystemTest
 {
@@ -92,7 +66,7 @@ protected:
     }
 
     Entity* m_Planets[9] = {};
-    LaneTable m_Lanes;
+    Testing::LaneTable m_Lanes;
     float m_PerJump = 0.0f;
 };
 
