@@ -15,6 +15,7 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tools/Bench/BenchScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -93,10 +94,7 @@ public:
 // a few wells where they gather to wells across the map, many of them the same.
 void BM_PathFinderSearches(benchmark::State& state)
 {
-    char folderTemplate[] = "/tmp/calvorin-path-bench-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(folderTemplate);
-    const std::string user = (folder / "user").string();
-    Platform::SetLocalAppDataFolderOverride(std::wstring(user.begin(), user.end()).c_str());
+    const Bench::ScratchFolder folder("calvorin-path-bench");
     {
         Determinism::Harness harness({});
         Game game;
@@ -188,8 +186,6 @@ void BM_PathFinderSearches(benchmark::State& state)
         game.Shutdown();
     }
     g_TimeSystem.SetGameTime(0, 0.0);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_PathFinderSearches)->Unit(benchmark::kMillisecond);
 
@@ -198,10 +194,7 @@ BENCHMARK(BM_PathFinderSearches)->Unit(benchmark::kMillisecond);
 // entities. Every player has explored every well, so that no request stops at the fog.
 void BM_PathFinderSearchesRandomLarge(benchmark::State& state)
 {
-    char folderTemplate[] = "/tmp/calvorin-path-bench-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(folderTemplate);
-    const std::string user = (folder / "user").string();
-    Platform::SetLocalAppDataFolderOverride(std::wstring(user.begin(), user.end()).c_str());
+    const Bench::ScratchFolder folder("calvorin-path-bench");
     {
         Determinism::Harness harness({});
         Game game;
@@ -307,8 +300,6 @@ void BM_PathFinderSearchesRandomLarge(benchmark::State& state)
         game.Shutdown();
     }
     g_TimeSystem.SetGameTime(0, 0.0);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_PathFinderSearchesRandomLarge)->Unit(benchmark::kMillisecond);
 

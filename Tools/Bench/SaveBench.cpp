@@ -10,6 +10,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tools/Bench/BenchScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -32,10 +33,6 @@ class BenchGame
 public:
     BenchGame()
     {
-        char folderTemplate[] = "/tmp/calvorin-save-bench-XXXXXX";
-        m_Folder = mkdtemp(folderTemplate);
-        const std::string user = (m_Folder / "user").string();
-        Platform::SetLocalAppDataFolderOverride(std::wstring(user.begin(), user.end()).c_str());
         m_pHarness = std::make_unique<Determinism::Harness>(Determinism::Harness::Options());
         m_pGame = std::make_unique<Game>();
         m_pGame->Setup();
@@ -48,8 +45,6 @@ public:
         m_pGame->Shutdown();
         m_pGame.reset();
         m_pHarness.reset();
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
     }
 
     void Start()
@@ -69,7 +64,8 @@ public:
     Game& GetGame() { return *m_pGame; }
 
 private:
-    std::filesystem::path m_Folder;
+    // First, so that it goes last: the game and harness write into it until they go.
+    Bench::ScratchFolder m_Folder{"calvorin-save-bench"};
     std::unique_ptr<Determinism::Harness> m_pHarness;
     std::unique_ptr<Game> m_pGame;
 };
@@ -123,10 +119,7 @@ BENCHMARK(BM_FullGalaxyCheckSum)->Unit(benchmark::kMicrosecond);
 void BM_VerifyRecord(benchmark::State& state)
 {
     const int tickCount = static_cast<int>(state.range(0));
-    char folderTemplate[] = "/tmp/calvorin-record-bench-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(folderTemplate);
-    const std::string user = (folder / "user").string();
-    Platform::SetLocalAppDataFolderOverride(std::wstring(user.begin(), user.end()).c_str());
+    const Bench::ScratchFolder folder("calvorin-record-bench");
     double gameSeconds = 0.0;
     {
         Determinism::Harness harness({4711, 1});
@@ -139,8 +132,6 @@ void BM_VerifyRecord(benchmark::State& state)
         }
     }
     state.counters["gameTimeRatio"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_VerifyRecord)->Arg(360000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
