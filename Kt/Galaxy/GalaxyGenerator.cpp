@@ -55,14 +55,9 @@ bool IsSeatPlaying(const PlayerSetupSlot& slot)
     return slot.status == PlayerSetupSlotStatus::Human || slot.status == PlayerSetupSlotStatus::AI;
 }
 
-bool IsGeneratorStringId(const wchar_t* text)
-{
-    return text != nullptr && text[0] == L'I' && text[1] == L'D' && text[2] == L'S';
-}
-
 const wchar_t* LocalizeGeneratorName(const wchar_t* name)
 {
-    return IsGeneratorStringId(name) ? g_StringSystem.GetString(name) : name;
+    return IsScenarioStringId(name) ? g_StringSystem.GetString(name) : name;
 }
 
 using TeamIndices = FixedVector<int, 10>;

@@ -119,12 +119,12 @@ const wchar_t* HomeLevelKey(const wchar_t* prefix, int path)
     return String::FormatStatic(L"%s:%s", prefix, GalaxyScenarioUpgradePath::ToString(path));
 }
 
-bool IsStringId(const wchar_t* text)
-{
-    return text[0] == L'I' && text[1] == L'D' && text[2] == L'S';
-}
-
 } // namespace
+
+bool IsScenarioStringId(const wchar_t* text)
+{
+    return text != nullptr && text[0] == L'I' && text[1] == L'D' && text[2] == L'S';
+}
 
 void GalaxyScenarioNameInfo::Load(Archive& archive)
 {
@@ -658,7 +658,7 @@ int GalaxyScenario::RepairReferences()
 
 void GalaxyScenario::GetDisplayName(FixedString<256>& name) const
 {
-    if (IsStringId(browseName))
+    if (IsScenarioStringId(browseName))
     {
         name.AssignTruncated(g_StringSystem.GetString(browseName));
     }
@@ -674,7 +674,7 @@ void GalaxyScenario::GetDisplayName(FixedString<256>& name) const
 
 void GalaxyScenario::GetDisplayDescription(FixedString<256>& description) const
 {
-    if (IsStringId(browseDescription))
+    if (IsScenarioStringId(browseDescription))
     {
         description.AssignTruncated(g_StringSystem.GetString(browseDescription));
     }

@@ -92,6 +92,10 @@ constexpr int MAX_NORMAL_PLAYERS = 10;
 
 using GalaxyScenarioText = FixedString<256>;
 
+// Whether a scenario's text is a string id of the string table ("IDS_…") rather than a literal
+// text, as a map's names and browse texts may be either.
+bool IsScenarioStringId(const wchar_t* text);
+
 class GalaxyScenarioNameInfo
 {
 public:
