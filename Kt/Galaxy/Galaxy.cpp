@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -24,8 +25,11 @@
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Galaxy/DamageSystem.h"
+#include "Kt/Galaxy/DebrisSystem.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -245,6 +249,15 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLANETS:
             UpdatePlanets(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::DAMAGE:
+            galaxy.GetDamageSystem().Update();
+            break;
+        case GalaxyUpdateStep::DEBRIS:
+            galaxy.GetDebrisSystem().Update();
+            break;
+        case GalaxyUpdateStep::DEAD_ENTITIES_LEAVE:
+            galaxy.GetDamageSystem().RemoveDeadEntitiesFromSystems();
+            break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // Placeholder: the debug menu's switch that suspends the check is read here, with the menu.
             galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);
@@ -254,7 +267,20 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
     }
 }
 
-void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
+void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity)
+{
+    switch (system)
+    {
+        case GalaxySystem::DAMAGE:
+            galaxy.GetDamageSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::DEBRIS:
+            galaxy.GetDebrisSystem().AddEntity(entity);
+            break;
+        default:
+            break;
+    }
+}
 
 void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool isReleased)
 {
@@ -274,6 +300,19 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
                 pPlanet->RefreshModulesAndResources(&entity);
             }
         }
+    }
+    if (system == GalaxySystem::DAMAGE)
+    {
+        galaxy.GetDamageSystem().RemoveEntity(entity, isReleased);
+    }
+    if (system == GalaxySystem::DEBRIS)
+    {
+        galaxy.GetDebrisSystem().RemoveEntity(entity, isReleased);
+    }
+    // A child that died is filed again under its parent, among the dead children.
+    if (system == GalaxySystem::PARENT && !isReleased && entity.GetIChildPtr() != nullptr)
+    {
+        entity.GetIChildPtr()->ApplyParentChange(IChild::PARENT_CHANGE_READD);
     }
     // A released entity leaves its parent, and lets go of its children, last: no entity of the tree
     // keeps it after it is destroyed.
@@ -296,7 +335,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
       m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr),
-      m_pGeneratorRecord(new GalaxyGeneratorRecord())
+      m_pGeneratorRecord(new GalaxyGeneratorRecord()), m_pDamageSystem(new DamageSystem(*this)),
+      m_pDebrisSystem(new DebrisSystem(*this))
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -313,6 +353,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pDebrisSystem;
+    delete m_pDamageSystem;
     delete m_pPathFinder;
     delete m_pPathFinderWorld;
     delete m_pGeneratorRecord;
@@ -413,6 +455,8 @@ void Galaxy::ShutDown(bool keepStats)
     }
     *m_pGalaxySetup = GalaxySetup();
     m_pGeneratorRecord->Clear();
+    m_SimulationSwitches.Reset();
+    m_pDamageSystem->Reset();
     // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
     // the skybox are reset here.
     m_EntityIndex.Clear();
@@ -668,11 +712,20 @@ void Galaxy::OnReferencesResolved()
             }
         }
     }
-    // Placeholder: every entity, in type-list order, links again what it builds on references: a
-    // weapon owner its weapons (combat), a planet its elevators' drawing (renderer), a fleet its
-    // members (fleets).
-    // Placeholder: the AI update, damage, debris and sensor systems take their after-load steps
-    // here, in that order, once they exist.
+    // Every entity, in type-list order, links again what it builds on references: a weapon owner its
+    // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      if (IWeaponOwner* const pWeapons = entity.GetIWeaponOwnerPtr())
+                      {
+                          pWeapons->OnLoaded();
+                      }
+                  });
+    // Placeholder: the AI update system takes its after-load step here, before the damage system's.
+    m_pDamageSystem->OnLoaded();
+    m_pDebrisSystem->OnLoaded();
+    // Placeholder: the sensor system takes its after-load step here.
     // Placeholder: the HUD refreshes here (HUD).
 }
 
@@ -728,6 +781,7 @@ void Galaxy::WriteContents(Archive& archive) const
     archive.WriteBlock(L"pipCloudContainerSystem", emptyBlock);
     archive.WriteFloat(L"spatialRadius", m_SpatialRadius);
     archive.WriteBlock(L"Center", m_Center);
+    archive.WriteBlock(L"simulationSwitches", m_SimulationSwitches);
 
     // Loading re-creates entities in file order, so writing them in id order gives every type list
     // back its creation order.
@@ -749,14 +803,14 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the orbit, sensor, planet, AI update, damage and debris systems and the skybox
-    // keep no state yet: empty blocks.
+    // Placeholder: the orbit, sensor, planet and AI update systems and the skybox keep no state yet:
+    // empty blocks.
     archive.WriteBlock(L"orbitSystem", emptyBlock);
     archive.WriteBlock(L"sensorSystem", emptyBlock);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
     archive.WriteBlock(L"AIUpdateSystem", emptyBlock);
-    archive.WriteBlock(L"damageSystem", emptyBlock);
-    archive.WriteBlock(L"debrisSystem", emptyBlock);
+    archive.WriteBlock(L"damageSystem", *m_pDamageSystem);
+    archive.WriteBlock(L"debrisSystem", *m_pDebrisSystem);
     archive.WriteBlock(L"skyboxRenderer", emptyBlock);
 }
 
@@ -779,6 +833,7 @@ bool Galaxy::ReadContents(Archive& archive)
     archive.ReadBlock(L"pipCloudContainerSystem", emptyBlock);
     archive.ReadFloat(L"spatialRadius", m_SpatialRadius);
     archive.ReadBlock(L"Center", m_Center);
+    archive.ReadBlock(L"simulationSwitches", m_SimulationSwitches);
 
     // Each record holds at least its definition name and its id.
     int count = -1;
@@ -854,8 +909,8 @@ bool Galaxy::ReadContents(Archive& archive)
         archive.ReadBlock(L"sensorSystem", emptyBlock);
         archive.ReadBlock(L"PlanetSystem", emptyBlock);
         archive.ReadBlock(L"AIUpdateSystem", emptyBlock);
-        archive.ReadBlock(L"damageSystem", emptyBlock);
-        archive.ReadBlock(L"debrisSystem", emptyBlock);
+        archive.ReadBlock(L"damageSystem", *m_pDamageSystem);
+        archive.ReadBlock(L"debrisSystem", *m_pDebrisSystem);
         archive.ReadBlock(L"skyboxRenderer", emptyBlock);
     }
     m_isInReadContents = false;
@@ -898,10 +953,13 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
     if (isFull)
     {
         sum += CheckSum::FromFloat(m_SpatialRadius);
-        // Placeholder: the orbit and sensor systems, the pirate raids, the pip cloud containers, the
-        // AI updates, the damage and debris systems and the market add their checksums here, in that
-        // order, once they keep entity lists; the player, planet module, planet, capital ship and
-        // frigate systems add nothing.
+        sum += m_SimulationSwitches.GetCheckSum();
+        // Placeholder: the orbit and sensor systems, the pirate raids, the pip cloud containers and the
+        // AI updates add their checksums here, in that order, once they keep entity lists, and the
+        // market after the debris system; the player, planet module, planet, capital ship and frigate
+        // systems add nothing.
+        sum += m_pDamageSystem->GetCheckSum();
+        sum += m_pDebrisSystem->GetCheckSum();
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)
@@ -938,8 +996,12 @@ void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
                       {
                           totals[1] += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
                       }
-                      // Placeholder: the damage and order parts keep no state yet (combat and ship
-                      // orders); their checksums add to totals[2] and totals[3] when they do.
+                      if (const IDamage* const pDamage = entity.GetIDamagePtr())
+                      {
+                          totals[2] += pDamage->GetCheckSum();
+                      }
+                      // Placeholder: the order part keeps no state yet (ship orders); its checksum adds
+                      // to totals[3] when it does.
                   });
 }
 

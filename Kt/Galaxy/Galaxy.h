@@ -6,6 +6,7 @@
 #include "Kt/Galaxy/EntityIDIndex.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Galaxy/GalaxySystems.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
 
 #include <cstdint>
 
@@ -14,6 +15,8 @@ namespace Yarv
 
 class Archive;
 class CheckSum;
+class DamageSystem;
+class DebrisSystem;
 class Entity;
 class EntityDefName;
 class File;
@@ -138,6 +141,16 @@ public:
     GalaxyGeneratorRecord& GetGeneratorRecord() { return *m_pGeneratorRecord; }
     const GalaxyGeneratorRecord& GetGeneratorRecord() const { return *m_pGeneratorRecord; }
 
+    // The galaxy-wide systems of combat.
+    DamageSystem& GetDamageSystem() { return *m_pDamageSystem; }
+    const DamageSystem& GetDamageSystem() const { return *m_pDamageSystem; }
+    DebrisSystem& GetDebrisSystem() { return *m_pDebrisSystem; }
+    const DebrisSystem& GetDebrisSystem() const { return *m_pDebrisSystem; }
+
+    // The developer switches of this game; back to normal play when the galaxy shuts down.
+    SimulationSwitches& GetSimulationSwitches() { return m_SimulationSwitches; }
+    const SimulationSwitches& GetSimulationSwitches() const { return m_SimulationSwitches; }
+
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
@@ -171,6 +184,9 @@ private:
     PathFinderGalaxyWorld* m_pPathFinderWorld;
     PathFinder* m_pPathFinder;
     GalaxyGeneratorRecord* m_pGeneratorRecord;
+    SimulationSwitches m_SimulationSwitches;
+    DamageSystem* m_pDamageSystem;
+    DebrisSystem* m_pDebrisSystem;
 };
 
 } // namespace Yarv

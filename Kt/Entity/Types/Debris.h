@@ -19,12 +19,16 @@ namespace Yarv
 class DebrisDef : public EntityDef
 {
 public:
+    // The debris block, then the render block.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IDebrisDef debrisDef;
+    IRenderDefinition renderDef;
 };
 
-// The debris entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A fragment of wreckage: its debris part keeps its place, motion and mesh; the gravity well it
+// drifts in is its parent.
 class Debris : public Entity,
                public IArchive,
                public IChild,
@@ -69,6 +73,11 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return GetDebrisBasis(); }
+    float GetSpatialRadius() const override { return GetDebrisRadius(); }
+    void SetSpatialBasis(const GalaxyBasis& basis) override;
 };
 
 } // namespace Yarv

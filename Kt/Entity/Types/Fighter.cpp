@@ -11,10 +11,10 @@ void FighterDef::Load(Archive& archive) {}
 void FighterDef::Save(Archive& archive) const {}
 
 Fighter::Fighter(const FighterDef& def)
-    : Entity(def), IArchive(this), IAttacker(this), IBuffContainer(this), IChild(this), ICheckSum(this), IDamage(this),
-      IHUD(this), ILinearVelocity(this), IMesh(this), IMove(this), IMovingSound(this), IPlayerOwned(this),
-      IRender(this), IRigidBody(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IFighter(this),
-      IUserInterface(this), IWeaponOwner(this)
+    : Entity(def), IArchive(this), IAttacker(this, &def.attackerDef, true), IBuffContainer(this), IChild(this),
+      ICheckSum(this), IDamage(this, def.damageDef), IHUD(this), ILinearVelocity(this), IMesh(this), IMove(this),
+      IMovingSound(this), IPlayerOwned(this), IRender(this), IRigidBody(this), IShipPhysics(this), ISpatial(this),
+      ISpatialModification(this), IFighter(this), IUserInterface(this), IWeaponOwner(this, &def.weaponOwnerDef)
 {
 }
 

@@ -31,6 +31,11 @@ class FighterDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // Placeholder: the attacker, damage and weapon blocks are read with the fighters.
+    IAttackerDefinition attackerDef;
+    IDamageDefinition damageDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
 };
 
 // The fighter entity, in its frame only so far: its parts answer their accessors, and it saves

@@ -46,6 +46,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -56,11 +57,21 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    IAttackerDefinition attackerDef;
+    IBombPlanetDefinition bombPlanetDef;
     IFrigateDefinition frigateDef;
+    IDamageDefinition damageDef;
+    // One weapon set per frigate level: the file's set, scaled per level when the weapons have levels.
+    FixedArray<IWeaponOwnerDefinition, IFrigateDefinition::LEVEL_COUNT> weaponSets;
+    bool hasWeaponLevels = false;
+    IFrigateDefinition::LevelValue weaponDamageMult;
+    IFrigateDefinition::LevelValue weaponCooldownMult;
+    IShieldDefinition shieldDef;
 };
 
-// The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The frigate entity: the smaller, unlevelled ship whose values come from its frigate level. Its
+// parts answer their accessors; combat (targets, weapons, damage, bombing, statistics) keeps its
+// state here, and the parts that have no behaviour yet take their places as they gain it.
 class Frigate : public Entity,
                 public IAbilityContainer,
                 public IAntiMatterPool,
@@ -210,6 +221,48 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
+    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+
+    // The frigate level, 0 to 2, and with it the level's weapon set.
+    int GetFrigateLevel() const { return m_Level; }
+    void SetFrigateLevel(int level);
+
+    // IBombPlanet
+    int GetBombingLevel() const override { return m_Level; }
+
+    // IDamage
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullPointRestoreRate() const override;
+    float GetBaseShieldPointRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetBaseMaxMitigation() const override;
+    float GetExperiencePointsForDestroying() const override;
+    void OnDeath(Entity* pDealer) override;
+    bool ShowsPersistentDamageEffects() const override { return true; }
+
+    // IWeaponOwner
+    const Mesh* GetWeaponPointsMesh() const override { return m_pMesh; }
+
+    // IBombPlanet
+    const Mesh* GetBombPointsMesh() const override { return m_pMesh; }
+
+protected:
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
+private:
+    const FrigateDef& m_Def;
+    GalaxyBasis m_Basis;
+    // Placeholder: the mesh of the current level from IChangeMesh<10>, with the change-mesh
+    // behaviour; until then the mesh named as the definition.
+    Mesh* m_pMesh = nullptr;
+    int32_t m_Level = 0;
 };
 
 } // namespace Yarv

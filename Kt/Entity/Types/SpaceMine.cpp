@@ -12,10 +12,10 @@ void SpaceMineDef::Save(Archive& archive) const {}
 
 SpaceMine::SpaceMine(const SpaceMineDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IBuffContainer(this), IChild(this),
-      ICheckSum(this), IDamage(this), IEmpireWindow(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this),
-      IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this), IRender(this), IRigidBody(this), IScuttle(this),
-      IShipPhysics(this), ISpaceMine(this), ISpatial(this), ISpatialModification(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this)
+      ICheckSum(this), IDamage(this, def.damageDef), IEmpireWindow(this), IHUD(this), ILinearVelocity(this),
+      IMainViewIcon(this), IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this), IRender(this),
+      IRigidBody(this), IScuttle(this), IShipPhysics(this), ISpaceMine(this), ISpatial(this),
+      ISpatialModification(this), IUnitSound(this), IUserInterface(this), IOrder(this)
 {
 }
 

@@ -36,6 +36,8 @@ class SpaceMineDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IDamageDefinition damageDef;
 };
 
 // The space mine entity, in its frame only so far: its parts answer their accessors, and it saves

@@ -1,0 +1,206 @@
+#include "Kt/Entity/Support/CombatLinks.h"
+
+#include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+namespace Yarv
+{
+
+namespace CombatBuffs
+{
+
+float GetTotal(const Entity* pEntity, Float)
+{
+    if (pEntity == nullptr || pEntity->GetIBuffContainerPtr() == nullptr)
+    {
+        return 0.0f;
+    }
+    return 0.0f; // Placeholder: IBuffContainer::GetFloatModifierTotal of the kind, with the buff container.
+}
+
+float GetMultiplier(const Entity* pEntity, Float modifier)
+{
+    return ModifierToMultiplier(GetTotal(pEntity, modifier));
+}
+
+bool Get(const Entity* pEntity, Bool)
+{
+    if (pEntity == nullptr || pEntity->GetIBuffContainerPtr() == nullptr)
+    {
+        return false;
+    }
+    return false; // Placeholder: IBuffContainer::GetBoolModifier of the kind, with the buff container.
+}
+
+bool IsProtectedFromDamage(const Entity* pEntity)
+{
+    return Get(pEntity, Bool::CannotBeDamaged) && !Get(pEntity, Bool::CancelCannotBeDamaged);
+}
+
+bool IsPhasedOut(const Entity* pEntity)
+{
+    return Get(pEntity, Bool::PhaseOut) && !Get(pEntity, Bool::CancelPhaseOut);
+}
+
+bool AreWeaponsDisabled(const Entity*)
+{
+    return false; // Placeholder: IBuffContainer::AreWeaponsDisabled, with the buff container.
+}
+
+bool IsChannelling(const Entity*)
+{
+    return false; // Placeholder: whether an active buff of the container channels, with the buff container.
+}
+
+bool AreAbilitiesDisabled(const Entity*)
+{
+    return false; // Placeholder: IBuffContainer::AreAbilitiesDisabled, with the buff container.
+}
+
+Entity* GetDamageSharingSpawner(const Entity*)
+{
+    return nullptr; // Placeholder: the first DamageSharing buff's first spawner, with the buff container.
+}
+
+void OnWeaponFired(Entity*, WeaponClassType::Enum, Entity*, float)
+{
+    // Placeholder: IBuffContainer::OnWeaponFired (buffs applied on weapon fire), with the buff container.
+}
+
+void OnDamageTaken(Entity*, Entity*, float, float, float, bool, const DamageInfo&)
+{
+    // Placeholder: IBuffContainer::OnDamageTaken (finish conditions, damage propagation), with the buff
+    // container.
+}
+
+void OnOwnerDied(Entity*)
+{
+    // Placeholder: IBuffContainer::OnOwnerDied (owner-death actions), with the buff container.
+}
+
+void ApplyImpactBuff(Entity*, const EntityDefName&, Entity*, int)
+{
+    // Placeholder: IBuffContainer::ApplyBuff of the named buff, with the buff container.
+}
+
+} // namespace CombatBuffs
+
+namespace CombatMoves
+{
+
+bool CanEntityMove(const Entity* pEntity)
+{
+    // Placeholder: IShipPhysics::CanEntityMove, with ship physics; until then every ship can.
+    return pEntity != nullptr && pEntity->GetIShipPhysicsPtr() != nullptr && pEntity->GetIMovePtr() != nullptr;
+}
+
+bool IsValidMoveTarget(const Entity* pMover, const Entity* pTarget)
+{
+    // Placeholder: IMove::IsValidMoveTarget without messages, with the move segments.
+    return pMover != nullptr && pTarget != nullptr && pTarget->GetISpatialPtr() != nullptr;
+}
+
+GalaxyPosition GetPreAutoActionReturnPosition(const Entity* pEntity)
+{
+    // Placeholder: IOrder::GetPreAutoActionReturnPosition, with the order queue; until then where the
+    // unit is.
+    const ISpatial* pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
+    return pSpatial != nullptr ? pSpatial->GetSpatialPosition() : GalaxyPosition();
+}
+
+void RecordPreAutoActionPosition(Entity*)
+{
+    // Placeholder: IOrder::RecordPreAutoActionPosition, with the order queue.
+}
+
+bool IsInNormalSpace(const Entity*)
+{
+    return true; // Placeholder: the hyperspace state (None or Charging), with hyperspace.
+}
+
+Vector3 GetLinearVelocity(const Entity*)
+{
+    return Vector3(0.0f, 0.0f, 0.0f); // Placeholder: IRigidBody's linear velocity, with the rigid body.
+}
+
+bool IsFleetFollower(const Entity*)
+{
+    return false; // Placeholder: IFleetMember::IsFleetFollower, with fleets.
+}
+
+float GetFleetCohesionDistance(const Entity*)
+{
+    return 0.0f; // Placeholder: IFleet::GetCohesionDistance of the unit's fleet, with fleets.
+}
+
+int GetCurrentOrderType(const Entity*)
+{
+    return -1; // Placeholder: IOrder::GetCurrentOrderType, with the order queue.
+}
+
+Entity* GetCurrentOrderTarget(const Entity*)
+{
+    return nullptr; // Placeholder: the target of the current order, with the order queue.
+}
+
+bool IsOnExploreMission(const Entity*)
+{
+    return false; // Placeholder: the unit's mission roster membership, with the computer players.
+}
+
+} // namespace CombatMoves
+
+namespace CombatSquads
+{
+
+bool CanEntityHaveSquads(const Entity*)
+{
+    return false; // Placeholder: ISquadOwner::CanEntityHaveSquads, with squads.
+}
+
+int GetFighterCount(const Entity*)
+{
+    return 0; // Placeholder: the squad's fighter count, with squads.
+}
+
+Entity* GetFighter(const Entity*, int)
+{
+    return nullptr; // Placeholder: the squad's fighter at the index, with squads.
+}
+
+const Entity* GetFighterReference(const Entity&)
+{
+    return nullptr; // Placeholder: the reference fighter of the squad's fighter definition, with squads.
+}
+
+Entity* GetSquadOfFighter(const Entity*)
+{
+    return nullptr; // Placeholder: IFighter's squad, with fighters.
+}
+
+Entity* GetCarrier(const Entity*)
+{
+    return nullptr; // Placeholder: the squad's owner, with squads.
+}
+
+} // namespace CombatSquads
+
+namespace CombatStarBases
+{
+
+float GetWeaponUpgradeLevel(const Entity*)
+{
+    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponUpgradeLevel"), with star bases.
+}
+
+float GetWeaponDamageUpgrade(const Entity*)
+{
+    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponDamage"), with star bases.
+}
+
+} // namespace CombatStarBases
+
+} // namespace Yarv
