@@ -22,7 +22,7 @@ public:
     static constexpr int SLOW_UPDATE_PERIOD = 1;
 
     explicit DamageSystem(Galaxy& galaxy);
-    ~DamageSystem();
+    virtual ~DamageSystem();
     DamageSystem(const DamageSystem&) = delete;
     DamageSystem& operator=(const DamageSystem&) = delete;
 

@@ -20,7 +20,7 @@ public:
     static constexpr const wchar_t* DEBRIS_DEFINITION_NAME = L"Debris";
 
     explicit DebrisSystem(Galaxy& galaxy);
-    ~DebrisSystem();
+    virtual ~DebrisSystem();
     DebrisSystem(const DebrisSystem&) = delete;
     DebrisSystem& operator=(const DebrisSystem&) = delete;
 
