@@ -25,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
@@ -304,6 +305,13 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     if (system == GalaxySystem::DAMAGE)
     {
         galaxy.GetDamageSystem().RemoveEntity(entity, isReleased);
+    }
+    if (system == GalaxySystem::ATTACKERS && isReleased && entity.GetIWeaponPtr() != nullptr)
+    {
+        if (IWeaponOwner* const pOwner = IWeaponOwner::GetEntityWeaponOwner(entity.GetIWeaponPtr()->GetWeaponOwner()))
+        {
+            pOwner->ForgetWeapon(&entity);
+        }
     }
     if (system == GalaxySystem::DEBRIS)
     {

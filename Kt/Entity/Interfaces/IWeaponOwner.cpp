@@ -5,6 +5,7 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/MathConst.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/String.h"
 #include "Kt/Entity/Entity.h"
@@ -185,7 +186,13 @@ void IWeaponOwnerMeshDefData::Build(const Mesh* pMesh, const IWeaponOwnerDefinit
     weapons.Clear();
     for (int i = 0; i < definition.m_weaponDefs.Size(); ++i)
     {
-        weapons.PushBackDefault();
+        // A slot used before keeps its old lists: every one starts empty here.
+        WeaponPointsInfoPerBank& info = *weapons.PushBackDefault();
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            info.points[bank].Clear();
+            info.hasDefaultPoint[bank] = false;
+        }
     }
     const wchar_t* meshName = pMesh != nullptr ? pMesh->GetData().fileName.GetText() : L"";
     const Matrix33 meshSpace;
@@ -347,6 +354,17 @@ void IWeaponOwner::DestroyWeapons(bool isInGalaxy)
     m_Weapons.Clear();
 }
 
+void IWeaponOwner::ForgetWeapon(const Entity* pWeapon)
+{
+    for (int i = 0; i < m_Weapons.Size(); ++i)
+    {
+        if (m_Weapons[i] == pWeapon)
+        {
+            m_Weapons[i] = nullptr;
+        }
+    }
+}
+
 void IWeaponOwner::SetUpMeshWeaponPoints()
 {
     if (m_pMeshDefData != nullptr || m_pDefinition == nullptr)
@@ -478,7 +496,7 @@ float IWeaponOwner::GetTotalDamagePerSecond() const
     float total = 0.0f;
     for (int i = 0; i < m_Weapons.Size(); ++i)
     {
-        total += m_Weapons[i]->GetIWeaponPtr()->GetDamagePerSecond();
+        total += m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr()->GetDamagePerSecond() : 0.0f;
     }
     return total;
 }
@@ -487,7 +505,7 @@ bool IWeaponOwner::CanAnyWeaponFireAtTarget(const Entity* pTarget) const
 {
     for (int i = 0; i < m_Weapons.Size(); ++i)
     {
-        if (m_Weapons[i]->GetIWeaponPtr()->CanFireAtTarget(pTarget))
+        if (m_Weapons[i] != nullptr && m_Weapons[i]->GetIWeaponPtr()->CanFireAtTarget(pTarget))
         {
             return true;
         }
@@ -499,7 +517,7 @@ bool IWeaponOwner::HasUnblockedWeapon() const
 {
     for (int i = 0; i < m_Weapons.Size(); ++i)
     {
-        if (!m_Weapons[i]->GetIWeaponPtr()->IsFireBlocked())
+        if (m_Weapons[i] != nullptr && !m_Weapons[i]->GetIWeaponPtr()->IsFireBlocked())
         {
             return true;
         }
@@ -512,6 +530,10 @@ bool IWeaponOwner::HasFiredRecently() const
     const float now = CombatRules::GetNow();
     for (int i = 0; i < m_Weapons.Size(); ++i)
     {
+        if (m_Weapons[i] == nullptr)
+        {
+            continue;
+        }
         const IWeapon& weapon = *m_Weapons[i]->GetIWeaponPtr();
         const float cooldown = weapon.GetCooldownTime();
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
@@ -529,7 +551,8 @@ bool IWeaponOwner::HasWeaponClass(WeaponClassType::Enum weaponClass) const
 {
     for (int i = 0; i < m_Weapons.Size(); ++i)
     {
-        const IWeaponDefinition* pDef = m_Weapons[i]->GetIWeaponPtr()->GetDefinition();
+        const IWeaponDefinition* pDef =
+            m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr()->GetDefinition() : nullptr;
         if (pDef != nullptr && pDef->m_DamageEnums.m_WeaponClassType == weaponClass)
         {
             return true;
@@ -555,7 +578,7 @@ void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank
     for (int i = 0; i < m_Weapons.Size() && !hasShotCurrentTarget; ++i)
     {
         // Once one weapon shot the ordered target, the rest wait for a later update.
-        hasShotCurrentTarget = m_Weapons[i]->GetIWeaponPtr()->FireAtTargets(bankTargets);
+        hasShotCurrentTarget = m_Weapons[i] != nullptr && m_Weapons[i]->GetIWeaponPtr()->FireAtTargets(bankTargets);
     }
     IAttacker* pAttacker = pOwner->GetIAttackerPtr();
     Entity* pTarget = pAttacker != nullptr ? pAttacker->GetCurrentTarget() : nullptr;

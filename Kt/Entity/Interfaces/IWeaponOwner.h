@@ -93,6 +93,9 @@ public:
 
     void CreateWeapons(bool isInGalaxy);
     void DestroyWeapons(bool isInGalaxy);
+    // A weapon entity that leaves the galaxy on its own (everything released at once) is let go,
+    // so that the owner never releases it a second time.
+    void ForgetWeapon(const Entity* pWeapon);
     bool IsWeaponOwnerSetUp() const { return m_IsSetup; }
     // Takes (and releases) the shared firing points of the entity's current mesh.
     void SetUpMeshWeaponPoints();
