@@ -53,4 +53,14 @@ void ICapitalShipDefinition::Save(Archive& archive) const
     ArchiveEnum::Write(archive, L"statCountType", statCountType, &PlayerEntityCountType::ToString);
 }
 
+void ICapitalShip::Load(Archive& archive)
+{
+    archive.ReadFloat(L"ExperiencePoints", m_ExperiencePoints);
+}
+
+void ICapitalShip::Save(Archive& archive) const
+{
+    archive.WriteFloat(L"ExperiencePoints", m_ExperiencePoints);
+}
+
 } // namespace Yarv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Entity/Support/CapitalShipRoleType.h"
@@ -56,12 +57,22 @@ public:
     const ICapitalShipDefinition& GetDefinition() const { return m_Definition; }
     // 0 to 9. Placeholder: the level from experience and purchases, with capital ship levels.
     int GetExperienceLevel() const { return 0; }
+    float GetExperiencePoints() const { return m_ExperiencePoints; }
+    // Placeholder: the levels and ability points an amount reaches, with capital ship levels; until
+    // then the experience accumulates.
+    void GainExperience(float amount) { m_ExperiencePoints += amount; }
+
+    // "ExperiencePoints"; the level keys follow with capital ship levels.
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const { return CheckSum::FromFloat(m_ExperiencePoints); }
 
 protected:
     ~ICapitalShip() = default;
 
 private:
     const ICapitalShipDefinition& m_Definition;
+    float m_ExperiencePoints = 0.0f;
 };
 
 } // namespace Yarv

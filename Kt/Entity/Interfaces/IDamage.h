@@ -119,6 +119,8 @@ public:
     float GetEffectiveHitPoints() const;
     float GetMaxEffectiveHitPoints(const Galaxy* pGalaxy) const;
     bool WasDamagedRecently() const;
+    // What destroying the entity is worth in experience (and, through it, in bounty).
+    float GetExperienceForDestroying() const { return GetExperiencePointsForDestroying(); }
     // Not dead, not protected by buffs, and in normal space.
     bool CanBeDamaged() const;
     float GetChanceToHit(const DamageInfo& damageInfo, const Entity* pDealer) const;

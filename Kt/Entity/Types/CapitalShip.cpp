@@ -84,6 +84,7 @@ void CapitalShip::Load(Archive& archive)
     archive.ReadBlock(L"Basis", m_Basis);
     IAttacker::Load(archive);
     IBombPlanet::Load(archive);
+    ICapitalShip::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
     IName::Read(archive);
@@ -98,6 +99,7 @@ void CapitalShip::Save(Archive& archive) const
     archive.WriteBlock(L"Basis", m_Basis);
     IAttacker::Save(archive);
     IBombPlanet::Save(archive);
+    ICapitalShip::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
     IName::Write(archive);
@@ -111,8 +113,9 @@ uint32_t CapitalShip::GetCheckSum() const
 {
     const CheckSum spatial = CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius());
     return (CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
-            IChild::GetCheckSum() + IDamage::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + spatial + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
+            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IName::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + spatial + IStats::GetCheckSum() +
+            IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -127,9 +130,9 @@ void CapitalShip::PrintCheckSum(File& file) const
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IAttacker::GetCheckSum().GetValue(),
-                IBombPlanet::GetCheckSum().GetValue(), none, none, IDamage::GetCheckSum().GetValue(), none, none, none,
-                none, none, name, none, none, owner, none, none, spatial, none, none,
-                IWeaponOwner::GetCheckSum().GetValue());
+                IBombPlanet::GetCheckSum().GetValue(), none, ICapitalShip::GetCheckSum().GetValue(),
+                IDamage::GetCheckSum().GetValue(), none, none, none, none, none, name, none, none, owner, none, none,
+                spatial, none, none, IWeaponOwner::GetCheckSum().GetValue());
 }
 
 void CapitalShip::OnRelease()
@@ -197,9 +200,9 @@ void CapitalShip::OnDeath(Entity* pDealer)
     GiveSalvage(m_Def.capitalShipDef.basePrice, 1.0f);
 }
 
-void CapitalShip::AddExperience(float)
+void CapitalShip::AddExperience(float amount)
 {
-    // Placeholder: ICapitalShip's experience gain (levels and ability points), with capital ship levels.
+    GainExperience(amount);
 }
 
 float CapitalShip::GetCooldownMultiplier() const
