@@ -29,8 +29,12 @@
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Galaxy/CapitalShipSystem.h"
+#include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/DamageSystem.h"
 #include "Kt/Galaxy/DebrisSystem.h"
+#include "Kt/Galaxy/EntryVehicleSystem.h"
+#include "Kt/Galaxy/FrigateSystem.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -38,6 +42,7 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
+#include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -250,8 +255,32 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLANETS:
             UpdatePlanets(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::CAPITAL_SHIPS:
+            CapitalShipSystem::Update(galaxy);
+            break;
+        case GalaxyUpdateStep::SPACE_MINES:
+            SpaceMineSystem::Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::SQUAD_OWNERS_AND_SQUADS:
+            galaxy.GetCombatSystems().squads.Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::SQUADS_FREQUENT:
+            galaxy.GetCombatSystems().squads.UpdateSquadsFrequent(galaxy);
+            break;
+        case GalaxyUpdateStep::ENTRY_VEHICLES:
+            EntryVehicleSystem::Update(galaxy);
+            break;
+        case GalaxyUpdateStep::FRIGATES:
+            FrigateSystem::Update(galaxy);
+            break;
         case GalaxyUpdateStep::DAMAGE:
             galaxy.GetDamageSystem().Update();
+            break;
+        case GalaxyUpdateStep::CANNON_SHELLS:
+            galaxy.GetCombatSystems().cannonShells.Update(time.dt);
+            break;
+        case GalaxyUpdateStep::CARGO:
+            galaxy.GetCombatSystems().cargo.Update();
             break;
         case GalaxyUpdateStep::DEBRIS:
             galaxy.GetDebrisSystem().Update();
@@ -270,8 +299,27 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
 
 void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity)
 {
+    CombatSystems& combat = galaxy.GetCombatSystems();
     switch (system)
     {
+        case GalaxySystem::ATTACKERS:
+            combat.attack.AddEntity(entity);
+            break;
+        case GalaxySystem::PLANET_BOMBERS:
+            combat.bombPlanet.AddEntity(entity);
+            break;
+        case GalaxySystem::CANNON_SHELLS:
+            combat.cannonShells.AddEntity(entity);
+            break;
+        case GalaxySystem::CARGO:
+            combat.cargo.AddEntity(entity);
+            break;
+        case GalaxySystem::SOUND_POSITIONS:
+            combat.soundPositions.AddEntity(entity);
+            break;
+        case GalaxySystem::SQUADS:
+            combat.squads.AddEntity(entity);
+            break;
         case GalaxySystem::DAMAGE:
             galaxy.GetDamageSystem().AddEntity(entity);
             break;
@@ -302,9 +350,35 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
             }
         }
     }
-    if (system == GalaxySystem::DAMAGE)
+    CombatSystems& combat = galaxy.GetCombatSystems();
+    switch (system)
     {
-        galaxy.GetDamageSystem().RemoveEntity(entity, isReleased);
+        case GalaxySystem::ATTACKERS:
+            combat.attack.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::PLANET_BOMBERS:
+            combat.bombPlanet.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::CANNON_SHELLS:
+            combat.cannonShells.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::CARGO:
+            combat.cargo.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::SOUND_POSITIONS:
+            combat.soundPositions.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::SQUADS:
+            combat.squads.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::DAMAGE:
+            galaxy.GetDamageSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::DEBRIS:
+            galaxy.GetDebrisSystem().RemoveEntity(entity, isReleased);
+            break;
+        default:
+            break;
     }
     if (system == GalaxySystem::ATTACKERS && isReleased && entity.GetIWeaponPtr() != nullptr)
     {
@@ -312,10 +386,6 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
         {
             pOwner->ForgetWeapon(&entity);
         }
-    }
-    if (system == GalaxySystem::DEBRIS)
-    {
-        galaxy.GetDebrisSystem().RemoveEntity(entity, isReleased);
     }
     // A child that died is filed again under its parent, among the dead children.
     if (system == GalaxySystem::PARENT && !isReleased && entity.GetIChildPtr() != nullptr)
@@ -344,7 +414,7 @@ Galaxy::Galaxy(EntityPool& entityPool)
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
       m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr),
       m_pGeneratorRecord(new GalaxyGeneratorRecord()), m_pDamageSystem(new DamageSystem(*this)),
-      m_pDebrisSystem(new DebrisSystem(*this))
+      m_pDebrisSystem(new DebrisSystem(*this)), m_pCombatSystems(new CombatSystems())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -361,6 +431,7 @@ Galaxy::Galaxy(EntityPool& entityPool)
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pCombatSystems;
     delete m_pDebrisSystem;
     delete m_pDamageSystem;
     delete m_pPathFinder;
@@ -593,7 +664,7 @@ void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
 
 void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
 {
-    // Every attacker re-examines the entity as a target here.
+    m_pCombatSystems->attack.ReexamineEntity(entity);
     m_pPlayerSystem->OnEntityOwnerChanged(entity, previousOwnerIndex);
     const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
     Entity* const pPlanet = pModule != nullptr ? pModule->GetPlanet() : nullptr;
@@ -607,6 +678,19 @@ void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     {
         pWell->GetIOrbitBodyPtr()->OnChildChanged(&entity);
     }
+}
+
+void Galaxy::NotifyEntityChanged(Entity& entity)
+{
+    // Placeholder: the player system's handler comes first, and every mover re-examines the entity as
+    // a move target after the attackers, with the move segments.
+    m_pCombatSystems->attack.ReexamineEntity(entity);
+}
+
+void Galaxy::OnAllianceChanged()
+{
+    m_pCombatSystems->attack.OnAllianceChanged();
+    // Placeholder: every orbit body refreshes its alliance-dependent state here, with the orbit system.
 }
 
 void Galaxy::RemoveEntity(Entity& entity)

@@ -17,6 +17,7 @@ class Archive;
 class CheckSum;
 class DamageSystem;
 class DebrisSystem;
+struct CombatSystems;
 class Entity;
 class EntityDefName;
 class File;
@@ -92,6 +93,10 @@ public:
     // lists to the new owner's. A created entity not yet flushed in takes part, so that its first
     // owner lists it at once.
     void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+    // A buff changed the entity: every attacker re-examines it as a target.
+    void NotifyEntityChanged(Entity& entity);
+    // Alliances changed: every attacker drops the targets that are no longer enemies.
+    void OnAllianceChanged();
 
     // A save's entity ids have all been turned back into entities: what is built on references
     // is linked again.
@@ -146,6 +151,8 @@ public:
     const DamageSystem& GetDamageSystem() const { return *m_pDamageSystem; }
     DebrisSystem& GetDebrisSystem() { return *m_pDebrisSystem; }
     const DebrisSystem& GetDebrisSystem() const { return *m_pDebrisSystem; }
+    CombatSystems& GetCombatSystems() { return *m_pCombatSystems; }
+    const CombatSystems& GetCombatSystems() const { return *m_pCombatSystems; }
 
     // The developer switches of this game; back to normal play when the galaxy shuts down.
     SimulationSwitches& GetSimulationSwitches() { return m_SimulationSwitches; }
@@ -187,6 +194,7 @@ private:
     SimulationSwitches m_SimulationSwitches;
     DamageSystem* m_pDamageSystem;
     DebrisSystem* m_pDebrisSystem;
+    CombatSystems* m_pCombatSystems;
 };
 
 } // namespace Yarv

@@ -368,6 +368,29 @@ void IAttacker::ClearNonEnemyTargets()
     }
 }
 
+void IAttacker::ReexamineTarget(const Entity* pEntity)
+{
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    bool isHeld = pEntity == m_pUserTarget || pEntity == m_pAITarget || pEntity == m_pTauntTarget;
+    for (int bank = 0; bank < WeaponBank::Count && !isHeld; ++bank)
+    {
+        isHeld = DoesBankHaveTarget(pEntity, static_cast<WeaponBank::Enum>(bank));
+    }
+    if (!isHeld)
+    {
+        return;
+    }
+    const IPlayer* pPlayer = GetPlayerOf(GetOwner());
+    const bool isEnemy = pEntity->GetIPlayerOwnedPtr() == nullptr || (pPlayer != nullptr && pPlayer->IsEnemy(pEntity));
+    if (!IsSafeToAttachTarget(pEntity) || CombatBuffs::IsPhasedOut(pEntity) || !isEnemy)
+    {
+        RemoveTarget(pEntity);
+    }
+}
+
 AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget) const
 {
     if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && pTarget->GetISquadPtr() == nullptr))

@@ -107,6 +107,9 @@ public:
     // Forgets the entity everywhere; the owner itself clears every slot and bank.
     void RemoveTarget(const Entity* pEntity);
     void ClearNonEnemyTargets();
+    // Drops the entity wherever it is held once it no longer qualifies as a target: gone from the
+    // galaxy, dead, phased out, or no longer an enemy of the owner's player.
+    void ReexamineTarget(const Entity* pEntity);
     static bool IsSafeToAttachTarget(const Entity* pTarget);
 
     // Tests.

@@ -268,9 +268,9 @@ void IBombPlanet::LaunchBombEffects()
     }
 }
 
-void IBombPlanet::OnEntityReleased(const Entity* pEntity)
+void IBombPlanet::ForgetPlanet(const Entity* pPlanet)
 {
-    if (m_pTarget == pEntity)
+    if (m_pTarget == pPlanet)
     {
         m_pTarget = nullptr;
     }

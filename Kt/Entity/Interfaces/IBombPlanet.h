@@ -81,8 +81,8 @@ public:
     bool IsBombing() const;
     // Drops a bomb when the period has run out.
     void BombingStep();
-    // The released entity, when it is the target, is forgotten.
-    void OnEntityReleased(const Entity* pEntity);
+    // The planet, when it is the target, is forgotten.
+    void ForgetPlanet(const Entity* pPlanet);
 
     void SetUpBombPoints(const Mesh* pMesh);
     void ReleaseBombPoints();

@@ -61,6 +61,9 @@ public:
     // Placeholder: the levels and ability points an amount reaches, with capital ship levels; until
     // then the experience accumulates.
     void GainExperience(float amount) { m_ExperiencePoints += amount; }
+    // The galaxy's capital ship step. Placeholder: scuttling and the mesh of the ship's level, with
+    // scuttling and capital ship levels.
+    void PeriodicUpdate() {}
 
     // "ExperiencePoints"; the level keys follow with capital ship levels.
     void Load(Archive& archive);

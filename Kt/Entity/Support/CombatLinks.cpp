@@ -88,6 +88,26 @@ void ApplyImpactBuff(Entity*, const EntityDefName&, Entity*, int)
 
 } // namespace CombatBuffs
 
+namespace CombatAbilities
+{
+
+bool HasFirstAbility(const Entity*)
+{
+    return false; // Placeholder: IAbilityContainer's ability in slot 0, with abilities.
+}
+
+bool FirstAbilityAccepts(const Entity*, const Entity*)
+{
+    return false; // Placeholder: the apply action's TargetFilter of the ability in slot 0, with abilities.
+}
+
+void LearnAbilitiesAtOnce(Entity*)
+{
+    // Placeholder: IAbilityContainer creates its abilities, learnt at once, with abilities.
+}
+
+} // namespace CombatAbilities
+
 namespace CombatMoves
 {
 
@@ -149,6 +169,27 @@ Entity* GetCurrentOrderTarget(const Entity*)
 bool IsOnExploreMission(const Entity*)
 {
     return false; // Placeholder: the unit's mission roster membership, with the computer players.
+}
+
+void StartIdleWithVelocity(Entity*, const Vector3&)
+{
+    // Placeholder: the ship physics' goal None with DoneLinear and DoneAngular set and
+    // RestrictMaxSpeedLinear clear, and the rigid body's linear velocity, with ship physics.
+}
+
+void MoveToPosition(Entity*, const GalaxyPosition&)
+{
+    // Placeholder: IMove's move to the position, with the move segments.
+}
+
+void UpdateMove(Entity*)
+{
+    // Placeholder: IMove's update, with the move segments.
+}
+
+bool HasMoveSegments(const Entity*)
+{
+    return false; // Placeholder: IMove's segments, with the move segments.
 }
 
 } // namespace CombatMoves

@@ -120,8 +120,29 @@ int GetCurrentOrderType(const Entity* pEntity);
 Entity* GetCurrentOrderTarget(const Entity* pEntity);
 // The unit is on the roster of a computer player's explore mission.
 bool IsOnExploreMission(const Entity* pEntity);
+// A craft launched with the launcher's velocity: its physics idle, its rigid body moving as the
+// launcher's does.
+void StartIdleWithVelocity(Entity* pEntity, const Vector3& linearVelocity);
+// Sends the entity's move to the position; its move's update; whether it still has segments to fly.
+void MoveToPosition(Entity* pEntity, const GalaxyPosition& destination);
+void UpdateMove(Entity* pEntity);
+bool HasMoveSegments(const Entity* pEntity);
 
 } // namespace CombatMoves
+
+// What abilities tell combat: mines hunt with the target filter of their first ability.
+namespace CombatAbilities
+{
+
+// The entity's ability container has an ability in slot 0.
+bool HasFirstAbility(const Entity* pEntity);
+// The apply action of the entity's first ability accepts the target for the entity and its player,
+// without messages and without a range test.
+bool FirstAbilityAccepts(const Entity* pEntity, const Entity* pTarget);
+// The entity's abilities are created, learnt at once.
+void LearnAbilitiesAtOnce(Entity* pEntity);
+
+} // namespace CombatAbilities
 
 // What squads, fighters and carriers tell combat.
 namespace CombatSquads

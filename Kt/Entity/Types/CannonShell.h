@@ -15,19 +15,27 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
 
+class Mesh;
+
+// The shell's flight and impact, how close the camera may come, and its shadows.
 class CannonShellDef : public EntityDef
 {
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    ICannonShellDefinition cannonShellDef;
+    float minZoomDistanceMult = 4.5f;
+    IRenderDefinition renderDef;
 };
 
-// The cannon shell entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A shell in flight from a planet's cannon to a planet in another gravity well: placed and sized
+// by its mesh, owned by the launching player, a child of its target planet.
 class CannonShell : public Entity,
                     public IArchive,
                     public ICannonShell,
@@ -81,6 +89,16 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // ISpatial, ISpatialModification, IRender
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
+    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+    float GetRenderRadius() const override { return GetSpatialRadius(); }
+
+private:
+    GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

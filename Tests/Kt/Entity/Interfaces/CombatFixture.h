@@ -128,6 +128,8 @@ protected:
         }
         m_Pool.StartUp();
         g_TimeSystem.SetGameTime(0, 0.0);
+        // Every test draws the same numbers, whichever tests ran before it.
+        g_Core.GetDeterministicRandomStream().Seed(RANDOM_SEED);
         m_Galaxy.StartUp();
         PlayerSystem& players = m_Galaxy.GetPlayerSystem();
         PlayerSetup setup;
@@ -212,6 +214,18 @@ protected:
         pTarget->GetIDamagePtr()->TakeDamage(nullptr, nullptr, pDealer, info, 0.0f, duration, true, true, true);
     }
 
+    // A definition file of the type, as the game writes one.
+    template <typename Definition>
+    static std::string ToText(const Definition& definition, const char* entityType)
+    {
+        ArchiveFile file;
+        definition.Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
+        file.Close();
+        return std::string("TXT\r\nentityType \"") + entityType + "\"\r\n" + file.GetBody();
+    }
+
+    static constexpr int RANDOM_SEED = 2718;
+
     float m_MeshRadius = 0.0f;
     int m_WeaponPointCount = 1;
     EntitySystem m_EntitySystem;
@@ -231,15 +245,6 @@ private:
         data.Clear();
         std::ifstream file(ToNarrow(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
-    template <typename Definition>
-    static std::string ToText(const Definition& definition, const char* entityType)
-    {
-        ArchiveFile file;
-        definition.Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
-        file.Close();
-        return std::string("TXT\r\nentityType \"") + entityType + "\"\r\n" + file.GetBody();
     }
 
     std::string RaceText() const

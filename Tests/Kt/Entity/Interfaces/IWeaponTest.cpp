@@ -69,10 +69,13 @@ TEST_F(WeaponTest, ABanksPointsAreSharedAmongItsTargets)
     {
         SCOPED_TRACE(c.name);
         SetMockMesh(0.0f, c.points);
+        SetTime(0.0);
         Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
         std::vector<Entity*> targets = {Spawn(L"Target", 1, Vector3(-300.0f, 0.0f, 2000.0f)),
                                         Spawn(L"Target", 1, Vector3(0.0f, 0.0f, c.isMiddleBehind ? -2000.0f : 2000.0f)),
                                         Spawn(L"Target", 1, Vector3(300.0f, 0.0f, 2000.0f))};
+        // Past the longest cooldown the spread can draw.
+        SetTime(20.0);
         FireFront(pGunner, targets);
         for (size_t i = 0; i < targets.size(); ++i)
         {
