@@ -1,5 +1,6 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -45,11 +46,6 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
     static_cast<void>(pObserver);
     static_cast<void>(ignoreObserver);
     return IChild::GetEntityOrbitBody(pEntity);
-}
-
-int IHyperspace::GetState() const
-{
-    return STATE_NONE; // Placeholder: the jump's saved state, with hyperspace.
 }
 
 bool IHyperspace::IsIdle() const
@@ -127,6 +123,21 @@ void IHyperspace::FinishHyperspaceNow(Entity* pDestination)
     static_cast<void>(pDestination); // Placeholder: the jump ends at once, with hyperspace.
 }
 
-void IHyperspace::ResetState() {} // Placeholder: the jump's state returns to none, with hyperspace.
+void IHyperspace::ResetState()
+{
+    // Placeholder: the jump's effects and charge go as well, with hyperspace.
+    m_State = STATE_NONE;
+}
+
+// Placeholder: the charge, spawn type and random jump time follow the state, with hyperspace.
+void IHyperspace::Load(Archive& archive)
+{
+    archive.ReadInt(L"state", m_State);
+}
+
+void IHyperspace::Save(Archive& archive) const
+{
+    archive.WriteInt(L"state", m_State);
+}
 
 } // namespace Yarv

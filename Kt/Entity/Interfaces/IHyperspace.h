@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+
+#include <cstdint>
 
 namespace Yarv
 {
 
+class Archive;
 class GalaxyPosition;
 class Vector3;
 
@@ -41,7 +45,9 @@ public:
     // in transit in its destination.
     static Entity* GetEntityOrbitBodyForObserver(const Entity* pEntity, const Entity* pObserver, bool ignoreObserver);
 
-    int GetState() const;
+    int GetState() const { return m_State; }
+    // The jump's state machine moves the state; a ship locked in its jump keeps its orders.
+    void SetState(int state) { m_State = state; }
     // Back in normal space with no transit waiting.
     bool IsIdle() const;
     // How far from the well's centre a jump may start.
@@ -63,8 +69,15 @@ public:
     // The ship leaves the galaxy: no jump goes on.
     void ResetState();
 
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const { return CheckSum(m_State); }
+
 protected:
     ~IHyperspace() = default;
+
+private:
+    int32_t m_State = STATE_NONE;
 };
 
 } // namespace Yarv

@@ -30,6 +30,7 @@ void CapitalShip::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IHyperspace::Load(archive);
     IMove::Load(archive);
     IName::Read(archive);
     IOrbiter::Load(archive);
@@ -42,6 +43,7 @@ void CapitalShip::Save(Archive& archive) const
 {
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IHyperspace::Save(archive);
     IMove::Save(archive);
     IName::Write(archive);
     IOrbiter::Save(archive);
@@ -52,9 +54,9 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
-            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
+            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 
@@ -68,9 +70,9 @@ void CapitalShip::PrintCheckSum(File& file) const
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, none, none, none, none, none, none, none,
-                none, none, IMove::GetCheckSum().GetValue(), name, IOrbiter::GetCheckSum().GetValue(),
-                IOrder::GetCheckSum().GetValue(), owner, none, none, ISpatial::GetSpatialCheckSum(this).GetValue(),
-                none, none, none);
+                IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(), name,
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, none);
     IMove::PrintCheckSum(file);
 }
 
