@@ -953,7 +953,7 @@ void IAttacker::FireAtBankTargets()
     pWeapons->FireWeapons(bankTargets);
 }
 
-Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst)
+Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const
 {
     if (list.Size() == 0)
     {
@@ -978,7 +978,7 @@ Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNeare
     return *it;
 }
 
-Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange)
+Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange) const
 {
     Entity* pOwner = GetOwner();
     const bool canFireAtFighters = CanFireAtFighters();
@@ -1133,6 +1133,16 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         pBest = chooseFromGroup(GROUP_UNLIKELY, isFocused, false);
     }
     return pBest;
+}
+
+Entity* IAttacker::ChooseTarget(const std::vector<Entity*>& candidates, bool, bool) const
+{
+    EntityList list;
+    for (Entity* pCandidate : candidates)
+    {
+        list.PushBack(pCandidate);
+    }
+    return ChooseTarget(list);
 }
 
 Entity* IAttacker::GetBestTargetAtGravityWell(EntityList* pOutput)

@@ -13,6 +13,8 @@
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Entity/Support/WeaponBank.h"
 
+#include <vector>
+
 namespace Yarv
 {
 
@@ -104,6 +106,8 @@ public:
     void SetUserTarget(Entity* pTarget);
     void SetAITarget(Entity* pTarget);
     void SetTauntTarget(Entity* pTarget);
+    void ClearUserTarget() { SetUserTarget(nullptr); }
+    void ClearAITarget() { SetAITarget(nullptr); }
     // Forgets the entity everywhere; the owner itself clears every slot and bank.
     void RemoveTarget(const Entity* pEntity);
     void ClearNonEnemyTargets();
@@ -154,10 +158,13 @@ public:
     void FireAtBankTargets();
     // The best target of the candidates; also puts candidates in weapon range on the output list,
     // the preferred ones first. With ignoreRange, range and pending damage are not considered.
-    Entity* GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange);
+    Entity* GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange) const;
     Entity* GetBestTargetAtGravityWell(EntityList* pOutput);
     // What the attack command and the computer players ask: the best of the targets, range aside.
-    Entity* ChooseTarget(const EntityList& candidates) { return GetBestTarget(candidates, nullptr, true); }
+    Entity* ChooseTarget(const EntityList& candidates) const { return GetBestTarget(candidates, nullptr, true); }
+    // The same for the targets of an order; the two flags (whether the choice is automatic, whether
+    // it answers a player's order) choose nothing: every caller asks for the best target.
+    Entity* ChooseTarget(const std::vector<Entity*>& candidates, bool isAutomatic, bool isUserOrder) const;
 
     // Hooks the entity type supplies.
     // Acquires targets: with the candidate list (ships, star bases, modules), without it (squads), or
@@ -183,7 +190,7 @@ private:
     void AssignCurrentTargetToBanks();
     void AssignCandidatesToBanks(const EntityList& candidates);
     void RefillCandidatesFromBanks(EntityList& candidates);
-    Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst);
+    Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
 
     const IAttackerDefinition* m_pDefinition;
     Entity* m_pUserTarget = nullptr;

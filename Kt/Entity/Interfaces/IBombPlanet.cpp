@@ -143,7 +143,7 @@ bool IBombPlanet::IsValidTarget(const Entity* pBomber, const Entity* pPlanet, bo
     return true;
 }
 
-void IBombPlanet::SetBombTarget(Entity* pPlanet)
+void IBombPlanet::SetBombingTarget(Entity* pPlanet)
 {
     if (pPlanet != nullptr)
     {

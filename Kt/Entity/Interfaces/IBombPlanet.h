@@ -69,8 +69,15 @@ public:
     }
 
     const IBombPlanetDefinition* GetBombPlanetDefinition() const { return m_pDefinition; }
+    // What the orders ask: whether the entity may bomb the planet now (it can bomb, and the planet is
+    // a valid target by the flags above).
+    bool CanBombPlanet(const Entity* pPlanet, bool judgeByLiveOwner, bool isRangeTested) const
+    {
+        return IsValidTarget(pPlanet, judgeByLiveOwner, isRangeTested);
+    }
     Entity* GetBombTarget() const { return m_pTarget; }
-    void SetBombTarget(Entity* pPlanet);
+    void SetBombingTarget(Entity* pPlanet);
+    void ClearBombingTarget() { SetBombingTarget(nullptr); }
     float GetLastTimeBombed() const { return m_LastTimeBombed; }
 
     float GetBombingRange() const;

@@ -24,6 +24,7 @@
 #include "Kt/Galaxy/DamageSystem.h"
 #include "Kt/Galaxy/DebrisSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerStats.h"
 
 #include <cmath>

@@ -50,7 +50,7 @@ public:
     void SetLinearVelocity(const Vector3& velocity) { m_LinearVelocity = velocity; }
 
     const GalaxyBasis& GetDebrisBasis() const { return m_Basis; }
-    void SetDebrisBasis(const GalaxyBasis& basis) { m_Basis = basis; }
+    GalaxyBasis& GetDebrisBasis() { return m_Basis; }
     float GetLifetime() const { return m_Lifetime; }
     const Vector3& GetLinearVelocity() const { return m_LinearVelocity; }
     const Vector3& GetAxisOfSelfRotation() const { return m_AxisOfSelfRotation; }

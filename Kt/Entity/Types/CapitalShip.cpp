@@ -87,7 +87,11 @@ void CapitalShip::Load(Archive& archive)
     ICapitalShip::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IHyperspace::Load(archive);
+    IMove::Load(archive);
     IName::Read(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IStats::Load(archive);
@@ -102,7 +106,11 @@ void CapitalShip::Save(Archive& archive) const
     ICapitalShip::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IHyperspace::Save(archive);
+    IMove::Save(archive);
     IName::Write(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IStats::Save(archive);
@@ -111,11 +119,11 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    const CheckSum spatial = CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius());
     return (CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
-            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IName::GetCheckSum() +
-            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + spatial + IStats::GetCheckSum() +
-            IWeaponOwner::GetCheckSum())
+            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IHyperspace::GetCheckSum() +
+            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
+            IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -126,13 +134,15 @@ void CapitalShip::PrintCheckSum(File& file) const
     const int none = 0;
     const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
     const int name = IName::GetCheckSum().GetValue();
-    const int spatial = (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius())).GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IAttacker::GetCheckSum().GetValue(),
                 IBombPlanet::GetCheckSum().GetValue(), none, ICapitalShip::GetCheckSum().GetValue(),
-                IDamage::GetCheckSum().GetValue(), none, none, none, none, none, name, none, none, owner, none, none,
-                spatial, none, none, IWeaponOwner::GetCheckSum().GetValue());
+                IDamage::GetCheckSum().GetValue(), none, none, IHyperspace::GetCheckSum().GetValue(), none,
+                IMove::GetCheckSum().GetValue(), name, IOrbiter::GetCheckSum().GetValue(),
+                IOrder::GetCheckSum().GetValue(), owner, none, none, ISpatial::GetSpatialCheckSum(this).GetValue(),
+                none, none, IWeaponOwner::GetCheckSum().GetValue());
+    IMove::PrintCheckSum(file);
 }
 
 void CapitalShip::OnRelease()

@@ -223,6 +223,9 @@ public:
     // IName: the rename window keeps these names short enough for the HUD.
     int GetMaxNameLength() const override { return 13; }
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -233,7 +236,7 @@ public:
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const override;
-    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
 
     // IDamage
     bool CanTakeDamage() const override;

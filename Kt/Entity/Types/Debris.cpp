@@ -36,16 +36,12 @@ Debris::Debris(const DebrisDef& def)
 
 Debris::~Debris() = default;
 
-void Debris::SetSpatialBasis(const GalaxyBasis& basis)
-{
-    SetDebrisBasis(basis);
-}
-
-// The orbiter part keeps no state yet; it takes its place after the debris part when it does.
+// The debris part keeps the basis.
 void Debris::Load(Archive& archive)
 {
     IChild::Load(archive);
     IDebris::Load(archive);
+    IOrbiter::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
@@ -53,15 +49,14 @@ void Debris::Save(Archive& archive) const
 {
     IChild::Save(archive);
     IDebris::Save(archive);
+    IOrbiter::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Debris::GetCheckSum() const
 {
-    const ISpatial& spatial = *this;
-    const CheckSum spatialSum =
-        CheckSum::FromGalaxyBasis(spatial.GetSpatialBasis()) + CheckSum::FromFloat(spatial.GetSpatialRadius());
-    return (IChild::GetCheckSum() + IDebris::GetCheckSum() + spatialSum + CheckSum(IPlayerOwned::GetCheckSum()))
+    return (IChild::GetCheckSum() + IDebris::GetCheckSum() + IOrbiter::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this) + CheckSum(IPlayerOwned::GetCheckSum()))
         .GetBits();
 }
 

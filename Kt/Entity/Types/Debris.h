@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -70,14 +71,17 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return GetDebrisBasis(); }
+    GalaxyBasis& GetBasis() override { return GetDebrisBasis(); }
     float GetSpatialRadius() const override { return GetDebrisRadius(); }
-    void SetSpatialBasis(const GalaxyBasis& basis) override;
 };
 
 } // namespace Yarv

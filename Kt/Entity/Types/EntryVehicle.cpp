@@ -69,6 +69,7 @@ void EntryVehicle::Load(Archive& archive)
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IEntryVehicle::Load(archive);
+    IMove::Load(archive);
 }
 
 void EntryVehicle::Save(Archive& archive) const
@@ -76,12 +77,13 @@ void EntryVehicle::Save(Archive& archive) const
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IEntryVehicle::Save(archive);
+    IMove::Save(archive);
 }
 
 uint32_t EntryVehicle::GetCheckSum() const
 {
-    const CheckSum spatial = CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius());
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IEntryVehicle::GetCheckSum() + spatial)
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IEntryVehicle::GetCheckSum() +
+            IMove::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 

@@ -99,8 +99,8 @@ public:
 
     // ISpatial, ISpatialModification, IRender
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
     float GetSpatialRadius() const override;
-    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
     float GetRenderRadius() const override { return GetSpatialRadius(); }
 
 private:

@@ -120,6 +120,10 @@ void Frigate::Load(Archive& archive)
     IBombPlanet::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IHyperspace::Load(archive);
+    IMove::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IStats::Load(archive);
@@ -134,6 +138,10 @@ void Frigate::Save(Archive& archive) const
     IBombPlanet::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IHyperspace::Save(archive);
+    IMove::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IStats::Save(archive);
@@ -142,23 +150,27 @@ void Frigate::Save(Archive& archive) const
 
 uint32_t Frigate::GetCheckSum() const
 {
-    const CheckSum spatial = CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius());
     return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
-            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + spatial + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
+            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IHyperspace::GetCheckSum() +
+            IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() +
+            IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
 void Frigate::PrintCheckSum(File& file) const
 {
+    // Parts that keep no state yet print 0.
     const int none = 0;
-    const int spatial = (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius())).GetValue();
     file.Printf(L"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
                 L"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAttacker::GetCheckSum().GetValue(), none, none,
-                IBombPlanet::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(), none, none, none, none,
-                none, none, none, static_cast<int>(IPlayerOwned::GetCheckSum()), none, none, none, spatial, none,
-                IWeaponOwner::GetCheckSum().GetValue(), none);
+                IBombPlanet::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(), none, none,
+                IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                static_cast<int>(IPlayerOwned::GetCheckSum()), none, none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IWeaponOwner::GetCheckSum().GetValue(), none);
+    IMove::PrintCheckSum(file);
 }
 
 void Frigate::OnRelease()

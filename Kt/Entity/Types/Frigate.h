@@ -215,6 +215,9 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -225,7 +228,7 @@ public:
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const override;
-    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
 
     // The frigate level, 0 to 2, and with it the level's weapon set.
     int GetFrigateLevel() const { return m_Level; }

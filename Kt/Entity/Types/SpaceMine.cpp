@@ -99,14 +99,17 @@ void SpaceMine::OnDeath(Entity*)
 }
 
 // Placeholder: the ability container, antimatter pool and buff container come before the child, the
-// empire window, move, orbiter and order parts between the damage and the owner, and the rigid body,
-// scuttle and ship physics parts before the mine part, followed by the explosion, as those parts are
-// built; each adds its sum to the checksum and its value to the checksum line.
+// empire window between the damage and the move part, and the rigid body, scuttle and ship physics
+// parts before the mine part, followed by the explosion, as those parts are built; each adds its sum
+// to the checksum and its value to the checksum line.
 void SpaceMine::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IMove::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IPlayerOwned::Read(archive);
     ISpaceMine::Load(archive);
 }
@@ -116,15 +119,18 @@ void SpaceMine::Save(Archive& archive) const
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IMove::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IPlayerOwned::Write(archive);
     ISpaceMine::Save(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    const CheckSum spatial = CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius());
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + spatial + ISpaceMine::GetCheckSum())
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum())
         .GetBits();
 }
 
@@ -132,10 +138,10 @@ void SpaceMine::PrintCheckSum(File& file) const
 {
     const int none = 0;
     file.Printf(L"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IDamage::GetCheckSum().GetValue(), none,
-                none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), none, none,
-                (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum::FromFloat(GetSpatialRadius())).GetValue(),
-                ISpaceMine::GetCheckSum().GetValue());
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IDamage::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), ISpaceMine::GetCheckSum().GetValue());
 }
 
 } // namespace Yarv

@@ -153,6 +153,9 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -160,7 +163,7 @@ public:
     // ISpatial, ISpatialModification, IRender
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const override;
-    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
     float GetRenderRadius() const override { return GetSpatialRadius(); }
 
 protected:

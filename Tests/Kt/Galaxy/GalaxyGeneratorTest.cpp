@@ -174,8 +174,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 545605150},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -369047148},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1890541428},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1607276759},
     };
     for (const Case& c : cases)
     {
