@@ -861,8 +861,10 @@ void IDamage::Load(Archive& archive)
 {
     archive.ReadFloat(L"CurrentHullPoints", m_CurrentHullPoints);
     archive.ReadFloat(L"CurrentShieldPoints", m_CurrentShieldPoints);
-    m_DamageAppliers.Clear();
     const int count = EntityReferences::ReadCount(archive, L"NumDamageAppliers", ArchiveArray::MAX_COUNT);
+    // Room for all of them at once: each applier's dealer is filled in where it lies once the whole
+    // save is read, so the list must not move while it is read.
+    m_DamageAppliers.Resize(count > 0 ? count : 0, false);
     for (int i = 0; i < count && !archive.HasFailed(); ++i)
     {
         DamageApplier* pApplier = m_DamageAppliers.PushBackDefault();

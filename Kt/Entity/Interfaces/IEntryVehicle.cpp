@@ -90,10 +90,9 @@ void IEntryVehicle::SetTarget(const EntryVehicleImpactInfo& impact)
     m_pTargetPlanet = impact.pTargetPlanet;
     pPlanet->AddIncomingEntryVehicle(GetOwner());
     m_ImpactPointOffset = impact.impactPointOffset;
-    const GalaxyBasis& planetBasis = pPlanet->GetPlanetBasis();
     m_EntryState = STATE_TRAVELLING;
-    CombatMoves::MoveToPosition(GetOwner(),
-                                planetBasis.position.ApplyOffset(m_ImpactPointOffset, planetBasis.rotation));
+    CombatMoves::MoveToTargetWithOffset(GetOwner(), m_pTargetPlanet,
+                                        m_ImpactPointOffset.GetWorldOffset(pPlanet->GetPlanetBasis().rotation));
 }
 
 void IEntryVehicle::Update()

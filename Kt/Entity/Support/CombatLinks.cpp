@@ -2,6 +2,11 @@
 
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Research/ResearchModifierTypes.h"
@@ -113,37 +118,41 @@ namespace CombatMoves
 
 bool CanEntityMove(const Entity* pEntity)
 {
-    // Placeholder: IShipPhysics::CanEntityMove, with ship physics; until then every ship can.
-    return pEntity != nullptr && pEntity->GetIShipPhysicsPtr() != nullptr && pEntity->GetIMovePtr() != nullptr;
+    return IShipPhysics::CanEntityMove(pEntity);
 }
 
 bool IsValidMoveTarget(const Entity* pMover, const Entity* pTarget)
 {
-    // Placeholder: IMove::IsValidMoveTarget without messages, with the move segments.
-    return pMover != nullptr && pTarget != nullptr && pTarget->GetISpatialPtr() != nullptr;
+    const IMove* pMove = pMover != nullptr ? pMover->GetIMovePtr() : nullptr;
+    return pMove != nullptr && pMove->IsValidMoveTarget(pTarget);
 }
 
 GalaxyPosition GetPreAutoActionReturnPosition(const Entity* pEntity)
 {
-    // Placeholder: IOrder::GetPreAutoActionReturnPosition, with the order queue; until then where the
-    // unit is.
-    const ISpatial* pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
-    return pSpatial != nullptr ? pSpatial->GetSpatialPosition() : GalaxyPosition();
+    if (const IOrder* pOrder = pEntity != nullptr ? pEntity->GetIOrderPtr() : nullptr)
+    {
+        return pOrder->GetPreAutoActionReturnPosition();
+    }
+    return ISpatial::GetEntityPosition(pEntity);
 }
 
-void RecordPreAutoActionPosition(Entity*)
+void RecordPreAutoActionPosition(Entity* pEntity)
 {
-    // Placeholder: IOrder::RecordPreAutoActionPosition, with the order queue.
+    if (IOrder* pOrder = pEntity != nullptr ? pEntity->GetIOrderPtr() : nullptr)
+    {
+        pOrder->RecordPreAutoActionPosition();
+    }
 }
 
-bool IsInNormalSpace(const Entity*)
+bool IsInNormalSpace(const Entity* pEntity)
 {
-    return true; // Placeholder: the hyperspace state (None or Charging), with hyperspace.
+    return IHyperspace::IsInNormalSpace(pEntity);
 }
 
-Vector3 GetLinearVelocity(const Entity*)
+Vector3 GetLinearVelocity(const Entity* pEntity)
 {
-    return Vector3(0.0f, 0.0f, 0.0f); // Placeholder: IRigidBody's linear velocity, with the rigid body.
+    const IRigidBody* pBody = pEntity != nullptr ? pEntity->GetIRigidBodyPtr() : nullptr;
+    return pBody != nullptr ? pBody->GetLinearVelocity() : Vector3(0.0f, 0.0f, 0.0f);
 }
 
 bool IsFleetFollower(const Entity*)
@@ -156,14 +165,16 @@ float GetFleetCohesionDistance(const Entity*)
     return 0.0f; // Placeholder: IFleet::GetCohesionDistance of the unit's fleet, with fleets.
 }
 
-int GetCurrentOrderType(const Entity*)
+int GetCurrentOrderType(const Entity* pEntity)
 {
-    return -1; // Placeholder: IOrder::GetCurrentOrderType, with the order queue.
+    return IOrder::GetCurrentOrderType(pEntity);
 }
 
-Entity* GetCurrentOrderTarget(const Entity*)
+Entity* GetCurrentOrderTarget(const Entity* pEntity)
 {
-    return nullptr; // Placeholder: the target of the current order, with the order queue.
+    const IOrder* pOrder = pEntity != nullptr ? pEntity->GetIOrderPtr() : nullptr;
+    const IOrder::OrderSegment* pSegment = pOrder != nullptr ? pOrder->GetCurrentOrderSegment() : nullptr;
+    return pSegment != nullptr ? pSegment->m_target : nullptr;
 }
 
 bool IsOnExploreMission(const Entity*)
@@ -171,25 +182,35 @@ bool IsOnExploreMission(const Entity*)
     return false; // Placeholder: the unit's mission roster membership, with the computer players.
 }
 
-void StartIdleWithVelocity(Entity*, const Vector3&)
+void StartIdleWithVelocity(Entity* pEntity, const Vector3&)
 {
-    // Placeholder: the ship physics' goal None with DoneLinear and DoneAngular set and
-    // RestrictMaxSpeedLinear clear, and the rigid body's linear velocity, with ship physics.
+    if (IShipPhysics* pPhysics = pEntity != nullptr ? pEntity->GetIShipPhysicsPtr() : nullptr)
+    {
+        pPhysics->SetAtRest();
+    }
+    // Placeholder: the rigid body takes the linear velocity, with the rigid body.
 }
 
-void MoveToPosition(Entity*, const GalaxyPosition&)
+void MoveToTargetWithOffset(Entity* pEntity, Entity* pTarget, const Vector3& offset)
 {
-    // Placeholder: IMove's move to the position, with the move segments.
+    if (IMove* pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr)
+    {
+        pMove->GoToTargetWithOffset(offset, pTarget);
+    }
 }
 
-void UpdateMove(Entity*)
+void UpdateMove(Entity* pEntity)
 {
-    // Placeholder: IMove's update, with the move segments.
+    if (IMove* pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr)
+    {
+        pMove->Update();
+    }
 }
 
-bool HasMoveSegments(const Entity*)
+bool HasMoveSegments(const Entity* pEntity)
 {
-    return false; // Placeholder: IMove's segments, with the move segments.
+    const IMove* pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr;
+    return pMove != nullptr && !pMove->IsSegmentListEmpty();
 }
 
 } // namespace CombatMoves

@@ -123,8 +123,9 @@ bool IsOnExploreMission(const Entity* pEntity);
 // A craft launched with the launcher's velocity: its physics idle, its rigid body moving as the
 // launcher's does.
 void StartIdleWithVelocity(Entity* pEntity, const Vector3& linearVelocity);
-// Sends the entity's move to the position; its move's update; whether it still has segments to fly.
-void MoveToPosition(Entity* pEntity, const GalaxyPosition& destination);
+// Sends the entity's move to the target's position moved by the offset (in galaxy axes); its move's
+// update; whether it still has segments to fly.
+void MoveToTargetWithOffset(Entity* pEntity, Entity* pTarget, const Vector3& offset);
 void UpdateMove(Entity* pEntity);
 bool HasMoveSegments(const Entity* pEntity);
 

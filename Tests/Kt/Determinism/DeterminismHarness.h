@@ -3,6 +3,7 @@
 #include "Kt/Core/GameSaveSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 namespace Yarv
 {
 
+class Entity;
 class Game;
+class Vector3;
 
 namespace Determinism
 {
@@ -37,6 +40,10 @@ public:
         // The generator's "Random-Small" map from the run's seed, with a human and a computer seat,
         // as the start-game command builds it.
         Generated,
+        // The shipped data with two small fleets facing each other at the yellow star: a Halden
+        // battleship and heavy frigate against a Sorr light frigate and scout, a third player's bounty on
+        // the Sorr.
+        Duel,
     };
 
     struct Options
@@ -48,6 +55,8 @@ public:
         // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
         // Another machine of the same game differs only in this.
         int localPlayerIndex = -1;
+        // Shown the game at the end of each run, before it stops.
+        std::function<void(Game&)> inspectAtEnd;
     };
 
     explicit Harness(const Options& options);
@@ -74,6 +83,10 @@ public:
     static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
+    // A ship of the definition for the player, at the offset from the well facing along forward, set
+    // up as the galaxy sets up a new ship.
+    static Entity* PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex,
+                             const Vector3& offset, const Vector3& forward);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
     static void SendScriptedCommands(Game& game, int tick);
@@ -81,6 +94,7 @@ public:
 private:
     void StartGame();
     void StopGame();
+    static void PlaceDuelFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;
