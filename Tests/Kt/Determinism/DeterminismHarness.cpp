@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -91,6 +92,9 @@ Harness::Harness(const Options& options) : m_Options(options)
 Harness::~Harness()
 {
     StopGame();
+    // The meshes the games' definitions named stay cached until the mesh system stops, as the
+    // program's shut-down stops it.
+    g_MeshSystem.ShutDown();
     g_StringSystem.ShutDown();
     g_Core.GetDataFileSystem().Clear();
     Settings::SetDefaults(Settings::GROUP_ALL);
@@ -180,19 +184,25 @@ Entity* Harness::PlaceShip(Game& game, Entity& well, const wchar_t* definition, 
     return pShip;
 }
 
+void Harness::PrepareWellForBattle(Game& game, Entity& well)
+{
+    if (well.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0) == nullptr)
+    {
+        well.GetIOrbitBodyPtr()->SetUpPlayerInfo();
+    }
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < 2; ++i)
+    {
+        players.GetNormalPlayer(i)->GetIPlayerPtr()->AddDetectedOrbitBody(well);
+    }
+}
+
 void Harness::PlaceDuelFleets(Game& game)
 {
     Galaxy& galaxy = game.GetGalaxy();
     Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
-    if (star.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0) == nullptr)
-    {
-        star.GetIOrbitBodyPtr()->SetUpPlayerInfo();
-    }
+    PrepareWellForBattle(game, star);
     PlayerSystem& players = galaxy.GetPlayerSystem();
-    for (int i = 0; i < 2; ++i)
-    {
-        players.GetNormalPlayer(i)->GetIPlayerPtr()->AddDetectedOrbitBody(star);
-    }
     // A third player puts a price on the Sorr: a killer collects only what others placed.
     IPlayer& sponsor = *players.GetNormalPlayer(2)->GetIPlayerPtr();
     sponsor.AddResource(ResourceType::Credits, 1000.0f, ResourceChangeContext::GainedFromQuest);

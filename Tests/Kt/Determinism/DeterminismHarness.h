@@ -83,6 +83,9 @@ public:
     static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
+    // The well's views for the players, and the first two players seeing it: a fight there can
+    // start (the sensors that would find it are not built).
+    static void PrepareWellForBattle(Game& game, Entity& well);
     // A ship of the definition for the player, at the offset from the well facing along forward, set
     // up as the galaxy sets up a new ship.
     static Entity* PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex,
