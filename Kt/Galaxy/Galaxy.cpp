@@ -336,10 +336,9 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
-      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
-      m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr),
-      m_pGeneratorRecord(new GalaxyGeneratorRecord()), m_pMoveSystem(new MoveSystem()),
-      m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
+      m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr), m_pGalaxySetup(nullptr),
+      m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
+      m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
       m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
       m_pDynamicsSystem(new DynamicsSystem())
 {
@@ -764,11 +763,7 @@ void Galaxy::OnReferencesResolved()
 
 void Galaxy::Update()
 {
-    if (m_IsLoadScreenShown)
-    {
-        m_IsLoadScreenShown = false;
-        // The loading screen ends here.
-    }
+    // Placeholder: the galaxy's first update after a start ends the loading screen here.
     if (!m_IsStartedUp)
     {
         return;

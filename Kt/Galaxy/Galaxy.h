@@ -183,7 +183,6 @@ private:
     bool m_isInReadContents;
     float m_SpatialRadius = 0.0f;
     GalaxyPosition m_Center;
-    bool m_IsLoadScreenShown;
     bool m_IsStartedUp;
     int32_t m_NextEntityID;
     EntityList m_EntityListOfType[EntityType::Count];
