@@ -1,0 +1,418 @@
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Types/Frigate.h"
+#include "Kt/Entity/Types/Planet.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::PlayerSystemTest;
+
+std::string LevelTable(const std::string& label, float value, const std::string& tab = "")
+{
+    std::string text = tab + label + "\n";
+    for (int i = 0; i < 3; ++i)
+    {
+        text += tab + "\tLevel:" + std::to_string(i) + " " + std::to_string(value) + "\n";
+    }
+    return text;
+}
+
+// A buff: its stacking rule, then the given action and modifier lists.
+std::string BuffText(int stackingLimit, const char* reapply, bool firstSpawnerStacks, const std::string& lists)
+{
+    std::string text = "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"" + std::string(reapply) +
+                       "\"\nbuffStackingLimitType \"ForAllPlayers\"\nstackingLimit " + std::to_string(stackingLimit) +
+                       "\n";
+    if (stackingLimit > 0)
+    {
+        text += std::string("allowFirstSpawnerToStack ") + (firstSpawnerStacks ? "TRUE" : "FALSE") + "\n";
+    }
+    return text + "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n" + lists;
+}
+
+std::string Lists(const std::string& periodic, const std::string& overTime, const std::string& modifiers,
+                  const std::string& finish, int periodicCount = 0, int overTimeCount = 0, int modifierCount = 0,
+                  int finishCount = 0)
+{
+    return "numInstantActions 0\nnumPeriodicActions " + std::to_string(periodicCount) + "\n" + periodic +
+           "numOverTimeActions " + std::to_string(overTimeCount) + "\n" + overTime + "numEntityModifiers " +
+           std::to_string(modifierCount) + "\n" + modifiers + "numEntityBoolModifiers 0\nnumFinishConditions " +
+           std::to_string(finishCount) + "\n" + finish;
+}
+
+std::string Modifier(const char* kind, float value)
+{
+    return "entityModifier\n\tbuffEntityModifierType \"" + std::string(kind) + "\"\n" +
+           LevelTable("value", value, "\t");
+}
+
+const std::string NO_LISTS = Lists("", "", "", "");
+
+class BuffTest : public PlayerSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::string colonizeAction =
+            "buffInstantActionType \"ColonizePlanet\"\ninstantActionTriggerType \"AlwaysPerform\"\n"
+            "targetFilter\n\tnumOwnerships 1\n\townership \"NoOwner\"\n\tnumObjects 1\n\tobject \"Planet\"\n"
+            "\tnumSpaces 1\n\tspace \"Normal\"\n\tnumConstraints 1\n\tconstraint \"IsColonizable\"\n" +
+            LevelTable("range", 6000.0f) + "delayUntilColonization 10.0\nentryVehicleType \"\"\n" +
+            LevelTable("numEntryVehicles", 0.0f) +
+            "travelTime 4.0\nentryVehicleLaunchInfo\n\teffectAttachInfo\n\t\tattachType \"Center\"\n"
+            "\tsmallEffectName \"\"\n\tlargeEffectName \"\"\n\tsoundID \"\"\nafterColonizeBuffType \"\"\n";
+        extraDefinitions = {
+            {"TestColonize", "TXT\nentityType \"Ability\"\n" + colonizeAction + AbilityTail("None", 20.0f, 0.0f)},
+            {"TestBoost", "TXT\nentityType \"Ability\"\nbuffInstantActionType \"ApplyBuffToSelf\"\n"
+                          "instantActionTriggerType \"AlwaysPerform\"\nbuffType \"TestRange\"\n" +
+                              Effect() + AbilityTail("AntiMatter", 10.0f, 30.0f)},
+            {"TestColonyFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestColonize\"\nability:1 \"\"\n"
+                                  "ability:2 \"\"\nability:3 \"TestBoost\"\nability:4 \"\"\n"
+                                  "MaxAntiMatter 100.0\nAntiMatterRestoreRate 2.0\n"},
+            {"TestOld", BuffText(1, "PrioritizeOldBuffs", false, NO_LISTS)},
+            {"TestNew", BuffText(1, "PrioritizeNewBuffs", false, NO_LISTS)},
+            {"TestThree", BuffText(3, "PrioritizeOldBuffs", false, NO_LISTS)},
+            {"TestRange",
+             BuffText(0, "PrioritizeNewBuffs", false,
+                      Lists("", "", Modifier("WeaponRange", 0.1f) + Modifier("WeaponRange", 0.2f), "", 0, 0, 2))},
+            {"TestCooldownUp", BuffText(0, "PrioritizeNewBuffs", false,
+                                        Lists("", "", Modifier("AbilityCooldownRate", 0.5f), "", 0, 0, 1))},
+            {"TestCooldownDown", BuffText(0, "PrioritizeNewBuffs", false,
+                                          Lists("", "", Modifier("AbilityCooldownRate", -0.5f), "", 0, 0, 1))},
+            {"TestPeriodic",
+             BuffText(0, "PrioritizeNewBuffs", false,
+                      Lists("periodicAction\n\tactionCountType \"Finite\"\n" + LevelTable("actionCount", 3.0f, "\t") +
+                                LevelTable("actionIntervalTime", 2.0f, "\t") +
+                                "\tbuffInstantActionType \"GiveCreditsToPlayer\"\n"
+                                "\tinstantActionTriggerType \"AlwaysPerform\"\n" +
+                                LevelTable("credits", 10.0f, "\t") +
+                                "\teffectInfo\n\t\teffectAttachInfo\n\t\t\tattachType \"Center\"\n"
+                                "\t\tsmallEffectName \"\"\n\t\tlargeEffectName \"\"\n\t\tsoundID \"\"\n",
+                            "", "", "finishCondition\n\tfinishConditionType \"AllPeriodicActionsDone\"\n", 1, 0, 0,
+                            1))},
+            {"TestEarn", BuffText(0, "PrioritizeNewBuffs", false,
+                                  Lists("",
+                                        "overTimeAction\n\tbuffOverTimeActionType \"EarnCredits\"\n" +
+                                            LevelTable("earnRate", 10.0f, "\t"),
+                                        "", "", 0, 1))},
+            {"TestDrain", BuffText(0, "PrioritizeNewBuffs", false,
+                                   Lists("",
+                                         "overTimeAction\n\tbuffOverTimeActionType \"DrainAntiMatter\"\n" +
+                                             LevelTable("drainAntiMatterRate", 100.0f, "\t"),
+                                         "", "", 0, 1))},
+            {"TestDelayed",
+             BuffText(0, "PrioritizeNewBuffs", false,
+                      Lists("", "", Modifier("WeaponRange", 1.0f),
+                            "finishCondition\n\tfinishConditionType \"TimeElapsed\"\n" + LevelTable("time", 1.0f, "\t"),
+                            0, 0, 1, 1))},
+        };
+        PlayerSystemTest::SetUp();
+    }
+
+    static std::string Effect()
+    {
+        return "effectInfo\n\teffectAttachInfo\n\t\tattachType \"Center\"\n\tsmallEffectName \"\"\n"
+               "\tlargeEffectName \"\"\n\tsoundID \"\"\n";
+    }
+
+    static std::string AbilityTail(const char* cost, float cooldown, float antiMatter)
+    {
+        std::string text = "needsToFaceTarget FALSE\ncanCollideWithTarget TRUE\nmoveThruTarget FALSE\n"
+                           "isUltimateAbility FALSE\nmaxNumLevels 1\nlevelSourceType \"FixedLevel0\"\n"
+                           "aiUseTime \"Invalid\"\naiUseTargetCondition \"Invalid\"\nisAutoCastAvailable FALSE\n"
+                           "isAutoCastOnByDefault FALSE\npickRandomPlanetToExploreForAutoCastTarget FALSE\n"
+                           "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc 0.0\n"
+                           "useCostType \"" +
+                           std::string(cost) + "\"\n";
+        if (std::string(cost) == "AntiMatter")
+        {
+            text += LevelTable("antiMatterCost", antiMatter);
+        }
+        return text + LevelTable("cooldownTime", cooldown) +
+               "orderAcknowledgementType \"Invalid\"\nresearchPrerequisites\n\tNumResearchPrerequisites 0\n"
+               "nameStringID \"\"\ndescStringID \"\"\n";
+    }
+
+    static void SetTime(float seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0f + 0.5f), seconds); }
+
+    Planet& MakePlanet(int ownerIndex)
+    {
+        Entity* pEntity = CreateOwned(L"TestPlanet", ownerIndex);
+        m_Galaxy.FlushCreatedEntities();
+        return *static_cast<Planet*>(pEntity);
+    }
+
+    Frigate& MakeFrigate(Entity& well, int ownerIndex)
+    {
+        Entity* pEntity = CreateOwned(L"TestColonyFrigate", ownerIndex);
+        pEntity->GetIChildPtr()->SetParent(&well);
+        m_Galaxy.FlushCreatedEntities();
+        return *static_cast<Frigate*>(pEntity);
+    }
+
+    void Apply(Entity& owner, const wchar_t* type, Entity* spawner, int level, float delay = 0.0f)
+    {
+        owner.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(type), spawner, nullptr, spawner, nullptr, level, 0.0f,
+                                                delay);
+        m_Galaxy.FlushCreatedEntities();
+    }
+
+    // The levels of the buffs on the entity, in list order.
+    static std::vector<int> BuffLevels(const Entity& owner)
+    {
+        std::vector<int> levels;
+        const EntityList& buffs = owner.GetIBuffContainerPtr()->GetBuffs();
+        for (auto it = buffs.Begin(); it != buffs.End(); ++it)
+        {
+            if (!(*it)->GetGalaxy()->IsEntityReleased(*it))
+            {
+                levels.push_back((*it)->GetIBuffPtr()->GetLevel());
+            }
+        }
+        return levels;
+    }
+
+    void UpdateBuffs(Entity& owner, float seconds)
+    {
+        SetTime(seconds);
+        owner.GetIBuffContainerPtr()->Update(0.5f);
+        m_Galaxy.FlushReleasedEntities();
+    }
+};
+
+TEST(BuffModifierTest, SummedModifiersBecomeOneFactor)
+{
+    const struct
+    {
+        float sum;
+        float multiplier;
+    } cases[] = {{0.0f, 1.0f}, {1.0f, 2.0f}, {-1.0f, 0.5f}, {-3.0f, 0.25f}, {0.5f, 1.5f}};
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ(ModifierToMultiplier(c.sum), c.multiplier) << c.sum;
+    }
+}
+
+TEST_F(BuffTest, ModifiersAddUpPerKindAndKeepTheirSignsApart)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    Apply(ship, L"TestRange", &ship, 0);
+    Apply(ship, L"TestCooldownUp", &ship, 0);
+    Apply(ship, L"TestCooldownDown", &ship, 0);
+    IBuffContainer& buffs = ship;
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.3f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierMultiplier(BuffEntityModifierType::WeaponRange), 1.3f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::AbilityCooldownRate), 0.0f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierPositive(BuffEntityModifierType::AbilityCooldownRate), 0.5f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierNegative(BuffEntityModifierType::AbilityCooldownRate), -0.5f);
+}
+
+// Which buffs stay after a second application, by the type's stacking rule.
+TEST_F(BuffTest, StackingKeepsOrReplacesByLimitLevelAndSpawner)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& spawnerA = MakeFrigate(well, 0);
+    Frigate& spawnerB = MakeFrigate(well, 0);
+    const struct
+    {
+        const wchar_t* type;
+        int firstLevel;
+        Entity* secondSpawner;
+        int secondLevel;
+        std::vector<int> kept;
+    } cases[] = {
+        {L"TestOld", 1, &spawnerB, 1, {1}},      // old kept at the same level
+        {L"TestOld", 1, &spawnerB, 2, {2}},      // a higher level replaces it
+        {L"TestNew", 1, &spawnerB, 1, {1}},      // new replaces at the same level
+        {L"TestNew", 2, &spawnerB, 1, {2}},      // a lower level is dropped
+        {L"TestThree", 0, &spawnerB, 0, {0, 0}}, // another spawner stacks below the limit
+        {L"TestThree", 0, &spawnerA, 1, {1}},    // the same spawner replaces its own
+        {L"TestThree", 1, &spawnerA, 1, {1}},    // ...but only at a higher level
+    };
+    for (const auto& c : cases)
+    {
+        Frigate& owner = MakeFrigate(well, 0);
+        Apply(owner, c.type, &spawnerA, c.firstLevel);
+        Entity* pFirst = *owner.GetBuffs().Begin();
+        Apply(owner, c.type, c.secondSpawner, c.secondLevel);
+        m_Galaxy.FlushReleasedEntities();
+        EXPECT_EQ(BuffLevels(owner), c.kept) << c.firstLevel << " then " << c.secondLevel;
+        if (std::wstring(c.type) == L"TestNew" && c.firstLevel == c.secondLevel)
+        {
+            EXPECT_NE(*owner.GetBuffs().Begin(), pFirst) << "a replaced buff restarts as a new one";
+        }
+    }
+}
+
+TEST_F(BuffTest, PeriodicActionsFireOnTheirScheduleAndTheBuffEndsAfterTheLast)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    SetTime(0.0f);
+    ship.IBuffContainer::ApplyBuff(EntityDefName(L"TestPeriodic"), &ship, PlayerAt(0).GetOwner(), &ship, nullptr, 0,
+                                   0.0f, 0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    const float start = Stocks(0).credits;
+    // Updates every half second: firings at 0, 2 and 4 s, at most one per update.
+    const struct
+    {
+        float time;
+        float credits;
+        size_t buffs;
+    } steps[] = {{0.0f, 10.0f, 1}, {0.5f, 10.0f, 1}, {2.0f, 20.0f, 1},
+                 {3.5f, 20.0f, 1}, {4.0f, 30.0f, 0}, {4.5f, 30.0f, 0}};
+    for (const auto& s : steps)
+    {
+        UpdateBuffs(ship, s.time);
+        EXPECT_FLOAT_EQ(Stocks(0).credits - start, s.credits) << s.time;
+        EXPECT_EQ(BuffLevels(ship).size(), s.buffs) << s.time;
+    }
+}
+
+TEST_F(BuffTest, OverTimeActionsActInProportionToTheStepAfterTheFirstUpdate)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    SetTime(0.0f);
+    ship.IBuffContainer::ApplyBuff(EntityDefName(L"TestEarn"), &ship, PlayerAt(0).GetOwner(), &ship, nullptr, 0, 0.0f,
+                                   0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    const float start = Stocks(0).credits;
+    UpdateBuffs(ship, 0.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits - start, 0.0f) << "the first update steps by 0";
+    UpdateBuffs(ship, 0.5f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits - start, 5.0f);
+    // A second update in the same tick does nothing.
+    ship.IBuffContainer::Update(0.5f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits - start, 5.0f);
+
+    ship.AddAntiMatter(20.0f);
+    Apply(ship, L"TestDrain", &ship, 0);
+    UpdateBuffs(ship, 1.0f);
+    UpdateBuffs(ship, 1.5f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 0.0f) << "100 per second drains only the 20 there are";
+}
+
+TEST_F(BuffTest, ADelayedBuffStaysInertUntilItStarts)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    SetTime(0.0f);
+    Apply(ship, L"TestDelayed", &ship, 0, 2.0f);
+    IBuffContainer& buffs = ship;
+    for (float t : {0.0f, 0.5f, 1.5f})
+    {
+        UpdateBuffs(ship, t);
+        EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.0f) << t;
+        EXPECT_EQ(BuffLevels(ship).size(), 1u) << "its one-second clock has not started at " << t;
+    }
+    UpdateBuffs(ship, 2.0f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 1.0f);
+    UpdateBuffs(ship, 2.5f);
+    EXPECT_EQ(BuffLevels(ship).size(), 1u);
+    UpdateBuffs(ship, 3.0f);
+    EXPECT_EQ(BuffLevels(ship).size(), 0u);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.0f);
+}
+
+TEST_F(BuffTest, AbilitiesPayAntimatterRecoverTheirCooldownAndNeverOverdraw)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    IAbility& boost = *ship.FindAbility(EntityDefName(L"TestBoost"))->GetIAbilityPtr();
+    EXPECT_EQ(ship.FindAbilityIndex(EntityDefName(L"TestBoost")), 3);
+    EXPECT_EQ(ship.GetAbility(1), nullptr);
+    EXPECT_EQ(boost.GetCanUseAbilityStatus(false, false, UISimulationContext::Simulation),
+              CanUseAbilityStatus::NOTENOUGHANTIMATTER);
+    ship.AddAntiMatter(45.0f);
+    ASSERT_TRUE(boost.CanUseAbility(false, false, UISimulationContext::Simulation));
+    boost.UseAbility();
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 15.0f);
+    EXPECT_FLOAT_EQ(ship.IBuffContainer::GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.3f);
+    EXPECT_EQ(boost.GetCanUseAbilityStatus(false, false, UISimulationContext::Simulation),
+              CanUseAbilityStatus::COOLDOWNNOTEXPIRED);
+    // Ten seconds of cooldown, half a second per ability update.
+    for (int i = 0; i < 19; ++i)
+    {
+        boost.Update(0.5f);
+    }
+    EXPECT_FLOAT_EQ(boost.GetCooldownRecoveryPerc(), 0.95f);
+    boost.Update(0.5f);
+    EXPECT_FLOAT_EQ(boost.GetCooldownRecoveryPerc(), 1.0f);
+
+    ship.RemoveAntiMatter(50.0f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 0.0f);
+    ship.AddAntiMatter(30.0f);
+    ship.SpendAntiMatter(50.0f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 30.0f) << "spending more than the pool holds takes nothing";
+    ship.AddAntiMatter(500.0f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 100.0f);
+}
+
+// A colony ship settles a free planet by its ability in a game without a window; a save taken
+// while the colonists are on their way loads with the same checksums and finishes alike.
+TEST_F(BuffTest, AColonyShipColonisesAPlanetByItsAbility)
+{
+    Planet& planet = MakePlanet(-1);
+    Frigate& ship = MakeFrigate(planet, 0);
+    Entity* pAbilityEntity = ship.FindAbility(EntityDefName(L"TestColonize"));
+    ASSERT_NE(pAbilityEntity, nullptr);
+    IAbility& colonize = *pAbilityEntity->GetIAbilityPtr();
+    EXPECT_TRUE(colonize.NeedsSingleTarget());
+    ASSERT_TRUE(colonize.CanTargetEntity(&planet, false, false, true, false));
+    EXPECT_FALSE(colonize.CanTargetEntity(&ship, false, false, true, false));
+    ASSERT_TRUE(colonize.CanUseAbility(false, false, UISimulationContext::Simulation));
+    SetTime(1.0f);
+    colonize.SetTarget(&planet);
+    colonize.UseAbility();
+    EXPECT_EQ(planet.GetColonizingPlayerIndex(), 0);
+    EXPECT_FALSE(colonize.CanUseAbility(false, false, UISimulationContext::Simulation)) << "cooling down";
+
+    // The colonists need the ship no more; it leaves so that the planet's save names no entity the
+    // other galaxy lacks.
+    ship.GetIChildPtr()->SetParent(nullptr);
+    SetTime(6.0f);
+    const std::string path = GetPath("user/colonising.txt");
+    auto saveAndLoad = [&](Entity& source, const wchar_t* defName) -> Entity*
+    {
+        FileArchive* pOut = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
+                                                                       FileArchiveSystem::KIND_TEXT, true);
+        source.GetIArchivePtr()->Save(*pOut);
+        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        Entity* pCopy = m_OtherGalaxy.CreateEntity(EntityDefName(defName));
+        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(path).c_str(), true);
+        EntityArchive::BeginLoad();
+        pCopy->GetIArchivePtr()->Load(*pIn);
+        EntityArchive::ResolveFixups(nullptr);
+        EntityArchive::EndLoad();
+        EXPECT_FALSE(pIn->HasFailed());
+        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        return pCopy;
+    };
+    StartPlayers(m_OtherGalaxy);
+    Planet& planetCopy = *static_cast<Planet*>(saveAndLoad(planet, L"TestPlanet"));
+    EXPECT_EQ(planetCopy.GetCheckSum(), planet.GetCheckSum());
+    EXPECT_EQ(planetCopy.GetColonizingPlayerIndex(), 0);
+
+    SetTime(11.5f);
+    planet.IPlanet::Update(0.5f);
+    planetCopy.IPlanet::Update(0.5f);
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
+    EXPECT_EQ(planetCopy.IPlayerOwned::GetPlayerIndex(), 0);
+    EXPECT_EQ(planetCopy.GetCheckSum(), planet.GetCheckSum());
+}
+
+} // namespace
+} // namespace Yarv
