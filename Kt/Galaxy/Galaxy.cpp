@@ -1,5 +1,9 @@
 #include "Kt/Galaxy/Galaxy.h"
 
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Galaxy/BuffSystem.h"
+
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -245,6 +249,15 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLANETS:
             UpdatePlanets(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::ANTI_MATTER_POOLS:
+            galaxy.GetAntiMatterPoolSystem().Update(time.dt);
+            break;
+        case GalaxyUpdateStep::BUFFS:
+            galaxy.GetBuffSystem().Update(time.dt);
+            break;
+        case GalaxyUpdateStep::ABILITIES:
+            AbilitySystem::Update(galaxy, time.dt);
+            break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // Placeholder: the debug menu's switch that suspends the check is read here, with the menu.
             galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);
@@ -254,13 +267,46 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
     }
 }
 
-void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
+void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity)
+{
+    switch (system)
+    {
+        case GalaxySystem::BUFFS:
+            galaxy.GetBuffSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::ANTI_MATTER_POOLS:
+            galaxy.GetAntiMatterPoolSystem().AddEntity(entity);
+            break;
+        default:
+            break;
+    }
+}
 
 void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool isReleased)
 {
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+    if (system == GalaxySystem::ABILITIES)
+    {
+        AbilitySystem::RemoveEntity(galaxy, entity);
+        if (isReleased && entity.GetIAbilityContainerPtr() != nullptr)
+        {
+            entity.GetIAbilityContainerPtr()->ReleaseAbilities();
+        }
+    }
+    if (system == GalaxySystem::BUFFS)
+    {
+        galaxy.GetBuffSystem().RemoveEntity(entity, isReleased);
+        if (isReleased && entity.GetIBuffContainerPtr() != nullptr)
+        {
+            entity.GetIBuffContainerPtr()->RemoveAllBuffs(true);
+        }
+    }
+    if (system == GalaxySystem::ANTI_MATTER_POOLS)
+    {
+        galaxy.GetAntiMatterPoolSystem().RemoveEntity(entity);
     }
     // Placeholder: each planet's ship builder forgets the entity after the planet does, with the ship
     // builder.
@@ -290,13 +336,17 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     }
 }
 
-void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
+void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy& galaxy)
+{
+    galaxy.GetBuffSystem().ApplyAddedBuffs();
+}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
       m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr),
-      m_pGeneratorRecord(new GalaxyGeneratorRecord())
+      m_pGeneratorRecord(new GalaxyGeneratorRecord()), m_pBuffSystem(new BuffSystem()),
+      m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -313,6 +363,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pAntiMatterPoolSystem;
+    delete m_pBuffSystem;
     delete m_pPathFinder;
     delete m_pPathFinderWorld;
     delete m_pGeneratorRecord;
@@ -435,6 +487,12 @@ Entity* Galaxy::CreateEntity(const EntityDefName& defName)
         pEntity->SetGalaxyAndEntityID(m_NextEntityID, this);
         m_EntityIndex.Insert(m_NextEntityID, pEntity);
         ++m_NextEntityID;
+        // Capital ships buy their ability levels with experience; every other carrier knows its
+        // abilities from the start.
+        if (IAbilityContainer* const pAbilities = pEntity->GetIAbilityContainerPtr())
+        {
+            pAbilities->CreateAbilities(pEntity->GetICapitalShipPtr() == nullptr);
+        }
     }
     return pEntity;
 }
@@ -868,8 +926,11 @@ void Galaxy::RebuildDerivedState()
     ForEachEntity(m_EntityListOfType,
                   [](Entity& entity)
                   {
-                      // Placeholder: a buff container re-applies the effects of its started buffs here
-                      // (buffs).
+                      // Saves leave the modifier sums out.
+                      if (IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr())
+                      {
+                          pBuffs->RecomputeModifiers();
+                      }
                       if (IPlayer* const pPlayer = entity.GetIPlayerPtr())
                       {
                           // The modifier views and the fleet tables come from the loaded subjects.

@@ -12,7 +12,9 @@
 namespace Yarv
 {
 
+class AntiMatterPoolSystem;
 class Archive;
+class BuffSystem;
 class CheckSum;
 class Entity;
 class EntityDefName;
@@ -130,6 +132,9 @@ public:
     PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
     const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
 
+    BuffSystem& GetBuffSystem() { return *m_pBuffSystem; }
+    AntiMatterPoolSystem& GetAntiMatterPoolSystem() { return *m_pAntiMatterPoolSystem; }
+
     // The game being played; back to its defaults when the galaxy shuts down.
     GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
     const GalaxySetup& GetGalaxySetup() const { return *m_pGalaxySetup; }
@@ -171,6 +176,8 @@ private:
     PathFinderGalaxyWorld* m_pPathFinderWorld;
     PathFinder* m_pPathFinder;
     GalaxyGeneratorRecord* m_pGeneratorRecord;
+    BuffSystem* m_pBuffSystem;
+    AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
 };
 
 } // namespace Yarv

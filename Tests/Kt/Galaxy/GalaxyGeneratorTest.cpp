@@ -173,8 +173,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1124270470},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1806400961},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1573158041},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1055624604},
     };
     for (const Case& c : cases)
     {
