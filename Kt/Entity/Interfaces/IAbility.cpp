@@ -86,7 +86,7 @@ void EnumField(ArchiveFields& fields, const wchar_t* label, E& value, const wcha
     fields.Enum(label, value, static_cast<int>(E::Count), getName);
 }
 
-IPlayer* GetOwnerPlayer(const Entity* pEntity)
+IPlayer* GetAbilityOwnerPlayer(const Entity* pEntity)
 {
     Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
@@ -298,7 +298,7 @@ void IAbility::OnEntityReleased(const Entity* pEntity)
 int IAbility::GetLevel(UISimulationContext context) const
 {
     int level = -1;
-    const IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+    const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
     switch (m_Def.m_levelSourceType)
     {
         case IAbilityDef::LevelSourceType::Intrinsic:
@@ -482,14 +482,14 @@ CanUseAbilityStatus::Enum IAbility::GetCanUseAbilityStatus(bool isCostAndCooldow
         }
         if (m_Def.m_useCostType == IAbilityDef::UseCostType::Resources)
         {
-            const IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
             if (pPlayer == nullptr || !pPlayer->CanMakePurchase(m_Def.m_resourceCost, isMessageShown, context))
             {
                 return CanUseAbilityStatus::NOTENOUGHRESOURCES;
             }
         }
     }
-    const IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+    const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
     if (pPlayer != nullptr && !pPlayer->ArePrerequisitesMet(m_Def.m_researchPrerequisites, isMessageShown, false))
     {
         return CanUseAbilityStatus::RESEARCHPREREQUISITESNOTMET;
@@ -534,7 +534,7 @@ void IAbility::UseAbility()
     }
     else if (m_Def.m_useCostType == IAbilityDef::UseCostType::Resources)
     {
-        IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+        IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
         ASSERT_TEXT(pPlayer != nullptr, L"ownerPlayer != NULL");
         if (pPlayer != nullptr)
         {
@@ -954,13 +954,13 @@ int IAbility::ApplyUseTimeTest(int status) const
         }
         case IAbilityDef::AIUseTime::OnlyWhenOrbitingEnemyPlanet:
         {
-            const IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
             const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
             return pPlayer != nullptr && pWell != nullptr && pPlayer->IsEnemy(pWell) ? status : 23;
         }
         case IAbilityDef::AIUseTime::OnlyWhenOrbitingHomeworld:
         {
-            const IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
             const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
             return pPlayer != nullptr && pWell != nullptr && pPlayer->GetHomePlanet() == pWell ? status : 31;
         }
@@ -1034,7 +1034,7 @@ int IAbility::GetAutoCastTarget(Entity*& pTarget, Vector3& offset, bool isExclus
             {
                 return 0;
             }
-            const IPlayer* pPlayer = GetOwnerPlayer(m_pOwner);
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
             Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
             if (pPlayer == nullptr || pWell == nullptr || pPlayer->IsEnemy(pWell))
             {

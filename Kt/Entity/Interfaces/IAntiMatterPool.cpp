@@ -15,7 +15,7 @@ namespace Yarv
 namespace
 {
 
-const IPlayer* GetOwnerPlayer(const Entity* pEntity)
+const IPlayer* GetPoolOwnerPlayer(const Entity* pEntity)
 {
     const Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
@@ -31,7 +31,7 @@ float Clamped(float value, float maximum)
 float IAntiMatterPool::GetMaxAntiMatter(const Galaxy* pGalaxy) const
 {
     ASSERT_TEXT(pGalaxy != nullptr, L"galaxy != NULL");
-    const IPlayer* pPlayer = GetOwnerPlayer(GetOwner());
+    const IPlayer* pPlayer = GetPoolOwnerPlayer(GetOwner());
     const float multiplier =
         pPlayer != nullptr
             ? pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::AntimatterCapacityAdjustment)
@@ -46,7 +46,7 @@ float IAntiMatterPool::GetMaxAntiMatter() const
 
 float IAntiMatterPool::GetAntiMatterRestoreRate() const
 {
-    const IPlayer* pPlayer = GetOwnerPlayer(GetOwner());
+    const IPlayer* pPlayer = GetPoolOwnerPlayer(GetOwner());
     const float multiplier =
         pPlayer != nullptr
             ? pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::AntimatterRegenAdjustment)
@@ -106,7 +106,7 @@ void IAntiMatterPool::Update(float elapsed)
         return;
     }
     m_CurrentAntiMatter = Clamped(m_CurrentAntiMatter + GetAntiMatterRestoreRate() * elapsed, maximum);
-    const IPlayer* pPlayer = GetOwnerPlayer(GetOwner());
+    const IPlayer* pPlayer = GetPoolOwnerPlayer(GetOwner());
     if (pPlayer == nullptr)
     {
         return;

@@ -31,7 +31,7 @@ bool IsRepeatable(InstantActionTriggerType::Enum trigger)
     return trigger == InstantActionTriggerType::OnWeaponFired || trigger == InstantActionTriggerType::OnDamageTaken;
 }
 
-const IPlayer* GetPlayerPart(const Entity* pPlayer)
+const IPlayer* GetBuffPlayerPart(const Entity* pPlayer)
 {
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
@@ -635,7 +635,7 @@ bool BuffFinishCondition::IsMet(const IBuff& buff) const
             return IPlayerOwned::GetEntityPlayerOwner(pOwner) != buff.GetPlayerOwnerOnSpawn();
         case BuffFinishConditionType::OwnerIsFriendlyToFirstSpawner:
         {
-            const IPlayer* pPlayer = GetPlayerPart(buff.GetFirstSpawnerPlayerOwner());
+            const IPlayer* pPlayer = GetBuffPlayerPart(buff.GetFirstSpawnerPlayerOwner());
             if (pPlayer == nullptr)
             {
                 return true;
@@ -646,7 +646,7 @@ bool BuffFinishCondition::IsMet(const IBuff& buff) const
         case BuffFinishConditionType::ResearchNotMet:
         {
             // Without the spawner's player nothing upholds the buff's research any more.
-            const IPlayer* pPlayer = GetPlayerPart(buff.GetFirstSpawnerPlayerOwner());
+            const IPlayer* pPlayer = GetBuffPlayerPart(buff.GetFirstSpawnerPlayerOwner());
             return pPlayer == nullptr || !pPlayer->ArePrerequisitesMet(researchPrerequisites, false, false);
         }
         case BuffFinishConditionType::ShieldFailure:
@@ -686,7 +686,7 @@ bool BuffFinishCondition::IsMet(const IBuff& buff) const
         case BuffFinishConditionType::TargetOwnerIsFriendly:
         case BuffFinishConditionType::TargetOwnerIsHostile:
         {
-            const IPlayer* pPlayer = GetPlayerPart(IPlayerOwned::GetEntityPlayerOwner(pOwner));
+            const IPlayer* pPlayer = GetBuffPlayerPart(IPlayerOwned::GetEntityPlayerOwner(pOwner));
             if (pPlayer == nullptr)
             {
                 return true;

@@ -24,14 +24,14 @@ namespace
 
 using IAT = BuffInstantActionType::Enum;
 
-IPlayer* GetPlayerPart(Entity* pPlayer)
+IPlayer* GetActionPlayerPart(Entity* pPlayer)
 {
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
-IPlayer* GetOwnerPlayerPart(const Entity* pEntity)
+IPlayer* GetActionOwnerPlayerPart(const Entity* pEntity)
 {
-    return GetPlayerPart(IPlayerOwned::GetEntityPlayerOwner(pEntity));
+    return GetActionPlayerPart(IPlayerOwned::GetEntityPlayerOwner(pEntity));
 }
 
 float GetMaxPopulation(const IPlanet& planet)
@@ -436,7 +436,7 @@ void Executor::RunOtherKind()
         case IAT::ChangePlayerIndexToFirstSpawner:
         {
             IPlayerOwned* pOwned = pOwner->GetIPlayerOwnedPtr();
-            const IPlayer* pNewPlayer = GetPlayerPart(m_Params.firstSpawnerPlayerOwner);
+            const IPlayer* pNewPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
             if (pOwned != nullptr && pNewPlayer != nullptr)
             {
                 // Placeholder: the destroyed and created statistics, the cleared orders and the fleet
@@ -511,8 +511,8 @@ void Executor::RunOtherKind()
             break;
         case IAT::RetaliateBounty:
         {
-            IPlayer* pOwnerPlayer = GetOwnerPlayerPart(pOwner);
-            const IPlayer* pTargetPlayer = GetOwnerPlayerPart(pTarget);
+            IPlayer* pOwnerPlayer = GetActionOwnerPlayerPart(pOwner);
+            const IPlayer* pTargetPlayer = GetActionOwnerPlayerPart(pTarget);
             if (pOwnerPlayer != nullptr && pTargetPlayer != nullptr && pOwnerPlayer != pTargetPlayer &&
                 pOwnerPlayer->CanPlaceBountyOn(pTargetPlayer->GetIndex()))
             {
@@ -538,8 +538,8 @@ void Executor::RunOtherKind()
             break;
         case IAT::StealResources:
         {
-            IPlayer* pThief = GetPlayerPart(m_Params.firstSpawnerPlayerOwner);
-            IPlayer* pVictim = GetOwnerPlayerPart(pOwner);
+            IPlayer* pThief = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
+            IPlayer* pVictim = GetActionOwnerPlayerPart(pOwner);
             if (pThief != nullptr && pVictim != nullptr && m_Action.resourceToSteal != ResourceType::Invalid)
             {
                 const float wanted = m_Action.amount.GetValueAtLevel(level);
@@ -560,7 +560,7 @@ void Executor::RunOtherKind()
             // A level the definition has no composition for spawns nothing rather than reading past
             // the list.
             ASSERT_TEXT(level < m_Action.spawnShips.Size(), L"params.level < def.spawnShips.Size()");
-            const IPlayer* pPlayer = GetPlayerPart(m_Params.firstSpawnerPlayerOwner);
+            const IPlayer* pPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
             if (level < 0 || level >= m_Action.spawnShips.Size() || pPlayer == nullptr)
             {
                 break;
@@ -571,7 +571,7 @@ void Executor::RunOtherKind()
         }
         case IAT::GiveCreditsToPlayer:
         {
-            IPlayer* pPlayer = GetOwnerPlayerPart(pOwner);
+            IPlayer* pPlayer = GetActionOwnerPlayerPart(pOwner);
             ASSERT_TEXT(pPlayer != nullptr, L"params.owner->GetIPlayerOwnedPtr()->GetPlayer() != NULL");
             if (pPlayer != nullptr)
             {
@@ -685,7 +685,7 @@ void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
         case BuffOverTimeActionType::EarnResources:
         {
             ASSERT_TEXT(params.owner->GetIPlayerOwnedPtr() != nullptr, L"params.owner->GetIPlayerOwnedPtr() != NULL");
-            IPlayer* pPlayer = GetOwnerPlayerPart(params.owner);
+            IPlayer* pPlayer = GetActionOwnerPlayerPart(params.owner);
             if (pPlayer == nullptr)
             {
                 break;

@@ -23,12 +23,12 @@ namespace
 // The levels of a stacking search start above every real level.
 constexpr int WEAKEST_SEARCH_START_LEVEL = 4;
 
-IBuff* GetBuffPart(Entity* pBuff)
+IBuff* GetContainedBuffPart(Entity* pBuff)
 {
     return pBuff != nullptr ? pBuff->GetIBuffPtr() : nullptr;
 }
 
-const IBuff* GetBuffPart(const Entity* pBuff)
+const IBuff* GetContainedBuffPart(const Entity* pBuff)
 {
     return pBuff != nullptr ? pBuff->GetIBuffPtr() : nullptr;
 }
@@ -106,7 +106,7 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
     }
     // Placeholder: a dead owner takes no buffs, once IDamage tells the dead apart (combat work).
     const Entity* pDummyBuff = pEntitySystem->GetEntityRef(buffType, IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner));
-    const IBuff* pDummy = GetBuffPart(pDummyBuff);
+    const IBuff* pDummy = GetContainedBuffPart(pDummyBuff);
     ASSERT_TEXT(pDummy != nullptr, L"dummyBuff->GetIBuffPtr() != 0");
     if (pDummy == nullptr)
     {
@@ -130,7 +130,7 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
         {
             for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
             {
-                const IBuff* pBuff = GetBuffPart(*i);
+                const IBuff* pBuff = GetContainedBuffPart(*i);
                 if (pBuff == nullptr || !IsOfType(*i, buffType))
                 {
                     continue;
@@ -161,7 +161,7 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
         }
         if (pVictim != nullptr)
         {
-            const int victimLevel = GetBuffPart(pVictim)->GetLevel();
+            const int victimLevel = GetContainedBuffPart(pVictim)->GetLevel();
             const bool isReplaced = isOldPrioritized ? victimLevel < level : victimLevel <= level;
             if (!isReplaced)
             {
@@ -173,7 +173,7 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
     }
 
     Entity* const pNewBuff = pGalaxy->CreateEntity(buffType);
-    IBuff* const pNewPart = GetBuffPart(pNewBuff);
+    IBuff* const pNewPart = GetContainedBuffPart(pNewBuff);
     if (pNewPart == nullptr)
     {
         return;
@@ -190,7 +190,7 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
 
 void IBuffContainer::FinishBuff(Entity* pBuff)
 {
-    IBuff* pPart = GetBuffPart(pBuff);
+    IBuff* pPart = GetContainedBuffPart(pBuff);
     if (pPart == nullptr)
     {
         return;
@@ -243,7 +243,7 @@ Entity* IBuffContainer::GetBuffOfTypeFromPlayer(const EntityDefName& buffType, c
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (IsOfType(*i, buffType) && GetBuffPart(*i)->GetFirstSpawnerPlayerOwner() == player)
+        if (IsOfType(*i, buffType) && GetContainedBuffPart(*i)->GetFirstSpawnerPlayerOwner() == player)
         {
             return *i;
         }
@@ -255,7 +255,7 @@ Entity* IBuffContainer::GetConstructingBuff() const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->IsConstructingModule())
+        if (GetContainedBuffPart(*i)->IsConstructingModule())
         {
             return *i;
         }
@@ -267,7 +267,7 @@ Entity* IBuffContainer::GetBuffWithFloatModifier(BuffEntityModifierType::Enum ty
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->HasFloatModifierOfType(type))
+        if (GetContainedBuffPart(*i)->HasFloatModifierOfType(type))
         {
             return *i;
         }
@@ -298,7 +298,7 @@ float IBuffContainer::GetFloatModifierFromPlayer(BuffEntityModifierType::Enum ty
     int count = 0;
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        const IBuff* pBuff = GetBuffPart(*i);
+        const IBuff* pBuff = GetContainedBuffPart(*i);
         if (pBuff->GetFirstSpawnerPlayerOwner() == player)
         {
             sum += pBuff->GetFloatModifier(type);
@@ -312,7 +312,7 @@ bool IBuffContainer::GetBoolModifierFromPlayer(const Entity* player, BuffEntityB
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        const IBuff* pBuff = GetBuffPart(*i);
+        const IBuff* pBuff = GetContainedBuffPart(*i);
         if (pBuff->GetFirstSpawnerPlayerOwner() == player && pBuff->HasBoolModifier(type))
         {
             return true;
@@ -440,7 +440,7 @@ float IBuffContainer::GetInstantActionInfoValue(int infoKind) const
     float sum = 0.0f;
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        sum += GetBuffPart(*i)->GetInstantActionInfoValue(infoKind);
+        sum += GetContainedBuffPart(*i)->GetInstantActionInfoValue(infoKind);
     }
     return sum;
 }
@@ -450,7 +450,7 @@ float IBuffContainer::GetOverTimeActionInfoValue(int infoKind) const
     float sum = 0.0f;
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        sum += GetBuffPart(*i)->GetOverTimeActionInfoValue(infoKind);
+        sum += GetContainedBuffPart(*i)->GetOverTimeActionInfoValue(infoKind);
     }
     return sum;
 }
@@ -459,9 +459,9 @@ bool IBuffContainer::GetPhysicsAngularSpeed(float& angularSpeed) const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->HasPhysicsValues())
+        if (GetContainedBuffPart(*i)->HasPhysicsValues())
         {
-            angularSpeed = GetBuffPart(*i)->GetPhysicsAngularSpeed();
+            angularSpeed = GetContainedBuffPart(*i)->GetPhysicsAngularSpeed();
             return true;
         }
     }
@@ -472,9 +472,9 @@ bool IBuffContainer::GetPhysicsVelocity(Vector3& velocity) const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->HasPhysicsValues())
+        if (GetContainedBuffPart(*i)->HasPhysicsValues())
         {
-            velocity = GetBuffPart(*i)->GetPhysicsVelocity();
+            velocity = GetContainedBuffPart(*i)->GetPhysicsVelocity();
             return true;
         }
     }
@@ -485,9 +485,9 @@ bool IBuffContainer::GetPhysicsRotationAxis(Vector3& axis) const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->HasPhysicsValues())
+        if (GetContainedBuffPart(*i)->HasPhysicsValues())
         {
-            axis = GetBuffPart(*i)->GetPhysicsRotationAxis();
+            axis = GetContainedBuffPart(*i)->GetPhysicsRotationAxis();
             return true;
         }
     }
@@ -498,7 +498,7 @@ bool IBuffContainer::HasChannellingBuff() const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->IsStarted() && GetBuffPart(*i)->GetDefinition().isChannelling)
+        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isChannelling)
         {
             return true;
         }
@@ -510,7 +510,7 @@ bool IBuffContainer::HasInterruptableBuff() const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->IsStarted() && GetBuffPart(*i)->GetDefinition().isInterruptable)
+        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isInterruptable)
         {
             return true;
         }
@@ -522,7 +522,7 @@ void IBuffContainer::InterruptChannelling()
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->IsStarted() && GetBuffPart(*i)->GetDefinition().isChannelling &&
+        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isChannelling &&
             !GetOwner()->GetGalaxy()->IsEntityReleased(*i))
         {
             FinishBuff(*i);
@@ -538,7 +538,7 @@ void IBuffContainer::Interrupt(bool isUltimate)
     }
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetBuffPart(*i)->IsStarted() && GetBuffPart(*i)->GetDefinition().isInterruptable &&
+        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isInterruptable &&
             !GetOwner()->GetGalaxy()->IsEntityReleased(*i))
         {
             FinishBuff(*i);
@@ -550,7 +550,7 @@ void IBuffContainer::OnAbilityUsed()
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnAbilityUsed();
+        GetContainedBuffPart(*i)->OnAbilityUsed();
     }
 }
 
@@ -560,8 +560,8 @@ void IBuffContainer::OnDamageTaken(Entity* damageDealer, float hullDamage, float
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnDamageTaken(damageDealer, hullDamage, shieldDamage, totalDamage, canDamagePropagate,
-                                       hitDamageType, damageInfo);
+        GetContainedBuffPart(*i)->OnDamageTaken(damageDealer, hullDamage, shieldDamage, totalDamage, canDamagePropagate,
+                                                hitDamageType, damageInfo);
     }
 }
 
@@ -569,7 +569,7 @@ void IBuffContainer::OnEnterHyperspace()
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnEnterHyperspace();
+        GetContainedBuffPart(*i)->OnEnterHyperspace();
     }
 }
 
@@ -577,7 +577,7 @@ void IBuffContainer::OnExitHyperspace()
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnExitHyperspace();
+        GetContainedBuffPart(*i)->OnExitHyperspace();
     }
 }
 
@@ -585,7 +585,7 @@ void IBuffContainer::OnWeaponFired(Entity* target, WeaponClassType::Enum weaponC
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnWeaponFired(weaponClass, target, travelTime);
+        GetContainedBuffPart(*i)->OnWeaponFired(weaponClass, target, travelTime);
     }
 }
 
@@ -593,8 +593,8 @@ void IBuffContainer::OnOwnerDeath(Entity* killer)
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->DoInstantActionsWithTarget(InstantActionTriggerType::OnOwnerDeath, killer,
-                                                    WeaponClassType::Invalid, 0.0f);
+        GetContainedBuffPart(*i)->DoInstantActionsWithTarget(InstantActionTriggerType::OnOwnerDeath, killer,
+                                                             WeaponClassType::Invalid, 0.0f);
     }
     RemoveAllBuffs(false);
 }
@@ -610,7 +610,7 @@ void IBuffContainer::Update(float elapsed)
         {
             continue;
         }
-        IBuff* const pPart = GetBuffPart(pBuff);
+        IBuff* const pPart = GetContainedBuffPart(pBuff);
         bool isFirstUpdate = false;
         pPart->Update(elapsed, isFirstUpdate);
         if (isFirstUpdate)
@@ -633,7 +633,7 @@ void IBuffContainer::KeepEffectsAlive()
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->KeepEffectsAlive();
+        GetContainedBuffPart(*i)->KeepEffectsAlive();
     }
 }
 
@@ -641,7 +641,7 @@ void IBuffContainer::StopEffects()
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->StopEffects();
+        GetContainedBuffPart(*i)->StopEffects();
     }
 }
 
@@ -671,7 +671,7 @@ void IBuffContainer::RecomputeModifiers()
     m_ProxySensorPlayers.Clear();
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        const IBuff* const pBuff = GetBuffPart(*i);
+        const IBuff* const pBuff = GetContainedBuffPart(*i);
         if (!pBuff->IsStarted())
         {
             continue;
@@ -714,7 +714,7 @@ void IBuffContainer::RecomputeModifiers()
 
 void IBuffContainer::OnBuffStarted(Entity* pBuff)
 {
-    ASSERT_TEXT(GetBuffPart(pBuff)->IsStarted(), L"buff->GetIBuffPtr()->IsStarted()");
+    ASSERT_TEXT(GetContainedBuffPart(pBuff)->IsStarted(), L"buff->GetIBuffPtr()->IsStarted()");
     RunStartOrStopEffects(pBuff, true, false);
 }
 
@@ -725,7 +725,7 @@ void IBuffContainer::OnBuffStopped(Entity* pBuff, bool isQuiet)
 
 void IBuffContainer::RunStartOrStopEffects(Entity* pBuff, bool isStart, bool isQuiet)
 {
-    const IBuff* const pPart = GetBuffPart(pBuff);
+    const IBuff* const pPart = GetContainedBuffPart(pBuff);
     const IBuffDef& def = pPart->GetDefinition();
     Entity* const pOwner = GetOwner();
     if (def.HasBoolModifier(BuffEntityBoolModifierType::IsPhaseGateEndPoint))
@@ -763,7 +763,7 @@ void IBuffContainer::RemoveAllBuffs(bool isQuiet)
     {
         Entity* const pBuff = *m_Buffs.Begin();
         m_Buffs.PopFront();
-        IBuff* const pPart = GetBuffPart(pBuff);
+        IBuff* const pPart = GetContainedBuffPart(pBuff);
         const bool wasStarted = pPart->IsStarted();
         if (isQuiet)
         {
@@ -812,7 +812,7 @@ void IBuffContainer::OnBuffReleased(Entity* pBuff)
         }
         m_AddedBuffs.Erase(position);
     }
-    IBuff* const pPart = GetBuffPart(pBuff);
+    IBuff* const pPart = GetContainedBuffPart(pBuff);
     if (pPart->GetOwner() == GetOwner())
     {
         pPart->OnOwnerDetached(GetOwner());
@@ -828,11 +828,11 @@ void IBuffContainer::OnEntityReleased(Entity* pEntity)
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnEntityReleased(pEntity);
+        GetContainedBuffPart(*i)->OnEntityReleased(pEntity);
     }
     for (EntityList::Iterator i = m_AddedBuffs.Begin(); i != m_AddedBuffs.End(); ++i)
     {
-        GetBuffPart(*i)->OnEntityReleased(pEntity);
+        GetContainedBuffPart(*i)->OnEntityReleased(pEntity);
     }
     m_ProxyHyperspaceDetectorPlayers.TryRemove(pEntity);
 }

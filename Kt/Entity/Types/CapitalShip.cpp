@@ -28,6 +28,9 @@ CapitalShip::~CapitalShip() = default;
 // places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IName::Read(archive);
     IParent::Load(archive);
@@ -36,6 +39,9 @@ void CapitalShip::Load(Archive& archive)
 
 void CapitalShip::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IName::Write(archive);
     IParent::Save(archive);
@@ -44,7 +50,8 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            IChild::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()))
         .GetBits();
 }

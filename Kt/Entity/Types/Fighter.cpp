@@ -22,19 +22,21 @@ Fighter::~Fighter() = default;
 
 void Fighter::Load(Archive& archive)
 {
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Fighter::Save(Archive& archive) const
 {
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (IBuffContainer::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
 }
 
 void Fighter::PrintCheckSum(File& file) const {}

@@ -50,18 +50,24 @@ const PlanetModuleOrbit* PlanetModuleOrbit::FromEntity(const Entity* pEntity)
 // state.
 void PlanetModuleOrbit::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IParent::Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IParent::Save(archive);
 }
@@ -69,7 +75,9 @@ void PlanetModuleOrbit::Save(Archive& archive) const
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits();
+           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() +
+           IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
+           IBuffContainer::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const

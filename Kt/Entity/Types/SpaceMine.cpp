@@ -23,19 +23,27 @@ SpaceMine::~SpaceMine() = default;
 
 void SpaceMine::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum())
+        .GetBits();
 }
 
 void SpaceMine::PrintCheckSum(File& file) const {}

@@ -22,6 +22,7 @@ Squad::~Squad() = default;
 
 void Squad::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
     IChild::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
@@ -29,6 +30,7 @@ void Squad::Load(Archive& archive)
 
 void Squad::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
     IChild::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
@@ -36,7 +38,9 @@ void Squad::Save(Archive& archive) const
 
 uint32_t Squad::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IAbilityContainer::GetCheckSum() + IChild::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()))
+        .GetBits();
 }
 
 void Squad::PrintCheckSum(File& file) const {}

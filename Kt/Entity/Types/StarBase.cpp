@@ -26,6 +26,9 @@ StarBase::~StarBase() = default;
 
 void StarBase::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IName::Read(archive);
     IParent::Load(archive);
@@ -34,6 +37,9 @@ void StarBase::Load(Archive& archive)
 
 void StarBase::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IName::Write(archive);
     IParent::Save(archive);
@@ -43,7 +49,9 @@ void StarBase::Save(Archive& archive) const
 uint32_t StarBase::GetCheckSum() const
 {
     // The tree links are saved but, unlike a ship's, left out of the sum.
-    return (IName::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            IName::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()))
+        .GetBits();
 }
 
 void StarBase::PrintCheckSum(File& file) const {}
