@@ -58,6 +58,14 @@ std::string Modifier(const char* kind, float value)
 
 const std::string NO_LISTS = Lists("", "", "", "");
 
+struct AbilityOptions
+{
+    const char* levelSource = "FixedLevel0";
+    int maxNumLevels = 1;
+    bool isUltimate = false;
+    const char* aiUseTime = nullptr;
+};
+
 class BuffTest : public PlayerSystemTest
 {
 protected:
@@ -71,7 +79,40 @@ protected:
             LevelTable("numEntryVehicles", 0.0f) +
             "travelTime 4.0\nentryVehicleLaunchInfo\n\teffectAttachInfo\n\t\tattachType \"Center\"\n"
             "\tsmallEffectName \"\"\n\tlargeEffectName \"\"\n\tsoundID \"\"\nafterColonizeBuffType \"\"\n";
+        AbilityOptions passive;
+        AbilityOptions unresearched;
+        unresearched.levelSource = "ResearchWithoutBase";
+        AbilityOptions fiveLevels;
+        fiveLevels.levelSource = "Intrinsic";
+        fiveLevels.maxNumLevels = 5;
+        AbilityOptions ultimate;
+        ultimate.isUltimate = true;
+        AbilityOptions anytime;
+        anytime.aiUseTime = "Anytime";
+        AbilityOptions atEnemies;
+        atEnemies.aiUseTime = "OnlyWhenOrbitingEnemyPlanet";
         extraDefinitions = {
+            {"TestPassive",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("Passive", 0.0f, 0.0f, passive)},
+            {"TestUnresearched", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                                     AbilityTail("None", 5.0f, 0.0f, unresearched)},
+            {"TestFiveLevels",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("None", 5.0f, 0.0f, fiveLevels)},
+            {"TestUltimate", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                                 AbilityTail("AntiMatter", 5.0f, 40.0f, ultimate)},
+            {"TestAnytime",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("None", 5.0f, 0.0f, anytime)},
+            {"TestAtEnemies",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("None", 5.0f, 0.0f, atEnemies)},
+            {"TestCasterFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestPassive\"\n"
+                                  "ability:1 \"TestUnresearched\"\nability:2 \"TestFiveLevels\"\n"
+                                  "ability:3 \"TestUltimate\"\nability:4 \"TestBoost\"\n"
+                                  "MaxAntiMatter 100.0\nAntiMatterRestoreRate 2.0\n"},
+            {"TestAutoFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestAnytime\"\n"
+                                "ability:1 \"TestAtEnemies\"\nability:2 \"\"\nability:3 \"\"\nability:4 \"\"\n"
+                                "MaxAntiMatter 0.0\nAntiMatterRestoreRate 0.0\n"},
+            {"TestCheapen", BuffText(0, "PrioritizeNewBuffs", false,
+                                     Lists("", "", Modifier("AntimatterCostOfNonUltimates", -1.0f), "", 0, 0, 1))},
             {"TestColonize", "TXT\nentityType \"Ability\"\n" + colonizeAction + AbilityTail("None", 20.0f, 0.0f)},
             {"TestBoost", "TXT\nentityType \"Ability\"\nbuffInstantActionType \"ApplyBuffToSelf\"\n"
                           "instantActionTriggerType \"AlwaysPerform\"\nbuffType \"TestRange\"\n" +
@@ -125,22 +166,44 @@ protected:
                "\tlargeEffectName \"\"\n\tsoundID \"\"\n";
     }
 
-    static std::string AbilityTail(const char* cost, float cooldown, float antiMatter)
+    static std::string AbilityTail(const char* cost, float cooldown, float antiMatter,
+                                   const AbilityOptions& options = AbilityOptions())
     {
-        std::string text = "needsToFaceTarget FALSE\ncanCollideWithTarget TRUE\nmoveThruTarget FALSE\n"
-                           "isUltimateAbility FALSE\nmaxNumLevels 1\nlevelSourceType \"FixedLevel0\"\n"
-                           "aiUseTime \"Invalid\"\naiUseTargetCondition \"Invalid\"\nisAutoCastAvailable FALSE\n"
-                           "isAutoCastOnByDefault FALSE\npickRandomPlanetToExploreForAutoCastTarget FALSE\n"
-                           "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc 0.0\n"
-                           "useCostType \"" +
-                           std::string(cost) + "\"\n";
+        const std::string source = options.levelSource;
+        std::string text = std::string("needsToFaceTarget FALSE\ncanCollideWithTarget TRUE\nmoveThruTarget FALSE\n") +
+                           "isUltimateAbility " + (options.isUltimate ? "TRUE" : "FALSE") + "\nmaxNumLevels " +
+                           std::to_string(options.maxNumLevels) + "\nlevelSourceType \"" + source + "\"\n";
+        if (source == "ResearchWithoutBase")
+        {
+            text += "improveSourceResearchSubject \"TestArmor\"\n";
+        }
+        if (source == "Intrinsic")
+        {
+            text += LevelTable("minExperienceLevelRequired", 0.0f);
+        }
+        const bool isAutoCast = options.aiUseTime != nullptr;
+        text += std::string("aiUseTime \"") + (isAutoCast ? options.aiUseTime : "Invalid") +
+                "\"\naiUseTargetCondition \"" + (isAutoCast ? "Any" : "Invalid") + "\"\nisAutoCastAvailable " +
+                (isAutoCast ? "TRUE" : "FALSE") +
+                "\nisAutoCastOnByDefault FALSE\npickRandomPlanetToExploreForAutoCastTarget FALSE\n"
+                "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc 0.0\n"
+                "useCostType \"" +
+                std::string(cost) + "\"\n";
         if (std::string(cost) == "AntiMatter")
         {
             text += LevelTable("antiMatterCost", antiMatter);
         }
-        return text + LevelTable("cooldownTime", cooldown) +
-               "orderAcknowledgementType \"Invalid\"\nresearchPrerequisites\n\tNumResearchPrerequisites 0\n"
-               "nameStringID \"\"\ndescStringID \"\"\n";
+        if (std::string(cost) != "Passive")
+        {
+            text += LevelTable("cooldownTime", cooldown) + "orderAcknowledgementType \"Invalid\"\n";
+        }
+        return text + "researchPrerequisites\n\tNumResearchPrerequisites 0\nnameStringID \"\"\ndescStringID \"\"\n";
+    }
+
+    static std::string SelfBuffAction(const char* buffType)
+    {
+        return "buffInstantActionType \"ApplyBuffToSelf\"\ninstantActionTriggerType \"AlwaysPerform\"\nbuffType \"" +
+               std::string(buffType) + "\"\n" + Effect();
     }
 
     static void SetTime(float seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0f + 0.5f), seconds); }
@@ -152,9 +215,9 @@ protected:
         return *static_cast<Planet*>(pEntity);
     }
 
-    Frigate& MakeFrigate(Entity& well, int ownerIndex)
+    Frigate& MakeFrigate(Entity& well, int ownerIndex, const wchar_t* type = L"TestColonyFrigate")
     {
-        Entity* pEntity = CreateOwned(L"TestColonyFrigate", ownerIndex);
+        Entity* pEntity = CreateOwned(type, ownerIndex);
         pEntity->GetIChildPtr()->SetParent(&well);
         m_Galaxy.FlushCreatedEntities();
         return *static_cast<Frigate*>(pEntity);
@@ -359,6 +422,156 @@ TEST_F(BuffTest, AbilitiesPayAntimatterRecoverTheirCooldownAndNeverOverdraw)
     EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 30.0f) << "spending more than the pool holds takes nothing";
     ship.AddAntiMatter(500.0f);
     EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 100.0f);
+}
+
+IAbility& AbilityIn(Frigate& ship, int slot)
+{
+    return *ship.GetAbility(slot)->GetIAbilityPtr();
+}
+
+TEST_F(BuffTest, AbilityStatusNamesTheFirstReasonAndLevelsStayWithinTheirCap)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0, L"TestCasterFrigate");
+    const auto status = [](IAbility& ability, bool isSkipped)
+    { return ability.GetCanUseAbilityStatus(isSkipped, false, UISimulationContext::Simulation); };
+    EXPECT_EQ(status(AbilityIn(ship, 0), false), CanUseAbilityStatus::ISPASSIVE);
+    EXPECT_EQ(status(AbilityIn(ship, 0), true), CanUseAbilityStatus::CANUSE);
+    EXPECT_EQ(status(AbilityIn(ship, 1), false), CanUseAbilityStatus::INVALIDLEVEL);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 1).GetRemainingCooldown(UISimulationContext::Simulation), 0.0f);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 1).GetCooldownRecoveryRate(UISimulationContext::Simulation), 0.0f);
+
+    // A passive ability offers its buff at every update and pays nothing.
+    AbilityIn(ship, 0).Update(0.5f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_EQ(BuffLevels(ship), std::vector<int>{0});
+    AbilityIn(ship, 0).Update(0.5f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_EQ(BuffLevels(ship), std::vector<int>{0});
+
+    // Learned at creation, five levels still cap at 2.
+    IAbility& levelled = AbilityIn(ship, 2);
+    EXPECT_EQ(levelled.GetLevel(UISimulationContext::Simulation), 0);
+    levelled.IncreaseLevel();
+    levelled.IncreaseLevel();
+    levelled.IncreaseLevel();
+    EXPECT_EQ(levelled.GetLevel(UISimulationContext::Simulation), 2);
+    EXPECT_TRUE(AbilityIn(ship, 4).IsMaxLevel(UISimulationContext::Simulation)) << "one level: 0 is the maximum";
+
+    // Halved costs for non-ultimates only.
+    Apply(ship, L"TestCheapen", &ship, 0);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 4).GetAntiMatterCost(UISimulationContext::Simulation), 15.0f);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 3).GetAntiMatterCost(UISimulationContext::Simulation), 40.0f);
+}
+
+// A pool that may not regenerate now, as a ship in a jump.
+class JumpingPool : public IAntiMatterPool
+{
+public:
+    explicit JumpingPool(Entity* pOwner) : IAntiMatterPool(pOwner) {}
+    float GetBaseMaxAntiMatter() const override { return 100.0f; }
+    float GetBaseAntiMatterRestoreRate() const override { return 10.0f; }
+    bool CanRegenerateNow() const override { return !isJumping; }
+    bool isJumping = true;
+};
+
+TEST_F(BuffTest, AntimatterRegeneratesOnlyWhenTheOwnerMay)
+{
+    Planet& well = MakePlanet(-1);
+    JumpingPool pool(&well);
+    pool.Update(0.5f);
+    EXPECT_FLOAT_EQ(pool.GetCurrentAntiMatter(), 0.0f);
+    pool.isJumping = false;
+    pool.Update(0.5f);
+    EXPECT_FLOAT_EQ(pool.GetCurrentAntiMatter(), 5.0f);
+    EXPECT_FLOAT_EQ(pool.GetAntiMatterFraction(), 0.05f);
+}
+
+TEST_F(BuffTest, AutoCastFindsItsTargetOrRefusesWithItsNumber)
+{
+    Planet& enemyWell = MakePlanet(1);
+    Planet& homeWell = MakePlanet(0);
+    Frigate& atHome = MakeFrigate(homeWell, 0, L"TestAutoFrigate");
+    Frigate& abroad = MakeFrigate(enemyWell, 0, L"TestAutoFrigate");
+    Entity* pTarget = nullptr;
+    Vector3 offset;
+    const struct
+    {
+        Frigate* ship;
+        int slot;
+        int status;
+    } cases[] = {{&atHome, 0, 1}, {&atHome, 1, 23}, {&abroad, 0, 1}, {&abroad, 1, 1}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(AbilityIn(*c.ship, c.slot).GetAutoCastTarget(pTarget, offset, true), c.status) << c.slot;
+        if (IAbility::IsAutoCastSuccess(c.status))
+        {
+            EXPECT_EQ(pTarget, c.ship);
+        }
+    }
+    EXPECT_FALSE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation)) << "off by default";
+    AbilityIn(atHome, 0).SetAutoCastEnabled(true);
+    EXPECT_TRUE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation));
+}
+
+TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)
+{
+    std::string actions = "numInstantActions 6\n";
+    for (int i = 0; i < 6; ++i)
+    {
+        actions += "instantAction\n\tbuffInstantActionType \"MakeDead\"\n\tinstantActionTriggerType \"OnDelay\"\n"
+                   "\tdelayTime 1.0\n";
+    }
+    const std::string text =
+        "TXT\nonReapplyDuplicateType \"PrioritizeOldBuffs\"\nbuffStackingLimitType \"PerPlayer\"\nstackingLimit 0\n"
+        "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n" +
+        actions +
+        "numPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\nnumEntityBoolModifiers 1\n"
+        "entityBoolModifier \"PhaseOut\"\nnumFinishConditions 0\n";
+    IBuffDef def;
+    std::string written;
+    {
+        Testing::ExpectedReports reports;
+        const std::string in = GetPath("user/in.entity");
+        const std::string out = GetPath("user/out.entity");
+        Testing::WriteFileBytes(in, Testing::ToBytes(text));
+        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(in).c_str(), false);
+        def.LoadNamed(*pIn, L"BuffCrowded");
+        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        FileArchive* pOut = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(out).c_str(),
+                                                                       FileArchiveSystem::KIND_TEXT, true);
+        def.Save(*pOut);
+        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        written = Testing::ToText(Testing::ReadFileBytes(out));
+        const std::vector<std::wstring> texts = reports.GetExpressions();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(L"BuffCrowded"), std::wstring::npos);
+        EXPECT_NE(texts[0].find(L"Too many instant actions (6). Can only support 5"), std::wstring::npos);
+    }
+    EXPECT_EQ(def.instantActions.Size(), 6);
+    EXPECT_EQ(def.GetTrackedInstantActionCount(), 5);
+    EXPECT_TRUE(def.HasBoolModifier(BuffEntityBoolModifierType::PhaseOut));
+    EXPECT_EQ(written.find("allowFirstSpawnerToStack"), std::string::npos) << "no limit, no key";
+    EXPECT_NE(written.find("numInstantActions 6"), std::string::npos);
+}
+
+TEST_F(BuffTest, SpawningShipsAtALevelWithoutACompositionSpawnsNothing)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    BuffInstantAction action;
+    action.buffInstantActionType = BuffInstantActionType::SpawnShipsAtPlanet;
+    action.spawnShips.PushBackDefault();
+    BuffInstantActionParams params;
+    params.owner = &ship;
+    params.firstSpawner = &ship;
+    params.firstSpawnerPlayerOwner = PlayerAt(0).GetOwner();
+    params.level = 2;
+    const int before = m_Galaxy.GetNextEntityID();
+    Testing::ExpectedReports outOfRange;
+    action.Execute(params);
+    EXPECT_EQ(outOfRange.GetCount(), 1);
+    EXPECT_EQ(m_Galaxy.GetNextEntityID(), before);
 }
 
 // A colony ship settles a free planet by its ability in a game without a window; a save taken
