@@ -1,9 +1,5 @@
 #include "Kt/Galaxy/Galaxy.h"
 
-#include "Kt/Entity/Interfaces/IAbilityContainer.h"
-#include "Kt/Entity/Interfaces/IBuffContainer.h"
-#include "Kt/Galaxy/BuffSystem.h"
-
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -16,12 +12,15 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -30,6 +29,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -207,9 +207,52 @@ void SampleRenderBases(Galaxy& galaxy, int tick)
     }
 }
 
-// Every planet in list order. Placeholder: each planet's ship builder and scuttle part follow its
-// own update, and the owners' hyperspace detection research marks the detector players after the
-// loop, with the ship builder, scuttling and buffs.
+// The players that see ships jump towards each planet by their research: one jump at their own
+// planets, two jumps there and at the bodies one lane away.
+void UpdateHyperspaceDetectors(Galaxy& galaxy)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr())
+        {
+            pBuffs->ClearProxyHyperspaceDetectorPlayers();
+        }
+    }
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        Entity* const pOwner = IPlayerOwned::GetEntityPlayerOwner(*i);
+        const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
+        if (pPlayer == nullptr || pBuffs == nullptr)
+        {
+            continue;
+        }
+        const bool isTwoJumps = pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::HyperspaceDetectionTwoJumps);
+        if (isTwoJumps || pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::HyperspaceDetectionOneJump))
+        {
+            pBuffs->AddProxyHyperspaceDetectorPlayer(pOwner);
+        }
+        const IOrbitBody* const pWell = (*i)->GetIOrbitBodyPtr();
+        if (!isTwoJumps || pWell == nullptr)
+        {
+            continue;
+        }
+        const EntityList& lanes = pWell->GetPhaseLaneConnections();
+        for (EntityList::ConstIterator lane = lanes.Begin(); lane != lanes.End(); ++lane)
+        {
+            const IPlanetConnection* const pLane = (*lane)->GetIPlanetConnectionPtr();
+            Entity* const pNeighbour = pLane != nullptr ? pLane->GetOtherEndPoint(*i) : nullptr;
+            if (pNeighbour != nullptr && pNeighbour->GetIBuffContainerPtr() != nullptr)
+            {
+                pNeighbour->GetIBuffContainerPtr()->AddProxyHyperspaceDetectorPlayer(pOwner);
+            }
+        }
+    }
+}
+
+// Every planet in list order, then the hyperspace detectors. Placeholder: each planet's ship
+// builder and scuttle part follow its own update, with the ship builder and scuttling.
 void UpdatePlanets(Galaxy& galaxy, float dt)
 {
     const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
@@ -220,6 +263,7 @@ void UpdatePlanets(Galaxy& galaxy, float dt)
             pPlanet->Update(dt);
         }
     }
+    UpdateHyperspaceDetectors(galaxy);
 }
 
 } // namespace

@@ -730,9 +730,19 @@ void IBuffContainer::RunStartOrStopEffects(Entity* pBuff, bool isStart, bool isQ
     Entity* const pOwner = GetOwner();
     if (def.HasBoolModifier(BuffEntityBoolModifierType::IsPhaseGateEndPoint))
     {
-        ASSERT_TEXT(pPart->GetFirstSpawnerPlayerOwner() != nullptr, L"player != NULL");
-        // Placeholder: the owner joins or leaves its spawner's player's phase gate end points, with the
-        // path finder's phase gates.
+        Entity* const pPlayer = pPart->GetFirstSpawnerPlayerOwner();
+        ASSERT_TEXT(pPlayer != nullptr, L"player != NULL");
+        if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+        {
+            if (isStart)
+            {
+                pPlayer->GetIPlayerPtr()->AddPhaseGateEndPoint(*pOwner);
+            }
+            else
+            {
+                pPlayer->GetIPlayerPtr()->RemovePhaseGateEndPoint(*pOwner, !isQuiet);
+            }
+        }
     }
     if (def.HasBoolModifier(BuffEntityBoolModifierType::DisableModuleFunctionality) &&
         pOwner->GetIPlanetModulePtr() != nullptr)

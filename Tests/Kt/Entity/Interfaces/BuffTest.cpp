@@ -111,6 +111,10 @@ protected:
             {"TestAutoFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestAnytime\"\n"
                                 "ability:1 \"TestAtEnemies\"\nability:2 \"\"\nability:3 \"\"\nability:4 \"\"\n"
                                 "MaxAntiMatter 0.0\nAntiMatterRestoreRate 0.0\n"},
+            {"TestGate", BuffText(0, "PrioritizeNewBuffs", false,
+                                  "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\n"
+                                  "numEntityModifiers 0\nnumEntityBoolModifiers 1\n"
+                                  "entityBoolModifier \"IsPhaseGateEndPoint\"\nnumFinishConditions 0\n")},
             {"TestCheapen", BuffText(0, "PrioritizeNewBuffs", false,
                                      Lists("", "", Modifier("AntimatterCostOfNonUltimates", -1.0f), "", 0, 0, 1))},
             {"TestColonize", "TXT\nentityType \"Ability\"\n" + colonizeAction + AbilityTail("None", 20.0f, 0.0f)},
@@ -572,6 +576,21 @@ TEST_F(BuffTest, SpawningShipsAtALevelWithoutACompositionSpawnsNothing)
     action.Execute(params);
     EXPECT_EQ(outOfRange.GetCount(), 1);
     EXPECT_EQ(m_Galaxy.GetNextEntityID(), before);
+}
+
+TEST_F(BuffTest, APhaseGateBuffMakesItsWellAnEndPointOfItsSpawnersPlayerWhileItRuns)
+{
+    Planet& well = MakePlanet(0);
+    SetTime(0.0f);
+    well.IBuffContainer::ApplyBuff(EntityDefName(L"TestGate"), nullptr, PlayerAt(0).GetOwner(), nullptr, nullptr, 0,
+                                   0.0f, 0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_FALSE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well)) << "only once the buff has started";
+    UpdateBuffs(well, 0.5f);
+    EXPECT_TRUE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well));
+    well.IBuffContainer::RemoveBuffOfType(EntityDefName(L"TestGate"));
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_FALSE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well));
 }
 
 // A colony ship settles a free planet by its ability in a game without a window; a save taken
