@@ -13,9 +13,15 @@ namespace Yarv
 {
 
 class AntiMatterPoolSystem;
+class AIUpdateSystem;
 class Archive;
 class BuffSystem;
 class CheckSum;
+class DynamicsSystem;
+class MoveSystem;
+class OrbitSystem;
+class OrderSystem;
+class SpatialSystem;
 class Entity;
 class EntityDefName;
 class File;
@@ -126,6 +132,25 @@ public:
     // The galaxy's part of a checksum snapshot: per system, then per entity.
     void PrintCheckSum(File& file) const;
 
+    // The entity of the list nearest to the position (the first of equally near ones); null for an
+    // empty list. The stars, or the children of an entity (null for none).
+    static Entity* FindNearestEntity(const EntityList& entities, const GalaxyPosition& position);
+    Entity* FindNearestStar(const GalaxyPosition& position) const;
+    static Entity* FindNearestChild(const Entity* pEntity, const GalaxyPosition& position);
+
+    // The galaxy-wide systems of orders and movement.
+    AIUpdateSystem& GetAIUpdateSystem() { return *m_pAIUpdateSystem; }
+    const AIUpdateSystem& GetAIUpdateSystem() const { return *m_pAIUpdateSystem; }
+    DynamicsSystem& GetDynamicsSystem() { return *m_pDynamicsSystem; }
+    MoveSystem& GetMoveSystem() { return *m_pMoveSystem; }
+    const MoveSystem& GetMoveSystem() const { return *m_pMoveSystem; }
+    OrbitSystem& GetOrbitSystem() { return *m_pOrbitSystem; }
+    const OrbitSystem& GetOrbitSystem() const { return *m_pOrbitSystem; }
+    OrderSystem& GetOrderSystem() { return *m_pOrderSystem; }
+    const OrderSystem& GetOrderSystem() const { return *m_pOrderSystem; }
+    SpatialSystem& GetSpatialSystem() { return *m_pSpatialSystem; }
+    const SpatialSystem& GetSpatialSystem() const { return *m_pSpatialSystem; }
+
     // Routes between wells; its cache serves only requests made during the update.
     PathFinder& GetPathFinder() { return *m_pPathFinder; }
 
@@ -163,7 +188,6 @@ private:
     bool m_isInReadContents;
     float m_SpatialRadius = 0.0f;
     GalaxyPosition m_Center;
-    bool m_IsLoadScreenShown;
     bool m_IsStartedUp;
     int32_t m_NextEntityID;
     EntityList m_EntityListOfType[EntityType::Count];
@@ -178,6 +202,12 @@ private:
     GalaxyGeneratorRecord* m_pGeneratorRecord;
     BuffSystem* m_pBuffSystem;
     AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
+    MoveSystem* m_pMoveSystem;
+    OrbitSystem* m_pOrbitSystem;
+    OrderSystem* m_pOrderSystem;
+    AIUpdateSystem* m_pAIUpdateSystem;
+    SpatialSystem* m_pSpatialSystem;
+    DynamicsSystem* m_pDynamicsSystem;
 };
 
 } // namespace Yarv

@@ -599,9 +599,11 @@ bool IAbility::IsTargetExcludedForAI(const Entity* pTarget) const
     }
 }
 
-bool IAbility::CanTargetEntity(Entity* pTarget, bool usePlayerKnowledge, bool isMessageShown, bool isInPlace,
+bool IAbility::CanTargetEntity(const Entity* pConstTarget, bool usePlayerKnowledge, bool isMessageShown, bool isInPlace,
                                bool isExcludedForAISkipped) const
 {
+    // The filter's test reads the target only.
+    Entity* const pTarget = const_cast<Entity*>(pConstTarget);
     const int ownerPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner);
     if (NeedsPositionTarget())
     {

@@ -164,6 +164,7 @@ public:
     void SetOwner(Entity* pOwner) { m_pOwner = pOwner; }
     Entity* GetTarget() const { return m_pTarget; }
     void SetTarget(Entity* pTarget) { m_pTarget = pTarget; }
+    void ClearTarget() { m_pTarget = nullptr; }
     void OnEntityReleased(const Entity* pEntity);
 
     int GetLevel(UISimulationContext context) const;
@@ -190,12 +191,13 @@ public:
     void Update(float elapsed);
 
     bool NeedsSingleTarget() const { return m_Def.NeedsSingleTarget(); }
+    bool NeedsToFaceTarget() const { return m_Def.m_needsToFaceTarget; }
     bool NeedsPositionTarget() const { return m_Def.NeedsPositionTarget(); }
     bool HasRange() const { return m_Def.HasRange(); }
     float GetRange() const;
     const TargetFilter& GetTargetFilter() const { return m_Def.m_buffApplyAction.targetFilter; }
 
-    bool CanTargetEntity(Entity* pTarget, bool usePlayerKnowledge, bool isMessageShown, bool isInPlace,
+    bool CanTargetEntity(const Entity* pTarget, bool usePlayerKnowledge, bool isMessageShown, bool isInPlace,
                          bool isExcludedForAISkipped) const;
     bool CanTargetPosition(bool isMessageShown, Entity* pGravityWell, const Vector3& offset,
                            bool isOnlyMoveTestedWhenUndetected, UISimulationContext context) const;

@@ -34,9 +34,12 @@ public:
     // Entity types whose definitions hold the ability list hand it over before the abilities are made.
     void SetDefinition(const IAbilityContainerDef* pDef) { m_pDef = pDef; }
 
+    static constexpr int MAX_ABILITIES = IAbilityContainerDef::MaxNumAbilities;
+
     static constexpr int GetNumAbilities() { return IAbilityContainerDef::MaxNumAbilities; }
     Entity* GetAbility(int slot) const;
     int FindAbilityIndex(const EntityDefName& name) const;
+    int GetAbilityIndex(const EntityDefName& name) const { return FindAbilityIndex(name); }
     Entity* FindAbility(const EntityDefName& name) const;
     // Once, when the owning entity is created; learn: Intrinsic abilities start at level 0.
     void CreateAbilities(bool isLearnedAtOnce);

@@ -58,6 +58,8 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IBuffContainer::Load(archive);
     IChild::Load(archive);
     IParent::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -70,12 +72,15 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IBuffContainer::Save(archive);
     IChild::Save(archive);
     IParent::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() +
+           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() +
+           IOrder::GetCheckSum().GetBits() + ISpatial::GetSpatialCheckSum(this).GetBits() +
            IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
            IBuffContainer::GetCheckSum().GetBits();
 }
@@ -87,8 +92,9 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 L"FO-%d\n",
                 CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
                 CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
-                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(), none, none, none, none, none,
-                none, none);
+                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none);
 }
 
 void PlanetModuleOrbit::OnRelease()

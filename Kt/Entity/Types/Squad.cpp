@@ -24,6 +24,8 @@ void Squad::Load(Archive& archive)
 {
     IAbilityContainer::Load(archive);
     IChild::Load(archive);
+    IMove::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
@@ -32,14 +34,16 @@ void Squad::Save(Archive& archive) const
 {
     IAbilityContainer::Save(archive);
     IChild::Save(archive);
+    IMove::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Squad::GetCheckSum() const
 {
-    return (IAbilityContainer::GetCheckSum() + IChild::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()))
+    return (IAbilityContainer::GetCheckSum() + IChild::GetCheckSum() + IMove::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()))
         .GetBits();
 }
 
