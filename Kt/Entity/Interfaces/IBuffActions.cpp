@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -611,11 +612,16 @@ void Executor::RunOtherKind()
             // Placeholder: IDamage::TakeDamage, Kill and the hull and shield points, and the debris
             // (the combat work) carry these.
             break;
+        case IAT::Explore:
+            if (IOrder* pOrder = pOwner->GetIOrderPtr())
+            {
+                pOrder->PushExploreOrder();
+            }
+            break;
         case IAT::ForceAttackFirstSpawner:
         case IAT::ForceAttackersToRepickAttackTarget:
         case IAT::SetTauntTargetToLastSpawner:
-        case IAT::Explore:
-            // Placeholder: IAttacker and IOrder take these orders and targets (the combat and orders work).
+            // Placeholder: IAttacker takes these targets and attack orders (the combat work).
             break;
         case IAT::ConvertSquadMembersToMines:
         case IAT::CreateClonedFrigate:

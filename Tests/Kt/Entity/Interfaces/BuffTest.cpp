@@ -1,9 +1,12 @@
+#include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
+#include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Planet.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -591,6 +594,38 @@ TEST_F(BuffTest, APhaseGateBuffMakesItsWellAnEndPointOfItsSpawnersPlayerWhileItR
     well.IBuffContainer::RemoveBuffOfType(EntityDefName(L"TestGate"));
     m_Galaxy.FlushReleasedEntities();
     EXPECT_FALSE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well));
+}
+
+TEST_F(BuffTest, AbilityCommandsActOnlyForTheSendersOwnShips)
+{
+    Planet& planet = MakePlanet(-1);
+    Frigate& ship = MakeFrigate(planet, 0);
+    SetCapitalShipUseAbilityCommand use;
+    use.targetterID = ship.GetEntityID();
+    use.targetID = planet.GetEntityID();
+    use.abilityType = EntityDefName(L"TestColonize");
+    use.SetSenderPlayerIndex(1);
+    use.Execute(&m_Galaxy);
+    EXPECT_EQ(ship.IOrder::GetCurrentOrderType(), OrderType::NONE) << "another player's ship";
+    use.SetSenderPlayerIndex(0);
+    use.Execute(&m_Galaxy);
+    EXPECT_EQ(ship.IOrder::GetCurrentOrderType(), OrderType::USETARGETABILITY);
+
+    Frigate& caster = MakeFrigate(planet, 0, L"TestAutoFrigate");
+    IAbility& ability = AbilityIn(caster, 0);
+    SetAbilityAutoCastCommand autoCast;
+    autoCast.abilityEntityIDs.PushBack(caster.GetAbility(0)->GetEntityID());
+    autoCast.isAutoCastEnabled = true;
+    autoCast.Predict(&m_Galaxy);
+    EXPECT_TRUE(ability.IsAutoCastEnabled(UISimulationContext::UI));
+    EXPECT_FALSE(ability.IsAutoCastEnabled(UISimulationContext::Simulation));
+    autoCast.RevertPrediction(&m_Galaxy);
+    autoCast.SetSenderPlayerIndex(1);
+    autoCast.Execute(&m_Galaxy);
+    EXPECT_FALSE(ability.IsAutoCastEnabled(UISimulationContext::Simulation)) << "another player's ship";
+    autoCast.SetSenderPlayerIndex(0);
+    autoCast.Execute(&m_Galaxy);
+    EXPECT_TRUE(ability.IsAutoCastEnabled(UISimulationContext::Simulation));
 }
 
 // A colony ship settles a free planet by its ability in a game without a window; a save taken
