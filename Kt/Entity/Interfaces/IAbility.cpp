@@ -699,34 +699,24 @@ void IAbility::SetAutoCastEnabled(bool isEnabled)
 
 void IAbility::Load(Archive& archive)
 {
-    {
-        ArchivableEntityPtr reference(&m_pOwner);
-        archive.ReadSingleLine(L"owner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pTarget);
-        archive.ReadSingleLine(L"target", reference);
-    }
-    archive.ReadInt(L"level", m_Level);
-    archive.ReadBool(L"isAutoCastEnabled", m_IsAutoCastEnabled);
-    archive.ReadFloat(L"cooldownRecoveryPerc", m_CooldownRecoveryPerc);
-    archive.ReadInt(L"lastCooldownRecoveryTick", m_LastCooldownRecoveryTick);
+    ArchiveFields fields(archive, false);
+    Fields(fields);
 }
 
 void IAbility::Save(Archive& archive) const
 {
-    {
-        ArchivableEntityPtr reference(&m_pOwner);
-        archive.WriteSingleLine(L"owner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pTarget);
-        archive.WriteSingleLine(L"target", reference);
-    }
-    archive.WriteInt(L"level", m_Level);
-    archive.WriteBool(L"isAutoCastEnabled", m_IsAutoCastEnabled);
-    archive.WriteFloat(L"cooldownRecoveryPerc", m_CooldownRecoveryPerc);
-    archive.WriteInt(L"lastCooldownRecoveryTick", m_LastCooldownRecoveryTick);
+    ArchiveFields fields(archive, true);
+    const_cast<IAbility&>(*this).Fields(fields);
+}
+
+void IAbility::Fields(ArchiveFields& fields)
+{
+    EntityReferenceField(fields, L"owner", m_pOwner);
+    EntityReferenceField(fields, L"target", m_pTarget);
+    fields.Int(L"level", m_Level);
+    fields.Bool(L"isAutoCastEnabled", m_IsAutoCastEnabled);
+    fields.Float(L"cooldownRecoveryPerc", m_CooldownRecoveryPerc);
+    fields.Int(L"lastCooldownRecoveryTick", m_LastCooldownRecoveryTick);
 }
 
 CheckSum IAbility::GetCheckSum() const
@@ -738,94 +728,77 @@ CheckSum IAbility::GetCheckSum() const
 
 // Auto-cast.
 
-bool IAbility::GetAbilityRangeByLevel(const IAbilityDef& def, BuffLevelFloatTable& range)
+namespace
+{
+
+// The first action, from the ability's own through the actions of the buffs it applies (their
+// instant actions, then those of their periodic actions), down to depth 2, that answers.
+template <typename Answers>
+const BuffInstantAction* FindNestedAction(const IAbilityDef& def, Answers answers)
 {
     const BuffInstantAction* pAction = &def.m_buffApplyAction;
     for (int depth = 0; depth <= 2 && pAction != nullptr; ++depth)
     {
-        if (pAction->HasRange() || pAction->HasAreaRadius())
+        if (answers(*pAction))
         {
-            range = pAction->range;
-            return true;
+            return pAction;
         }
         const Entity* pRef = pAction->buffType.IsValid() && EntitySystem::GetActive() != nullptr
                                  ? EntitySystem::GetActive()->GetEntityRef(pAction->buffType)
                                  : nullptr;
         const IBuff* pBuff = pRef != nullptr ? pRef->GetIBuffPtr() : nullptr;
         pAction = nullptr;
-        if (pBuff != nullptr)
+        if (pBuff == nullptr)
         {
-            const IBuffDef& buffDef = pBuff->GetDefinition();
-            for (const BuffInstantAction* p = buffDef.instantActions.ConstBegin();
-                 p != buffDef.instantActions.ConstEnd(); ++p)
+            break;
+        }
+        const IBuffDef& buffDef = pBuff->GetDefinition();
+        for (const BuffInstantAction* p = buffDef.instantActions.ConstBegin(); p != buffDef.instantActions.ConstEnd();
+             ++p)
+        {
+            if (answers(*p))
             {
-                if (p->HasRange() || p->HasAreaRadius())
-                {
-                    range = p->range;
-                    return true;
-                }
-            }
-            for (const BuffPeriodicAction* p = buffDef.periodicActions.ConstBegin();
-                 p != buffDef.periodicActions.ConstEnd(); ++p)
-            {
-                if (p->instantAction.HasRange() || p->instantAction.HasAreaRadius())
-                {
-                    range = p->instantAction.range;
-                    return true;
-                }
-            }
-            if (buffDef.instantActions.Size() > 0)
-            {
-                pAction = &buffDef.instantActions[0];
+                return p;
             }
         }
+        for (const BuffPeriodicAction* p = buffDef.periodicActions.ConstBegin();
+             p != buffDef.periodicActions.ConstEnd(); ++p)
+        {
+            if (answers(p->instantAction))
+            {
+                return &p->instantAction;
+            }
+        }
+        if (buffDef.instantActions.Size() > 0)
+        {
+            pAction = &buffDef.instantActions[0];
+        }
     }
-    return false;
+    return nullptr;
+}
+
+} // namespace
+
+bool IAbility::GetAbilityRangeByLevel(const IAbilityDef& def, BuffLevelFloatTable& range)
+{
+    const BuffInstantAction* pAction = FindNestedAction(def, [](const BuffInstantAction& action)
+                                                        { return action.HasRange() || action.HasAreaRadius(); });
+    if (pAction != nullptr)
+    {
+        range = pAction->range;
+    }
+    return pAction != nullptr;
 }
 
 bool IAbility::GetFirstTargetFilter(const IAbilityDef& def, const TargetFilter*& pFilter)
 {
-    const BuffInstantAction* pAction = &def.m_buffApplyAction;
-    for (int depth = 0; depth <= 2 && pAction != nullptr; ++depth)
+    const BuffInstantAction* pAction =
+        FindNestedAction(def, [](const BuffInstantAction& action) { return action.targetFilter.isLoaded; });
+    if (pAction != nullptr)
     {
-        if (pAction->targetFilter.isLoaded)
-        {
-            pFilter = &pAction->targetFilter;
-            return true;
-        }
-        const Entity* pRef = pAction->buffType.IsValid() && EntitySystem::GetActive() != nullptr
-                                 ? EntitySystem::GetActive()->GetEntityRef(pAction->buffType)
-                                 : nullptr;
-        const IBuff* pBuff = pRef != nullptr ? pRef->GetIBuffPtr() : nullptr;
-        pAction = nullptr;
-        if (pBuff != nullptr)
-        {
-            const IBuffDef& buffDef = pBuff->GetDefinition();
-            for (const BuffInstantAction* p = buffDef.instantActions.ConstBegin();
-                 p != buffDef.instantActions.ConstEnd(); ++p)
-            {
-                if (p->targetFilter.isLoaded)
-                {
-                    pFilter = &p->targetFilter;
-                    return true;
-                }
-            }
-            for (const BuffPeriodicAction* p = buffDef.periodicActions.ConstBegin();
-                 p != buffDef.periodicActions.ConstEnd(); ++p)
-            {
-                if (p->instantAction.targetFilter.isLoaded)
-                {
-                    pFilter = &p->instantAction.targetFilter;
-                    return true;
-                }
-            }
-            if (buffDef.instantActions.Size() > 0)
-            {
-                pAction = &buffDef.instantActions[0];
-            }
-        }
+        pFilter = &pAction->targetFilter;
     }
-    return false;
+    return pAction != nullptr;
 }
 
 int IAbility::GetRadiusCountStatus(int threshold) const

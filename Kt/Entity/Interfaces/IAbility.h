@@ -223,6 +223,7 @@ protected:
     virtual ~IAbility() = default;
 
 private:
+    void Fields(ArchiveFields& fields);
     void PerformApplyAction(Entity* pTarget) const;
     int GetRadiusCountStatus(int threshold) const;
     int GetSingleTargetStatus(Entity*& pTarget) const;

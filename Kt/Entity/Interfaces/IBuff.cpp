@@ -426,105 +426,58 @@ float IBuff::GetOverTimeActionInfoValue(int infoKind) const
 
 void IBuff::Load(Archive& archive)
 {
-    {
-        ArchivableEntityPtr reference(&m_pFirstSpawner);
-        archive.ReadSingleLine(L"firstSpawner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pFirstSpawnerPlayerOwner);
-        archive.ReadSingleLine(L"firstSpawnerPlayerOwner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pLastSpawner);
-        archive.ReadSingleLine(L"lastSpawner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pOwner);
-        archive.ReadSingleLine(L"owner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pPlayerOwnerOnSpawn);
-        archive.ReadSingleLine(L"playerOwnerOnSpawn", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pTarget);
-        archive.ReadSingleLine(L"target", reference);
-    }
-    archive.ReadInt(L"level", m_Level);
-    archive.ReadFloat(L"range", m_Range);
-    archive.ReadFloat(L"startTime", m_StartTime);
-    archive.ReadBool(L"startedThisFrame", m_StartedThisFrame);
-    archive.ReadInt(L"lastUpdateTick", m_LastUpdateTick);
-    archive.ReadBool(L"hasEnteredHyperspace", m_HasEnteredHyperspace);
-    archive.ReadBool(L"hasExitedHyperspace", m_HasExitedHyperspace);
-    archive.ReadBool(L"hasUsedAbility", m_HasUsedAbility);
-    archive.ReadFloat(L"hullDamageTaken", m_HullDamageTaken);
-    archive.ReadFloat(L"shieldDamageTaken", m_ShieldDamageTaken);
-    archive.ReadInt(L"fightersKilled", m_FightersKilled);
-    archive.ReadFloat(L"damageRecorded", m_DamageRecorded);
-    archive.ReadBool(L"hasPhysicsValues", m_HasPhysicsValues);
-    archive.ReadVector3(L"physicsRotationAxis", m_PhysicsRotationAxis);
-    archive.ReadVector3(L"physicsVelocity", m_PhysicsVelocity);
-    archive.ReadFloat(L"physicsAngularSpeed", m_PhysicsAngularSpeed);
-    for (int i = 0; i < IBuffDef::MAX_INSTANT_ACTIONS; ++i)
-    {
-        archive.ReadBool(DID_INSTANT_ACTION_LABELS[i], m_DidInstantAction[i]);
-    }
-    for (int i = 0; i < IBuffDef::MAX_PERIODIC_ACTIONS; ++i)
-    {
-        archive.ReadInt(PERIODIC_ACTION_COUNT_LABELS[i], m_PeriodicActionCount[i]);
-    }
+    ArchiveFields fields(archive, false);
+    Fields(fields);
 }
 
 void IBuff::Save(Archive& archive) const
 {
+    ArchiveFields fields(archive, true);
+    const_cast<IBuff&>(*this).Fields(fields);
+}
+
+void IBuff::Fields(ArchiveFields& fields)
+{
+    Entity** const references[] = {&m_pFirstSpawner, &m_pFirstSpawnerPlayerOwner, &m_pLastSpawner,
+                                   &m_pOwner,        &m_pPlayerOwnerOnSpawn,      &m_pTarget};
+    const wchar_t* const labels[] = {L"firstSpawner", L"firstSpawnerPlayerOwner", L"lastSpawner",
+                                     L"owner",        L"playerOwnerOnSpawn",      L"target"};
+    for (int i = 0; i < 6; ++i)
     {
-        ArchivableEntityPtr reference(&m_pFirstSpawner);
-        archive.WriteSingleLine(L"firstSpawner", reference);
+        EntityReferenceField(fields, labels[i], *references[i]);
     }
+    fields.Int(L"level", m_Level);
+    fields.Float(L"range", m_Range);
+    fields.Float(L"startTime", m_StartTime);
+    fields.Bool(L"startedThisFrame", m_StartedThisFrame);
+    fields.Int(L"lastUpdateTick", m_LastUpdateTick);
+    fields.Bool(L"hasEnteredHyperspace", m_HasEnteredHyperspace);
+    fields.Bool(L"hasExitedHyperspace", m_HasExitedHyperspace);
+    fields.Bool(L"hasUsedAbility", m_HasUsedAbility);
+    fields.Float(L"hullDamageTaken", m_HullDamageTaken);
+    fields.Float(L"shieldDamageTaken", m_ShieldDamageTaken);
+    fields.Int(L"fightersKilled", m_FightersKilled);
+    fields.Float(L"damageRecorded", m_DamageRecorded);
+    fields.Bool(L"hasPhysicsValues", m_HasPhysicsValues);
+    Archive& archive = fields.GetArchive();
+    if (fields.IsWriting())
     {
-        ArchivableEntityPtr reference(&m_pFirstSpawnerPlayerOwner);
-        archive.WriteSingleLine(L"firstSpawnerPlayerOwner", reference);
+        archive.WriteVector3(L"physicsRotationAxis", m_PhysicsRotationAxis);
+        archive.WriteVector3(L"physicsVelocity", m_PhysicsVelocity);
     }
+    else
     {
-        ArchivableEntityPtr reference(&m_pLastSpawner);
-        archive.WriteSingleLine(L"lastSpawner", reference);
+        archive.ReadVector3(L"physicsRotationAxis", m_PhysicsRotationAxis);
+        archive.ReadVector3(L"physicsVelocity", m_PhysicsVelocity);
     }
-    {
-        ArchivableEntityPtr reference(&m_pOwner);
-        archive.WriteSingleLine(L"owner", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pPlayerOwnerOnSpawn);
-        archive.WriteSingleLine(L"playerOwnerOnSpawn", reference);
-    }
-    {
-        ArchivableEntityPtr reference(&m_pTarget);
-        archive.WriteSingleLine(L"target", reference);
-    }
-    archive.WriteInt(L"level", m_Level);
-    archive.WriteFloat(L"range", m_Range);
-    archive.WriteFloat(L"startTime", m_StartTime);
-    archive.WriteBool(L"startedThisFrame", m_StartedThisFrame);
-    archive.WriteInt(L"lastUpdateTick", m_LastUpdateTick);
-    archive.WriteBool(L"hasEnteredHyperspace", m_HasEnteredHyperspace);
-    archive.WriteBool(L"hasExitedHyperspace", m_HasExitedHyperspace);
-    archive.WriteBool(L"hasUsedAbility", m_HasUsedAbility);
-    archive.WriteFloat(L"hullDamageTaken", m_HullDamageTaken);
-    archive.WriteFloat(L"shieldDamageTaken", m_ShieldDamageTaken);
-    archive.WriteInt(L"fightersKilled", m_FightersKilled);
-    archive.WriteFloat(L"damageRecorded", m_DamageRecorded);
-    archive.WriteBool(L"hasPhysicsValues", m_HasPhysicsValues);
-    archive.WriteVector3(L"physicsRotationAxis", m_PhysicsRotationAxis);
-    archive.WriteVector3(L"physicsVelocity", m_PhysicsVelocity);
-    archive.WriteFloat(L"physicsAngularSpeed", m_PhysicsAngularSpeed);
+    fields.Float(L"physicsAngularSpeed", m_PhysicsAngularSpeed);
     for (int i = 0; i < IBuffDef::MAX_INSTANT_ACTIONS; ++i)
     {
-        archive.WriteBool(DID_INSTANT_ACTION_LABELS[i], m_DidInstantAction[i]);
+        fields.Bool(DID_INSTANT_ACTION_LABELS[i], m_DidInstantAction[i]);
     }
     for (int i = 0; i < IBuffDef::MAX_PERIODIC_ACTIONS; ++i)
     {
-        archive.WriteInt(PERIODIC_ACTION_COUNT_LABELS[i], m_PeriodicActionCount[i]);
+        fields.Int(PERIODIC_ACTION_COUNT_LABELS[i], m_PeriodicActionCount[i]);
     }
 }
 

@@ -95,6 +95,7 @@ protected:
 
 private:
     void Reset();
+    void Fields(ArchiveFields& fields);
 
     const IBuffDef& m_Def;
     int m_FightersKilled = 0;

@@ -455,50 +455,54 @@ float IBuffContainer::GetOverTimeActionInfoValue(int infoKind) const
     return sum;
 }
 
-bool IBuffContainer::GetPhysicsAngularSpeed(float& angularSpeed) const
+const IBuff* IBuffContainer::FindBuffWithPhysicsValues() const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
         if (GetContainedBuffPart(*i)->HasPhysicsValues())
         {
-            angularSpeed = GetContainedBuffPart(*i)->GetPhysicsAngularSpeed();
-            return true;
+            return GetContainedBuffPart(*i);
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool IBuffContainer::GetPhysicsAngularSpeed(float& angularSpeed) const
+{
+    const IBuff* const pBuff = FindBuffWithPhysicsValues();
+    if (pBuff != nullptr)
+    {
+        angularSpeed = pBuff->GetPhysicsAngularSpeed();
+    }
+    return pBuff != nullptr;
 }
 
 bool IBuffContainer::GetPhysicsVelocity(Vector3& velocity) const
 {
-    for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
+    const IBuff* const pBuff = FindBuffWithPhysicsValues();
+    if (pBuff != nullptr)
     {
-        if (GetContainedBuffPart(*i)->HasPhysicsValues())
-        {
-            velocity = GetContainedBuffPart(*i)->GetPhysicsVelocity();
-            return true;
-        }
+        velocity = pBuff->GetPhysicsVelocity();
     }
-    return false;
+    return pBuff != nullptr;
 }
 
 bool IBuffContainer::GetPhysicsRotationAxis(Vector3& axis) const
 {
-    for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
+    const IBuff* const pBuff = FindBuffWithPhysicsValues();
+    if (pBuff != nullptr)
     {
-        if (GetContainedBuffPart(*i)->HasPhysicsValues())
-        {
-            axis = GetContainedBuffPart(*i)->GetPhysicsRotationAxis();
-            return true;
-        }
+        axis = pBuff->GetPhysicsRotationAxis();
     }
-    return false;
+    return pBuff != nullptr;
 }
 
-bool IBuffContainer::HasChannellingBuff() const
+bool IBuffContainer::HasStartedBuff(bool IBuffDef::*flag) const
 {
     for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isChannelling)
+        const IBuff* const pBuff = GetContainedBuffPart(*i);
+        if (pBuff->IsStarted() && pBuff->GetDefinition().*flag)
         {
             return true;
         }
@@ -506,28 +510,31 @@ bool IBuffContainer::HasChannellingBuff() const
     return false;
 }
 
-bool IBuffContainer::HasInterruptableBuff() const
-{
-    for (EntityList::ConstIterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
-    {
-        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isInterruptable)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-void IBuffContainer::InterruptChannelling()
+void IBuffContainer::FinishStartedBuffs(bool IBuffDef::*flag)
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
     {
-        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isChannelling &&
-            !GetOwner()->GetGalaxy()->IsEntityReleased(*i))
+        const IBuff* const pBuff = GetContainedBuffPart(*i);
+        if (pBuff->IsStarted() && pBuff->GetDefinition().*flag && !GetOwner()->GetGalaxy()->IsEntityReleased(*i))
         {
             FinishBuff(*i);
         }
     }
+}
+
+bool IBuffContainer::HasChannellingBuff() const
+{
+    return HasStartedBuff(&IBuffDef::isChannelling);
+}
+
+bool IBuffContainer::HasInterruptableBuff() const
+{
+    return HasStartedBuff(&IBuffDef::isInterruptable);
+}
+
+void IBuffContainer::InterruptChannelling()
+{
+    FinishStartedBuffs(&IBuffDef::isChannelling);
 }
 
 void IBuffContainer::Interrupt(bool isUltimate)
@@ -536,14 +543,7 @@ void IBuffContainer::Interrupt(bool isUltimate)
     {
         return;
     }
-    for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)
-    {
-        if (GetContainedBuffPart(*i)->IsStarted() && GetContainedBuffPart(*i)->GetDefinition().isInterruptable &&
-            !GetOwner()->GetGalaxy()->IsEntityReleased(*i))
-        {
-            FinishBuff(*i);
-        }
-    }
+    FinishStartedBuffs(&IBuffDef::isInterruptable);
 }
 
 void IBuffContainer::OnAbilityUsed()
@@ -885,18 +885,30 @@ void IBuffContainer::Save(Archive& archive) const
     archive.WriteBool(L"cachedPlayerOrbitBodyInfoState", m_CachedPlayerOrbitBodyInfoState);
 }
 
-CheckSum IBuffContainer::GetCheckSum() const
+CheckSum IBuffContainer::GetFloatModifiersCheckSum() const
 {
     CheckSum floats;
     for (int i = 0; i < BuffEntityModifierType::Count; ++i)
     {
         floats += CheckSum::FromFloat(m_FloatModifiers[i][0]) + CheckSum::FromFloat(m_FloatModifiers[i][1]);
     }
+    return floats;
+}
+
+CheckSum IBuffContainer::GetBoolModifiersCheckSum() const
+{
     CheckSum bools;
     for (int i = 0; i < BuffEntityBoolModifierType::Count; ++i)
     {
         bools += CheckSum::FromBool(m_BoolModifiers[i]);
     }
+    return bools;
+}
+
+CheckSum IBuffContainer::GetCheckSum() const
+{
+    const CheckSum floats = GetFloatModifiersCheckSum();
+    const CheckSum bools = GetBoolModifiersCheckSum();
     return CheckSum::FromEntityList(m_Buffs) + CheckSum::FromEntityList(m_ProxySensorPlayers) +
            CheckSum::FromEntityList(m_ProxyHyperspaceDetectorPlayers) + CheckSum::FromEntityList(m_WeaponPassiveBuffs) +
            floats + bools + CheckSum::FromBool(m_CachedPlayerOrbitBodyInfoState);
@@ -904,16 +916,8 @@ CheckSum IBuffContainer::GetCheckSum() const
 
 void IBuffContainer::PrintCheckSum(File& file) const
 {
-    CheckSum floats;
-    for (int i = 0; i < BuffEntityModifierType::Count; ++i)
-    {
-        floats += CheckSum::FromFloat(m_FloatModifiers[i][0]) + CheckSum::FromFloat(m_FloatModifiers[i][1]);
-    }
-    CheckSum bools;
-    for (int i = 0; i < BuffEntityBoolModifierType::Count; ++i)
-    {
-        bools += CheckSum::FromBool(m_BoolModifiers[i]);
-    }
+    const CheckSum floats = GetFloatModifiersCheckSum();
+    const CheckSum bools = GetBoolModifiersCheckSum();
     file.Printf(L"BC:%d Bu:%d PP:%d PH:%d WP:%d CF:%d CB:%d CP:%d\n", GetCheckSum().GetValue(),
                 CheckSum::FromEntityList(m_Buffs).GetValue(), CheckSum::FromEntityList(m_ProxySensorPlayers).GetValue(),
                 CheckSum::FromEntityList(m_ProxyHyperspaceDetectorPlayers).GetValue(),

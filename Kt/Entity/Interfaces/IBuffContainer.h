@@ -16,6 +16,8 @@ class Archive;
 class DamageInfo;
 class EntityDefName;
 class File;
+class IBuff;
+class IBuffDef;
 class Vector3;
 struct GalaxyEntityListTag;
 using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
@@ -113,6 +115,11 @@ protected:
     virtual ~IBuffContainer();
 
 private:
+    const IBuff* FindBuffWithPhysicsValues() const;
+    CheckSum GetFloatModifiersCheckSum() const;
+    CheckSum GetBoolModifiersCheckSum() const;
+    bool HasStartedBuff(bool IBuffDef::*flag) const;
+    void FinishStartedBuffs(bool IBuffDef::*flag);
     // Ends one buff: its finish actions, its effects, its release.
     void FinishBuff(Entity* pBuff);
     void OnBuffStarted(Entity* pBuff);
