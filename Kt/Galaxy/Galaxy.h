@@ -200,14 +200,14 @@ private:
     PathFinderGalaxyWorld* m_pPathFinderWorld;
     PathFinder* m_pPathFinder;
     GalaxyGeneratorRecord* m_pGeneratorRecord;
-    BuffSystem* m_pBuffSystem;
-    AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
     MoveSystem* m_pMoveSystem;
     OrbitSystem* m_pOrbitSystem;
     OrderSystem* m_pOrderSystem;
     AIUpdateSystem* m_pAIUpdateSystem;
     SpatialSystem* m_pSpatialSystem;
     DynamicsSystem* m_pDynamicsSystem;
+    BuffSystem* m_pBuffSystem;
+    AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
 };
 
 } // namespace Yarv
