@@ -13,8 +13,10 @@
 namespace Yarv
 {
 
+class AntiMatterPoolSystem;
 class AIUpdateSystem;
 class Archive;
+class BuffSystem;
 class CheckSum;
 class DamageSystem;
 class DebrisSystem;
@@ -163,6 +165,9 @@ public:
     PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
     const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
 
+    BuffSystem& GetBuffSystem() { return *m_pBuffSystem; }
+    AntiMatterPoolSystem& GetAntiMatterPoolSystem() { return *m_pAntiMatterPoolSystem; }
+
     // The game being played; back to its defaults when the galaxy shuts down.
     GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
     const GalaxySetup& GetGalaxySetup() const { return *m_pGalaxySetup; }
@@ -225,6 +230,8 @@ private:
     AIUpdateSystem* m_pAIUpdateSystem;
     SpatialSystem* m_pSpatialSystem;
     DynamicsSystem* m_pDynamicsSystem;
+    BuffSystem* m_pBuffSystem;
+    AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
 };
 
 } // namespace Yarv

@@ -27,6 +27,14 @@ KINDS = {
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
 }
 RACES = {"Halden": 0.0, "Sorr": 1.0}
+# kind: (abilities by slot, maximum antimatter, antimatter per second); the abilities are written by
+# make_abilities.py.
+ABILITIES = {
+    "Colony": (["Colonize"], 0.0, 0.0),
+    "Support": (["RepairField"], 200.0, 2.0),
+    "Heavy": (["Overdrive"], 120.0, 1.5),
+    "LongRange": (["MineField"], 150.0, 1.5),
+}
 
 # The guns of each kind, per race: the Halden fire physical shells and missiles, the Sorr energy.
 HALDEN_WEAPONS = {
@@ -80,6 +88,15 @@ def frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull
     return lines
 
 
+def ability_block(race, kind):
+    abilities, max_antimatter, antimatter_rate = ABILITIES.get(kind, ([], 0.0, 0.0))
+    lines = []
+    for slot in range(5):
+        name = f"Ability_{race}_{abilities[slot]}" if slot < len(abilities) else ""
+        lines.append(f'ability:{slot} "{name}"')
+    return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
+
+
 def write(file_name, lines):
     with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(["\ufeffTXT", 'entityType "Frigate"'] + lines) + "\n")
@@ -95,7 +112,7 @@ def frigate(race, kind, extra_supply):
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
     lines += damage(armor_class, large, small)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
-    lines += ["hasWeaponLevels FALSE"] + shield(race)
+    lines += ["hasWeaponLevels FALSE"] + shield(race) + ability_block(race, kind)
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -106,7 +123,7 @@ def raider(kind):
     lines += frigate_block(roles, stat, supply, 0.0, 0, 0, 0, hull, shields, armor, ids)
     lines += damage("Pirate", 1, 1)
     lines += weapon_owner("Marauder", weapons)
-    lines += ["hasWeaponLevels FALSE"] + shield("Marauder")
+    lines += ["hasWeaponLevels FALSE"] + shield("Marauder") + ability_block("Marauder", None)
     write(f"Frigate_Marauder_{kind}.entity", lines)
 
 

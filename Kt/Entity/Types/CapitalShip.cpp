@@ -81,6 +81,9 @@ float CapitalShip::GetSpatialRadius() const
 // take their places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IAttacker::Load(archive);
     IBombPlanet::Load(archive);
@@ -100,6 +103,9 @@ void CapitalShip::Load(Archive& archive)
 
 void CapitalShip::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IAttacker::Save(archive);
     IBombPlanet::Save(archive);
@@ -119,7 +125,8 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
             ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IHyperspace::GetCheckSum() +
             IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
             IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +

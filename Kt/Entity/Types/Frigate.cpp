@@ -20,9 +20,9 @@ int ClampFrigateLevel(int level)
 } // namespace
 
 // Placeholder: the fleet member block comes after the attacker, the HUD and interface blocks after
-// the damage block, the rigid body before the shields, and ship physics, squad types, command
-// points, unit sounds, meshes, effects and sounds, abilities, antimatter, cargo, formation, render
-// and envoy blocks after them, each with its interface.
+// the damage block, the rigid body before the shields, ship physics, squad types, command points,
+// unit sounds, meshes, effects and sounds between them and the ability list, and the cargo,
+// formation, render and envoy blocks after the antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
@@ -55,6 +55,9 @@ void FrigateDef::Load(Archive& archive)
         }
     }
     shieldDef.Load(archive);
+    abilityContainerDef.Load(archive);
+    archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 // The file holds the level-0 set as read; the other levels follow from the multipliers.
@@ -72,6 +75,9 @@ void FrigateDef::Save(Archive& archive) const
         IFrigateDefinition::WriteLevelValue(archive, L"weaponCooldownMult", true, weaponCooldownMult);
     }
     shieldDef.Save(archive);
+    abilityContainerDef.Save(archive);
+    archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 Frigate::Frigate(const FrigateDef& def)
@@ -86,7 +92,14 @@ Frigate::Frigate(const FrigateDef& def)
       IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this), m_Def(def)
 {
+    IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
+}
+
+// Placeholder: in normal space only (hyperspace state None or Charging), with the hyperspace jumps.
+bool Frigate::CanRegenerateNow() const
+{
+    return !IBuffContainer::IsRegenerationDisabled();
 }
 
 Frigate::~Frigate()
@@ -112,6 +125,9 @@ void Frigate::SetFrigateLevel(int level)
 // their places as they gain it.
 void Frigate::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     int level = 0;
     archive.ReadInt(L"level", level);
@@ -132,6 +148,9 @@ void Frigate::Load(Archive& archive)
 
 void Frigate::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     archive.WriteInt(L"level", m_Level);
     IAttacker::Save(archive);
@@ -150,7 +169,8 @@ void Frigate::Save(Archive& archive) const
 
 uint32_t Frigate::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
             IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IHyperspace::GetCheckSum() +
             IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() +

@@ -67,6 +67,9 @@ public:
     IFrigateDefinition::LevelValue weaponDamageMult;
     IFrigateDefinition::LevelValue weaponCooldownMult;
     IShieldDefinition shieldDef;
+    IAbilityContainerDef abilityContainerDef;
+    float maxAntiMatter = -1.0f;
+    float antiMatterRestoreRate = -1.0f;
 };
 
 // The frigate entity: the smaller, unlevelled ship whose values come from its frigate level. Its
@@ -121,6 +124,11 @@ class Frigate : public Entity,
 public:
     explicit Frigate(const FrigateDef& def);
     ~Frigate() override;
+
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override { return m_Def.maxAntiMatter; }
+    float GetBaseAntiMatterRestoreRate() const override { return m_Def.antiMatterRestoreRate; }
+    bool CanRegenerateNow() const override;
 
     const IAbilityContainer* GetIAbilityContainerPtr() const override { return this; }
     IAbilityContainer* GetIAbilityContainerPtr() override { return this; }

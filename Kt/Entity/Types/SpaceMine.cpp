@@ -98,12 +98,14 @@ void SpaceMine::OnDeath(Entity*)
     CombatBuffs::OnOwnerDied(this);
 }
 
-// Placeholder: the ability container, antimatter pool and buff container come before the child, the
-// empire window between the damage and the move part, and the rigid body, scuttle and ship physics
-// parts before the mine part, followed by the explosion, as those parts are built; each adds its sum
-// to the checksum and its value to the checksum line.
+// Placeholder: the empire window comes between the damage and the move part, and the rigid body, scuttle and ship
+// physics parts before the mine part, followed by the explosion, as those parts are built; each adds its sum to the
+// checksum and its value to the checksum line.
 void SpaceMine::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IDamage::Load(archive);
@@ -116,6 +118,9 @@ void SpaceMine::Load(Archive& archive)
 
 void SpaceMine::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IDamage::Save(archive);
@@ -128,7 +133,8 @@ void SpaceMine::Save(Archive& archive) const
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
             ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum())
         .GetBits();

@@ -57,6 +57,9 @@ public:
         int localPlayerIndex = -1;
         // Shown the game at the end of each run, before it stops.
         std::function<void(Game&)> inspectAtEnd;
+        // The script also orders the local player's first capital ship about. Orders act for the
+        // player who sends them, so runs that stand for other players' machines leave them out.
+        bool isOrderingShips = true;
     };
 
     explicit Harness(const Options& options);
@@ -92,7 +95,7 @@ public:
                              const Vector3& offset, const Vector3& forward);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
-    static void SendScriptedCommands(Game& game, int tick);
+    static void SendScriptedCommands(Game& game, int tick, bool isOrderingShips);
 
 private:
     void StartGame();
