@@ -2,13 +2,22 @@
 
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/DamageInfo.h"
+#include "Kt/Entity/Support/TargetFilter.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
@@ -17,13 +26,92 @@ namespace Yarv
 namespace CombatBuffs
 {
 
-float GetTotal(const Entity* pEntity, Float)
+namespace
 {
-    if (pEntity == nullptr || pEntity->GetIBuffContainerPtr() == nullptr)
+
+BuffEntityModifierType::Enum ToBuffFloatModifier(Float modifier)
+{
+    switch (modifier)
     {
-        return 0.0f;
+        case Float::ArmorAsDamageTarget:
+            return BuffEntityModifierType::ArmorAsDamageTarget;
+        case Float::ChanceToBeNotOptimallyTargetted:
+            return BuffEntityModifierType::ChanceToBeNotOptimallyTargetted;
+        case Float::ChanceToChangeAttackerTargetAsDamageTarget:
+            return BuffEntityModifierType::ChanceToChangeAttackerTargetAsDamageTarget;
+        case Float::ChanceToHitAsDamageDealer:
+            return BuffEntityModifierType::ChanceToHitAsDamageDealer;
+        case Float::ChanceToHitAsDamageTarget:
+            return BuffEntityModifierType::ChanceToHitAsDamageTarget;
+        case Float::ChanceToIgnoreShieldsAsDamageDealer:
+            return BuffEntityModifierType::ChanceToIgnoreShieldsAsDamageDealer;
+        case Float::ChanceToIgnoreShieldsAsDamageTarget:
+            return BuffEntityModifierType::ChanceToIgnoreShieldsAsDamageTarget;
+        case Float::DamageAsDamageDealer:
+            return BuffEntityModifierType::DamageAsDamageDealer;
+        case Float::DamageAsDamageTarget:
+            return BuffEntityModifierType::DamageAsDamageTarget;
+        case Float::DamageAsDamageTargetFromForward:
+            return BuffEntityModifierType::DamageAsDamageTargetFromForward;
+        case Float::DamageSharing:
+            return BuffEntityModifierType::DamageSharing;
+        case Float::EnergyDamageAsDamageDealer:
+            return BuffEntityModifierType::EnergyDamageAsDamageDealer;
+        case Float::EnergyDamageAsDamageTarget:
+            return BuffEntityModifierType::EnergyDamageAsDamageTarget;
+        case Float::EnergyWeaponCooldown:
+            return BuffEntityModifierType::EnergyWeaponCooldown;
+        case Float::HullPointRestoreRate:
+            return BuffEntityModifierType::HullPointRestoreRate;
+        case Float::MaxHullPoints:
+            return BuffEntityModifierType::MaxHullPoints;
+        case Float::MaxShieldPoints:
+            return BuffEntityModifierType::MaxShieldPoints;
+        case Float::PhysicalDamageAsDamageDealer:
+            return BuffEntityModifierType::PhysicalDamageAsDamageDealer;
+        case Float::PhysicalDamageAsDamageTarget:
+            return BuffEntityModifierType::PhysicalDamageAsDamageTarget;
+        case Float::PhysicalWeaponCooldown:
+            return BuffEntityModifierType::PhysicalWeaponCooldown;
+        case Float::PlanetBombingCooldown:
+            return BuffEntityModifierType::PlanetBombingCooldown;
+        case Float::PlanetBombingDamageAbsorption:
+            return BuffEntityModifierType::PlanetBombingDamageAbsorption;
+        case Float::ShieldMitigation:
+            return BuffEntityModifierType::ShieldMitigation;
+        case Float::ShieldPointRestoreRate:
+            return BuffEntityModifierType::ShieldPointRestoreRate;
+        case Float::WeaponCooldown:
+            return BuffEntityModifierType::WeaponCooldown;
+        case Float::WeaponRange:
+            return BuffEntityModifierType::WeaponRange;
     }
-    return 0.0f; // Placeholder: IBuffContainer::GetFloatModifierTotal of the kind, with the buff container.
+    return BuffEntityModifierType::Invalid;
+}
+
+BuffEntityBoolModifierType::Enum ToBuffBoolModifier(Bool modifier)
+{
+    switch (modifier)
+    {
+        case Bool::HasTauntTarget:
+            return BuffEntityBoolModifierType::HasTauntTarget;
+        case Bool::WeaponsDealNoDamage:
+            return BuffEntityBoolModifierType::WeaponsDealNoDamage;
+    }
+    return BuffEntityBoolModifierType::Invalid;
+}
+
+IBuffContainer* GetCombatBuffContainer(const Entity* pEntity)
+{
+    return pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIBuffContainerPtr() : nullptr;
+}
+
+} // namespace
+
+float GetTotal(const Entity* pEntity, Float modifier)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr ? pContainer->GetFloatModifierTotal(ToBuffFloatModifier(modifier)) : 0.0f;
 }
 
 float GetMultiplier(const Entity* pEntity, Float modifier)
@@ -31,64 +119,93 @@ float GetMultiplier(const Entity* pEntity, Float modifier)
     return ModifierToMultiplier(GetTotal(pEntity, modifier));
 }
 
-bool Get(const Entity* pEntity, Bool)
+bool Get(const Entity* pEntity, Bool modifier)
 {
-    if (pEntity == nullptr || pEntity->GetIBuffContainerPtr() == nullptr)
-    {
-        return false;
-    }
-    return false; // Placeholder: IBuffContainer::GetBoolModifier of the kind, with the buff container.
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->GetBoolModifier(ToBuffBoolModifier(modifier));
 }
 
 bool IsProtectedFromDamage(const Entity* pEntity)
 {
-    return Get(pEntity, Bool::CannotBeDamaged) && !Get(pEntity, Bool::CancelCannotBeDamaged);
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->CannotBeDamaged();
 }
 
 bool IsPhasedOut(const Entity* pEntity)
 {
-    return Get(pEntity, Bool::PhaseOut) && !Get(pEntity, Bool::CancelPhaseOut);
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->IsPhasedOut();
 }
 
-bool AreWeaponsDisabled(const Entity*)
+bool AreWeaponsDisabled(const Entity* pEntity)
 {
-    return false; // Placeholder: IBuffContainer::AreWeaponsDisabled, with the buff container.
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->AreWeaponsDisabled();
 }
 
-bool IsChannelling(const Entity*)
+bool IsRegenerationDisabled(const Entity* pEntity)
 {
-    return false; // Placeholder: whether an active buff of the container channels, with the buff container.
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->IsRegenerationDisabled();
 }
 
-bool AreAbilitiesDisabled(const Entity*)
+bool IsChannelling(const Entity* pEntity)
 {
-    return false; // Placeholder: IBuffContainer::AreAbilitiesDisabled, with the buff container.
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->HasChannellingBuff();
 }
 
-Entity* GetDamageSharingSpawner(const Entity*)
+bool AreAbilitiesDisabled(const Entity* pEntity)
 {
-    return nullptr; // Placeholder: the first DamageSharing buff's first spawner, with the buff container.
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->AreAbilitiesDisabled();
 }
 
-void OnWeaponFired(Entity*, WeaponClassType::Enum, Entity*, float)
+Entity* GetDamageSharingSpawner(const Entity* pEntity)
 {
-    // Placeholder: IBuffContainer::OnWeaponFired (buffs applied on weapon fire), with the buff container.
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    Entity* pBuff =
+        pContainer != nullptr ? pContainer->GetBuffWithFloatModifier(BuffEntityModifierType::DamageSharing) : nullptr;
+    const IBuff* pPart = pBuff != nullptr ? pBuff->GetIBuffPtr() : nullptr;
+    return pPart != nullptr ? pPart->GetFirstSpawner() : nullptr;
 }
 
-void OnDamageTaken(Entity*, Entity*, float, float, float, bool, const DamageInfo&)
+void OnWeaponFired(Entity* pOwner, WeaponClassType::Enum weaponClass, Entity* pTarget, float delay)
 {
-    // Placeholder: IBuffContainer::OnDamageTaken (finish conditions, damage propagation), with the buff
-    // container.
+    if (IBuffContainer* pContainer = GetCombatBuffContainer(pOwner))
+    {
+        pContainer->OnWeaponFired(pTarget, weaponClass, delay);
+    }
 }
 
-void OnOwnerDied(Entity*)
+void OnDamageTaken(Entity* pOwner, Entity* pDealer, float hullDamage, float shieldDamage, float amount,
+                   bool canDamagePropagate, const DamageInfo& damageInfo)
 {
-    // Placeholder: IBuffContainer::OnOwnerDied (owner-death actions), with the buff container.
+    if (IBuffContainer* pContainer = GetCombatBuffContainer(pOwner))
+    {
+        pContainer->OnDamageTaken(pDealer, hullDamage, shieldDamage, amount, canDamagePropagate,
+                                  damageInfo.m_enums.m_DamageType, &damageInfo);
+    }
 }
 
-void ApplyImpactBuff(Entity*, const EntityDefName&, Entity*, int)
+void OnOwnerDied(Entity* pOwner, Entity* pKiller)
 {
-    // Placeholder: IBuffContainer::ApplyBuff of the named buff, with the buff container.
+    if (IBuffContainer* pContainer = GetCombatBuffContainer(pOwner))
+    {
+        pContainer->OnOwnerDeath(pKiller);
+    }
+}
+
+void ApplyImpactBuff(Entity* pTarget, const EntityDefName& buffName, Entity* pSpawner, int spawnerPlayerIndex)
+{
+    IBuffContainer* pContainer = GetCombatBuffContainer(pTarget);
+    Galaxy* pGalaxy = pSpawner != nullptr ? pSpawner->GetGalaxy() : nullptr;
+    if (pContainer == nullptr || pGalaxy == nullptr)
+    {
+        return;
+    }
+    Entity* pPlayer = spawnerPlayerIndex != -1 ? pGalaxy->GetPlayerSystem().GetAnyPlayer(spawnerPlayerIndex) : nullptr;
+    pContainer->ApplyBuff(buffName, pSpawner, pPlayer, pSpawner, nullptr, 0, 0.0f, 0.0f);
 }
 
 } // namespace CombatBuffs
@@ -96,19 +213,43 @@ void ApplyImpactBuff(Entity*, const EntityDefName&, Entity*, int)
 namespace CombatAbilities
 {
 
-bool HasFirstAbility(const Entity*)
+namespace
 {
-    return false; // Placeholder: IAbilityContainer's ability in slot 0, with abilities.
+
+const IAbility* GetFirstAbilityPart(const Entity* pEntity)
+{
+    const IAbilityContainer* pContainer =
+        pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIAbilityContainerPtr() : nullptr;
+    const Entity* pAbility = pContainer != nullptr ? pContainer->GetAbility(0) : nullptr;
+    return pAbility != nullptr ? const_cast<Entity*>(pAbility)->GetIAbilityPtr() : nullptr;
 }
 
-bool FirstAbilityAccepts(const Entity*, const Entity*)
+} // namespace
+
+bool HasFirstAbility(const Entity* pEntity)
 {
-    return false; // Placeholder: the apply action's TargetFilter of the ability in slot 0, with abilities.
+    return GetFirstAbilityPart(pEntity) != nullptr;
 }
 
-void LearnAbilitiesAtOnce(Entity*)
+bool FirstAbilityAccepts(const Entity* pEntity, const Entity* pTarget)
 {
-    // Placeholder: IAbilityContainer creates its abilities, learnt at once, with abilities.
+    const IAbility* pAbility = GetFirstAbilityPart(pEntity);
+    if (pAbility == nullptr || pTarget == nullptr)
+    {
+        return false;
+    }
+    Entity* pCaster = const_cast<Entity*>(pEntity);
+    return pAbility->GetTargetFilter().IsValidTarget(const_cast<Entity*>(pTarget), pCaster,
+                                                     IPlayerOwned::GetEntityPlayerOwner(pCaster), nullptr, true, false,
+                                                     TargetRangeInfo());
+}
+
+void LearnAbilitiesAtOnce(Entity* pEntity)
+{
+    if (IAbilityContainer* pContainer = pEntity != nullptr ? pEntity->GetIAbilityContainerPtr() : nullptr)
+    {
+        pContainer->CreateAbilities(true);
+    }
 }
 
 } // namespace CombatAbilities

@@ -50,16 +50,11 @@ enum class Float
     WeaponRange,
 };
 
-// The bool modifiers combat reads.
+// The bool modifiers combat reads as they stand; the disabling ones are read through the tests
+// below, which weigh them against their cancelling and immunising modifiers.
 enum class Bool
 {
-    CancelCannotBeDamaged,
-    CancelPhaseOut,
-    CannotBeDamaged,
-    DisableRegeneration,
     HasTauntTarget,
-    ImmuneToNonUltimateDisable,
-    PhaseOut,
     WeaponsDealNoDamage,
 };
 
@@ -76,6 +71,9 @@ bool IsProtectedFromDamage(const Entity* pEntity);
 bool IsPhasedOut(const Entity* pEntity);
 // The container reports the entity's weapons disabled (DisableWeapons or DisableWeaponsUltimate).
 bool AreWeaponsDisabled(const Entity* pEntity);
+// The container reports the entity's regeneration disabled (DisableRegeneration without
+// ImmuneToNonUltimateDisable, or phased out).
+bool IsRegenerationDisabled(const Entity* pEntity);
 // One of the entity's active buffs is channelling.
 bool IsChannelling(const Entity* pEntity);
 // The container reports the entity's abilities disabled.
@@ -86,11 +84,11 @@ bool AreAbilitiesDisabled(const Entity* pEntity);
 Entity* GetDamageSharingSpawner(const Entity* pEntity);
 
 // Notifications: a weapon of the class fired at the target (its first hit lands after the
-// delay); damage was taken; the owner died.
+// delay); damage was taken; the owner died (at the killer's hand, or null).
 void OnWeaponFired(Entity* pOwner, WeaponClassType::Enum weaponClass, Entity* pTarget, float delay);
 void OnDamageTaken(Entity* pOwner, Entity* pDealer, float hullDamage, float shieldDamage, float amount,
                    bool canDamagePropagate, const DamageInfo& damageInfo);
-void OnOwnerDied(Entity* pOwner);
+void OnOwnerDied(Entity* pOwner, Entity* pKiller);
 // The buff applied to the target as a cannon shell's impact: the shell is first and last
 // spawner, the shell's player the first spawner's player, no target, level 0, no delay.
 void ApplyImpactBuff(Entity* pTarget, const EntityDefName& buffName, Entity* pSpawner, int spawnerPlayerIndex);

@@ -213,7 +213,7 @@ void CapitalShip::OnDeath(Entity* pDealer)
     // Placeholder: the explosion starts when death effects play, and the local player hears of its
     // own or an ally's lost ship (PlayerCapitalShipLost, AllyCapitalShipLost with the owner's taunt),
     // with the effects and the game events' texts.
-    ShipCombat::OnDeath(*this, true);
+    ShipCombat::OnDeath(*this, pDealer, true);
     GiveSalvage(m_Def.capitalShipDef.basePrice, 1.0f);
 }
 

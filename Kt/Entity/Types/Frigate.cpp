@@ -256,7 +256,7 @@ void Frigate::OnDeath(Entity* pDealer)
     {
         GiveSalvage(m_Def.frigateDef.basePrice, 1.0f);
     }
-    ShipCombat::OnDeath(*this, playsDeathEffects);
+    ShipCombat::OnDeath(*this, pDealer, playsDeathEffects);
     // Placeholder: the cargo ship part handles the death with the dealer, with the cargo ships.
 }
 

@@ -27,16 +27,15 @@ void SetUpInGalaxy(Entity& ship)
 
 bool CanTakeDamage(const Entity& ship)
 {
-    const bool isRegenerationDisabled = CombatBuffs::Get(&ship, CombatBuffs::Bool::DisableRegeneration) &&
-                                        !CombatBuffs::Get(&ship, CombatBuffs::Bool::ImmuneToNonUltimateDisable);
-    return !CombatBuffs::IsPhasedOut(&ship) && !isRegenerationDisabled && CombatMoves::IsInNormalSpace(&ship);
+    return !CombatBuffs::IsPhasedOut(&ship) && !CombatBuffs::IsRegenerationDisabled(&ship) &&
+           CombatMoves::IsInNormalSpace(&ship);
 }
 
-void OnDeath(Entity& ship, bool playsDeathEffects)
+void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects)
 {
     if (playsDeathEffects)
     {
-        CombatBuffs::OnOwnerDied(&ship);
+        CombatBuffs::OnOwnerDied(&ship, pDealer);
     }
     // Placeholder: the ship leaves its formation and its fleet, ends hyperspace and stops its physics,
     // with formations, fleets, hyperspace and ship physics.

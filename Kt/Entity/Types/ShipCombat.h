@@ -18,7 +18,7 @@ void SetUpInGalaxy(Entity& ship);
 bool CanTakeDamage(const Entity& ship);
 // Cargo ships, formations, hyperspace and physics let go of a dead ship; with death effects its
 // buffs hear of the death.
-void OnDeath(Entity& ship, bool playsDeathEffects);
+void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects);
 
 } // namespace ShipCombat
 

@@ -92,10 +92,10 @@ bool SpaceMine::CanTakeDamage() const
     return ShipCombat::CanTakeDamage(*this);
 }
 
-void SpaceMine::OnDeath(Entity*)
+void SpaceMine::OnDeath(Entity* pDealer)
 {
     // Placeholder: the explosion starts when death effects play, with the effect system.
-    CombatBuffs::OnOwnerDied(this);
+    CombatBuffs::OnOwnerDied(this, pDealer);
 }
 
 // Placeholder: the empire window comes between the damage and the move part, and the rigid body, scuttle and ship

@@ -1,4 +1,5 @@
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -317,6 +318,76 @@ TEST_F(DamageTest, DebrisDriftsSpinsAndLapsesAsItsDefinitionSays)
     debris.SetLifetime(0.0f);
     SetTime(1.01);
     EXPECT_TRUE(debris.Update());
+}
+
+// Buff actions deal their damage through the damage part (sure to hit, of the ability attack type,
+// which the shipped constants scale by 1 against these ships), restore hull and shields, strike back
+// at a dealer and kill.
+TEST_F(DamageTest, BuffActionsDamageRestoreRetaliateAndKillThroughTheDamagePart)
+{
+    Entity* pShip = SpawnSettled(L"Plain");
+    Entity* pDealer = SpawnSettled(L"Plain", 2, Vector3(500.0f, 0.0f, 0.0f));
+    IDamage& damage = *pShip->GetIDamagePtr();
+    BuffInstantActionParams params;
+    params.owner = pShip;
+    params.firstSpawner = pDealer;
+    params.level = 0;
+    // Each action is paid out at the next tick's fast update.
+    double now = 0.0;
+    auto payOut = [&]()
+    {
+        now += 0.01;
+        SetTime(now);
+        damage.FastUpdate();
+        pDealer->GetIDamagePtr()->FastUpdate();
+    };
+    auto run = [&](BuffInstantActionType::Enum type, float amount)
+    {
+        BuffInstantAction action;
+        action.buffInstantActionType = type;
+        action.damage.SetAllLevels(amount);
+        action.hull.SetAllLevels(amount);
+        action.damageRetaliationPerc.SetAllLevels(amount);
+        action.damageType = DamageType::ENERGY;
+        action.damageAffectType = DamageAffectType::AFFECTS_ONLY_HULL;
+        action.Execute(params);
+        payOut();
+    };
+    run(BuffInstantActionType::DoDamage, 40.0f);
+    EXPECT_NEAR(damage.GetCurrentHullPoints(), 960.0f, 0.001f);
+    run(BuffInstantActionType::DoDamagePercOfCurrentHull, 0.5f);
+    EXPECT_NEAR(damage.GetCurrentHullPoints(), 480.0f, 0.001f);
+    run(BuffInstantActionType::RestoreHullPoints, 100.0f);
+    EXPECT_NEAR(damage.GetCurrentHullPoints(), 580.0f, 0.001f);
+
+    // Half of a 200 hit goes back to its dealer, on shields and hull: the settled quarter is mitigated
+    // and the dealer's 500 shields take the other 75.
+    params.damageDealer = pDealer;
+    params.totalDamage = 200.0f;
+    run(BuffInstantActionType::RetaliateDamage, 0.5f);
+    EXPECT_NEAR(pDealer->GetIDamagePtr()->GetCurrentShieldPoints(), 425.0f, 0.001f);
+    EXPECT_NEAR(pDealer->GetIDamagePtr()->GetCurrentHullPoints(), 1000.0f, 0.001f);
+    EXPECT_NEAR(damage.GetCurrentHullPoints(), 580.0f, 0.001f);
+
+    // Over time: 10 a second over a half-second step, on the owner or on the target.
+    BuffOverTimeAction overTime;
+    overTime.buffOverTimeActionType = BuffOverTimeActionType::DoDamageToTarget;
+    overTime.damageRate.SetAllLevels(10.0f);
+    overTime.damageType = DamageType::ENERGY;
+    overTime.damageAffectType = DamageAffectType::AFFECTS_ONLY_HULL;
+    BuffOverTimeActionParams overTimeParams;
+    overTimeParams.owner = pDealer;
+    overTimeParams.firstSpawner = pDealer;
+    overTimeParams.target = pShip;
+    overTimeParams.level = 0;
+    overTimeParams.timeStep = 0.5f;
+    overTime.Execute(overTimeParams);
+    payOut();
+    EXPECT_NEAR(damage.GetCurrentHullPoints(), 575.0f, 0.001f);
+
+    run(BuffInstantActionType::MakeDead, 0.0f);
+    EXPECT_TRUE(IDamage::IsEntityDead(pShip));
+    EXPECT_FALSE(IDamage::IsEntityDead(pDealer));
 }
 
 } // namespace
