@@ -3,6 +3,9 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -17,6 +20,8 @@
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+
+#include <limits>
 
 namespace Yarv
 {
@@ -319,9 +324,19 @@ void OrderAI::UpdateMine()
     switch (pOrder->GetCurrentOrderType())
     {
         case OrderType::NONE:
-            // Placeholder: a target the mine finds (ISpaceMine::FindTarget) gets a use-ability order of
-            // the ability in slot 0 when that ability's auto-cast is on, with abilities.
+        {
+            Entity* const pTarget = pMine->FindTarget();
+            const IAbilityContainer* const pAbilities = m_pUnit->GetIAbilityContainerPtr();
+            Entity* const pAbility = pAbilities != nullptr ? pAbilities->GetAbility(0) : nullptr;
+            if (pTarget != nullptr && pAbility != nullptr &&
+                pAbility->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::Simulation))
+            {
+                const float far = std::numeric_limits<float>::max();
+                pOrder->PushUseTargetAbilityAutoOrder(Vector3(far, far, far), pAbility->GetEntityDef()->GetName(),
+                                                      pTarget, IOrder::ClearAndLeaveFormation);
+            }
             break;
+        }
         case OrderType::USETARGETABILITY:
         case OrderType::USETARGETABILITYAUTO:
         {
