@@ -156,6 +156,17 @@ void Matrix33::SetRotationZ(float angle)
     m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
 }
 
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
+{
+    const Vector3 a = axis.GetNormalized();
+    const float c = Math::Cos(angle);
+    const float s = Math::Sin(angle);
+    const float t = 1.0f - c;
+    return Matrix33(Vector3(c + t * a.x * a.x, t * a.x * a.y + s * a.z, t * a.x * a.z - s * a.y),
+                    Vector3(t * a.x * a.y - s * a.z, c + t * a.y * a.y, t * a.y * a.z + s * a.x),
+                    Vector3(t * a.x * a.z + s * a.y, t * a.y * a.z - s * a.x, c + t * a.z * a.z));
+}
+
 Vector3 Matrix33::GetRotationVector() const
 {
     const Matrix33& m = *this;
