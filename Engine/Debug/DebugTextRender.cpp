@@ -68,6 +68,20 @@ void DebugTextRender::GetSize(const StringInfoVector& list, int& width, int& hei
     height = list.Size() * pFont->GetLineHeight(TextFormat());
 }
 
+void DebugTextRender::SplitLine(const wchar_t* text, bool isSplit, wchar_t splitCharacter, FixedString<256>& name,
+                                FixedString<256>& value)
+{
+    const wchar_t* pSplit = isSplit ? String::FindChar(text, splitCharacter) : nullptr;
+    if (pSplit == nullptr)
+    {
+        name = text;
+        value = L"";
+        return;
+    }
+    name = FixedString<256>(text, 0, static_cast<int>(pSplit - text));
+    value = pSplit + 1;
+}
+
 void DebugTextRender::RenderList(int x, int y, const StringInfoVector& list, int alignment)
 {
     RenderColumns(x, y, list, alignment, false, L' ');
@@ -119,18 +133,7 @@ void DebugTextRender::RenderColumns(int x, int y, const StringInfoVector& list, 
     DynamicVector<FixedString<256>, 1> values;
     for (const StringInfo* pInfo = list.Begin(); pInfo != list.End(); ++pInfo)
     {
-        const wchar_t* pSplit = isSplit ? String::FindChar(pInfo->text.GetText(), splitCharacter) : nullptr;
-        if (pSplit != nullptr)
-        {
-            const int nameLength = static_cast<int>(pSplit - pInfo->text.GetText());
-            names.PushBack(FixedString<256>(pInfo->text.GetText(), 0, nameLength));
-            values.PushBack(FixedString<256>(pSplit + 1));
-        }
-        else
-        {
-            names.PushBack(pInfo->text);
-            values.PushBack(FixedString<256>());
-        }
+        SplitLine(pInfo->text, isSplit, splitCharacter, *names.PushBackDefault(), *values.PushBackDefault());
     }
 
     const TextFormat format;

@@ -82,6 +82,11 @@ public:
     // else touched (a '%' that came from data stays as it is).
     static void ApplySecondPass(const StringBuffer& destination, const wchar_t* text);
 
+    // A line's name and value columns: split at the first split character (dropped) when asked,
+    // else the whole text as the name.
+    static void SplitLine(const wchar_t* text, bool isSplit, wchar_t splitCharacter, FixedString<256>& name,
+                          FixedString<256>& value);
+
     // The block's top-left corner for a position, an alignment and the block's size (an unknown
     // alignment is reported and gives 0, 0).
     static void PlaceBlock(int x, int y, int alignment, int blockWidth, int lineCount, int lineHeight, int& left,

@@ -152,6 +152,7 @@ public:
     void ForgetNodes();
     bool IsVisible() const { return m_IsVisible; }
     const ProfilerNode* GetShownNode() const { return m_pShownNode; }
+    void ShowNodeForTesting(const ProfilerNode* pNode) { m_pShownNode = pNode; }
     // Every keyboard event is taken; only characters act.
     bool OnKeyboardEvent(const KeyboardEventInfo& eventInfo);
     void OnCharacter(wchar_t character);

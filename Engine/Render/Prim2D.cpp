@@ -301,7 +301,16 @@ void Prim2D::BeginLines()
 {
     ASSERT_TEXT(!m_IsStarted, L"! m_IsStarted");
     ASSERT_TEXT(!m_HasStartedLines, L"! m_HasStartedLines");
+    if (m_HasStartedLines)
+    {
+        return;
+    }
     m_HasStartedLines = true;
+    if (m_IsStarted)
+    {
+        // The rectangle batch holds the effect: lines drawn now are dropped.
+        return;
+    }
     Platform::GfxDevice* pDevice = GetDevice();
     if (pDevice != nullptr)
     {
@@ -322,6 +331,7 @@ void Prim2D::BeginLines()
 void Prim2D::EndLines()
 {
     ASSERT_TEXT(m_HasStartedLines, L"m_HasStartedLines");
+    const bool wasDrawing = m_pLineEffect != nullptr;
     if (m_pLineEffect != nullptr)
     {
         m_pLineEffect->EndPass();
@@ -329,7 +339,7 @@ void Prim2D::EndLines()
         m_pLineEffect = nullptr;
     }
     Platform::GfxDevice* pDevice = GetDevice();
-    if (pDevice != nullptr)
+    if (pDevice != nullptr && wasDrawing)
     {
         Platform::GfxRenderState state = pDevice->GetRenderState();
         state.zWriteEnable = true;

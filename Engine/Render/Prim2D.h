@@ -118,6 +118,12 @@ public:
     void OnLostDevice() override;
 
     int GetCachedRectangleCount() const { return m_Rectangles.Size(); }
+    // What the last flush wrote (the bytes stay after the draw).
+    const Vertex* GetWrittenVertices() const
+    {
+        return m_VertexBuffer.IsCreated() ? reinterpret_cast<const Vertex*>(m_VertexBuffer.GetBuffer()->GetData())
+                                          : nullptr;
+    }
 
 private:
     struct CachedRectangle

@@ -525,8 +525,12 @@ void Prim3D::FlushVertices()
                     m_VertexBuffer.DrawLineList(pDevice);
                     break;
                 case Primative::TRIANGLE:
-                    m_VertexBuffer.DrawIndexedTriangleList(pDevice, &m_IndexBuffer,
-                                                           m_IndexBuffer.GetIndicesUsedCount());
+                    // Vertices without indices (a line in a triangle batch) draw nothing.
+                    if (m_IndexBuffer.GetIndicesUsedCount() > 0)
+                    {
+                        m_VertexBuffer.DrawIndexedTriangleList(pDevice, &m_IndexBuffer,
+                                                               m_IndexBuffer.GetIndicesUsedCount());
+                    }
                     break;
                 case Primative::POINT:
                     m_VertexBuffer.DrawPointList(pDevice);

@@ -26,6 +26,8 @@ case "$title" in
     *) fail "unexpected title '$title'" ;;
 esac
 
+# The start compiles every effect on the software renderer: count the steps from there.
+wait_for_start "$work/game.out"
 sleep 1
 size=$("$window_tool" size Calvorin) || fail "could not read the window's size"
 width=${size%x*}

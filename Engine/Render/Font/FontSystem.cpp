@@ -74,6 +74,10 @@ Font* FontSystem::GetFont(FontID::Enum id)
 void FontSystem::StartRendering()
 {
     ASSERT_TEXT(!m_IsRenderingStarted, L"! m_IsRenderingStarted");
+    if (m_IsRenderingStarted)
+    {
+        return;
+    }
     m_IsRenderingStarted = true;
     if (m_pSprite != nullptr)
     {
