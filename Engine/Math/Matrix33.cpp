@@ -158,13 +158,14 @@ void Matrix33::SetRotationZ(float angle)
 
 Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
 {
-    const Vector3 a = axis.GetNormalized();
+    const Vector3 u = axis.GetNormalized();
     const float c = Math::Cos(angle);
     const float s = Math::Sin(angle);
     const float t = 1.0f - c;
-    return Matrix33(Vector3(c + t * a.x * a.x, t * a.x * a.y + s * a.z, t * a.x * a.z - s * a.y),
-                    Vector3(t * a.x * a.y - s * a.z, c + t * a.y * a.y, t * a.y * a.z + s * a.x),
-                    Vector3(t * a.x * a.z + s * a.y, t * a.y * a.z - s * a.x, c + t * a.z * a.z));
+    // Rows for row vectors: the transpose of the column form of Rodrigues' rotation.
+    return Matrix33(Vector3(t * u.x * u.x + c, t * u.x * u.y + s * u.z, t * u.x * u.z - s * u.y),
+                    Vector3(t * u.x * u.y - s * u.z, t * u.y * u.y + c, t * u.y * u.z + s * u.x),
+                    Vector3(t * u.x * u.z + s * u.y, t * u.y * u.z - s * u.x, t * u.z * u.z + c));
 }
 
 Vector3 Matrix33::GetRotationVector() const

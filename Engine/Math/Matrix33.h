@@ -44,7 +44,7 @@ public:
     void GetInverse(Matrix33& inverse) const;
 
     void SetRotationZ(float angle);
-    // The rotation by angle radians about the axis (normalised first), for row vectors (v' = v * M).
+    // The right-handed rotation by the angle in radians about the axis (made unit length first).
     static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float angle);
 
     // The rotation axis times the rotation angle in radians; (0, 0, 0) for no rotation.

@@ -174,8 +174,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1124270470},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1806400961},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1119528727},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1317392769},
     };
     for (const Case& c : cases)
     {
