@@ -14,7 +14,7 @@ technique RenderWithPixelShader
         DestBlend = InvSrcAlpha;
         ZEnable = true;
         ZWriteEnable = true;
-        CullMode = CCW;
+        CullMode = None;
 
         vertex
         {

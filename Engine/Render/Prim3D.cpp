@@ -149,31 +149,32 @@ public:
         return new ShapeMesh(device, vertices, indices);
     }
 
-    // 1 x 1 x 1 about the origin.
+    // 1 x 1 x 1 about the origin: four corners per face, its normal out of it.
     static ShapeMesh* CreateBox(Platform::GfxDevice& device)
     {
         std::vector<Vertex> vertices;
         std::vector<uint16_t> indices;
-        const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (const float(&n)[3] : normals)
+        for (int axis = 0; axis < 3; ++axis)
         {
-            // Two axes across the face, so that the corners wind the same way seen from outside.
-            const float u[3] = {n[1] + n[2], n[2] + n[0], n[0] + n[1]};
-            const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
-            const uint16_t base = static_cast<uint16_t>(vertices.size());
-            const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const float(&s)[2] : signs)
+            for (const float sign : {1.0f, -1.0f})
             {
-                Vertex vertex;
-                for (int k = 0; k < 3; ++k)
+                // Two axes across the face, turned with the sign so that every face winds alike.
+                const int across = (axis + 1) % 3;
+                const int along = (axis + 2) % 3;
+                const uint16_t base = static_cast<uint16_t>(vertices.size());
+                const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+                for (const float(&corner)[2] : corners)
                 {
-                    vertex.position[k] = 0.5f * (n[k] + s[0] * u[k] + s[1] * v[k]);
-                    vertex.normal[k] = n[k];
+                    Vertex vertex{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+                    vertex.position[axis] = 0.5f * sign;
+                    vertex.position[across] = 0.5f * corner[0] * sign;
+                    vertex.position[along] = 0.5f * corner[1];
+                    vertex.normal[axis] = sign;
+                    vertices.push_back(vertex);
                 }
-                vertices.push_back(vertex);
+                AddQuad(indices, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                        static_cast<uint16_t>(base + 3));
             }
-            AddQuad(indices, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                    static_cast<uint16_t>(base + 3));
         }
         return new ShapeMesh(device, vertices, indices);
     }
