@@ -54,6 +54,15 @@ Platform::GfxDevice* Prim2D::GetDevice() const
     return m_pDeviceOwner != nullptr ? m_pDeviceOwner->GetDevice() : nullptr;
 }
 
+void Prim2D::WriteQuadIndices(uint16_t* pOut, int base)
+{
+    static constexpr int CORNERS[6] = {0, 1, 2, 2, 3, 0};
+    for (int k = 0; k < 6; ++k)
+    {
+        pOut[k] = static_cast<uint16_t>(base + CORNERS[k]);
+    }
+}
+
 Prim2D::TextureCoords Prim2D::GetDefaultTextureCoords()
 {
     return TextureCoords{{0.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
@@ -264,13 +273,7 @@ void Prim2D::Flush()
                 vertex.u = rectangle.textureCoords.u[corner];
                 vertex.v = rectangle.textureCoords.v[corner];
             }
-            uint16_t* pQuad = pIndices + i * 6;
-            pQuad[0] = static_cast<uint16_t>(base);
-            pQuad[1] = static_cast<uint16_t>(base + 1);
-            pQuad[2] = static_cast<uint16_t>(base + 2);
-            pQuad[3] = static_cast<uint16_t>(base + 2);
-            pQuad[4] = static_cast<uint16_t>(base + 3);
-            pQuad[5] = static_cast<uint16_t>(base);
+            WriteQuadIndices(pIndices + i * 6, base);
             base += 4;
         }
     }
@@ -394,17 +397,7 @@ void Prim2D::DrawLineQuads(const float (*pPoints)[2], int count, const Color& co
                     vertex.u = 0.0f;
                     vertex.v = 0.0f;
                 }
-                const uint16_t base = static_cast<uint16_t>(s * 4);
-                const uint16_t quad[6] = {base,
-                                          static_cast<uint16_t>(base + 1),
-                                          static_cast<uint16_t>(base + 2),
-                                          static_cast<uint16_t>(base + 2),
-                                          static_cast<uint16_t>(base + 3),
-                                          base};
-                for (int k = 0; k < 6; ++k)
-                {
-                    pIndices[s * 6 + k] = quad[k];
-                }
+                WriteQuadIndices(pIndices + s * 6, s * 4);
             }
         }
         if (m_VertexBuffer.IsLocked())

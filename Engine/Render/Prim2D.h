@@ -111,6 +111,9 @@ public:
     void SetTraceFile(File* pFile) { m_pTraceFile = pFile; }
 
     static TextureCoords GetDefaultTextureCoords();
+    // The six indices of the two triangles of the quad whose corners start at vertex base (corners
+    // in order around the quad), written to pOut.
+    static void WriteQuadIndices(uint16_t* pOut, int base);
 
     void OnCreateDevice() override;
     void OnDestroyDevice() override;

@@ -5,6 +5,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/Texture.h"
 
 #include <cmath>
@@ -82,16 +83,7 @@ public:
                 vertices.push_back(Vertex{{x, y, z}, {x, y, z}});
             }
         }
-        const int row = slices + 1;
-        for (int stack = 0; stack < stacks; ++stack)
-        {
-            for (int slice = 0; slice < slices; ++slice)
-            {
-                const uint16_t a = static_cast<uint16_t>(stack * row + slice);
-                const uint16_t b = static_cast<uint16_t>(a + row);
-                AddQuad(indices, a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1), b);
-            }
-        }
+        AddGrid(indices, stacks, slices);
         return new ShapeMesh(device, vertices, indices);
     }
 
@@ -112,16 +104,7 @@ public:
                 vertices.push_back(Vertex{{x, y, z}, {x, y, 0.0f}});
             }
         }
-        const int row = slices + 1;
-        for (int stack = 0; stack < stacks; ++stack)
-        {
-            for (int slice = 0; slice < slices; ++slice)
-            {
-                const uint16_t a = static_cast<uint16_t>(stack * row + slice);
-                const uint16_t b = static_cast<uint16_t>(a + row);
-                AddQuad(indices, a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1), b);
-            }
-        }
+        AddGrid(indices, stacks, slices);
         for (int end = 0; end < 2; ++end)
         {
             const float z = end == 0 ? 0.5f : -0.5f;
@@ -191,6 +174,21 @@ private:
     {
         AddTriangle(indices, a, b, c);
         AddTriangle(indices, c, d, a);
+    }
+
+    // The quads between rows of columns + 1 vertices each, the vertices row after row.
+    static void AddGrid(std::vector<uint16_t>& indices, int rows, int columns)
+    {
+        const int rowLength = columns + 1;
+        for (int row = 0; row < rows; ++row)
+        {
+            for (int column = 0; column < columns; ++column)
+            {
+                const uint16_t a = static_cast<uint16_t>(row * rowLength + column);
+                const uint16_t b = static_cast<uint16_t>(a + rowLength);
+                AddQuad(indices, a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1), b);
+            }
+        }
     }
 
     Platform::GfxBuffer* m_pVertexBuffer = nullptr;
@@ -486,13 +484,7 @@ void Prim3D::FlushQuads()
                 pVertices[i * 4 + corner] =
                     MakeVertex(quad.corners[corner], color, quad.textureCoords[corner].u, quad.textureCoords[corner].v);
             }
-            const uint16_t indices[6] = {static_cast<uint16_t>(base),     static_cast<uint16_t>(base + 1),
-                                         static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 2),
-                                         static_cast<uint16_t>(base + 3), static_cast<uint16_t>(base)};
-            for (int k = 0; k < 6; ++k)
-            {
-                pIndices[i * 6 + k] = indices[k];
-            }
+            Prim2D::WriteQuadIndices(pIndices + i * 6, base);
             base += 4;
         }
     }

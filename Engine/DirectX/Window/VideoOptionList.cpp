@@ -1,5 +1,6 @@
 #include "Engine/DirectX/Window/VideoOptionList.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 
 namespace Yarv
@@ -18,6 +19,33 @@ void VideoOptionList::SelectRow(int index)
     {
         m_SelectedRow = index;
     }
+}
+
+VideoOptionList::ModeSettings VideoOptionList::ReadModeSettings()
+{
+    return ModeSettings{static_cast<uint32_t>(Settings::GetInt(SettingIndex::VideoFullScreenWidth)),
+                        static_cast<uint32_t>(Settings::GetInt(SettingIndex::VideoFullScreenHeight)),
+                        static_cast<uint32_t>(Settings::GetInt(SettingIndex::VideoRefreshRate))};
+}
+
+DynamicVector<Platform::GfxDisplayMode, 1> VideoOptionList::GetAppliedModes(const D3D9& d3d9)
+{
+    DynamicVector<Platform::GfxDisplayMode, 1> modes;
+    const D3D9DeviceSettings& applied = d3d9.GetDeviceSettings();
+    const D3D9AdapterInfo* pAdapter = d3d9.GetEnum().FindAdapterInfo(applied.adapterOrdinal);
+    if (pAdapter == nullptr)
+    {
+        return modes;
+    }
+    for (const Platform::GfxDisplayMode* pMode = pAdapter->displayModes.Begin(); pMode != pAdapter->displayModes.End();
+         ++pMode)
+    {
+        if (pMode->format == applied.adapterFormat)
+        {
+            modes.PushBack(*pMode);
+        }
+    }
+    return modes;
 }
 
 void VideoOptionList::ClearRows()

@@ -46,6 +46,17 @@ public:
     virtual void Fill() = 0;
 
 protected:
+    // The full-screen mode of the settings.
+    struct ModeSettings
+    {
+        uint32_t width;
+        uint32_t height;
+        uint32_t refreshRate;
+    };
+    static ModeSettings ReadModeSettings();
+    // The display modes of the applied adapter in the applied adapter format (empty without one).
+    static DynamicVector<Platform::GfxDisplayMode, 1> GetAppliedModes(const D3D9& d3d9);
+
     void ClearRows();
     void AddRow(const wchar_t* text, int value0, int value1);
     // Selects the row, else the last one when there is no match, else nothing.

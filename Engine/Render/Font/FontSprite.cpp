@@ -118,14 +118,7 @@ void FontSprite::Flush()
                             Prim2D::Vertex{xs[corner] - 0.5f,  ys[corner] - 0.5f, 0.0f, 1.0f, quad.color, 0,
                                            us[corner] * scale, vs[corner] * scale};
                     }
-                    const uint16_t base = static_cast<uint16_t>(i * 4);
-                    const uint16_t indices[6] = {base,
-                                                 static_cast<uint16_t>(base + 1),
-                                                 static_cast<uint16_t>(base + 2),
-                                                 static_cast<uint16_t>(base + 2),
-                                                 static_cast<uint16_t>(base + 3),
-                                                 base};
-                    std::copy(indices, indices + 6, pIndices + i * 6);
+                    Prim2D::WriteQuadIndices(pIndices + i * 6, i * 4);
                 }
             }
             if (m_VertexBuffer.IsLocked())

@@ -91,6 +91,24 @@ Platform::GfxTexture* MakeDeviceTexture(const Platform::GfxImage& image, int lev
     return pTexture;
 }
 
+// A device texture with all the levels of the picture in the file's bytes, when the picture is of
+// that type (a cube or a volume); in a format the device takes.
+Platform::GfxTexture* MakeDeviceTextureOfType(const std::vector<uint8_t>& bytes, Platform::GfxTextureType type,
+                                              const wchar_t* name)
+{
+    Platform::GfxImage image;
+    if (!ImageFile::Read(bytes.data(), bytes.size(), image) || image.type != type)
+    {
+        return nullptr;
+    }
+    Platform::GfxDevice* pDevice = GetDevice();
+    if (pDevice != nullptr && !pDevice->SupportsTextureFormat(image.format))
+    {
+        ImageFile::ConvertToA8R8G8B8(image);
+    }
+    return MakeDeviceTexture(image, image.levelCount, name);
+}
+
 } // namespace
 
 int Texture::GetWidth() const
@@ -358,16 +376,7 @@ void FileCubeTexture::OnCreateDevice()
                          m_FileName.GetText());
         return;
     }
-    Platform::GfxImage image;
-    if (ImageFile::Read(bytes.data(), bytes.size(), image) && image.type == Platform::GfxTextureType::CUBE)
-    {
-        Platform::GfxDevice* pDevice = GetDevice();
-        if (pDevice != nullptr && !pDevice->SupportsTextureFormat(image.format))
-        {
-            ImageFile::ConvertToA8R8G8B8(image);
-        }
-        m_pD3DCubeTexture = MakeDeviceTexture(image, image.levelCount, m_Name);
-    }
+    m_pD3DCubeTexture = MakeDeviceTextureOfType(bytes, Platform::GfxTextureType::CUBE, m_Name);
     DX_VERIFY(m_pD3DCubeTexture != nullptr, L"D3DXCreateCubeTextureFromFileW");
 }
 
@@ -392,16 +401,9 @@ void Noise3DTexture::OnResetDevice()
         return;
     }
     std::vector<uint8_t> bytes;
-    Platform::GfxImage image;
-    if (ImageFile::ReadFileBytes(path, bytes) && ImageFile::Read(bytes.data(), bytes.size(), image) &&
-        image.type == Platform::GfxTextureType::VOLUME)
+    if (ImageFile::ReadFileBytes(path, bytes))
     {
-        Platform::GfxDevice* pDevice = GetDevice();
-        if (pDevice != nullptr && !pDevice->SupportsTextureFormat(image.format))
-        {
-            ImageFile::ConvertToA8R8G8B8(image);
-        }
-        m_pD3DVolumeTexture = MakeDeviceTexture(image, image.levelCount, FILE_NAME);
+        m_pD3DVolumeTexture = MakeDeviceTextureOfType(bytes, Platform::GfxTextureType::VOLUME, FILE_NAME);
     }
     DX_VERIFY(m_pD3DVolumeTexture != nullptr, L"D3DXCreateVolumeTextureFromFileW");
 }

@@ -145,7 +145,7 @@ public:
     void OnCreateDevice() override;
     void OnDestroyDevice() override;
 
-    const wchar_t* GetTextureName() const { return m_Name; }
+    const wchar_t* GetName() const override { return m_Name; }
     bool IsValid() const { return m_IsValid; }
     int GetRefCount() const { return m_RefCount; }
     void AddRef() { ++m_RefCount; }

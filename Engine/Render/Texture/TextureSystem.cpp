@@ -84,16 +84,13 @@ bool TextureSystem::FindTextureFile(const wchar_t* name, FixedString<256>& title
     return false;
 }
 
-FileTexture* TextureSystem::GetFileTexture(const wchar_t* name, bool hasMipMaps, int qualitySettingIndex)
+template <typename TextureType, int N, typename MakeTexture>
+TextureType* TextureSystem::GetSharedTexture(FixedVector<TextureType*, N>& registry, const wchar_t* name,
+                                             MakeTexture makeTexture)
 {
-    FileTexture::LoadOptions options;
-    options.hasMipMaps = hasMipMaps;
-    options.qualitySettingIndex = qualitySettingIndex;
-    options.fixedQuality = -1;
-
     FixedString<256> title;
     FileSystem::GetFileTitle(title.GetStringBuffer(), name != nullptr ? name : L"");
-    for (FileTexture** ppTexture = m_FileTextures.Begin(); ppTexture != m_FileTextures.End(); ++ppTexture)
+    for (TextureType** ppTexture = registry.Begin(); ppTexture != registry.End(); ++ppTexture)
     {
         if (String::Compare((*ppTexture)->GetName(), title) == 0)
         {
@@ -101,9 +98,8 @@ FileTexture* TextureSystem::GetFileTexture(const wchar_t* name, bool hasMipMaps,
             return *ppTexture;
         }
     }
-
-    ASSERT(m_FileTextures.Size() < MAX_FILE_TEXTURES);
-    if (m_FileTextures.Size() >= MAX_FILE_TEXTURES)
+    ASSERT(registry.Size() < N);
+    if (registry.Size() >= N)
     {
         return nullptr;
     }
@@ -114,19 +110,33 @@ FileTexture* TextureSystem::GetFileTexture(const wchar_t* name, bool hasMipMaps,
         LOG(L"*** TextureSystem could not find file (%s) within TextureSystem's working directory (%s).\n",
             title.GetText(), L"Textures");
     }
-    FileTexture* pTexture = new FileTexture(path, title, options, isFound);
-    if (isFound)
-    {
-        pTexture->ReadImageInfo();
-    }
+    TextureType* pTexture = makeTexture(path, title, isFound);
     if (m_pDeviceOwner != nullptr && m_pDeviceOwner->GetDevice() != nullptr)
     {
         pTexture->OnCreateDevice();
         pTexture->OnResetDevice();
     }
-    m_FileTextures.PushBack(pTexture);
+    registry.PushBack(pTexture);
     pTexture->AddRef();
     return pTexture;
+}
+
+FileTexture* TextureSystem::GetFileTexture(const wchar_t* name, bool hasMipMaps, int qualitySettingIndex)
+{
+    FileTexture::LoadOptions options;
+    options.hasMipMaps = hasMipMaps;
+    options.qualitySettingIndex = qualitySettingIndex;
+    options.fixedQuality = -1;
+    return GetSharedTexture(m_FileTextures, name,
+                            [&options](const FixedString<256>& path, const FixedString<256>& title, bool isFound)
+                            {
+                                FileTexture* pTexture = new FileTexture(path, title, options, isFound);
+                                if (isFound)
+                                {
+                                    pTexture->ReadImageInfo();
+                                }
+                                return pTexture;
+                            });
 }
 
 FileTexture* TextureSystem::GetFileTexture(const wchar_t* name, bool hasMipMaps)
@@ -165,37 +175,12 @@ void TextureSystem::ReleaseFileTexture(FileTexture* pTexture)
 
 FileCubeTexture* TextureSystem::GetFileCubeTexture(const wchar_t* name)
 {
-    FixedString<256> title;
-    FileSystem::GetFileTitle(title.GetStringBuffer(), name != nullptr ? name : L"");
-    for (FileCubeTexture** ppTexture = m_FileCubeTextures.Begin(); ppTexture != m_FileCubeTextures.End(); ++ppTexture)
-    {
-        if (String::Compare((*ppTexture)->GetTextureName(), title) == 0)
-        {
-            (*ppTexture)->AddRef();
-            return *ppTexture;
-        }
-    }
-    ASSERT(m_FileCubeTextures.Size() < MAX_FILE_CUBE_TEXTURES);
-    if (m_FileCubeTextures.Size() >= MAX_FILE_CUBE_TEXTURES)
-    {
-        return nullptr;
-    }
-    FixedString<256> path;
-    const bool isFound = FindTextureFile(name, title, path);
-    if (!isFound)
-    {
-        LOG(L"*** TextureSystem could not find file (%s) within TextureSystem's working directory (%s).\n",
-            title.GetText(), L"Textures");
-        ASSERT_TEXT(isFound, L"isValid");
-    }
-    FileCubeTexture* pTexture = new FileCubeTexture(path, title, isFound);
-    if (m_pDeviceOwner != nullptr && m_pDeviceOwner->GetDevice() != nullptr)
-    {
-        pTexture->OnCreateDevice();
-        pTexture->OnResetDevice();
-    }
-    m_FileCubeTextures.PushBack(pTexture);
-    pTexture->AddRef();
+    FileCubeTexture* pTexture =
+        GetSharedTexture(m_FileCubeTextures, name,
+                         [](const FixedString<256>& path, const FixedString<256>& title, bool isFound)
+                         { return new FileCubeTexture(path, title, isFound); });
+    // A missing cube file is reported when its texture is made, not at each later share.
+    ASSERT_TEXT(pTexture == nullptr || pTexture->GetRefCount() > 1 || pTexture->IsValid(), L"isValid");
     return pTexture;
 }
 
@@ -270,19 +255,24 @@ void TextureSystem::ReloadFileTextures()
     }
 }
 
-// Placeholder: the render-to-texture helpers of the bloom post-process (surfaces of the screen size
-// divided by their divisors) join these notifications, made and freed with the device, once the
-// post-process exists.
-void TextureSystem::OnCreateDevice()
+void TextureSystem::NotifyTextures(void (Texture::*pNotify)())
 {
     for (FileTexture** ppTexture = m_FileTextures.Begin(); ppTexture != m_FileTextures.End(); ++ppTexture)
     {
-        (*ppTexture)->OnCreateDevice();
+        ((*ppTexture)->*pNotify)();
     }
     for (Texture** ppTexture = m_RenderTargetTextures.Begin(); ppTexture != m_RenderTargetTextures.End(); ++ppTexture)
     {
-        (*ppTexture)->OnCreateDevice();
+        ((*ppTexture)->*pNotify)();
     }
+}
+
+// Placeholder: the render-to-texture helpers of the bloom post-process (surfaces of the screen size
+// divided by their divisors) join these notifications after the textures, made and freed with the
+// device, once the post-process exists.
+void TextureSystem::OnCreateDevice()
+{
+    NotifyTextures(&Texture::OnCreateDevice);
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnCreateDevice();
@@ -291,14 +281,7 @@ void TextureSystem::OnCreateDevice()
 
 void TextureSystem::OnDestroyDevice()
 {
-    for (FileTexture** ppTexture = m_FileTextures.Begin(); ppTexture != m_FileTextures.End(); ++ppTexture)
-    {
-        (*ppTexture)->OnDestroyDevice();
-    }
-    for (Texture** ppTexture = m_RenderTargetTextures.Begin(); ppTexture != m_RenderTargetTextures.End(); ++ppTexture)
-    {
-        (*ppTexture)->OnDestroyDevice();
-    }
+    NotifyTextures(&Texture::OnDestroyDevice);
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnDestroyDevice();
@@ -307,14 +290,7 @@ void TextureSystem::OnDestroyDevice()
 
 void TextureSystem::OnResetDevice()
 {
-    for (FileTexture** ppTexture = m_FileTextures.Begin(); ppTexture != m_FileTextures.End(); ++ppTexture)
-    {
-        (*ppTexture)->OnResetDevice();
-    }
-    for (Texture** ppTexture = m_RenderTargetTextures.Begin(); ppTexture != m_RenderTargetTextures.End(); ++ppTexture)
-    {
-        (*ppTexture)->OnResetDevice();
-    }
+    NotifyTextures(&Texture::OnResetDevice);
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnResetDevice();
@@ -329,14 +305,7 @@ void TextureSystem::OnResetDevice()
 
 void TextureSystem::OnLostDevice()
 {
-    for (FileTexture** ppTexture = m_FileTextures.Begin(); ppTexture != m_FileTextures.End(); ++ppTexture)
-    {
-        (*ppTexture)->OnLostDevice();
-    }
-    for (Texture** ppTexture = m_RenderTargetTextures.Begin(); ppTexture != m_RenderTargetTextures.End(); ++ppTexture)
-    {
-        (*ppTexture)->OnLostDevice();
-    }
+    NotifyTextures(&Texture::OnLostDevice);
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnLostDevice();

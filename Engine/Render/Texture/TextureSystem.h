@@ -91,6 +91,14 @@ public:
     bool FindTextureFile(const wchar_t* name, FixedString<256>& title, FixedString<256>& path) const;
 
 private:
+    // File textures, then render-target textures, in their registries' order.
+    void NotifyTextures(void (Texture::*pNotify)());
+    // The shared texture of a name: a registered one gains a reference; otherwise a new one is made
+    // by makeTexture(path, title, isFound), joined to the device when there is one, and registered.
+    // Null when the registry is full.
+    template <typename TextureType, int N, typename MakeTexture>
+    TextureType* GetSharedTexture(FixedVector<TextureType*, N>& registry, const wchar_t* name, MakeTexture makeTexture);
+
     FixedString<256> m_WorkingDirectory;
     FixedVector<FileTexture*, MAX_FILE_TEXTURES> m_FileTextures;
     FixedVector<FileCubeTexture*, MAX_FILE_CUBE_TEXTURES> m_FileCubeTextures;
