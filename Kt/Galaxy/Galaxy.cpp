@@ -409,6 +409,8 @@ void Galaxy::StartNewGame()
         GalaxyGenerator generator(*this, m_pGame->GetGalaxyScenarioDef(), &m_pGame->GetNameSystem(),
                                   g_Core.GetDeterministicRandomStream());
         generator.Generate(*m_pGalaxySetup);
+        // Every player's AI takes its first look at the new galaxy at once.
+        m_pAIUpdateSystem->UpdateAllPlayersNow();
     }
     // The pip cloud container system creates its containers here.
 }
