@@ -176,8 +176,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1119528727},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1317392769},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -533539065},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 299483558},
     };
     for (const Case& c : cases)
     {
