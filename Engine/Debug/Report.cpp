@@ -134,7 +134,7 @@ int ShowErrorBox(const wchar_t* title, const wchar_t* text)
 {
     if (t_pGathering != nullptr)
     {
-        t_pGathering->Count();
+        t_pGathering->Count(text);
         return ShowErrorBoxCallback::RESULT_SKIP;
     }
     // A box is modal on the main window: a worker thread's report is logged only. Asked first, so
@@ -177,6 +177,17 @@ Gathering::Gathering() : m_pOuter(t_pGathering)
 Gathering::~Gathering()
 {
     t_pGathering = m_pOuter;
+}
+
+void Gathering::Count(const wchar_t* text)
+{
+    // Cut by hand: a report raised from here would come back to this gathering.
+    for (int i = 0; m_Count == 0 && text != nullptr && i < FIRST_TEXT_SIZE - 1 && text[i] != 0; ++i)
+    {
+        m_FirstText[i] = text[i];
+        m_FirstText[i + 1] = 0;
+    }
+    ++m_Count;
 }
 
 void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)

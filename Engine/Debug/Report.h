@@ -95,22 +95,29 @@ ShowErrorBoxCallback* GetShowErrorBoxCallback();
 void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
 
 // While one lives, the reports raised on its thread are logged as usual but show no box: they are
-// counted instead, so that the owner of a user's file can report damage once, as one box naming
-// the file, instead of one box per bad line. Scopes nest; the innermost counts.
+// counted instead, and the first one's text is kept, so that the owner of a user's file can report
+// damage once, as one box naming the file and its first fault, instead of one box per bad line.
+// Scopes nest; the innermost counts.
 class Gathering
 {
 public:
+    static constexpr int FIRST_TEXT_SIZE = 512;
+
     Gathering();
     ~Gathering();
     Gathering(const Gathering&) = delete;
     Gathering& operator=(const Gathering&) = delete;
 
     int GetCount() const { return m_Count; }
-    void Count() { ++m_Count; }
+    // The box text of the first report gathered (cut to FIRST_TEXT_SIZE - 1 characters), empty
+    // before one is.
+    const wchar_t* GetFirstText() const { return m_FirstText; }
+    void Count(const wchar_t* text);
 
 private:
     Gathering* m_pOuter;
     int m_Count = 0;
+    wchar_t m_FirstText[FIRST_TEXT_SIZE] = {};
 };
 
 // Test hooks: forget a Skip All, and answer the debugger test with a fixed value.

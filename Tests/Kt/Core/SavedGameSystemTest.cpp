@@ -166,9 +166,9 @@ TEST(SavedGameSystemTest, SaveWithUnknownDefinitionOrImpossibleCountIsRefused)
     {
         Testing::ExpectedReports reports;
         EXPECT_TRUE(harness.ContinueSavedGame(L"Base", 20).empty());
+        // One box names the file and its first fault.
         const std::vector<std::wstring> messages = reports.GetExpressions();
-        // The text archive then reports the rest of the block as unread.
-        ASSERT_GE(messages.size(), 1u);
+        ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find(L"Star_Nowhere"), std::wstring::npos);
     }
 
@@ -177,7 +177,13 @@ TEST(SavedGameSystemTest, SaveWithUnknownDefinitionOrImpossibleCountIsRefused)
     ASSERT_NE(countAt, std::string::npos);
     const size_t countEnd = original.find_first_of("\r\n", countAt);
     ReplaceFirst(path, original.substr(countAt, countEnd - countAt), "entityCount 400000");
-    EXPECT_TRUE(harness.ContinueSavedGame(L"Base", 20).empty());
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_TRUE(harness.ContinueSavedGame(L"Base", 20).empty());
+        const std::vector<std::wstring> messages = reports.GetExpressions();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(L"Base.save' cannot be loaded: it is damaged"), std::wstring::npos);
+    }
 
     std::ofstream(path, std::ios::binary) << original;
     EXPECT_EQ(harness.ContinueSavedGame(L"Base", 20).size(), 10u);
