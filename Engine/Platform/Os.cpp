@@ -275,8 +275,20 @@ bool IsDebuggerPresent()
     return isTraced;
 }
 
+// Tools switch it from their main thread while workers may log.
+static std::atomic<bool> s_IsDebugOutputEnabled{true};
+
+void SetDebugOutputEnabled(bool isEnabled)
+{
+    s_IsDebugOutputEnabled.store(isEnabled);
+}
+
 void WriteDebugOutput(const wchar_t* text)
 {
+    if (!s_IsDebugOutputEnabled.load())
+    {
+        return;
+    }
     const std::string utf8 = ToUtf8String(text);
     WriteAll(STDERR_FILENO, utf8.c_str());
 }

@@ -655,8 +655,13 @@ void GameSaveSystem::ReportReadOutcome(const wchar_t* path, bool isRecord, const
             reason = L"it cannot be opened, or it is not a saved game.";
             break;
     }
-    Report::ErrorBox(L"The %s '%s' cannot be loaded: %s%s%s\n", isRecord ? L"record" : L"saved game", path,
-                     reason.GetText(), outcome.fault.IsEmpty() ? L"" : L"\n\n", outcome.fault.GetText());
+    // The first fault is a report's finished text, its own outside parts escaped already: its
+    // lines stay lines.
+    FixedString<1024> text;
+    String::Format(text.GetStringBuffer(), L"The %s '%s' cannot be loaded: %s%s%s\n",
+                   isRecord ? L"record" : L"saved game", path, reason.GetText(),
+                   outcome.fault.IsEmpty() ? L"" : L"\n\n", outcome.fault.GetText());
+    Report::ShowErrorText(text);
 }
 
 bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fileName, GameSaveInfo& info) const

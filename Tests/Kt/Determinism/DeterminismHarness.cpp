@@ -37,8 +37,6 @@ const wchar_t* const BODY_DEFINITIONS[] = {L"Star_Yellow",    L"Planet_Barren", 
 constexpr int COMMAND_PERIOD = 50;
 constexpr int COMMAND_OFFSET = 10;
 
-const wchar_t* const GENERATED_MAP = L"Random-Small";
-
 // The lobby's seats, as the start command brings them: a human and a computer player, of the
 // first two races the data offers.
 PlayerSetup MakePlayerSetup()
@@ -119,7 +117,7 @@ void Harness::StopGame()
     m_pGame.reset();
 }
 
-void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
+void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName)
 {
     if (kind == GalaxyKind::Shipped)
     {
@@ -128,7 +126,7 @@ void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
         return;
     }
     GalaxySetup galaxySetup;
-    galaxySetup.scenarioFileName = GENERATED_MAP;
+    galaxySetup.scenarioFileName = mapName;
     galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
     game.GenerateGalaxy(galaxySetup, MakePlayerSetup(), seed);
 }
@@ -194,7 +192,7 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
 CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveName, const wchar_t* recordName)
 {
     StartGame();
-    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed);
+    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed, m_Options.mapName);
     if (m_Options.localPlayerIndex >= 0)
     {
         m_pGame->GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(m_Options.localPlayerIndex);

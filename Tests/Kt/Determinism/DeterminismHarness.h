@@ -48,7 +48,11 @@ public:
         // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
         // Another machine of the same game differs only in this.
         int localPlayerIndex = -1;
+        // The built-in map a generated galaxy comes from.
+        const wchar_t* mapName = GENERATED_MAP;
     };
+
+    static constexpr const wchar_t* GENERATED_MAP = L"Random-Small";
 
     explicit Harness(const Options& options);
     ~Harness();
@@ -71,7 +75,7 @@ public:
     void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
 
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
-    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
+    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
 

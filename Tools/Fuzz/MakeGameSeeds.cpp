@@ -1,0 +1,114 @@
+// Writes the seeds of the fuzz targets that read a whole game, from games the generator makes on
+// the shipped data as it stands: whatever entity kinds and state the game holds by now, the seeds
+// hold them too. CI runs it before those targets.
+//
+//   MakeGameSeeds <folder>   writes <folder>/savedgame: saves and records of generated games,
+//                            in both archive forms
+//
+// A seed is the target's input: a byte that chooses the kind (even a save, odd a record), then
+// the file.
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Platform/Os.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+using Yarv::Determinism::Harness;
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+struct GameSeed
+{
+    const char* name;
+    const wchar_t* mapName;
+    int seed;
+    // Ticks run, and the tick the save is taken at; the record covers them all.
+    int tickCount;
+    int saveTick;
+};
+
+// A random map and a hand-made one, each played for a while: bodies of every kind the maps place,
+// the players' starting ships and structures, and whatever the first seconds of a game make.
+const GameSeed GAME_SEEDS[] = {
+    {"random-small", Harness::GENERATED_MAP, 4711, 400, 300},
+    {"twin-reach", L"Twin Reach", 90210, 300, 150},
+};
+
+bool WriteSeeds(const std::filesystem::path& userFolder, const std::filesystem::path& corpus, const GameSeed& game,
+                int archiveKind)
+{
+    Harness harness({game.seed, archiveKind, Harness::GalaxyKind::Generated, -1, game.mapName});
+    if (harness.RunNewGame(game.tickCount, game.saveTick, L"Seed", L"Seed").empty())
+    {
+        return false;
+    }
+    const std::filesystem::path base = userFolder / "Tavrel Games" / "Calvorin";
+    const std::string save = ReadAll(base / "Save-SinglePlayer" / "Seed.save");
+    const std::string record = ReadAll(base / "Record-SinglePlayer" / "Seed.record");
+    if (save.empty() || record.empty())
+    {
+        return false;
+    }
+    const std::string prefix = std::string(game.name) + (archiveKind == 0 ? "-text" : "-binary");
+    std::ofstream(corpus / (prefix + "-save"), std::ios::binary) << '\0' << save;
+    std::ofstream(corpus / (prefix + "-record"), std::ios::binary) << '\1' << record;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace Yarv;
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    Platform::MarkMainThread();
+    Platform::SetDebugOutputEnabled(false);
+    char pattern[] = "/tmp/calvorin-game-seeds-XXXXXX";
+    const char* const userFolder = mkdtemp(pattern);
+    if (userFolder == nullptr)
+    {
+        std::fprintf(stderr, "%s: no scratch folder\n", argv[0]);
+        return 2;
+    }
+    const std::wstring wideFolder(userFolder, userFolder + std::char_traits<char>::length(userFolder));
+    Platform::SetLocalAppDataFolderOverride(wideFolder.c_str());
+    Report::SetDebuggerPresentOverride(0);
+
+    const std::filesystem::path corpus = std::filesystem::path(argv[1]) / "savedgame";
+    std::error_code error;
+    std::filesystem::create_directories(corpus, error);
+    int written = 0;
+    for (const GameSeed& game : GAME_SEEDS)
+    {
+        for (const int archiveKind : {0, 1})
+        {
+            if (WriteSeeds(userFolder, corpus, game, archiveKind))
+            {
+                written += 2;
+            }
+            else
+            {
+                std::fprintf(stderr, "%s: the game '%s' gave no save or record\n", argv[0], game.name);
+            }
+        }
+    }
+    std::filesystem::remove_all(userFolder, error);
+    std::printf("%s: %d seeds written to %s\n", argv[0], written, corpus.string().c_str());
+    return written == 4 * static_cast<int>(std::size(GAME_SEEDS)) ? 0 : 1;
+}
