@@ -217,8 +217,13 @@ void InstallDeathCallbacks()
     if (void* const pRuntime = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD))
     {
         using SetCallback = void (*)(void (*)());
-        if (const auto setCallback = reinterpret_cast<SetCallback>(dlsym(pRuntime, "__sanitizer_set_death_callback")))
+        void* const pSymbol = dlsym(pRuntime, "__sanitizer_set_death_callback");
+        if (pSymbol != nullptr)
         {
+            // dlsym answers an object pointer; its bits are the function's.
+            SetCallback setCallback = nullptr;
+            static_assert(sizeof(setCallback) == sizeof(pSymbol));
+            memcpy(&setCallback, &pSymbol, sizeof(setCallback));
             setCallback(WriteCurrentInput);
         }
     }

@@ -49,6 +49,8 @@ Game& GetGame()
         []
         {
             s_pGame->Shutdown();
+            delete s_pGame;
+            s_pGame = nullptr;
             Settings::Shutdown();
         });
     return *s_pGame;
