@@ -40,7 +40,9 @@
 // An input that makes a reader ask for this much memory at once is a finding, not a slow run.
 extern "C" const char* __asan_default_options()
 {
-    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=32";
+    // An abort (a target's verdict on what it saw) is reported as a crash, with its input.
+    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=32:"
+           "handle_abort=1";
 }
 
 // A report without the calls that led to it names no culprit.
