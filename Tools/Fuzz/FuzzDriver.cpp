@@ -7,7 +7,7 @@
 // The mutations stop after N inputs or once S seconds have passed, whichever comes first: a slow
 // or loaded machine tries fewer of them but never runs past its budget. The seeds always run.
 //
-// The game's log is silenced (LLVMFuzzerInitialize, in FuzzRecord.cpp) unless --verbose is given;
+// The game's log is silenced (LLVMFuzzerInitialize, in FuzzInitialize.cpp) unless --verbose is given;
 // standard error is left alone, so that every sanitizer report reaches it. When a sanitizer stops
 // the run, the input it stopped at is written to "crash-<target>-<n>" in the working folder.
 

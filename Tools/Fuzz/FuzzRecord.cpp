@@ -16,7 +16,6 @@
 #include "Engine/Time/Timer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -246,12 +245,3 @@ void RemoveInputFile(const std::wstring& path)
 }
 
 } // namespace Yarv::Fuzz
-
-// Every target links this file: the game's log stays off standard error, where the sanitizers
-// report, unless CALVORIN_FUZZ_LOG is set (the driver's --verbose sets it). libFuzzer calls it once
-// before the first input; so does the driver.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Yarv::Platform::SetDebugOutputEnabled(getenv("CALVORIN_FUZZ_LOG") != nullptr);
-    return 0;
-}

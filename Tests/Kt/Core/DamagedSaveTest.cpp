@@ -220,5 +220,35 @@ TEST(DamagedSaveTest, EmptyRecordsAndOtherVersionsAreRefusedWithTheirReason)
     }
 }
 
+// A seat's name comes from a peer and may hold anything the join packet can carry: line breaks, a
+// quote, a lone surrogate. Saves and records of a game with such a name load whole and go on as
+// the game did, in both forms.
+TEST(DamagedSaveTest, NamesFromPeersLeaveSavesAndRecordsLoadable)
+{
+    const std::wstring names[] = {
+        L"Eve\r\nForged",
+        L"Say \"hi\"",
+        std::wstring(20, L'"'),
+        L"Tab\tand\\u0041",
+        std::wstring(L"Half") + static_cast<wchar_t>(0xD83D),
+    };
+    for (const std::wstring& name : names)
+    {
+        for (const int archiveKind : {0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << Testing::ToNarrow(name.c_str()) << ", form " << archiveKind);
+            Harness::Options options{4711, archiveKind, Harness::GalaxyKind::Generated};
+            options.humanName = name.c_str();
+            Harness harness(options);
+            const CheckSums uninterrupted = harness.RunNewGame(END_TICK, SAVE_TICK, L"Named", L"Named");
+            const CheckSums continued = harness.ContinueSavedGame(L"Named", END_TICK);
+            EXPECT_EQ(continued, CheckSums(uninterrupted.begin() + SAVE_TICK, uninterrupted.end()));
+            int mismatches = -1;
+            EXPECT_EQ(harness.PlayBackRecord(L"Named", mismatches), uninterrupted);
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace Yarv

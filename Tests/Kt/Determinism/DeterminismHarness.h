@@ -50,9 +50,12 @@ public:
         int localPlayerIndex = -1;
         // The built-in map a generated galaxy comes from.
         const wchar_t* mapName = GENERATED_MAP;
+        // The name of the human seat, as the lobby took it (from a peer, it may hold anything).
+        const wchar_t* humanName = HUMAN_NAME;
     };
 
     static constexpr const wchar_t* GENERATED_MAP = L"Random-Small";
+    static constexpr const wchar_t* HUMAN_NAME = L"Harness";
 
     explicit Harness(const Options& options);
     ~Harness();
@@ -75,7 +78,8 @@ public:
     void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
 
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
-    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP);
+    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP,
+                            const wchar_t* humanName = HUMAN_NAME);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
 
