@@ -3,10 +3,9 @@
 // hold them too. CI runs it before those targets.
 //
 //   MakeGameSeeds <folder>   writes <folder>/savedgame: saves and records of generated games,
-//                            in both archive forms
-//
-// A seed is the target's input: a byte that chooses the kind (even a save, odd a record), then
-// the file.
+//                            in both archive forms (a byte that chooses the kind, even a save,
+//                            odd a record, then the file); and <folder>/cache: the record cache
+//                            each game started with
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Platform/Os.h"
@@ -62,8 +61,14 @@ bool WriteSeeds(const std::filesystem::path& userFolder, const std::filesystem::
         return false;
     }
     const std::string prefix = std::string(game.name) + (archiveKind == 0 ? "-text" : "-binary");
-    std::ofstream(corpus / (prefix + "-save"), std::ios::binary) << '\0' << save;
-    std::ofstream(corpus / (prefix + "-record"), std::ios::binary) << '\1' << record;
+    std::ofstream(corpus / "savedgame" / (prefix + "-save"), std::ios::binary) << '\0' << save;
+    std::ofstream(corpus / "savedgame" / (prefix + "-record"), std::ios::binary) << '\1' << record;
+    // The cache takes one form whatever the save's: one game's is enough.
+    const std::string cache = ReadAll(base / "Cache" / "AutoRecord.cache");
+    if (archiveKind == 0 && !cache.empty())
+    {
+        std::ofstream(corpus / "cache" / game.name, std::ios::binary) << cache;
+    }
     return true;
 }
 
@@ -90,9 +95,10 @@ int main(int argc, char** argv)
     Platform::SetLocalAppDataFolderOverride(wideFolder.c_str());
     Report::SetDebuggerPresentOverride(0);
 
-    const std::filesystem::path corpus = std::filesystem::path(argv[1]) / "savedgame";
+    const std::filesystem::path corpus = argv[1];
     std::error_code error;
-    std::filesystem::create_directories(corpus, error);
+    std::filesystem::create_directories(corpus / "savedgame", error);
+    std::filesystem::create_directories(corpus / "cache", error);
     int written = 0;
     for (const GameSeed& game : GAME_SEEDS)
     {
@@ -109,6 +115,6 @@ int main(int argc, char** argv)
         }
     }
     std::filesystem::remove_all(userFolder, error);
-    std::printf("%s: %d seeds written to %s\n", argv[0], written, corpus.string().c_str());
+    std::printf("%s: %d saves and records written to %s\n", argv[0], written, corpus.string().c_str());
     return written == 4 * static_cast<int>(std::size(GAME_SEEDS)) ? 0 : 1;
 }
