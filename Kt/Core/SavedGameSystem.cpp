@@ -671,6 +671,9 @@ bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fi
     {
         return false;
     }
+    // The screens list every save of a folder: a damaged one is shown as not loadable, without a
+    // box of its own (its load would give the one box).
+    Report::Gathering gathering;
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(path, true);
     if (archive == nullptr)
@@ -679,6 +682,10 @@ bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fi
     }
     archive->ReadBlock(L"gameSaveInfo", info);
     archives.CloseArchive(archive);
+    if (gathering.GetCount() > 0)
+    {
+        info.isValid = false;
+    }
     return info.isValid;
 }
 
@@ -690,6 +697,8 @@ bool GameSaveSystem::ReadPlayerSetup(GameSaveType::Enum saveType, const wchar_t*
     {
         return false;
     }
+    // As the list's headers: a damaged file is not offered, without a box of its own.
+    Report::Gathering gathering;
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(path, true);
     if (archive == nullptr)
@@ -704,7 +713,7 @@ bool GameSaveSystem::ReadPlayerSetup(GameSaveType::Enum saveType, const wchar_t*
         // Read aside: a damaged file leaves the caller's setup as it was.
         PlayerSetup read;
         archive->ReadBlock(L"playerSetup", read);
-        isRead = !archive->HasFailed();
+        isRead = !archive->HasFailed() && gathering.GetCount() == 0;
         if (isRead)
         {
             playerSetup = read;

@@ -5,6 +5,7 @@
 #include "Kt/Core/RecordSystem.h"
 #include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -85,6 +86,7 @@ const char* GetKindName(GameSaveType::Enum type)
 TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGameAsItWas)
 {
     const Damage damages[] = {
+        {"cut in its header", 0.0005, 0},
         {"cut at 10 %", 0.10, 0},
         {"cut at 40 %", 0.40, 0},
         {"cut at 70 %", 0.70, 0},
@@ -138,6 +140,12 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
                 }
                 const std::vector<std::wstring> messages = reports.GetExpressions();
                 ASSERT_EQ(messages.size(), 1u);
+                // The screens that list saves read its header quietly.
+                GameSaveInfo info;
+                game.GetSaveSystem().ReadSaveInfo(type, L"Damaged", info);
+                PlayerSetup setup;
+                game.GetSaveSystem().ReadPlayerSetup(type, L"Damaged", setup);
+                EXPECT_EQ(reports.GetCount(), 0);
                 const bool namesTheFile = messages[0].find(L"Damaged.") != std::wstring::npos;
                 const bool isMismatch = messages[0].rfind(L"Error - the state of the game loaded in", 0) == 0;
                 EXPECT_TRUE(namesTheFile || (isRecord && isMismatch)) << Testing::ToNarrow(messages[0].c_str());
@@ -212,6 +220,10 @@ TEST(DamagedSaveTest, EmptyRecordsAndOtherVersionsAreRefusedWithTheirReason)
             }
             std::ofstream(path, std::ios::binary) << damaged;
             Testing::ExpectedReports reports;
+            GameSaveSystem saves;
+            GameSaveInfo info;
+            EXPECT_FALSE(saves.ReadSaveInfo(GameSaveType::SavedSinglePlayer, L"Versioned", info));
+            EXPECT_EQ(info.versionNumber, c.version);
             EXPECT_TRUE(harness.ContinueSavedGame(L"Versioned", 20).empty());
             const std::vector<std::wstring> messages = reports.GetExpressions();
             ASSERT_EQ(messages.size(), 1u) << c.version;
