@@ -20,6 +20,8 @@
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/GameSystems.h"
@@ -27,8 +29,6 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
-#include "Kt/Core/RecordSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -43,10 +43,10 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
-#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerThemesDef.h"
 
 namespace Yarv
 {
@@ -108,6 +108,8 @@ Game::Game()
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(m_pCheckSumSource);
     m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
+    // The simulation's refusals and notices reach the local player through the player system.
+    m_pGalaxy->GetPlayerSystem().SetGameEventSystem(m_pGameEventSystem);
     m_pRecordSystem = new GameRecordSystem(*m_pSaveSystem, *m_pCommandSystem, *m_pCheckSumSystem);
     m_pSaveServices = new SaveServices(*this);
     m_pSaveSystem->SetEnvironment(m_pSaveServices);
@@ -134,6 +136,7 @@ Game::~Game()
     m_pNameSystem = nullptr;
     delete m_pGalaxyScenarioDef;
     m_pGalaxyScenarioDef = nullptr;
+    m_pGalaxy->GetPlayerSystem().SetGameEventSystem(nullptr);
     delete m_pGameEventSystem;
     m_pGameEventSystem = nullptr;
     delete m_pGameEventEnvironment;

@@ -48,7 +48,9 @@ const GameSeed GAME_SEEDS[] = {
 bool WriteSeeds(const std::filesystem::path& userFolder, const std::filesystem::path& corpus, const GameSeed& game,
                 int archiveKind)
 {
-    Harness harness({game.seed, archiveKind, Harness::GalaxyKind::Generated, -1, game.mapName});
+    Harness::Options options{game.seed, archiveKind, Harness::GalaxyKind::Generated};
+    options.mapName = game.mapName;
+    Harness harness(options);
     if (harness.RunNewGame(game.tickCount, game.saveTick, L"Seed", L"Seed").empty())
     {
         return false;

@@ -10,8 +10,8 @@
 #include "Engine/Platform/Os.h"
 #include "Engine/String/String.h"
 #include "Kt/Core/Game.h"
-#include "Kt/Core/RecordSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,8 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 
+#include "Engine/Archive/ArchiveEnum.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -9,7 +12,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
-#include "Kt/Entity/Types/ResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -61,14 +64,20 @@ float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::
     return pOwner != nullptr ? pOwner->GetResearchFloatModifier(type) : 0.0f;
 }
 
-float GetBuffFloatModifierTotal(const Entity&, const wchar_t*)
+float GetBuffFloatModifierTotal(const Entity& planet, const wchar_t* modifierName)
 {
-    return 0.0f; // Placeholder: IBuffContainer::GetFloatModifierTotal, with the buff container.
+    const IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
+    const BuffEntityModifierType::Enum type =
+        StringToEnum(modifierName, BuffEntityModifierType::Count, &BuffEntityModifierType::ToString);
+    return pBuffs != nullptr && type != BuffEntityModifierType::Invalid ? pBuffs->GetFloatModifierTotal(type) : 0.0f;
 }
 
-bool GetBuffBoolModifier(const Entity&, const wchar_t*)
+bool GetBuffBoolModifier(const Entity& planet, const wchar_t* modifierName)
 {
-    return false; // Placeholder: IBuffContainer's bool modifiers, with the buff container.
+    const IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
+    const BuffEntityBoolModifierType::Enum type =
+        StringToEnum(modifierName, BuffEntityBoolModifierType::Count, &BuffEntityBoolModifierType::ToString);
+    return pBuffs != nullptr && type != BuffEntityBoolModifierType::Invalid && pBuffs->GetBoolModifier(type);
 }
 
 float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum type)
@@ -119,11 +128,10 @@ GalaxyBasis GetBasis(const Entity& entity)
 
 void SetBasis(Entity& entity, const GalaxyBasis& basis)
 {
-    if (entity.GetEntityDef() != nullptr && entity.GetEntityDef()->GetEntityType() == EntityType::ResourceAsteroid)
+    if (ISpatialModification* const pModification = entity.GetISpatialModificationPtr())
     {
-        static_cast<ResourceAsteroid&>(entity).SetBasis(basis);
+        pModification->SetSpatialBasis(basis);
     }
-    // Placeholder: other entities move through ISpatialModification, with the movement interfaces.
 }
 
 float GetSpatialRadius(const Entity& entity)

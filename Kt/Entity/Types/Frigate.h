@@ -46,6 +46,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -57,6 +58,9 @@ public:
     void Save(Archive& archive) const override;
 
     IFrigateDefinition frigateDef;
+    IAbilityContainerDef abilityContainerDef;
+    float maxAntiMatter = -1.0f;
+    float antiMatterRestoreRate = -1.0f;
 };
 
 // The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -110,6 +114,11 @@ class Frigate : public Entity,
 public:
     explicit Frigate(const FrigateDef& def);
     ~Frigate() override;
+
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override { return m_Def.maxAntiMatter; }
+    float GetBaseAntiMatterRestoreRate() const override { return m_Def.antiMatterRestoreRate; }
+    bool CanRegenerateNow() const override;
 
     const IAbilityContainer* GetIAbilityContainerPtr() const override { return this; }
     IAbilityContainer* GetIAbilityContainerPtr() override { return this; }
@@ -204,12 +213,23 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
     // IRelease
     void OnRelease() override;
+
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
+
+private:
+    GalaxyBasis m_Basis;
+    const FrigateDef& m_Def;
 };
 
 } // namespace Yarv

@@ -50,26 +50,39 @@ const PlanetModuleOrbit* PlanetModuleOrbit::FromEntity(const Entity* pEntity)
 // state.
 void PlanetModuleOrbit::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IParent::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IParent::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits();
+           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() +
+           IOrder::GetCheckSum().GetBits() + ISpatial::GetSpatialCheckSum(this).GetBits() +
+           IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
+           IBuffContainer::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -79,8 +92,9 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 L"FO-%d\n",
                 CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
                 CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
-                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(), none, none, none, none, none,
-                none, none);
+                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none);
 }
 
 void PlanetModuleOrbit::OnRelease()

@@ -23,19 +23,37 @@ SpaceMine::~SpaceMine() = default;
 
 void SpaceMine::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IMove::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IMove::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            ISpatial::GetSpatialCheckSum(this))
+        .GetBits();
 }
 
 void SpaceMine::PrintCheckSum(File& file) const {}

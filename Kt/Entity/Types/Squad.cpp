@@ -22,21 +22,29 @@ Squad::~Squad() = default;
 
 void Squad::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
     IChild::Load(archive);
+    IMove::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Squad::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
     IChild::Save(archive);
+    IMove::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Squad::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IAbilityContainer::GetCheckSum() + IChild::GetCheckSum() + IMove::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()))
+        .GetBits();
 }
 
 void Squad::PrintCheckSum(File& file) const {}

@@ -26,24 +26,42 @@ StarBase::~StarBase() = default;
 
 void StarBase::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IName::Read(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IMove::Load(archive);
 }
 
 void StarBase::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IName::Write(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IMove::Save(archive);
 }
 
 uint32_t StarBase::GetCheckSum() const
 {
     // The tree links are saved but, unlike a ship's, left out of the sum.
-    return (IName::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
+            IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
+            IMove::GetCheckSum())
+        .GetBits();
 }
 
 void StarBase::PrintCheckSum(File& file) const {}

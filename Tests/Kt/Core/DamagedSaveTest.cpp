@@ -2,8 +2,8 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Game.h"
-#include "Kt/Core/RecordSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
@@ -66,7 +66,7 @@ CheckSums RunToEnd(Game& game)
     CheckSums checkSums;
     while (g_TimeSystem.GetTick() < END_TICK)
     {
-        Harness::SendScriptedCommands(game, g_TimeSystem.GetTick());
+        Harness::SendScriptedCommands(game, g_TimeSystem.GetTick(), true);
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }

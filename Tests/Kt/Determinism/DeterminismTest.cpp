@@ -1,5 +1,5 @@
 #include "Engine/File/Directories.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -78,6 +78,7 @@ TEST(DeterminismTest, MachinesPlayingOtherPlayersAgreeOnEveryTick)
     {
         Harness::Options options{4711, 0, GalaxyKind::Generated};
         options.localPlayerIndex = localPlayerIndex;
+        options.isOrderingShips = false;
         Harness harness(options);
         return harness.RunNewGame(600);
     };
