@@ -248,8 +248,10 @@ TEST(ReportTest, RepeatedLinesFromOnePlaceAreCountedNotRepeated)
     const std::string logged = log.Close();
     Report::SetRepeatLimit(limit);
 
-    const std::string summary =
-        "Tests\\Engine\\Debug\\ReportTest.cpp(" + std::to_string(line) + "): 8 more lines from here were left out.\r\n";
+    // Built by appending: gcc 12 at -O3 warns of a bounds fault in "literal" + std::string&&.
+    std::string summary = "Tests\\Engine\\Debug\\ReportTest.cpp(";
+    summary += std::to_string(line);
+    summary += "): 8 more lines from here were left out.\r\n";
     EXPECT_EQ(logged, BYTE_ORDER_MARK +
                           "packet 0 dropped\r\npacket 1 dropped\r\npacket 2 dropped\r\nanother place\r\n" + summary +
                           "packet 11 dropped\r\n");
