@@ -414,6 +414,9 @@ int Core::RunMessagePump()
 void Core::Tick()
 {
     ASSERT(g_profiler.IsRoot());
+    // A frame of the sockets: each may read its budget again (a peer sending without pause is read
+    // a frame's worth at a time, between the game's frames).
+    m_SocketSystem.BeginFrame();
 
     if (m_pD3D9 != nullptr)
     {

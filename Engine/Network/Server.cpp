@@ -79,6 +79,17 @@ void Server::Update()
     OnUpdate();
 
     const double now = g_TimeSystem.GetRealTime();
+    for (int i = m_AcceptedSockets.Size() - 1; i >= 0; --i)
+    {
+        Socket* const pSocket = m_AcceptedSockets[i].pSocket;
+        const double start = pSocket->GetPartialFrameStartTime();
+        if (start >= 0.0 && now - start > PARTIAL_MESSAGE_TIMEOUT)
+        {
+            LOG(L"%s closes %s: %d bytes of a message did not end for %.0f seconds.\n", m_Name.GetText(),
+                pSocket->GetPeerAddress().ToString().GetText(), pSocket->GetPendingReceiveSize(), now - start);
+            DisconnectAcceptedSocket(pSocket);
+        }
+    }
     if (now - m_LastPingTime > PING_INTERVAL)
     {
         for (int i = 0; i < m_AcceptedSockets.Size(); ++i)

@@ -50,8 +50,15 @@ public:
     }
 };
 
-SystemClock s_SystemClock;
-std::atomic<Clock*> s_pClock{&s_SystemClock};
+// Never destroyed: what runs at program exit (a static's destructor that reports) still reads it.
+SystemClock& GetSystemClock()
+{
+    static SystemClock* const s_pSystemClock = new SystemClock();
+    return *s_pSystemClock;
+}
+
+// Null while the system clock is in use.
+std::atomic<Clock*> s_pClock{nullptr};
 
 std::atomic<pthread_t> s_MainThread{};
 std::atomic<bool> s_HasMainThread{false};
@@ -221,12 +228,13 @@ void OnTerminationSignal(int)
 
 Clock& GetClock()
 {
-    return *s_pClock.load();
+    Clock* const pClock = s_pClock.load();
+    return pClock != nullptr ? *pClock : GetSystemClock();
 }
 
 void SetClock(Clock* pClock)
 {
-    s_pClock.store(pClock != nullptr ? pClock : &s_SystemClock);
+    s_pClock.store(pClock);
 }
 
 int GetProcessId()
@@ -275,8 +283,20 @@ bool IsDebuggerPresent()
     return isTraced;
 }
 
+// Tools switch it from their main thread while workers may log.
+static std::atomic<bool> s_IsDebugOutputEnabled{true};
+
+void SetDebugOutputEnabled(bool isEnabled)
+{
+    s_IsDebugOutputEnabled.store(isEnabled);
+}
+
 void WriteDebugOutput(const wchar_t* text)
 {
+    if (!s_IsDebugOutputEnabled.load())
+    {
+        return;
+    }
     const std::string utf8 = ToUtf8String(text);
     WriteAll(STDERR_FILENO, utf8.c_str());
 }

@@ -129,19 +129,29 @@ void GameRecordSystem::UpdateTick()
         const int index = g_TimeSystem.GetTick() - m_StartTick;
         if (index >= 0 && index < m_SavedTickCheckSums.Size())
         {
+            // The recorded checksums come from the file: a difference is reported once, at the
+            // first tick it shows, and the others are counted (the playback goes on).
             const int32_t savedCheckSum = m_SavedTickCheckSums[index];
             if (savedCheckSum != currentCheckSum)
             {
+                if (m_PlaybackMismatchCount == 0)
+                {
+                    Report::ErrorBox(L"The record plays back differently from how it was recorded, from tick %d on "
+                                     L"(checksum %d, recorded as %d): it is damaged, or was made with other data.\n",
+                                     g_TimeSystem.GetTick(), currentCheckSum, savedCheckSum);
+                }
                 ++m_PlaybackMismatchCount;
-                LOG(L"GameRecordSystem: tick %d plays back with the checksum %d, recorded as %d.\n",
-                    g_TimeSystem.GetTick(), currentCheckSum, savedCheckSum);
             }
-            ASSERT_TEXT(savedCheckSum == currentCheckSum, L"savedCheckSum == currentCheckSum");
         }
         --m_PlaybackSimulationUpdateCount;
         ASSERT_TEXT(m_PlaybackSimulationUpdateCount >= 0, L"playbackSimulationUpdateCount >= 0");
         if (m_PlaybackSimulationUpdateCount == 0)
         {
+            if (m_PlaybackMismatchCount > 0)
+            {
+                LOG(L"GameRecordSystem: %d ticks played back with a checksum other than the recorded one.\n",
+                    m_PlaybackMismatchCount);
+            }
             m_pEnvironment->PostHudNotice(L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_FINISHED");
         }
     }
@@ -202,18 +212,18 @@ bool GameRecordSystem::WriteRecord(const wchar_t* path) const
     return archives.CloseArchive(archive) == 0;
 }
 
-bool GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
+GameFileReadOutcome GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
 {
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(path, true);
     if (archive == nullptr)
     {
-        return false;
+        return GameFileReadOutcome();
     }
-    const GameSaveSystem::ReadResult result = m_SaveSystem.ReadSaveBody(*archive, galaxy);
-    bool isRead = result == GameSaveSystem::ReadResult::Loaded;
-    if (isRead)
+    GameFileReadOutcome outcome = m_SaveSystem.ReadSaveBody(*archive, galaxy);
+    if (outcome.result == GameFileReadResult::Loaded)
     {
+        Report::Gathering gathering;
         int count = -1;
         archive->ReadInt(L"CheckSumTickCount", count);
         // Every checksum takes at least one value of the file.
@@ -221,7 +231,8 @@ bool GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
             count > archive->GetMaxRemainingValueCount())
         {
             LOG(L"GameRecordSystem: a record of %d ticks cannot be right: refused.\n", count);
-            isRead = false;
+            outcome.result = GameFileReadResult::Damaged;
+            String::Format(outcome.fault.GetStringBuffer(), L"a record of %d ticks cannot be right.", count);
         }
         else
         {
@@ -234,18 +245,33 @@ bool GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
                 archive->ReadInt(label, checkSum);
                 m_SavedTickCheckSums.PushBack(checkSum);
             }
-            isRead = !archive->HasFailed() && m_CommandSystem.ReadClumps(*archive);
+            const bool areClumpsRead = !archive->HasFailed() && m_CommandSystem.ReadClumps(*archive);
+            // Whatever follows the clumps was never written by a record.
+            const bool isWhole = areClumpsRead && archive->GetMaxRemainingValueCount() == 0;
+            if (!isWhole || gathering.GetCount() > 0)
+            {
+                LOG(L"GameRecordSystem: the record's checksums or commands are damaged: refused.\n");
+                outcome.result = GameFileReadResult::Damaged;
+                outcome.fault.AssignTruncated(gathering.GetCount() > 0 ? gathering.GetFirstText()
+                                              : areClumpsRead          ? L"it goes on after its last command."
+                                                                       : L"its commands cannot be read.");
+            }
+            else if (count == 0)
+            {
+                LOG(L"GameRecordSystem: the record holds no tick: refused.\n");
+                outcome.result = GameFileReadResult::NoTicks;
+            }
         }
     }
     archives.CloseArchive(archive);
-    if (!isRead)
+    if (outcome.result != GameFileReadResult::Loaded)
     {
         m_SavedTickCheckSums.Clear();
     }
-    return isRead;
+    return outcome;
 }
 
-bool GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
+GameFileReadOutcome GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
 {
     ASSERT_TEXT(m_Mode == GameRecordMode::Invalid, L"mode == GameRecordMode::Invalid");
     ASSERT_TEXT(m_SavedTickCheckSums.Size() == 0, L"savedTickCheckSums.Size() == 0");
@@ -253,7 +279,8 @@ bool GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
     ClearPlayback();
     // A record whose start does not give back the recorded state cannot reproduce one tick of it:
     // it is refused as a whole, with the load's report, rather than played into mismatches.
-    const bool isPlayable = ReadRecord(galaxy, path);
+    const GameFileReadOutcome outcome = ReadRecord(galaxy, path);
+    const bool isPlayable = outcome.result == GameFileReadResult::Loaded;
     m_pEnvironment->SaveEventSnapshot(L"Recording", L"StartPlayback", galaxy);
     m_Mode = GameRecordMode::Playing;
     m_StartTick = g_TimeSystem.GetTick();
@@ -262,13 +289,13 @@ bool GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
     if (!isPlayable)
     {
         LOG(L"GameRecordSystem: the record '%s' cannot be played back.\n", path);
-        return false;
+        return outcome;
     }
     FixedString<128> notice;
     String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED %.2f",
                    static_cast<double>(m_PlaybackSimulationUpdateCount) * 0.01);
     m_pEnvironment->PostHudNotice(notice);
-    return true;
+    return outcome;
 }
 
 } // namespace Yarv

@@ -3,6 +3,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/File/FilePath.h"
 #include "Engine/String/FixedString.h"
+#include "Kt/Core/GameFileReadOutcome.h"
 
 #include <cstdint>
 
@@ -78,15 +79,15 @@ public:
     void Stop(const Galaxy& galaxy);
     // The record so far, into a file written whole or not at all; false when it was not written.
     bool WriteRecord(const wchar_t* path) const;
-    // Into a started, empty galaxy. False when the record cannot be played: it could not be read,
-    // or its start no longer gives the state it was recorded from (the data changed). Playback
-    // then has no tick to play.
-    bool StartPlayback(Galaxy& galaxy, const wchar_t* path);
+    // Into a started, empty galaxy. Refused when the record cannot be played: it could not be read,
+    // it holds no tick, or its start no longer gives the state it was recorded from (the data
+    // changed); playback then has no tick to play. Shows no box: the caller reports the outcome.
+    GameFileReadOutcome StartPlayback(Galaxy& galaxy, const wchar_t* path);
 
     static FilePath GetCachePath();
 
 private:
-    bool ReadRecord(Galaxy& galaxy, const wchar_t* path);
+    GameFileReadOutcome ReadRecord(Galaxy& galaxy, const wchar_t* path);
     void ClearPlayback();
 
     GameSaveSystem& m_SaveSystem;

@@ -976,6 +976,20 @@ void Galaxy::OnReferencesResolved()
             }
         }
     }
+    for (const EntityList* pList : {&m_CreatedEntities})
+    {
+        for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+        {
+            IParent::RepairParentLink(**i);
+        }
+    }
+    for (int type = 0; type < EntityType::Count; ++type)
+    {
+        for (EntityList::ConstIterator i = m_EntityListOfType[type].Begin(); i != m_EntityListOfType[type].End(); ++i)
+        {
+            IParent::RepairParentLink(**i);
+        }
+    }
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
     // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
     ForEachEntity(m_EntityListOfType,

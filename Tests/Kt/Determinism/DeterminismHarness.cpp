@@ -45,11 +45,9 @@ const wchar_t* const BODY_DEFINITIONS[] = {L"Star_Yellow",    L"Planet_Barren", 
 constexpr int COMMAND_PERIOD = 50;
 constexpr int COMMAND_OFFSET = 10;
 
-const wchar_t* const GENERATED_MAP = L"Random-Small";
-
 // The lobby's seats, as the start command brings them: a human and a computer player, of the
 // first two races the data offers.
-PlayerSetup MakePlayerSetup()
+PlayerSetup MakePlayerSetup(const wchar_t* humanName)
 {
     PlayerSetup setup;
     setup.type = PlayerSetupType::SinglePlayerSkirmish;
@@ -66,7 +64,7 @@ PlayerSetup MakePlayerSetup()
             slot.isRaceRandom = false;
         }
     }
-    setup.GetSlot(0).name = L"Harness";
+    setup.GetSlot(0).name = humanName;
     setup.GetSlot(1).name = L"Computer";
     return setup;
 }
@@ -152,7 +150,7 @@ void Harness::StartGame()
     {
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
-    m_pGame->GetPlayerSetup() = MakePlayerSetup();
+    m_pGame->GetPlayerSetup() = MakePlayerSetup(m_Options.humanName);
 }
 
 void Harness::StopGame()
@@ -169,7 +167,7 @@ void Harness::StopGame()
     m_pGame.reset();
 }
 
-void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
+void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName, const wchar_t* humanName)
 {
     if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel)
     {
@@ -182,9 +180,9 @@ void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
         return;
     }
     GalaxySetup galaxySetup;
-    galaxySetup.scenarioFileName = GENERATED_MAP;
+    galaxySetup.scenarioFileName = mapName;
     galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
-    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(), seed);
+    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(humanName), seed);
 }
 
 void Harness::PlaceShippedData(Game& game)
@@ -301,7 +299,7 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
 CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveName, const wchar_t* recordName)
 {
     StartGame();
-    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed);
+    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed, m_Options.mapName, m_Options.humanName);
     if (m_Options.localPlayerIndex >= 0)
     {
         m_pGame->GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(m_Options.localPlayerIndex);

@@ -60,7 +60,14 @@ public:
         // The script also orders the local player's first capital ship about. Orders act for the
         // player who sends them, so runs that stand for other players' machines leave them out.
         bool isOrderingShips = true;
+        // The built-in map a generated galaxy comes from.
+        const wchar_t* mapName = GENERATED_MAP;
+        // The name of the human seat, as the lobby took it (from a peer, it may hold anything).
+        const wchar_t* humanName = HUMAN_NAME;
     };
+
+    static constexpr const wchar_t* GENERATED_MAP = L"Random-Small";
+    static constexpr const wchar_t* HUMAN_NAME = L"Harness";
 
     explicit Harness(const Options& options);
     ~Harness();
@@ -83,7 +90,8 @@ public:
     void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
 
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
-    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
+    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP,
+                            const wchar_t* humanName = HUMAN_NAME);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
     // The well's views for the players, and the first two players seeing it: a fight there can
