@@ -208,7 +208,8 @@ bool Game::Setup()
     // The achievements start here.
     // Once every definition and constant is read, so that peers compare what this machine loaded.
     m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
-                                                  g_GameplayConstantsSystem);
+                                                  g_GameplayConstantsSystem,
+                                                  NameSystem::CalculatePoolsCheckSum(g_StringSystem, *m_pEntitySystem));
     // The game registers for device changes here.
     if (Settings::GetBool(SettingIndex::AutoStartGame))
     {
@@ -443,9 +444,10 @@ void Game::LogGeneratedGalaxy(int randomSeed) const
         }
         const Entity* const pHome = pIPlayer->GetHomePlanet();
         const IName* const pHomeName = pHome != nullptr ? pHome->GetINamePtr() : nullptr;
-        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p, pIPlayer->GetName().c_str(),
-            pPlayer->GetEntityDef()->GetName().GetText(), pIPlayer->GetOwnedPlanets().Size(),
-            pHomeName != nullptr ? pHomeName->GetName() : L"");
+        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p,
+            g_StringSystem.Localize(pIPlayer->GetName().c_str()), pPlayer->GetEntityDef()->GetName().GetText(),
+            pIPlayer->GetOwnedPlanets().Size(),
+            pHomeName != nullptr ? g_StringSystem.Localize(pHomeName->GetName()) : L"");
     }
 }
 

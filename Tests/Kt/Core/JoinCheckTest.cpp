@@ -2,11 +2,13 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Network/GameClient.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
@@ -115,7 +117,8 @@ protected:
         g_GameplayConstantsSystem.StartUp();
         ExeStats stats;
         stats.Compute(1, ExeStats::CalculateMeshCheckSum(g_Core.GetDataFileSystem()),
-                      ExeStats::CalculateGameInfoCheckSum(entities, g_GameplayConstantsSystem),
+                      ExeStats::CalculateGameInfoCheckSum(entities, g_GameplayConstantsSystem,
+                                                          NameSystem::CalculatePoolsCheckSum(g_StringSystem, entities)),
                       static_cast<int>(g_Core.GetDataFileSystem().GetModsContentSize()));
         g_GameplayConstantsSystem.ShutDown();
         entities.Unload();

@@ -1,9 +1,14 @@
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/SavedGameSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -85,6 +90,81 @@ TEST(DeterminismTest, MachinesPlayingOtherPlayersAgreeOnEveryTick)
     const CheckSums asSecond = runAs(1);
     ASSERT_EQ(asFirst.size(), 600u);
     EXPECT_EQ(FirstDifference(asFirst, asSecond), -1);
+}
+
+// A translation enabled as a mod: the English table's entries in reverse order, each with a text
+// of its own, less the first star name (which keeps its English text) and with an id of its own.
+// It goes, and the language variable with it, at the end of the scope.
+class DeutschTranslation
+{
+public:
+    DeutschTranslation()
+    {
+        DataFileSystem& data = g_Core.GetDataFileSystem();
+        data.Clear();
+        data.Setup();
+        DataFileSystem::Path modsFolder;
+        data.GetModsFolder(modsFolder);
+        m_ModsFolder = Testing::ToNarrow(modsFolder.GetText());
+        g_StringSystem.Setup();
+        std::string table;
+        int count = 0;
+        bool isNameLeftOut = false;
+        for (int i = g_StringSystem.GetNumStrings() - 1; i >= 0; --i)
+        {
+            const std::string id = Testing::ToNarrow(g_StringSystem.GetIDByIndex(i));
+            if (!isNameLeftOut && id.rfind("IDS_STARNAME_", 0) == 0)
+            {
+                isNameLeftOut = true;
+                continue;
+            }
+            table += "StringInfo\r\n\tID \"" + id + "\"\r\n\tValue \"Deutsch " + std::to_string(i) + "\"\r\n";
+            ++count;
+        }
+        table += "StringInfo\r\n\tID \"IDS_NUR_DEUTSCH\"\r\n\tValue \"Nur auf Deutsch\"\r\n";
+        g_StringSystem.ShutDown();
+        data.Clear();
+        std::filesystem::create_directories(m_ModsFolder + "/Deutsch/String");
+        std::ofstream(m_ModsFolder + "/Deutsch/String/Deutsch.str", std::ios::binary)
+            << "TXT\r\nNumStrings " << count + 1 << "\r\n"
+            << table;
+        std::ofstream(m_ModsFolder + "/EnabledMods.txt", std::ios::binary)
+            << "TXT\r\nVersion 0\r\nenabledModNameCount 1\r\nenabledModName \"Deutsch\"\r\n";
+    }
+
+    ~DeutschTranslation()
+    {
+        unsetenv(StringSystem::LANGUAGE_VARIABLE);
+        std::error_code error;
+        std::filesystem::remove_all(m_ModsFolder + "/Deutsch", error);
+        std::filesystem::remove(m_ModsFolder + "/EnabledMods.txt", error);
+    }
+
+private:
+    std::string m_ModsFolder;
+};
+
+// Two machines of one game that show different languages play it alike: names drawn from the
+// string table enter the game as their ids, and the table's entries keep their English order.
+TEST(DeterminismTest, MachinesShowingOtherLanguagesAgreeOnEveryTick)
+{
+    const DeutschTranslation translation;
+    const auto runIn = [](const char* language, std::wstring& homePlanetName)
+    {
+        setenv(StringSystem::LANGUAGE_VARIABLE, language, 1);
+        Harness harness({4711, 0, GalaxyKind::Generated});
+        EXPECT_STREQ(g_StringSystem.GetLanguage(), Testing::ToWide(language).c_str());
+        homePlanetName = g_StringSystem.GetString(L"IDS_PLANETNAME_00");
+        return harness.RunNewGame(600);
+    };
+    std::wstring english;
+    std::wstring deutsch;
+    const CheckSums inEnglish = runIn("English", english);
+    const CheckSums inDeutsch = runIn("Deutsch", deutsch);
+    // Each machine did show its own language.
+    EXPECT_NE(english, deutsch);
+    ASSERT_EQ(inEnglish.size(), 600u);
+    EXPECT_EQ(FirstDifference(inEnglish, inDeutsch), -1);
 }
 
 // A game saved at tick T, loaded into a fresh game and run on gives every later tick the checksum
