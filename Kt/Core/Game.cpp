@@ -169,10 +169,10 @@ bool Game::Setup()
         SetUpMockMeshPoints();
         m_IsMeshMockSetUp = true;
     }
-    // The brush animations load here.
+    // Placeholder: the brush animations load here.
     m_pPlayerThemesDef->Load();
     m_pPlayerPicturesDef->Load();
-    // The pip-cloud brushes, exhaust trail and post-process data load here.
+    // Placeholder: the pip-cloud brushes, exhaust trail and post-process data load here.
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
@@ -182,35 +182,35 @@ bool Game::Setup()
     {
         GameSetup::ChooseUnsetPlayerIndices(g_Core.GetNonDeterministicRandomStream());
     }
-    // The particle definitions and the user-input ids start here.
+    // Placeholder: the particle definitions and the user-input ids start here.
     g_GameplayConstantsSystem.StartUp();
-    // The camera system, the particle system and the HUD colour table start here.
-    // The window implementation, the front end and the HUD start here.
-    // The user interface's timer, the cursor, the skybox, the loading screen, the move-to renderer,
-    // the music, the starscape, the lens flare, the far stars, the coronas and the planet elevators
-    // start here.
-    // The main camera's controller starts here.
+    // Placeholder: the camera system, the particle system and the HUD colour table start here.
+    // Placeholder: the window implementation, the front end and the HUD start here.
+    // Placeholder: the user interface's timer, the cursor, the skybox, the loading screen, the move-to
+    // renderer, the music, the starscape, the lens flare, the far stars, the coronas and the planet
+    // elevators start here.
+    // Placeholder: the main camera's controller starts here.
     m_pNameSystem->SetUp(g_StringSystem);
-    // The explosion effects start here.
+    // Placeholder: the explosion effects start here.
     m_pEntitySystem->Load();
     m_pEntityPool->StartUp();
     m_pGameEventSystem->LoadData();
     // Read afresh at every set-up: a restart after the mods changed finds the new file.
     *m_pGalaxyScenarioDef = GalaxyScenarioDef();
     m_pGalaxyScenarioDef->LoadFile();
-    // The statistics screen is created, set up and hidden here.
-    // The HUD icons register and the detailed info card starts here.
-    // The front end, the HUD's window, the statistics screen and the info card join the root window
-    // here.
-    // The message window starts and the turbulence texture is created here.
-    // The front end is activated here.
+    // Placeholder: the statistics screen is created, set up and hidden here.
+    // Placeholder: the HUD icons register and the detailed info card starts here.
+    // Placeholder: the front end, the HUD's window, the statistics screen and the info card join the
+    // root window here.
+    // Placeholder: the message window starts and the turbulence texture is created here.
+    // Placeholder: the front end is activated here.
     RegisterWatchedFiles();
-    // The achievements start here.
+    // Placeholder: the achievements start here.
     // Once every definition and constant is read, so that peers compare what this machine loaded.
     m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
                                                   g_GameplayConstantsSystem,
                                                   NameSystem::CalculatePoolsCheckSum(g_StringSystem, *m_pEntitySystem));
-    // The game registers for device changes here.
+    // Placeholder: the game registers for device changes here.
     if (Settings::GetBool(SettingIndex::AutoStartGame))
     {
         AutoStartGame();
@@ -253,25 +253,25 @@ void Game::Shutdown()
     {
         ReleaseGame(false);
     }
-    // The front end is deactivated and the four root-window children leave here.
-    // The statistics screen shuts down here.
-    // The presentation systems that set-up started shut down and their data unloads here.
+    // Placeholder: the front end is deactivated and the four root-window children leave here.
+    // Placeholder: the statistics screen shuts down here.
+    // Placeholder: the presentation systems that set-up started shut down and their data unloads here.
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
     m_pNameSystem->Clear();
-    // The loading screen, the message window, the skybox, the cursor, the window implementation,
-    // the HUD, the front end, the particle system and the camera system shut down here.
+    // Placeholder: the loading screen, the message window, the skybox, the cursor, the window
+    // implementation, the HUD, the front end, the particle system and the camera system shut down here.
     g_GameplayConstantsSystem.ShutDown();
-    // The particle definitions shut down here.
+    // Placeholder: the particle definitions shut down here.
     m_pNetworkSystem->ShutDown();
     m_pCommandSystem->ReleaseClumps();
     UISimulation::SetForceSimulationValuesQuery(nullptr);
     m_pEntityPool->ShutDown();
     m_pEntitySystem->Unload();
     m_pNetworkSystem->GetBroadcastServer().Stop();
-    // The LAN broadcast client of the front end's game list stops here.
+    // Placeholder: the LAN broadcast client of the front end's game list stops here.
     g_Core.GetWatchedFiles().ShutDown();
-    // The game unregisters from device changes here.
+    // Placeholder: the game unregisters from device changes here.
     if (m_IsMeshMockSetUp)
     {
         g_MeshSystem.ClearMock();
@@ -283,20 +283,31 @@ void Game::Shutdown()
 void Game::Update(float)
 {
     m_pNetworkSystem->Update();
-    // While the front end is active, it and its starscape update here instead of the simulation.
+    // Placeholder: while the front end is active, it and its starscape update here instead of the
+    // simulation.
     const int steps = GetSimulationStepsPerUpdate();
     for (int i = 0; i < steps; ++i)
     {
         UpdateSimulation();
     }
-    // The developer tools' per-update work stands here; the core then reloads changed data files.
+    // Placeholder: the developer tools' per-update work stands here; the core then reloads changed data
+    // files.
 }
 
-void Game::Render(bool) {}
+void Game::Render(bool)
+{
+    // Placeholder: the galaxy, the HUD and the front end draw here.
+}
 
-void Game::OnKeyboardEvent(const KeyboardEventInfo&) {}
+void Game::OnKeyboardEvent(const KeyboardEventInfo&)
+{
+    // Placeholder: the user input's key bindings and the focused window take the key here.
+}
 
-void Game::OnCursorMoved(int, int) {}
+void Game::OnCursorMoved(int, int)
+{
+    // Placeholder: the cursor and the window under it follow the move here.
+}
 
 void Game::CreateGame()
 {
@@ -320,13 +331,13 @@ void Game::ReleaseGame(bool keepStats)
     {
         m_PausesUsed[i] = 0;
     }
-    // The game setup is reset here.
+    // Placeholder: the game setup is reset here.
     if (m_IsSimulationStarted)
     {
         StopSimulation(keepStats);
     }
     m_pCommandSystem->Reset();
-    // All effects are released here.
+    // Placeholder: all effects are released here.
     m_pGameEventSystem->Reset();
 }
 
@@ -338,8 +349,8 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
         return;
     }
     const double startTime = g_TimeSystem.GetRealTime();
-    // The online service's chat channel is left, a timer starts and the front end leaves its
-    // screens here; then the loading screen starts with the picture of the local player's slot.
+    // Placeholder: the online service's chat channel is left, a timer starts and the front end leaves
+    // its screens here; then the loading screen starts with the picture of the local player's slot.
     *m_pPlayerSetup = playerSetup;
     m_pGameSetup->GetGalaxySetup() = galaxySetup;
     if (!m_IsGameCreated)
@@ -351,20 +362,18 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     m_pGalaxy->GetPlayerSystem().SetActivePlayerIndex(GetLocalSlot());
     // The galaxy builds itself from this setup when the simulation starts.
     m_pGalaxy->GetGalaxySetup() = galaxySetup;
-    // Two developer menu toggles are switched off and the listed meshes load here.
+    // Placeholder: two developer menu toggles are switched off and the listed meshes load here.
     StartSimulation(randomSeed);
     LogGeneratedGalaxy(randomSeed);
     if (GetActivePlayerIndex() != -1)
     {
-        // The local player's first planet is selected and the camera focused on it, the HUD shows,
-        // "LastUsedPlayerDefName" is stored and the tutorial script is built here.
+        // Placeholder: the local player's first planet is selected and the camera focused on it, the
+        // HUD shows, "LastUsedPlayerDefName" is stored and the tutorial script is built here.
     }
     m_pCheckSumSystem->OpenSyncLog();
-    // A connected client ends the loading screen at once; otherwise the galaxy's first update does.
+    // Placeholder: a connected client ends the loading screen at once; otherwise the galaxy's first
+    // update does.
     LOG(L"StartGame took %.2f seconds.\n", g_TimeSystem.GetRealTime() - startTime);
-    LOG(L"- Loading Meshes: %.2f\n", 0.0);
-    LOG(L"- Creating Mesh RenderInfo: %.2f\n", 0.0);
-    LOG(L"- Loading Textures: %.2f\n", 0.0);
 }
 
 void Game::StartSimulation(int randomSeed)
@@ -381,24 +390,24 @@ void Game::StartSimulation(int randomSeed)
     // A saved or recorded game starts the galaxy and loads the save here instead, and hands its
     // human players back from computer control.
     PrepareGamePathFinder(*m_pGalaxy);
-    // The HUD's player screens are refreshed and the pirate screen given its player here.
-    // Every planet resolves its pip-cloud definition again here.
-    // The game options go to the galaxy's setup here.
+    // Placeholder: the HUD's player screens are refreshed and the pirate screen given its player here.
+    // Placeholder: every planet resolves its pip-cloud definition again here.
+    // Placeholder: the game options go to the galaxy's setup here.
     m_pRecordSystem->StartRecord(*m_pGalaxy);
-    // Pending textures load and every entity's mesh is prepared here.
-    // The data files in use are registered for watching here.
+    // Placeholder: pending textures load and every entity's mesh is prepared here.
+    // Placeholder: the data files in use are registered for watching here.
     m_IsSimulationStarted = true;
-    // A new game without a tutorial announces its start at the home planet here.
+    // Placeholder: a new game without a tutorial announces its start at the home planet here.
 }
 
 void Game::StopSimulation(bool keepStats)
 {
     LOG(L"Game: StopSimulation.\n");
     m_IsSavePending = false;
-    // The player screen's per-player tabs are cleared here.
+    // Placeholder: the player screen's per-player tabs are cleared here.
     m_pGameStats->OnSimulationStopped(keepStats, m_pGalaxy->GetPlayerSystem());
     m_pRecordSystem->Stop(*m_pGalaxy);
-    // The HUD's entity tree is reset here.
+    // Placeholder: the HUD's entity tree is reset here.
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
@@ -498,8 +507,8 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // The HUD, the detailed info card, the user interface, the selection and the camera system
-    // forget the entity here, in that order.
+    // Placeholder: the HUD, the detailed info card, the user interface, the selection and the camera
+    // system forget the entity here, in that order.
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 

@@ -99,10 +99,14 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
 
     bool IsClientConnected() const override { return m_Game.IsClientConnected(); }
     GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
-    void PostHudNotice(const wchar_t* text) const override { LOG(L"Game: %s\n", text); }
+    void PostHudNotice(const wchar_t* text) const override
+    {
+        // Placeholder: the HUD's chat list shows the notice here.
+        LOG(L"Game: %s\n", text);
+    }
     void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
     {
-        // The message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
+        // Placeholder: the message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
         LOG(L"Game: %s [%s]\n", textId, path);
     }
     void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const override

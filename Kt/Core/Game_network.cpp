@@ -72,7 +72,8 @@ void Game::SendInGamePlayerDisconnectedCommand(int slot)
 
 bool Game::IsFrontEndActive() const
 {
-    // Stands for the front end's own state: it shows whenever no simulation runs.
+    // Placeholder: the front end's own state; until it exists, the front end shows whenever no
+    // simulation runs.
     return !m_IsSimulationStarted;
 }
 
@@ -205,37 +206,44 @@ void Game::ResetPlayerSetup()
 
 void Game::TakeOverPlayer(int slot)
 {
+    // Placeholder: a computer player takes over the slot's player.
     LOG(L"Game: a computer player takes over the player of slot %d here.\n", slot);
 }
 
 void Game::PostNotice(const wchar_t* text)
 {
+    // Placeholder: the HUD's chat list shows the notice.
     LOG(L"Game: the HUD's chat list shows \"%s\" here.\n", text);
 }
 
 void Game::ShowNetworkStatusPage()
 {
+    // Placeholder: the escape menu opens its network status page.
     LOG(L"Game: the escape menu's network status page opens here.\n");
 }
 
 void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)
 {
+    // Placeholder: the message window shows the message.
     LOG(L"Game: the message window shows %s: %s here.\n", titleId, textId);
 }
 
 void Game::ShowFrontEndScreen(int screen)
 {
+    // Placeholder: the front end shows the screen.
     LOG(L"Game: the front end shows its screen %d here.\n", screen);
 }
 
 void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)
 {
     ++m_ShownChatMessageCount;
+    // Placeholder: the HUD's and the front end's chat lists show the message.
     LOG(L"Game: the chat lists show \"%s: %s\" here.\n", sender, text);
 }
 
 void Game::ShowGameInfo()
 {
+    // Placeholder: the multiplayer setup screen shows the joined game's information.
     LOG(L"Game: the multiplayer setup screen shows the joined game's information here.\n");
 }
 

@@ -82,8 +82,8 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
         return false;
     }
     PrepareGamePathFinder(*m_pGalaxy);
-    // The human players of the save are handed back from computer control and the HUD's player
-    // screens refreshed here.
+    // Placeholder: the human players of the save are handed back from computer control and the HUD's
+    // player screens refreshed here.
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);

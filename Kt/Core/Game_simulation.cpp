@@ -50,7 +50,7 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetCommandSystem().ExecuteDueCommands();
             break;
         case SimulationTickStep::TUTORIAL:
-            // The galaxy's tutorial updates here.
+            // Placeholder: the galaxy's tutorial updates here.
             break;
         case SimulationTickStep::GALAXY:
             game.GetGalaxy().Update();
@@ -70,10 +70,10 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetSaveSystem().CheckAutoSave(game.GetGalaxy());
             break;
         case SimulationTickStep::PARTICLE_CLOCK:
-            // The particle clock advances by 0.05 s here.
+            // Placeholder: the particle clock advances by 0.05 s here.
             break;
         case SimulationTickStep::STARSCAPE:
-            // The game's starscape advances by 0.01 s here.
+            // Placeholder: the game's starscape advances by 0.01 s here.
             break;
         case SimulationTickStep::TIME:
             g_TimeSystem.Tick();
@@ -96,7 +96,7 @@ void Game::UpdateSimulation()
         return;
     }
     m_pNetworkSystem->SimulationTick();
-    // The achievements' update stands here.
+    // Placeholder: the achievements' update stands here.
     if (m_pNetworkSystem->IsMigrating())
     {
         UpdateMigrationSimulation();
@@ -126,7 +126,7 @@ void Game::UpdateSinglePlayerSimulation()
         {
             isRunning = true;
             --m_SingleStepCount;
-            // The debug menu's screenshot-per-step option is read here.
+            // Placeholder: the debug menu's screenshot-per-step option is read here.
         }
     }
     // A played-back record whose ticks are used up runs no tick.
@@ -136,7 +136,7 @@ void Game::UpdateSinglePlayerSimulation()
     }
     if (isRunning)
     {
-        // An escape menu that the client wait opened is hidden again here.
+        // Placeholder: an escape menu that the client wait opened is hidden again here.
         SimulationTick();
         if (m_ServerUpdateState.ticksQueued > 0)
         {
@@ -144,7 +144,7 @@ void Game::UpdateSinglePlayerSimulation()
         }
         m_pCommandSystem->FlushPendingCommands();
     }
-    // The per-step screenshot is taken here.
+    // Placeholder: the per-step screenshot is taken here.
 }
 
 void Game::SimulationTick()
@@ -188,7 +188,7 @@ void Game::ChangePaused(bool pause, bool showNotice)
     }
     if (showNotice)
     {
-        // The HUD shows "IDSPaused" or "IDSUnpaused" here.
+        // Placeholder: the HUD shows "IDSPaused" or "IDSUnpaused" here.
         m_ScreenshotCounter = 0;
         m_PauseTick = g_TimeSystem.GetTick();
     }
@@ -218,7 +218,7 @@ void Game::ChangeGameSpeed(bool faster)
     if (GAME_SPEEDS[newIndex] != m_GameSpeed)
     {
         m_GameSpeed = GAME_SPEEDS[newIndex];
-        // The HUD shows "IDS_CHANGEGAMESPEED" with the new speed here.
+        // Placeholder: the HUD shows "IDS_CHANGEGAMESPEED" with the new speed here.
     }
 }
 

@@ -67,7 +67,7 @@ void Game::UpdateServerTurn()
             command.clientInfo.isMigrating = m_pNetworkSystem->IsPlayerMigrating(networkId);
             command.clientInfo.latency = seats[slot].latency;
             command.clientInfo.lastKnownTick = player.lastKnownTick;
-            // The player's user-action statistic fills userActionCount here.
+            // Placeholder: the player's user-action statistic fills userActionCount here.
             command.clientInfo.userActionCount = player.clientInfo.userActionCount;
             m_pCommandSystem->SendCommand(command);
         }
@@ -108,7 +108,7 @@ void Game::UpdateClientSimulation()
     {
         if (state.isEscapeMenuOpenedByWait)
         {
-            // The escape menu that the wait opened is hidden here.
+            // Placeholder: the escape menu that the wait opened is hidden here.
             state.isEscapeMenuOpenedByWait = false;
         }
         state.hasRunTick = true;
@@ -134,7 +134,7 @@ void Game::RunClientTick()
         report.gameTimeTick = tick;
         report.checkSum = m_pCheckSumSystem->GetCachedCheckSum();
         report.simulationUpdateTime = m_TickTimeHistory.GetAverage();
-        // The local player's user-action statistic fills userActionCount here.
+        // Placeholder: the local player's user-action statistic fills userActionCount here.
         report.userActionCount = 0.0f;
         m_pCommandSystem->SendCommand(report);
     }
