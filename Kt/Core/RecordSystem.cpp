@@ -69,13 +69,14 @@ void GameRecordSystem::SetEnvironment(const Environment* environment)
     m_pEnvironment = environment != nullptr ? environment : &m_DefaultEnvironment;
 }
 
-FilePath GameRecordSystem::GetCachePath()
+FilePath GameRecordSystem::GetCachePath() const
 {
     const FilePath folder = Directories::GetDirectoryPath(Directories::CACHE);
     FilePath path;
     if (!folder.IsEmpty())
     {
-        String::Format(path.GetStringBuffer(), L"%s/%s", folder.GetText(), CACHE_FILE_NAME);
+        String::Format(path.GetStringBuffer(), L"%s/%s%s%s", folder.GetText(), CACHE_FILE_TITLE,
+                       m_SaveSystem.IsSecondInstance() ? L" - copy" : L"", CACHE_FILE_EXTENSION);
     }
     return path;
 }

@@ -40,7 +40,8 @@ class GameRecordSystem
 public:
     // A record of more ticks than a day of play, or than its file can hold, is a damaged file.
     static constexpr int MAX_RECORDED_TICKS = 100 * 60 * 60 * 24;
-    static constexpr const wchar_t* CACHE_FILE_NAME = L"AutoRecord.cache";
+    static constexpr const wchar_t* CACHE_FILE_TITLE = L"AutoRecord";
+    static constexpr const wchar_t* CACHE_FILE_EXTENSION = L".cache";
 
     // What playback tells of the game around it; the defaults go nowhere.
     class Environment
@@ -83,7 +84,9 @@ public:
     // then has no tick to play.
     bool StartPlayback(Galaxy& galaxy, const wchar_t* path);
 
-    static FilePath GetCachePath();
+    // The cache of the record being written: the cache file's name, with " - copy" for a program
+    // that found another instance of itself running, so that each keeps its own.
+    FilePath GetCachePath() const;
 
 private:
     bool ReadRecord(Galaxy& galaxy, const wchar_t* path);
