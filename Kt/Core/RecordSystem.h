@@ -35,6 +35,11 @@ const wchar_t* GetName(Enum mode);
 //
 // Idle (Invalid) -> Recording (StartRecord) -> Idle (Stop); Idle -> Playing (StartPlayback) -> Idle
 // (Stop). A playback is over when its recorded ticks are used up.
+//
+// A record holds at most a day of play (MAX_RECORDED_TICKS) and the command clumps a reader takes
+// (CommandSystem::MAX_CLUMPS). A game that runs longer goes on as before: its record is full, keeps
+// the ticks it holds (said once in the log) and is written with the clumps of those ticks alone, so
+// that it plays back whole.
 class GameRecordSystem
 {
 public:
@@ -62,6 +67,8 @@ public:
     GameRecordMode::Enum GetMode() const { return m_Mode; }
     int GetStartTick() const { return m_StartTick; }
     int GetRecordedTickCount() const { return m_SavedTickCheckSums.Size(); }
+    // The ticks a record may hold; a test sets fewer to reach the limit quickly.
+    void SetMaxRecordedTicks(int maxTicks) { m_MaxRecordedTicks = maxTicks; }
     int32_t GetRecordedCheckSum(int index) const { return m_SavedTickCheckSums[index]; }
     bool IsAllVisible() const { return m_Mode == GameRecordMode::Playing && m_IsAllVisible; }
     void SetAllVisible(bool isAllVisible) { m_IsAllVisible = isAllVisible; }
@@ -102,6 +109,7 @@ private:
     int32_t m_StartTick = -1;
     FixedString<260> m_RecordStamp;
     DynamicVector<int32_t, 1> m_SavedTickCheckSums;
+    int32_t m_MaxRecordedTicks = MAX_RECORDED_TICKS;
     bool m_IsAllVisible = false;
     int32_t m_PlaybackSimulationUpdateCount = 0;
     int32_t m_PlaybackMismatchCount = 0;

@@ -103,6 +103,10 @@ void Harness::StartGame()
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
     m_pGame->GetPlayerSetup() = MakePlayerSetup();
+    if (m_Options.maxRecordedTicks >= 0)
+    {
+        m_pGame->GetRecordSystem().SetMaxRecordedTicks(m_Options.maxRecordedTicks);
+    }
 }
 
 void Harness::StopGame()

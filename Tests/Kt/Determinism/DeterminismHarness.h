@@ -48,6 +48,8 @@ public:
         // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
         // Another machine of the same game differs only in this.
         int localPlayerIndex = -1;
+        // The ticks a game's record may hold before it is full; -1 keeps the game's own limit.
+        int maxRecordedTicks = -1;
     };
 
     explicit Harness(const Options& options);

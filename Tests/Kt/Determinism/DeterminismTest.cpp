@@ -232,5 +232,35 @@ TEST(DeterminismTest, RecordPlaysBackEveryTickAndADamagedOneIsRefused)
               0u);
 }
 
+// A game that runs past what its record holds (a day of play; 300 ticks here) goes on as before,
+// with no report on any tick: the full record keeps its ticks and the commands they execute, and
+// plays back whole.
+TEST(DeterminismTest, AGameGoesOnPastAFullRecordAndTheRecordPlaysBack)
+{
+    constexpr int TICK_COUNT = 1000;
+    constexpr int RECORDED_TICKS = 300;
+    const CheckSums unlimited = Harness({4711, 0, GalaxyKind::Generated}).RunNewGame(TICK_COUNT);
+    Harness::Options options{4711, 0, GalaxyKind::Generated};
+    options.maxRecordedTicks = RECORDED_TICKS;
+    Harness harness(options);
+    testing::internal::CaptureStderr();
+    const CheckSums run = harness.RunNewGame(TICK_COUNT, -1, nullptr, L"Full");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FirstDifference(run, unlimited), -1);
+    const std::string line = "the record is full after 300 ticks";
+    ASSERT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "said once";
+
+    const std::string text = ReadWholeFile(GetFolder(Directories::RECORD_SINGLE_PLAYER) + "/Full.record");
+    EXPECT_NE(text.find("CheckSumTickCount 300"), std::string::npos);
+    // The harness's commands come every 50 ticks from tick 10: those of ticks 11 to 261 are kept.
+    EXPECT_NE(text.find("simulatonCommandClumpCount 6"), std::string::npos);
+    int mismatches = -1;
+    const CheckSums played = harness.PlayBackRecord(L"Full", mismatches);
+    EXPECT_EQ(mismatches, 0);
+    ASSERT_EQ(played.size(), static_cast<size_t>(RECORDED_TICKS));
+    EXPECT_EQ(FirstDifference(played, CheckSums(run.begin(), run.begin() + RECORDED_TICKS)), -1);
+}
+
 } // namespace
 } // namespace Yarv
