@@ -309,6 +309,11 @@ void Game::OnCursorMoved(int, int)
     // Placeholder: the cursor and the window under it follow the move here.
 }
 
+const wchar_t* Game::GetRequiredDataFile() const
+{
+    return EntitySystem::MANIFEST_NAME;
+}
+
 void Game::CreateGame()
 {
     LOG(L"Game: CreateGame.\n");

@@ -56,7 +56,7 @@ EntitySystem* EntitySystem::GetActive()
 void EntitySystem::ReadManifestNames(DynamicVector<Path, 1>& names) const
 {
     DataFileSystem::Path manifestPath;
-    if (!g_Core.GetDataFileSystem().FindFile(manifestPath, L"", L"entity.manifest", false))
+    if (!g_Core.GetDataFileSystem().FindFile(manifestPath, L"", MANIFEST_NAME, false))
     {
         return;
     }

@@ -42,6 +42,9 @@ class EntitySystem : public ConstDefNameEntitySystemHelper,
 public:
     using Path = FixedString<260>;
 
+    // The manifest in the root data folder: every data set of the game holds one.
+    static constexpr const wchar_t* MANIFEST_NAME = L"entity.manifest";
+
     // Definition names are at most this long less one; a file whose base name is longer is refused.
     static constexpr int MAX_NAME_LENGTH = 80;
 
