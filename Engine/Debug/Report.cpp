@@ -158,8 +158,23 @@ int ShowErrorBox(const wchar_t* title, const wchar_t* text)
     return pCallback->ShowErrorBox(title, boxText);
 }
 
+// A report raised while a quiet gathering lives is counted, and neither logged nor shown.
+bool IsQuietlyGathered()
+{
+    if (t_pGathering == nullptr || !t_pGathering->IsQuiet())
+    {
+        return false;
+    }
+    t_pGathering->Count();
+    return true;
+}
+
 int ErrorBoxText(const wchar_t* text)
 {
+    if (IsQuietlyGathered())
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
     Output(L"", -1, false, text);
     return ShowErrorBox(L"Error", text);
 }
@@ -169,7 +184,7 @@ int ErrorBoxText(const wchar_t* text)
 namespace Report
 {
 
-Gathering::Gathering() : m_pOuter(t_pGathering)
+Gathering::Gathering(bool isQuiet) : m_pOuter(t_pGathering), m_IsQuiet(isQuiet)
 {
     t_pGathering = this;
 }
@@ -190,6 +205,10 @@ void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)
 
 void HandleFailedAssert(const wchar_t* file, int line, const wchar_t* text)
 {
+    if (IsQuietlyGathered())
+    {
+        return;
+    }
     FixedString<MESSAGE_SIZE> message;
     String::Format(message.GetStringBuffer(), L"assert! [%s]\n", text);
     Output(file, line, true, message);

@@ -96,21 +96,24 @@ void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
 
 // While one lives, the reports raised on its thread are logged as usual but show no box: they are
 // counted instead, so that the owner of a user's file can report damage once, as one box naming
-// the file, instead of one box per bad line. Scopes nest; the innermost counts.
+// the file, instead of one box per bad line. A quiet one does not even log them: its owner's one
+// report says all there is to say. Scopes nest; the innermost counts.
 class Gathering
 {
 public:
-    Gathering();
+    explicit Gathering(bool isQuiet = false);
     ~Gathering();
     Gathering(const Gathering&) = delete;
     Gathering& operator=(const Gathering&) = delete;
 
     int GetCount() const { return m_Count; }
     void Count() { ++m_Count; }
+    bool IsQuiet() const { return m_IsQuiet; }
 
 private:
     Gathering* m_pOuter;
     int m_Count = 0;
+    bool m_IsQuiet;
 };
 
 // Test hooks: forget a Skip All, and answer the debugger test with a fixed value.

@@ -405,11 +405,23 @@ void GetExecutablePath(wchar_t* buffer, int bufferSize)
 
 bool CreateFolder(const wchar_t* path)
 {
-    // Missing parents are made too, as the system's own per-user folders would be.
+    // Missing parents are made too, as the system's own per-user folders would be. A parent that
+    // cannot be made gives its own reason (a folder that may not be written, a file in the way),
+    // not the "no such folder" of the child after it.
     const std::string utf8 = ToUtf8String(path);
     for (size_t slash = utf8.find('/', 1); slash != std::string::npos; slash = utf8.find('/', slash + 1))
     {
-        mkdir(utf8.substr(0, slash).c_str(), 0755);
+        const std::string parent = utf8.substr(0, slash);
+        if (mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST)
+        {
+            const int error = errno;
+            struct stat info;
+            if (stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            {
+                errno = error;
+                return false;
+            }
+        }
     }
     if (mkdir(utf8.c_str(), 0755) == 0)
     {
