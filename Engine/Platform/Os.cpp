@@ -18,7 +18,9 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
+#endif
 
 namespace Yarv::Platform
 {
@@ -525,6 +527,8 @@ void ClearTerminationRequest()
     s_TerminationRequested.store(false);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
 // Rounding (bits 13-14), flush-to-zero (bit 15) and denormals-are-zero (bit 6) of MXCSR.
 constexpr uint32_t RESULT_CONTROL_BITS = 0x6000u | 0x8000u | 0x0040u;
 
@@ -537,14 +541,40 @@ void SetDeterministicFloatingPointControl()
     _mm_setcsr(control);
 }
 
-bool IsDeterministicFloatingPointControl()
-{
-    return (_mm_getcsr() & RESULT_CONTROL_BITS) == 0;
-}
-
 uint32_t GetFloatingPointControl()
 {
     return _mm_getcsr();
+}
+
+#elif defined(__aarch64__)
+
+// The 64-bit ARM control register FPCR: rounding (bits 22-23), flush-to-zero (bit 24) and default
+// NaN (bit 25); the exception traps are enabled by bits 8-12 and 15.
+constexpr uint32_t RESULT_CONTROL_BITS = (3u << 22) | (1u << 24) | (1u << 25);
+constexpr uint32_t TRAP_ENABLE_BITS = (0x1Fu << 8) | (1u << 15);
+
+uint32_t GetFloatingPointControl()
+{
+    uint64_t control = 0;
+    __asm__ volatile("mrs %0, fpcr" : "=r"(control));
+    return static_cast<uint32_t>(control);
+}
+
+void SetDeterministicFloatingPointControl()
+{
+    // Round to nearest, no flush-to-zero, NaNs propagated as x86-64 does, every exception masked.
+    uint64_t control = GetFloatingPointControl();
+    control &= ~static_cast<uint64_t>(RESULT_CONTROL_BITS | TRAP_ENABLE_BITS);
+    __asm__ volatile("msr fpcr, %0" : : "r"(control));
+}
+
+#else
+#error "The floating-point control of this processor is not known: the simulation needs it."
+#endif
+
+bool IsDeterministicFloatingPointControl()
+{
+    return (GetFloatingPointControl() & RESULT_CONTROL_BITS) == 0;
 }
 
 int EncodeUtf8(uint32_t codePoint, char* out)
