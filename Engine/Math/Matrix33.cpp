@@ -156,6 +156,18 @@ void Matrix33::SetRotationZ(float angle)
     m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
 }
 
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
+{
+    const Vector3 u = axis.GetNormalized();
+    const float c = Math::Cos(angle);
+    const float s = Math::Sin(angle);
+    const float t = 1.0f - c;
+    // Rows for row vectors: the transpose of the column form of Rodrigues' rotation.
+    return Matrix33(Vector3(t * u.x * u.x + c, t * u.x * u.y + s * u.z, t * u.x * u.z - s * u.y),
+                    Vector3(t * u.x * u.y - s * u.z, t * u.y * u.y + c, t * u.y * u.z + s * u.x),
+                    Vector3(t * u.x * u.z + s * u.y, t * u.y * u.z - s * u.x, t * u.z * u.z + c));
+}
+
 Vector3 Matrix33::GetRotationVector() const
 {
     const Matrix33& m = *this;

@@ -44,6 +44,8 @@ public:
     void GetInverse(Matrix33& inverse) const;
 
     void SetRotationZ(float angle);
+    // The right-handed rotation by the angle in radians about the axis (made unit length first).
+    static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float angle);
 
     // The rotation axis times the rotation angle in radians; (0, 0, 0) for no rotation.
     Vector3 GetRotationVector() const;

@@ -4,8 +4,8 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
-#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 
 namespace Yarv

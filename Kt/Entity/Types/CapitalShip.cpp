@@ -28,24 +28,35 @@ CapitalShip::~CapitalShip() = default;
 // places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IHyperspace::Load(archive);
+    IMove::Load(archive);
     IName::Read(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void CapitalShip::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IHyperspace::Save(archive);
+    IMove::Save(archive);
     IName::Write(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()))
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
+            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 
@@ -58,8 +69,11 @@ void CapitalShip::PrintCheckSum(File& file) const
     const int name = IName::GetCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                none, none, none, none, none, none, none, none, none, none, none, none, none, name, none, none, owner,
-                none, none, none, none, none, none);
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, none, none, none, none, none, none, none,
+                IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(), name,
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, none);
+    IMove::PrintCheckSum(file);
 }
 
 void CapitalShip::OnRelease() {}

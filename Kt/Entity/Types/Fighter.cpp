@@ -22,19 +22,25 @@ Fighter::~Fighter() = default;
 
 void Fighter::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IMove::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Fighter::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IMove::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() +
+            IMove::GetCheckSum())
+        .GetBits();
 }
 
 void Fighter::PrintCheckSum(File& file) const {}
