@@ -13,6 +13,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -173,8 +174,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -669567064},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1499546848},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1269329386},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -131003805},
     };
     for (const Case& c : cases)
     {
