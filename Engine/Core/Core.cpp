@@ -280,6 +280,12 @@ bool Core::StartUpSystems()
     return ok;
 }
 
+bool Core::IsDrawing() const
+{
+    const Platform::GfxDevice* const pDevice = m_pD3D9 != nullptr ? m_pD3D9->GetDevice() : nullptr;
+    return pDevice != nullptr && pDevice->IsShown();
+}
+
 bool Core::HasGameData() const
 {
     const wchar_t* const requiredFile = m_pFunctor != nullptr ? m_pFunctor->GetRequiredDataFile() : nullptr;

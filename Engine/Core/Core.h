@@ -153,6 +153,9 @@ public:
     void RenderFpsText();
 
     D3D9* GetD3D9() const { return m_pD3D9; }
+    // Whether drawn frames reach a screen: false without a graphics device and with the headless
+    // one. What only drawing reads may then go unkept.
+    bool IsDrawing() const;
     FileArchiveSystem& GetFileArchiveSystem() { return m_FileArchiveSystem; }
     SocketSystem& GetSocketSystem() { return m_SocketSystem; }
     BrushSystem& GetBrushSystem() { return m_BrushSystem; }

@@ -53,6 +53,9 @@ public:
 
     // A line naming the device, for the log.
     virtual const char* GetDescription() = 0;
+    // Whether the frames it draws reach a screen: the null device's reach no one, so that what only
+    // drawing reads need not be kept up for it.
+    virtual bool IsShown() const { return true; }
 
     int GetPresentCount() const { return m_PresentCount; }
     int GetClearCount() const { return m_ClearCount; }

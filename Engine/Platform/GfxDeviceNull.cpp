@@ -38,6 +38,7 @@ public:
     void SetViewport(int, int, int, int) override {}
     void SetCursorPosition(int, int) override {}
     const char* GetDescription() override { return "null device"; }
+    bool IsShown() const override { return false; }
 };
 
 } // namespace

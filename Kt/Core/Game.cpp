@@ -43,6 +43,7 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -176,6 +177,8 @@ bool Game::Setup()
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
+    // A game whose frames reach no screen keeps nothing that only drawing reads.
+    m_pGalaxy->GetSpatialSystem().SetIsDrawn(g_Core.IsDrawing());
     UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // A player identity index still unset gets a random value, different on every machine.
     if (Settings::IsSetup())

@@ -19,6 +19,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -103,6 +104,7 @@ void Harness::StartGame()
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
     m_pGame->GetPlayerSetup() = MakePlayerSetup();
+    m_pGame->GetGalaxy().GetSpatialSystem().SetIsDrawn(m_Options.isDrawn);
     if (m_Options.maxRecordedTicks >= 0)
     {
         m_pGame->GetRecordSystem().SetMaxRecordedTicks(m_Options.maxRecordedTicks);

@@ -50,6 +50,9 @@ public:
         int localPlayerIndex = -1;
         // The ticks a game's record may hold before it is full; -1 keeps the game's own limit.
         int maxRecordedTicks = -1;
+        // Whether the game keeps what only drawing reads, as a game with a screen does; the harness's
+        // games have none.
+        bool isDrawn = false;
     };
 
     explicit Harness(const Options& options);

@@ -167,6 +167,30 @@ TEST(DeterminismTest, MachinesShowingOtherLanguagesAgreeOnEveryTick)
     EXPECT_EQ(FirstDifference(inEnglish, inDeutsch), -1);
 }
 
+// A game with a screen keeps the bases that drawing interpolates between; a headless one does not.
+// Nothing of the simulation reads them: both play the same game, save and record alike.
+TEST(DeterminismTest, AGameWithoutAScreenPlaysAsOneWithAScreen)
+{
+    for (const GalaxyKind kind : GALAXY_KINDS)
+    {
+        SCOPED_TRACE(NameOf(kind));
+        const auto runDrawn = [kind](bool isDrawn)
+        {
+            Harness::Options options{4711, 1, kind};
+            options.isDrawn = isDrawn;
+            Harness harness(options);
+            CheckSums checkSums = harness.RunNewGame(600, 300, L"Drawn");
+            const CheckSums continued = harness.ContinueSavedGame(L"Drawn", 600);
+            checkSums.insert(checkSums.end(), continued.begin(), continued.end());
+            return checkSums;
+        };
+        const CheckSums drawn = runDrawn(true);
+        const CheckSums headless = runDrawn(false);
+        ASSERT_EQ(drawn.size(), 900u);
+        EXPECT_EQ(FirstDifference(drawn, headless), -1);
+    }
+}
+
 // A game saved at tick T, loaded into a fresh game and run on gives every later tick the checksum
 // of the game that was never interrupted, in both archive forms and at several ticks.
 TEST(DeterminismTest, SavedAndLoadedGameGoesOnAsTheUninterruptedOne)
