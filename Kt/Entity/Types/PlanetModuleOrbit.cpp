@@ -50,9 +50,12 @@ const PlanetModuleOrbit* PlanetModuleOrbit::FromEntity(const Entity* pEntity)
 // state.
 void PlanetModuleOrbit::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IParent::Load(archive);
     IOrbiter::Load(archive);
@@ -61,9 +64,12 @@ void PlanetModuleOrbit::Load(Archive& archive)
 
 void PlanetModuleOrbit::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IParent::Save(archive);
     IOrbiter::Save(archive);
@@ -74,7 +80,9 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
            IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() +
-           IOrder::GetCheckSum().GetBits() + ISpatial::GetSpatialCheckSum(this).GetBits();
+           IOrder::GetCheckSum().GetBits() + ISpatial::GetSpatialCheckSum(this).GetBits() +
+           IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
+           IBuffContainer::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const

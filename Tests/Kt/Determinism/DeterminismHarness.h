@@ -53,6 +53,9 @@ public:
         // Whether the game keeps what only drawing reads, as a game with a screen does; the harness's
         // games have none.
         bool isDrawn = false;
+        // The script also orders the local player's first capital ship about. Orders act for the
+        // player who sends them, so runs that stand for other players' machines leave them out.
+        bool isOrderingShips = true;
     };
 
     explicit Harness(const Options& options);
@@ -81,7 +84,7 @@ public:
     static void PlaceShippedData(Game& game);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
-    static void SendScriptedCommands(Game& game, int tick);
+    static void SendScriptedCommands(Game& game, int tick, bool isOrderingShips);
 
 private:
     void StartGame();
