@@ -1,9 +1,12 @@
 // Built in place of the SDL2, OpenGL and gateway backends when the program is made without them
 // (YARV_WITH_SDL off): a build for machines that only ever run headless, such as the determinism
 // runner built for other processors, links none of those libraries. Each backend answers as one
-// whose device is not there: no window opens, no graphics device is made, no gateway maps a port.
+// whose device is not there: no window opens, no graphics device is made, no font or PNG picture is
+// read, no gateway maps a port.
 
+#include "Engine/Platform/FontRasterizer.h"
 #include "Engine/Platform/GfxDevice.h"
+#include "Engine/Platform/ImagePng.h"
 #include "Engine/Platform/PortMapping.h"
 #include "Engine/Platform/WindowBackend_local.h"
 
@@ -18,6 +21,40 @@ WindowBackend* CreateSdlWindowBackend()
 GfxDevice* CreateGLGfxDevice(WindowHandle, const GfxDeviceParameters&)
 {
     return nullptr;
+}
+
+FontFace* FontFace::Open(const char*, int, std::string& error)
+{
+    error = "this build reads no fonts";
+    return nullptr;
+}
+
+FontFace::~FontFace() = default;
+
+int FontFace::GetAdvance(uint32_t)
+{
+    return 0;
+}
+
+bool FontFace::RenderGlyph(uint32_t, GlyphBitmap&)
+{
+    return false;
+}
+
+bool FindInstalledFontFile(const char*, std::string&)
+{
+    return false;
+}
+
+bool DecodePngImage(const uint8_t*, size_t, GfxImage&, std::string& error)
+{
+    error = "this build reads no PNG pictures";
+    return false;
+}
+
+bool EncodePngImage(const GfxImage&, std::vector<uint8_t>&)
+{
+    return false;
 }
 
 namespace PortMapping
