@@ -6,12 +6,7 @@ unset DISPLAY WAYLAND_DISPLAY
 settings="$XDG_DATA_HOME/Tavrel Games/Calvorin/Setting/ostrel.user.setting"
 
 # A first run with the data writes the settings; then both data roots point where nothing is.
-"$program" --headless >"$work/settings.out" 2>&1 &
-pid=$!
-wait_for_start "$work/settings.out"
-kill -TERM "$pid"
-wait_for_exit "$pid" 10
-[ -f "$settings" ] || fail "the first run wrote no settings file"
+write_default_settings "$settings"
 sed -i -e "s|^PrimaryPath .*\r\$|PrimaryPath \"$work/nothing/\"\r|" \
     -e "s|^SecondaryPath .*\r\$|SecondaryPath \"$work/nowhere/NoDataTree/\"\r|" "$settings"
 

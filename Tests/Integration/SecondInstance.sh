@@ -10,12 +10,7 @@ settings="$user/Setting/ostrel.user.setting"
 
 # A first run writes the default settings; both instances then start a game at once, autosave every
 # game second and write a checksum snapshot every hundred ticks.
-"$program" --headless >"$work/settings.out" 2>&1 &
-pid=$!
-wait_for_start "$work/settings.out"
-kill -TERM "$pid"
-wait_for_exit "$pid" 10
-[ -f "$settings" ] || fail "the first run wrote no settings file"
+write_default_settings "$settings"
 sed -i -e "s|^AutoStartGame .*\r\$|AutoStartGame TRUE\r|" -e "s|^AutoSaveTickFrequency .*\r\$|AutoSaveTickFrequency 1\r|" \
     -e "s|^SaveCheckSumSnapShotsInGameTickFrequency .*\r\$|SaveCheckSumSnapShotsInGameTickFrequency 100\r|" "$settings"
 
