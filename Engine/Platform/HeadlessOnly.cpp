@@ -5,6 +5,7 @@
 // read, no gateway maps a port.
 
 #include "Engine/Platform/FontRasterizer.h"
+#include "Engine/Platform/GfxAdapters.h"
 #include "Engine/Platform/GfxDevice.h"
 #include "Engine/Platform/ImagePng.h"
 #include "Engine/Platform/PortMapping.h"
@@ -18,7 +19,13 @@ WindowBackend* CreateSdlWindowBackend()
     return nullptr;
 }
 
-GfxDevice* CreateGLGfxDevice(WindowHandle, const GfxDeviceParameters&)
+// Never asked for: without a window backend the program never runs on SDL.
+GfxAdapters* CreateSdlGfxAdapters()
+{
+    return CreateNullGfxAdapters();
+}
+
+GfxDevice* CreateGLGfxDevice(WindowHandle, const GfxPresentParameters&)
 {
     return nullptr;
 }
