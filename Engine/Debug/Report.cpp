@@ -236,6 +236,17 @@ int ShowErrorBox(const wchar_t* title, const wchar_t* text)
     return pCallback->ShowErrorBox(title, boxText);
 }
 
+// A report raised while a quiet gathering lives is counted, and neither logged nor shown.
+bool IsQuietlyGathered(const wchar_t* text)
+{
+    if (t_pGathering == nullptr || !t_pGathering->IsQuiet())
+    {
+        return false;
+    }
+    t_pGathering->Count(text);
+    return true;
+}
+
 } // namespace
 
 namespace Report
@@ -243,6 +254,10 @@ namespace Report
 
 int ShowErrorText(const wchar_t* text)
 {
+    if (IsQuietlyGathered(text))
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
     // Every box is logged: no source limit.
     Output(nullptr, -1, false, text);
     return ShowErrorBox(L"Error", text);
@@ -360,7 +375,7 @@ SafeArguments::SafeArguments(const FormatArgumentList& arguments) : m_List(argum
 namespace Report
 {
 
-Gathering::Gathering() : m_pOuter(t_pGathering)
+Gathering::Gathering(bool isQuiet) : m_pOuter(t_pGathering), m_IsQuiet(isQuiet)
 {
     t_pGathering = this;
 }
@@ -392,6 +407,10 @@ void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)
 
 void HandleFailedAssert(const wchar_t* file, int line, const wchar_t* text)
 {
+    if (IsQuietlyGathered(text))
+    {
+        return;
+    }
     FixedString<MESSAGE_SIZE> message;
     String::Format(message.GetStringBuffer(), L"assert! [%s]\n", text);
     Output(file, line, true, message);

@@ -116,14 +116,15 @@ void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
 
 // While one lives, the reports raised on its thread are logged as usual but show no box: they are
 // counted instead, and the first one's text is kept, so that the owner of a user's file can report
-// damage once, as one box naming the file and its first fault, instead of one box per bad line.
-// Scopes nest; the innermost counts.
+// damage once, as one box naming the file and its first fault, instead of one box per bad line. A
+// quiet one does not even log them: its owner's one report says all there is to say. Scopes nest;
+// the innermost counts.
 class Gathering
 {
 public:
     static constexpr int FIRST_TEXT_SIZE = 512;
 
-    Gathering();
+    explicit Gathering(bool isQuiet = false);
     ~Gathering();
     Gathering(const Gathering&) = delete;
     Gathering& operator=(const Gathering&) = delete;
@@ -133,11 +134,13 @@ public:
     // before one is.
     const wchar_t* GetFirstText() const { return m_FirstText; }
     void Count(const wchar_t* text);
+    bool IsQuiet() const { return m_IsQuiet; }
 
 private:
     Gathering* m_pOuter;
     int m_Count = 0;
     wchar_t m_FirstText[FIRST_TEXT_SIZE] = {};
+    bool m_IsQuiet;
 };
 
 // Test hooks: forget a Skip All, and answer the debugger test with a fixed value.

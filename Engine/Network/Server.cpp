@@ -43,6 +43,9 @@ bool Server::SetUp(int port)
     m_pListenerSocket = g_Core.GetSocketSystem().CreateSocket(socketName, &m_ListenerCallback, SocketProtocol::Tcp);
     m_pListenerSocket->SetReuseAddress();
     const bool result = m_pListenerSocket->Listen(port);
+    // The pings keep their period from the server's own start: a server set up late in a long-lived
+    // process measures its players no sooner than one set up early.
+    m_LastPingTime = g_TimeSystem.GetRealTime();
     if (!result)
     {
         ShutDown();

@@ -44,6 +44,7 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -180,6 +181,8 @@ bool Game::Setup()
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
+    // A game whose frames reach no screen keeps nothing that only drawing reads.
+    m_pGalaxy->GetSpatialSystem().SetIsDrawn(g_Core.IsDrawing());
     UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // A player identity index still unset gets a random value, different on every machine.
     if (Settings::IsSetup())
@@ -213,7 +216,8 @@ bool Game::Setup()
     // Placeholder: the achievements start here.
     // Once every definition and constant is read, so that peers compare what this machine loaded.
     m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
-                                                  g_GameplayConstantsSystem);
+                                                  g_GameplayConstantsSystem,
+                                                  NameSystem::CalculatePoolsCheckSum(g_StringSystem, *m_pEntitySystem));
     // Placeholder: the game registers for device changes here.
     if (Settings::GetBool(SettingIndex::AutoStartGame))
     {
@@ -322,6 +326,11 @@ void Game::OnKeyboardEvent(const KeyboardEventInfo&)
 void Game::OnCursorMoved(int, int)
 {
     // Placeholder: the cursor and the window under it follow the move here.
+}
+
+const wchar_t* Game::GetRequiredDataFile() const
+{
+    return EntitySystem::MANIFEST_NAME;
 }
 
 void Game::CreateGame()
@@ -472,9 +481,10 @@ void Game::LogGeneratedGalaxy(int randomSeed) const
         }
         const Entity* const pHome = pIPlayer->GetHomePlanet();
         const IName* const pHomeName = pHome != nullptr ? pHome->GetINamePtr() : nullptr;
-        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p, pIPlayer->GetName().c_str(),
-            pPlayer->GetEntityDef()->GetName().GetText(), pIPlayer->GetOwnedPlanets().Size(),
-            pHomeName != nullptr ? pHomeName->GetName() : L"");
+        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p,
+            g_StringSystem.Localize(pIPlayer->GetName().c_str()), pPlayer->GetEntityDef()->GetName().GetText(),
+            pIPlayer->GetOwnedPlanets().Size(),
+            pHomeName != nullptr ? g_StringSystem.Localize(pHomeName->GetName()) : L"");
     }
 }
 

@@ -69,13 +69,14 @@ void GameRecordSystem::SetEnvironment(const Environment* environment)
     m_pEnvironment = environment != nullptr ? environment : &m_DefaultEnvironment;
 }
 
-FilePath GameRecordSystem::GetCachePath()
+FilePath GameRecordSystem::GetCachePath() const
 {
     const FilePath folder = Directories::GetDirectoryPath(Directories::CACHE);
     FilePath path;
     if (!folder.IsEmpty())
     {
-        String::Format(path.GetStringBuffer(), L"%s/%s", folder.GetText(), CACHE_FILE_NAME);
+        String::Format(path.GetStringBuffer(), L"%s/%s%s%s", folder.GetText(), CACHE_FILE_TITLE,
+                       m_SaveSystem.IsSecondInstance() ? L" - copy" : L"", CACHE_FILE_EXTENSION);
     }
     return path;
 }
@@ -117,11 +118,20 @@ void GameRecordSystem::UpdateTick()
     const int32_t currentCheckSum = m_CheckSumSystem.GetCachedCheckSum();
     if (m_Mode == GameRecordMode::Recording)
     {
-        ASSERT_TEXT((g_TimeSystem.GetTick() - m_StartTick) == m_SavedTickCheckSums.Size(),
-                    L"(g_TimeSystem.GetGameTimeTick() - startTick) == savedTickCheckSums.Size()");
-        if (m_SavedTickCheckSums.Size() < MAX_RECORDED_TICKS)
+        const int recordedTicks = m_SavedTickCheckSums.Size();
+        if (recordedTicks >= m_MaxRecordedTicks)
         {
-            m_SavedTickCheckSums.PushBack(currentCheckSum);
+            // A full record keeps what it holds; the game goes on.
+            return;
+        }
+        ASSERT_TEXT((g_TimeSystem.GetTick() - m_StartTick) == recordedTicks,
+                    L"(g_TimeSystem.GetGameTimeTick() - startTick) == savedTickCheckSums.Size()");
+        m_SavedTickCheckSums.PushBack(currentCheckSum);
+        if (m_SavedTickCheckSums.Size() == m_MaxRecordedTicks)
+        {
+            LOG(L"GameRecordSystem: the record is full after %d ticks; the game goes on, and the record keeps the "
+                L"ticks before tick %d.\n",
+                m_MaxRecordedTicks, m_StartTick + m_MaxRecordedTicks);
         }
     }
     else if (m_Mode == GameRecordMode::Playing)
@@ -200,7 +210,14 @@ bool GameRecordSystem::WriteRecord(const wchar_t* path) const
         archives.DestroyArchive(archive);
         return false;
     }
-    const int count = m_SavedTickCheckSums.Size();
+    // The record ends before the first clump a reader would not take, and takes the clumps of its
+    // ticks alone: a clump past its end would execute nowhere.
+    int count = m_SavedTickCheckSums.Size();
+    if (m_CommandSystem.GetClumpCount() > CommandSystem::MAX_CLUMPS)
+    {
+        const int firstLeftOut = m_CommandSystem.GetClump(CommandSystem::MAX_CLUMPS).executeTick - m_StartTick;
+        count = firstLeftOut < count ? (firstLeftOut > 0 ? firstLeftOut : 0) : count;
+    }
     archive->WriteInt(L"CheckSumTickCount", count);
     for (int i = 0; i < count; ++i)
     {
@@ -208,7 +225,7 @@ bool GameRecordSystem::WriteRecord(const wchar_t* path) const
         FormatTickLabel(label, i);
         archive->WriteInt(label, m_SavedTickCheckSums[i]);
     }
-    m_CommandSystem.WriteClumps(*archive);
+    m_CommandSystem.WriteClumps(*archive, m_StartTick + count);
     return archives.CloseArchive(archive) == 0;
 }
 

@@ -119,6 +119,8 @@ public:
     // The kind's folder, the name and the kind's extension; a program that found another instance
     // of itself running writes under the name + " - copy". Empty for a kind or name refused.
     FilePath GetPath(GameSaveType::Enum saveType, const wchar_t* fileName, bool isWriting) const;
+    // Another instance of the program was running at this one's start: what it writes gets " - copy".
+    bool IsSecondInstance() const { return m_pEnvironment->IsSecondInstance(); }
     static FilePath GetStatsPath(const wchar_t* savePath);
 
     // True when the whole save reached its file. A recorded kind writes the record instead.

@@ -27,6 +27,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -151,6 +152,11 @@ void Harness::StartGame()
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
     m_pGame->GetPlayerSetup() = MakePlayerSetup(m_Options.humanName);
+    m_pGame->GetGalaxy().GetSpatialSystem().SetIsDrawn(m_Options.isDrawn);
+    if (m_Options.maxRecordedTicks >= 0)
+    {
+        m_pGame->GetRecordSystem().SetMaxRecordedTicks(m_Options.maxRecordedTicks);
+    }
 }
 
 void Harness::StopGame()

@@ -57,6 +57,11 @@ public:
         int localPlayerIndex = -1;
         // Shown the game at the end of each run, before it stops.
         std::function<void(Game&)> inspectAtEnd;
+        // The ticks a game's record may hold before it is full; -1 keeps the game's own limit.
+        int maxRecordedTicks = -1;
+        // Whether the game keeps what only drawing reads, as a game with a screen does; the harness's
+        // games have none.
+        bool isDrawn = false;
         // The script also orders the local player's first capital ship about. Orders act for the
         // player who sends them, so runs that stand for other players' machines leave them out.
         bool isOrderingShips = true;

@@ -528,9 +528,13 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
             bool isFromList = false;
             for (int i = 0; i < aiNames.Size(); ++i)
             {
-                isFromList = isFromList || computer.GetName() == g_StringSystem.GetString(aiNames[i].c_str());
+                isFromList = isFromList || computer.GetName() == aiNames[i];
             }
+            // The name enters as its string id, the same on every machine, and shows in the table's text.
             EXPECT_TRUE(isFromList) << std::string(computer.GetName().begin(), computer.GetName().end());
+            EXPECT_EQ(std::wstring(g_StringSystem.Localize(computer.GetName().c_str())),
+                      g_StringSystem.GetString(computer.GetName().c_str()));
+            EXPECT_NE(std::wstring(g_StringSystem.Localize(computer.GetName().c_str())), computer.GetName());
             EXPECT_EQ(computer.GetName(), m_Galaxy.GetPlayerSystem().GetPlayerSetupSlot(1).name.GetText());
             EXPECT_EQ(PlayerAt(0).GetName(), L"Seat0");
             for (int p = PlayerSystem::NORMAL_PLAYER_COUNT; p < m_Galaxy.GetPlayerSystem().GetPlayerCount(); ++p)
