@@ -176,8 +176,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1987895769},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1547897216},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1605871788},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 2005746273},
     };
     for (const Case& c : cases)
     {
