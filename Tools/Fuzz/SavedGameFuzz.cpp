@@ -8,6 +8,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 #include "Engine/Platform/Os.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/String.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
@@ -76,6 +77,8 @@ Game& GetGame()
             delete s_pGame;
             s_pGame = nullptr;
             Settings::Shutdown();
+            // The meshes the games read are let go before the mesh system's own static goes.
+            g_MeshSystem.ShutDown();
         });
     return *s_pGame;
 }

@@ -964,8 +964,8 @@ bool IMove::PlanHyperspaceRoute(MoveSegment& segment)
     Entity* const pOwner = GetOwner();
     Entity* const pLocalWell = GetLocalOrbitBody();
     Entity* const pHyperspaceTarget = IHyperspace::GetEntityOrbitBodyForObserver(segment.m_target, pOwner, false);
-    ASSERT_TEXT(pHyperspaceTarget != nullptr, L"hyperspaceTarget != NULL");
-    ASSERT_TEXT(pLocalWell != pHyperspaceTarget, L"localOrbitBody != hyperspaceTarget");
+    // No well for the target is an ordinary answer, not a fault: an enemy in transit whose
+    // destination this owner cannot see, or a loaded target that stands in none.
     if (pHyperspaceTarget == nullptr || pLocalWell == pHyperspaceTarget || pLocalWell == nullptr ||
         !IsValidMoveTarget(pHyperspaceTarget))
     {
