@@ -156,6 +156,18 @@ void Matrix33::SetRotationZ(float angle)
     m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
 }
 
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
+{
+    const Vector3 k = axis.GetNormalized();
+    const float c = Math::Cos(angle);
+    const float s = Math::Sin(angle);
+    const float t = 1.0f - c;
+    // Rodrigues' form, transposed for row vectors.
+    return Matrix33(Vector3(t * k.x * k.x + c, t * k.x * k.y + s * k.z, t * k.x * k.z - s * k.y),
+                    Vector3(t * k.x * k.y - s * k.z, t * k.y * k.y + c, t * k.y * k.z + s * k.x),
+                    Vector3(t * k.x * k.z + s * k.y, t * k.y * k.z - s * k.x, t * k.z * k.z + c));
+}
+
 Vector3 Matrix33::GetRotationVector() const
 {
     const Matrix33& m = *this;

@@ -589,6 +589,14 @@ void PlayerSystem::RaiseGameEvent(GameEventType::Enum type, const wchar_t* textI
     }
 }
 
+void PlayerSystem::RaiseGameEvent(const GameEvent& event) const
+{
+    if (m_pGameEventSystem != nullptr)
+    {
+        m_pGameEventSystem->AddEvent(event);
+    }
+}
+
 void PlayerSystem::Load(Archive& archive)
 {
     ASSERT(m_AllPlayers.Size() == 0 && m_NPCPlayers.Size() == 0);

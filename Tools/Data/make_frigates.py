@@ -5,6 +5,8 @@ a little more supply for sturdier hulls."""
 
 import os
 
+from motion import motion_lines
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
 
@@ -20,6 +22,19 @@ KINDS = {
     "Constructor": (["ModuleConstructor"], "FrigateConstructor", 4.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0),
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0),
+}
+# kind: motion (see motion.py). Light hulls are quick and nimble, siege hulls and carriers slow.
+MOTIONS = {
+    "Scout": (60.0, 700.0, 260.0, 80.0, 350.0, 90.0, 135.0, 45.0, 25.0),
+    "Light": (120.0, 560.0, 180.0, 60.0, 250.0, 60.0, 90.0, 30.0, 20.0),
+    "Heavy": (240.0, 440.0, 120.0, 40.0, 170.0, 35.0, 55.0, 20.0, 15.0),
+    "LongRange": (180.0, 480.0, 140.0, 45.0, 200.0, 45.0, 70.0, 25.0, 18.0),
+    "Carrier": (300.0, 400.0, 100.0, 30.0, 140.0, 25.0, 40.0, 15.0, 12.0),
+    "Siege": (320.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 12.0),
+    "Support": (160.0, 480.0, 150.0, 50.0, 210.0, 45.0, 70.0, 25.0, 18.0),
+    "Constructor": (200.0, 400.0, 110.0, 40.0, 160.0, 35.0, 55.0, 20.0, 10.0),
+    "Colony": (260.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 10.0),
+    "Cargo": (80.0, 520.0, 160.0, 50.0, 220.0, 50.0, 75.0, 25.0, 15.0),
 }
 RACES = {"Halden": 0.0, "Sorr": 1.0}
 
@@ -39,6 +54,7 @@ def frigate(race, kind, extra_supply):
               f"MaxShieldPoints {shields:f}", f"HullPointRestoreRate {hull / 300.0:f}",
               f"ShieldPointRestoreRate {shields / 100.0:f}", f"BaseArmorPoints {armor:f}", "maxMitigation 0.400000",
               "Prerequisites", "\tNumResearchPrerequisites 0"]
+    lines += motion_lines(MOTIONS[kind])
     with open(os.path.join(OUT, f"Frigate_{race}_{kind}.entity"), "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(lines) + "\n")
 

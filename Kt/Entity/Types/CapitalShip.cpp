@@ -6,9 +6,21 @@
 namespace Yarv
 {
 
-void CapitalShipDef::Load(Archive& archive) {}
+// Placeholder: the ability list and the attacker, fleet member, bomb-planet, capital ship,
+// change-mesh, damage, user-interface, HUD and weapon blocks come before the rigid body, the shield
+// between it and the ship physics, and the squad, unit sound, own, formation and render blocks
+// after them, each with its interface.
+void CapitalShipDef::Load(Archive& archive)
+{
+    rigidBodyDef.Load(archive);
+    shipPhysicsDef.Load(archive);
+}
 
-void CapitalShipDef::Save(Archive& archive) const {}
+void CapitalShipDef::Save(Archive& archive) const
+{
+    rigidBodyDef.Save(archive);
+    shipPhysicsDef.Save(archive);
+}
 
 CapitalShip::CapitalShip(const CapitalShipDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAttacker(this), IBombPlanet(this),
@@ -16,36 +28,48 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       ICultureRepel(this), IDamage(this), IEmpireWindow(this), IExperience(this), IFleetMember(this),
       IFormationMember(this), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
       IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this),
-      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this), IShield(this),
-      IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStats(this), ISquadOwner(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this), IWeaponOwner(this)
+      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
+      IScuttle(this), IShield(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
+      IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this)
 {
+    // Placeholder: the change-mesh part picks the mesh of the ship's entry (IChangeMesh::UpdateMesh),
+    // with the change-mesh definitions; until then a ship shows the mesh named after its definition.
+    m_pMesh = IMesh::AcquireMesh(def.GetName().GetText(), true);
 }
 
-CapitalShip::~CapitalShip() = default;
+CapitalShip::~CapitalShip()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
 
 // The parts in the alphabetical order of their interfaces; those without state yet take their
 // places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
     IChild::Load(archive);
+    IHyperspace::Load(archive);
     IName::Read(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
 }
 
 void CapitalShip::Save(Archive& archive) const
 {
     IChild::Save(archive);
+    IHyperspace::Save(archive);
     IName::Write(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
 }
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()))
+    return (IChild::GetCheckSum() + IHyperspace::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
+            IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum())
         .GetBits();
 }
 
@@ -56,10 +80,14 @@ void CapitalShip::PrintCheckSum(File& file) const
     const int none = 0;
     const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
     const int name = IName::GetCheckSum().GetValue();
+    const int hyperspace = IHyperspace::GetCheckSum().GetValue();
+    const int rigidBody = IRigidBody::GetCheckSum().GetValue();
+    const int shipPhysics = IShipPhysics::GetCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                none, none, none, none, none, none, none, none, none, none, none, none, none, name, none, none, owner,
-                none, none, none, none, none, none);
+                none, none, none, none, none, none, none, none, none, none, hyperspace, none, none, name, none, none,
+                owner, rigidBody, shipPhysics, none, none, none, none);
+    IShipPhysics::PrintCheckSum(file);
 }
 
 void CapitalShip::OnRelease() {}

@@ -55,6 +55,9 @@ class CapitalShipDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
 };
 
 // The capital ship entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -211,6 +214,13 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+    // IMesh, ISpatial: the mesh's bounding radius is the ship's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+    float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
+
+private:
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

@@ -6,35 +6,58 @@
 namespace Yarv
 {
 
-void FighterDef::Load(Archive& archive) {}
+// Placeholder: the attacker, damage, HUD, user-interface and fighter blocks come before the rigid
+// body, the weapon block between the ship physics and the mesh name, and the blocks from the exhaust
+// on after it, each with its interface.
+void FighterDef::Load(Archive& archive)
+{
+    rigidBodyDef.Load(archive);
+    shipPhysicsDef.Load(archive);
+    archive.ReadString(L"meshName", meshName.GetText(), MESH_NAME_SIZE);
+}
 
-void FighterDef::Save(Archive& archive) const {}
+void FighterDef::Save(Archive& archive) const
+{
+    rigidBodyDef.Save(archive);
+    shipPhysicsDef.Save(archive);
+    archive.WriteString(L"meshName", meshName.GetText(), MESH_NAME_SIZE);
+}
 
 Fighter::Fighter(const FighterDef& def)
     : Entity(def), IArchive(this), IAttacker(this), IBuffContainer(this), IChild(this), ICheckSum(this), IDamage(this),
       IHUD(this), ILinearVelocity(this), IMesh(this), IMove(this), IMovingSound(this), IPlayerOwned(this),
-      IRender(this), IRigidBody(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IFighter(this),
-      IUserInterface(this), IWeaponOwner(this)
+      IRender(this), IRigidBody(this, def.rigidBodyDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this), IFighter(this), IUserInterface(this), IWeaponOwner(this)
 {
+    m_pMesh = IMesh::AcquireMesh(def.meshName.GetText(), false);
 }
 
-Fighter::~Fighter() = default;
+Fighter::~Fighter()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
 
 void Fighter::Load(Archive& archive)
 {
     IChild::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
 }
 
 void Fighter::Save(Archive& archive) const
 {
     IChild::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
 }
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() + IRigidBody::GetCheckSum() +
+            IShipPhysics::GetCheckSum())
+        .GetBits();
 }
 
 void Fighter::PrintCheckSum(File& file) const {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
@@ -29,8 +30,14 @@ namespace Yarv
 class FighterDef : public EntityDef
 {
 public:
+    static constexpr int MESH_NAME_SIZE = 256;
+
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
+    FixedString<MESH_NAME_SIZE> meshName;
 };
 
 // The fighter entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -109,6 +116,16 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IMesh, ISpatial: the mesh's bounding radius is the fighter's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+    float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
+
+    // IShipPhysics: fighters count as there at twice their size.
+    float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
+
+private:
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

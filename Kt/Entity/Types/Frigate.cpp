@@ -6,17 +6,22 @@
 namespace Yarv
 {
 
-// Placeholder: the attacker, fleet member and bomb-planet blocks come before the frigate block, and
-// the damage, HUD, weapon, physics, squad, sound, mesh, ability, cargo, formation, render and envoy
-// blocks after it, each with its interface.
+// Placeholder: the attacker, fleet member and bomb-planet blocks come before the frigate block, the
+// damage, HUD, user-interface and weapon blocks between it and the rigid body, the shield between
+// the rigid body and the ship physics, and the squad, sound, mesh, ability, cargo, formation, render
+// and envoy blocks after them, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     frigateDef.Load(archive);
+    rigidBodyDef.Load(archive);
+    shipPhysicsDef.Load(archive);
 }
 
 void FrigateDef::Save(Archive& archive) const
 {
     frigateDef.Save(archive);
+    rigidBodyDef.Save(archive);
+    shipPhysicsDef.Save(archive);
 }
 
 Frigate::Frigate(const FrigateDef& def)
@@ -25,34 +30,61 @@ Frigate::Frigate(const FrigateDef& def)
       IDamage(this), IEmpireWindow(this), IFleetMember(this), IFormationMember(this), IFrigate(this, def.frigateDef),
       IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
       IMissionRosterMember(this), IModuleConstructor(this), IMove(this), IMovingSound(this), IOrbiter(this),
-      IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this),
-      IShield(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStats(this), ISquadOwner(this),
-      IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this), IEnvoy(this)
+      IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
+      IScuttle(this), IShield(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
+      IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this),
+      IEnvoy(this)
 {
+    // Placeholder: the change-mesh part picks the mesh of the frigate's entry (IChangeMesh::UpdateMesh),
+    // with the change-mesh definitions; until then a frigate shows the mesh named after its definition.
+    m_pMesh = IMesh::AcquireMesh(def.GetName().GetText(), true);
 }
 
-Frigate::~Frigate() = default;
+Frigate::~Frigate()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
 
 void Frigate::Load(Archive& archive)
 {
     IChild::Load(archive);
+    IHyperspace::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
 }
 
 void Frigate::Save(Archive& archive) const
 {
     IChild::Save(archive);
+    IHyperspace::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
 }
 
 uint32_t Frigate::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IChild::GetCheckSum() + IHyperspace::GetCheckSum() + IParent::GetCheckSum() + IRigidBody::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum())
+        .GetBits();
 }
 
-void Frigate::PrintCheckSum(File& file) const {}
+void Frigate::PrintCheckSum(File& file) const
+{
+    // Parts that keep no state yet print 0; the movement part adds its detail lines before the
+    // physics' once it keeps state.
+    const int none = 0;
+    const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
+    file.Printf(L"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
+                L"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
+                none, none, none, none, none, none, none, none, none, IHyperspace::GetCheckSum().GetValue(), none, none,
+                none, none, owner, IRigidBody::GetCheckSum().GetValue(), none, IShipPhysics::GetCheckSum().GetValue(),
+                none, none, none, none);
+    IShipPhysics::PrintCheckSum(file);
+}
 
 void Frigate::OnRelease() {}
 

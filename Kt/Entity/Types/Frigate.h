@@ -57,6 +57,8 @@ public:
     void Save(Archive& archive) const override;
 
     IFrigateDefinition frigateDef;
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
 };
 
 // The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -210,6 +212,13 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+    // IMesh, ISpatial: the mesh's bounding radius is the ship's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+    float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
+
+private:
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv
