@@ -12,6 +12,13 @@ namespace Yarv
 namespace MovementContext
 {
 
+namespace
+{
+
+BuffBoolModifierSource g_BuffBoolModifierSource = nullptr;
+
+} // namespace
+
 const GalaxyBasis& GetBasis(const Entity& entity)
 {
     static const GalaxyBasis origin;
@@ -26,7 +33,16 @@ float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierNam
 
 bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName)
 {
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return g_BuffBoolModifierSource(entity, modifierName);
+    }
     return PlanetContext::GetBuffBoolModifier(entity, modifierName);
+}
+
+void SetBuffBoolModifierSource(BuffBoolModifierSource source)
+{
+    g_BuffBoolModifierSource = source;
 }
 
 bool GetBuffImposedLinearVelocity(const Entity&, Vector3&)

@@ -19,6 +19,10 @@ const GalaxyBasis& GetBasis(const Entity& entity);
 // The entity's buff container's float modifier total and bool modifier of the named kind.
 float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierName);
 bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName);
+// The bool modifiers come from the entity's buff container; a test may put a source of its own in
+// their place (null restores them).
+using BuffBoolModifierSource = bool (*)(const Entity& entity, const wchar_t* modifierName);
+void SetBuffBoolModifierSource(BuffBoolModifierSource source);
 // Motion a buff imposes (a push, a pull, a spin): true with the value when one does.
 bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity);
 bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis);

@@ -49,7 +49,7 @@ protected:
         {
             manifest += std::string("entityName \"") + file[0] + ".entity\"\n";
             WriteFile(std::string("dev/DataSource/GameInfo/") + file[0] + ".entity",
-                      std::string("TXT\nentityType \"") + file[1] + "\"\n");
+                      std::string("TXT\nentityType \"") + file[1] + "\"\n" + GetDefinitionKeys(file[0]));
         }
         WriteFile("dev/DataSource/entity.manifest", manifest);
         WriteFile("dev/DataSource/GameInfo/TestStar.entity", star);
@@ -65,6 +65,9 @@ protected:
         g_TimeSystem.SetGameTime(0, 0.0);
         StartPlayers(m_Galaxy);
     }
+
+    // The keys a fixture that derives gives a definition after its type; none here.
+    virtual std::string GetDefinitionKeys(const std::string& fileTitle) const { return ""; }
 
     // A star at the position, given every player's view.
     Entity* CreateStar(const Vector3& position = Vector3(0.0f, 0.0f, 0.0f))
