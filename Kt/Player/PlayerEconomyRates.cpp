@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetResources.h"

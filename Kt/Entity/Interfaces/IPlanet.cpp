@@ -429,9 +429,9 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
     m_LastBomberPlayerIndex = bomberOwner;
     PlanetContext::AddToMiscStat(planet, pOwner->GetIndex(), STAT_BOMBING_DAMAGE_TAKEN, damageTaken);
     PlanetContext::AddToMiscStat(planet, bomberOwner, STAT_BOMBING_DAMAGE_DEALT, damageTaken);
-    PlanetContext::RaiseGameEvent(planet, pOwner->GetIndex(), static_cast<GameEventType::Enum>(70),
+    PlanetContext::RaiseGameEvent(planet, pOwner->GetIndex(), GameEventType::PlayerPlanetUnderAttack,
                                   L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK");
-    // Placeholder: the ally's notice (event 11) with its taunt, the owner's diplomacy AI's
+    // Placeholder: the ally's notice (AllyPlanetUnderAttack) with its taunt, the owner's diplomacy AI's
     // relationship change towards the bomber, and the quest managers' bombing notice, with the
     // computer players.
     return false;
@@ -685,7 +685,7 @@ void IPlanet::CheckCultureTakeover(float elapsed)
     const float warning = PlanetData().planetCultureTakeOverPercWarning;
     if (m_Allegiance <= warning && m_Allegiance - m_AllegianceRate * elapsed > warning)
     {
-        PlanetContext::RaiseGameEvent(planet, ownerIndex, static_cast<GameEventType::Enum>(69),
+        PlanetContext::RaiseGameEvent(planet, ownerIndex, GameEventType::PlayerPlanetSoonLostToCulture,
                                       L"IDS_GAMEMESSAGE_PLAYERPLANETSOONLOSTTOCULTURE");
     }
     if (m_Allegiance <= 0.0f)
@@ -706,7 +706,7 @@ void IPlanet::CheckCultureTakeover(float elapsed)
                 {
                     // Placeholder: the event focuses the planet only while the active player detects
                     // the well, with the sensor system.
-                    PlanetContext::RaiseGameEvent(planet, activeIndex, static_cast<GameEventType::Enum>(163),
+                    PlanetContext::RaiseGameEvent(planet, activeIndex, GameEventType::PlayerCultureFlippedEnemyPlanet,
                                                   L"IDS_GAMEMESSAGE_PLAYERCULTUREFLIPPEDENEMYPLANET");
                     break;
                 }
@@ -830,7 +830,7 @@ void IPlanet::FinishColonizing(bool notify)
     }
     m_ColonizedTimer.Start();
     m_ColonizingPlayerIndex = -1;
-    PlanetContext::RaiseGameEvent(planet, colonist, static_cast<GameEventType::Enum>(65),
+    PlanetContext::RaiseGameEvent(planet, colonist, GameEventType::PlayerPlanetColonized,
                                   L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
     // Placeholder: the buff "BuffRecentlyColonized" from the new owner, with the buffs.
     // Placeholder: when notified, the modules' colonisation hook has the planet's ship builder make
@@ -893,12 +893,12 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
     {
         if (reason == OWNER_CHANGE_LOST_TO_CULTURE)
         {
-            PlanetContext::RaiseGameEvent(planet, active, static_cast<GameEventType::Enum>(68),
+            PlanetContext::RaiseGameEvent(planet, active, GameEventType::PlayerPlanetLostToCulture,
                                           L"IDS_GAMEMESSAGE_PLAYERPLANETLOSTTOCULTURE");
         }
         else
         {
-            PlanetContext::RaiseGameEvent(planet, active, static_cast<GameEventType::Enum>(67),
+            PlanetContext::RaiseGameEvent(planet, active, GameEventType::PlayerPlanetLost,
                                           L"IDS_GAMEMESSAGE_PLAYERPLANETLOST");
         }
     }

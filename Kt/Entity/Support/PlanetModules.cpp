@@ -126,12 +126,12 @@ bool PlanetModules::DoesModuleNeedPos(const EntityDefName& moduleType) const
     return pDefinition != nullptr && !pDefinition->IsExtractor();
 }
 
-void PlanetModules::PostMessage(int eventType, const wchar_t* textID) const
+void PlanetModules::PostMessage(GameEventType::Enum eventType, const wchar_t* textID) const
 {
     Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
     if (pGalaxy != nullptr)
     {
-        pGalaxy->GetPlayerSystem().RaiseGameEvent(static_cast<GameEventType::Enum>(eventType), textID);
+        pGalaxy->GetPlayerSystem().RaiseGameEvent(eventType, textID);
     }
 }
 

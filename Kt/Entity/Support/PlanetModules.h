@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Kt/Core/GameEventType.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Kt/Entity/Support/PlanetModuleSite.h"
@@ -123,7 +124,7 @@ private:
     void AddToOwnedLists(Entity* pModule);
     void GetModulesOfRole(const EntityList& from, EntityList& modules, int role, bool onlyActive) const;
     void UpdateModuleConstructors();
-    void PostMessage(int eventType, const wchar_t* textID) const;
+    void PostMessage(GameEventType::Enum eventType, const wchar_t* textID) const;
 
     Entity* m_pPlanet;
     const PlanetModuleSite* m_pSite;

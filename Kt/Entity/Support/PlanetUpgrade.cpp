@@ -514,7 +514,7 @@ PlanetUpgradePath::GetCanQueueNextStageStatus(bool postMessages, UISimulationCon
     {
         if (postMessages)
         {
-            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, static_cast<GameEventType::Enum>(48),
+            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, GameEventType::PlanetUpgradeAlreadyMaxLevel,
                                           L"IDS_GAMEMESSAGE_PLANETUPGRADEALREADYMAXLEVEL");
         }
         return PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEUPGRADED;
@@ -523,7 +523,7 @@ PlanetUpgradePath::GetCanQueueNextStageStatus(bool postMessages, UISimulationCon
     {
         if (postMessages)
         {
-            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, static_cast<GameEventType::Enum>(50),
+            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, GameEventType::PlanetUpgradeMaxLevelQueued,
                                           L"IDS_GAMEMESSAGE_PLANETUPGRADEMAXLEVELQUEUED");
         }
         return PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEQUEUED;
@@ -646,13 +646,13 @@ void PlanetUpgradePath::Update(float elapsed)
         const bool hasFoundSomething = hasFoundArtifact || hasFoundBonus;
         if (!hasFoundSomething)
         {
-            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, static_cast<GameEventType::Enum>(55),
+            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, GameEventType::NothingDiscovered,
                                           L"IDS_GAMEMESSAGE_NOTHINGDISCOVERED");
         }
     }
     else
     {
-        PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, static_cast<GameEventType::Enum>(49),
+        PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, GameEventType::PlanetUpgradeComplete,
                                       L"IDS_GAMEMESSAGE_PLANETUPGRADECOMPLETE");
     }
 }

@@ -91,6 +91,14 @@ protected:
 
     void WriteFile(const std::string& name) const { Testing::WriteFileBytes(GetPath(name), Testing::ToBytes(name)); }
 
+    // Puts the file in place whole, as an editor that saves through a temporary does: a watcher
+    // that looks while a plain write is under way sees the file twice, empty and then written.
+    void WriteFileWhole(const std::string& name) const
+    {
+        Testing::WriteFileBytes(GetPath(name + ".new"), Testing::ToBytes(name));
+        std::filesystem::rename(GetPath(name + ".new"), GetPath(name));
+    }
+
     // Moves the file's modification time by whole seconds: edits within one tick of the file
     // system's clock would otherwise look the same.
     void Touch(const std::string& name)
@@ -146,7 +154,7 @@ TEST_F(WatchedFilesTest, ChangesFoundBeforeADrainAreReloadedInTheOrderFound)
     m_Log.calls.clear();
     std::filesystem::remove(GetPath("b.txt"));
     ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
-    WriteFile("b.txt");
+    WriteFileWhole("b.txt");
     ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 2));
     Drain();
     EXPECT_EQ(m_Log.calls,

@@ -1,0 +1,145 @@
+#pragma once
+
+// The adapters through which the game's systems reach the game, kept out of Game.h so that only the
+// game's own files see them.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameStats.h"
+#include "Kt/Core/NetworkSystem.h"
+#include "Kt/Core/RecordSystem.h"
+#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+namespace Yarv
+{
+
+// What the command system asks of the game: the local player, the migration and the turns.
+class Game::CommandEnvironment : public CommandSystem::Environment
+{
+public:
+    explicit CommandEnvironment(Game& game) : m_Game(game) {}
+
+    int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
+    bool IsPlayingBackRecord() const override { return m_Game.IsPlayingBackRecord(); }
+    bool IsServerMigrating() const override { return m_Game.GetNetworkSystem().IsMigrating(); }
+    int GetReleasedTicksNotRun() const override { return m_Game.m_ServerUpdateState.ticksQueued; }
+    void OnHostTurnExecuted() override { m_Game.AddReleasedTicks(); }
+    bool HasServerMigrationStarted() const override { return m_Game.GetNetworkSystem().GetMigration().hasStarted; }
+    Game* GetGame() const override { return &m_Game; }
+
+private:
+    Game& m_Game;
+};
+
+// What the checksums read of the game. The galaxy's own checksum, its breakdown and the save body
+// join here with the galaxy's save block.
+class Game::CheckSumSource : public CheckSumSystem::Source
+{
+public:
+    explicit CheckSumSource(Game& game) : m_Game(game) {}
+
+    int32_t GetRandomStreamState() const override { return g_Core.GetDeterministicRandomStream().GetState(); }
+    int GetActivePlayerIndex() const override { return m_Game.GetActivePlayerIndex(); }
+    bool IsPlayingBackRecord() const override { return m_Game.IsPlayingBackRecord(); }
+    void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
+    bool IsSecondInstance() const override { return g_Core.IsDuplicateInstance(); }
+    // No machine runs a tick the host has not sent in a turn; the host's own simulation may be
+    // behind its clients'.
+    int32_t GetLastReportableTick() const override
+    {
+        const int32_t tick = g_TimeSystem.GetTick();
+        const int32_t sent = m_Game.m_ServerUpdateState.totalSentTicks;
+        return sent > tick ? sent : tick;
+    }
+
+    CheckSum GetGalaxyCheckSum(const Galaxy* galaxy, bool isFull) const override
+    {
+        return galaxy != nullptr ? CheckSum(galaxy->GetCheckSum(isFull)) : CheckSum();
+    }
+    void GetGalaxyCheckSumBreakdown(const Galaxy* galaxy, CheckSum (&totals)[4]) const override
+    {
+        if (galaxy != nullptr)
+        {
+            galaxy->GetCheckSumBreakdown(totals);
+        }
+    }
+    void PrintGalaxyCheckSum(const Galaxy* galaxy, File& file) const override
+    {
+        if (galaxy != nullptr)
+        {
+            galaxy->PrintCheckSum(file);
+        }
+    }
+    void SaveGameBody(const Galaxy* galaxy, Archive& archive) const override
+    {
+        if (galaxy == nullptr || galaxy->GetGame() == nullptr)
+        {
+            return;
+        }
+        GameSaveSystem& saves = galaxy->GetGame()->GetSaveSystem();
+        // Snapshots of different machines compare equal only without what is local to each.
+        saves.SetArchivingLocalState(false);
+        saves.WriteSaveBody(archive, *galaxy);
+        saves.SetArchivingLocalState(true);
+    }
+
+private:
+    Game& m_Game;
+};
+
+struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecordSystem::Environment
+{
+    explicit SaveServices(Game& game) : m_Game(game) {}
+
+    bool IsClientConnected() const override { return m_Game.IsClientConnected(); }
+    GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
+    void PostHudNotice(const wchar_t* text) const override
+    {
+        // Placeholder: the HUD's chat list shows the notice here.
+        LOG(L"Game: %s\n", text);
+    }
+    void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
+    {
+        // Placeholder: the message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
+        LOG(L"Game: %s [%s]\n", textId, path);
+    }
+    void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const override
+    {
+        m_Game.GetCheckSumSystem().SaveEventSnapshot(name, event, &galaxy);
+    }
+    void WriteStatistics(Archive& archive, bool isFull) const override
+    {
+        if (isFull)
+        {
+            m_Game.GetGameStats().SaveAll(archive);
+        }
+        else
+        {
+            m_Game.GetGameStats().SaveMostRecent(archive);
+        }
+    }
+    void ReadStatistics(Archive& archive, bool isFull) const override
+    {
+        if (isFull)
+        {
+            m_Game.GetGameStats().LoadAll(archive);
+        }
+        else
+        {
+            m_Game.GetGameStats().LoadMostRecent(archive);
+        }
+    }
+
+    Game& m_Game;
+};
+
+// The path finder's open list holds every star and planet of the game without growing mid-search.
+void PrepareGamePathFinder(Galaxy& galaxy);
+
+} // namespace Yarv

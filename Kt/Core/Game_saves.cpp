@@ -1,0 +1,95 @@
+// Saves and records: a save command's save, a game started from a save or a record, and whether a
+// record plays back.
+
+#include "Kt/Core/Game.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameSetup.h"
+#include "Kt/Core/GameStats.h"
+#include "Kt/Core/Game_local.h"
+#include "Kt/Core/RecordSystem.h"
+#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+
+namespace Yarv
+{
+
+bool Game::IsPlayingBackRecord() const
+{
+    return m_pRecordSystem->GetMode() == GameRecordMode::Playing;
+}
+
+bool Game::SaveGame(const wchar_t* fileName)
+{
+    if (fileName == nullptr || !GameSetup::IsBareFileName(fileName))
+    {
+        LOG(L"Game: a save under a name that is no bare file name: refused.\n");
+        return false;
+    }
+    if (!m_IsSimulationStarted)
+    {
+        return false;
+    }
+    m_LastSavedGameName = fileName;
+    // A save holds the state between ticks: the command's tick finishes first, then the save is
+    // written under the current game's save type.
+    m_IsSavePending = true;
+    return true;
+}
+
+const wchar_t* Game::GetLastSavedGameName() const
+{
+    return m_LastSavedGameName.GetText();
+}
+
+bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName)
+{
+    ASSERT(m_IsGameCreated);
+    ASSERT_TEXT(!m_IsSimulationStarted, L"!isSimulationStarted");
+    Math::EnsureDeterministicFloatingPointMode();
+    g_TimeSystem.SetGameTime(0, 0.0);
+    m_GameSpeed = 1;
+    m_pGameStats->Reset();
+    m_pGalaxy->StartUp();
+    const bool isRecord = GameSaveType::IsRecorded(saveType);
+    const bool isLoaded = m_pSaveSystem->Load(saveType, fileName, *m_pGalaxy);
+    // The start command's seats go on in a loaded game; a record has no lobby and replays the
+    // seats it was recorded with.
+    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
+    if (!isLoaded)
+    {
+        // What was read of a refused file has no owner to release it: it all goes here, the
+        // players' references first, so that nothing is released twice.
+        m_pGalaxy->GetPlayerSystem().Clear(false);
+        for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+        {
+            m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+        }
+        m_pGalaxy->ShutDown(false);
+        g_TimeSystem.SetGameTime(0, 0.0);
+        // A save that cannot be loaded starts nothing; a record that cannot be played still starts,
+        // on an empty galaxy with no tick to play.
+        if (!isRecord)
+        {
+            return false;
+        }
+        m_pGalaxy->StartUp();
+        m_IsSimulationStarted = true;
+        return false;
+    }
+    PrepareGamePathFinder(*m_pGalaxy);
+    // Placeholder: the human players of the save are handed back from computer control and the HUD's
+    // player screens refreshed here.
+    if (!isRecord)
+    {
+        m_pRecordSystem->StartRecord(*m_pGalaxy);
+    }
+    m_IsSimulationStarted = true;
+    return isLoaded;
+}
+
+} // namespace Yarv
