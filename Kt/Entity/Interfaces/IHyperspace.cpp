@@ -45,24 +45,24 @@ constexpr float JUMP_IMMINENT_SECONDS = 0.8f;
 // A simple arrival lands this share of the exit distance from the destination's centre.
 constexpr float SIMPLE_ARRIVAL_SHARE = 0.4f;
 
-IPlayer* GetOwnerPlayer(const Entity* pEntity)
+IPlayer* GetJumperPlayer(const Entity* pEntity)
 {
     Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
-const GalaxyPosition& GetPosition(const Entity* pEntity)
+const GalaxyPosition& GetJumpPosition(const Entity* pEntity)
 {
     return MovementContext::GetBasis(*pEntity).position;
 }
 
-float GetRadius(const Entity* pEntity)
+float GetJumpRadius(const Entity* pEntity)
 {
     const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
     return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
-const IOrbitBody* GetWell(const Entity* pEntity)
+const IOrbitBody* GetJumpWell(const Entity* pEntity)
 {
     return pEntity != nullptr ? pEntity->GetIOrbitBodyPtr() : nullptr;
 }
@@ -210,7 +210,7 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
     {
         const int shipOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity);
         const int observerOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pObserver);
-        const IPlayer* const pShipPlayer = GetOwnerPlayer(pEntity);
+        const IPlayer* const pShipPlayer = GetJumperPlayer(pEntity);
         if (shipOwner != -1 && observerOwner != -1 && shipOwner != observerOwner &&
             (pShipPlayer == nullptr || !pShipPlayer->SharesExternalVisionWith(observerOwner)))
         {
@@ -241,13 +241,13 @@ bool IHyperspace::IsJumpBlocked() const
 
 float IHyperspace::GetHyperspaceExitDistance(const Entity* pWell) const
 {
-    const IOrbitBody* const pOrbitBody = GetWell(pWell);
+    const IOrbitBody* const pOrbitBody = GetJumpWell(pWell);
     if (pOrbitBody == nullptr)
     {
         return 0.0f;
     }
     float distance = pOrbitBody->GetHyperspaceExitRadius();
-    if (const IPlayer* const pPlayer = GetOwnerPlayer(GetOwner()))
+    if (const IPlayer* const pPlayer = GetJumperPlayer(GetOwner()))
     {
         distance *=
             pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::HyperspaceExitDistanceAdjustment);
@@ -263,8 +263,8 @@ bool IHyperspace::IsInJumpRange(const Entity* pWell, const GalaxyPosition& posit
     {
         return false;
     }
-    const float fromCenter = GalaxyPosition::Difference(GetPosition(pWell), position).GetLength();
-    return fromCenter + GetRadius(GetOwner()) >= GetHyperspaceExitDistance(pWell);
+    const float fromCenter = GalaxyPosition::Difference(GetJumpPosition(pWell), position).GetLength();
+    return fromCenter + GetJumpRadius(GetOwner()) >= GetHyperspaceExitDistance(pWell);
 }
 
 bool IHyperspace::IsWithinJumpAngle(const Entity* pWell, const GalaxyPosition& position,
@@ -274,27 +274,27 @@ bool IHyperspace::IsWithinJumpAngle(const Entity* pWell, const GalaxyPosition& p
     {
         return false;
     }
-    const GalaxyPosition& center = GetPosition(pWell);
+    const GalaxyPosition& center = GetJumpPosition(pWell);
     const Vector3 toPosition = GalaxyPosition::Difference(center, position).GetNormalized();
-    const Vector3 toTarget = GalaxyPosition::Difference(center, GetPosition(pTargetWell)).GetNormalized();
+    const Vector3 toTarget = GalaxyPosition::Difference(center, GetJumpPosition(pTargetWell)).GetNormalized();
     return Math::ACos(Vector3::GetClampedDot(toPosition, toTarget)) < GetJumpAngle();
 }
 
 bool IHyperspace::CanEnterWormhole(const Entity* pWell) const
 {
     const Entity* const pOwner = GetOwner();
-    const IOrbitBody* const pOrbitBody = GetWell(pWell);
+    const IOrbitBody* const pOrbitBody = GetJumpWell(pWell);
     if (pOrbitBody == nullptr || IChild::GetEntityOrbitBody(pOwner) != pWell || !pOrbitBody->IsWormhole() ||
         pOrbitBody->GetWormholeDestination() == nullptr)
     {
         return false;
     }
     const float distance = ISpatial::GetDistance(pOwner, pWell);
-    if (!(distance < GetRadius(pWell) + 2.0f * GetRadius(pOwner)))
+    if (!(distance < GetJumpRadius(pWell) + 2.0f * GetJumpRadius(pOwner)))
     {
         return false;
     }
-    const IPlayer* const pPlayer = GetOwnerPlayer(pOwner);
+    const IPlayer* const pPlayer = GetJumperPlayer(pOwner);
     return pPlayer != nullptr && pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowWormHoleTravel) &&
            !MovementContext::IsHyperspaceForbidden();
 }
@@ -303,7 +303,7 @@ bool IHyperspace::CanEnterWormhole(const Entity* pWell) const
 
 float IHyperspace::GetChargeUpTime() const
 {
-    const IPlayer* const pPlayer = GetOwnerPlayer(GetOwner());
+    const IPlayer* const pPlayer = GetJumperPlayer(GetOwner());
     const float base = pPlayer != nullptr ? pPlayer->GetDef().data.hyperspaceData.baseHyperspaceChargeUpTime : 0.0f;
     const Entity& owner = *GetOwner();
     const float buffRate =
@@ -337,10 +337,10 @@ float IHyperspace::GetHyperspaceSpeed() const
         isThroughPhaseGate = MovementContext::GetBuffBoolModifier(*leg.pSource, L"IsPhaseGateEndPoint") &&
                              MovementContext::GetBuffBoolModifier(*leg.pDestination, L"IsPhaseGateEndPoint");
         isBetweenStars = IChild::GetEntityStar(leg.pSource) != IChild::GetEntityStar(leg.pDestination);
-        const IPlayer* const pPlayer = GetOwnerPlayer(&owner);
+        const IPlayer* const pPlayer = GetJumperPlayer(&owner);
         isToFriendlyWell = pPlayer != nullptr && pPlayer->IsAtPeaceWithEntity(leg.pDestination);
     }
-    const IPlayer* const pPlayer = GetOwnerPlayer(&owner);
+    const IPlayer* const pPlayer = GetJumperPlayer(&owner);
     if (pPlayer == nullptr)
     {
         return 0.0f;
@@ -373,7 +373,7 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
         return from;
     }
     float exitDistance = GetHyperspaceExitDistance(pSource);
-    const GalaxyPosition& center = GetPosition(pSource);
+    const GalaxyPosition& center = GetJumpPosition(pSource);
     const Vector3& up = MovementContext::GetBasis(*pSource).rotation.GetUp();
     const Vector3 fromCenter = GalaxyPosition::Difference(center, from);
     const Vector3 bearing = WithoutComponent(fromCenter, up).GetNormalized();
@@ -391,7 +391,7 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
     else
     {
         const Vector3 toDestination =
-            pDestination != nullptr ? GalaxyPosition::Difference(center, GetPosition(pDestination)) : Vector3();
+            pDestination != nullptr ? GalaxyPosition::Difference(center, GetJumpPosition(pDestination)) : Vector3();
         const Vector3 line = WithoutComponent(toDestination, up).GetNormalized();
         Matrix33 frame;
         frame.SetOrientation(line, up);
@@ -400,7 +400,7 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
     }
     if (isRadiusAdded)
     {
-        exitDistance = exitDistance + 2.0f * GetRadius(GetOwner());
+        exitDistance = exitDistance + 2.0f * GetJumpRadius(GetOwner());
     }
     return center + (direction * exitDistance + up * Vector3::GetDot(fromCenter, up));
 }
@@ -409,16 +409,16 @@ GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity*
                                             const Vector3& offsetFromSource) const
 {
     const Entity* const pOwner = GetOwner();
-    const IOrbitBody* const pDestinationWell = GetWell(pDestination);
+    const IOrbitBody* const pDestinationWell = GetJumpWell(pDestination);
     if (pDestinationWell == nullptr)
     {
-        return GetPosition(pOwner);
+        return GetJumpPosition(pOwner);
     }
-    const GalaxyPosition& center = GetPosition(pDestination);
+    const GalaxyPosition& center = GetJumpPosition(pDestination);
     const Vector3& destinationUp = MovementContext::GetBasis(*pDestination).rotation.GetUp();
     Vector3 direction;
     float distance;
-    const IOrbitBody* const pSourceWell = GetWell(pSource);
+    const IOrbitBody* const pSourceWell = GetJumpWell(pSource);
     const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pOwner);
     const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
     const auto isExplored = [playerIndex](const IOrbitBody* pWell)
@@ -429,8 +429,9 @@ GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity*
     const float offsetLength = offsetFromSource.GetLength();
     if (isSimple)
     {
-        const Vector3 fromShip =
-            pSource != nullptr ? GalaxyPosition::Difference(GetPosition(pOwner), GetPosition(pSource)) : Vector3();
+        const Vector3 fromShip = pSource != nullptr
+                                     ? GalaxyPosition::Difference(GetJumpPosition(pOwner), GetJumpPosition(pSource))
+                                     : Vector3();
         direction = fromShip.GetNormalized();
         distance = SIMPLE_ARRIVAL_SHARE * GetHyperspaceExitDistance(pDestination);
     }
@@ -450,7 +451,7 @@ GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity*
             // A well whose move area ends at its exit circle has no band: out or not.
             t = offsetLength > sourceExit ? 1.0f : 0.0f;
         }
-        const Vector3 line = GalaxyPosition::Difference(GetPosition(pSource), center);
+        const Vector3 line = GalaxyPosition::Difference(GetJumpPosition(pSource), center);
         const Vector3& sourceUp = MovementContext::GetBasis(*pSource).rotation.GetUp();
         const Vector3 level = WithoutComponent(offsetFromSource, sourceUp);
         float bearing = Vector3::GetSignedAngle(line, level, sourceUp);
@@ -472,7 +473,7 @@ GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity*
     else
     {
         const Entity* const pFrom = pSource != nullptr ? pSource : pOwner;
-        direction = GalaxyPosition::Difference(center, GetPosition(pFrom)).GetNormalized();
+        direction = GalaxyPosition::Difference(center, GetJumpPosition(pFrom)).GetNormalized();
         distance = GetHyperspaceExitDistance(pDestination);
     }
     if (pOwner->GetGalaxy() != nullptr)
@@ -538,7 +539,7 @@ void IHyperspace::Update(float dt)
                 pPhysics->SetAtRest();
                 const Vector3 toDestination =
                     leg.pDestination != nullptr
-                        ? GalaxyPosition::Difference(GetPosition(&owner), GetPosition(leg.pDestination))
+                        ? GalaxyPosition::Difference(GetJumpPosition(&owner), GetJumpPosition(leg.pDestination))
                         : Vector3();
                 pPhysics->Face(toDestination, CHARGE_FACING_TOLERANCE);
             }
@@ -600,7 +601,7 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
     const float capacity = MovementContext::GetAntiMatterCapacity(owner);
     if (capacity > 0.0f)
     {
-        const IPlayer* const pPlayer = GetOwnerPlayer(&owner);
+        const IPlayer* const pPlayer = GetJumperPlayer(&owner);
         if (pPlayer != nullptr)
         {
             const float adjustment =
@@ -638,7 +639,7 @@ void IHyperspace::Arrive(int mode, Entity* pDestination)
     // Placeholder: the orbit system registers the ship with its destination
     // (OrbitSystem::RemoveShipInHyperspace), with the orbit system.
 
-    const IPlayer* const pPlayer = GetOwnerPlayer(&owner);
+    const IPlayer* const pPlayer = GetJumperPlayer(&owner);
     IOrbitBody* const pWell = pDestination != nullptr ? pDestination->GetIOrbitBodyPtr() : nullptr;
     if (pPlayer != nullptr && pWell != nullptr)
     {
@@ -691,7 +692,7 @@ void IHyperspace::NotifyEnRoute(const Leg& leg)
 {
     Entity& owner = *GetOwner();
     const Galaxy* const pGalaxy = owner.GetGalaxy();
-    const IOrbitBody* const pWell = GetWell(leg.pDestination);
+    const IOrbitBody* const pWell = GetJumpWell(leg.pDestination);
     if (pGalaxy == nullptr || pWell == nullptr || MovementContext::IsCargoShip(owner) || IsQuietFrigate(owner))
     {
         return;
@@ -744,7 +745,7 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
 {
     Entity& owner = *GetOwner();
     const Galaxy* const pGalaxy = owner.GetGalaxy();
-    const IOrbitBody* const pWell = GetWell(pDestination);
+    const IOrbitBody* const pWell = GetJumpWell(pDestination);
     if (pGalaxy != nullptr && pWell != nullptr && !IsQuietFrigate(owner))
     {
         const PlayerSystem& players = pGalaxy->GetPlayerSystem();
@@ -799,7 +800,7 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
         }
         else if (IsDetectedBy(owner, localIndex) && ownsDestination)
         {
-            const IPlayer* const pOwnerPlayer = GetOwnerPlayer(&owner);
+            const IPlayer* const pOwnerPlayer = GetJumperPlayer(&owner);
             if (pOwnerPlayer != nullptr && pOwnerPlayer->IsPirateRaider())
             {
                 RaiseNotice(owner, GameEventType::PirateFleetArrived, L"IDS_GAMEMESSAGE_PIRATEFLEETARRIVED",

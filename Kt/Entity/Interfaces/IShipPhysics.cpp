@@ -65,18 +65,18 @@ const GameplayConstantsSystem::PhysicsData* GetSafeData()
     return g_GameplayConstantsSystem.IsStartedUp() ? &g_GameplayConstantsSystem.GetPhysicsData() : nullptr;
 }
 
-bool IsFighter(const Entity& entity)
+bool IsFighterPilot(const Entity& entity)
 {
     return entity.GetIFighterPtr() != nullptr;
 }
 
-const IPlayer* GetOwnerPlayer(const Entity& entity)
+const IPlayer* GetPilotPlayer(const Entity& entity)
 {
     const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(&entity);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
-float GetRadius(const Entity& entity)
+float GetPilotRadius(const Entity& entity)
 {
     const ISpatial* const pSpatial = entity.GetISpatialPtr();
     return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
@@ -169,7 +169,7 @@ IShipPhysics::IShipPhysics(Entity* pOwner) : IShipPhysics(pOwner, GetLimitlessDe
 
 float IShipPhysics::GetDestinationReachedDistance() const
 {
-    return 0.25f * GetRadius(*GetOwner());
+    return 0.25f * GetPilotRadius(*GetOwner());
 }
 
 // Destinations ------------------------------------------------------------------------------------
@@ -270,7 +270,7 @@ float IShipPhysics::GetMaxSpeedLinear() const
         speed *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"LinearMaxSpeed"));
     }
     const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
-    if (pPace != nullptr && !IsFighter(owner))
+    if (pPace != nullptr && !IsFighterPilot(owner))
     {
         speed *= ModifierToMultiplier(pPace->shipLinearMaxSpeedGameSpeedScalar);
     }
@@ -291,7 +291,7 @@ float IShipPhysics::GetMaxAccelerationLinear() const
         acceleration *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"LinearThrust"));
     }
     const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
-    if (pPace != nullptr && !IsFighter(owner))
+    if (pPace != nullptr && !IsFighterPilot(owner))
     {
         acceleration *= ModifierToMultiplier(pPace->shipLinearAccelerationGameSpeedScalar);
     }
@@ -308,7 +308,7 @@ float IShipPhysics::GetMaxDecelerationLinear() const
     const Entity& owner = *GetOwner();
     float deceleration = m_pShipPhysicsDef->maxDecelerationLinear;
     const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
-    if (pPace != nullptr && !IsFighter(owner))
+    if (pPace != nullptr && !IsFighterPilot(owner))
     {
         deceleration *= ModifierToMultiplier(pPace->shipLinearDecelerationGameSpeedScalar);
     }
@@ -326,7 +326,7 @@ float IShipPhysics::GetMaxAccelerationAngular() const
     float acceleration = m_pShipPhysicsDef->maxAccelerationAngular;
     if (owner.GetICapitalShipPtr() != nullptr)
     {
-        const IPlayer* const pPlayer = GetOwnerPlayer(owner);
+        const IPlayer* const pPlayer = GetPilotPlayer(owner);
         if (pPlayer != nullptr)
         {
             acceleration *= pPlayer->GetResearchFloatModifierMultiplier(
@@ -363,7 +363,7 @@ bool IShipPhysics::IsSafeInGravityWell() const
     {
         return true;
     }
-    const IPlayer* const pPlayer = GetOwnerPlayer(owner);
+    const IPlayer* const pPlayer = GetPilotPlayer(owner);
     return pPlayer != nullptr && pPlayer->IsAtPeaceWith(wellOwnerIndex);
 }
 
@@ -506,7 +506,7 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
         }
         if (isLinearUsable || isAngularUsable)
         {
-            if (IsFighter(owner))
+            if (IsFighterPilot(owner))
             {
                 SteerFighter(dt, basis, isLinearUsable, isAngularUsable);
             }

@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -78,13 +79,15 @@ Harness::Harness(const Options& options) : m_Options(options)
     data.Clear();
     data.Setup();
     // The program starts its string table before any game: generation names bodies and computer
-    // players from it.
+    // players from it. Its mesh system too: meshes give ships and bodies their sizes.
     g_StringSystem.Setup();
+    g_MeshSystem.Setup();
 }
 
 Harness::~Harness()
 {
     StopGame();
+    g_MeshSystem.ShutDown();
     g_StringSystem.ShutDown();
     g_Core.GetDataFileSystem().Clear();
     Settings::SetDefaults(Settings::GROUP_ALL);
