@@ -158,14 +158,14 @@ void Matrix33::SetRotationZ(float angle)
 
 Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
 {
-    const Vector3 k = axis.GetNormalized();
+    const Vector3 u = axis.GetNormalized();
     const float c = Math::Cos(angle);
     const float s = Math::Sin(angle);
     const float t = 1.0f - c;
-    // Rodrigues' form, transposed for row vectors.
-    return Matrix33(Vector3(t * k.x * k.x + c, t * k.x * k.y + s * k.z, t * k.x * k.z - s * k.y),
-                    Vector3(t * k.x * k.y - s * k.z, t * k.y * k.y + c, t * k.y * k.z + s * k.x),
-                    Vector3(t * k.x * k.z + s * k.y, t * k.y * k.z - s * k.x, t * k.z * k.z + c));
+    // Rows for row vectors: the transpose of the column form of Rodrigues' rotation.
+    return Matrix33(Vector3(t * u.x * u.x + c, t * u.x * u.y + s * u.z, t * u.x * u.z - s * u.y),
+                    Vector3(t * u.x * u.y - s * u.z, t * u.y * u.y + c, t * u.y * u.z + s * u.x),
+                    Vector3(t * u.x * u.z + s * u.y, t * u.y * u.z - s * u.x, t * u.z * u.z + c));
 }
 
 Vector3 Matrix33::GetRotationVector() const

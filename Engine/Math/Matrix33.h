@@ -44,8 +44,7 @@ public:
     void GetInverse(Matrix33& inverse) const;
 
     void SetRotationZ(float angle);
-    // The rotation by the angle in radians about the axis (normalised here), right-handed as a row
-    // vector sees it: a quarter turn about (0, 0, 1) carries (1, 0, 0) to (0, 1, 0).
+    // The right-handed rotation by the angle in radians about the axis (made unit length first).
     static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float angle);
 
     // The rotation axis times the rotation angle in radians; (0, 0, 0) for no rotation.

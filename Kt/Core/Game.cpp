@@ -20,6 +20,8 @@
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/GameSystems.h"
@@ -27,8 +29,6 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
-#include "Kt/Core/RecordSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -43,10 +43,10 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
-#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerThemesDef.h"
 
 namespace Yarv
 {

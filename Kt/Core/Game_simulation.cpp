@@ -7,11 +7,11 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
-#include "Kt/Core/RecordSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -26,13 +27,18 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Galaxy/AIUpdateSystem.h"
+#include "Kt/Galaxy/DynamicsSystem.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/MoveSystem.h"
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Kt/Galaxy/OrderSystem.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -185,24 +191,6 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
 namespace
 {
 
-// Every drawn entity keeps the bases the renderers interpolate between: type by type, in the order
-// the entities joined, so that every machine walks them alike.
-void SampleRenderBases(Galaxy& galaxy, int tick)
-{
-    for (int type = 0; type < EntityType::Count; ++type)
-    {
-        const EntityList& list = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type));
-        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
-        {
-            IRender* const pRender = (*i)->GetIRenderPtr();
-            if (pRender != nullptr)
-            {
-                pRender->SampleBasis(tick);
-            }
-        }
-    }
-}
-
 // Every planet in list order. Placeholder: each planet's ship builder and scuttle part follow its
 // own update, and the owners' hyperspace detection research marks the detector players after the
 // loop, with the ship builder, scuttling and buffs.
@@ -227,7 +215,7 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
     switch (step)
     {
         case GalaxyUpdateStep::SPATIAL:
-            SampleRenderBases(galaxy, g_TimeSystem.GetTick());
+            galaxy.GetSpatialSystem().Update(g_TimeSystem.GetTick());
             break;
         case GalaxyUpdateStep::PLAYER_RESEARCH:
             galaxy.GetPlayerSystem().UpdateResearch(time.dt);
@@ -240,7 +228,19 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             // diplomatic standing here (GalaxySetup::IsPlayerActive), once computer players keep it.
             break;
         case GalaxyUpdateStep::ORBITS:
-            OrbitSystem::Update(galaxy, time.dt);
+            galaxy.GetOrbitSystem().Update(time.dt);
+            break;
+        case GalaxyUpdateStep::AI_UPDATES:
+            galaxy.GetAIUpdateSystem().Update();
+            break;
+        case GalaxyUpdateStep::DYNAMICS_SHIPS:
+            galaxy.GetDynamicsSystem().UpdateShipPhysics(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::DYNAMICS_ORBIT_BODIES:
+            galaxy.GetDynamicsSystem().UpdateCollisions(galaxy, time.isLongPeriodTick);
+            break;
+        case GalaxyUpdateStep::DYNAMICS_FIGHTERS_AND_ENTRY_VEHICLES:
+            galaxy.GetDynamicsSystem().UpdateFighterPhysics(galaxy, time.dt);
             break;
         case GalaxyUpdateStep::PLANETS:
             UpdatePlanets(galaxy, time.dt);
@@ -254,13 +254,55 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
     }
 }
 
-void GalaxySystems::AddEntity(Galaxy&, GalaxySystem, Entity&) {}
+void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity)
+{
+    switch (system)
+    {
+        case GalaxySystem::MOVERS:
+            galaxy.GetMoveSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::ORBITS:
+            galaxy.GetOrbitSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::ORDERS:
+            galaxy.GetOrderSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::SPATIAL:
+            galaxy.GetSpatialSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::AI_UPDATES:
+            galaxy.GetAIUpdateSystem().AddEntity(entity);
+            break;
+        default:
+            break;
+    }
+}
 
 void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool isReleased)
 {
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+    switch (system)
+    {
+        case GalaxySystem::MOVERS:
+            galaxy.GetMoveSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::ORBITS:
+            galaxy.GetOrbitSystem().RemoveEntity(entity);
+            break;
+        case GalaxySystem::ORDERS:
+            galaxy.GetOrderSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::SPATIAL:
+            galaxy.GetSpatialSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::AI_UPDATES:
+            galaxy.GetAIUpdateSystem().RemoveEntity(entity, isReleased);
+            break;
+        default:
+            break;
     }
     // Placeholder: each planet's ship builder forgets the entity after the planet does, with the ship
     // builder.
@@ -294,9 +336,11 @@ void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
-      m_IsLoadScreenShown(false), m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr),
-      m_pGalaxySetup(nullptr), m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr),
-      m_pGeneratorRecord(new GalaxyGeneratorRecord())
+      m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr), m_pGalaxySetup(nullptr),
+      m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
+      m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
+      m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
+      m_pDynamicsSystem(new DynamicsSystem())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -313,6 +357,12 @@ Galaxy::Galaxy(EntityPool& entityPool)
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pDynamicsSystem;
+    delete m_pSpatialSystem;
+    delete m_pAIUpdateSystem;
+    delete m_pOrderSystem;
+    delete m_pOrbitSystem;
+    delete m_pMoveSystem;
     delete m_pPathFinder;
     delete m_pPathFinderWorld;
     delete m_pGeneratorRecord;
@@ -490,6 +540,38 @@ const EntityList& Galaxy::GetEntityListOfType(EntityType::Enum entityType) const
 {
     ASSERT(IsEntityTypeInRange(entityType));
     return m_EntityListOfType[IsEntityTypeInRange(entityType) ? entityType : 0];
+}
+
+Entity* Galaxy::FindNearestEntity(const EntityList& entities, const GalaxyPosition& position)
+{
+    Entity* pNearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        const ISpatial* const pSpatial = (*i)->GetISpatialPtr();
+        if (pSpatial == nullptr)
+        {
+            continue;
+        }
+        const float distance = GalaxyPosition::Difference(pSpatial->GetSpatialPosition(), position).GetLength();
+        if (pNearest == nullptr || distance < nearestDistance)
+        {
+            pNearest = *i;
+            nearestDistance = distance;
+        }
+    }
+    return pNearest;
+}
+
+Entity* Galaxy::FindNearestStar(const GalaxyPosition& position) const
+{
+    return FindNearestEntity(GetStars(), position);
+}
+
+Entity* Galaxy::FindNearestChild(const Entity* pEntity, const GalaxyPosition& position)
+{
+    const IParent* const pParent = pEntity != nullptr ? pEntity->GetIParentPtr() : nullptr;
+    return pParent != nullptr ? FindNearestEntity(pParent->GetChildren(), position) : nullptr;
 }
 
 void Galaxy::FlushCreatedEntities()
@@ -671,18 +753,15 @@ void Galaxy::OnReferencesResolved()
     // Placeholder: every entity, in type-list order, links again what it builds on references: a
     // weapon owner its weapons (combat), a planet its elevators' drawing (renderer), a fleet its
     // members (fleets).
-    // Placeholder: the AI update, damage, debris and sensor systems take their after-load steps
-    // here, in that order, once they exist.
+    m_pAIUpdateSystem->OnLoaded();
+    // Placeholder: the damage, debris and sensor systems take their after-load steps here, in that
+    // order, once they exist.
     // Placeholder: the HUD refreshes here (HUD).
 }
 
 void Galaxy::Update()
 {
-    if (m_IsLoadScreenShown)
-    {
-        m_IsLoadScreenShown = false;
-        // The loading screen ends here.
-    }
+    // Placeholder: the galaxy's first update after a start ends the loading screen here.
     if (!m_IsStartedUp)
     {
         return;
@@ -749,12 +828,12 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the orbit, sensor, planet, AI update, damage and debris systems and the skybox
-    // keep no state yet: empty blocks.
-    archive.WriteBlock(L"orbitSystem", emptyBlock);
+    // Placeholder: the sensor, planet, damage and debris systems and the skybox keep no state yet:
+    // empty blocks.
+    archive.WriteBlock(L"orbitSystem", *m_pOrbitSystem);
     archive.WriteBlock(L"sensorSystem", emptyBlock);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
-    archive.WriteBlock(L"AIUpdateSystem", emptyBlock);
+    archive.WriteBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
     archive.WriteBlock(L"damageSystem", emptyBlock);
     archive.WriteBlock(L"debrisSystem", emptyBlock);
     archive.WriteBlock(L"skyboxRenderer", emptyBlock);
@@ -850,10 +929,10 @@ bool Galaxy::ReadContents(Archive& archive)
     if (!archive.HasFailed())
     {
         m_NextEntityID = nextEntityID;
-        archive.ReadBlock(L"orbitSystem", emptyBlock);
+        archive.ReadBlock(L"orbitSystem", *m_pOrbitSystem);
         archive.ReadBlock(L"sensorSystem", emptyBlock);
         archive.ReadBlock(L"PlanetSystem", emptyBlock);
-        archive.ReadBlock(L"AIUpdateSystem", emptyBlock);
+        archive.ReadBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
         archive.ReadBlock(L"damageSystem", emptyBlock);
         archive.ReadBlock(L"debrisSystem", emptyBlock);
         archive.ReadBlock(L"skyboxRenderer", emptyBlock);
@@ -898,10 +977,12 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
     if (isFull)
     {
         sum += CheckSum::FromFloat(m_SpatialRadius);
-        // Placeholder: the orbit and sensor systems, the pirate raids, the pip cloud containers, the
-        // AI updates, the damage and debris systems and the market add their checksums here, in that
-        // order, once they keep entity lists; the player, planet module, planet, capital ship and
-        // frigate systems add nothing.
+        sum += m_pOrbitSystem->GetCheckSum();
+        // Placeholder: the sensor system, the pirate raids and the pip cloud containers add their
+        // checksums here, in that order, once they keep entity lists.
+        sum += m_pAIUpdateSystem->GetCheckSum();
+        // Placeholder: the damage and debris systems and the market add theirs here, in that order;
+        // the player, planet module, planet, capital ship and frigate systems add nothing.
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)
@@ -938,18 +1019,23 @@ void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
                       {
                           totals[1] += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
                       }
-                      // Placeholder: the damage and order parts keep no state yet (combat and ship
-                      // orders); their checksums add to totals[2] and totals[3] when they do.
+                      // Placeholder: the damage part keeps no state yet (combat); its checksum adds to
+                      // totals[2] when it does.
+                      if (const IOrder* const pOrder = entity.GetIOrderPtr())
+                      {
+                          totals[3] += pOrder->GetCheckSum();
+                      }
                   });
 }
 
 void Galaxy::PrintCheckSum(File& file) const
 {
     file.Printf(L"Galaxy:%d\n", GetCheckSum(true));
-    // Placeholder: the orbit and sensor systems print their own listings here, once they keep lists.
+    m_pOrbitSystem->PrintCheckSum(file);
+    // Placeholder: the sensor system prints its own listing here, once it keeps lists.
     m_pPlayerSystem->PrintCheckSum(file);
     file.Printf(L"SpatialRadius:%d\n", CheckSum::FromFloat(m_SpatialRadius).GetValue());
-    file.Printf(L"OrbitSystem:%d\n", 0);
+    file.Printf(L"OrbitSystem:%d\n", m_pOrbitSystem->GetCheckSum().GetValue());
     file.Printf(L"SensorSystem:%d\n", 0);
     file.Printf(L"PlayerSystem:%d\n", 0);
     file.Printf(L"m_planetModuleSystem:%d\n", 0);

@@ -12,8 +12,14 @@
 namespace Yarv
 {
 
+class AIUpdateSystem;
 class Archive;
 class CheckSum;
+class DynamicsSystem;
+class MoveSystem;
+class OrbitSystem;
+class OrderSystem;
+class SpatialSystem;
 class Entity;
 class EntityDefName;
 class File;
@@ -124,6 +130,25 @@ public:
     // The galaxy's part of a checksum snapshot: per system, then per entity.
     void PrintCheckSum(File& file) const;
 
+    // The entity of the list nearest to the position (the first of equally near ones); null for an
+    // empty list. The stars, or the children of an entity (null for none).
+    static Entity* FindNearestEntity(const EntityList& entities, const GalaxyPosition& position);
+    Entity* FindNearestStar(const GalaxyPosition& position) const;
+    static Entity* FindNearestChild(const Entity* pEntity, const GalaxyPosition& position);
+
+    // The galaxy-wide systems of orders and movement.
+    AIUpdateSystem& GetAIUpdateSystem() { return *m_pAIUpdateSystem; }
+    const AIUpdateSystem& GetAIUpdateSystem() const { return *m_pAIUpdateSystem; }
+    DynamicsSystem& GetDynamicsSystem() { return *m_pDynamicsSystem; }
+    MoveSystem& GetMoveSystem() { return *m_pMoveSystem; }
+    const MoveSystem& GetMoveSystem() const { return *m_pMoveSystem; }
+    OrbitSystem& GetOrbitSystem() { return *m_pOrbitSystem; }
+    const OrbitSystem& GetOrbitSystem() const { return *m_pOrbitSystem; }
+    OrderSystem& GetOrderSystem() { return *m_pOrderSystem; }
+    const OrderSystem& GetOrderSystem() const { return *m_pOrderSystem; }
+    SpatialSystem& GetSpatialSystem() { return *m_pSpatialSystem; }
+    const SpatialSystem& GetSpatialSystem() const { return *m_pSpatialSystem; }
+
     // Routes between wells; its cache serves only requests made during the update.
     PathFinder& GetPathFinder() { return *m_pPathFinder; }
 
@@ -158,7 +183,6 @@ private:
     bool m_isInReadContents;
     float m_SpatialRadius = 0.0f;
     GalaxyPosition m_Center;
-    bool m_IsLoadScreenShown;
     bool m_IsStartedUp;
     int32_t m_NextEntityID;
     EntityList m_EntityListOfType[EntityType::Count];
@@ -171,6 +195,12 @@ private:
     PathFinderGalaxyWorld* m_pPathFinderWorld;
     PathFinder* m_pPathFinder;
     GalaxyGeneratorRecord* m_pGeneratorRecord;
+    MoveSystem* m_pMoveSystem;
+    OrbitSystem* m_pOrbitSystem;
+    OrderSystem* m_pOrderSystem;
+    AIUpdateSystem* m_pAIUpdateSystem;
+    SpatialSystem* m_pSpatialSystem;
+    DynamicsSystem* m_pDynamicsSystem;
 };
 
 } // namespace Yarv

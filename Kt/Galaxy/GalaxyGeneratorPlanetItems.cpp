@@ -1,3 +1,4 @@
+#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
@@ -13,10 +14,13 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <climits>
@@ -377,13 +381,19 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
     }
     else
     {
-        // Stands for the planet's ship builder launching the ship for the player: until it does,
-        // the ship waits at the planet, in its well's tree.
+        // Stands for the planet's ship builder launching the ship for the player: the ship joins
+        // the planet's well and the orbit system places it on the planet's forward axis, halfway out
+        // to where jumps start, facing the planet.
         Entity* const pShip = AddChild(defName, planet, ownerIndex);
         if (IChild* const pChild = pShip->GetIChildPtr())
         {
             pChild->SetParent(&planet);
         }
+        const float planetRadius = PlanetContext::GetSpatialRadius(planet);
+        const float distance = 0.5f * (planetRadius + PlanetContext::GetHyperspaceExitRadius(planet));
+        DynamicVector<Entity*, 1> ships;
+        ships.PushBack(pShip);
+        OrbitSystem::PlaceShips(ships, &planet, PlanetContext::GetBasis(planet).rotation.GetForward() * distance);
     }
     m_Galaxy.FlushCreatedEntities();
 }

@@ -9,8 +9,8 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
-#include "Kt/Player/PlayerPictureSystem.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
+#include "Kt/Player/PlayerThemesDef.h"
 
 namespace Yarv
 {

@@ -1,14 +1,25 @@
 #include "Kt/Galaxy/OrbitSystem.h"
 
+#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Math/Matrix33.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrbiter.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/MovementConstants.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -91,11 +102,166 @@ void SpreadCulture(const EntityList& visitedSoFar, Entity* pWell, int playerInde
 
 } // namespace
 
-void OrbitSystem::Update(Galaxy& galaxy, float dt)
+OrbitSystem::OrbitSystem(Galaxy& galaxy) : m_Galaxy(galaxy) {}
+
+OrbitSystem::~OrbitSystem()
 {
-    // Placeholder: orbiters move along their orbits and planets turn about their axes first, with
-    // movement.
-    UpdateCulture(galaxy, dt);
+    ASSERT_TEXT(m_orbitersAffectedByGravity.Size() == 0, L"m_orbitersAffectedByGravity.Size() == 0");
+    ASSERT_TEXT(m_shipsInHyperspace.Size() == 0, L"m_shipsInHyperspace.Size() == 0");
+}
+
+void OrbitSystem::AddEntity(Entity& entity)
+{
+    const IOrbiter* const pOrbiter = entity.GetIOrbiterPtr();
+    if (pOrbiter != nullptr && pOrbiter->IsAffectedByGravity())
+    {
+        m_orbitersAffectedByGravity.PushBack(&entity);
+    }
+    if (entity.GetIOrbitBodyPtr() != nullptr)
+    {
+        m_OrbitBodies.PushBack(&entity);
+    }
+}
+
+void OrbitSystem::RemoveEntity(Entity& entity)
+{
+    m_orbitersAffectedByGravity.TryRemove(&entity);
+    m_OrbitBodies.TryRemove(&entity);
+    if (entity.GetIHyperspacePtr() == nullptr || !m_shipsInHyperspace.Contains(&entity))
+    {
+        return;
+    }
+    m_shipsInHyperspace.TryRemove(&entity);
+    for (EntityList::Iterator i = m_OrbitBodies.Begin(); i != m_OrbitBodies.End(); ++i)
+    {
+        (*i)->GetIOrbitBodyPtr()->RemoveIncomingHyperspacer(&entity);
+    }
+}
+
+void OrbitSystem::AddShipInHyperspace(Entity* pShip, Entity* pDestination)
+{
+    ASSERT_TEXT(!m_shipsInHyperspace.Contains(pShip),
+                L"Algorithm::Find(m_shipsInHyperspace.ConstBegin(), m_shipsInHyperspace.ConstEnd(), ship) == "
+                L"m_shipsInHyperspace.ConstEnd()");
+    m_shipsInHyperspace.PushBack(pShip);
+    if (IChild* const pChild = pShip->GetIChildPtr())
+    {
+        pChild->SetParent(nullptr);
+    }
+    if (IOrbitBody* const pOrbitBody = pDestination != nullptr ? pDestination->GetIOrbitBodyPtr() : nullptr)
+    {
+        pOrbitBody->AddIncomingHyperspacer(pShip);
+    }
+}
+
+void OrbitSystem::RemoveShipInHyperspace(Entity* pShip, Entity* pDestination)
+{
+    const bool isListed = m_shipsInHyperspace.Contains(pShip);
+    ASSERT_TEXT(isListed, L"i != m_shipsInHyperspace.End()");
+    m_shipsInHyperspace.TryRemove(pShip);
+    if (IChild* const pChild = pShip->GetIChildPtr())
+    {
+        pChild->SetParent(pDestination);
+    }
+    if (IOrbitBody* const pOrbitBody = pDestination != nullptr ? pDestination->GetIOrbitBodyPtr() : nullptr)
+    {
+        pOrbitBody->RemoveIncomingHyperspacer(pShip);
+    }
+}
+
+void OrbitSystem::Update(float dt)
+{
+    UpdateOrbiters(m_orbitersAffectedByGravity, dt);
+    TurnPlanets(m_Galaxy, dt);
+    UpdateCulture(m_Galaxy, dt);
+}
+
+void OrbitSystem::UpdateOrbiters(const EntityList& orbiters, float dt)
+{
+    for (EntityList::ConstIterator i = orbiters.Begin(); i != orbiters.End(); ++i)
+    {
+        (*i)->GetIOrbiterPtr()->Update(*i, dt);
+    }
+}
+
+void OrbitSystem::TurnPlanets(Galaxy& galaxy, float dt)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        ISpatialModification* const pModification = (*i)->GetISpatialModificationPtr();
+        if (pModification == nullptr)
+        {
+            continue;
+        }
+        Matrix33& rotation = pModification->GetBasis().rotation;
+        rotation *= Matrix33::CreateRotationAboutAxis(rotation.GetUp(), dt * MovementConstants::ONE_DEGREE);
+        rotation.Orthonormalize();
+    }
+}
+
+void OrbitSystem::PlaceShips(const DynamicVector<Entity*, 1>& ships, Entity* pOrbitBody, const Vector3& offset)
+{
+    if (ships.Size() == 0 || pOrbitBody == nullptr)
+    {
+        return;
+    }
+    // Placeholder: the ships form one formation (IFormation::FormFormation), whose first member
+    // leads, with formations.
+    Entity* const pLeader = ships[0];
+    const GalaxyPosition& bodyPosition = ISpatial::GetEntityPosition(pOrbitBody);
+    const GalaxyPosition target = bodyPosition + offset;
+    GalaxyBasis leaderBasis;
+    leaderBasis.SetLookAtTarget(target, bodyPosition);
+    for (int i = 0; i < ships.Size(); ++i)
+    {
+        Entity* const pShip = ships[i];
+        ISpatialModification* const pModification = pShip->GetISpatialModificationPtr();
+        if (pModification == nullptr)
+        {
+            continue;
+        }
+        if (pShip == pLeader)
+        {
+            pModification->SetSpatialBasis(leaderBasis);
+        }
+        else
+        {
+            // Placeholder: each follower stands at its formation slot beside the leader
+            // (IFormationMember), with formations; until then at the leader's point.
+            pModification->GetBasis().SetOrthonormalized(leaderBasis);
+        }
+    }
+    for (int i = 0; i < ships.Size(); ++i)
+    {
+        if (IOrder* const pOrder = ships[i]->GetIOrderPtr())
+        {
+            const Vector3 fromBody = ISpatial::GetVectorBetween(pOrbitBody, ships[i]);
+            pOrder->SetPreAutoActionPosition(pOrbitBody, GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, fromBody));
+        }
+    }
+}
+
+CheckSum OrbitSystem::GetCheckSum() const
+{
+    return CheckSum::FromEntityList(m_shipsInHyperspace);
+}
+
+void OrbitSystem::PrintCheckSum(File& file) const
+{
+    file.Printf(L"OrbitSystem Checksum: %d\n", GetCheckSum().GetValue());
+}
+
+void OrbitSystem::Load(Archive& archive)
+{
+    ArchivableEntityPtrList<EntityList> ships(&m_shipsInHyperspace, L"numShipsInHyperspace");
+    ships.Load(archive);
+}
+
+void OrbitSystem::Save(Archive& archive) const
+{
+    const ArchivableEntityPtrList<EntityList> ships(&m_shipsInHyperspace, L"numShipsInHyperspace");
+    ships.Save(archive);
 }
 
 void OrbitSystem::UpdateCulture(Galaxy& galaxy, float dt)

@@ -8,10 +8,12 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <climits>
@@ -193,6 +195,11 @@ void SpawnShips::Spawn(DynamicVector<Entity*, 1>* pOutput, Entity* pLocation, in
             {
                 pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, true);
             }
+            // It belongs to the well it arrives at.
+            if (IChild* const pChild = pShip->GetIChildPtr())
+            {
+                pChild->SetParent(pLocation);
+            }
             ships.PushBack(pShip);
             ASSERT_TEXT(pShip->GetIHyperspacePtr() != nullptr, L"ship->GetIHyperspacePtr() != 0");
             // The ship's hyperspace part keeps spawnType here.
@@ -202,10 +209,13 @@ void SpawnShips::Spawn(DynamicVector<Entity*, 1>* pOutput, Entity* pLocation, in
     if (ships.Size() > firstShip)
     {
         const Vector3 direction = DrawDirection(g_Core.GetDeterministicRandomStream());
-        // The orbit system places the new ships at the location, offset by direction times the
-        // race's hyperspace speed times arrivalDelaySeconds, here.
-        static_cast<void>(direction);
-        static_cast<void>(arrivalDelaySeconds);
+        const float speed = pPlayer->GetIPlayerPtr()->GetDef().data.hyperspaceData.baseHyperspaceSpeed;
+        DynamicVector<Entity*, 1> spawned;
+        for (int i = firstShip; i < ships.Size(); ++i)
+        {
+            spawned.PushBack(ships[i]);
+        }
+        OrbitSystem::PlaceShips(spawned, pLocation, direction * (speed * arrivalDelaySeconds));
     }
     pPlayer->GetIPlayerPtr()->RecalculateShipSlots();
 }

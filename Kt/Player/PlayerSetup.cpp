@@ -8,8 +8,8 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Player.h"
 #include "Kt/Galaxy/GalaxySetup.h"
-#include "Kt/Player/PlayerPictureSystem.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
+#include "Kt/Player/PlayerThemesDef.h"
 
 #include <cstdio>
 

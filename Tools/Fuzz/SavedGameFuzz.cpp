@@ -8,8 +8,8 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Platform/Os.h"
 #include "Kt/Core/Game.h"
-#include "Kt/Core/RecordSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 
 #include <cstdint>
 #include <cstdio>

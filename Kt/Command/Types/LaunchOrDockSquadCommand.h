@@ -16,6 +16,7 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
 
     EntityIDList entityIDs;
     int32_t squadTypeIndex = -1;

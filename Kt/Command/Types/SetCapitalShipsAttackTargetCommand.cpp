@@ -1,7 +1,20 @@
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Yarv
 {
@@ -23,6 +36,105 @@ void SetCapitalShipsAttackTargetCommand::Save(Archive& archive) const
     CommandPayload::WriteEntityIds(archive, L"EntityIDCount", L"EntityID", attackerIDs);
     CommandPayload::WriteEntityIds(archive, L"TargetIDCount", L"TargetID", targetIDs);
     archive.WriteBool(L"m_stopAllOrders", m_stopAllOrders);
+}
+
+void SetCapitalShipsAttackTargetCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    std::vector<Entity*> targets;
+    std::vector<Entity*> planetTargets;
+    for (EntityIDList::ConstIterator i = targetIDs.Begin(); i != targetIDs.End(); ++i)
+    {
+        Entity* const pTarget = galaxy->GetEntityByID(*i);
+        if (pTarget == nullptr)
+        {
+            continue;
+        }
+        targets.push_back(pTarget);
+        if (pTarget->GetIPlanetPtr() != nullptr)
+        {
+            planetTargets.push_back(pTarget);
+        }
+    }
+    const int mode = m_stopAllOrders ? IOrder::ClearAndLeaveFormation : IOrder::Keep;
+    std::vector<Entity*> attackers;
+    for (EntityIDList::ConstIterator i = attackerIDs.Begin(); i != attackerIDs.End(); ++i)
+    {
+        Entity* const pEntity = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
+        if (pEntity == nullptr || IDamage::IsEntityDead(pEntity))
+        {
+            continue;
+        }
+        IOrder* const pOrder = pEntity->GetIOrderPtr();
+        if (pOrder == nullptr)
+        {
+            LOG(L"SetCapitalShipsAttackTargetCommand: %s takes no orders: skipped.\n",
+                pEntity->GetDebugName().GetText());
+            continue;
+        }
+        // Placeholder: a carrier counts as armed only with at least one weapon bank, with the weapons.
+        const ISquadOwner* const pCarrier = pEntity->GetISquadOwnerPtr();
+        if (!ISquadOwner::CanEntityHaveSquads(pEntity) || pEntity->GetIWeaponOwnerPtr() != nullptr ||
+            pCarrier == nullptr)
+        {
+            attackers.push_back(pEntity);
+            continue;
+        }
+        // A carrier without weapons attacks through its squads: the docked ones launch.
+        pOrder->ClearOrders();
+        std::vector<Entity*> squads;
+        pCarrier->GetSquads(-1, squads);
+        for (Entity* pSquad : squads)
+        {
+            IOrder* const pSquadOrder = pSquad->GetIOrderPtr();
+            const int current = IOrder::GetCurrentOrderType(pSquad);
+            if (pSquadOrder != nullptr && (current == OrderType::DOCK || current == OrderType::AUTODOCK))
+            {
+                pSquadOrder->PushLaunchOrder(mode);
+                attackers.push_back(pSquad);
+            }
+        }
+    }
+    for (Entity* pAttacker : attackers)
+    {
+        IOrder* const pOrder = pAttacker->GetIOrderPtr();
+        Entity* pPlanet = nullptr;
+        const IBombPlanet* const pBomber = pAttacker->GetIBombPlanetPtr();
+        if (IBombPlanet::CanEntityBomb(pAttacker) && pBomber != nullptr)
+        {
+            for (Entity* pCandidate : planetTargets)
+            {
+                if (pBomber->CanBombPlanet(pCandidate, true, false))
+                {
+                    pPlanet = pCandidate;
+                    break;
+                }
+            }
+        }
+        if (pPlanet != nullptr)
+        {
+            pOrder->PushBombOrder(pPlanet, mode);
+            continue;
+        }
+        const IAttacker* const pIAttacker = pAttacker->GetIAttackerPtr();
+        if (pIAttacker == nullptr)
+        {
+            LOG(L"SetCapitalShipsAttackTargetCommand: %s cannot attack: skipped.\n",
+                pAttacker->GetDebugName().GetText());
+            continue;
+        }
+        Entity* const pTarget = pIAttacker->ChooseTarget(targets, false, true);
+        if (pTarget != nullptr)
+        {
+            pOrder->PushAttackOrder(pTarget, mode);
+        }
+    }
+    // Placeholder: when targets were given, the attackers whose fleet leader does not attack with
+    // them at the first target's orbit body leave their fleets (IFleetMember::LeaveFleetsLeftBehind),
+    // with fleets.
 }
 
 } // namespace Yarv

@@ -1,7 +1,17 @@
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Yarv
 {
@@ -29,6 +39,88 @@ void SetCapitalShipsMoveToTargetCommand::Save(Archive& archive) const
     archive.WriteBool(L"UseTargetOffset", useTargetOffset);
     archive.WriteVector3(L"TargetOffset", targetOffset);
     archive.WriteBool(L"stopAllOrders", stopAllOrders);
+}
+
+namespace
+{
+
+void GiveMoveOrder(Entity& ship, Entity& target, bool useTargetOffset, const Vector3& targetOffset)
+{
+    if (&ship == &target)
+    {
+        return;
+    }
+    IOrder* const pOrder = ship.GetIOrderPtr();
+    if (pOrder == nullptr)
+    {
+        return;
+    }
+    if (useTargetOffset)
+    {
+        pOrder->PushMoveArbitraryOrder(targetOffset, &target, IOrder::Keep);
+    }
+    else
+    {
+        pOrder->PushMoveToleranceOrder(&target, IMove::GetReachDistance(&ship, &target), IOrder::Keep);
+    }
+}
+
+} // namespace
+
+void SetCapitalShipsMoveToTargetCommand::Execute(Galaxy* galaxy)
+{
+    Entity* const pTarget = galaxy != nullptr ? galaxy->GetEntityByID(targetID) : nullptr;
+    if (pTarget == nullptr)
+    {
+        return;
+    }
+    if (pTarget->GetISpatialPtr() == nullptr)
+    {
+        LOG(L"SetCapitalShipsMoveToTargetCommand: %s has no place to move to.\n", pTarget->GetDebugName().GetText());
+        return;
+    }
+    std::vector<Entity*> candidates;
+    for (EntityIDList::ConstIterator i = moverIDs.Begin(); i != moverIDs.End(); ++i)
+    {
+        Entity* const pShip = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
+        if (pShip == nullptr)
+        {
+            continue;
+        }
+        IOrder* const pOrder = pShip->GetIOrderPtr();
+        const IMove* const pMove = pShip->GetIMovePtr();
+        if (pOrder == nullptr || pMove == nullptr)
+        {
+            LOG(L"SetCapitalShipsMoveToTargetCommand: %s cannot be ordered to move: skipped.\n",
+                pShip->GetDebugName().GetText());
+            continue;
+        }
+        if (stopAllOrders)
+        {
+            pOrder->ClearOrders();
+        }
+        if (pMove->GetMoveTargetStatus(pTarget, true, true) != IMove::MOVE_TARGET_VALID)
+        {
+            continue;
+        }
+        if (pShip->GetIFormationMemberPtr() != nullptr)
+        {
+            candidates.push_back(pShip);
+        }
+        else
+        {
+            GiveMoveOrder(*pShip, *pTarget, useTargetOffset, targetOffset);
+        }
+    }
+    // Placeholder: the candidates whose fleet leader is not among them or heads for another orbit
+    // body leave their fleets (IFleetMember::LeaveFleetsLeftBehind), with fleets.
+    candidates.erase(std::remove(candidates.begin(), candidates.end(), pTarget), candidates.end());
+    // Placeholder: the candidates of each orbit body form one formation (IFormation::FormFormation),
+    // and the leaders get their orders before their followers, with formations.
+    for (Entity* pShip : candidates)
+    {
+        GiveMoveOrder(*pShip, *pTarget, useTargetOffset, targetOffset);
+    }
 }
 
 } // namespace Yarv

@@ -17,6 +17,7 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
 
     int32_t subSelectedID = -1;
     EntityIDList moverIDs;

@@ -10,6 +10,8 @@ class SetCapitalShipsStopCommand : public ShipMoverListCommandBase
 {
 public:
     SetCapitalShipsStopCommand();
+
+    void Execute(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

@@ -1,7 +1,11 @@
 #include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -18,6 +22,24 @@ void SetGroupHyperspaceStateCommand::Save(Archive& archive) const
 {
     CommandPayload::WriteEntityIds(archive, L"entityCount", L"entity", entityIDs);
     archive.WriteBool(L"isEnabled", isEnabled);
+}
+
+void SetGroupHyperspaceStateCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    for (EntityIDList::ConstIterator i = entityIDs.Begin(); i != entityIDs.End(); ++i)
+    {
+        Entity* const pEntity = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
+        if (pEntity == nullptr || pEntity->GetIFormationMemberPtr() == nullptr)
+        {
+            continue;
+        }
+        // Placeholder: the member's group hyperspace flag takes isEnabled and the HUD rebuilds its
+        // action grid (IFormationMember::SetGroupHyperspaceEnabled), with formations.
+    }
 }
 
 } // namespace Yarv

@@ -10,6 +10,8 @@ class SetShipsRetreatCommand : public ShipMoverListCommandBase
 {
 public:
     SetShipsRetreatCommand();
+
+    void Execute(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

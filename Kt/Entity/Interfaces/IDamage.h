@@ -11,6 +11,12 @@ class IDamage : public EntityInterface
 {
 public:
     explicit IDamage(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    // An entity without a damage part is never dead.
+    static bool IsEntityDead(const Entity* pEntity)
+    {
+        return false; // Placeholder: the dead flag of the damage part, with damage.
+    }
 };
 
 } // namespace Yarv

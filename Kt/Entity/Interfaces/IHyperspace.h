@@ -59,6 +59,8 @@ public:
     static Entity* GetEntityOrbitBodyForObserver(const Entity* pEntity, const Entity* pObserver, bool ignoreObserver);
 
     int GetState() const { return m_State; }
+    // Puts the ship in a state as a jump would (tests, tools); the state machine does it in play.
+    void SetState(int state) { m_State = state; }
     // Back in normal space with no transit waiting.
     bool IsIdle() const { return m_State == STATE_NONE; }
     // In normal space, or the move segments hold the jump.

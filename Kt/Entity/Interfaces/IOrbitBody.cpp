@@ -4,6 +4,8 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -179,7 +181,22 @@ void IOrbitBody::InvalidatePaths()
     {
         pGalaxy->GetPathFinder().ForgetRoutesFrom(*GetOwner());
     }
-    // Placeholder: the children moving here cut their move segments back to the first (movement).
+    // A route planned through a way that changed is planned again: each moving child keeps only
+    // the leg its route leads to.
+    const IParent* const pParent = GetOwner()->GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& children = pParent->GetChildren();
+    for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
+    {
+        IMove* const pMove = (*i)->GetIMovePtr();
+        if (pMove != nullptr && !pMove->IsSegmentListEmpty())
+        {
+            pMove->KeepOnlyLastSegment();
+        }
+    }
 }
 
 void IOrbitBody::CollectNeighbours(EntityList& out, EntityList* pVisited, const WellTest& test) const

@@ -6,6 +6,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -301,10 +302,15 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
             setAside.PushBack(pEntity);
             continue;
         }
-        // Placeholder: the rigid body's linear velocity, the ship physics' angular acceleration and
-        // the move's current collision segment fill the motion, with movement; until then every
-        // entity is at rest.
-        const BubbleMotion motion;
+        // Placeholder: the rigid body's linear velocity and the ship physics' angular acceleration
+        // fill the motion, with ship physics; until then every entity is at rest.
+        BubbleMotion motion;
+        const IMove* const pMove = pEntity->GetIMovePtr();
+        if (pMove != nullptr && pMove->IsOnCollisionSegment())
+        {
+            motion.segmentDistance = ISpatial::GetDistanceToPosition(
+                pEntity, IMove::MoveSegment::GetDestinationPosition(*pMove->GetCurrentMoveSegment(), false), false);
+        }
         const PlacementSphere sphere = GetPlacementSphere(*pEntity);
         bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion));
     }

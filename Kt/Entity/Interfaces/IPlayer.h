@@ -10,11 +10,11 @@
 #include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerEconomyRates.h"
 #include "Kt/Player/PlayerEntities.h"
-#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Player/PlayerTradeNetwork.h"
 
 #include <cstdint>

@@ -1,28 +1,68 @@
 #pragma once
 
+#include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 
 namespace Yarv
 {
 
 class GalaxyBasis;
-class GalaxyPosition;
+class Vector3;
 
 // Where an entity is: its basis (position and orientation) and the radius of the sphere it takes
 // up. The entity type answers from what it keeps; an entity that keeps nothing sits at the origin
 // with no size.
+//
+// The static queries measure between entities wherever the game does: ranges, facing, the
+// nearest of a list. An entity without a place (no ISpatial, or null) counts as at the origin
+// with no size, so that a caller that forgot a test gets a number rather than a crash.
 class ISpatial : public EntityInterface
 {
 public:
+    // Where an entity is and how large, as one value (what area queries and drawing keep).
+    struct Snapshot
+    {
+        GalaxyPosition position;
+        float radius = 0.0f;
+    };
+
     explicit ISpatial(Entity* pOwner) : EntityInterface(pOwner) {}
 
     virtual const GalaxyBasis& GetSpatialBasis() const;
     virtual float GetSpatialRadius() const { return 0.0f; }
     const GalaxyPosition& GetSpatialPosition() const;
+    Snapshot GetSnapshot() const;
 
-    // Centre to centre, or edge to edge with both radii subtracted; 0 for the same entity and for
-    // an entity without a place.
+    // Centre to centre, or edge to edge with both radii subtracted (so overlapping entities are
+    // at a negative distance); 0 for the same entity and for an entity without a place.
     static float GetDistance(const Entity* pA, const Entity* pB, bool isEdgeToEdge = false);
+    // From the entity's centre, or from its edge when subtractRadius is set.
+    static float GetDistanceToPosition(const Entity* pEntity, const GalaxyPosition& position, bool subtractRadius);
+    static bool IsWithinDistance(const Entity* pA, const Entity* pB, float distance, bool isEdgeToEdge);
+
+    // From a's position to b's (GalaxyPosition::Difference).
+    static Vector3 GetVectorBetween(const Entity* pA, const Entity* pB);
+    static Vector3 GetVectorToPosition(const Entity* pEntity, const GalaxyPosition& position);
+    static Vector3 GetVectorFromPosition(const Entity* pEntity, const GalaxyPosition& position);
+
+    // Whether the angle between the entity's forward axis and the way to the other (or the
+    // direction) is at most the angle in radians. A zero direction is facing only for an angle of
+    // at least a right angle.
+    static bool IsFacing(const Entity* pEntity, const Entity* pOther, float angle);
+    static bool IsFacingDirection(const Entity* pEntity, const Vector3& direction, float angle);
+
+    // The forward axis without its part along the up axis of the gravity well the entity is in:
+    // the heading in the well's plane, not normalised. Unchanged outside a gravity well.
+    static Vector3 GetLevelledForward(const Entity* pEntity);
+
+    static Snapshot GetSnapshot(const Entity* pEntity);
+    // The basis, the radius and the snapshot, summed.
+    static CheckSum GetSpatialCheckSum(const Entity* pEntity);
+
+    static const GalaxyBasis& GetEntityBasis(const Entity* pEntity);
+    static const GalaxyPosition& GetEntityPosition(const Entity* pEntity);
+    static float GetEntityRadius(const Entity* pEntity);
 
 protected:
     virtual ~ISpatial() = default;

@@ -7,14 +7,16 @@ namespace Yarv
 
 class GalaxyBasis;
 
-// How the galaxy generator and movement place an entity: the type stores the basis its ISpatial
-// answers. The base stores nothing.
+// Write access to where an entity is: the basis that its ISpatial answers. Orbiting, ship physics,
+// the rigid body, placement and the galaxy generator move entities only through it. Every entity
+// type with this part keeps the basis as its own member.
 class ISpatialModification : public EntityInterface
 {
 public:
     explicit ISpatialModification(Entity* pOwner) : EntityInterface(pOwner) {}
 
-    virtual void SetSpatialBasis(const GalaxyBasis& basis) {}
+    virtual GalaxyBasis& GetBasis() = 0;
+    void SetSpatialBasis(const GalaxyBasis& basis);
 
 protected:
     virtual ~ISpatialModification() = default;

@@ -9,7 +9,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
-#include "Kt/Entity/Types/ResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -119,11 +119,10 @@ GalaxyBasis GetBasis(const Entity& entity)
 
 void SetBasis(Entity& entity, const GalaxyBasis& basis)
 {
-    if (entity.GetEntityDef() != nullptr && entity.GetEntityDef()->GetEntityType() == EntityType::ResourceAsteroid)
+    if (ISpatialModification* const pModification = entity.GetISpatialModificationPtr())
     {
-        static_cast<ResourceAsteroid&>(entity).SetBasis(basis);
+        pModification->SetSpatialBasis(basis);
     }
-    // Placeholder: other entities move through ISpatialModification, with the movement interfaces.
 }
 
 float GetSpatialRadius(const Entity& entity)

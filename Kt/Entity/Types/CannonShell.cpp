@@ -21,19 +21,22 @@ CannonShell::~CannonShell() = default;
 
 void CannonShell::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void CannonShell::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t CannonShell::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum())
+        .GetBits();
 }
 
 void CannonShell::PrintCheckSum(File& file) const {}

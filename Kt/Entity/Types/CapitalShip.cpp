@@ -46,9 +46,13 @@ CapitalShip::~CapitalShip()
 // places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IHyperspace::Load(archive);
+    IMove::Load(archive);
     IName::Read(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IRigidBody::Load(archive);
@@ -57,9 +61,13 @@ void CapitalShip::Load(Archive& archive)
 
 void CapitalShip::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IHyperspace::Save(archive);
+    IMove::Save(archive);
     IName::Write(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IRigidBody::Save(archive);
@@ -68,8 +76,10 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IHyperspace::GetCheckSum() + IName::GetCheckSum() + IParent::GetCheckSum() +
-            IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum())
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
+            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 
@@ -85,8 +95,11 @@ void CapitalShip::PrintCheckSum(File& file) const
     const int shipPhysics = IShipPhysics::GetCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                none, none, none, none, none, none, none, none, none, none, hyperspace, none, none, name, none, none,
-                owner, rigidBody, shipPhysics, none, none, none, none);
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, none, none, none, none, none, none, none,
+                hyperspace, none, IMove::GetCheckSum().GetValue(), name, IOrbiter::GetCheckSum().GetValue(),
+                IOrder::GetCheckSum().GetValue(), owner, rigidBody, shipPhysics,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, none);
+    IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
 }
 

@@ -20,19 +20,25 @@ Debris::~Debris() = default;
 
 void Debris::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IOrbiter::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Debris::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IOrbiter::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Debris::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() + IOrbiter::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this))
+        .GetBits();
 }
 
 void Debris::PrintCheckSum(File& file) const {}

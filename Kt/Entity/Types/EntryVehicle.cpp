@@ -21,17 +21,21 @@ EntryVehicle::~EntryVehicle() = default;
 
 void EntryVehicle::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IMove::Load(archive);
 }
 
 void EntryVehicle::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IMove::Save(archive);
 }
 
 uint32_t EntryVehicle::GetCheckSum() const
 {
-    return IChild::GetCheckSum().GetBits();
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum()).GetBits();
 }
 
 void EntryVehicle::PrintCheckSum(File& file) const {}

@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -81,6 +82,13 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
+
+private:
+    GalaxyBasis m_Basis;
 };
 
 } // namespace Yarv

@@ -39,7 +39,9 @@ Fighter::~Fighter()
 
 void Fighter::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IMove::Load(archive);
     IPlayerOwned::Read(archive);
     IRigidBody::Load(archive);
     IShipPhysics::Load(archive);
@@ -47,7 +49,9 @@ void Fighter::Load(Archive& archive)
 
 void Fighter::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IMove::Save(archive);
     IPlayerOwned::Write(archive);
     IRigidBody::Save(archive);
     IShipPhysics::Save(archive);
@@ -55,8 +59,8 @@ void Fighter::Save(Archive& archive) const
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() + IRigidBody::GetCheckSum() +
-            IShipPhysics::GetCheckSum())
+    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() +
+            IMove::GetCheckSum() + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum())
         .GetBits();
 }
 

@@ -23,6 +23,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -117,6 +118,10 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
+
     // IMesh, ISpatial: the mesh's bounding radius is the fighter's size.
     const Mesh* GetMesh() const override { return m_pMesh; }
     float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
@@ -125,6 +130,7 @@ public:
     float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
 
 private:
+    GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
 };
 

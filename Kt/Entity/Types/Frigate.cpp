@@ -47,8 +47,12 @@ Frigate::~Frigate()
 
 void Frigate::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IHyperspace::Load(archive);
+    IMove::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IRigidBody::Load(archive);
@@ -57,8 +61,12 @@ void Frigate::Load(Archive& archive)
 
 void Frigate::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IHyperspace::Save(archive);
+    IMove::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IRigidBody::Save(archive);
@@ -67,22 +75,26 @@ void Frigate::Save(Archive& archive) const
 
 uint32_t Frigate::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IHyperspace::GetCheckSum() + IParent::GetCheckSum() + IRigidBody::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum())
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
+            IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 
 void Frigate::PrintCheckSum(File& file) const
 {
-    // Parts that keep no state yet print 0; the movement part adds its detail lines before the
-    // physics' once it keeps state.
+    // Parts that keep no state yet print 0.
     const int none = 0;
-    const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
     file.Printf(L"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
                 L"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-                none, none, none, none, none, none, none, none, none, IHyperspace::GetCheckSum().GetValue(), none, none,
-                none, none, owner, IRigidBody::GetCheckSum().GetValue(), none, IShipPhysics::GetCheckSum().GetValue(),
-                none, none, none, none);
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, none, none, none, none, none, none,
+                IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(), none,
+                IShipPhysics::GetCheckSum().GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(), none, none,
+                none);
+    IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
 }
 

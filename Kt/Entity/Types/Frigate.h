@@ -46,6 +46,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -206,6 +207,9 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -213,11 +217,16 @@ public:
     // IRelease
     void OnRelease() override;
 
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
+
     // IMesh, ISpatial: the mesh's bounding radius is the ship's size.
     const Mesh* GetMesh() const override { return m_pMesh; }
     float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
 
 private:
+    GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
 };
 

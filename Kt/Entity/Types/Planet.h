@@ -192,6 +192,7 @@ public:
     int GetPlayerIndex(int viewerPlayerIndex) const override;
 
     void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
     int GetMeshNameIndex() const { return m_MeshNameIndex; }
     // The mesh of the chosen look, or the ruined planet's once a ruin has finished.
     const wchar_t* GetMeshName() const;

@@ -55,6 +55,8 @@ void PlanetModuleOrbit::Load(Archive& archive)
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IParent::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -64,12 +66,15 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IParent::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits();
+           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() +
+           IOrder::GetCheckSum().GetBits() + ISpatial::GetSpatialCheckSum(this).GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -79,8 +84,9 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 L"FO-%d\n",
                 CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
                 CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
-                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(), none, none, none, none, none,
-                none, none);
+                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none);
 }
 
 void PlanetModuleOrbit::OnRelease()

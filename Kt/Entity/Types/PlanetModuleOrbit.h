@@ -160,6 +160,9 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter: a structure rides its gravity well's turn.
+    bool IsAffectedByGravity() const override { return true; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -172,6 +175,7 @@ public:
 
     // Where the module stands and which way it faces.
     const GalaxyBasis& GetBasis() const { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
     void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
 
     // The module behind an entity; null for an entity that is no planet module.

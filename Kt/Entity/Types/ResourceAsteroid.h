@@ -98,6 +98,7 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
 
     const GalaxyBasis& GetBasis() const { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
     void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
 
 private:

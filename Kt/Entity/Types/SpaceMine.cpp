@@ -23,19 +23,30 @@ SpaceMine::~SpaceMine() = default;
 
 void SpaceMine::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IMove::Load(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IMove::Save(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    return (CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum()).GetBits();
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            ISpatial::GetSpatialCheckSum(this))
+        .GetBits();
 }
 
 void SpaceMine::PrintCheckSum(File& file) const {}

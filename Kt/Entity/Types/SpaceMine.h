@@ -27,6 +27,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -126,9 +127,19 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IOrbiter
+    bool IsAffectedByGravity() const override { return false; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
+
+private:
+    GalaxyBasis m_Basis;
 };
 
 } // namespace Yarv

@@ -23,6 +23,8 @@ Squad::~Squad() = default;
 void Squad::Load(Archive& archive)
 {
     IChild::Load(archive);
+    IMove::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
 }
@@ -30,13 +32,17 @@ void Squad::Load(Archive& archive)
 void Squad::Save(Archive& archive) const
 {
     IChild::Save(archive);
+    IMove::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t Squad::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (IChild::GetCheckSum() + IMove::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()))
+        .GetBits();
 }
 
 void Squad::PrintCheckSum(File& file) const {}

@@ -129,7 +129,7 @@ public:
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
-    void SetSpatialBasis(const GalaxyBasis& basis) override { m_Basis = basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
 
     // IArchive
     void Load(Archive& archive) override;

@@ -26,24 +26,35 @@ StarBase::~StarBase() = default;
 
 void StarBase::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IName::Read(archive);
+    IOrbiter::Load(archive);
+    IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IMove::Load(archive);
 }
 
 void StarBase::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IName::Write(archive);
+    IOrbiter::Save(archive);
+    IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IMove::Save(archive);
 }
 
 uint32_t StarBase::GetCheckSum() const
 {
     // The tree links are saved but, unlike a ship's, left out of the sum.
-    return (IName::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum())).GetBits();
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
+            IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
+            IMove::GetCheckSum())
+        .GetBits();
 }
 
 void StarBase::PrintCheckSum(File& file) const {}

@@ -45,6 +45,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
 {
@@ -201,12 +202,22 @@ public:
     // IName: the rename window keeps these names short enough for the HUD.
     int GetMaxNameLength() const override { return 13; }
 
+    // IOrbiter: a structure rides its gravity well's turn.
+    bool IsAffectedByGravity() const override { return true; }
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
     // IRelease
     void OnRelease() override;
+
+    // ISpatial, ISpatialModification
+    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    GalaxyBasis& GetBasis() override { return m_Basis; }
+
+private:
+    GalaxyBasis m_Basis;
 };
 
 } // namespace Yarv

@@ -1,7 +1,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/Time/TimeSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 

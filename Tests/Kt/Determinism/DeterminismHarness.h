@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 
 #include <cstdint>
 #include <memory>

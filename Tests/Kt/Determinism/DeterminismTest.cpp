@@ -1,5 +1,5 @@
 #include "Engine/File/Directories.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"

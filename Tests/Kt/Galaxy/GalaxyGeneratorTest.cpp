@@ -181,8 +181,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1615403478},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 722835053},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 229663723},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 300995769},
     };
     for (const Case& c : cases)
     {

@@ -4,7 +4,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerThemesDef.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Player.h"
-#include "Kt/Player/PlayerPictureSystem.h"
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
+#include "Kt/Player/PlayerThemesDef.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <gtest/gtest.h>

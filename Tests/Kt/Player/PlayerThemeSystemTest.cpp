@@ -1,6 +1,6 @@
-#include "Kt/Player/PlayerThemeSystem.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
-#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
+#include "Kt/Player/PlayerThemesDef.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <gtest/gtest.h>

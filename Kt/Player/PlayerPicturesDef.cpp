@@ -1,4 +1,4 @@
-#include "Kt/Player/PlayerPictureSystem.h"
+#include "Kt/Player/PlayerPicturesDef.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"

@@ -1,4 +1,4 @@
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/FileArchive.h"
@@ -11,8 +11,8 @@
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSetup.h"
-#include "Kt/Core/RecordSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IParent.h"

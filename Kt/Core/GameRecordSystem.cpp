@@ -1,4 +1,4 @@
-#include "Kt/Core/RecordSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
 
 #include "Engine/Archive/CacheArchive.h"
 #include "Engine/Archive/FileArchive.h"
@@ -12,7 +12,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
-#include "Kt/Core/SavedGameSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 
 namespace Yarv
 {

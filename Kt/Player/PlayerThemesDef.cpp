@@ -1,4 +1,4 @@
-#include "Kt/Player/PlayerThemeSystem.h"
+#include "Kt/Player/PlayerThemesDef.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"

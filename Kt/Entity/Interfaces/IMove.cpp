@@ -1,0 +1,1265 @@
+#include "Kt/Entity/Interfaces/IMove.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/Matrix33.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/MovementConstants.h"
+#include "Kt/Entity/Support/OrderType.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <vector>
+
+namespace Yarv
+{
+
+namespace
+{
+
+IShipPhysics* GetShipPhysics(Entity* pEntity)
+{
+    return pEntity != nullptr ? pEntity->GetIShipPhysicsPtr() : nullptr;
+}
+
+// The position of the entity that a move aims at: where it is, or for drawing where it is drawn.
+GalaxyPosition GetAimPosition(const Entity* pEntity, bool isForRendering)
+{
+    return isForRendering ? IRender::GetEntityBasis(pEntity, true).position : ISpatial::GetEntityPosition(pEntity);
+}
+
+const IPlayer* GetOwnerPlayer(const Entity* pEntity)
+{
+    const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+} // namespace
+
+// -------------------------------------------------------------------------------------------------
+// MoveSegment
+
+void IMove::MoveSegment::Load(Archive& archive)
+{
+    ArchivableEntityPtr(&m_owner).Read(L"owner", archive);
+    archive.ReadBool(L"done", m_done);
+    archive.ReadBool(L"goToPosition", m_goToPosition);
+    archive.ReadBool(L"goThruPosition", m_goThruPosition);
+    archive.ReadBool(L"goToMovingPosition", m_goToMovingPosition);
+    archive.ReadBool(L"exitGravityWell", m_exitGravityWell);
+    archive.ReadBool(L"rotateToCharge", m_rotateToCharge);
+    archive.ReadBool(L"hyperspaceToPosition", m_hyperspaceToPosition);
+    archive.ReadBool(L"travelThroughWormhole", m_travelThroughWormhole);
+    archive.ReadBool(L"faceDirection", m_faceDirection);
+    archive.ReadBool(L"avoidCollision", m_avoidCollision);
+    ArchivableEntityPtr(&m_target).Read(L"target", archive);
+    ArchivableEntityPtr(&m_hyperspaceTarget).Read(L"hyperspaceTarget", archive);
+    ArchivableEntityPtr(&m_hyperspaceSource).Read(L"hyperspaceSource", archive);
+    ArchivableEntityPtr(&m_collisionTarget).Read(L"collisionTarget", archive);
+    archive.ReadVector3(L"offset", m_offset);
+    archive.ReadVector3(L"offsetFromOrbitBodyWhenHyperspaceEntered", m_offsetFromOrbitBodyWhenHyperspaceEntered);
+    archive.ReadBool(L"acceptCloser", m_acceptCloser);
+    archive.ReadBool(L"useTolerance", m_useTolerance);
+    archive.ReadFloat(L"tolerance", m_tolerance);
+    archive.ReadVector3(L"direction", m_direction);
+    archive.ReadBool(L"follow", m_follow);
+}
+
+void IMove::MoveSegment::Save(Archive& archive) const
+{
+    ArchivableEntityPtr(&m_owner).Write(L"owner", archive);
+    archive.WriteBool(L"done", m_done);
+    archive.WriteBool(L"goToPosition", m_goToPosition);
+    archive.WriteBool(L"goThruPosition", m_goThruPosition);
+    archive.WriteBool(L"goToMovingPosition", m_goToMovingPosition);
+    archive.WriteBool(L"exitGravityWell", m_exitGravityWell);
+    archive.WriteBool(L"rotateToCharge", m_rotateToCharge);
+    archive.WriteBool(L"hyperspaceToPosition", m_hyperspaceToPosition);
+    archive.WriteBool(L"travelThroughWormhole", m_travelThroughWormhole);
+    archive.WriteBool(L"faceDirection", m_faceDirection);
+    archive.WriteBool(L"avoidCollision", m_avoidCollision);
+    ArchivableEntityPtr(&m_target).Write(L"target", archive);
+    ArchivableEntityPtr(&m_hyperspaceTarget).Write(L"hyperspaceTarget", archive);
+    ArchivableEntityPtr(&m_hyperspaceSource).Write(L"hyperspaceSource", archive);
+    ArchivableEntityPtr(&m_collisionTarget).Write(L"collisionTarget", archive);
+    archive.WriteVector3(L"offset", m_offset);
+    archive.WriteVector3(L"offsetFromOrbitBodyWhenHyperspaceEntered", m_offsetFromOrbitBodyWhenHyperspaceEntered);
+    archive.WriteBool(L"acceptCloser", m_acceptCloser);
+    archive.WriteBool(L"useTolerance", m_useTolerance);
+    archive.WriteFloat(L"tolerance", m_tolerance);
+    archive.WriteVector3(L"direction", m_direction);
+    archive.WriteBool(L"follow", m_follow);
+}
+
+CheckSum IMove::MoveSegment::GetCheckSum() const
+{
+    return CheckSum::FromEntity(m_owner) + CheckSum::FromBool(m_done) + CheckSum::FromBool(m_goToPosition) +
+           CheckSum::FromBool(m_goThruPosition) + CheckSum::FromBool(m_goToMovingPosition) +
+           CheckSum::FromBool(m_faceDirection) + CheckSum::FromBool(m_exitGravityWell) +
+           CheckSum::FromBool(m_rotateToCharge) + CheckSum::FromBool(m_hyperspaceToPosition) +
+           CheckSum::FromBool(m_travelThroughWormhole) + CheckSum::FromBool(m_avoidCollision) +
+           CheckSum::FromEntity(m_target) + CheckSum::FromEntity(m_hyperspaceTarget) +
+           CheckSum::FromEntity(m_hyperspaceSource) + CheckSum::FromEntity(m_collisionTarget) +
+           CheckSum::FromVector3(m_offset) + CheckSum::FromVector3(m_offsetFromOrbitBodyWhenHyperspaceEntered) +
+           CheckSum::FromBool(m_acceptCloser) + CheckSum::FromBool(m_useTolerance) + CheckSum::FromFloat(m_tolerance) +
+           CheckSum::FromVector3(m_direction) + CheckSum::FromBool(m_follow);
+}
+
+void IMove::MoveSegment::PrintCheckSum(File& file) const
+{
+    file.Printf(L"MoveSegment O=%d D=%d GTP=%d GThP=%d GTM=%d FD=%d EX=%d RC=%d HP=%d WH=%d AC=%d T=%d HT=%d HS=%d "
+                L"CT=%d O=%d EH=%d AC=%d UT=%d T=%d D=%d F=%d\n",
+                CheckSum::FromEntity(m_owner).GetValue(), CheckSum::FromBool(m_done).GetValue(),
+                CheckSum::FromBool(m_goToPosition).GetValue(), CheckSum::FromBool(m_goThruPosition).GetValue(),
+                CheckSum::FromBool(m_goToMovingPosition).GetValue(), CheckSum::FromBool(m_faceDirection).GetValue(),
+                CheckSum::FromBool(m_exitGravityWell).GetValue(), CheckSum::FromBool(m_rotateToCharge).GetValue(),
+                CheckSum::FromBool(m_hyperspaceToPosition).GetValue(),
+                CheckSum::FromBool(m_travelThroughWormhole).GetValue(), CheckSum::FromBool(m_avoidCollision).GetValue(),
+                CheckSum::FromEntity(m_target).GetValue(), CheckSum::FromEntity(m_hyperspaceTarget).GetValue(),
+                CheckSum::FromEntity(m_hyperspaceSource).GetValue(), CheckSum::FromEntity(m_collisionTarget).GetValue(),
+                CheckSum::FromVector3(m_offset).GetValue(),
+                CheckSum::FromVector3(m_offsetFromOrbitBodyWhenHyperspaceEntered).GetValue(),
+                CheckSum::FromBool(m_acceptCloser).GetValue(), CheckSum::FromBool(m_useTolerance).GetValue(),
+                CheckSum::FromFloat(m_tolerance).GetValue(), CheckSum::FromVector3(m_direction).GetValue(),
+                CheckSum::FromBool(m_follow).GetValue());
+}
+
+const wchar_t* IMove::MoveSegment::GetKindName() const
+{
+    if (m_goToPosition)
+    {
+        return L"m_goToPosition";
+    }
+    if (m_goThruPosition)
+    {
+        return L"m_goThruPosition";
+    }
+    if (m_goToMovingPosition)
+    {
+        return L"m_goToMovingPosition";
+    }
+    if (m_exitGravityWell)
+    {
+        return L"m_exitGravityWell";
+    }
+    if (m_hyperspaceToPosition)
+    {
+        return L"m_hyperspaceToPosition";
+    }
+    if (m_faceDirection)
+    {
+        return L"m_faceDirection";
+    }
+    if (m_rotateToCharge)
+    {
+        return L"m_rotateToCharge";
+    }
+    if (m_avoidCollision)
+    {
+        return L"m_avoidCollision";
+    }
+    return L"None";
+}
+
+bool IMove::MoveSegment::IsStillValid() const
+{
+    if ((m_rotateToCharge || m_faceDirection) && m_target == nullptr)
+    {
+        return true;
+    }
+    if (m_target == nullptr || m_owner == nullptr)
+    {
+        return false;
+    }
+    const Galaxy* const pGalaxy = m_target->GetGalaxy();
+    if (pGalaxy != nullptr && pGalaxy->IsEntityReleased(m_target))
+    {
+        return false;
+    }
+    const IMove* const pMove = m_owner->GetIMovePtr();
+    return pMove != nullptr && pMove->IsValidMoveTarget(m_target);
+}
+
+GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& segment, bool isForRendering)
+{
+    const Entity* const pOwner = segment.m_owner;
+    const IMove* const pMove = pOwner != nullptr ? pOwner->GetIMovePtr() : nullptr;
+    const Entity* const pTarget = segment.m_target;
+    if (segment.m_faceDirection || segment.m_rotateToCharge)
+    {
+        return GetAimPosition(pOwner, isForRendering);
+    }
+    if (segment.m_hyperspaceToPosition)
+    {
+        const IOrbitBody* const pDestination =
+            segment.m_hyperspaceTarget != nullptr ? segment.m_hyperspaceTarget->GetIOrbitBodyPtr() : nullptr;
+        const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+        const PlayerOrbitBodyInfo* const pInfo =
+            pDestination != nullptr ? pDestination->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        const IHyperspace* const pHyperspace = pOwner != nullptr ? pOwner->GetIHyperspacePtr() : nullptr;
+        if ((isForRendering && (pInfo == nullptr || !pInfo->IsExplored())) || pHyperspace == nullptr)
+        {
+            return GetAimPosition(segment.m_hyperspaceTarget, isForRendering);
+        }
+        // Placeholder: a formation member arrives at its place beside the leader (the member's
+        // formation offset is added), with formations.
+        return pHyperspace->GetArrivalPoint(segment.m_hyperspaceSource, segment.m_hyperspaceTarget,
+                                            segment.m_travelThroughWormhole,
+                                            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered);
+    }
+
+    GalaxyPosition targetPosition = GetAimPosition(pTarget, isForRendering);
+    if (pMove != nullptr && pTarget != nullptr && pTarget->GetIOrbitBodyPtr() == nullptr &&
+        pMove->IsInAnotherGravityWell(pTarget))
+    {
+        // A target on its way here is met where it will arrive, or waited for.
+        const Entity* const pLocalWell = pMove->GetLocalOrbitBody();
+        const IMove* const pTargetMove = pTarget->GetIMovePtr();
+        const MoveSegment* const pJump = pTargetMove != nullptr ? pTargetMove->GetHyperspaceSegment() : nullptr;
+        // Placeholder: a formation leader is not led by its own member here, with formations.
+        if (pJump != nullptr && pJump->m_hyperspaceTarget == pLocalWell && pLocalWell != nullptr)
+        {
+            targetPosition = GetDestinationPosition(*pJump, isForRendering);
+        }
+        else if (pLocalWell != nullptr && pTarget->GetIOrderPtr() != nullptr &&
+                 pTarget->GetIOrderPtr()->GetCurrentOrderSegment() != nullptr &&
+                 pTarget->GetIOrderPtr()->GetCurrentOrderSegment()->m_target == pLocalWell)
+        {
+            return GetAimPosition(pOwner, isForRendering);
+        }
+    }
+
+    GalaxyPosition destination;
+    if (segment.m_goToPosition)
+    {
+        if (segment.m_useTolerance)
+        {
+            const Vector3 towardsOwner =
+                GalaxyPosition::Difference(targetPosition, GetAimPosition(pOwner, isForRendering)).GetNormalized();
+            destination = targetPosition + towardsOwner * segment.m_tolerance;
+        }
+        else
+        {
+            destination = targetPosition + segment.m_offset;
+        }
+    }
+    else if (segment.m_exitGravityWell)
+    {
+        Vector3 offset = segment.m_offset;
+        if (!isForRendering && pMove != nullptr)
+        {
+            const GalaxyPosition exitPoint =
+                pMove->GetExitPoint(pTarget, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(pOwner));
+            offset = GalaxyPosition::Difference(targetPosition, exitPoint);
+        }
+        destination = targetPosition + offset;
+    }
+    else if (segment.m_goThruPosition || segment.m_goToMovingPosition || segment.m_avoidCollision)
+    {
+        destination = targetPosition + segment.m_offset;
+    }
+    else
+    {
+        ASSERT_TEXT(false, L"false");
+        destination = GetAimPosition(pOwner, isForRendering);
+    }
+    destination.Normalize();
+    return destination;
+}
+
+// -------------------------------------------------------------------------------------------------
+// IMove
+
+IMove::IMove(Entity* pOwner)
+    : EntityInterface(pOwner), m_failSafeTimerStarted(false), m_failSafeHyperspaceTimerStartTime(-1.0f),
+      m_HasPlannedThisUpdate(false)
+{
+}
+
+IMove::~IMove()
+{
+    // Nodes of a released entity's list go back to the shared pool.
+    m_MoveSegments.Clear();
+}
+
+IMove::MoveSegment IMove::MakeSegment() const
+{
+    MoveSegment segment;
+    segment.m_owner = GetOwner();
+    return segment;
+}
+
+Entity* IMove::GetLocalOrbitBody() const
+{
+    return IChild::GetEntityOrbitBody(GetOwner());
+}
+
+bool IMove::IsLocked() const
+{
+    return IHyperspace::IsInLockedHyperspaceState(GetOwner());
+}
+
+bool IMove::IsInAnotherGravityWell(const Entity* pTarget) const
+{
+    if (pTarget == nullptr)
+    {
+        return false;
+    }
+    const Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, GetOwner(), false);
+    return pDestination != GetLocalOrbitBody();
+}
+
+void IMove::MoveToTarget(bool follow, Entity* pTarget, bool acceptCloser, float tolerance)
+{
+    MoveToTarget(follow, pTarget, acceptCloser, tolerance, true, true);
+}
+
+void IMove::MoveToTarget(bool follow, Entity* pTarget, bool acceptCloser, float tolerance, bool clear, bool start)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_goToPosition = true;
+    segment.m_target = pTarget;
+    segment.m_useTolerance = true;
+    segment.m_acceptCloser = acceptCloser;
+    segment.m_tolerance = tolerance;
+    segment.m_follow = follow;
+    AddSegment(segment, clear, start);
+}
+
+void IMove::GoToTargetWithOffset(const Vector3& offset, Entity* pTarget)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_goToPosition = true;
+    segment.m_target = pTarget;
+    segment.m_offset = offset;
+    AddSegment(segment, true, true);
+}
+
+void IMove::GoThroughTargetWithOffset(const Vector3& offset, Entity* pTarget)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_goThruPosition = true;
+    segment.m_target = pTarget;
+    segment.m_offset = offset;
+    AddSegment(segment, true, true);
+}
+
+void IMove::GoToMovingTarget(const Vector3& offset, Entity* pTarget)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_goToMovingPosition = true;
+    segment.m_target = pTarget;
+    segment.m_offset = offset;
+    AddSegment(segment, true, true);
+}
+
+void IMove::FaceDirection(const Vector3& direction)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_faceDirection = true;
+    segment.m_direction = direction.GetNormalized();
+    AddSegment(segment, true, true);
+}
+
+void IMove::FacePosition(const GalaxyPosition& position)
+{
+    if (IsLocked())
+    {
+        return;
+    }
+    FaceDirection(ISpatial::GetVectorToPosition(GetOwner(), position));
+}
+
+void IMove::AvoidCollision(const Vector3& offset, Entity* pCollisionTarget, Entity* pTarget)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_avoidCollision = true;
+    segment.m_target = pTarget;
+    segment.m_collisionTarget = pCollisionTarget;
+    segment.m_offset = offset;
+    AddSegment(segment, false, true);
+}
+
+void IMove::RotateToCharge(Entity* pHyperspaceTarget)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_rotateToCharge = true;
+    segment.m_target = pHyperspaceTarget;
+    segment.m_hyperspaceTarget = pHyperspaceTarget;
+    segment.m_hyperspaceSource = GetLocalOrbitBody();
+    segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
+        segment.m_hyperspaceSource != nullptr
+            ? GalaxyPosition::Difference(ISpatial::GetEntityPosition(segment.m_hyperspaceSource),
+                                         ISpatial::GetEntityPosition(GetOwner()))
+            : ISpatial::GetEntityBasis(GetOwner()).rotation.GetForward();
+    AddSegment(segment, false, false);
+}
+
+void IMove::ExitGravityWell(Entity* pTarget, Entity* pHyperspaceTarget)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_exitGravityWell = true;
+    segment.m_target = pTarget;
+    segment.m_hyperspaceSource = pTarget;
+    segment.m_hyperspaceTarget = pHyperspaceTarget;
+    m_failSafeTimerStarted = false;
+    AddSegment(segment, false, false);
+}
+
+void IMove::HyperspaceToPosition(Entity* pDestination, Entity* pSource, bool throughWormhole, bool start)
+{
+    MoveSegment segment = MakeSegment();
+    segment.m_hyperspaceToPosition = true;
+    segment.m_target = pDestination;
+    segment.m_hyperspaceTarget = pDestination;
+    segment.m_hyperspaceSource = pSource;
+    segment.m_travelThroughWormhole = throughWormhole;
+    segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
+        pSource != nullptr
+            ? GalaxyPosition::Difference(ISpatial::GetEntityPosition(pSource), ISpatial::GetEntityPosition(GetOwner()))
+            : ISpatial::GetEntityBasis(GetOwner()).rotation.GetForward();
+    AddSegment(segment, false, start);
+}
+
+void IMove::AddSegment(const MoveSegment& segment, bool clear, bool start)
+{
+    if (IsLocked())
+    {
+        return;
+    }
+    ASSERT_TEXT(IsIHyperspaceSynced(), L"IsIHyperspaceSynced()");
+    ASSERT_TEXT(!(segment.m_goThruPosition && segment.m_goToMovingPosition),
+                L"!(segment.m_goThruPosition && segment.m_goToMovingPosition)");
+    ASSERT_TEXT(!segment.m_hyperspaceToPosition || m_MoveSegments.Size() == 0 ||
+                    !(*m_MoveSegments.Begin()).m_hyperspaceToPosition,
+                L"!segment.m_hyperspaceToPosition || !(*m_moveSegments.Begin()).m_hyperspaceToPosition");
+    m_HasPlannedThisUpdate = false;
+    if (clear)
+    {
+        m_MoveSegments.Clear();
+    }
+    if (segment.m_avoidCollision && m_MoveSegments.Size() > 0 && (*m_MoveSegments.Begin()).m_avoidCollision)
+    {
+        // A second detour replaces the first only when it turns away nearer to the owner.
+        MoveSegment& current = *m_MoveSegments.Begin();
+        const GalaxyPosition newPoint = ISpatial::GetEntityPosition(segment.m_target) + segment.m_offset;
+        const GalaxyPosition oldPoint = ISpatial::GetEntityPosition(current.m_collisionTarget) + current.m_offset;
+        const float newDistance = ISpatial::GetDistanceToPosition(GetOwner(), newPoint, false);
+        const float oldDistance = ISpatial::GetDistanceToPosition(GetOwner(), oldPoint, false);
+        if (newDistance < oldDistance)
+        {
+            current = segment;
+            StartFrontSegment();
+        }
+        ASSERT_TEXT(IsIHyperspaceSynced(), L"IsIHyperspaceSynced()");
+        return;
+    }
+    m_MoveSegments.PushFront(segment);
+    if (start)
+    {
+        StartFrontSegment();
+    }
+    ASSERT_TEXT(IsIHyperspaceSynced(), L"IsIHyperspaceSynced()");
+}
+
+void IMove::StartFrontSegment()
+{
+    if (m_MoveSegments.Size() == 0)
+    {
+        return;
+    }
+    MoveSegment& front = *m_MoveSegments.Begin();
+    RefreshSegment(front);
+    SetShipPhysicsGoal(front, GetNextMoveSegment());
+    UpdateSegment(front, true);
+}
+
+void IMove::Update()
+{
+    m_HasPlannedThisUpdate = false;
+    while (m_MoveSegments.Size() > 0)
+    {
+        const MoveSegmentList::Iterator front = m_MoveSegments.Begin();
+        MoveSegment& segment = *front;
+        RefreshSegment(segment);
+        UpdateSegment(segment, false);
+        if (!segment.m_done)
+        {
+            break;
+        }
+        EraseSegment(front);
+    }
+}
+
+void IMove::Stop()
+{
+    if (IsLocked())
+    {
+        return;
+    }
+    m_MoveSegments.Clear();
+    SetShipPhysicsAtRest();
+}
+
+void IMove::EraseSegment(MoveSegmentList::Iterator position)
+{
+    ASSERT_TEXT(!(*position).m_hyperspaceToPosition || !IsLocked(),
+                L"!(*segment).m_hyperspaceToPosition || !IHyperspace::IsInLockedHyperspaceState(m_owner)");
+    const bool wasFront = position == m_MoveSegments.Begin();
+    m_MoveSegments.Erase(position);
+    if (wasFront)
+    {
+        StartFrontSegment();
+    }
+}
+
+void IMove::EndCollisionAvoidance()
+{
+    ASSERT_TEXT(IsOnCollisionSegment(), L"IsOnCollisionSegment()");
+    if (IsOnCollisionSegment())
+    {
+        EraseSegment(m_MoveSegments.Begin());
+    }
+}
+
+bool IMove::IsOnCollisionSegment() const
+{
+    return m_MoveSegments.Size() > 0 && (*m_MoveSegments.Begin()).m_avoidCollision;
+}
+
+IMove::MoveSegment* IMove::GetCurrentMoveSegment()
+{
+    return m_MoveSegments.Size() > 0 ? &*m_MoveSegments.Begin() : nullptr;
+}
+
+const IMove::MoveSegment* IMove::GetCurrentMoveSegment() const
+{
+    return m_MoveSegments.Size() > 0 ? &*m_MoveSegments.Begin() : nullptr;
+}
+
+const IMove::MoveSegment* IMove::GetNextMoveSegment() const
+{
+    if (m_MoveSegments.Size() < 2)
+    {
+        return nullptr;
+    }
+    MoveSegmentList::ConstIterator second = m_MoveSegments.Begin();
+    ++second;
+    return &*second;
+}
+
+bool IMove::IsFollowing() const
+{
+    const MoveSegment* const pFront = GetCurrentMoveSegment();
+    return pFront != nullptr && pFront->m_follow;
+}
+
+void IMove::ClearFollow()
+{
+    for (MoveSegmentList::Iterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        (*i).m_follow = false;
+    }
+}
+
+const IMove::MoveSegment* IMove::GetHyperspaceSegment() const
+{
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        if ((*i).m_hyperspaceToPosition)
+        {
+            return &*i;
+        }
+    }
+    return nullptr;
+}
+
+IMove::MoveSegment* IMove::GetHyperspaceSegment()
+{
+    return const_cast<MoveSegment*>(static_cast<const IMove*>(this)->GetHyperspaceSegment());
+}
+
+const IMove::MoveSegment* IMove::GetFirstExitGravityWellSegment() const
+{
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        if ((*i).m_exitGravityWell)
+        {
+            return &*i;
+        }
+    }
+    return nullptr;
+}
+
+Entity* IMove::GetLastHyperspaceSource() const
+{
+    Entity* pSource = nullptr;
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        if ((*i).m_hyperspaceSource != nullptr)
+        {
+            pSource = (*i).m_hyperspaceSource;
+        }
+    }
+    return pSource;
+}
+
+void IMove::KeepOnlyLastSegment()
+{
+    if (GetFirstExitGravityWellSegment() == nullptr)
+    {
+        return;
+    }
+    while (m_MoveSegments.Size() > 1)
+    {
+        EraseSegment(m_MoveSegments.Begin());
+    }
+}
+
+GalaxyPosition IMove::GetFinalDestination() const
+{
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        const MoveSegment& segment = *i;
+        if (!segment.m_faceDirection && !segment.m_rotateToCharge && !segment.m_avoidCollision)
+        {
+            return MoveSegment::GetDestinationPosition(segment, false);
+        }
+    }
+    return ISpatial::GetEntityPosition(GetOwner());
+}
+
+Matrix33 IMove::GetMoveOrientation() const
+{
+    Matrix33 orientation = ISpatial::GetEntityBasis(GetOwner()).rotation;
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        const MoveSegment& segment = *i;
+        if (segment.m_avoidCollision)
+        {
+            continue;
+        }
+        Vector3 forward;
+        if (segment.m_faceDirection || segment.m_rotateToCharge)
+        {
+            forward = segment.m_direction;
+        }
+        else
+        {
+            const Vector3 towards =
+                ISpatial::GetVectorToPosition(GetOwner(), MoveSegment::GetDestinationPosition(segment, false));
+            if (towards.GetLengthSquared() > 0.01f)
+            {
+                forward = towards.GetNormalized();
+            }
+        }
+        const Vector3 up = orientation.GetUp();
+        orientation.SetOrientation(forward, up);
+        break;
+    }
+    return orientation;
+}
+
+GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from) const
+{
+    const IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr();
+    if (pHyperspace == nullptr)
+    {
+        return ISpatial::GetEntityPosition(pWell);
+    }
+    // Placeholder: a formation member whose leader is another entity in normal space leaves at the
+    // leader's exit point plus its formation offset, with formations.
+    return pHyperspace->GetDeparturePoint(pWell, pDestination, from, false);
+}
+
+void IMove::RefreshSegment(MoveSegment& segment) const
+{
+    if (segment.m_rotateToCharge)
+    {
+        const IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr();
+        if (pHyperspace != nullptr && segment.m_hyperspaceTarget != nullptr)
+        {
+            const GalaxyPosition arrival =
+                pHyperspace->GetArrivalPoint(segment.m_hyperspaceSource, segment.m_hyperspaceTarget, false,
+                                             segment.m_offsetFromOrbitBodyWhenHyperspaceEntered);
+            segment.m_direction = ISpatial::GetVectorToPosition(GetOwner(), arrival).GetNormalized();
+        }
+    }
+    else if (segment.m_exitGravityWell && segment.m_target != nullptr)
+    {
+        const GalaxyPosition exitPoint =
+            GetExitPoint(segment.m_target, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(GetOwner()));
+        segment.m_offset = GalaxyPosition::Difference(ISpatial::GetEntityPosition(segment.m_target), exitPoint);
+    }
+}
+
+bool IMove::IsFacing(const Vector3& direction, float angle) const
+{
+    return ISpatial::IsFacingDirection(GetOwner(), direction, angle);
+}
+
+bool IMove::HasFailSafeExpired(const GalaxyPosition& destination)
+{
+    const float now = g_TimeSystem.GetGameTime();
+    if (!m_failSafeTimerStarted)
+    {
+        const float distance = ISpatial::GetDistanceToPosition(GetOwner(), destination, true);
+        if (distance < FAIL_SAFE_DISTANCE)
+        {
+            m_failSafeTimerStarted = true;
+            m_failSafeHyperspaceTimerStartTime = now;
+        }
+        return false;
+    }
+    return now - m_failSafeHyperspaceTimerStartTime > FAIL_SAFE_SECONDS;
+}
+
+void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
+{
+    if (segment.m_done)
+    {
+        return;
+    }
+    Entity* const pOwner = GetOwner();
+    IShipPhysics* const pPhysics = GetShipPhysics(pOwner);
+    IHyperspace* const pHyperspace = pOwner->GetIHyperspacePtr();
+    if (!segment.IsStillValid())
+    {
+        segment.m_done = true;
+        return;
+    }
+    const GalaxyPosition destination = MoveSegment::GetDestinationPosition(segment, false);
+
+    if (pOwner->GetISquadPtr() != nullptr)
+    {
+        if (!segment.m_follow &&
+            ISpatial::GetDistanceToPosition(pOwner, destination, false) <= ISpatial::GetEntityRadius(pOwner))
+        {
+            segment.m_done = true;
+        }
+        return;
+    }
+
+    if (pHyperspace != nullptr && !segment.m_rotateToCharge && !segment.m_hyperspaceToPosition &&
+        IsInAnotherGravityWell(segment.m_target))
+    {
+        if (!m_HasPlannedThisUpdate)
+        {
+            m_HasPlannedThisUpdate = true;
+            PlanHyperspaceRoute(segment);
+        }
+        return;
+    }
+
+    const bool isPhysicsDone = pPhysics != nullptr && pPhysics->IsDone();
+    if (segment.m_goToPosition)
+    {
+        if (segment.m_follow)
+        {
+            // A chase ends only when the target does or the move is stopped.
+        }
+        else if (!segment.m_useTolerance)
+        {
+            segment.m_done = isPhysicsDone;
+        }
+        else
+        {
+            const bool isCloseEnough =
+                segment.m_acceptCloser && ISpatial::GetDistance(pOwner, segment.m_target) < segment.m_tolerance;
+            if (isCloseEnough || isPhysicsDone)
+            {
+                segment.m_done = true;
+                SetShipPhysicsAtRest();
+            }
+        }
+        if (segment.m_useTolerance && pHyperspace != nullptr)
+        {
+            Entity* const pLocalWell = GetLocalOrbitBody();
+            const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
+            Entity* const pWormholeEnd =
+                pLocalOrbitBody != nullptr ? pLocalOrbitBody->GetWormholeDestination() : nullptr;
+            if (pWormholeEnd != nullptr && pHyperspace->CanEnterWormhole(pLocalWell) &&
+                IHyperspace::GetEntityOrbitBodyForObserver(segment.m_target, pOwner, false) == pWormholeEnd)
+            {
+                segment.m_done = true;
+                HyperspaceToPosition(pWormholeEnd, pLocalWell, true, true);
+                return;
+            }
+        }
+    }
+    else if (segment.m_goThruPosition || segment.m_goToMovingPosition || segment.m_faceDirection)
+    {
+        segment.m_done = isPhysicsDone;
+    }
+    else if (segment.m_exitGravityWell)
+    {
+        Entity* const pWell = GetLocalOrbitBody();
+        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget))
+        {
+            segment.m_done = true;
+            return;
+        }
+        ASSERT_TEXT(pWell != nullptr, L"orbitBody != NULL");
+        const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
+        const bool mayJump = pHyperspace != nullptr && pWell != nullptr &&
+                             pHyperspace->IsInJumpRange(pWell, position) &&
+                             pHyperspace->IsWithinJumpAngle(pWell, position, segment.m_hyperspaceTarget);
+        const float reached = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
+        segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||
+                         HasFailSafeExpired(destination);
+    }
+    else if (segment.m_hyperspaceToPosition)
+    {
+        Entity* const pWell = GetLocalOrbitBody();
+        if (IHyperspace::IsInNormalSpace(pOwner) && pWell != nullptr)
+        {
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
+                GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
+        }
+        if (pHyperspace != nullptr && mayBeginJump)
+        {
+            pHyperspace->BeginHyperspace(segment.m_travelThroughWormhole ? IHyperspace::BEGIN_WORMHOLE
+                                                                         : IHyperspace::BEGIN_HYPERSPACE);
+        }
+        segment.m_done = pHyperspace == nullptr || pHyperspace->IsIdle();
+        return;
+    }
+    else if (segment.m_rotateToCharge)
+    {
+        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget))
+        {
+            segment.m_done = true;
+            return;
+        }
+        Entity* const pWell = GetLocalOrbitBody();
+        if (pWell != nullptr)
+        {
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
+                GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
+        }
+        const Vector3 facing = segment.m_direction.GetLengthSquared() > 0.0f
+                                   ? segment.m_direction
+                                   : ISpatial::GetVectorBetween(pOwner, segment.m_hyperspaceTarget);
+        // Placeholder: a formation member waits until its formation may jump, and a fleet member on
+        // an automatic move until its leader is locked in its jump, with formations and fleets.
+        segment.m_done = isPhysicsDone || IsFacing(facing, MovementConstants::ROTATE_TO_CHARGE_TOLERANCE);
+        if (segment.m_done)
+        {
+            SetShipPhysicsAtRest();
+        }
+    }
+    else if (segment.m_avoidCollision)
+    {
+        segment.m_done = isPhysicsDone;
+        if (!segment.m_done)
+        {
+            const MoveSegment* const pNext = GetNextMoveSegment();
+            if (pNext != nullptr && pNext->m_exitGravityWell)
+            {
+                Entity* const pWell = GetLocalOrbitBody();
+                const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
+                const bool mayJump = pHyperspace != nullptr && pWell != nullptr &&
+                                     pHyperspace->IsInJumpRange(pWell, position) &&
+                                     pHyperspace->IsWithinJumpAngle(pWell, position, pNext->m_hyperspaceTarget);
+                segment.m_done = mayJump || HasFailSafeExpired(MoveSegment::GetDestinationPosition(*pNext, false));
+            }
+        }
+        if (segment.m_done)
+        {
+            SetShipPhysicsAtRest();
+        }
+    }
+    else
+    {
+        ASSERT_TEXT(false, L"false");
+        segment.m_done = true;
+        return;
+    }
+
+    if (!segment.m_done && &segment == GetCurrentMoveSegment())
+    {
+        SetShipPhysicsGoal(segment, GetNextMoveSegment());
+    }
+}
+
+void IMove::SetShipPhysicsAtRest()
+{
+    if (IShipPhysics* const pPhysics = GetShipPhysics(GetOwner()))
+    {
+        pPhysics->SetAtRest();
+    }
+}
+
+void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext)
+{
+    IShipPhysics* const pPhysics = GetShipPhysics(GetOwner());
+    if (pPhysics == nullptr)
+    {
+        return;
+    }
+    const GalaxyPosition destination = MoveSegment::GetDestinationPosition(segment, false);
+    if (segment.m_avoidCollision && pNext != nullptr)
+    {
+        const GalaxyPosition nextDestination = MoveSegment::GetDestinationPosition(*pNext, false);
+        const float between = GalaxyPosition::Difference(destination, nextDestination).GetLength();
+        if (pPhysics->GetCurrentStoppingDistance() >= between)
+        {
+            pPhysics->GoTo(destination);
+        }
+        else
+        {
+            pPhysics->GoThrough(destination);
+        }
+    }
+    else if (segment.m_goToPosition || segment.m_exitGravityWell)
+    {
+        pPhysics->GoTo(destination);
+    }
+    else if (segment.m_goThruPosition || segment.m_avoidCollision)
+    {
+        pPhysics->GoThrough(destination);
+    }
+    else if (segment.m_goToMovingPosition)
+    {
+        // Placeholder: the target's speed from its linear velocity, with ship physics.
+        pPhysics->GoToAtSpeed(destination, 0.0f);
+    }
+    else if (segment.m_hyperspaceToPosition)
+    {
+        // The jump moves the ship.
+    }
+    else if (segment.m_faceDirection || segment.m_rotateToCharge)
+    {
+        pPhysics->SetAtRest();
+        pPhysics->Face(segment.m_direction, MovementConstants::ONE_DEGREE);
+    }
+    else
+    {
+        ASSERT_TEXT(false, L"false");
+    }
+    // Placeholder: a member of a formation led by a capital ship or frigate is held to the
+    // formation's speed (RestrictMaxSpeedLinear), with formations.
+}
+
+bool IMove::PlanHyperspaceRoute(MoveSegment& segment)
+{
+    Entity* const pOwner = GetOwner();
+    Entity* const pLocalWell = GetLocalOrbitBody();
+    Entity* const pHyperspaceTarget = IHyperspace::GetEntityOrbitBodyForObserver(segment.m_target, pOwner, false);
+    ASSERT_TEXT(pHyperspaceTarget != nullptr, L"hyperspaceTarget != NULL");
+    ASSERT_TEXT(pLocalWell != pHyperspaceTarget, L"localOrbitBody != hyperspaceTarget");
+    if (pHyperspaceTarget == nullptr || pLocalWell == pHyperspaceTarget || pLocalWell == nullptr ||
+        !IsValidMoveTarget(pHyperspaceTarget))
+    {
+        return false;
+    }
+    const IOrbitBody* const pLocalOrbitBody = pLocalWell->GetIOrbitBodyPtr();
+    const IPlayer* const pPlayer = GetOwnerPlayer(pOwner);
+    if (pLocalOrbitBody != nullptr && pLocalOrbitBody->GetWormholeDestination() == pHyperspaceTarget &&
+        pPlayer != nullptr && pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowWormHoleTravel))
+    {
+        // Reaching the wormhole's centre makes the go-to leg start the transit.
+        MoveToTarget(false, pLocalWell, true, 0.0f, false, false);
+        return true;
+    }
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return false;
+    }
+    PathFinder& pathFinder = pGalaxy->GetPathFinder();
+    PathFinder::Params params;
+    params.Setup(pathFinder.GetWorld(), pHyperspaceTarget, pOwner);
+    params.failIfEnemyPlanetFound = ShouldAvoidEnemyPlanets(pOwner);
+    params.retryWithoutEnemyPlanetRule = true;
+    std::vector<Entity*> route;
+    const int result = pathFinder.FindPath(&route, params);
+    ASSERT_TEXT(result == PathFinder::Found, L"findResult == PathFindResult::Success");
+    if (result != PathFinder::Found || route.empty())
+    {
+        return false;
+    }
+    if (route.size() > 1)
+    {
+        // Well by well: each intermediate leg plans its own jump when it becomes current.
+        for (std::vector<Entity*>::const_reverse_iterator i = route.rbegin(); i != route.rend(); ++i)
+        {
+            if (*i != pHyperspaceTarget)
+            {
+                MoveToTarget(false, *i, true, GetReachDistance(*i), false, false);
+            }
+        }
+        return true;
+    }
+    HyperspaceToPosition(pHyperspaceTarget, pLocalWell, false, false);
+    RotateToCharge(pHyperspaceTarget);
+    ExitGravityWell(pLocalWell, pHyperspaceTarget);
+    return true;
+}
+
+float IMove::GetReachDistance(const Entity* pTarget) const
+{
+    return GetReachDistance(GetOwner(), pTarget);
+}
+
+float IMove::GetReachDistance(const Entity* pMover, const Entity* pTarget)
+{
+    const float ownerRadius = ISpatial::GetEntityRadius(pMover);
+    const float reach = ownerRadius + ISpatial::GetEntityRadius(pTarget);
+    const IOrbitBody* const pWell = pTarget != nullptr ? pTarget->GetIOrbitBodyPtr() : nullptr;
+    if (pWell == nullptr)
+    {
+        return reach;
+    }
+    if (IChild::GetEntityOrbitBody(pMover) != pTarget)
+    {
+        return pWell->GetMoveAreaRadius();
+    }
+    return pWell->HasMesh() || pWell->IsWormhole() ? reach : ownerRadius;
+}
+
+bool IMove::IsValidMoveTarget(const Entity* pTarget) const
+{
+    return IsValidMoveTarget(pTarget, false, true);
+}
+
+bool IMove::IsValidMoveTarget(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets) const
+{
+    return GetMoveTargetStatus(pTarget, showMessage, allowEnemyPlanets) == MOVE_TARGET_VALID;
+}
+
+int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets) const
+{
+    const Entity* const pOwner = GetOwner();
+    if (pTarget == nullptr)
+    {
+        return MOVE_TARGET_NONE;
+    }
+    const bool isElsewhere = IsInAnotherGravityWell(pTarget);
+    if (isElsewhere && !IHyperspace::CanEntityHyperspace(pOwner))
+    {
+        return MOVE_TARGET_CANNOT_JUMP;
+    }
+    const IPlayer* const pOwnerPlayer = GetOwnerPlayer(pOwner);
+    const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pTarget);
+    const bool isHostile = pOwnerPlayer != nullptr && targetPlayerIndex != -1 && pOwnerPlayer->IsEnemy(pTarget);
+    if (isHostile && pTarget->GetIPlanetPtr() == nullptr && pTarget->GetIStarPtr() == nullptr)
+    {
+        const bool isMineLayer = pOwner->GetISpaceMinePtr() != nullptr;
+        // Placeholder: a planet module of the space-mine kind lays mines too, with the planet
+        // modules.
+        if (!pOwnerPlayer->IsEntityDetected(*pTarget) && (!isMineLayer || isElsewhere))
+        {
+            return MOVE_TARGET_NOT_DETECTED;
+        }
+    }
+    if (isHostile && !IHyperspace::IsInNormalSpace(pTarget))
+    {
+        // Placeholder: whether the owner can tell where a hostile jump leads, with hyperspace.
+        return MOVE_TARGET_UNKNOWN_DESTINATION;
+    }
+    // Placeholder: a space mine's targets lie within its range, with the space mines.
+    const Entity* const pLocalWell = GetLocalOrbitBody();
+    const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
+    const Entity* const pTargetWell = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false);
+    const bool isThroughLocalWormhole = pLocalOrbitBody != nullptr && pTargetWell != nullptr &&
+                                        pLocalOrbitBody->GetWormholeDestination() == pTargetWell;
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    if (isElsewhere && !isThroughLocalWormhole && pOwner->GetIHyperspacePtr() != nullptr && pGalaxy != nullptr &&
+        pTargetWell != nullptr)
+    {
+        PathFinder& pathFinder = pGalaxy->GetPathFinder();
+        PathFinder::Params params;
+        params.Setup(pathFinder.GetWorld(), pTargetWell, pOwner);
+        params.failIfEnemyPlanetFound = !allowEnemyPlanets && ShouldAvoidEnemyPlanets(pOwner);
+        const int result = pathFinder.FindPath(nullptr, params);
+        if (result != PathFinder::Found)
+        {
+            const PlayerSystem& players = pGalaxy->GetPlayerSystem();
+            if (showMessage && IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) == players.GetActivePlayerIndex())
+            {
+                if (result == PathFinder::RefusedUnexplored)
+                {
+                    players.RaiseGameEvent(GameEventType::NoValidPathObserved, L"IDS_GAMEMESSAGE_NOVALIDPATHOBSERVED");
+                }
+                else if (result == PathFinder::RefusedStarTravelResearch)
+                {
+                    players.RaiseGameEvent(GameEventType::NoValidPathBetweenStars,
+                                           L"IDS_GAMEMESSAGE_NOVALIDPATHBETWEENSTARS");
+                }
+                else
+                {
+                    players.RaiseGameEvent(GameEventType::NoValidPath, L"IDS_GAMEMESSAGE_NOVALIDPATH");
+                }
+            }
+            return MOVE_TARGET_NO_ROUTE;
+        }
+    }
+    if (isElsewhere && pOwner->GetIHyperspacePtr() != nullptr)
+    {
+        const int order = IOrder::GetCurrentOrderType(pOwner);
+        if (OrderType::IsAutomatic(static_cast<OrderType::Enum>(order)) && order != OrderType::MOVEARBITRARYAUTO)
+        {
+            return MOVE_TARGET_AUTOMATIC_ORDER_CANNOT_JUMP;
+        }
+    }
+    return MOVE_TARGET_VALID;
+}
+
+bool IMove::ShouldAvoidEnemyPlanets(const Entity* pEntity)
+{
+    if (pEntity == nullptr || pEntity->GetIMovePtr() == nullptr)
+    {
+        return true;
+    }
+    // Placeholder: cargo ships pass enemy planets, and a mission's members as their mission decides
+    // (attack-planet missions, and capture, colonise and star base missions for the members they
+    // accept), with the cargo ships and the computer players' missions.
+    return true;
+}
+
+void IMove::OnEntityReleased(Entity* pEntity)
+{
+    if (pEntity == GetOwner())
+    {
+        ASSERT_TEXT(pEntity == GetOwner(), L"pEntity == m_owner");
+        m_MoveSegments.Clear();
+        if (IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr())
+        {
+            pHyperspace->ResetState();
+        }
+        return;
+    }
+    bool wasFrontRemoved = false;
+    for (MoveSegmentList::Iterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End();)
+    {
+        MoveSegment& segment = *i;
+        if (segment.m_target != pEntity && segment.m_collisionTarget != pEntity)
+        {
+            ++i;
+            continue;
+        }
+        if (i == m_MoveSegments.Begin())
+        {
+            segment.m_done = true;
+            SetShipPhysicsAtRest();
+            IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr();
+            if (segment.m_hyperspaceToPosition && pHyperspace != nullptr)
+            {
+                pHyperspace->FinishHyperspaceNow(segment.m_hyperspaceTarget);
+            }
+            wasFrontRemoved = true;
+        }
+        i = m_MoveSegments.Erase(i);
+    }
+    if (wasFrontRemoved)
+    {
+        StartFrontSegment();
+    }
+}
+
+void IMove::ReexamineEntity(const Entity* pEntity)
+{
+    const MoveSegment* const pFront = GetCurrentMoveSegment();
+    if (pFront != nullptr && pEntity != nullptr && pFront->m_target == pEntity && !pFront->IsStillValid())
+    {
+        Update();
+    }
+}
+
+bool IMove::IsIHyperspaceSynced() const
+{
+    return IHyperspace::IsInNormalSpace(GetOwner()) || GetHyperspaceSegment() != nullptr;
+}
+
+void IMove::GetDebugText(DebugTextLines& lines) const
+{
+    const float elapsed =
+        m_failSafeTimerStarted ? g_TimeSystem.GetGameTime() - m_failSafeHyperspaceTimerStartTime : 0.0f;
+    FixedString<256> line;
+    // Placeholder: the fail-safe line shows only for formation members, with formations.
+    String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"UsingTimer = %s Time = %f",
+                   m_failSafeTimerStarted ? L"TRUE" : L"FALSE", elapsed);
+    lines.PushBack(line);
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        const MoveSegment& segment = *i;
+        const wchar_t* targetName = L"None";
+        if (segment.m_target != nullptr)
+        {
+            const IName* const pName = segment.m_target->GetINamePtr();
+            targetName = pName != nullptr ? pName->GetName() : L"non-IName";
+        }
+        String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"Method = %s TargetName = %s Follow = %s",
+                       segment.GetKindName(), targetName, segment.m_follow ? L"TRUE" : L"FALSE");
+        lines.PushBack(line);
+    }
+}
+
+void IMove::Load(Archive& archive)
+{
+    m_MoveSegments.Clear();
+    const int count = EntityReferences::ReadCount(archive, L"moveSegmentCount", EntityReferences::MAX_ENTITIES);
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        // Read in place: the references inside resolve to the node's own fields.
+        MoveSegment& segment = m_MoveSegments.PushBack(MoveSegment());
+        archive.ReadBlock(L"moveSegment", segment);
+    }
+    archive.ReadBool(L"failSafeTimerStarted", m_failSafeTimerStarted);
+    archive.ReadFloat(L"failSafeHyperspaceTimerStartTime", m_failSafeHyperspaceTimerStartTime);
+}
+
+void IMove::Save(Archive& archive) const
+{
+    archive.WriteInt(L"moveSegmentCount", m_MoveSegments.Size());
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        archive.WriteBlock(L"moveSegment", *i);
+    }
+    archive.WriteBool(L"failSafeTimerStarted", m_failSafeTimerStarted);
+    archive.WriteFloat(L"failSafeHyperspaceTimerStartTime", m_failSafeHyperspaceTimerStartTime);
+}
+
+CheckSum IMove::GetCheckSum() const
+{
+    CheckSum sum;
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        sum += (*i).GetCheckSum();
+    }
+    return sum + CheckSum::FromBool(m_failSafeTimerStarted) + CheckSum::FromFloat(m_failSafeHyperspaceTimerStartTime);
+}
+
+void IMove::PrintCheckSum(File& file) const
+{
+    file.Printf(L"FailSafe (%d) (%f)\n", CheckSum::FromBool(m_failSafeTimerStarted).GetValue(),
+                m_failSafeHyperspaceTimerStartTime);
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        (*i).PrintCheckSum(file);
+    }
+}
+
+} // namespace Yarv

@@ -1,0 +1,222 @@
+#include "Kt/Galaxy/DynamicsSystem.h"
+
+#include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/ICollidable.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Support/EntityQueries.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Yarv
+{
+
+namespace
+{
+
+void MoveByShipPhysics(Galaxy& galaxy, const EntityType::Enum (&types)[2], float dt)
+{
+    for (const EntityType::Enum type : types)
+    {
+        const EntityList& list = galaxy.GetEntityListOfType(type);
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            Entity* const pEntity = *i;
+            IShipPhysics* const pPhysics = pEntity->GetIShipPhysicsPtr();
+            ISpatialModification* const pModification = pEntity->GetISpatialModificationPtr();
+            if (pPhysics != nullptr && pModification != nullptr)
+            {
+                pPhysics->Update(dt, pModification->GetBasis());
+            }
+        }
+    }
+}
+
+// The ships of a bubble come first; its walk ends at the first member without a move part.
+bool IsShipMember(const Entity* pEntity)
+{
+    return pEntity->GetIMovePtr() != nullptr;
+}
+
+// The orbit body's own solid body collides with its members (a body with a mesh, a wormhole).
+bool DoesOrbitBodyCollide(const Entity* pBody)
+{
+    const IOrbitBody* const pOrbitBody = pBody != nullptr ? pBody->GetIOrbitBodyPtr() : nullptr;
+    return pOrbitBody != nullptr && (pOrbitBody->HasMesh() || pOrbitBody->IsWormhole()) &&
+           pBody->GetICollidablePtr() != nullptr;
+}
+
+void RefreshCollidables(Entity& body)
+{
+    if (ICollidable* const pCollidable = body.GetICollidablePtr())
+    {
+        pCollidable->RefreshSpheres();
+    }
+    const IParent* const pParent = body.GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& children = pParent->GetChildren();
+    for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
+    {
+        if (ICollidable* const pCollidable = (*i)->GetICollidablePtr())
+        {
+            pCollidable->RefreshSpheres();
+        }
+    }
+}
+
+void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& bubble)
+{
+    ICollidable* const pCollidable = entity.GetICollidablePtr();
+    if (pCollidable == nullptr)
+    {
+        return;
+    }
+    std::vector<Entity*> candidates;
+    for (EntityList::ConstIterator i = bubble.members.Begin(); i != bubble.members.End(); ++i)
+    {
+        if (*i != &entity && pCollidable->Overlaps(**i))
+        {
+            candidates.push_back(*i);
+        }
+    }
+    Entity* const pBody = IChild::GetEntityOrbitBody(&entity);
+    if (pBody != nullptr && pBody != &entity && DoesOrbitBodyCollide(pBody) && pCollidable->Overlaps(*pBody))
+    {
+        candidates.push_back(pBody);
+    }
+    if (candidates.empty())
+    {
+        return;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), EntityQueries::CompareDistanceToEntity(&entity));
+    pCollidable->RespondToContact(*candidates.front());
+}
+
+void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
+{
+    const IParent* const pParent = body.GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (ICollidable* const pCollidable = (*i)->GetICollidablePtr())
+        {
+            pCollidable->ClearContact();
+        }
+    }
+    for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
+    {
+        const IOrbitBody::CollisionBubble& bubble = *b;
+        for (EntityList::ConstIterator i = bubble.members.Begin(); i != bubble.members.End() && IsShipMember(*i); ++i)
+        {
+            const IRigidBody* const pBody = (*i)->GetIRigidBodyPtr();
+            if (pBody != nullptr && pBody->GetLinearVelocity().GetLengthSquared() > 1.0f)
+            {
+                PushFromNearestOverlap(**i, bubble);
+            }
+        }
+    }
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        const ICollidable* const pCollidable = (*i)->GetICollidablePtr();
+        IMove* const pMove = (*i)->GetIMovePtr();
+        if (pCollidable != nullptr && !pCollidable->HasContact() && pMove != nullptr && pMove->IsOnCollisionSegment())
+        {
+            pMove->EndCollisionAvoidance();
+        }
+    }
+}
+
+} // namespace
+
+void DynamicsSystem::UpdateShipPhysics(Galaxy& galaxy, float dt)
+{
+    const EntityType::Enum first[2] = {EntityType::CapitalShip, EntityType::Frigate};
+    const EntityType::Enum second[2] = {EntityType::StarBase, EntityType::SpaceMine};
+    MoveByShipPhysics(galaxy, first, dt);
+    MoveByShipPhysics(galaxy, second, dt);
+}
+
+void DynamicsSystem::UpdateFighterPhysics(Galaxy& galaxy, float dt)
+{
+    const EntityType::Enum types[2] = {EntityType::Fighter, EntityType::EntryVehicle};
+    MoveByShipPhysics(galaxy, types, dt);
+}
+
+void DynamicsSystem::UpdateCollisions(Galaxy& galaxy, bool isLongPeriodTick)
+{
+    for (const EntityType::Enum type : {EntityType::Planet, EntityType::Star})
+    {
+        const EntityList& bodies = galaxy.GetEntityListOfType(type);
+        for (EntityList::ConstIterator i = bodies.Begin(); i != bodies.End(); ++i)
+        {
+            UpdateOrbitBodyCollisions(**i, isLongPeriodTick);
+        }
+    }
+}
+
+void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTick)
+{
+    IOrbitBody::CollisionBubbleList bubbles;
+    IOrbitBody::BuildCollisionBubbles(bubbles, &body);
+    RefreshCollidables(body);
+    for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
+    {
+        const EntityList& members = (*b).members;
+        EntityList remaining = members;
+        for (EntityList::ConstIterator i = members.Begin(); i != members.End() && IsShipMember(*i); ++i)
+        {
+            Entity& a = **i;
+            if (!IsMoving(a))
+            {
+                continue;
+            }
+            remaining.TryRemove(&a);
+            for (EntityList::ConstIterator j = remaining.Begin(); j != remaining.End(); ++j)
+            {
+                ResolvePair(a, **j);
+            }
+        }
+    }
+    if (isLongPeriodTick)
+    {
+        SettleBubbles(body, bubbles);
+    }
+}
+
+bool DynamicsSystem::IsMoving(const Entity& entity) const
+{
+    const ICollidable* const pCollidable = entity.GetICollidablePtr();
+    return pCollidable != nullptr && pCollidable->IsMoving();
+}
+
+void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
+{
+    ICollidable* const pCollidable = a.GetICollidablePtr();
+    if (pCollidable == nullptr || b.GetICollidablePtr() == nullptr)
+    {
+        return;
+    }
+    Vector3 push;
+    Vector3 otherPush;
+    if (pCollidable->TestOverlap(b, push, otherPush))
+    {
+        pCollidable->PushApart(b, push, otherPush);
+    }
+}
+
+} // namespace Yarv

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace Yarv
+{
+
+class Entity;
+class Galaxy;
+
+// Moves ships by their physics and keeps the ships at an orbit body from passing through one
+// another and through the body's other solid members. It keeps no state: every step walks the
+// galaxy's type lists, and collision tests run only among the members of one collision bubble of
+// one orbit body, never across bodies; resting members are never tested against each other.
+//
+// The physics of one ship and the tests between two collidables are the entity parts'; this system
+// fixes which entities are moved and tested, in which order, and which pairs. Tests replace the
+// two per-pair questions to watch the pairs.
+class DynamicsSystem
+{
+public:
+    DynamicsSystem() = default;
+    DynamicsSystem(const DynamicsSystem&) = delete;
+    DynamicsSystem& operator=(const DynamicsSystem&) = delete;
+    virtual ~DynamicsSystem() = default;
+
+    // Capital ships, frigates, star bases and space mines, in that order.
+    void UpdateShipPhysics(Galaxy& galaxy, float dt);
+    // Planets, then stars: every bubble's pairs; on long-period ticks the settle pass as well.
+    void UpdateCollisions(Galaxy& galaxy, bool isLongPeriodTick);
+    // Fighters, then entry vehicles.
+    void UpdateFighterPhysics(Galaxy& galaxy, float dt);
+
+    // One orbit body's collision pass.
+    void UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTick);
+
+protected:
+    virtual bool IsMoving(const Entity& entity) const;
+    virtual void ResolvePair(Entity& a, Entity& b);
+};
+
+} // namespace Yarv
