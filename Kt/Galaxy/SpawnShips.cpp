@@ -10,6 +10,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -202,8 +203,10 @@ void SpawnShips::Spawn(DynamicVector<Entity*, 1>* pOutput, Entity* pLocation, in
             }
             ships.PushBack(pShip);
             ASSERT_TEXT(pShip->GetIHyperspacePtr() != nullptr, L"ship->GetIHyperspacePtr() != 0");
-            // The ship's hyperspace part keeps spawnType here.
-            static_cast<void>(spawnType);
+            if (IHyperspace* const pHyperspace = pShip->GetIHyperspacePtr())
+            {
+                pHyperspace->SetSpawnType(spawnType);
+            }
         }
     }
     if (ships.Size() > firstShip)

@@ -16,15 +16,18 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Galaxy/SpawnShips.h"
 #include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -53,7 +56,7 @@ IPlayer* GetJumperPlayer(const Entity* pEntity)
 
 const GalaxyPosition& GetJumpPosition(const Entity* pEntity)
 {
-    return MovementContext::GetBasis(*pEntity).position;
+    return ISpatial::GetEntityBasis(pEntity).position;
 }
 
 float GetJumpRadius(const Entity* pEntity)
@@ -374,7 +377,7 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
     }
     float exitDistance = GetHyperspaceExitDistance(pSource);
     const GalaxyPosition& center = GetJumpPosition(pSource);
-    const Vector3& up = MovementContext::GetBasis(*pSource).rotation.GetUp();
+    const Vector3& up = ISpatial::GetEntityBasis(pSource).rotation.GetUp();
     const Vector3 fromCenter = GalaxyPosition::Difference(center, from);
     const Vector3 bearing = WithoutComponent(fromCenter, up).GetNormalized();
     bool isRadiusAdded = !isRadiusLeftOut;
@@ -415,7 +418,7 @@ GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity*
         return GetJumpPosition(pOwner);
     }
     const GalaxyPosition& center = GetJumpPosition(pDestination);
-    const Vector3& destinationUp = MovementContext::GetBasis(*pDestination).rotation.GetUp();
+    const Vector3& destinationUp = ISpatial::GetEntityBasis(pDestination).rotation.GetUp();
     Vector3 direction;
     float distance;
     const IOrbitBody* const pSourceWell = GetJumpWell(pSource);
@@ -452,7 +455,7 @@ GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity*
             t = offsetLength > sourceExit ? 1.0f : 0.0f;
         }
         const Vector3 line = GalaxyPosition::Difference(GetJumpPosition(pSource), center);
-        const Vector3& sourceUp = MovementContext::GetBasis(*pSource).rotation.GetUp();
+        const Vector3& sourceUp = ISpatial::GetEntityBasis(pSource).rotation.GetUp();
         const Vector3 level = WithoutComponent(offsetFromSource, sourceUp);
         float bearing = Vector3::GetSignedAngle(line, level, sourceUp);
         if (bearing == -MathConst::Pi())
@@ -522,8 +525,8 @@ void IHyperspace::Update(float dt)
     ASSERT_TEXT(leg.pDestination != nullptr, L"hyperspaceTarget != NULL");
     ASSERT_TEXT(leg.pDestination == nullptr || leg.pDestination->GetIOrbitBodyPtr() != nullptr,
                 L"hyperspaceTarget->GetIOrbitBodyPtr() != NULL");
-    // Placeholder: the move's segment bookkeeping and, unless charging, the jump effects' positions
-    // follow the ship here, with the jump effects.
+    // Placeholder: unless charging, the jump effects' positions follow the ship here, with the jump
+    // effects.
 
     Entity& owner = *GetOwner();
     switch (m_State)
@@ -595,8 +598,10 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
     m_ChargeUpTimeProgress = 0.0f;
     // Placeholder: a carrier takes its squads along, with squads.
     // The player statistics keep no count of interstellar jumps.
-    // Placeholder: the orbit system takes the ship out of orbit and announces it to the destination
-    // as an incoming hyperspacer (OrbitSystem::AddShipInHyperspace), with the orbit system.
+    if (Galaxy* const pGalaxy = owner.GetGalaxy())
+    {
+        pGalaxy->GetOrbitSystem().AddShipInHyperspace(&owner, leg.pDestination);
+    }
 
     const float capacity = MovementContext::GetAntiMatterCapacity(owner);
     if (capacity > 0.0f)
@@ -636,8 +641,10 @@ void IHyperspace::Arrive(int mode, Entity* pDestination)
     {
         NotifyArrival(pDestination);
     }
-    // Placeholder: the orbit system registers the ship with its destination
-    // (OrbitSystem::RemoveShipInHyperspace), with the orbit system.
+    if (Galaxy* const pGalaxy = owner.GetGalaxy())
+    {
+        pGalaxy->GetOrbitSystem().RemoveShipInHyperspace(&owner, pDestination);
+    }
 
     const IPlayer* const pPlayer = GetJumperPlayer(&owner);
     IOrbitBody* const pWell = pDestination != nullptr ? pDestination->GetIOrbitBodyPtr() : nullptr;
@@ -670,11 +677,19 @@ void IHyperspace::FinishHyperspaceNow(Entity* pDestination)
         CancelCharging();
         return;
     }
-    if (m_State == STATE_HYPERSPACE || m_State == STATE_WORMHOLE || m_State == STATE_WORMHOLE_REQUESTED)
+    if (m_State == STATE_HYPERSPACE || m_State == STATE_WORMHOLE)
     {
-        const int mode = m_State == STATE_HYPERSPACE ? BEGIN_HYPERSPACE : BEGIN_WORMHOLE;
-        Arrive(mode, pDestination);
+        // In transit: the ship is put where its jump was to end and arrives there.
+        Entity& owner = *GetOwner();
+        const IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr();
+        ISpatialModification* const pModification = owner.GetISpatialModificationPtr();
+        if (pPhysics != nullptr && pModification != nullptr)
+        {
+            pModification->GetBasis().position = pPhysics->GetDestinationPosition();
+        }
+        Arrive(m_State == STATE_HYPERSPACE ? BEGIN_HYPERSPACE : BEGIN_WORMHOLE, pDestination);
     }
+    // A wormhole transit asked for but not entered has left nothing to undo.
     m_State = STATE_NONE;
     m_ChargeUpTimeProgress = 0.0f;
 }
@@ -827,9 +842,18 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
 
 // The leg -----------------------------------------------------------------------------------------
 
-bool IHyperspace::GetLeg(Leg&) const
+bool IHyperspace::GetLeg(Leg& leg) const
 {
-    return false; // Placeholder: the move's hyperspace segment (IMove::GetHyperspaceSegment), with orders.
+    const IMove* const pMove = GetOwner()->GetIMovePtr();
+    const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetHyperspaceSegment() : nullptr;
+    if (pSegment == nullptr)
+    {
+        return false;
+    }
+    leg.pSource = pSegment->m_hyperspaceSource;
+    leg.pDestination = pSegment->m_hyperspaceTarget;
+    leg.offsetFromSource = pSegment->m_offsetFromOrbitBodyWhenHyperspaceEntered;
+    return true;
 }
 
 // Archive -----------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -942,8 +943,7 @@ void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pN
     }
     else if (segment.m_goToMovingPosition)
     {
-        // Placeholder: the target's speed from its linear velocity, with ship physics.
-        pPhysics->GoToAtSpeed(destination, 0.0f);
+        pPhysics->GoToAtSpeed(destination, IRigidBody::GetEntityLinearVelocity(segment.m_target).GetLength());
     }
     else if (segment.m_hyperspaceToPosition)
     {

@@ -209,17 +209,8 @@ void IShipPhysics::Face(const Vector3& forward, float angleTolerance)
     state.DoneAngular = false;
     state.destination.goal = DestinationGoal::Face;
     state.destination.angleTolerance = angleTolerance;
-    Vector3 facing = forward;
-    if (facing == Vector3(0.0f, 0.0f, 0.0f))
-    {
-        facing = MovementContext::GetBasis(*GetOwner()).rotation.GetForward();
-        if (const Entity* const pWell = IChild::GetEntityOrbitBody(GetOwner()))
-        {
-            const Vector3& up = MovementContext::GetBasis(*pWell).rotation.GetUp();
-            facing -= up * Vector3::GetDot(facing, up);
-        }
-    }
-    state.destination.forward = facing;
+    state.destination.forward =
+        forward == Vector3(0.0f, 0.0f, 0.0f) ? ISpatial::GetLevelledForward(GetOwner()) : forward;
 }
 
 void IShipPhysics::SetAtRest()
@@ -410,7 +401,7 @@ float IShipPhysics::GetTimeToRotate(float angle) const
 float IShipPhysics::GetTimeToReachPosition(const GalaxyPosition& position) const
 {
     const float distance =
-        GalaxyPosition::Difference(MovementContext::GetBasis(*GetOwner()).position, position).GetLength();
+        GalaxyPosition::Difference(ISpatial::GetEntityBasis(GetOwner()).position, position).GetLength();
     if (GetDestinationReachedDistance() >= distance)
     {
         return 0.0f;
@@ -460,7 +451,7 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
         const int carrierState = IHyperspace::GetHyperspaceState(pCarrier);
         if (carrierState == IHyperspace::STATE_HYPERSPACE || carrierState == IHyperspace::STATE_WORMHOLE)
         {
-            basis.position = MovementContext::GetBasis(*pCarrier).position;
+            basis.position = ISpatial::GetEntityBasis(pCarrier).position;
             return;
         }
     }
@@ -646,7 +637,7 @@ void IShipPhysics::UpdateDeadDrift()
     }
     const Vector3 velocity = pBody->GetLinearVelocity();
     const float k = Math::Max(topSpeed / 3.0f, velocity.GetLength());
-    const Vector3& up = MovementContext::GetBasis(*pWell).rotation.GetUp();
+    const Vector3& up = ISpatial::GetEntityBasis(pWell).rotation.GetUp();
     const float r = g_Core.GetDeterministicRandomStream().GetFloat(0.0f, 4.0f);
     pBody->SetLinearVelocity(velocity - up * r * k / topSpeed);
 }

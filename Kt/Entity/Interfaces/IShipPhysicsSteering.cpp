@@ -79,8 +79,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         const Vector3& right = basis.rotation.GetCross();
         const Vector3& forward = basis.rotation.GetForward();
         const Entity* const pWell = IChild::GetEntityOrbitBody(&owner);
-        const Vector3 up =
-            pWell != nullptr ? MovementContext::GetBasis(*pWell).rotation.GetUp() : basis.rotation.GetUp();
+        const Vector3 up = pWell != nullptr ? ISpatial::GetEntityBasis(pWell).rotation.GetUp() : basis.rotation.GetUp();
         state.TimeInCycle += dt;
         if (state.TimeForRotation < state.TimeInCycle)
         {
@@ -465,7 +464,7 @@ void IShipPhysics::TurnFighterTowards(const Vector3& forward, const GalaxyBasis&
         return;
     }
     State& state = m_ShipPhysicsState;
-    state.desiredOrientation = GetOrientation(forward, MovementContext::GetBasis(*pCarrier).rotation.GetUp());
+    state.desiredOrientation = GetOrientation(forward, ISpatial::GetEntityBasis(pCarrier).rotation.GetUp());
     Matrix33 inverse;
     basis.rotation.GetTranspose(inverse);
     state.angularErrorVector = Matrix33::GetProduct(inverse, state.desiredOrientation).GetRotationVector();

@@ -19,13 +19,6 @@ BuffBoolModifierSource g_BuffBoolModifierSource = nullptr;
 
 } // namespace
 
-const GalaxyBasis& GetBasis(const Entity& entity)
-{
-    static const GalaxyBasis origin;
-    const ISpatial* const pSpatial = entity.GetISpatialPtr();
-    return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : origin;
-}
-
 float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierName)
 {
     return PlanetContext::GetBuffFloatModifierTotal(entity, modifierName);

@@ -13,9 +13,6 @@ class Vector3;
 namespace MovementContext
 {
 
-// The entity's basis; the origin for an entity without a place.
-const GalaxyBasis& GetBasis(const Entity& entity);
-
 // The entity's buff container's float modifier total and bool modifier of the named kind.
 float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierName);
 bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName);

@@ -221,6 +221,10 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
+    // ICollidable: a ship using a targeted ability that need not face its target takes part in no
+    // collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
     // IMesh, ISpatial: the mesh's bounding radius is the ship's size.
     const Mesh* GetMesh() const override { return m_pMesh; }
     float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }

@@ -216,6 +216,10 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
+    // ICollidable: a star base using a targeted ability that need not face its target takes part
+    // in no collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
 private:
     GalaxyBasis m_Basis;
 };
