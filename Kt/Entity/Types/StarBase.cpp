@@ -20,9 +20,16 @@ StarBase::StarBase(const StarBaseDef& def)
       ISpatialModification(this), IStarBase(this), IStats(this), ISquadOwner(this), ITradePort(this), IUnitSound(this),
       IUserInterface(this), IOrder(this), IWeaponOwner(this)
 {
+    // Placeholder: the change-mesh part picks the mesh of the star base's upgrade level
+    // (IChangeMesh::UpdateMesh), with the change-mesh definitions; until then a star base shows the
+    // mesh named after its definition.
+    m_pMesh = IMesh::AcquireMesh(def.GetName().GetText(), true);
 }
 
-StarBase::~StarBase() = default;
+StarBase::~StarBase()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
 
 void StarBase::Load(Archive& archive)
 {
