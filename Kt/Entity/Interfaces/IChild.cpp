@@ -3,6 +3,8 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 
@@ -108,8 +110,21 @@ Entity* IChild::GetStar() const
 
 Entity* IChild::GetBestOrbitBody() const
 {
-    // The hyperspace destination, a forced-jump order's target and a parentless squad's owner come
-    // first once hyperspace, orders and squads answer them here.
+    const Entity* const pOwner = GetOwner();
+    if (!IHyperspace::IsInNormalSpace(pOwner))
+    {
+        if (Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pOwner, nullptr, true))
+        {
+            return pDestination;
+        }
+    }
+    const IOrder* const pOrder = pOwner->GetIOrderPtr();
+    if (pOrder != nullptr && pOrder->GetCurrentOrderType() == OrderType::FORCEHYPERSPACE &&
+        pOrder->GetCurrentOrderSegment()->m_target != nullptr)
+    {
+        return pOrder->GetCurrentOrderSegment()->m_target;
+    }
+    // Placeholder: a squad without a parent counts at its owner's best orbit body, with squads.
     return GetOrbitBody();
 }
 

@@ -313,7 +313,9 @@ IMove::MoveSegment IMove::MakeSegment() const
 
 Entity* IMove::GetLocalOrbitBody() const
 {
-    return IChild::GetEntityOrbitBody(GetOwner());
+    // In transit, the well the jump leads to: a jump's own target stays in the owner's well.
+    const IChild* const pChild = GetOwner()->GetIChildPtr();
+    return pChild != nullptr ? pChild->GetBestOrbitBody() : nullptr;
 }
 
 bool IMove::IsLocked() const

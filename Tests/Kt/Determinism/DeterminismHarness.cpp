@@ -66,6 +66,19 @@ PlayerSetup MakePlayerSetup()
 
 } // namespace
 
+int FirstDifference(const CheckSums& a, const CheckSums& b)
+{
+    const size_t count = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<int>(count);
+}
+
 Harness::Harness(const Options& options) : m_Options(options)
 {
     Settings::Setup();
@@ -184,6 +197,10 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
         }
         SendScriptedCommands(game, tick);
+        if (m_Options.script)
+        {
+            m_Options.script(game, tick);
+        }
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }
