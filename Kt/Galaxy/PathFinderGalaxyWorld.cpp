@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -191,14 +192,13 @@ Entity* PathFinderGalaxyWorld::GetOwnerPlayer(const Entity& traveller) const
 
 bool PathFinderGalaxyWorld::CanMove(const Entity& traveller) const
 {
-    // The ship physics' own answer (a disabled engine, say) joins here once it is built.
-    return traveller.GetIMovePtr() != nullptr;
+    return IShipPhysics::CanEntityMove(&traveller);
 }
 
 bool PathFinderGalaxyWorld::CanJumpBetweenWells(const Entity& traveller) const
 {
-    return traveller.GetIHyperspacePtr() != nullptr && traveller.GetISquadPtr() == nullptr &&
-           traveller.GetIModuleConstructorPtr() == nullptr && CanMove(traveller);
+    // Every frigate carries the module constructor part; only those that construct are held back.
+    return IHyperspace::CanEntityHyperspace(&traveller);
 }
 
 int PathFinderGalaxyWorld::GetEntityIDLimit() const

@@ -713,7 +713,7 @@ void IHyperspace::NotifyEnRoute(const Leg& leg)
         return;
     }
     const int localIndex = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
-    const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetAnyPlayer(localIndex);
+    const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetActivePlayer();
     const IPlayer* const pLocalIPlayer = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
     if (pLocalIPlayer == nullptr || ownerIndex == localIndex || !pLocalIPlayer->IsAtPeaceWith(ownerIndex) ||
@@ -738,7 +738,7 @@ void IHyperspace::NotifyHostileEnRoute(const Leg& leg)
         return;
     }
     const int localIndex = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
-    const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetAnyPlayer(localIndex);
+    const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetActivePlayer();
     const IPlayer* const pLocal = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
     if (pLocal == nullptr || pLocal->IsAtPeaceWith(ownerIndex) ||
@@ -765,7 +765,7 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
     {
         const PlayerSystem& players = pGalaxy->GetPlayerSystem();
         const int localIndex = players.GetActivePlayerIndex();
-        const Entity* const pLocalPlayer = players.GetAnyPlayer(localIndex);
+        const Entity* const pLocalPlayer = players.GetActivePlayer();
         const IPlayer* const pLocal = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
         const PlayerOrbitBodyInfo* const pView = pWell->GetPlayerOrbitBodyInfo(localIndex);

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/EntityQueries.h"
 
 namespace Yarv
 {
@@ -99,5 +100,10 @@ void Frigate::PrintCheckSum(File& file) const
 }
 
 void Frigate::OnRelease() {}
+
+bool Frigate::CanConstructModules() const
+{
+    return EntityQueries::IsFrigateWithRole(FrigateRoleType::ModuleConstructor)(this);
+}
 
 } // namespace Yarv

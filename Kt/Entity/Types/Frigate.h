@@ -210,6 +210,9 @@ public:
     // IOrbiter
     bool IsAffectedByGravity() const override { return false; }
 
+    // IModuleConstructor: a frigate constructs modules when its definition lists that role.
+    bool CanConstructModules() const override;
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
