@@ -118,13 +118,15 @@ Entity* IChild::GetBestOrbitBody() const
             return pDestination;
         }
     }
-    const IOrder* const pOrder = pOwner->GetIOrderPtr();
-    if (pOrder != nullptr && pOrder->GetCurrentOrderType() == OrderType::FORCEHYPERSPACE &&
-        pOrder->GetCurrentOrderSegment()->m_target != nullptr)
+    else if (IOrder::GetCurrentOrderType(pOwner) == OrderType::FORCEHYPERSPACE)
     {
-        return pOrder->GetCurrentOrderSegment()->m_target;
+        Entity* const pTarget = pOwner->GetIOrderPtr()->GetCurrentOrderSegment()->m_target;
+        if (pTarget != nullptr)
+        {
+            return pTarget;
+        }
     }
-    // Placeholder: a squad without a parent counts at its owner's best orbit body, with squads.
+    // Placeholder: a squad without a parent counts at its owner's best gravity well, with squads.
     return GetOrbitBody();
 }
 

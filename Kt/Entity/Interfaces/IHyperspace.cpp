@@ -13,6 +13,7 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
@@ -234,12 +235,7 @@ bool IHyperspace::IsHyperspaceSyncedToIMove() const
 bool IHyperspace::IsJumpBlocked() const
 {
     const Entity& owner = *GetOwner();
-    const bool isPhasedOut = MovementContext::GetBuffBoolModifier(owner, L"PhaseOut") &&
-                             !MovementContext::GetBuffBoolModifier(owner, L"CancelPhaseOut");
-    const bool isDisabled = MovementContext::GetBuffBoolModifier(owner, L"DisablePhaseJump") &&
-                            !MovementContext::GetBuffBoolModifier(owner, L"JumpBlockerImmune") &&
-                            !MovementContext::GetBuffBoolModifier(owner, L"ImmuneToNonUltimateDisable");
-    return isPhasedOut || isDisabled || MovementContext::IsHyperspaceForbidden();
+    return MovementContext::IsPhaseJumpDisabled(owner) || MovementContext::IsHyperspaceForbidden();
 }
 
 float IHyperspace::GetHyperspaceExitDistance(const Entity* pWell) const
@@ -622,7 +618,10 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
     {
         pPhysics->GoTo(GetArrivalPoint(leg.pSource, leg.pDestination, false, leg.offsetFromSource));
     }
-    // Placeholder: the buffs hear that hyperspace began (IBuff::OnEnterHyperspace), with buffs.
+    if (IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
+    {
+        pBuffs->OnEnterHyperspace();
+    }
     if (mode == BEGIN_HYPERSPACE)
     {
         NotifyEnRoute(leg);
@@ -665,9 +664,12 @@ void IHyperspace::Arrive(int mode, Entity* pDestination)
             }
         }
     }
-    // Placeholder: the buffs hear that hyperspace ended (IBuff::OnExitHyperspace), with buffs; after
-    // a jump the travel effect stops and the exit effect plays, with the jump effects; a carrier
-    // releases the squads it took along, with squads.
+    if (IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
+    {
+        pBuffs->OnExitHyperspace();
+    }
+    // Placeholder: after a jump the travel effect stops and the exit effect plays, with the jump
+    // effects; a carrier releases the squads it took along, with squads.
 }
 
 void IHyperspace::FinishHyperspaceNow(Entity* pDestination)

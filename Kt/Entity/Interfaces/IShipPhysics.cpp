@@ -466,13 +466,8 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
     }
     else
     {
-        const bool isPhasedOut = MovementContext::GetBuffBoolModifier(owner, L"PhaseOut") &&
-                                 !MovementContext::GetBuffBoolModifier(owner, L"CancelPhaseOut");
-        const bool isImmune = MovementContext::GetBuffBoolModifier(owner, L"ImmuneToNonUltimateDisable");
-        bool isLinearUsable =
-            !isPhasedOut && !(MovementContext::GetBuffBoolModifier(owner, L"DisableLinearEngines") && !isImmune);
-        bool isAngularUsable =
-            !isPhasedOut && !(MovementContext::GetBuffBoolModifier(owner, L"DisableAngularEngines") && !isImmune);
+        bool isLinearUsable = !MovementContext::AreLinearEnginesDisabled(owner);
+        bool isAngularUsable = !MovementContext::AreAngularEnginesDisabled(owner);
         if (owner.GetIBuffContainerPtr() != nullptr)
         {
             Vector3 imposedVelocity;

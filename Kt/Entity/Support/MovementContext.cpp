@@ -2,6 +2,8 @@
 
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -38,19 +40,70 @@ void SetBuffBoolModifierSource(BuffBoolModifierSource source)
     g_BuffBoolModifierSource = source;
 }
 
-bool GetBuffImposedLinearVelocity(const Entity&, Vector3&)
+namespace
 {
-    return false; // Placeholder: IBuffContainer's imposed linear velocity, with the buff container.
+
+// The test hook's modifiers, composed as the buff container composes its own.
+bool IsPhasedOutByHook(const Entity& entity)
+{
+    return g_BuffBoolModifierSource(entity, L"PhaseOut") && !g_BuffBoolModifierSource(entity, L"CancelPhaseOut");
 }
 
-bool GetBuffImposedRotationAxis(const Entity&, Vector3&)
+bool IsDisabledByHook(const Entity& entity, const wchar_t* disablingName)
 {
-    return false; // Placeholder: IBuffContainer's imposed rotation axis, with the buff container.
+    return g_BuffBoolModifierSource(entity, disablingName) &&
+           !g_BuffBoolModifierSource(entity, L"ImmuneToNonUltimateDisable");
 }
 
-bool GetBuffImposedAngularSpeed(const Entity&, float&)
+} // namespace
+
+bool IsPhaseJumpDisabled(const Entity& entity)
 {
-    return false; // Placeholder: IBuffContainer::GetPhysicsAngularSpeed, with the buff container.
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return IsPhasedOutByHook(entity) || (IsDisabledByHook(entity, L"DisablePhaseJump") &&
+                                             !g_BuffBoolModifierSource(entity, L"JumpBlockerImmune"));
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->IsPhaseJumpDisabled();
+}
+
+bool AreLinearEnginesDisabled(const Entity& entity)
+{
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableLinearEngines");
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->AreLinearEnginesDisabled();
+}
+
+bool AreAngularEnginesDisabled(const Entity& entity)
+{
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableAngularEngines");
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->AreAngularEnginesDisabled();
+}
+
+bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->GetPhysicsVelocity(velocity);
+}
+
+bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->GetPhysicsRotationAxis(axis);
+}
+
+bool GetBuffImposedAngularSpeed(const Entity& entity, float& angularSpeed)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->GetPhysicsAngularSpeed(angularSpeed);
 }
 
 bool IsDead(const Entity&)
@@ -75,14 +128,20 @@ bool HasPlayerSeenEnemyFleetAt(const Entity&, int)
     return false;
 }
 
-float GetAntiMatterCapacity(const Entity&)
+float GetAntiMatterCapacity(const Entity& entity)
 {
-    // Placeholder: IAntiMatterPool's maximum, with the antimatter pools; until then no ship has a
-    // pool and jumps cost nothing.
-    return 0.0f;
+    // A ship without a pool jumps for free.
+    const IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr();
+    return pPool != nullptr ? pPool->GetMaxAntiMatter() : 0.0f;
 }
 
-void SpendAntiMatter(Entity&, float) {} // Placeholder: IAntiMatterPool's spending, with the antimatter pools.
+void SpendAntiMatter(Entity& entity, float amount)
+{
+    if (IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr())
+    {
+        pPool->SpendAntiMatter(amount);
+    }
+}
 
 bool IsHyperspaceForbidden()
 {

@@ -20,6 +20,11 @@ bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName);
 // their place (null restores them).
 using BuffBoolModifierSource = bool (*)(const Entity& entity, const wchar_t* modifierName);
 void SetBuffBoolModifierSource(BuffBoolModifierSource source);
+// What buffs switch off: phase jumps, the linear and the angular engines (a phase-out switches off
+// all three, an immunity keeps them).
+bool IsPhaseJumpDisabled(const Entity& entity);
+bool AreLinearEnginesDisabled(const Entity& entity);
+bool AreAngularEnginesDisabled(const Entity& entity);
 // Motion a buff imposes (a push, a pull, a spin): true with the value when one does.
 bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity);
 bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis);

@@ -46,8 +46,12 @@ CapitalShip::~CapitalShip()
 // places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
     IName::Read(archive);
@@ -61,8 +65,12 @@ void CapitalShip::Load(Archive& archive)
 
 void CapitalShip::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
     IName::Write(archive);
@@ -76,10 +84,11 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
-            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
-            IParent::GetCheckSum() + IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
-            IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IFormationMember::GetCheckSum() +
+            IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
+            IOrder::GetCheckSum() + IParent::GetCheckSum() + IRigidBody::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 

@@ -39,6 +39,7 @@ Fighter::~Fighter()
 
 void Fighter::Load(Archive& archive)
 {
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IMove::Load(archive);
@@ -49,6 +50,7 @@ void Fighter::Load(Archive& archive)
 
 void Fighter::Save(Archive& archive) const
 {
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IMove::Save(archive);
@@ -59,8 +61,8 @@ void Fighter::Save(Archive& archive) const
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() +
-            IMove::GetCheckSum() + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum())
+    return (IBuffContainer::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) +
+            IChild::GetCheckSum() + IMove::GetCheckSum() + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum())
         .GetBits();
 }
 

@@ -9,13 +9,17 @@ namespace Yarv
 
 // Placeholder: the attacker, fleet member and bomb-planet blocks come before the frigate block, the
 // damage, HUD, user-interface and weapon blocks between it and the rigid body, the shield between
-// the rigid body and the ship physics, and the squad, sound, mesh, ability, cargo, formation, render
-// and envoy blocks after them, each with its interface.
+// the rigid body and the ship physics, and the squad, sound and mesh blocks between it and the
+// ability list, the cargo, formation, render and envoy blocks after the antimatter keys, each with
+// its interface.
 void FrigateDef::Load(Archive& archive)
 {
     frigateDef.Load(archive);
     rigidBodyDef.Load(archive);
     shipPhysicsDef.Load(archive);
+    abilityContainerDef.Load(archive);
+    archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 void FrigateDef::Save(Archive& archive) const
@@ -23,6 +27,9 @@ void FrigateDef::Save(Archive& archive) const
     frigateDef.Save(archive);
     rigidBodyDef.Save(archive);
     shipPhysicsDef.Save(archive);
+    abilityContainerDef.Save(archive);
+    archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 Frigate::Frigate(const FrigateDef& def)
@@ -34,11 +41,18 @@ Frigate::Frigate(const FrigateDef& def)
       IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
       IScuttle(this), IShield(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
       IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this),
-      IEnvoy(this)
+      IEnvoy(this), m_Def(def)
 {
+    IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     // Placeholder: the change-mesh part picks the mesh of the frigate's entry (IChangeMesh::UpdateMesh),
     // with the change-mesh definitions; until then a frigate shows the mesh named after its definition.
     m_pMesh = IMesh::AcquireMesh(def.GetName().GetText(), true);
+}
+
+// Shields and hull mend only in normal space: a ship charging its jump still does, one in transit not.
+bool Frigate::CanRegenerateNow() const
+{
+    return IHyperspace::IsInNormalSpace(this) && !IBuffContainer::IsRegenerationDisabled();
 }
 
 Frigate::~Frigate()
@@ -48,8 +62,12 @@ Frigate::~Frigate()
 
 void Frigate::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
     IOrbiter::Load(archive);
@@ -62,8 +80,12 @@ void Frigate::Load(Archive& archive)
 
 void Frigate::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
     IOrbiter::Save(archive);
@@ -76,10 +98,11 @@ void Frigate::Save(Archive& archive) const
 
 uint32_t Frigate::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
-            IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum() +
-            ISpatial::GetSpatialCheckSum(this))
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IFormationMember::GetCheckSum() +
+            IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + IRigidBody::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 

@@ -60,6 +60,9 @@ public:
     IFrigateDefinition frigateDef;
     IRigidBodyDefinition rigidBodyDef;
     IShipPhysicsDefinition shipPhysicsDef;
+    IAbilityContainerDef abilityContainerDef;
+    float maxAntiMatter = -1.0f;
+    float antiMatterRestoreRate = -1.0f;
 };
 
 // The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -113,6 +116,11 @@ class Frigate : public Entity,
 public:
     explicit Frigate(const FrigateDef& def);
     ~Frigate() override;
+
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override { return m_Def.maxAntiMatter; }
+    float GetBaseAntiMatterRestoreRate() const override { return m_Def.antiMatterRestoreRate; }
+    bool CanRegenerateNow() const override;
 
     const IAbilityContainer* GetIAbilityContainerPtr() const override { return this; }
     IAbilityContainer* GetIAbilityContainerPtr() override { return this; }
@@ -235,6 +243,7 @@ public:
 private:
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
+    const FrigateDef& m_Def;
 };
 
 } // namespace Yarv

@@ -33,8 +33,12 @@ StarBase::~StarBase()
 
 void StarBase::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IFormationMember::Load(archive);
     IName::Read(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
@@ -45,8 +49,12 @@ void StarBase::Load(Archive& archive)
 
 void StarBase::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IFormationMember::Save(archive);
     IName::Write(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
@@ -58,9 +66,10 @@ void StarBase::Save(Archive& archive) const
 uint32_t StarBase::GetCheckSum() const
 {
     // The tree links are saved but, unlike a ship's, left out of the sum.
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
-            IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
-            IMove::GetCheckSum())
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IFormationMember::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            ISpatial::GetSpatialCheckSum(this) + IMove::GetCheckSum())
         .GetBits();
 }
 

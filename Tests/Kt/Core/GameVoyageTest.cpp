@@ -7,7 +7,9 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SpawnShips.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
@@ -90,6 +92,8 @@ struct Voyage
 Harness::Options MakeVoyage(Voyage& voyage)
 {
     Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // The voyage is the only order the ship gets.
+    options.isOrderingShips = false;
     options.script = [&voyage](Game& game, int tick)
     {
         Galaxy& galaxy = game.GetGalaxy();
@@ -165,6 +169,71 @@ TEST(GameVoyageTest, AShipOrderedThreeLanesAwayArrivesAndEveryRunAgrees)
     ASSERT_EQ(continuedSums.size(), static_cast<size_t>(TICK_COUNT - SAVE_TICK));
     EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + SAVE_TICK, firstSums.end()), continuedSums), -1);
     EXPECT_EQ(continued.wellIDAtEnd, first.targetID);
+}
+
+// Ships a fleet beacon spawns for the local player at a well stand outside it, a jump of the arrival
+// delay away, and jump in: they charge, travel and arrive in the well, which ends the beacon's claim
+// on them.
+TEST(GameVoyageTest, ShipsSpawnedWithAnArrivalDelayJumpIntoTheirWell)
+{
+    struct Arrival
+    {
+        int wellID = -1;
+        int shipID = -1;
+        bool sawCharging = false;
+        bool sawTransit = false;
+        int stateAtEnd = -1;
+        int parentIDAtEnd = -1;
+        int spawnTypeAtEnd = 0;
+        float distanceAtStart = 0.0f;
+    } arrival;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isOrderingShips = false;
+    options.script = [&arrival](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        if (tick == ORDER_TICK)
+        {
+            Entity* const pHome = IChild::GetEntityOrbitBody(FindFirstCapitalShip(galaxy, playerIndex));
+            ASSERT_NE(pHome, nullptr);
+            SpawnShips fleet;
+            SpawnShipsRequiredEntity scout;
+            scout.type = L"Frigate_Halden_Scout";
+            scout.minCount = 1;
+            scout.maxCount = 1;
+            fleet.requiredShips.PushBack(scout);
+            DynamicVector<Entity*, 1> ships;
+            fleet.Spawn(&ships, pHome, playerIndex, 2.0f, 2.0f, 1.0f, 10.0f, HyperspaceSpawnType::FleetBeacon);
+            ASSERT_EQ(ships.Size(), 1);
+            arrival.wellID = pHome->GetEntityID();
+            arrival.shipID = ships[0]->GetEntityID();
+            arrival.distanceAtStart = ISpatial::GetDistance(ships[0], pHome, false);
+        }
+        Entity* const pShip = arrival.shipID != -1 ? galaxy.GetEntityByID(arrival.shipID) : nullptr;
+        if (pShip == nullptr)
+        {
+            return;
+        }
+        const int state = IHyperspace::GetHyperspaceState(pShip);
+        arrival.sawCharging = arrival.sawCharging || state == IHyperspace::STATE_CHARGING;
+        arrival.sawTransit = arrival.sawTransit || state == IHyperspace::STATE_HYPERSPACE;
+        arrival.stateAtEnd = state;
+        const Entity* const pParent = IChild::GetEntityParent(pShip);
+        arrival.parentIDAtEnd = pParent != nullptr ? pParent->GetEntityID() : -1;
+        arrival.spawnTypeAtEnd = pShip->GetIHyperspacePtr()->GetSpawnType();
+    };
+    {
+        Harness harness(options);
+        harness.RunNewGame(4000);
+    }
+    ASSERT_NE(arrival.shipID, -1);
+    EXPECT_GT(arrival.distanceAtStart, 10000.0f) << "placed a jump away";
+    EXPECT_TRUE(arrival.sawCharging);
+    EXPECT_TRUE(arrival.sawTransit);
+    EXPECT_EQ(arrival.stateAtEnd, IHyperspace::STATE_NONE);
+    EXPECT_EQ(arrival.parentIDAtEnd, arrival.wellID);
+    EXPECT_EQ(arrival.spawnTypeAtEnd, -1) << "the beacon's mark goes with the first arrival";
 }
 
 } // namespace

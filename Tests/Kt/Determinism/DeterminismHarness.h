@@ -55,6 +55,9 @@ public:
         // More of the script: called every tick of every run, after the harness's own commands
         // and before the tick runs, in a new game and in a continued one alike.
         std::function<void(Game& game, int tick)> script;
+        // The script also orders the local player's first capital ship about. Orders act for the
+        // player who sends them, so runs that stand for other players' machines leave them out.
+        bool isOrderingShips = true;
     };
 
     explicit Harness(const Options& options);
@@ -83,7 +86,7 @@ public:
     static void PlaceShippedData(Game& game);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
-    static void SendScriptedCommands(Game& game, int tick);
+    static void SendScriptedCommands(Game& game, int tick, bool isOrderingShips);
 
 private:
     void StartGame();

@@ -1,4 +1,5 @@
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
 #include <gtest/gtest.h>
