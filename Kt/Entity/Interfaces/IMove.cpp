@@ -1073,9 +1073,9 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
             return MOVE_TARGET_NOT_DETECTED;
         }
     }
-    if (isHostile && !IHyperspace::IsInNormalSpace(pTarget))
+    if (isHostile && !IHyperspace::IsInNormalSpace(pTarget) &&
+        IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false) == nullptr)
     {
-        // Placeholder: whether the owner can tell where a hostile jump leads, with hyperspace.
         return MOVE_TARGET_UNKNOWN_DESTINATION;
     }
     // Placeholder: a space mine's targets lie within its range, with the space mines.

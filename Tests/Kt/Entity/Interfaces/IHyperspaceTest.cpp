@@ -83,6 +83,12 @@ TEST_F(HyperspaceTest, AShipInTransitCountsInItsDestinationForObserversThatMaySe
     EXPECT_EQ(IHyperspace::GetEntityOrbitBodyForObserver(m_pShip, pOtherHere, false), nullptr);
     EXPECT_EQ(IHyperspace::GetEntityOrbitBodyForObserver(m_pShip, pOtherThere, false), m_pDestination);
     EXPECT_EQ(IHyperspace::GetEntityOrbitBodyForObserver(m_pDestination, pOtherHere, false), m_pDestination);
+    // An enemy that sees the ship cannot order a move to it while it cannot follow the jump.
+    PlayerAt(1).AddDetectedShip(*m_pShip);
+    const int hereStatus = pOtherHere->GetIMovePtr()->GetMoveTargetStatus(m_pShip, false, true);
+    const int thereStatus = pOtherThere->GetIMovePtr()->GetMoveTargetStatus(m_pShip, false, true);
+    EXPECT_EQ(hereStatus, IMove::MOVE_TARGET_UNKNOWN_DESTINATION);
+    EXPECT_NE(thereStatus, IMove::MOVE_TARGET_UNKNOWN_DESTINATION);
 }
 
 // The jump's geometry, with "jumpAngle" 35 degrees: a start inside the cone leaves straight out on
