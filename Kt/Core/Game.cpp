@@ -409,7 +409,11 @@ void Game::StartSimulation(int randomSeed)
     // Placeholder: every planet resolves its pip-cloud definition again here.
     // Placeholder: the game options go to the galaxy's setup here.
     m_pRecordSystem->StartRecord(*m_pGalaxy);
+    // Textures with a quality setting that the meshes of the new game ask for load on the background
+    // loader's thread, so the game starts before they are all read.
+    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(true);
     // Placeholder: pending textures load and every entity's mesh is prepared here.
+    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
     // Placeholder: the data files in use are registered for watching here.
     m_IsSimulationStarted = true;
     // Placeholder: a new game without a tutorial announces its start at the home planet here.

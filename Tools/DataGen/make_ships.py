@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the capital ship and fighter definitions of our races into DataSource/GameInfo, in the
-text archive form the game writes itself. So far they hold the blocks the game reads of them: the
-rigid body and the ship physics, and a fighter's mesh."""
+"""Writes the fighter definitions of our races into DataSource/GameInfo, in the text archive form the
+game writes itself. So far they hold the blocks the game reads of them: the rigid body and the ship
+physics, and the mesh. The capital ships are written by make_capital_ships.py."""
 
 import os
 
@@ -11,13 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
 RACES = ["Halden", "Sorr"]
 
-# kind: motion (see motion.py). Capital ships are heavy and turn slowly; fighters weigh little and
-# turn on a coin.
-CAPITAL_SHIPS = {
-    "Battleship": (2000.0, 320.0, 60.0, 20.0, 90.0, 10.0, 15.0, 8.0, 12.0),
-    "Carrier": (2400.0, 300.0, 50.0, 15.0, 80.0, 8.0, 12.0, 6.0, 10.0),
-    "Colony": (1800.0, 300.0, 55.0, 20.0, 85.0, 9.0, 14.0, 7.0, 10.0),
-}
+# kind: motion (see motion.py). Fighters weigh little and turn on a coin.
 FIGHTERS = {
     "Interceptor": (10.0, 1100.0, 700.0, 0.0, 900.0, 240.0, 360.0, 90.0, 35.0),
     "Bomber": (14.0, 900.0, 500.0, 0.0, 700.0, 180.0, 270.0, 70.0, 30.0),
@@ -31,8 +25,6 @@ def write(file_name, lines):
 
 
 for race in RACES:
-    for kind, motion in CAPITAL_SHIPS.items():
-        write(f"CapitalShip_{race}_{kind}.entity", ['entityType "CapitalShip"'] + motion_lines(motion))
     for kind, motion in FIGHTERS.items():
         name = f"Fighter_{race}_{kind}"
         write(f"{name}.entity", ['entityType "Fighter"'] + motion_lines(motion) + [f'meshName "{name}"'])

@@ -6,9 +6,18 @@ accelerations units per second squared; the four angular values are degrees (per
 squared), as the definition files hold them."""
 
 
-def motion_lines(motion):
-    mass, speed, accel, strafe, decel, ang_accel, ang_decel, roll_rate, roll_angle = motion
-    return [f"mass {mass:f}", f"maxAccelerationLinear {accel:f}", f"maxAccelerationStrafe {strafe:f}",
+def rigid_body_lines(motion):
+    return [f"mass {motion[0]:f}"]
+
+
+def ship_physics_lines(motion):
+    _, speed, accel, strafe, decel, ang_accel, ang_decel, roll_rate, roll_angle = motion
+    return [f"maxAccelerationLinear {accel:f}", f"maxAccelerationStrafe {strafe:f}",
             f"maxDecelerationLinear {decel:f}", f"maxAccelerationAngular {ang_accel:f}",
             f"maxDecelerationAngular {ang_decel:f}", f"maxSpeedLinear {speed:f}", f"maxRollRate {roll_rate:f}",
             f"maxRollAngle {roll_angle:f}"]
+
+
+# The two blocks together, for definitions that hold nothing between them.
+def motion_lines(motion):
+    return rigid_body_lines(motion) + ship_physics_lines(motion)

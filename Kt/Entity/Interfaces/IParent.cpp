@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -14,11 +15,9 @@ namespace Yarv
 namespace
 {
 
-// The damage interface says whether an entity is dead once it keeps hit points; until then every
-// child counts as living.
-bool IsDead(const Entity&)
+bool IsDead(const Entity& entity)
 {
-    return false;
+    return IDamage::IsEntityDead(&entity);
 }
 
 bool IsCapitalShipFrigateOrStarBase(const Entity& entity)

@@ -24,10 +24,11 @@ void FighterDef::Save(Archive& archive) const
 }
 
 Fighter::Fighter(const FighterDef& def)
-    : Entity(def), IArchive(this), IAttacker(this), IBuffContainer(this), IChild(this), ICheckSum(this), IDamage(this),
-      IHUD(this), ILinearVelocity(this), IMesh(this), IMove(this), IMovingSound(this), IPlayerOwned(this),
-      IRender(this), IRigidBody(this, def.rigidBodyDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
-      ISpatialModification(this), IFighter(this), IUserInterface(this), IWeaponOwner(this)
+    : Entity(def), IArchive(this), IAttacker(this, &def.attackerDef, true), IBuffContainer(this), IChild(this),
+      ICheckSum(this), IDamage(this, def.damageDef), IHUD(this), ILinearVelocity(this), IMesh(this), IMove(this),
+      IMovingSound(this), IPlayerOwned(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
+      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IFighter(this),
+      IUserInterface(this), IWeaponOwner(this, &def.weaponOwnerDef)
 {
     m_pMesh = IMesh::AcquireMesh(def.meshName.GetText(), false);
 }

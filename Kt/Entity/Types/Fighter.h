@@ -39,6 +39,10 @@ public:
     IRigidBodyDefinition rigidBodyDef;
     IShipPhysicsDefinition shipPhysicsDef;
     FixedString<MESH_NAME_SIZE> meshName;
+    // Placeholder: the attacker, damage and weapon blocks are read with the fighters.
+    IAttackerDefinition attackerDef;
+    IDamageDefinition damageDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
 };
 
 // The fighter entity, in its frame only so far: its parts answer their accessors, and it saves

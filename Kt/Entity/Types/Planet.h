@@ -196,6 +196,7 @@ public:
     int GetMeshNameIndex() const { return m_MeshNameIndex; }
     // The mesh of the chosen look, or the ruined planet's once a ruin has finished.
     const wchar_t* GetMeshName() const;
+    const wchar_t* GetSurfaceMeshName() const override { return GetMeshName(); }
     // The sync-log line of PrintCheckSum.
     std::wstring FormatCheckSumLine() const;
 

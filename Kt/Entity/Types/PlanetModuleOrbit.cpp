@@ -21,8 +21,8 @@ void PlanetModuleOrbitDef::Save(Archive& archive) const
 PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAutoRotate(this),
       IBuildOverTime(this), IBuffContainer(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this),
-      ICollidable(this), IDamage(this), IEmpireWindow(this), IFormationMember(this), IHUD(this), ILinearVelocity(this),
-      IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
+      ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this),
+      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
       IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
       IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
       IOrder(this)

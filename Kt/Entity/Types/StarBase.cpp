@@ -11,14 +11,15 @@ void StarBaseDef::Load(Archive& archive) {}
 void StarBaseDef::Save(Archive& archive) const {}
 
 StarBase::StarBase(const StarBaseDef& def)
-    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAttacker(this), IAutoRotate(this),
-      IBuildOverTime(this), IBuffContainer(this), IBuildEffectHolder(this), IChangeMesh<25>(this), IChild(this),
-      ICheckSum(this), ICollidable(this), ICultureRepel(this), IDamage(this), IEmpireWindow(this),
-      IFormationMember(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMove(this),
-      IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
-      IRigidBody(this), IScuttle(this), IShield(this), IShipBuilderFactory(this), IShipPhysics(this), ISpatial(this),
-      ISpatialModification(this), IStarBase(this), IStats(this), ISquadOwner(this), ITradePort(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this), IWeaponOwner(this)
+    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
+      IAttacker(this, &def.attackerDef, true), IAutoRotate(this), IBuildOverTime(this), IBuffContainer(this),
+      IBuildEffectHolder(this), IChangeMesh<25>(this), IChild(this), ICheckSum(this), ICollidable(this),
+      ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this),
+      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMove(this), IName(this), IOrbiter(this), IParent(this),
+      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this), IShield(this),
+      IShipBuilderFactory(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStarBase(this),
+      IStats(this), ISquadOwner(this), ITradePort(this), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IWeaponOwner(this, &def.weaponOwnerDef)
 {
     // Placeholder: the change-mesh part picks the mesh of the star base's upgrade level
     // (IChangeMesh::UpdateMesh), with the change-mesh definitions; until then a star base shows the

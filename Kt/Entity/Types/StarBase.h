@@ -55,6 +55,11 @@ class StarBaseDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // Placeholder: the attacker, damage and weapon blocks are read with the star bases.
+    IAttackerDefinition attackerDef;
+    IDamageDefinition damageDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
 };
 
 // The star base entity, in its frame only so far: its parts answer their accessors, and it saves

@@ -8,6 +8,7 @@
 #include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ protected:
         m_pB = CreateWell(L"Planet_Desert", Vector3(100000.0f, 0.0f, 0.0f));
         Connect(m_pA, m_pB);
         m_pA->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+        // Player 0 sees the well, and so the enemy it attacks there.
+        GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr()->AddDetectedOrbitBody(*m_pA);
         m_pOwn = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pA, Vector3(3000.0f, 0.0f, 0.0f));
         m_pOther = CreateShip(L"CapitalShip_Sorr_Battleship", 1, m_pA, Vector3(-3000.0f, 0.0f, 0.0f));
         m_pOwnSquad = CreateSquad(0);

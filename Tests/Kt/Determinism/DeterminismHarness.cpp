@@ -18,9 +18,13 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -142,6 +146,8 @@ Harness::Harness(const Options& options) : m_Options(options)
 Harness::~Harness()
 {
     StopGame();
+    // The meshes the games' definitions named stay cached until the mesh system stops, as the
+    // program's shut-down stops it.
     g_MeshSystem.ShutDown();
     g_StringSystem.ShutDown();
     g_Core.GetDataFileSystem().Clear();
@@ -179,10 +185,14 @@ void Harness::StopGame()
 
 void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
 {
-    if (kind == GalaxyKind::Shipped)
+    if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel)
     {
         game.StartSimulation(seed);
         PlaceShippedData(game);
+        if (kind == GalaxyKind::Duel)
+        {
+            PlaceDuelFleets(game);
+        }
         return;
     }
     GalaxySetup galaxySetup;
@@ -209,6 +219,57 @@ void Harness::PlaceShippedData(Game& game)
     galaxy.FlushCreatedEntities();
     // The record of the game starts from the galaxy as built here, not from the empty one that
     // the start found.
+    GameRecordSystem& records = game.GetRecordSystem();
+    records.Stop(galaxy);
+    records.StartRecord(galaxy);
+}
+
+Entity* Harness::PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex, const Vector3& offset,
+                           const Vector3& forward)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity* pShip = galaxy.CreateEntity(EntityDefName(definition));
+    GalaxyBasis basis;
+    basis.rotation.SetOrientation(forward, Vector3(0.0f, 1.0f, 0.0f));
+    basis.position = ISpatial::GetEntityPosition(&well) + offset;
+    pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    pShip->GetIChildPtr()->SetParent(&well);
+    pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, true);
+    return pShip;
+}
+
+void Harness::PrepareWellForBattle(Game& game, Entity& well)
+{
+    if (well.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0) == nullptr)
+    {
+        well.GetIOrbitBodyPtr()->SetUpPlayerInfo();
+    }
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < 2; ++i)
+    {
+        players.GetNormalPlayer(i)->GetIPlayerPtr()->AddDetectedOrbitBody(well);
+    }
+}
+
+void Harness::PlaceDuelFleets(Game& game)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
+    PrepareWellForBattle(game, star);
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    // A third player puts a price on the Sorr: a killer collects only what others placed.
+    IPlayer& sponsor = *players.GetNormalPlayer(2)->GetIPlayerPtr();
+    sponsor.AddResource(ResourceType::Credits, 1000.0f, ResourceChangeContext::GainedFromQuest);
+    sponsor.IncreaseBounty(1, 300.0f, true);
+    const Vector3 east(1.0f, 0.0f, 0.0f);
+    const Vector3 west(-1.0f, 0.0f, 0.0f);
+    // Clear of the star's body, which pushes colliding ships out of it.
+    const float clear = 20000.0f;
+    PlaceShip(game, star, L"CapitalShip_Halden_Battleship", 0, Vector3(-800.0f, 0.0f, clear), east);
+    PlaceShip(game, star, L"Frigate_Halden_Heavy", 0, Vector3(-800.0f, 0.0f, clear + 300.0f), east);
+    PlaceShip(game, star, L"Frigate_Sorr_Light", 1, Vector3(800.0f, 0.0f, clear), west);
+    PlaceShip(game, star, L"Frigate_Sorr_Scout", 1, Vector3(800.0f, 0.0f, clear + 300.0f), west);
+    galaxy.FlushCreatedEntities();
     GameRecordSystem& records = game.GetRecordSystem();
     records.Stop(galaxy);
     records.StartRecord(galaxy);
@@ -266,6 +327,10 @@ CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveNa
         m_pGame->GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(m_Options.localPlayerIndex);
     }
     CheckSums checkSums = RunTicks(tickCount, saveTick, saveName);
+    if (m_Options.inspectAtEnd)
+    {
+        m_Options.inspectAtEnd(*m_pGame);
+    }
     if (recordName != nullptr)
     {
         m_pGame->GetSaveSystem().Save(GameSaveType::RecordedSinglePlayer, recordName, m_pGame->GetGalaxy(), false);
@@ -283,6 +348,10 @@ CheckSums Harness::ContinueSavedGame(const wchar_t* saveName, int endTick)
         return {};
     }
     CheckSums checkSums = RunTicks(endTick - g_TimeSystem.GetTick(), -1, nullptr);
+    if (m_Options.inspectAtEnd)
+    {
+        m_Options.inspectAtEnd(*m_pGame);
+    }
     StopGame();
     return checkSums;
 }

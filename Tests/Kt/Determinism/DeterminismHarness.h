@@ -11,7 +11,9 @@
 namespace Yarv
 {
 
+class Entity;
 class Game;
+class Vector3;
 
 namespace Determinism
 {
@@ -41,6 +43,10 @@ public:
         // The generator's "Random-Small" map from the run's seed, with a human and a computer seat,
         // as the start-game command builds it.
         Generated,
+        // The shipped data with two small fleets facing each other at the yellow star: a Halden
+        // battleship and heavy frigate against a Sorr light frigate and scout, a third player's bounty on
+        // the Sorr.
+        Duel,
     };
 
     struct Options
@@ -55,6 +61,8 @@ public:
         // More of the script: called every tick of every run, after the harness's own commands
         // and before the tick runs, in a new game and in a continued one alike.
         std::function<void(Game& game, int tick)> script;
+        // Shown the game at the end of each run, before it stops.
+        std::function<void(Game&)> inspectAtEnd;
         // The script also orders the local player's first capital ship about. Orders act for the
         // player who sends them, so runs that stand for other players' machines leave them out.
         bool isOrderingShips = true;
@@ -84,6 +92,13 @@ public:
     static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
+    // The well's views for the players, and the first two players seeing it: a fight there can
+    // start (the sensors that would find it are not built).
+    static void PrepareWellForBattle(Game& game, Entity& well);
+    // A ship of the definition for the player, at the offset from the well facing along forward, set
+    // up as the galaxy sets up a new ship.
+    static Entity* PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex,
+                             const Vector3& offset, const Vector3& forward);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
     static void SendScriptedCommands(Game& game, int tick, bool isOrderingShips);
@@ -91,6 +106,7 @@ public:
 private:
     void StartGame();
     void StopGame();
+    static void PlaceDuelFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;

@@ -28,14 +28,6 @@ protected:
         WriteFile("dev/DataSource/GameInfo/" + fileName, "TXT\r\nentityType \"" + entityType + "\"\r\n" + keys);
     }
 
-    // The keys a capital ship definition holds so far: its rigid body and its ship physics.
-    static std::string GetCapitalShipKeys()
-    {
-        return "mass 1000\r\nmaxAccelerationLinear 50\r\nmaxAccelerationStrafe 10\r\nmaxDecelerationLinear 80\r\n"
-               "maxAccelerationAngular 10\r\nmaxDecelerationAngular 15\r\nmaxSpeedLinear 300\r\nmaxRollRate 8\r\n"
-               "maxRollAngle 12\r\n";
-    }
-
     // The manifest listing the files, then the files every data set needs, written here as well.
     void WriteManifest(const std::vector<std::string>& fileNames) const
     {

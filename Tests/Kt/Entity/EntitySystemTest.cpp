@@ -105,7 +105,7 @@ TEST_F(EntitySystemTest, MissingManifestLoadsNothing)
 
 TEST_F(EntitySystemTest, ReferenceEntitiesAnswerForTheAskedPlayer)
 {
-    WriteDefinition("Cruiser.entity", "CapitalShip", GetCapitalShipKeys());
+    WriteDefinition("Cruiser.entity", "Fleet");
     WriteDefinition("Drill.entity", "Formation");
     WriteManifest({"Cruiser.entity", "Drill.entity"});
     Load();

@@ -181,8 +181,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -273883083},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -395458066},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 675358549},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 771428808},
     };
     for (const Case& c : cases)
     {
