@@ -285,7 +285,9 @@ def pace_tables(a):
     for supply, scalar in zip(FLEET_SUPPLIES, [0.75, 1.0, 1.5]):
         with a.block("fleetSupplyData-%s" % supply):
             a.float("fleetSupplyScalar", scalar)
-    for pace, scalar in zip(PACES, [0.75, 1.0, 1.25, 1.5]):
+    # Ship physics takes these as summed modifiers (1 + x above 0, 1 / (1 - x) below): the game's
+    # paces fly at 0.75, 1, 1.25 and 1.5 times the ships' own speeds.
+    for pace, scalar in zip(PACES, [-1.0 / 3.0, 0.0, 0.25, 0.5]):
         with a.block("shipPhysicsSpeedData-%s" % pace):
             a.float("shipLinearMaxSpeedGameSpeedScalar", scalar)
             a.float("shipLinearAccelerationGameSpeedScalar", scalar)
@@ -410,9 +412,10 @@ def main():
         with a.block("VisibilityDistanceData"):
             visibility(a)
         with a.block("PhysicsData"):
-            a.float("shipLinearMaxSpeedWhileSafeScalar", 1.5)
-            a.float("shipLinearAccelerationWhileSafeScalar", 1.5)
-            a.float("shipLinearDecelerationWhileSafeScalar", 1.5)
+            # Summed modifiers: a ship safe in its own well flies half as fast again.
+            a.float("shipLinearMaxSpeedWhileSafeScalar", 0.5)
+            a.float("shipLinearAccelerationWhileSafeScalar", 0.5)
+            a.float("shipLinearDecelerationWhileSafeScalar", 0.5)
         with a.block("pirateRaidDef"):
             pirates(a)
         pace_tables(a)

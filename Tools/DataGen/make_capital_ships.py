@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the capital ship definitions of our races into DataSource/GameInfo, in the text archive
-form the game writes itself: the attacker, bombing, capital ship, damage, weapon and shield blocks and
-the ship's own keys. Values grow with the ship's experience level (a start value and an increase per
+form the game writes itself: the attacker, bombing, capital ship, damage, weapon, rigid body, shield and
+ship physics blocks and the ship's own keys. Values grow with the ship's experience level (a start value and an increase per
 level); the combat blocks come from combat_data."""
 
 import os
 
 from combat_data import attacker, bomb_planet, damage, f, shield, weapon, weapon_owner
+from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -20,6 +21,12 @@ KINDS = {
                 (5.0, 1.0), (0.30, 0.02), (350.0, 35.0), None, (2.0, 0.34)),
     "Colony": ("CapitalShipUtility0", "COLONY", 50.0, 80.0, 2000, 500, 150, (2800.0, 280.0), (1300.0, 130.0),
                (4.0, 0.8), (0.25, 0.02), (400.0, 40.0), (30.0, 0.5, 10.0, 2500.0), (1.0, 0.2)),
+}
+# kind: motion (see motion.py). Capital ships are heavy and turn slowly.
+MOTIONS = {
+    "Battleship": (2000.0, 320.0, 60.0, 20.0, 90.0, 10.0, 15.0, 8.0, 12.0),
+    "Carrier": (2400.0, 300.0, 50.0, 15.0, 80.0, 8.0, 12.0, 6.0, 10.0),
+    "Colony": (1800.0, 300.0, 55.0, 20.0, 85.0, 9.0, 14.0, 7.0, 10.0),
 }
 
 HALDEN = {
@@ -66,7 +73,7 @@ def capital_ship(race, kind):
               "Prerequisites", "\tNumResearchPrerequisites 0", f'roleType "{role}"', f'statCountType "{stat}"']
     lines += damage("CapitalShip", 3, 4)
     lines += weapon_owner(race, WEAPONS[race][kind], TARGETS_PER_BANK)
-    lines += shield(race)
+    lines += rigid_body_lines(MOTIONS[kind]) + shield(race) + ship_physics_lines(MOTIONS[kind])
     lines += [f'ExhaustParticleSystemName "Exhaust_{race}"', f'ExplosionName "Explosion_{race}_Capital"']
     lines += level_table("CommandPoints", command_points)
     lines += level_table("weaponCooldownDecreasePerc", (0.0, 0.02))

@@ -6,6 +6,7 @@ the Sorr pay a little more supply for sturdier hulls. The combat blocks come fro
 import os
 
 from combat_data import attacker, bomb_planet, damage, shield, weapon, weapon_owner
+from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -25,6 +26,19 @@ KINDS = {
                     2),
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
+}
+# kind: motion (see motion.py). Light hulls are quick and nimble, siege hulls and carriers slow.
+MOTIONS = {
+    "Scout": (60.0, 700.0, 260.0, 80.0, 350.0, 90.0, 135.0, 45.0, 25.0),
+    "Light": (120.0, 560.0, 180.0, 60.0, 250.0, 60.0, 90.0, 30.0, 20.0),
+    "Heavy": (240.0, 440.0, 120.0, 40.0, 170.0, 35.0, 55.0, 20.0, 15.0),
+    "LongRange": (180.0, 480.0, 140.0, 45.0, 200.0, 45.0, 70.0, 25.0, 18.0),
+    "Carrier": (300.0, 400.0, 100.0, 30.0, 140.0, 25.0, 40.0, 15.0, 12.0),
+    "Siege": (320.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 12.0),
+    "Support": (160.0, 480.0, 150.0, 50.0, 210.0, 45.0, 70.0, 25.0, 18.0),
+    "Constructor": (200.0, 400.0, 110.0, 40.0, 160.0, 35.0, 55.0, 20.0, 10.0),
+    "Colony": (260.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 10.0),
+    "Cargo": (80.0, 520.0, 160.0, 50.0, 220.0, 50.0, 75.0, 25.0, 15.0),
 }
 RACES = {"Halden": 0.0, "Sorr": 1.0}
 # kind: (abilities by slot, maximum antimatter, antimatter per second); the abilities are written by
@@ -72,6 +86,8 @@ RAIDERS = {
                 [weapon("AUTOCANNON", "ANTIVERYLIGHT", "PHYSICAL", "Projectile", (14, 0, 0, 0), 1200.0, 1.5, True)],
                 None),
 }
+# The raiders' salvaged hulls move as our kinds of the same build.
+RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
 
 
 def frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids):
@@ -112,7 +128,8 @@ def frigate(race, kind, extra_supply):
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
     lines += damage(armor_class, large, small)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
-    lines += ["hasWeaponLevels FALSE"] + shield(race) + ability_block(race, kind)
+    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
+    lines += ship_physics_lines(MOTIONS[kind]) + ability_block(race, kind)
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -123,7 +140,9 @@ def raider(kind):
     lines += frigate_block(roles, stat, supply, 0.0, 0, 0, 0, hull, shields, armor, ids)
     lines += damage("Pirate", 1, 1)
     lines += weapon_owner("Marauder", weapons)
-    lines += ["hasWeaponLevels FALSE"] + shield("Marauder") + ability_block("Marauder", None)
+    motion = MOTIONS[RAIDER_MOTIONS[kind]]
+    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
+    lines += ship_physics_lines(motion) + ability_block("Marauder", None)
     write(f"Frigate_Marauder_{kind}.entity", lines)
 
 

@@ -8,15 +8,20 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerStats.h"
 
@@ -148,6 +153,7 @@ private:
     void LaunchEntryVehicles() const;
     void Colonize() const;
     void RunOtherKind();
+    void RunMotionKind(IBuff* pBuff);
 
     const BuffInstantAction& m_Action;
     const BuffInstantActionParams& m_Params;
@@ -432,6 +438,93 @@ void Executor::Run()
     }
 }
 
+// Pushes, velocity changes and short jumps within a well, carried by the owner's rigid body, move
+// and spatial parts.
+void Executor::RunMotionKind(IBuff* pBuff)
+{
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pTarget = m_Params.target;
+    Entity* const pSpawner = m_Params.lastSpawner;
+    IRigidBody* const pBody = pOwner->GetIRigidBodyPtr();
+    ISpatialModification* const pPlace = pOwner->GetISpatialModificationPtr();
+    switch (m_Action.buffInstantActionType)
+    {
+        case IAT::ApplyImpulseFromSpawner:
+            if (m_Action.impulse != 0.0f && pBody != nullptr && pSpawner != nullptr)
+            {
+                pBody->AddLinearImpulse(ISpatial::GetVectorBetween(pSpawner, pOwner).GetNormalized() *
+                                        m_Action.impulse);
+            }
+            break;
+        case IAT::ApplyForceFromSpawner:
+            if (m_Action.force != 0.0f && pBody != nullptr && pSpawner != nullptr)
+            {
+                // Capital ships are heavy: the same push moves them as it moves a frigate.
+                const float scale = pOwner->GetICapitalShipPtr() != nullptr ? 5.0f : 1.0f;
+                pBody->AddForce(ISpatial::GetVectorBetween(pSpawner, pOwner).GetNormalized() *
+                                (scale * m_Action.force));
+            }
+            break;
+        case IAT::InitializeMovementTowardLastSpawner:
+            if (pBuff != nullptr && pSpawner != nullptr && pOwner->GetISpatialPtr() != nullptr &&
+                pSpawner->GetISpatialPtr() != nullptr)
+            {
+                const float speed =
+                    g_Core.GetDeterministicRandomStream().GetFloat(m_Action.minLinearSpeed, m_Action.maxLinearSpeed);
+                pBuff->SetPhysicsVelocity(ISpatial::GetVectorBetween(pOwner, pSpawner).GetNormalized() * speed);
+            }
+            break;
+        case IAT::MatchTargetVelocity:
+            if (pBody != nullptr && pTarget != nullptr && pTarget->GetIRigidBodyPtr() != nullptr)
+            {
+                const IRigidBody& target = *pTarget->GetIRigidBodyPtr();
+                pBody->SetLinearVelocity(target.GetLinearVelocity());
+                pBody->SetAngularVelocity(target.GetAngularVelocity());
+            }
+            break;
+        case IAT::ResetPhysicsState:
+            if (pBody != nullptr)
+            {
+                pBody->SetLinearVelocity(Vector3());
+                pBody->SetAngularVelocity(Vector3());
+            }
+            break;
+        case IAT::TeleportTowardsMoveTarget:
+        {
+            const IMove* const pMove = pOwner->GetIMovePtr();
+            const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
+            if (pSegment != nullptr && pPlace != nullptr)
+            {
+                Vector3 step =
+                    ISpatial::GetVectorToPosition(pOwner, IMove::MoveSegment::GetDestinationPosition(*pSegment, false));
+                if (m_Action.teleportDistance < step.GetLength())
+                {
+                    step = step.GetNormalized() * m_Action.teleportDistance;
+                }
+                GalaxyBasis& basis = pPlace->GetBasis();
+                basis.position = basis.position + step;
+            }
+            break;
+        }
+        case IAT::TeleportTowardsTarget:
+        {
+            const Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+            if (pTarget != nullptr && pPlace != nullptr && pWell != nullptr &&
+                pWell == IChild::GetEntityOrbitBody(pTarget) && IHyperspace::IsInNormalSpace(pTarget))
+            {
+                // teleportDistance holds the action's "teleportStopOffset": where to stop short of the target.
+                const float distance = ISpatial::GetDistance(pOwner, pTarget, true) - m_Action.teleportDistance;
+                GalaxyBasis& basis = pPlace->GetBasis();
+                basis.position =
+                    basis.position + ISpatial::GetVectorBetween(pOwner, pTarget).GetNormalized() * distance;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void Executor::RunOtherKind()
 {
     Entity* const pOwner = m_Params.owner;
@@ -611,10 +704,12 @@ void Executor::RunOtherKind()
         case IAT::ResetPhysicsState:
         case IAT::TeleportTowardsMoveTarget:
         case IAT::TeleportTowardsTarget:
-        case IAT::TiltUpVectorInTargetDirection:
         case IAT::InitializeMovementTowardLastSpawner:
-            // Placeholder: IRigidBody, IShipPhysics and IMove carry these pushes, turns and jumps
-            // (the physics and orders work).
+            RunMotionKind(pBuff);
+            break;
+        case IAT::TiltUpVectorInTargetDirection:
+            // Placeholder: the owner's ship physics faces the target turned by angleOffset, once the
+            // axis of that turn is settled with the abilities that use it.
             break;
         case IAT::DoDamage:
         case IAT::DoDamagePercOfCurrentHull:

@@ -1,21 +1,15 @@
 #include "Kt/Entity/Support/CombatMesh.h"
 
-#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 
 namespace Yarv::CombatMesh
 {
 
 Mesh* Acquire(const wchar_t* name)
 {
-    if (name == nullptr || name[0] == 0)
-    {
-        return nullptr;
-    }
-    if (!g_MeshSystem.IsMock() && !g_MeshSystem.DoesMeshFileExist(name))
-    {
-        return nullptr;
-    }
-    return g_MeshSystem.GetMesh(name, Mesh::TextureLoadInfo());
+    // A mesh system that is neither started nor a mock would keep the mesh past its own shut-down.
+    return IMesh::AcquireMesh(name, true);
 }
 
 void EnsureLoaded(const Mesh* pMesh)
@@ -29,16 +23,12 @@ void EnsureLoaded(const Mesh* pMesh)
 
 void Release(Mesh*& pMesh)
 {
-    if (pMesh != nullptr)
-    {
-        g_MeshSystem.ReleaseMesh(pMesh);
-        pMesh = nullptr;
-    }
+    IMesh::ReleaseMesh(pMesh);
 }
 
 float GetRadius(const Mesh* pMesh)
 {
-    return pMesh != nullptr ? pMesh->GetData().BoundingRadius : 0.0f;
+    return IMesh::GetBoundingRadius(pMesh);
 }
 
 } // namespace Yarv::CombatMesh

@@ -10,9 +10,9 @@ namespace Yarv
 {
 
 // Placeholder: the ability list comes first, the fleet member block after the attacker, the change-
-// mesh block after the capital ship block, the interface and HUD blocks after the damage block, the
-// rigid body after the weapons, ship physics, squad types and unit sounds after the shields, and the
-// formation member and render blocks last, each with its interface.
+// mesh block after the capital ship block, the interface and HUD blocks after the damage block, squad
+// types and unit sounds after the ship physics, and the formation member and render blocks last, each
+// with its interface.
 void CapitalShipDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
@@ -20,7 +20,9 @@ void CapitalShipDef::Load(Archive& archive)
     capitalShipDef.Load(archive);
     damageDef.Read(archive);
     weaponOwnerDef.Load(archive);
+    rigidBodyDef.Load(archive);
     shieldDef.Load(archive);
+    shipPhysicsDef.Load(archive);
     archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
     archive.ReadBlock(L"CommandPoints", commandPoints);
@@ -38,7 +40,9 @@ void CapitalShipDef::Save(Archive& archive) const
     capitalShipDef.Save(archive);
     damageDef.Write(archive);
     weaponOwnerDef.Save(archive);
+    rigidBodyDef.Save(archive);
     shieldDef.Save(archive);
+    shipPhysicsDef.Save(archive);
     archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
     archive.WriteBlock(L"CommandPoints", commandPoints);
@@ -56,10 +60,10 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this), IFleetMember(this),
       IFormationMember(this), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
       IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this),
-      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this),
-      IShield(this, &def.shieldDef), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStats(this),
-      ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponOwnerDef),
-      m_Def(def)
+      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
+      IScuttle(this), IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this), IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
 }
@@ -90,6 +94,7 @@ void CapitalShip::Load(Archive& archive)
     ICapitalShip::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
     IName::Read(archive);
@@ -97,6 +102,8 @@ void CapitalShip::Load(Archive& archive)
     IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
     IStats::Load(archive);
     IWeaponOwner::Load(archive);
 }
@@ -112,6 +119,7 @@ void CapitalShip::Save(Archive& archive) const
     ICapitalShip::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
     IName::Write(archive);
@@ -119,6 +127,8 @@ void CapitalShip::Save(Archive& archive) const
     IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
     IStats::Save(archive);
     IWeaponOwner::Save(archive);
 }
@@ -127,10 +137,11 @@ uint32_t CapitalShip::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
-            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IHyperspace::GetCheckSum() +
-            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
-            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
-            IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
+            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() +
+            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -141,15 +152,18 @@ void CapitalShip::PrintCheckSum(File& file) const
     const int none = 0;
     const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
     const int name = IName::GetCheckSum().GetValue();
+    const int hyperspace = IHyperspace::GetCheckSum().GetValue();
+    const int rigidBody = IRigidBody::GetCheckSum().GetValue();
+    const int shipPhysics = IShipPhysics::GetCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IAttacker::GetCheckSum().GetValue(),
                 IBombPlanet::GetCheckSum().GetValue(), none, ICapitalShip::GetCheckSum().GetValue(),
-                IDamage::GetCheckSum().GetValue(), none, none, IHyperspace::GetCheckSum().GetValue(), none,
-                IMove::GetCheckSum().GetValue(), name, IOrbiter::GetCheckSum().GetValue(),
-                IOrder::GetCheckSum().GetValue(), owner, none, none, ISpatial::GetSpatialCheckSum(this).GetValue(),
-                none, none, IWeaponOwner::GetCheckSum().GetValue());
+                IDamage::GetCheckSum().GetValue(), none, none, hyperspace, none, IMove::GetCheckSum().GetValue(), name,
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, rigidBody, shipPhysics,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, IWeaponOwner::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
+    IShipPhysics::PrintCheckSum(file);
 }
 
 void CapitalShip::OnRelease()

@@ -62,7 +62,9 @@ public:
     ICapitalShipDefinition capitalShipDef;
     IDamageDefinition damageDef;
     IWeaponOwnerDefinition weaponOwnerDef;
+    IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
+    IShipPhysicsDefinition shipPhysicsDef;
     // The own keys.
     FixedString<256> exhaustParticleSystemName;
     FixedString<256> explosionName;
@@ -237,6 +239,13 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const override;
     GalaxyBasis& GetBasis() override { return m_Basis; }
+
+    // ICollidable: a ship using a targeted ability that need not face its target takes part in no
+    // collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
+    // IMesh: the mesh whose bounding radius is the ship's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
 
     // IDamage
     bool CanTakeDamage() const override;

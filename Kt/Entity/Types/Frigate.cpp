@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
 #include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Entity/Types/ShipCombat.h"
 
 namespace Yarv
@@ -20,9 +21,9 @@ int ClampFrigateLevel(int level)
 } // namespace
 
 // Placeholder: the fleet member block comes after the attacker, the HUD and interface blocks after
-// the damage block, the rigid body before the shields, ship physics, squad types, command points,
-// unit sounds, meshes, effects and sounds between them and the ability list, and the cargo,
-// formation, render and envoy blocks after the antimatter keys, each with its interface.
+// the damage block, squad types, command points, unit sounds, meshes, effects and sounds between the
+// ship physics and the ability list, and the cargo, formation, render and envoy blocks after the
+// antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
@@ -54,7 +55,9 @@ void FrigateDef::Load(Archive& archive)
             set.Derive();
         }
     }
+    rigidBodyDef.Load(archive);
     shieldDef.Load(archive);
+    shipPhysicsDef.Load(archive);
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
@@ -74,7 +77,9 @@ void FrigateDef::Save(Archive& archive) const
         IFrigateDefinition::WriteLevelValue(archive, L"weaponDamageMult", true, weaponDamageMult);
         IFrigateDefinition::WriteLevelValue(archive, L"weaponCooldownMult", true, weaponCooldownMult);
     }
+    rigidBodyDef.Save(archive);
     shieldDef.Save(archive);
+    shipPhysicsDef.Save(archive);
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
@@ -87,19 +92,20 @@ Frigate::Frigate(const FrigateDef& def)
       IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this), IFormationMember(this),
       IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this),
       IMesh(this), IMissionRosterMember(this), IModuleConstructor(this), IMove(this), IMovingSound(this),
-      IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this),
-      IScuttle(this), IShield(this, &def.shieldDef), IShipPhysics(this), ISpatial(this), ISpatialModification(this),
-      IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this),
-      IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this), m_Def(def)
+      IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
+      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
+      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
+      ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponSets[0]),
+      IEnvoy(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
 }
 
-// Placeholder: in normal space only (hyperspace state None or Charging), with the hyperspace jumps.
+// Shields and hull mend only in normal space: a ship charging its jump still does, one in transit not.
 bool Frigate::CanRegenerateNow() const
 {
-    return !IBuffContainer::IsRegenerationDisabled();
+    return IHyperspace::IsInNormalSpace(this) && !IBuffContainer::IsRegenerationDisabled();
 }
 
 Frigate::~Frigate()
@@ -136,12 +142,15 @@ void Frigate::Load(Archive& archive)
     IBombPlanet::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
     IStats::Load(archive);
     IWeaponOwner::Load(archive);
 }
@@ -157,12 +166,15 @@ void Frigate::Save(Archive& archive) const
     IBombPlanet::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
     IStats::Save(archive);
     IWeaponOwner::Save(archive);
 }
@@ -171,10 +183,11 @@ uint32_t Frigate::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
-            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IHyperspace::GetCheckSum() +
-            IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() +
-            IWeaponOwner::GetCheckSum())
+            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() +
+            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -188,9 +201,11 @@ void Frigate::PrintCheckSum(File& file) const
                 IBombPlanet::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(), none, none,
                 IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(),
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                static_cast<int>(IPlayerOwned::GetCheckSum()), none, none, none,
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IWeaponOwner::GetCheckSum().GetValue(), none);
+                static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(), none,
+                IShipPhysics::GetCheckSum().GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(), none,
+                IWeaponOwner::GetCheckSum().GetValue(), none);
     IMove::PrintCheckSum(file);
+    IShipPhysics::PrintCheckSum(file);
 }
 
 void Frigate::OnRelease()
@@ -258,6 +273,11 @@ void Frigate::OnDeath(Entity* pDealer)
     }
     ShipCombat::OnDeath(*this, pDealer, playsDeathEffects);
     // Placeholder: the cargo ship part handles the death with the dealer, with the cargo ships.
+}
+
+bool Frigate::CanConstructModules() const
+{
+    return EntityQueries::IsFrigateWithRole(FrigateRoleType::ModuleConstructor)(this);
 }
 
 } // namespace Yarv

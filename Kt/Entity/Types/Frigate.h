@@ -66,7 +66,9 @@ public:
     bool hasWeaponLevels = false;
     IFrigateDefinition::LevelValue weaponDamageMult;
     IFrigateDefinition::LevelValue weaponCooldownMult;
+    IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
+    IShipPhysicsDefinition shipPhysicsDef;
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
     float antiMatterRestoreRate = -1.0f;
@@ -226,6 +228,9 @@ public:
     // IOrbiter
     bool IsAffectedByGravity() const override { return false; }
 
+    // IModuleConstructor: a frigate constructs modules when its definition lists that role.
+    bool CanConstructModules() const override;
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -237,6 +242,13 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const override;
     GalaxyBasis& GetBasis() override { return m_Basis; }
+
+    // ICollidable: a ship using a targeted ability that need not face its target takes part in no
+    // collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
+    // IMesh: the mesh whose bounding radius is the ship's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
 
     // The frigate level, 0 to 2, and with it the level's weapon set.
     int GetFrigateLevel() const { return m_Level; }

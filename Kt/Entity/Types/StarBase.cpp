@@ -21,9 +21,16 @@ StarBase::StarBase(const StarBaseDef& def)
       IStats(this), ISquadOwner(this), ITradePort(this), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef)
 {
+    // Placeholder: the change-mesh part picks the mesh of the star base's upgrade level
+    // (IChangeMesh::UpdateMesh), with the change-mesh definitions; until then a star base shows the
+    // mesh named after its definition.
+    m_pMesh = IMesh::AcquireMesh(def.GetName().GetText(), true);
 }
 
-StarBase::~StarBase() = default;
+StarBase::~StarBase()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
 
 void StarBase::Load(Archive& archive)
 {
@@ -32,6 +39,7 @@ void StarBase::Load(Archive& archive)
     IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IFormationMember::Load(archive);
     IName::Read(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
@@ -47,6 +55,7 @@ void StarBase::Save(Archive& archive) const
     IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IFormationMember::Save(archive);
     IName::Write(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
@@ -59,9 +68,9 @@ uint32_t StarBase::GetCheckSum() const
 {
     // The tree links are saved but, unlike a ship's, left out of the sum.
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
-            CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
-            IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
-            IMove::GetCheckSum())
+            CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IFormationMember::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            ISpatial::GetSpatialCheckSum(this) + IMove::GetCheckSum())
         .GetBits();
 }
 

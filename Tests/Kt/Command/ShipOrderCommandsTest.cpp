@@ -7,6 +7,7 @@
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
 #include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -170,8 +171,7 @@ TEST_F(ShipOrderCommandsTest, EachCommandOrdersOnlyItsSendersUnits)
          },
          {},
          {OrderType::LAUNCH}},
-        // The group hyperspace flag and the rally point wait for formations and ship builders: the
-        // commands change no orders, for anyone.
+        // The group hyperspace flag and the rally point change no orders, for anyone.
         {"group hyperspace",
          [] {},
          [&]
@@ -214,6 +214,21 @@ TEST_F(ShipOrderCommandsTest, EachCommandOrdersOnlyItsSendersUnits)
         EXPECT_EQ(OrderTypes(m_pOtherSquad), Orders{OrderType::DOCK}) << "another player's squad is skipped";
     }
     EXPECT_EQ(m_pOwn->GetIOrderPtr()->GetCurrentOrderSegment(), nullptr);
+}
+
+// The group hyperspace command sets the waiting-for-the-formation flag of the sender's own ships
+// only, and clears it again.
+TEST_F(ShipOrderCommandsTest, GroupHyperspaceSetsTheSendersShipsFlag)
+{
+    SetGroupHyperspaceStateCommand command;
+    Name(command.entityIDs, {Id(m_pOwn), Id(m_pOther), m_GoneID});
+    command.isEnabled = true;
+    ExecuteFromPeer(command, 0);
+    EXPECT_TRUE(m_pOwn->GetIFormationMemberPtr()->IsMovingWithFormation());
+    EXPECT_FALSE(m_pOther->GetIFormationMemberPtr()->IsMovingWithFormation());
+    command.isEnabled = false;
+    ExecuteFromPeer(command, 0);
+    EXPECT_FALSE(m_pOwn->GetIFormationMemberPtr()->IsMovingWithFormation());
 }
 
 // The orders carry what the commands say: the move's target and reach distance or offset, the

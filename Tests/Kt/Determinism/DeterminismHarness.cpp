@@ -111,6 +111,19 @@ void SendScriptedMove(Game& game, int round)
 
 } // namespace
 
+int FirstDifference(const CheckSums& a, const CheckSums& b)
+{
+    const size_t count = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<int>(count);
+}
+
 Harness::Harness(const Options& options) : m_Options(options)
 {
     Settings::Setup();
@@ -124,8 +137,9 @@ Harness::Harness(const Options& options) : m_Options(options)
     data.Clear();
     data.Setup();
     // The program starts its string table before any game: generation names bodies and computer
-    // players from it.
+    // players from it. Its mesh system too: meshes give ships and bodies their sizes.
     g_StringSystem.Setup();
+    g_MeshSystem.Setup();
 }
 
 Harness::~Harness()
@@ -253,10 +267,12 @@ void Harness::PlaceDuelFleets(Game& game)
     sponsor.IncreaseBounty(1, 300.0f, true);
     const Vector3 east(1.0f, 0.0f, 0.0f);
     const Vector3 west(-1.0f, 0.0f, 0.0f);
-    PlaceShip(game, star, L"CapitalShip_Halden_Battleship", 0, Vector3(-800.0f, 0.0f, 0.0f), east);
-    PlaceShip(game, star, L"Frigate_Halden_Heavy", 0, Vector3(-800.0f, 0.0f, 300.0f), east);
-    PlaceShip(game, star, L"Frigate_Sorr_Light", 1, Vector3(800.0f, 0.0f, 0.0f), west);
-    PlaceShip(game, star, L"Frigate_Sorr_Scout", 1, Vector3(800.0f, 0.0f, 300.0f), west);
+    // Clear of the star's body, which pushes colliding ships out of it.
+    const float clear = 20000.0f;
+    PlaceShip(game, star, L"CapitalShip_Halden_Battleship", 0, Vector3(-800.0f, 0.0f, clear), east);
+    PlaceShip(game, star, L"Frigate_Halden_Heavy", 0, Vector3(-800.0f, 0.0f, clear + 300.0f), east);
+    PlaceShip(game, star, L"Frigate_Sorr_Light", 1, Vector3(800.0f, 0.0f, clear), west);
+    PlaceShip(game, star, L"Frigate_Sorr_Scout", 1, Vector3(800.0f, 0.0f, clear + 300.0f), west);
     galaxy.FlushCreatedEntities();
     GameRecordSystem& records = game.GetRecordSystem();
     records.Stop(galaxy);
@@ -292,6 +308,10 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
         }
         SendScriptedCommands(game, tick, m_Options.isOrderingShips);
+        if (m_Options.script)
+        {
+            m_Options.script(game, tick);
+        }
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }

@@ -21,6 +21,9 @@ namespace Determinism
 // The per-tick checksums of a run: entry i is the checksum cached in the run's i-th tick.
 using CheckSums = std::vector<int32_t>;
 
+// The index of the first tick whose checksums differ, -1 when none do: a failure names the tick.
+int FirstDifference(const CheckSums& a, const CheckSums& b);
+
 // Runs whole games the way the program runs them (the game's own tick, commands through the command
 // system, saves and records through their files) with the full galaxy checksum on every tick, so
 // that two runs can be compared tick by tick. Whatever the simulation comes to hold, these runs
@@ -55,6 +58,9 @@ public:
         // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
         // Another machine of the same game differs only in this.
         int localPlayerIndex = -1;
+        // More of the script: called every tick of every run, after the harness's own commands
+        // and before the tick runs, in a new game and in a continued one alike.
+        std::function<void(Game& game, int tick)> script;
         // Shown the game at the end of each run, before it stops.
         std::function<void(Game&)> inspectAtEnd;
         // The ticks a game's record may hold before it is full; -1 keeps the game's own limit.

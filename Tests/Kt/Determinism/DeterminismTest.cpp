@@ -20,6 +20,7 @@ namespace
 {
 
 using Determinism::CheckSums;
+using Determinism::FirstDifference;
 using Determinism::Harness;
 using GalaxyKind = Determinism::Harness::GalaxyKind;
 
@@ -43,20 +44,6 @@ std::string ReadWholeFile(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// The index of the first tick whose checksums differ, -1 when none do: a failure names the tick.
-int FirstDifference(const CheckSums& a, const CheckSums& b)
-{
-    const size_t count = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return a.size() == b.size() ? -1 : static_cast<int>(count);
 }
 
 TEST(DeterminismTest, TwoRunsOfOneSeedAndOneCommandScriptAgreeOnEveryTick)

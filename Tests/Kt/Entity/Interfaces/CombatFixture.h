@@ -16,6 +16,8 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Types/CapitalShip.h"
@@ -264,9 +266,25 @@ private:
         return values.isCapitalShip ? CapitalShipText(values) : FrigateText(values);
     }
 
+    // A ship's flight: a heavy frigate's, or a battleship's, as our data has them.
+    static void SetMotion(IRigidBodyDefinition& body, IShipPhysicsDefinition& physics, bool isCapitalShip)
+    {
+        const float degrees = MathConst::Pi() / 180.0f;
+        body.m_mass = isCapitalShip ? 2000.0f : 240.0f;
+        physics.maxSpeedLinear = isCapitalShip ? 320.0f : 440.0f;
+        physics.maxAccelerationLinear = isCapitalShip ? 60.0f : 120.0f;
+        physics.maxAccelerationStrafe = isCapitalShip ? 20.0f : 40.0f;
+        physics.maxDecelerationLinear = isCapitalShip ? 90.0f : 170.0f;
+        physics.maxAccelerationAngular = (isCapitalShip ? 10.0f : 35.0f) * degrees;
+        physics.maxDecelerationAngular = (isCapitalShip ? 15.0f : 55.0f) * degrees;
+        physics.maxRollRate = (isCapitalShip ? 8.0f : 20.0f) * degrees;
+        physics.maxRollAngle = (isCapitalShip ? 12.0f : 15.0f) * degrees;
+    }
+
     static std::string CapitalShipText(const CombatShipValues& values)
     {
         CapitalShipDef def;
+        SetMotion(def.rigidBodyDef, def.shipPhysicsDef, true);
         def.attackerDef.prefersToFocusFire = values.prefersToFocusFire;
         ICapitalShipDefinition& ship = def.capitalShipDef;
         ship.basePrice = Price(values.credits, 0.0f, 0.0f);
@@ -293,6 +311,7 @@ private:
     static std::string FrigateText(const CombatShipValues& values)
     {
         FrigateDef def;
+        SetMotion(def.rigidBodyDef, def.shipPhysicsDef, false);
         def.attackerDef.prefersToFocusFire = values.prefersToFocusFire;
         for (FrigateRoleType::Enum role : values.roles)
         {
