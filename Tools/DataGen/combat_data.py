@@ -55,25 +55,25 @@ def effects(weapon_type, race, weapon_class, depth, burst=1):
     return lines
 
 
-def weapon_block(race, spec):
-    look = WEAPON_LOOKS[spec["type"]]
-    lines = ["Weapon", f'\tWeaponType "{spec["type"]}"', "\tdamageEnums", f'\t\tAttackType "{spec["attack"]}"',
+def weapon_block(race, armament):
+    look = WEAPON_LOOKS[armament["type"]]
+    lines = ["Weapon", f'\tWeaponType "{armament["type"]}"', "\tdamageEnums", f'\t\tAttackType "{armament["attack"]}"',
              '\t\tDamageAffectType "AFFECTS_SHIELDS_AND_HULL"', '\t\tDamageApplyType "BACKLOADED"',
-             f'\t\tDamageType "{spec["damage"]}"', f'\t\tWeaponClassType "{spec["class"]}"']
-    for bank, damage in zip(["FRONT", "BACK", "LEFT", "RIGHT"], spec["banks"]):
+             f'\t\tDamageType "{armament["damage"]}"', f'\t\tWeaponClassType "{armament["class"]}"']
+    for bank, damage in zip(["FRONT", "BACK", "LEFT", "RIGHT"], armament["banks"]):
         lines.append(f"\tDamagePerBank:{bank} {f(damage)}")
-    lines += [f"\tRange {f(spec['range'])}", f"\tPreBuffCooldownTime {f(spec['cooldown'])}",
-              f"\tCanFireAtFighter {b(spec['fighters'])}", "\tSynchronizedTargeting FALSE",
+    lines += [f"\tRange {f(armament['range'])}", f"\tPreBuffCooldownTime {f(armament['cooldown'])}",
+              f"\tCanFireAtFighter {b(armament['fighters'])}", "\tSynchronizedTargeting FALSE",
               f"\tPointStaggerDelay {f(0.1)}", f"\tTravelSpeed {f(look['speed'])}", f"\tDuration {f(look['duration'])}",
               '\tfireConstraintType "CanAlwaysFire"', "\tWeaponEffects"]
-    lines += effects(spec["type"], race, spec["class"], 2)
+    lines += effects(armament["type"], race, armament["class"], 2)
     return lines
 
 
 def weapon_owner(race, weapons, targets_per_bank=(1, 1, 1, 1)):
     lines = [f"NumWeapons {len(weapons)}"]
-    for spec in weapons:
-        lines += weapon_block(race, spec)
+    for armament in weapons:
+        lines += weapon_block(race, armament)
     lines += ["m_weaponIndexForRange 0", 'firingAlignmentType "Default"']
     for bank, count in zip(["FRONT", "BACK", "LEFT", "RIGHT"], targets_per_bank):
         lines.append(f"TargetCountPerBank:{bank} {count}")
