@@ -42,6 +42,7 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -265,6 +266,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::SPATIAL:
             galaxy.GetSpatialSystem().Update(g_TimeSystem.GetTick());
             break;
+        case GalaxyUpdateStep::SENSORS:
+            galaxy.GetSensorSystem().Update();
+            break;
         case GalaxyUpdateStep::PLAYER_RESEARCH:
             galaxy.GetPlayerSystem().UpdateResearch(time.dt);
             break;
@@ -336,6 +340,9 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
         case GalaxySystem::AI_UPDATES:
             galaxy.GetAIUpdateSystem().AddEntity(entity);
             break;
+        case GalaxySystem::SENSORS:
+            galaxy.GetSensorSystem().AddEntity(entity);
+            break;
         default:
             break;
     }
@@ -384,6 +391,9 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
         case GalaxySystem::AI_UPDATES:
             galaxy.GetAIUpdateSystem().RemoveEntity(entity, isReleased);
             break;
+        case GalaxySystem::SENSORS:
+            galaxy.GetSensorSystem().RemoveEntity(entity, isReleased);
+            break;
         default:
             break;
     }
@@ -426,8 +436,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
       m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
       m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
       m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
-      m_pDynamicsSystem(new DynamicsSystem()), m_pBuffSystem(new BuffSystem()),
-      m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
+      m_pSensorSystem(new SensorSystem(*this)), m_pDynamicsSystem(new DynamicsSystem()),
+      m_pBuffSystem(new BuffSystem()), m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -447,6 +457,7 @@ Galaxy::~Galaxy()
     delete m_pAntiMatterPoolSystem;
     delete m_pBuffSystem;
     delete m_pDynamicsSystem;
+    delete m_pSensorSystem;
     delete m_pSpatialSystem;
     delete m_pAIUpdateSystem;
     delete m_pOrderSystem;
@@ -554,8 +565,8 @@ void Galaxy::ShutDown(bool keepStats)
     }
     *m_pGalaxySetup = GalaxySetup();
     m_pGeneratorRecord->Clear();
-    // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
-    // the skybox are reset here.
+    m_pSensorSystem->Reset();
+    // The tutorial, the damage system, the pirate raids and the skybox are reset here.
     m_EntityIndex.Clear();
     m_pPathFinder->Clear();
 }
@@ -851,8 +862,9 @@ void Galaxy::OnReferencesResolved()
     // weapon owner its weapons (combat), a planet its elevators' drawing (renderer), a fleet its
     // members (fleets).
     m_pAIUpdateSystem->OnLoaded();
-    // Placeholder: the damage, debris and sensor systems take their after-load steps here, in that
-    // order, once they exist.
+    // Placeholder: the damage and debris systems take their after-load steps here, in that order,
+    // once they exist.
+    m_pSensorSystem->OnLoaded();
     // Placeholder: the HUD refreshes here (HUD).
 }
 
@@ -925,10 +937,10 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the sensor, planet, damage and debris systems and the skybox keep no state yet:
-    // empty blocks.
+    // Placeholder: the planet, damage and debris systems and the skybox keep no state yet: empty
+    // blocks.
     archive.WriteBlock(L"orbitSystem", *m_pOrbitSystem);
-    archive.WriteBlock(L"sensorSystem", emptyBlock);
+    archive.WriteBlock(L"sensorSystem", *m_pSensorSystem);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
     archive.WriteBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
     archive.WriteBlock(L"damageSystem", emptyBlock);
@@ -1027,7 +1039,7 @@ bool Galaxy::ReadContents(Archive& archive)
     {
         m_NextEntityID = nextEntityID;
         archive.ReadBlock(L"orbitSystem", *m_pOrbitSystem);
-        archive.ReadBlock(L"sensorSystem", emptyBlock);
+        archive.ReadBlock(L"sensorSystem", *m_pSensorSystem);
         archive.ReadBlock(L"PlanetSystem", emptyBlock);
         archive.ReadBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
         archive.ReadBlock(L"damageSystem", emptyBlock);
@@ -1078,8 +1090,9 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
     {
         sum += CheckSum::FromFloat(m_SpatialRadius);
         sum += m_pOrbitSystem->GetCheckSum();
-        // Placeholder: the sensor system, the pirate raids and the pip cloud containers add their
-        // checksums here, in that order, once they keep entity lists.
+        sum += m_pSensorSystem->GetCheckSum();
+        // Placeholder: the pirate raids and the pip cloud containers add their checksums here, in
+        // that order, once they keep entity lists.
         sum += m_pAIUpdateSystem->GetCheckSum();
         // Placeholder: the damage and debris systems and the market add theirs here, in that order;
         // the player, planet module, planet, capital ship and frigate systems add nothing.
@@ -1132,11 +1145,11 @@ void Galaxy::PrintCheckSum(File& file) const
 {
     file.Printf(L"Galaxy:%d\n", GetCheckSum(true));
     m_pOrbitSystem->PrintCheckSum(file);
-    // Placeholder: the sensor system prints its own listing here, once it keeps lists.
+    m_pSensorSystem->PrintCheckSum(file);
     m_pPlayerSystem->PrintCheckSum(file);
     file.Printf(L"SpatialRadius:%d\n", CheckSum::FromFloat(m_SpatialRadius).GetValue());
     file.Printf(L"OrbitSystem:%d\n", m_pOrbitSystem->GetCheckSum().GetValue());
-    file.Printf(L"SensorSystem:%d\n", 0);
+    file.Printf(L"SensorSystem:%d\n", m_pSensorSystem->GetCheckSum().GetValue());
     file.Printf(L"PlayerSystem:%d\n", 0);
     file.Printf(L"m_planetModuleSystem:%d\n", 0);
     file.Printf(L"m_PlanetSystem:%d\n", 0);
