@@ -44,6 +44,7 @@
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
+#include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -274,6 +275,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             break;
         case GalaxyUpdateStep::PLAYER_ECONOMY:
             galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
+            break;
+        case GalaxyUpdateStep::PLAYER_RANKINGS:
+            PlayerRankingUpdate(galaxy.GetPlayerSystem()).Run();
             break;
         case GalaxyUpdateStep::DIPLOMATIC_VICTORY:
             // Placeholder: with diplomatic victory on, each active player's diplomacy AI advances its
