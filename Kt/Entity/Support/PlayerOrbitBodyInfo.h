@@ -59,7 +59,8 @@ public:
     CheckSum GetCheckSum() const;
 
 private:
-    void Classify(Entity* pChild);
+    // Files the child into the lists it belongs in; isInNoList when it is known to be in none yet.
+    void Classify(Entity* pChild, bool isInNoList);
     void RefreshExplored();
     // The first exploration of a planet counts in the player's statistics and tells the local player.
     void OnDiscovered();
