@@ -979,6 +979,10 @@ void Galaxy::OnReferencesResolved()
             {
                 pParent->RepairChildLinks();
             }
+            if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+            {
+                pPlanet->GetPlanetResources().RepairAsteroidLinks();
+            }
         }
     }
     for (int type = 0; type < EntityType::Count; ++type)
@@ -988,6 +992,10 @@ void Galaxy::OnReferencesResolved()
             if (IParent* const pParent = (*i)->GetIParentPtr())
             {
                 pParent->RepairChildLinks();
+            }
+            if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+            {
+                pPlanet->GetPlanetResources().RepairAsteroidLinks();
             }
         }
     }
