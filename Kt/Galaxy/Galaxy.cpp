@@ -51,8 +51,10 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
+#include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -275,11 +277,17 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::SPATIAL:
             galaxy.GetSpatialSystem().Update(g_TimeSystem.GetTick());
             break;
+        case GalaxyUpdateStep::SENSORS:
+            galaxy.GetSensorSystem().Update();
+            break;
         case GalaxyUpdateStep::PLAYER_RESEARCH:
             galaxy.GetPlayerSystem().UpdateResearch(time.dt);
             break;
         case GalaxyUpdateStep::PLAYER_ECONOMY:
             galaxy.GetPlayerSystem().UpdatePlayers(time.dt);
+            break;
+        case GalaxyUpdateStep::PLAYER_RANKINGS:
+            PlayerRankingUpdate(galaxy.GetPlayerSystem()).Run();
             break;
         case GalaxyUpdateStep::DIPLOMATIC_VICTORY:
             // Placeholder: with diplomatic victory on, each active player's diplomacy AI advances its
@@ -404,6 +412,9 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
         case GalaxySystem::AI_UPDATES:
             galaxy.GetAIUpdateSystem().AddEntity(entity);
             break;
+        case GalaxySystem::SENSORS:
+            galaxy.GetSensorSystem().AddEntity(entity);
+            break;
         default:
             break;
     }
@@ -451,6 +462,9 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
             break;
         case GalaxySystem::AI_UPDATES:
             galaxy.GetAIUpdateSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::SENSORS:
+            galaxy.GetSensorSystem().RemoveEntity(entity, isReleased);
             break;
         default:
             break;
@@ -537,8 +551,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
       m_pDamageSystem(new DamageSystem(*this)), m_pDebrisSystem(new DebrisSystem(*this)),
       m_pCombatSystems(new CombatSystems()), m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)),
       m_pOrderSystem(new OrderSystem()), m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
-      m_pDynamicsSystem(new DynamicsSystem()), m_pBuffSystem(new BuffSystem()),
-      m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
+      m_pSensorSystem(new SensorSystem(*this)), m_pDynamicsSystem(new DynamicsSystem()),
+      m_pBuffSystem(new BuffSystem()), m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -558,6 +572,7 @@ Galaxy::~Galaxy()
     delete m_pAntiMatterPoolSystem;
     delete m_pBuffSystem;
     delete m_pDynamicsSystem;
+    delete m_pSensorSystem;
     delete m_pSpatialSystem;
     delete m_pAIUpdateSystem;
     delete m_pOrderSystem;
@@ -670,8 +685,8 @@ void Galaxy::ShutDown(bool keepStats)
     m_pGeneratorRecord->Clear();
     m_SimulationSwitches.Reset();
     m_pDamageSystem->Reset();
-    // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
-    // the skybox are reset here.
+    m_pSensorSystem->Reset();
+    // The tutorial, the pirate raids and the skybox are reset here.
     m_EntityIndex.Clear();
     m_pPathFinder->Clear();
 }
@@ -964,6 +979,10 @@ void Galaxy::OnReferencesResolved()
             {
                 pParent->RepairChildLinks();
             }
+            if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+            {
+                pPlanet->GetPlanetResources().RepairAsteroidLinks();
+            }
         }
     }
     for (int type = 0; type < EntityType::Count; ++type)
@@ -973,6 +992,10 @@ void Galaxy::OnReferencesResolved()
             if (IParent* const pParent = (*i)->GetIParentPtr())
             {
                 pParent->RepairChildLinks();
+            }
+            if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
+            {
+                pPlanet->GetPlanetResources().RepairAsteroidLinks();
             }
         }
     }
@@ -1003,7 +1026,7 @@ void Galaxy::OnReferencesResolved()
     m_pAIUpdateSystem->OnLoaded();
     m_pDamageSystem->OnLoaded();
     m_pDebrisSystem->OnLoaded();
-    // Placeholder: the sensor system takes its after-load step here.
+    m_pSensorSystem->OnLoaded();
     // Placeholder: the HUD refreshes here (HUD).
 }
 
@@ -1077,9 +1100,9 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the sensor and planet systems and the skybox keep no state yet: empty blocks.
+    // Placeholder: the planet system and the skybox keep no state yet: empty blocks.
     archive.WriteBlock(L"orbitSystem", *m_pOrbitSystem);
-    archive.WriteBlock(L"sensorSystem", emptyBlock);
+    archive.WriteBlock(L"sensorSystem", *m_pSensorSystem);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
     archive.WriteBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
     archive.WriteBlock(L"damageSystem", *m_pDamageSystem);
@@ -1179,7 +1202,7 @@ bool Galaxy::ReadContents(Archive& archive)
     {
         m_NextEntityID = nextEntityID;
         archive.ReadBlock(L"orbitSystem", *m_pOrbitSystem);
-        archive.ReadBlock(L"sensorSystem", emptyBlock);
+        archive.ReadBlock(L"sensorSystem", *m_pSensorSystem);
         archive.ReadBlock(L"PlanetSystem", emptyBlock);
         archive.ReadBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
         archive.ReadBlock(L"damageSystem", *m_pDamageSystem);
@@ -1231,8 +1254,9 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
         sum += CheckSum::FromFloat(m_SpatialRadius);
         sum += m_SimulationSwitches.GetCheckSum();
         sum += m_pOrbitSystem->GetCheckSum();
-        // Placeholder: the sensor system, the pirate raids and the pip cloud containers add their
-        // checksums here, in that order, once they keep entity lists.
+        sum += m_pSensorSystem->GetCheckSum();
+        // Placeholder: the pirate raids and the pip cloud containers add their checksums here, in
+        // that order, once they keep entity lists.
         sum += m_pAIUpdateSystem->GetCheckSum();
         sum += m_pDamageSystem->GetCheckSum();
         sum += m_pDebrisSystem->GetCheckSum();
@@ -1289,11 +1313,11 @@ void Galaxy::PrintCheckSum(File& file) const
 {
     file.Printf(L"Galaxy:%d\n", GetCheckSum(true));
     m_pOrbitSystem->PrintCheckSum(file);
-    // Placeholder: the sensor system prints its own listing here, once it keeps lists.
+    m_pSensorSystem->PrintCheckSum(file);
     m_pPlayerSystem->PrintCheckSum(file);
     file.Printf(L"SpatialRadius:%d\n", CheckSum::FromFloat(m_SpatialRadius).GetValue());
     file.Printf(L"OrbitSystem:%d\n", m_pOrbitSystem->GetCheckSum().GetValue());
-    file.Printf(L"SensorSystem:%d\n", 0);
+    file.Printf(L"SensorSystem:%d\n", m_pSensorSystem->GetCheckSum().GetValue());
     file.Printf(L"PlayerSystem:%d\n", 0);
     file.Printf(L"m_planetModuleSystem:%d\n", 0);
     file.Printf(L"m_PlanetSystem:%d\n", 0);

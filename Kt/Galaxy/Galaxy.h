@@ -25,6 +25,7 @@ class DynamicsSystem;
 class MoveSystem;
 class OrbitSystem;
 class OrderSystem;
+class SensorSystem;
 class SpatialSystem;
 class Entity;
 class EntityDefName;
@@ -156,6 +157,8 @@ public:
     const OrbitSystem& GetOrbitSystem() const { return *m_pOrbitSystem; }
     OrderSystem& GetOrderSystem() { return *m_pOrderSystem; }
     const OrderSystem& GetOrderSystem() const { return *m_pOrderSystem; }
+    SensorSystem& GetSensorSystem() { return *m_pSensorSystem; }
+    const SensorSystem& GetSensorSystem() const { return *m_pSensorSystem; }
     SpatialSystem& GetSpatialSystem() { return *m_pSpatialSystem; }
     const SpatialSystem& GetSpatialSystem() const { return *m_pSpatialSystem; }
 
@@ -229,6 +232,7 @@ private:
     OrderSystem* m_pOrderSystem;
     AIUpdateSystem* m_pAIUpdateSystem;
     SpatialSystem* m_pSpatialSystem;
+    SensorSystem* m_pSensorSystem;
     DynamicsSystem* m_pDynamicsSystem;
     BuffSystem* m_pBuffSystem;
     AntiMatterPoolSystem* m_pAntiMatterPoolSystem;

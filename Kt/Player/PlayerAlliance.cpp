@@ -7,6 +7,7 @@
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
@@ -356,7 +357,7 @@ void PlayerAlliance::RebuildPartnerList(AllianceType::Enum type)
     }
 }
 
-void PlayerAlliance::ApplyPactBonus(AllianceType::Enum type, bool isFormed)
+void PlayerAlliance::ApplyPactBonus(AllianceType::Enum type, bool isFormed, const EntityDefName& subjectName)
 {
     int mutualCount = 0;
     for (int i = 0; i < m_PlayerInfos.Size(); ++i)
@@ -365,8 +366,8 @@ void PlayerAlliance::ApplyPactBonus(AllianceType::Enum type, bool isFormed)
     }
     if ((isFormed && mutualCount == 1) || (!isFormed && mutualCount == 0))
     {
-        // The pact's bonus is the research subject that unlocked the pact.
-        Entity* pSubject = m_Owner.FindSubjectByName(m_Owner.GetPactUnlockEntityDefName(type));
+        // Both partners take the bonus of one subject: the player's own subject of that definition.
+        Entity* pSubject = m_Owner.FindSubjectByName(subjectName);
         IResearchSubject* pResearch = pSubject != nullptr ? pSubject->GetIResearchSubjectPtr() : nullptr;
         if (pResearch != nullptr && pResearch->GetResearchField() == ResearchField::PactBonus)
         {
@@ -459,8 +460,14 @@ void PlayerAlliance::ChangeAlliance(int otherIndex, AllianceType::Enum type, boo
         }
         if (isFormed || isBroken)
         {
-            other.ApplyPactBonus(type, isFormed);
-            ApplyPactBonus(type, isFormed);
+            // The changer's subject for the pact, or the partner's when the changer's race has none.
+            const EntityDefName& ownSubject = m_Owner.GetPactUnlockEntityDefName(type);
+            const EntityDefName& subject = ownSubject.IsValid() ? ownSubject : other.GetPactUnlockEntityDefName(type);
+            if (subject.IsValid())
+            {
+                other.ApplyPactBonus(type, isFormed, subject);
+                ApplyPactBonus(type, isFormed, subject);
+            }
         }
     }
     const wchar_t* verb = wasMutual ? L"Broke" : (!isAllied ? L"Revoked" : (wasHeldByOther ? L"Accept" : L"Offer"));

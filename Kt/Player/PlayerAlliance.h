@@ -13,6 +13,7 @@ namespace Yarv
 {
 
 class Entity;
+class EntityDefName;
 class IPlayer;
 
 // The treaties and pacts a player holds toward every other player, and the answers about
@@ -113,7 +114,7 @@ private:
     bool IsValidIndex(int playerIndex) const { return playerIndex >= 0 && playerIndex < m_PlayerInfos.Size(); }
     EntityList* GetPartnerList(AllianceType::Enum type);
     void RebuildPartnerList(AllianceType::Enum type);
-    void ApplyPactBonus(AllianceType::Enum type, bool isFormed);
+    void ApplyPactBonus(AllianceType::Enum type, bool isFormed, const EntityDefName& subjectName);
     void TellLocalPlayer(int otherIndex, AllianceType::Enum type);
 
     IPlayer& m_Owner;

@@ -17,6 +17,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Player/PlayerBrushGroup.h"
 
 #include <cwchar>
@@ -341,11 +342,11 @@ int PlayerEntities::GetNumPlanetsWithTradePortModule() const
 bool PlayerEntities::IsEntityDetected(const Entity& entity) const
 {
     Entity* const pEntity = const_cast<Entity*>(&entity);
-    // Placeholder: an orbit body asks the player's orbit body information of the current sensor
-    // pass, once sensors keep it; until then the pass's detected list answers.
-    if (entity.GetIOrbitBodyPtr() != nullptr)
+    // An orbit body is detected by the player's view of it, which the immediate path stamps too.
+    if (const IOrbitBody* const pWell = entity.GetIOrbitBodyPtr())
     {
-        return m_DetectedOrbitBodies.Contains(pEntity);
+        const PlayerOrbitBodyInfo* const pInfo = pWell->GetPlayerOrbitBodyInfo(m_Owner.GetIndex());
+        return pInfo != nullptr ? pInfo->IsDetected() : m_DetectedOrbitBodies.Contains(pEntity);
     }
     const IChild* const pChild = entity.GetIChildPtr();
     Entity* const pOrbitBody = pChild != nullptr ? pChild->GetOrbitBody() : nullptr;

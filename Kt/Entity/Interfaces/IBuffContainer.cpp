@@ -8,11 +8,13 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 
@@ -710,10 +712,24 @@ void IBuffContainer::RecomputeModifiers()
             if (pPlayer != nullptr)
             {
                 m_ProxySensorPlayers.PushBackUnique(pPlayer);
-                // Placeholder: the player's view of a gravity well owner is marked detected at once,
-                // with the sensors.
+                MarkOwnerWellDetected(pPlayer);
             }
         }
+    }
+}
+
+void IBuffContainer::MarkOwnerWellDetected(const Entity* pPlayer) const
+{
+    // A proxy sensor shows its well at once, not at the next sensor pass.
+    Entity* const pOwner = GetOwner();
+    Entity* const pWell = pOwner->GetIOrbitBodyPtr() != nullptr ? pOwner : IChild::GetEntityOrbitBody(pOwner);
+    const IPlayer* const pIPlayer = pPlayer->GetIPlayerPtr();
+    PlayerOrbitBodyInfo* const pInfo = pWell != nullptr && pIPlayer != nullptr
+                                           ? pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(pIPlayer->GetIndex())
+                                           : nullptr;
+    if (pInfo != nullptr)
+    {
+        pInfo->MarkDetected();
     }
 }
 

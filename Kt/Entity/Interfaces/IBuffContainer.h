@@ -115,6 +115,8 @@ protected:
     virtual ~IBuffContainer();
 
 private:
+    // The proxy sensor's player sees the well of this container's owner at once.
+    void MarkOwnerWellDetected(const Entity* pPlayer) const;
     const IBuff* FindBuffWithPhysicsValues() const;
     CheckSum GetFloatModifiersCheckSum() const;
     CheckSum GetBoolModifiersCheckSum() const;

@@ -284,6 +284,7 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"PlayerResearch", research);
     ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<PlayerTradeNetwork&>(*this));
     archive.ReadBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.ReadBlock(L"PlayerRanking", m_Ranking);
     archive.ReadBool(L"isThemeSelfColored", m_IsThemeSelfColored);
     m_ThemeRef = PlayerThemeRef();
     archive.ReadBlock(L"themeRef", m_ThemeRef);
@@ -291,7 +292,7 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"pictureRef", m_PictureRef);
     archive.ReadInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
     archive.ReadBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
-    // Placeholder: the AI and ranking blocks, with the computer players and the rankings.
+    // Placeholder: the AI block, with the computer players.
 }
 
 bool IPlayer::ValidateLoaded()
@@ -323,6 +324,7 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBlock(L"PlayerResearch", research);
     const ComponentBlock<PlayerTradeNetwork> tradeNetwork(static_cast<const PlayerTradeNetwork&>(*this));
     archive.WriteBlock(L"PlayerTradeNetwork", tradeNetwork);
+    archive.WriteBlock(L"PlayerRanking", m_Ranking);
     archive.WriteBool(L"isThemeSelfColored", m_IsThemeSelfColored);
     archive.WriteBlock(L"themeRef", m_ThemeRef);
     archive.WriteBlock(L"pictureRef", m_PictureRef);
@@ -336,10 +338,11 @@ uint32_t IPlayer::GetPlayerCheckSum() const
                          CheckSum(PlayerEconomy::GetCheckSum()) + CheckSum(PlayerEconomyRates::GetCheckSum()) +
                          CheckSum(PlayerShipResurrection::GetCheckSum()) + CheckSum(m_Stats.GetCheckSum()) +
                          CheckSum(PlayerEntities::GetCheckSum()) + CheckSum(PlayerResearch::GetCheckSum()) +
-                         CheckSum(PlayerTradeNetwork::GetCheckSum()) + CheckSum::FromString(m_Name.c_str()) +
-                         CheckSum::FromString(m_ScenarioName.c_str()) + CheckSum::FromBool(m_IsThemeSelfColored) +
-                         CheckSum(m_ThemeRef.GetCheckSum()) + CheckSum(m_PictureRef.GetCheckSum()) +
-                         CheckSum(m_NextFleetIconIndex) + CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
+                         CheckSum(PlayerTradeNetwork::GetCheckSum()) + m_Ranking.GetCheckSum() +
+                         CheckSum::FromString(m_Name.c_str()) + CheckSum::FromString(m_ScenarioName.c_str()) +
+                         CheckSum::FromBool(m_IsThemeSelfColored) + CheckSum(m_ThemeRef.GetCheckSum()) +
+                         CheckSum(m_PictureRef.GetCheckSum()) + CheckSum(m_NextFleetIconIndex) +
+                         CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
     return sum.GetBits();
 }
 

@@ -11,6 +11,7 @@
 #include "Kt/Player/PlayerEconomyRates.h"
 #include "Kt/Player/PlayerEntities.h"
 #include "Kt/Player/PlayerPicturesDef.h"
+#include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerShipResurrection.h"
 #include "Kt/Player/PlayerStats.h"
@@ -146,6 +147,8 @@ public:
     bool IsPlayerAIControlled() const { return m_IsPlayerAIControlled; }
     void SetPlayerAIControlled(bool isControlled) { m_IsPlayerAIControlled = isControlled; }
 
+    PlayerRanking& GetPlayerRanking() { return m_Ranking; }
+    const PlayerRanking& GetPlayerRanking() const { return m_Ranking; }
     PlayerStats& GetPlayerStats() { return m_Stats; }
     const PlayerStats& GetPlayerStats() const { return m_Stats; }
 
@@ -185,6 +188,7 @@ private:
     bool m_IsRebel = false;
     bool m_IsPlayerAIControlled = false;
     PlayerStats m_Stats;
+    PlayerRanking m_Ranking;
 };
 
 } // namespace Yarv

@@ -195,9 +195,7 @@ PlayerWellView GetPlayerView(const Entity& well, int playerIndex)
         return view;
     }
     view.isExplored = pInfo->IsExplored();
-    // Placeholder: whether the player's sensors detect the planet now, with the sensor system;
-    // until then an explored well counts as detected.
-    view.isDetected = pInfo->IsExplored();
+    view.isDetected = pInfo->IsDetected();
     view.lastDetectedOwnerIndex = pInfo->GetLastDetectedPlayerOwnerIndex();
     view.attackableEnemyChildren = pInfo->GetAttackableEnemyChildren().Size();
     return view;

@@ -409,7 +409,9 @@ void PlanetResources::OnPlanetOwnerChanged()
 
 void PlanetResources::OnEntityRemoved(Entity* pEntity)
 {
-    if (pEntity != nullptr && pEntity->GetIResourceAsteroidPtr() != nullptr)
+    // Whatever the list holds, a released entity leaves it wholly: the list never keeps a pointer to
+    // what is gone.
+    while (pEntity != nullptr && m_ResourceAsteroids.Contains(pEntity))
     {
         m_ResourceAsteroids.TryRemove(pEntity);
     }
@@ -420,6 +422,21 @@ void PlanetResources::OnEntityRemoved(Entity* pEntity)
             pResource->ClearExtractorIf(pEntity);
         }
     }
+}
+
+void PlanetResources::RepairAsteroidLinks()
+{
+    // A save is outside input: a list that named one asteroid twice, or an entity of another kind,
+    // would count it twice and keep a pointer to it once it is released.
+    EntityList kept;
+    for (auto it = m_ResourceAsteroids.Begin(); it != m_ResourceAsteroids.End(); ++it)
+    {
+        if (*it != nullptr && (*it)->GetIResourceAsteroidPtr() != nullptr && !kept.Contains(*it))
+        {
+            kept.PushBack(*it);
+        }
+    }
+    m_ResourceAsteroids = kept;
 }
 
 } // namespace Yarv

@@ -118,6 +118,8 @@ public:
 
     void OnPlanetOwnerChanged();
     void OnEntityRemoved(Entity* pEntity);
+    // After a load: keeps only resource asteroids, each once.
+    void RepairAsteroidLinks();
 
 private:
     Entity* m_pPlanet;

@@ -2,12 +2,23 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEventType.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Galaxy/SensorSystem.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <limits>
 
 namespace Yarv
 {
@@ -17,14 +28,134 @@ namespace
 
 // Counts of views beyond this cannot come from any galaxy.
 constexpr int MAX_VIEW_COUNT = PlayerSystem::MAX_PLAYER_COUNT;
+// The player statistic that counts the planets the player explored.
+constexpr int PLANETS_EXPLORED_STAT = 10;
 
 } // namespace
 
+bool PlayerOrbitBodyInfo::IsDetected() const
+{
+    const Galaxy* const pGalaxy = m_pOrbitBody != nullptr ? m_pOrbitBody->GetGalaxy() : nullptr;
+    return pGalaxy != nullptr && m_SensorSystemLastDetectedFrame == pGalaxy->GetSensorSystem().GetLastUpdateFrame();
+}
+
+float PlayerOrbitBodyInfo::GetTimeSinceLastDetected() const
+{
+    if (IsDetected())
+    {
+        return 0.0f;
+    }
+    if (!m_IsExplored)
+    {
+        return std::numeric_limits<float>::max();
+    }
+    return static_cast<float>(g_TimeSystem.GetTick() - m_SensorSystemLastDetectedFrame) * 0.01f;
+}
+
+bool PlayerOrbitBodyInfo::IsExploredOrNextToExplored() const
+{
+    if (m_IsExplored || m_pOrbitBody == nullptr || m_pOrbitBody->GetIStarPtr() != nullptr)
+    {
+        return true;
+    }
+    const IOrbitBody* const pWell = m_pOrbitBody->GetIOrbitBodyPtr();
+    if (pWell == nullptr)
+    {
+        return false;
+    }
+    const EntityList& lanes = pWell->GetAllConnections();
+    for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End(); ++i)
+    {
+        const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+        if (pLane == nullptr || pLane->GetType() != PlanetConnectionType::PhaseLane)
+        {
+            continue;
+        }
+        const Entity* const pOther = pLane->GetOtherEndPoint(m_pOrbitBody);
+        const IOrbitBody* const pOtherWell = pOther != nullptr ? pOther->GetIOrbitBodyPtr() : nullptr;
+        const PlayerOrbitBodyInfo* const pOtherInfo =
+            pOtherWell != nullptr ? pOtherWell->GetPlayerOrbitBodyInfo(m_PlayerIndex) : nullptr;
+        if (pOtherInfo != nullptr && pOtherInfo->IsExplored())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PlayerOrbitBodyInfo::MarkDetected()
 {
-    m_IsExplored = true;
+    RefreshExplored();
+    if (!IsDetected())
+    {
+        const Galaxy* const pGalaxy = m_pOrbitBody != nullptr ? m_pOrbitBody->GetGalaxy() : nullptr;
+        if (pGalaxy != nullptr)
+        {
+            m_SensorSystemLastDetectedFrame = pGalaxy->GetSensorSystem().GetLastUpdateFrame();
+            ASSERT_TEXT(IsDetected(), L"IsDetected()");
+        }
+        Refresh();
+    }
+}
+
+void PlayerOrbitBodyInfo::RefreshExplored()
+{
+    if (!m_IsExplored)
+    {
+        OnDiscovered();
+        m_IsExplored = true;
+    }
     m_LastDetectedPlayerOwnerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody);
-    Refresh();
+    // Placeholder: the player's computer-player sensor info marks the owner discovered
+    // (AllPlayerSensorInfo::MarkPlayerDiscovered), with the computer players' state.
+}
+
+void PlayerOrbitBodyInfo::OnDiscovered()
+{
+    const IPlanet* const pPlanet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr;
+    Galaxy* const pGalaxy = m_pOrbitBody != nullptr ? m_pOrbitBody->GetGalaxy() : nullptr;
+    if (pPlanet == nullptr || pGalaxy == nullptr)
+    {
+        return;
+    }
+    PlayerSystem& players = pGalaxy->GetPlayerSystem();
+    if (m_PlayerIndex < 0 || m_PlayerIndex >= players.GetPlayerCount())
+    {
+        return;
+    }
+    const Entity* const pPlayer = players.GetAnyPlayer(m_PlayerIndex);
+    const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+    if (pIPlayer == nullptr || pIPlayer->GetHomePlanet() == m_pOrbitBody)
+    {
+        return;
+    }
+    PlayerStats::AddToPlayerMiscStat(players, m_PlayerIndex, PLANETS_EXPLORED_STAT, 1.0f);
+    if (!pIPlayer->IsActivePlayer() || !pPlanet->GetDefinition().isColonizable || !HasOwnedChild())
+    {
+        return;
+    }
+    const bool isOwned = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody) != -1;
+    // Placeholder: the title and details are formatted from the string table with the planet's
+    // name, its type and its star's name, with the game events' texts.
+    players.RaiseGameEvent(GameEventType::NewPlanetDiscovered, isOwned ? L"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY"
+                                                                       : L"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED");
+}
+
+bool PlayerOrbitBodyInfo::HasOwnedChild() const
+{
+    const IParent* const pParent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr;
+    if (pParent == nullptr)
+    {
+        return false;
+    }
+    for (auto it = pParent->GetChildren().Begin(); it != pParent->GetChildren().End(); ++it)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == m_PlayerIndex)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PlayerOrbitBodyInfo::Classify(Entity* pChild, bool isInNoList)
@@ -79,6 +210,21 @@ void PlayerOrbitBodyInfo::OnChildChanged(Entity* pChild)
 
 void PlayerOrbitBodyInfo::Refresh()
 {
+    RefreshExplored();
+    m_LastDetectedMaxPopulation = 0.0f;
+    if (const IPlanet* const pPlanet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr)
+    {
+        float values[4] = {};
+        pPlanet->GetPlanetUpgrade().GetPopulationValues(values);
+        m_LastDetectedMaxPopulation = values[1];
+    }
+    // Placeholder: the three fleet strength summaries and the local player's entity group of the
+    // well are re-read here, with the fleet strengths.
+    Reclassify();
+}
+
+void PlayerOrbitBodyInfo::Reclassify()
+{
     m_OwnedStarBases.Clear();
     m_AttackableEnemyChildren.Clear();
     const IParent* const pParent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr;
@@ -99,6 +245,8 @@ void PlayerOrbitBodyInfo::Load(Archive& archive)
     archive.ReadInt(L"playerIndex", m_PlayerIndex);
     archive.ReadBool(L"isExplored", m_IsExplored);
     archive.ReadInt(L"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
+    archive.ReadInt(L"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
+    archive.ReadFloat(L"lastDetectedMaxPopulation", m_LastDetectedMaxPopulation);
     m_OwnedStarBases.Clear();
     ArchivableEntityPtrList<EntityList>(&m_OwnedStarBases, L"numOwnedStarBases").Load(archive);
     m_AttackableEnemyChildren.Clear();
@@ -110,13 +258,16 @@ void PlayerOrbitBodyInfo::Save(Archive& archive) const
     archive.WriteInt(L"playerIndex", m_PlayerIndex);
     archive.WriteBool(L"isExplored", m_IsExplored);
     archive.WriteInt(L"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
+    archive.WriteInt(L"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
+    archive.WriteFloat(L"lastDetectedMaxPopulation", m_LastDetectedMaxPopulation);
     ArchivableEntityPtrList<EntityList>(&m_OwnedStarBases, L"numOwnedStarBases").Save(archive);
     ArchivableEntityPtrList<EntityList>(&m_AttackableEnemyChildren, L"numAttackableEnemyChildren").Save(archive);
 }
 
 CheckSum PlayerOrbitBodyInfo::GetCheckSum() const
 {
-    return CheckSum(m_PlayerIndex) + CheckSum::FromBool(m_IsExplored) + CheckSum(m_LastDetectedPlayerOwnerIndex) +
+    return CheckSum(m_PlayerIndex) + CheckSum::FromBool(m_IsExplored) + CheckSum(m_SensorSystemLastDetectedFrame) +
+           CheckSum(m_LastDetectedPlayerOwnerIndex) + CheckSum::FromFloat(m_LastDetectedMaxPopulation) +
            CheckSum::FromEntityList(m_OwnedStarBases) + CheckSum::FromEntityList(m_AttackableEnemyChildren);
 }
 
@@ -181,7 +332,7 @@ void AllPlayerOrbitBodyInfo::Refresh()
 {
     for (int i = 0; i < m_Infos.Size(); ++i)
     {
-        m_Infos[i]->Refresh();
+        m_Infos[i]->Reclassify();
     }
 }
 

@@ -28,17 +28,31 @@ public:
     bool IsExplored() const { return m_IsExplored; }
     void SetExplored(bool isExplored) { m_IsExplored = isExplored; }
     int GetLastDetectedPlayerOwnerIndex() const { return m_LastDetectedPlayerOwnerIndex; }
+    float GetLastDetectedMaxPopulation() const { return m_LastDetectedMaxPopulation; }
+    int GetLastDetectedFrame() const { return m_SensorSystemLastDetectedFrame; }
+    // The sensor pass stamps every well the player detects in it.
+    void SetLastDetectedFrame(int frame) { m_SensorSystemLastDetectedFrame = frame; }
+    // Detected in the galaxy's latest sensor pass.
+    bool IsDetected() const;
+    // Seconds: 0 while detected, the largest float for a well never explored.
+    float GetTimeSinceLastDetected() const;
+    // A star, an explored well, or a well one phase lane from an explored one.
+    bool IsExploredOrNextToExplored() const;
     const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
     const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren; }
 
-    // The player sees the well now: it counts as explored and its owner and children as they are.
+    // The player sees the well now (a jump arrives, a buff, an owner change): it counts as explored
+    // and, unless the latest sensor pass already saw it, as detected in that pass and re-read.
     void MarkDetected();
 
     void OnChildAdded(Entity* pChild);
     void OnChildRemoved(Entity* pChild);
     void OnChildChanged(Entity* pChild);
-    // The periodic refresh: what the player keeps of the well's children is sorted again.
+    // Re-reads the well as the player sees it now: explored, its owner, its maximum population,
+    // and what the player keeps of the well's children, sorted again.
     void Refresh();
+    // The well's children sorted again into what the player keeps of them.
+    void Reclassify();
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -47,11 +61,17 @@ public:
 private:
     // Files the child into the lists it belongs in; isInNoList when it is known to be in none yet.
     void Classify(Entity* pChild, bool isInNoList);
+    void RefreshExplored();
+    // The first exploration of a planet counts in the player's statistics and tells the local player.
+    void OnDiscovered();
+    bool HasOwnedChild() const;
 
     Entity* m_pOrbitBody = nullptr;
     int32_t m_PlayerIndex = -1;
     bool m_IsExplored = false;
     int32_t m_LastDetectedPlayerOwnerIndex = -1;
+    int32_t m_SensorSystemLastDetectedFrame = -1;
+    float m_LastDetectedMaxPopulation = 0.0f;
     EntityList m_OwnedStarBases;
     EntityList m_AttackableEnemyChildren;
 };

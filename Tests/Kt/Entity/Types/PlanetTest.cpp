@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -265,6 +267,52 @@ TEST_F(PlanetResourcesTest, AReleasedAsteroidLeavesItsPlanet)
     m_Galaxy.FlushReleasedEntities();
     EXPECT_EQ(asteroids.Size(), 2);
     EXPECT_FALSE(asteroids.Contains(pGone));
+}
+
+// A save is outside input: a planet's list that names one asteroid twice, or an entity of another
+// kind, keeps each of its asteroids once after the load, so releasing one leaves no pointer behind
+// (releasing such a game once read a destroyed asteroid).
+TEST_F(PlanetResourcesTest, ALoadedListKeepsEachAsteroidOnceAndForgetsItWhenReleased)
+{
+    Planet& planet = MakePlanet(-1);
+    planet.SetUpRingsAndResources();
+    Planet& other = MakePlanet(-1);
+    m_Galaxy.FlushCreatedEntities();
+    std::vector<Entity*> asteroids;
+    for (auto it = planet.GetPlanetResources().GetResourceAsteroids().Begin();
+         it != planet.GetPlanetResources().GetResourceAsteroids().End(); ++it)
+    {
+        asteroids.push_back(*it);
+    }
+    ASSERT_EQ(asteroids.size(), 3u);
+    const auto id = [](const Entity* pEntity) { return std::to_string(pEntity->GetEntityID()); };
+    WriteFile("user/resources.txt", "TXT\nresourceAsteroids\n\tnumEntities 4\n\tid " + id(asteroids[0]) + "\n\tid " +
+                                        id(asteroids[0]) + "\n\tid " + id(asteroids[2]) + "\n\tid " + id(&planet) +
+                                        "\npopulation 1.00 Bits=1065353216\n");
+
+    FileArchive* pIn =
+        g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(GetPath("user/resources.txt")).c_str(), true);
+    ASSERT_NE(pIn, nullptr);
+    EntityArchive::BeginLoad();
+    other.GetPlanetResources().Load(*pIn);
+    EXPECT_FALSE(pIn->HasFailed());
+    g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+    for (Entity* pEntity : {asteroids[0], asteroids[1], asteroids[2], static_cast<Entity*>(&planet)})
+    {
+        EntityArchive::RegisterEntity(pEntity, pEntity->GetEntityID());
+    }
+    ASSERT_TRUE(EntityArchive::ResolveFixups(&m_Galaxy));
+    EntityArchive::EndLoad();
+
+    const EntityList& loaded = other.GetPlanetResources().GetResourceAsteroids();
+    ASSERT_EQ(loaded.Size(), 2);
+    EXPECT_EQ(*loaded.Begin(), asteroids[0]);
+    EXPECT_EQ(*++loaded.Begin(), asteroids[2]);
+    m_Galaxy.ReleaseEntity(asteroids[0]);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(loaded.Size(), 1);
+    EXPECT_FALSE(loaded.Contains(asteroids[0]));
+    EXPECT_FALSE(planet.GetPlanetResources().GetResourceAsteroids().Contains(asteroids[0]));
 }
 
 TEST_F(PlanetTest, MissingAsteroidDefinitionSpawnsNothingAndIsLogged)

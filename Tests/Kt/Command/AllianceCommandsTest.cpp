@@ -1,0 +1,73 @@
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Kt/Command/CommandID.h"
+#include "Kt/Command/Types/RequestAllianceChangeCommand.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace Yarv
+{
+namespace
+{
+
+class AllianceCommandsTest : public Testing::PlayerSystemTest
+{
+protected:
+    // The request crosses the wire as a peer's bytes and executes for the stamped sender.
+    void Request(int sender, int requester, int requestee, int action, AllianceType::Enum type)
+    {
+        RequestAllianceChangeCommand sent;
+        sent.action = action;
+        sent.requesterPlayerIndex = requester;
+        sent.requesteePlayerIndex = requestee;
+        sent.allianceType = type;
+        sent.isOffering = true;
+        BitStreamArchive out;
+        sent.Save(out);
+        BitStreamArchive in(out.GetData(), out.GetByteCount());
+        std::unique_ptr<Command> received(CommandID::CreateCommand(sent.GetCommandId()));
+        ASSERT_NE(received, nullptr);
+        received->Load(in);
+        ASSERT_FALSE(in.HasFailed());
+        received->SetSenderPlayerIndex(sender);
+        received->Execute(&m_Galaxy);
+    }
+
+    bool Holds(int a, int b, AllianceType::Enum type) { return PlayerAt(a).HasAllianceTypeWith(b, type); }
+};
+
+// Player 0 offers a cease fire, a forged offer in player 1's name from player 2 changes nothing,
+// player 1 accepts, and player 1 then breaks off: both are at war again. A second offer of a held
+// type withdraws it.
+TEST_F(AllianceCommandsTest, OffersAcceptsAndBreaksActOnlyForTheSender)
+{
+    constexpr int OFFER = RequestAllianceChangeCommand::ACTION_CHANGE_OFFER;
+    constexpr int BREAK_OFF = RequestAllianceChangeCommand::ACTION_BREAK_OFF;
+    Request(0, 0, 1, OFFER, AllianceType::CeaseFire);
+    EXPECT_TRUE(Holds(0, 1, AllianceType::CeaseFire));
+    EXPECT_FALSE(Holds(1, 0, AllianceType::CeaseFire));
+    EXPECT_TRUE(PlayerAt(0).IsEnemyPlayerIndex(1));
+
+    Request(2, 1, 0, OFFER, AllianceType::CeaseFire);
+    EXPECT_FALSE(Holds(1, 0, AllianceType::CeaseFire));
+
+    Request(1, 1, 0, OFFER, AllianceType::CeaseFire);
+    EXPECT_TRUE(PlayerAt(0).HasMutualAllianceType(1, AllianceType::CeaseFire));
+    EXPECT_TRUE(PlayerAt(0).IsAtPeaceWith(1));
+
+    // A forged break-off changes nothing either.
+    Request(2, 1, 0, BREAK_OFF, AllianceType::CeaseFire);
+    EXPECT_TRUE(PlayerAt(1).IsAtPeaceWith(0));
+    Request(1, 1, 0, BREAK_OFF, AllianceType::CeaseFire);
+    EXPECT_FALSE(PlayerAt(1).IsAtPeaceWith(0));
+    EXPECT_FALSE(PlayerAt(0).HasMutualAllianceType(1, AllianceType::CeaseFire));
+
+    Request(0, 0, 2, OFFER, AllianceType::CeaseFire);
+    EXPECT_TRUE(Holds(0, 2, AllianceType::CeaseFire));
+    Request(0, 0, 2, OFFER, AllianceType::CeaseFire);
+    EXPECT_FALSE(Holds(0, 2, AllianceType::CeaseFire));
+}
+
+} // namespace
+} // namespace Yarv
