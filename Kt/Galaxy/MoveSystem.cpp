@@ -17,7 +17,9 @@ void MoveSystem::AddEntity(Entity& entity)
 {
     if (entity.GetIMovePtr() != nullptr && !IDamage::IsEntityDead(&entity))
     {
-        m_MoveEntityList.PushBack(&entity);
+        m_Positions.emplace(&entity, m_MoveEntityList.Insert(m_MoveEntityList.End(), &entity));
+        // Its segments may name entities no other mover names.
+        m_ArePossibleTargetsKnown = false;
     }
 }
 
@@ -25,13 +27,15 @@ void MoveSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
     if (IMove* const pMove = entity.GetIMovePtr())
     {
-        if (m_MoveEntityList.Contains(&entity))
+        const auto position = m_Positions.find(&entity);
+        if (position != m_Positions.end())
         {
             pMove->OnEntityReleased(&entity);
-            m_MoveEntityList.TryRemove(&entity);
+            m_MoveEntityList.Erase(position->second);
+            m_Positions.erase(position);
         }
     }
-    if (entity.GetISpatialPtr() == nullptr)
+    if (entity.GetISpatialPtr() == nullptr || !MayBeTarget(entity))
     {
         return;
     }
@@ -39,14 +43,53 @@ void MoveSystem::RemoveEntity(Entity& entity, bool isReleased)
     {
         (*i)->GetIMovePtr()->OnEntityReleased(&entity);
     }
+    if (isReleased)
+    {
+        // No segment names it any more, and its address may come back as another entity.
+        m_PossibleTargets.erase(&entity);
+    }
 }
 
 void MoveSystem::NotifyEntityChanged(const Entity& entity)
 {
+    if (!MayBeTarget(entity))
+    {
+        return;
+    }
     for (EntityList::Iterator i = m_MoveEntityList.Begin(); i != m_MoveEntityList.End(); ++i)
     {
         (*i)->GetIMovePtr()->ReexamineEntity(&entity);
     }
+}
+
+void MoveSystem::NoteTargets(const Entity* pTarget, const Entity* pCollisionTarget)
+{
+    if (pTarget != nullptr)
+    {
+        m_PossibleTargets.insert(pTarget);
+    }
+    if (pCollisionTarget != nullptr)
+    {
+        m_PossibleTargets.insert(pCollisionTarget);
+    }
+}
+
+bool MoveSystem::MayBeTarget(const Entity& entity)
+{
+    if (!m_ArePossibleTargetsKnown)
+    {
+        m_PossibleTargets.clear();
+        for (EntityList::Iterator i = m_MoveEntityList.Begin(); i != m_MoveEntityList.End(); ++i)
+        {
+            const IMove::MoveSegmentList& segments = (*i)->GetIMovePtr()->GetSegments();
+            for (IMove::MoveSegmentList::ConstIterator j = segments.Begin(); j != segments.End(); ++j)
+            {
+                NoteTargets((*j).m_target, (*j).m_collisionTarget);
+            }
+        }
+        m_ArePossibleTargetsKnown = true;
+    }
+    return m_PossibleTargets.count(&entity) != 0;
 }
 
 } // namespace Yarv

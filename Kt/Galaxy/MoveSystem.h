@@ -2,6 +2,9 @@
 
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace Yarv
 {
 
@@ -21,11 +24,23 @@ public:
     void RemoveEntity(Entity& entity, bool isReleased);
     // A buff or an owner changed the entity: every mover re-examines it as a target.
     void NotifyEntityChanged(const Entity& entity);
+    // A mover took a segment with these targets (either may be null).
+    void NoteTargets(const Entity* pTarget, const Entity* pCollisionTarget);
 
     const EntityList& GetEntities() const { return m_MoveEntityList; }
 
 private:
+    // Whether any mover's segment may name the entity: when not, no mover need hear of it.
+    bool MayBeTarget(const Entity& entity);
+
     EntityList m_MoveEntityList;
+    // Lookups only, never walked: where each mover stands in the list, so that leaving it costs no
+    // search (a galaxy of 50,000 movers released at once would otherwise take quadratic time).
+    std::unordered_map<const Entity*, EntityList::Iterator> m_Positions;
+    // Every entity a segment has named since it was last rebuilt: more than the segments name now,
+    // never less. Rebuilt from the segments when movers joined (a loaded mover brings its own).
+    std::unordered_set<const Entity*> m_PossibleTargets;
+    bool m_ArePossibleTargetsKnown = true;
 };
 
 } // namespace Yarv

@@ -28,6 +28,7 @@
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Galaxy/MoveSystem.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -455,6 +456,10 @@ void IMove::AddSegment(const MoveSegment& segment, bool clear, bool start)
                     !(*m_MoveSegments.Begin()).m_hyperspaceToPosition,
                 L"!segment.m_hyperspaceToPosition || !(*m_moveSegments.Begin()).m_hyperspaceToPosition");
     m_HasPlannedThisUpdate = false;
+    if (Galaxy* const pGalaxy = GetOwner()->GetGalaxy())
+    {
+        pGalaxy->GetMoveSystem().NoteTargets(segment.m_target, segment.m_collisionTarget);
+    }
     if (clear)
     {
         m_MoveSegments.Clear();

@@ -571,7 +571,8 @@ void IShipPhysics::ApplyLinearBrake(float dt)
     }
     else
     {
-        // Nearly still: the rest of the velocity goes in one step, whatever the mass.
+        // Nearly still: a force of the velocity over the step, not times the mass, so each step takes
+        // 1 / mass of what is left.
         pBody->AddForce(-velocity / dt);
     }
 }

@@ -17,8 +17,38 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace Yarv::PlanetContext
 {
+
+namespace
+{
+
+// The modifier kind of a name, as StringToEnum finds it (the first kind of that name), through a
+// table of the names built once: ship physics asks by name for every ship on every step. A name of
+// no kind goes to StringToEnum, which reports it.
+template <typename E>
+E FindPlanetContextModifierType(const wchar_t* name, int count, const wchar_t* (*getName)(E))
+{
+    static const std::unordered_map<std::wstring_view, E> kinds = [count, getName]
+    {
+        std::unordered_map<std::wstring_view, E> table;
+        for (int i = 0; i < count; ++i)
+        {
+            if (const wchar_t* kindName = getName(static_cast<E>(i)))
+            {
+                table.emplace(kindName, static_cast<E>(i));
+            }
+        }
+        return table;
+    }();
+    const auto found = kinds.find(name);
+    return found != kinds.end() ? found->second : StringToEnum(name, count, getName);
+}
+
+} // namespace
 
 int GetOwnerIndex(const Entity& planet)
 {
@@ -68,15 +98,15 @@ float GetBuffFloatModifierTotal(const Entity& planet, const wchar_t* modifierNam
 {
     const IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
     const BuffEntityModifierType::Enum type =
-        StringToEnum(modifierName, BuffEntityModifierType::Count, &BuffEntityModifierType::ToString);
+        FindPlanetContextModifierType(modifierName, BuffEntityModifierType::Count, &BuffEntityModifierType::ToString);
     return pBuffs != nullptr && type != BuffEntityModifierType::Invalid ? pBuffs->GetFloatModifierTotal(type) : 0.0f;
 }
 
 bool GetBuffBoolModifier(const Entity& planet, const wchar_t* modifierName)
 {
     const IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
-    const BuffEntityBoolModifierType::Enum type =
-        StringToEnum(modifierName, BuffEntityBoolModifierType::Count, &BuffEntityBoolModifierType::ToString);
+    const BuffEntityBoolModifierType::Enum type = FindPlanetContextModifierType(
+        modifierName, BuffEntityBoolModifierType::Count, &BuffEntityBoolModifierType::ToString);
     return pBuffs != nullptr && type != BuffEntityBoolModifierType::Invalid && pBuffs->GetBoolModifier(type);
 }
 

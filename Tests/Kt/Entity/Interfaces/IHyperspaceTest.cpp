@@ -3,9 +3,12 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
 
+#include <cwchar>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -137,6 +140,70 @@ TEST_F(HyperspaceTest, DeparturesLeaveWithinTheJumpCone)
     EXPECT_FALSE(hyperspace.IsWithinJumpAngle(m_pSource, center + Vector3(1000.0f, 0.0f, 800.0f), m_pDestination));
     EXPECT_TRUE(hyperspace.IsInJumpRange(m_pSource, center + Vector3(14900.0f, 0.0f, 0.0f)));
     EXPECT_FALSE(hyperspace.IsInJumpRange(m_pSource, center + Vector3(14800.0f, 0.0f, 0.0f)));
+}
+
+// The buff that blocks phase jumps, on every entity while it is on.
+bool g_IsPhaseJumpDisabled = false;
+
+bool IsPhaseJumpDisabledByBuff(const Entity&, const wchar_t* name)
+{
+    return g_IsPhaseJumpDisabled && std::wcscmp(name, L"DisablePhaseJump") == 0;
+}
+
+class HyperspaceGameTest : public Testing::MovementTest
+{
+protected:
+    void TearDown() override
+    {
+        g_IsPhaseJumpDisabled = false;
+        MovementContext::SetBuffBoolModifierSource(nullptr);
+        MovementTest::TearDown();
+    }
+
+    // Game ticks until the condition holds, at most the limit; false when it never did.
+    template <typename Condition>
+    bool RunUntil(Condition condition, int limit)
+    {
+        for (int tick = 0; tick < limit && !condition(); ++tick)
+        {
+            m_Game.UpdateSimulation();
+        }
+        return condition();
+    }
+};
+
+// A ship ordered to the next well, charging its jump, is stopped by a buff that disables phase
+// jumps: at its next physics step it is back in normal space with no charge, unlocked, and its move
+// order stays. Once the buff is gone the same order charges again and carries the ship across.
+TEST_F(HyperspaceGameTest, APhaseJumpDisableWhileChargingReturnsTheShipToNormalSpaceWithItsOrdersKept)
+{
+    Entity* const pHome = CreateWell(L"Planet_Barren", Vector3());
+    Entity* const pNext = CreateWell(L"Planet_Desert", Vector3(100000.0f, 0.0f, 0.0f));
+    Connect(pHome, pNext);
+    // Beyond the exit circle (10,800), on the line to the next well: it may jump once it has turned.
+    Entity* const pShip = CreateShip(L"Frigate_Halden_Light", 0, pHome, Vector3(12000.0f, 0.0f, 0.0f));
+    pShip->GetIOrderPtr()->PushMoveToleranceOrder(pNext, 500.0f, IOrder::ClearAndLeaveFormation);
+    const IHyperspace& hyperspace = *pShip->GetIHyperspacePtr();
+    ASSERT_TRUE(RunUntil([&] { return hyperspace.GetState() == IHyperspace::STATE_CHARGING; }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return hyperspace.GetChargeUpTimeProgress() > 0.0f; }, 10));
+    const std::vector<OrderType::Enum> orders = OrderTypes(pShip);
+    ASSERT_EQ(orders, std::vector<OrderType::Enum>{OrderType::MOVETOLERANCE});
+    ASSERT_EQ(pShip->GetIOrderPtr()->GetCurrentOrderSegment()->m_target, pNext);
+    ASSERT_TRUE(IHyperspace::IsInLockedHyperspaceState(pShip));
+
+    MovementContext::SetBuffBoolModifierSource(&IsPhaseJumpDisabledByBuff);
+    g_IsPhaseJumpDisabled = true;
+    ASSERT_TRUE(RunUntil([&] { return hyperspace.GetState() != IHyperspace::STATE_CHARGING; }, 10));
+    EXPECT_EQ(hyperspace.GetState(), IHyperspace::STATE_NONE);
+    EXPECT_EQ(hyperspace.GetChargeUpTimeProgress(), 0.0f);
+    EXPECT_FALSE(IHyperspace::IsInLockedHyperspaceState(pShip));
+    EXPECT_EQ(OrderTypes(pShip), orders);
+    EXPECT_EQ(pShip->GetIOrderPtr()->GetCurrentOrderSegment()->m_target, pNext);
+    EXPECT_EQ(IChild::GetEntityOrbitBody(pShip), pHome);
+
+    g_IsPhaseJumpDisabled = false;
+    EXPECT_TRUE(RunUntil([&] { return hyperspace.GetState() == IHyperspace::STATE_CHARGING; }, 1000));
+    EXPECT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pShip) == pNext; }, 20000));
 }
 
 } // namespace

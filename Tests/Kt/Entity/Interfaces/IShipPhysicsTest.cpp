@@ -197,6 +197,61 @@ TEST_F(ShipPhysicsTest, BrakesTakeSlowSpeedWithoutTheMassAndFastSpeedAtTheDecele
     g_ActiveModifiers = nullptr;
 }
 
+// The golden trajectory of a ship drifting at 0.5 with both engines disabled: each step the brake's
+// force of -velocity / dt, taken without the mass, removes 1 / mass of the velocity, so the speed
+// falls geometrically by (1 - 1 / mass) a step and never reaches 0, and the ship creeps on along its
+// heading by 0.05 (1 - 1 / mass) (1 - (1 - 1 / mass)^n) / (1 / mass) in n steps: 0.15 (1 - 0.75^n)
+// for the frigate of mass 4 (never 0.15 in all), 49.95 (1 - 0.999^n) for the capital ship of mass
+// 1000. The destination off to the side changes nothing, and nothing is drawn from the stream.
+TEST_F(ShipPhysicsTest, AShipAtHalfSpeedWithDisabledEnginesDriftsToAStopOnItsGoldenTrajectory)
+{
+    const struct
+    {
+        const wchar_t* definition;
+        int steps;
+        float speed;
+        float distance;
+    } cases[] = {
+        {L"TestFrigate", 1, 0.375f, 0.0375f},
+        {L"TestFrigate", 2, 0.28125f, 0.065625f},
+        {L"TestFrigate", 5, 0.11865234f, 0.11440430f},
+        {L"TestFrigate", 10, 0.028156757f, 0.14155297f},
+        {L"TestFrigate", 40, 5.0282926e-6f, 0.14999849f},
+        {L"TestCapitalShip", 10, 0.49502244f, 0.49725823f},
+        {L"TestCapitalShip", 100, 0.45239607f, 4.7556323f},
+    };
+    const wchar_t* const disabled[] = {L"DisableLinearEngines", L"DisableAngularEngines", nullptr};
+    MovementContext::SetBuffBoolModifierSource(&IsModifierActive);
+    g_ActiveModifiers = disabled;
+    RandomStream& stream = g_Core.GetDeterministicRandomStream();
+    stream.Seed(4711);
+    const int32_t seeded = stream.GetState();
+    const Vector3 heading(0.6f, 0.0f, 0.8f);
+    for (const auto& c : cases)
+    {
+        Entity* const pShip = CreateShip(c.definition);
+        SCOPED_TRACE(testing::Message() << c.steps << " steps of mass " << Body(pShip).GetMass());
+        const Vector3 start(8.0f, 8.0f, 8.0f);
+        GalaxyBasis basis = BasisAt(start);
+        Physics(pShip).GoTo(GalaxyPosition(1, 1, 1, Vector3(9000.0f, 8.0f, 8.0f)));
+        Body(pShip).SetLinearVelocity(heading * 0.5f);
+        Body(pShip).Integrate(0.0f, basis);
+        Fly(*pShip, basis, c.steps);
+        const Vector3 velocity = Body(pShip).GetLinearVelocity();
+        const Vector3 offset = Offset(basis, start);
+        EXPECT_NEAR(velocity.GetLength(), c.speed, c.speed * 1e-5f);
+        EXPECT_NEAR(velocity.x / velocity.GetLength(), 0.6f, 1e-5f);
+        EXPECT_EQ(velocity.y, 0.0f);
+        EXPECT_NEAR(offset.GetLength(), c.distance, 2e-5f);
+        EXPECT_NEAR(offset.x, c.distance * 0.6f, 2e-5f);
+        EXPECT_EQ(offset.y, 0.0f);
+        EXPECT_EQ(basis.rotation, Matrix33()) << "no turn with the angular engines disabled";
+        EXPECT_FALSE(Physics(pShip).IsDone());
+    }
+    EXPECT_EQ(stream.GetState(), seeded);
+    g_ActiveModifiers = nullptr;
+}
+
 // Which modifiers leave the engines usable: a flying frigate at rest thrusts only with usable
 // linear engines.
 TEST_F(ShipPhysicsTest, EngineDisablesAreCancelledByTheirCounterModifiers)
