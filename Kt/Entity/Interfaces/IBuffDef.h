@@ -197,11 +197,10 @@ public:
     BuffAssetName soundID;
 };
 
-class TargetCentricEffectPointSpawnInfo : public Archivable
+class TargetCentricEffectPointSpawnInfo : public FieldsArchivable<TargetCentricEffectPointSpawnInfo>
 {
 public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
+    void Fields(ArchiveFields& fields);
 
     TargetCentricEffectPointSpawnType::Enum spawnType = TargetCentricEffectPointSpawnType::Invalid;
     float minRadius = 0.0f;
