@@ -182,6 +182,17 @@ void EnumList(ArchiveFields& fields, const wchar_t* countKey, const wchar_t* ele
     }
 }
 
+// The keys of an action that deals damage: the amount under its own key, then what it hits, its kind and
+// whether the victim's damage sharing may spread it.
+void DamageKindFields(ArchiveFields& fields, const wchar_t* amountLabel, BuffLevelFloatTable& amount,
+                      DamageAffectType::Enum& affectType, DamageType::Enum& damageType, bool& isShared)
+{
+    fields.Block(amountLabel, amount);
+    fields.Enum(L"damageAffectType", affectType, DamageAffectType::Count, &DamageAffectType::ToString);
+    fields.Enum(L"damageType", damageType, DamageType::Count, &DamageType::ToString);
+    fields.Bool(L"isDamageShared", isShared);
+}
+
 // An angle the file gives in degrees and the record keeps in radians.
 void DegreesField(ArchiveFields& fields, const wchar_t* label, float& radians)
 {
@@ -402,12 +413,7 @@ void BuffInstantAction::KindFields(ArchiveFields& fields)
     auto effect = [&]() { fields.Block(L"effectInfo", effectInfo); };
     auto maxTargets = [&]() { fields.Block(L"maxTargetCount", maxTargetCount); };
     auto damageKeys = [&](const wchar_t* amountLabel)
-    {
-        fields.Block(amountLabel, damage);
-        fields.Enum(L"damageAffectType", damageAffectType, DamageAffectType::Count, &DamageAffectType::ToString);
-        fields.Enum(L"damageType", damageType, DamageType::Count, &DamageType::ToString);
-        fields.Bool(L"isDamageShared", isDamageShared);
-    };
+    { DamageKindFields(fields, amountLabel, damage, damageAffectType, damageType, isDamageShared); };
     auto frigateSpawn = [&]()
     {
         fields.Block(L"numFrigates", count);
@@ -856,12 +862,7 @@ void BuffOverTimeAction::Fields(ArchiveFields& fields)
     fields.Enum(L"buffOverTimeActionType", buffOverTimeActionType, BuffOverTimeActionType::Count,
                 &BuffOverTimeActionType::ToString);
     auto damageKeys = [&]()
-    {
-        fields.Block(L"damageRate", damageRate);
-        fields.Enum(L"damageAffectType", damageAffectType, DamageAffectType::Count, &DamageAffectType::ToString);
-        fields.Enum(L"damageType", damageType, DamageType::Count, &DamageType::ToString);
-        fields.Bool(L"isDamageShared", isDamageShared);
-    };
+    { DamageKindFields(fields, L"damageRate", damageRate, damageAffectType, damageType, isDamageShared); };
     switch (buffOverTimeActionType)
     {
         case BuffOverTimeActionType::DoDamage:
