@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -101,6 +102,33 @@ Entity* DebrisSystem::SpawnDebrisFragment(Entity& entity, const wchar_t* meshNam
     pFragment->GetIPlayerOwnedPtr()->SetPlayerIndex(IPlayerOwned::GetEntityPlayerOwnerIndex(&entity), true);
     pFragment->GetIChildPtr()->SetParent(pWell);
     return pFragment;
+}
+
+void DebrisSystem::GatherDebrisNear(const Entity& entity, float range, DebrisReach reach, EntityList& out)
+{
+    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
+    const IParent* pParent = pWell != nullptr ? pWell->GetIParentPtr() : nullptr;
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& children = pParent->GetChildren();
+    for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
+    {
+        Entity* const pFragment = *i;
+        const IDebris* pDebris = pFragment->GetIDebrisPtr();
+        if (pDebris == nullptr || !(pDebris->GetLifetime() > 0.0f))
+        {
+            continue;
+        }
+        const bool isNear = reach == DebrisReach::CentreNearerThan
+                                ? ISpatial::GetDistance(&entity, pFragment, false) < range
+                                : ISpatial::GetDistance(&entity, pFragment, true) <= range;
+        if (isNear)
+        {
+            out.PushBack(pFragment);
+        }
+    }
 }
 
 void DebrisSystem::Load(Archive& archive)

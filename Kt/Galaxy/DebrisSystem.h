@@ -16,6 +16,15 @@ class Galaxy;
 class DebrisSystem : public Archivable
 {
 public:
+    // How near a fragment must lie to an entity to count.
+    enum class DebrisReach
+    {
+        // Its centre nearer than the range to the entity's centre.
+        CentreNearerThan,
+        // Its edge at most the range from the entity's edge.
+        EdgeWithin,
+    };
+
     static constexpr int UPDATE_PERIOD = 50;
     static constexpr const wchar_t* DEBRIS_DEFINITION_NAME = L"Debris";
 
@@ -36,6 +45,12 @@ public:
     void SpawnRandomDebris(Entity& entity, int count, const NameList& names);
     // One fragment at the entity's basis, a child of its gravity well; nothing away from a well.
     Entity* SpawnDebrisFragment(Entity& entity, const wchar_t* meshName);
+
+    // The fragments in the entity's gravity well that lie within reach and still have lifetime
+    // left, in the well's order of children (the same on every machine). A fragment that has been
+    // used up waits for its next update to be released and must not count twice meanwhile.
+    // Nothing away from a well.
+    static void GatherDebrisNear(const Entity& entity, float range, DebrisReach reach, EntityList& out);
 
     const EntityStaggerUpdater& GetUpdater() const { return m_DebrisUpdater; }
 

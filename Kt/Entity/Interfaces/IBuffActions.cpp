@@ -1,5 +1,6 @@
 // What instant and over-time actions of buffs and abilities do when they run.
 #include "Engine/Core/Core.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
@@ -8,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IDebris.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -15,12 +17,14 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/DebrisSystem.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerStats.h"
@@ -32,6 +36,9 @@ namespace
 {
 
 using IAT = BuffInstantActionType::Enum;
+
+// One degree: a tilted owner counts as turned when its nose is this near the goal.
+constexpr float TILT_FACING_TOLERANCE = 0.017453292f;
 
 IPlayer* GetActionPlayerPart(Entity* pPlayer)
 {
@@ -77,6 +84,31 @@ Vector3 GetRandomDirection(RandomStream& stream)
 int GetMaxCount(const BuffLevelFloatTable& table, int level)
 {
     return static_cast<int>(table.GetValueAtLevel(level));
+}
+
+// The facing goal that tilts the owner towards the target: the way to the target turned by the
+// offset (radians, right-handed) about the axis perpendicular to both the owner's forward and that
+// way. The nose swings in the plane holding its heading and the target, as a pilot pitches towards
+// a contact: 0 faces the target nose on, a positive offset swings the nose past it, and -pi/2
+// pitches the nose away so that the side the target is on faces it (the up side for a target
+// above). A target dead ahead or astern leaves that plane undefined; the axis it tends to as the
+// target nears the bow from above stands in (forward across up), so the owner pitches. Zero when
+// owner and target share a place.
+Vector3 GetTiltedFacing(const Entity& owner, const Entity& target, float angleOffset)
+{
+    const Vector3 toTarget = ISpatial::GetVectorBetween(&owner, &target);
+    if (!(toTarget.GetLength() > 0.0f))
+    {
+        return Vector3(0.0f, 0.0f, 0.0f);
+    }
+    const Vector3 way = toTarget.GetNormalized();
+    const Matrix33& rotation = ISpatial::GetEntityBasis(&owner).rotation;
+    Vector3 axis = Vector3::GetCross(rotation.GetForward(), way);
+    if (!(axis.GetLength() > 1.0e-4f))
+    {
+        axis = Vector3::GetCross(rotation.GetForward(), rotation.GetUp());
+    }
+    return way * Matrix33::CreateRotationAboutAxis(axis, angleOffset);
 }
 
 void PlayAttachedEffect(const BuffEffectInfo& effectInfo, Entity* pEntity, bool isPersistent, Entity* pBuff)
@@ -133,6 +165,54 @@ bool PlaysEffectAfterwards(IAT type)
     }
 }
 
+// Pulls the filter's targets around the owner in with a force of one size whatever their
+// distance. A fighter that reaches the owner is crushed and counts against the number the buff may
+// still pull; every target touching the owner hurts it.
+void RunMagnetize(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+{
+    Entity* const pOwner = params.owner;
+    IBuff* const pBuff = params.buff != nullptr ? params.buff->GetIBuffPtr() : nullptr;
+    const int left =
+        GetMaxCount(action.maxNumTargets, params.level) - (pBuff != nullptr ? pBuff->GetFightersKilled() : 0);
+    TargetEntityList targets;
+    action.targetFilter.GetValidTargetsInRange(targets, params.firstSpawner, params.firstSpawnerPlayerOwner, pOwner,
+                                               action.range.GetValueAtLevel(params.level), left > 0 ? left : 0);
+    for (int i = 0; i < targets.Size(); ++i)
+    {
+        Entity* const pTarget = targets[i];
+        IRigidBody* const pBody = pTarget->GetIRigidBodyPtr();
+        const Vector3 toTarget = ISpatial::GetVectorBetween(pOwner, pTarget);
+        const float length = toTarget.GetLength();
+        if (length > 0.01f && pBody != nullptr)
+        {
+            pBody->AddForce(toTarget * (-action.pullForceMagnitude / length));
+        }
+        if (!(ISpatial::GetDistance(pTarget, pOwner, true) < 0.0f))
+        {
+            continue;
+        }
+        if (pTarget->GetIFighterPtr() != nullptr)
+        {
+            if (IDamage* pDamage = pTarget->GetIDamagePtr())
+            {
+                pDamage->Kill();
+            }
+            if (pBody != nullptr)
+            {
+                pBody->SetLinearVelocity(Vector3());
+                pBody->SetAngularVelocity(Vector3());
+            }
+            if (pBuff != nullptr)
+            {
+                pBuff->AddFighterKilled();
+            }
+        }
+        DealBuffActionDamage(pOwner, params.firstSpawner, DamageType::PHYSICAL,
+                             DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
+                             action.damagePerImpact.GetValueAtLevel(params.level), false);
+    }
+}
+
 class Executor
 {
 public:
@@ -154,6 +234,9 @@ private:
     void Colonize() const;
     void RunOtherKind();
     void RunMotionKind(IBuff* pBuff);
+    void PropagateRecordedDamage(const IBuff* pBuff) const;
+    void ConvertDebrisToHull() const;
+    void AttractDebris() const;
 
     const BuffInstantAction& m_Action;
     const BuffInstantActionParams& m_Params;
@@ -525,6 +608,69 @@ void Executor::RunMotionKind(IBuff* pBuff)
     }
 }
 
+// Hits the owner received, recorded by the buff, passed on to the targets around it at the share
+// its buffs give; the passed-on damage may not propagate again, so it is never recorded twice.
+void Executor::PropagateRecordedDamage(const IBuff* pBuff) const
+{
+    const IBuffContainer* pContainer = m_Params.owner->GetIBuffContainerPtr();
+    if (pBuff == nullptr || pContainer == nullptr)
+    {
+        return;
+    }
+    const float share = pContainer->GetFloatModifierTotal(BuffEntityModifierType::PropagateWeaponDamagePerc);
+    const float amount = pBuff->GetDamageRecorded() * share;
+    if (!(share > 0.0f) || !(amount > 0.0f))
+    {
+        return;
+    }
+    TargetEntityList targets;
+    GatherAround(m_Params.owner, m_Action.range.GetValueAtLevel(m_Params.level), targets);
+    for (int i = 0; i < targets.Size(); ++i)
+    {
+        DealBuffActionDamage(targets[i], m_Params.firstSpawner, DamageType::ENERGY,
+                             DamageAffectType::AFFECTS_SHIELDS_AND_HULL, amount, true);
+    }
+}
+
+void Executor::ConvertDebrisToHull() const
+{
+    IDamage* pDamage = m_Params.owner->GetIDamagePtr();
+    if (pDamage == nullptr)
+    {
+        return;
+    }
+    EntityList debris;
+    DebrisSystem::GatherDebrisNear(*m_Params.owner, m_Action.range.GetValueAtLevel(m_Params.level),
+                                   DebrisSystem::DebrisReach::CentreNearerThan, debris);
+    const float hullPerDebris = m_Action.hull.GetValueAtLevel(m_Params.level);
+    for (EntityList::Iterator i = debris.Begin(); i != debris.End(); ++i)
+    {
+        // A lifetime of 0 releases the fragment at its next update.
+        (*i)->GetIDebrisPtr()->SetLifetime(0.0f);
+        pDamage->AddHullPoints(hullPerDebris);
+        if (m_Action.debrisCleanupSounds.Size() > 0)
+        {
+            PlaySound(m_Action.TakeDebrisCleanupSound(), *i);
+        }
+    }
+}
+
+void Executor::AttractDebris() const
+{
+    if (m_Params.owner->GetISpatialPtr() == nullptr)
+    {
+        return;
+    }
+    EntityList debris;
+    DebrisSystem::GatherDebrisNear(*m_Params.owner, m_Action.range.GetValueAtLevel(m_Params.level),
+                                   DebrisSystem::DebrisReach::EdgeWithin, debris);
+    for (EntityList::Iterator i = debris.Begin(); i != debris.End(); ++i)
+    {
+        (*i)->GetIDebrisPtr()->SetLinearVelocity(ISpatial::GetVectorBetween(*i, m_Params.owner).GetNormalized() *
+                                                 m_Action.travelSpeed);
+    }
+}
+
 void Executor::RunOtherKind()
 {
     Entity* const pOwner = m_Params.owner;
@@ -708,8 +854,16 @@ void Executor::RunOtherKind()
             RunMotionKind(pBuff);
             break;
         case IAT::TiltUpVectorInTargetDirection:
-            // Placeholder: the owner's ship physics faces the target turned by angleOffset, once the
-            // axis of that turn is settled with the abilities that use it.
+            if (IShipPhysics* pPhysics = pOwner->GetIShipPhysicsPtr();
+                pPhysics != nullptr && pOwner->GetISpatialPtr() != nullptr && pTarget != nullptr)
+            {
+                // "angleOffset" is held in radians in the angle field.
+                const Vector3 facing = GetTiltedFacing(*pOwner, *pTarget, m_Action.angle);
+                if (facing != Vector3(0.0f, 0.0f, 0.0f))
+                {
+                    pPhysics->Face(facing, TILT_FACING_TOLERANCE);
+                }
+            }
             break;
         case IAT::DoDamage:
         case IAT::DoDamagePercOfCurrentHull:
@@ -761,10 +915,13 @@ void Executor::RunOtherKind()
             break;
         }
         case IAT::PropagateWeaponDamageReceivedToTargetsInRadius:
+            PropagateRecordedDamage(pBuff);
+            break;
         case IAT::ConvertNearbyDebrisToHull:
+            ConvertDebrisToHull();
+            break;
         case IAT::AttractDebris:
-            // Placeholder: the recorded damage spread over the filter's targets in radius, and the
-            // debris pulled in or turned to hull, with the debris system's spatial queries.
+            AttractDebris();
             break;
         case IAT::Explore:
             if (IOrder* pOrder = pOwner->GetIOrderPtr())
@@ -823,6 +980,14 @@ void Executor::RunOtherKind()
 }
 
 } // namespace
+
+const BuffAssetName& BuffInstantAction::TakeDebrisCleanupSound() const
+{
+    ASSERT(debrisCleanupSounds.Size() > 0);
+    const int index = m_NextDebrisCleanupSound < debrisCleanupSounds.Size() ? m_NextDebrisCleanupSound : 0;
+    m_NextDebrisCleanupSound = (index + 1) % debrisCleanupSounds.Size();
+    return debrisCleanupSounds[index];
+}
 
 void BuffInstantAction::Execute(const BuffInstantActionParams& params) const
 {
@@ -952,8 +1117,7 @@ void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
             }
             break;
         case BuffOverTimeActionType::Magnetize:
-            // Placeholder: the fighters pulled in and the impacts' damage, with the rigid bodies'
-            // pull (the physics work).
+            RunMagnetize(*this, params);
             break;
         case BuffOverTimeActionType::DoModuleConstruction:
             // Placeholder: the module's build-over-time progress and its price on the planet, with

@@ -4,6 +4,8 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/MathConst.h"
 
+#include <algorithm>
+
 namespace Yarv
 {
 
@@ -180,6 +182,17 @@ void EnumList(ArchiveFields& fields, const wchar_t* countKey, const wchar_t* ele
     }
 }
 
+// The keys of an action that deals damage: the amount under its own key, then what it hits, its kind and
+// whether the victim's damage sharing may spread it.
+void DamageKindFields(ArchiveFields& fields, const wchar_t* amountLabel, BuffLevelFloatTable& amount,
+                      DamageAffectType::Enum& affectType, DamageType::Enum& damageType, bool& isShared)
+{
+    fields.Block(amountLabel, amount);
+    fields.Enum(L"damageAffectType", affectType, DamageAffectType::Count, &DamageAffectType::ToString);
+    fields.Enum(L"damageType", damageType, DamageType::Count, &DamageType::ToString);
+    fields.Bool(L"isDamageShared", isShared);
+}
+
 // An angle the file gives in degrees and the record keeps in radians.
 void DegreesField(ArchiveFields& fields, const wchar_t* label, float& radians)
 {
@@ -193,55 +206,25 @@ void DegreesField(ArchiveFields& fields, const wchar_t* label, float& radians)
 
 } // namespace
 
-const wchar_t* BuffInstantActionType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, INSTANT_ACTION_NAMES);
-}
+// Each enumeration of the definition files reads and writes its values by these names.
+#define YARV_BUFF_ENUM_NAMES(Enumeration, names)                                                                       \
+    const wchar_t* Enumeration::ToString(Enum value)                                                                   \
+    {                                                                                                                  \
+        return ArchiveEnum::NameOf(value, names);                                                                      \
+    }
 
-const wchar_t* InstantActionTriggerType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, TRIGGER_NAMES);
-}
+YARV_BUFF_ENUM_NAMES(BuffInstantActionType, INSTANT_ACTION_NAMES)
+YARV_BUFF_ENUM_NAMES(InstantActionTriggerType, TRIGGER_NAMES)
+YARV_BUFF_ENUM_NAMES(ImpactOffsetType, IMPACT_OFFSET_NAMES)
+YARV_BUFF_ENUM_NAMES(TargetCentricEffectPointSpawnType, SPAWN_TYPE_NAMES)
+YARV_BUFF_ENUM_NAMES(BuffPeriodicActionCountType, COUNT_TYPE_NAMES)
+YARV_BUFF_ENUM_NAMES(BuffOverTimeActionType, OVER_TIME_NAMES)
+YARV_BUFF_ENUM_NAMES(BuffFinishConditionType, FINISH_NAMES)
+YARV_BUFF_ENUM_NAMES(OnReapplyDuplicateType, REAPPLY_NAMES)
+YARV_BUFF_ENUM_NAMES(BuffStackingLimitType, STACKING_NAMES)
+YARV_BUFF_ENUM_NAMES(BuffExclusivityForAIType, EXCLUSIVITY_NAMES)
 
-const wchar_t* ImpactOffsetType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, IMPACT_OFFSET_NAMES);
-}
-
-const wchar_t* TargetCentricEffectPointSpawnType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, SPAWN_TYPE_NAMES);
-}
-
-const wchar_t* BuffPeriodicActionCountType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, COUNT_TYPE_NAMES);
-}
-
-const wchar_t* BuffOverTimeActionType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, OVER_TIME_NAMES);
-}
-
-const wchar_t* BuffFinishConditionType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, FINISH_NAMES);
-}
-
-const wchar_t* OnReapplyDuplicateType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, REAPPLY_NAMES);
-}
-
-const wchar_t* BuffStackingLimitType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, STACKING_NAMES);
-}
-
-const wchar_t* BuffExclusivityForAIType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, EXCLUSIVITY_NAMES);
-}
+#undef YARV_BUFF_ENUM_NAMES
 
 void BuffEffectInfo::Fields(ArchiveFields& fields)
 {
@@ -251,9 +234,8 @@ void BuffEffectInfo::Fields(ArchiveFields& fields)
     fields.Text(L"soundID", soundID);
 }
 
-void TargetCentricEffectPointSpawnInfo::Load(Archive& archive)
+void TargetCentricEffectPointSpawnInfo::Fields(ArchiveFields& fields)
 {
-    ArchiveFields fields(archive, false);
     fields.Enum(L"spawnType", spawnType, TargetCentricEffectPointSpawnType::Count,
                 &TargetCentricEffectPointSpawnType::ToString);
     fields.Float(L"minRadius", minRadius);
@@ -261,20 +243,6 @@ void TargetCentricEffectPointSpawnInfo::Load(Archive& archive)
     if (spawnType == TargetCentricEffectPointSpawnType::RandomFromUp)
     {
         DegreesField(fields, L"angleVariance", angleVariance);
-    }
-}
-
-void TargetCentricEffectPointSpawnInfo::Save(Archive& archive) const
-{
-    ArchiveFields fields(archive, true);
-    TargetCentricEffectPointSpawnInfo copy = *this;
-    fields.Enum(L"spawnType", copy.spawnType, TargetCentricEffectPointSpawnType::Count,
-                &TargetCentricEffectPointSpawnType::ToString);
-    fields.Float(L"minRadius", copy.minRadius);
-    fields.Float(L"maxRadius", copy.maxRadius);
-    if (spawnType == TargetCentricEffectPointSpawnType::RandomFromUp)
-    {
-        DegreesField(fields, L"angleVariance", copy.angleVariance);
     }
 }
 
@@ -445,12 +413,7 @@ void BuffInstantAction::KindFields(ArchiveFields& fields)
     auto effect = [&]() { fields.Block(L"effectInfo", effectInfo); };
     auto maxTargets = [&]() { fields.Block(L"maxTargetCount", maxTargetCount); };
     auto damageKeys = [&](const wchar_t* amountLabel)
-    {
-        fields.Block(amountLabel, damage);
-        fields.Enum(L"damageAffectType", damageAffectType, DamageAffectType::Count, &DamageAffectType::ToString);
-        fields.Enum(L"damageType", damageType, DamageType::Count, &DamageType::ToString);
-        fields.Bool(L"isDamageShared", isDamageShared);
-    };
+    { DamageKindFields(fields, amountLabel, damage, damageAffectType, damageType, isDamageShared); };
     auto frigateSpawn = [&]()
     {
         fields.Block(L"numFrigates", count);
@@ -899,12 +862,7 @@ void BuffOverTimeAction::Fields(ArchiveFields& fields)
     fields.Enum(L"buffOverTimeActionType", buffOverTimeActionType, BuffOverTimeActionType::Count,
                 &BuffOverTimeActionType::ToString);
     auto damageKeys = [&]()
-    {
-        fields.Block(L"damageRate", damageRate);
-        fields.Enum(L"damageAffectType", damageAffectType, DamageAffectType::Count, &DamageAffectType::ToString);
-        fields.Enum(L"damageType", damageType, DamageType::Count, &DamageType::ToString);
-        fields.Bool(L"isDamageShared", isDamageShared);
-    };
+    { DamageKindFields(fields, L"damageRate", damageRate, damageAffectType, damageType, isDamageShared); };
     switch (buffOverTimeActionType)
     {
         case BuffOverTimeActionType::DoDamage:
@@ -1112,14 +1070,8 @@ void IBuffDef::Fields(ArchiveFields& fields)
 
 bool IBuffDef::HasFloatModifierOfType(BuffEntityModifierType::Enum type) const
 {
-    for (const BuffEntityModifier* p = entityModifiers.ConstBegin(); p != entityModifiers.ConstEnd(); ++p)
-    {
-        if (p->buffEntityModifierType == type)
-        {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(entityModifiers.ConstBegin(), entityModifiers.ConstEnd(),
+                       [type](const BuffEntityModifier& modifier) { return modifier.buffEntityModifierType == type; });
 }
 
 bool IBuffDef::HasBoolModifier(BuffEntityBoolModifierType::Enum type) const
@@ -1129,26 +1081,16 @@ bool IBuffDef::HasBoolModifier(BuffEntityBoolModifierType::Enum type) const
 
 bool IBuffDef::IsConstructingModule() const
 {
-    for (const BuffOverTimeAction* p = overTimeActions.ConstBegin(); p != overTimeActions.ConstEnd(); ++p)
-    {
-        if (p->buffOverTimeActionType == BuffOverTimeActionType::DoModuleConstruction)
-        {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(overTimeActions.ConstBegin(), overTimeActions.ConstEnd(),
+                       [](const BuffOverTimeAction& action)
+                       { return action.buffOverTimeActionType == BuffOverTimeActionType::DoModuleConstruction; });
 }
 
 bool IBuffDef::HasInstantActionWithTrigger(InstantActionTriggerType::Enum trigger) const
 {
-    for (const BuffInstantAction* p = instantActions.ConstBegin(); p != instantActions.ConstEnd(); ++p)
-    {
-        if (p->instantActionTriggerType == trigger)
-        {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(instantActions.ConstBegin(), instantActions.ConstEnd(),
+                       [trigger](const BuffInstantAction& action)
+                       { return action.instantActionTriggerType == trigger; });
 }
 
 const BuffFinishCondition* IBuffDef::GetTimeElapsedFinishCondition() const

@@ -197,11 +197,10 @@ public:
     BuffAssetName soundID;
 };
 
-class TargetCentricEffectPointSpawnInfo : public Archivable
+class TargetCentricEffectPointSpawnInfo : public FieldsArchivable<TargetCentricEffectPointSpawnInfo>
 {
 public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
+    void Fields(ArchiveFields& fields);
 
     TargetCentricEffectPointSpawnType::Enum spawnType = TargetCentricEffectPointSpawnType::Invalid;
     float minRadius = 0.0f;
@@ -260,6 +259,9 @@ public:
     bool ShouldPerform(float timeSinceStart, WeaponClassType::Enum weaponClass, int level) const;
     void Execute(const BuffInstantActionParams& params) const;
     float GetInfoValue(int infoKind, int level) const;
+    // The cleanup sounds take turns, across every execution of the action. Sound only: the cursor
+    // is neither saved nor summed and no simulation state reads it.
+    const BuffAssetName& TakeDebrisCleanupSound() const;
 
     BuffInstantActionType::Enum buffInstantActionType = BuffInstantActionType::Invalid;
     InstantActionTriggerType::Enum instantActionTriggerType = InstantActionTriggerType::Invalid;
@@ -322,6 +324,8 @@ private:
     void TriggerFields(ArchiveFields& fields);
     void KindFields(ArchiveFields& fields);
     void WeaponEffectFields(ArchiveFields& fields);
+
+    mutable int m_NextDebrisCleanupSound = 0;
 };
 
 namespace BuffPeriodicActionCountType

@@ -565,6 +565,46 @@ TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)
     EXPECT_NE(written.find("numInstantActions 6"), std::string::npos);
 }
 
+// A weapon effect that starts around its target spreads from the target's up by an angle the file
+// gives in degrees; the key is there only for that spread, and a written block reads back the same.
+TEST_F(BuffTest, ATargetCentredEffectPointKeepsItsSpreadInRadiansAndWritesItInDegrees)
+{
+    struct Case
+    {
+        const char* text;
+        TargetCentricEffectPointSpawnType::Enum type;
+        float radians;
+        bool hasAngleKey;
+    };
+    const Case cases[] = {
+        {"TXT\nspawnType \"RandomFromUp\"\nminRadius 10.0\nmaxRadius 20.0\nangleVariance 90.0\n",
+         TargetCentricEffectPointSpawnType::RandomFromUp, 1.5707964f, true},
+        {"TXT\nspawnType \"CompletelyRandom\"\nminRadius 10.0\nmaxRadius 20.0\n",
+         TargetCentricEffectPointSpawnType::CompletelyRandom, 0.0f, false},
+    };
+    const std::string in = GetPath("user/in.block");
+    const std::string out = GetPath("user/out.block");
+    for (const Case& test : cases)
+    {
+        TargetCentricEffectPointSpawnInfo info;
+        Testing::WriteFileBytes(in, Testing::ToBytes(test.text));
+        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(in).c_str(), false);
+        info.Load(*pIn);
+        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        EXPECT_EQ(info.spawnType, test.type) << test.text;
+        EXPECT_FLOAT_EQ(info.minRadius, 10.0f) << test.text;
+        EXPECT_FLOAT_EQ(info.maxRadius, 20.0f) << test.text;
+        EXPECT_FLOAT_EQ(info.angleVariance, test.radians) << test.text;
+        FileArchive* pOut = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(out).c_str(),
+                                                                       FileArchiveSystem::KIND_TEXT, true);
+        info.Save(*pOut);
+        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        const std::string written = Testing::ToText(Testing::ReadFileBytes(out));
+        EXPECT_EQ(written.find("angleVariance 90") != std::string::npos, test.hasAngleKey) << written;
+        EXPECT_EQ(written.find("angleVariance") != std::string::npos, test.hasAngleKey) << written;
+    }
+}
+
 // Motion actions move the owner: a force pushes it away from the spawner; a short jump towards the
 // move's destination stops on it when the destination is nearer than the jump, and one towards a
 // target stops the offset short of its edge.

@@ -1,0 +1,313 @@
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
+#include "Kt/Entity/Interfaces/IDebris.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Types/Fighter.h"
+#include "Kt/Galaxy/DebrisSystem.h"
+#include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::CombatShipValues;
+
+// Remembers the sounds played, in order; shows nothing.
+class SoundLog : public BuffPresenter
+{
+public:
+    void PlayAttachedEffect(const BuffEffectInfo&, Entity&, bool, Entity*) override {}
+    void PlayWeaponEffect(Entity&, Entity&, float, bool, Entity*) override {}
+    void PlaySound(const wchar_t* soundID, Entity& entity) override { sounds.push_back({soundID, &entity}); }
+    void KeepEffectsAlive(Entity&) override {}
+    void StopEffects(Entity&) override {}
+
+    std::vector<std::pair<std::wstring, Entity*>> sounds;
+};
+
+// The actions that reach out from their owner into its gravity well: debris pulled in or eaten,
+// recorded damage passed on, targets magnetised, the owner tilted towards a target. Every mesh has
+// a radius of 50; the ships stand far from the star, facing +z with +y up.
+class BuffFieldActionTest : public Testing::CombatTest
+{
+protected:
+    BuffFieldActionTest() { m_MeshRadius = 50.0f; }
+
+    std::vector<std::pair<std::string, CombatShipValues>> GetShips() const override
+    {
+        return {{"Plain", CombatShipValues()}};
+    }
+
+    std::vector<std::pair<std::string, std::string>> GetExtraFiles() const override
+    {
+        FighterDef fighter;
+        fighter.rigidBodyDef.m_mass = 10.0f;
+        fighter.meshName = L"TestFighterMesh";
+        // Passes on half of what it records: every hit its owner takes.
+        const std::string propagate =
+            "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+            "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\nbuffExclusivityForAIType \"NotExclusive\"\n"
+            "isInterruptable FALSE\nisChannelling FALSE\nnumInstantActions 1\ninstantAction\n"
+            "\tbuffInstantActionType \"RecordDamage\"\n\tinstantActionTriggerType \"OnDamageTaken\"\n"
+            "numPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 1\nentityModifier\n"
+            "\tbuffEntityModifierType \"PropagateWeaponDamagePerc\"\n\tvalue\n\t\tLevel:0 0.5\n\t\tLevel:1 0.5\n"
+            "\t\tLevel:2 0.5\nnumEntityBoolModifiers 0\nnumFinishConditions 0\n";
+        return {{"TestFighter", ToText(fighter, "Fighter")}, {"TestPropagate", propagate}};
+    }
+
+    void SetUp() override
+    {
+        Testing::CombatTest::SetUp();
+        BuffPresentation::SetPresenter(&m_Sounds);
+    }
+
+    void TearDown() override
+    {
+        BuffPresentation::SetPresenter(nullptr);
+        Testing::CombatTest::TearDown();
+    }
+
+    // Where the owner stands; the others are placed by their offset from it.
+    static Vector3 At(float x, float y, float z) { return Vector3(0.0f, 0.0f, 20000.0f) + Vector3(x, y, z); }
+
+    // A fragment in the star's well at the place, with the lifetime left.
+    Entity* MakeDebris(const Vector3& position, float lifetime = 30.0f)
+    {
+        Entity* pFragment = m_Galaxy.CreateEntity(EntityDefName(L"Debris"));
+        IDebris& debris = *pFragment->GetIDebrisPtr();
+        debris.SetUp(L"TestDebrisLarge", *m_pStar);
+        debris.GetDebrisBasis().position = GalaxyPosition(0, 0, 0, position);
+        debris.SetLinearVelocity(Vector3(0.0f, 0.0f, 0.0f));
+        debris.SetLifetime(lifetime);
+        pFragment->GetIChildPtr()->SetParent(m_pStar);
+        m_Galaxy.FlushCreatedEntities();
+        return pFragment;
+    }
+
+    Entity* ApplyBuff(Entity& owner, const wchar_t* type)
+    {
+        owner.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(type), &owner, nullptr, &owner, nullptr, 0, 0.0f, 0.0f);
+        m_Galaxy.FlushCreatedEntities();
+        owner.GetIBuffContainerPtr()->Update(0.5f);
+        return *owner.GetIBuffContainerPtr()->GetBuffs().Begin();
+    }
+
+    static TargetFilter EnemyShips()
+    {
+        TargetFilter filter;
+        filter.ownerships.PushBack(TargetOwnershipType::Enemy);
+        filter.objects.PushBack(TargetObjectType::Frigate);
+        filter.objects.PushBack(TargetObjectType::Fighter);
+        filter.spaces.PushBack(TargetSpaceType::Normal);
+        return filter;
+    }
+
+    static float Hull(const Entity* pEntity) { return pEntity->GetIDamagePtr()->GetCurrentHullPoints(); }
+
+    SoundLog m_Sounds;
+};
+
+// Fragments 150, 250 and 350 from the owner's centre (edges 50, 150 and 250 from its edge), and a
+// used-up one at 100. A pull of reach 200 takes the two whose edges are within it; eating at 300
+// takes the two whose centres are nearer, each once, the cleanup sounds taking turns across uses.
+TEST_F(BuffFieldActionTest, DebrisIsPulledInByItsEdgeAndEatenByItsCentreOnlyOnce)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    pOwner->GetIDamagePtr()->SetCurrentHullPoints(500.0f);
+    Entity* pNear = MakeDebris(At(150.0f, 0.0f, 0.0f));
+    Entity* pMiddle = MakeDebris(At(0.0f, 250.0f, 0.0f));
+    Entity* pFar = MakeDebris(At(0.0f, 0.0f, -350.0f));
+    Entity* pSpent = MakeDebris(At(100.0f, 0.0f, 0.0f), 0.0f);
+    BuffInstantActionParams params;
+    params.owner = pOwner;
+    params.firstSpawner = pOwner;
+    params.level = 0;
+
+    BuffInstantAction pull;
+    pull.buffInstantActionType = BuffInstantActionType::AttractDebris;
+    pull.range.SetAllLevels(200.0f);
+    pull.travelSpeed = 30.0f;
+    pull.Execute(params);
+    EXPECT_EQ(pNear->GetIDebrisPtr()->GetLinearVelocity(), Vector3(-30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pMiddle->GetIDebrisPtr()->GetLinearVelocity(), Vector3(0.0f, -30.0f, 0.0f));
+    EXPECT_EQ(pFar->GetIDebrisPtr()->GetLinearVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pSpent->GetIDebrisPtr()->GetLinearVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+
+    BuffInstantAction eat;
+    eat.buffInstantActionType = BuffInstantActionType::ConvertNearbyDebrisToHull;
+    eat.range.SetAllLevels(300.0f);
+    eat.hull.SetAllLevels(25.0f);
+    for (const wchar_t* sound : {L"Crunch0", L"Crunch1", L"Crunch2"})
+    {
+        eat.debrisCleanupSounds.PushBack(BuffAssetName(sound));
+    }
+    eat.Execute(params);
+    EXPECT_FLOAT_EQ(Hull(pOwner), 550.0f);
+    EXPECT_EQ(pNear->GetIDebrisPtr()->GetLifetime(), 0.0f);
+    EXPECT_EQ(pMiddle->GetIDebrisPtr()->GetLifetime(), 0.0f);
+    EXPECT_EQ(pFar->GetIDebrisPtr()->GetLifetime(), 30.0f);
+    eat.Execute(params);
+    EXPECT_FLOAT_EQ(Hull(pOwner), 550.0f) << "used-up fragments wait for release and are not eaten again";
+
+    Entity* pLate = MakeDebris(At(0.0f, 0.0f, 200.0f));
+    eat.Execute(params);
+    EXPECT_FLOAT_EQ(Hull(pOwner), 575.0f);
+    const std::vector<std::pair<std::wstring, Entity*>> expected = {
+        {L"Crunch0", pNear}, {L"Crunch1", pMiddle}, {L"Crunch2", pLate}};
+    EXPECT_EQ(m_Sounds.sounds, expected);
+
+    // The debris system releases the eaten fragments at their next update.
+    SetTime(1.0);
+    for (int tick = 0; tick < DebrisSystem::UPDATE_PERIOD; ++tick)
+    {
+        m_Galaxy.GetDebrisSystem().Update();
+    }
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::Debris).Size(), 1);
+}
+
+// Half of a 100 hit the owner took goes to at most two enemies within 1000, in the well's order;
+// what they take may not propagate, so their own recording buffs record nothing.
+TEST_F(BuffFieldActionTest, RecordedDamageIsPassedOnOnceToTheTargetsInRadius)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pFirst = Spawn(L"Plain", 2, At(300.0f, 0.0f, 0.0f));
+    Entity* pOutOfRange = Spawn(L"Plain", 2, At(2000.0f, 0.0f, 0.0f));
+    Entity* pSecond = Spawn(L"Plain", 2, At(0.0f, 600.0f, 0.0f));
+    Entity* pThird = Spawn(L"Plain", 2, At(0.0f, 0.0f, 700.0f));
+    Entity* pBuff = ApplyBuff(*pOwner, L"TestPropagate");
+    Entity* pFirstBuff = ApplyBuff(*pFirst, L"TestPropagate");
+    SetTime(0.01);
+    Hit(pOwner, pOutOfRange, 100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    SetTime(0.02);
+    pOwner->GetIDamagePtr()->FastUpdate();
+    ASSERT_FLOAT_EQ(Hull(pOwner), 900.0f);
+    ASSERT_FLOAT_EQ(pBuff->GetIBuffPtr()->GetDamageRecorded(), 100.0f);
+
+    BuffInstantAction pass;
+    pass.buffInstantActionType = BuffInstantActionType::PropagateWeaponDamageReceivedToTargetsInRadius;
+    pass.targetFilter = EnemyShips();
+    pass.range.SetAllLevels(1000.0f);
+    pass.maxTargetCount.SetAllLevels(2.9f);
+    BuffInstantActionParams params;
+    params.buff = pBuff;
+    params.owner = pOwner;
+    params.firstSpawner = pOwner;
+    params.firstSpawnerPlayerOwner = Player(1).GetOwner();
+    params.level = 0;
+    pass.Execute(params);
+    SetTime(0.03);
+    for (Entity* pShip : {pOwner, pFirst, pOutOfRange, pSecond, pThird})
+    {
+        pShip->GetIDamagePtr()->FastUpdate();
+    }
+    EXPECT_FLOAT_EQ(Hull(pOwner), 900.0f);
+    EXPECT_FLOAT_EQ(Hull(pFirst), 950.0f);
+    EXPECT_FLOAT_EQ(Hull(pSecond), 950.0f);
+    EXPECT_FLOAT_EQ(Hull(pThird), 1000.0f) << "beyond the count";
+    EXPECT_FLOAT_EQ(Hull(pOutOfRange), 1000.0f);
+    EXPECT_FLOAT_EQ(pFirstBuff->GetIBuffPtr()->GetDamageRecorded(), 0.0f);
+
+    // An owner whose buffs give no share passes nothing on, whatever the buff recorded.
+    params.owner = pSecond;
+    pass.Execute(params);
+    SetTime(0.04);
+    pFirst->GetIDamagePtr()->FastUpdate();
+    EXPECT_FLOAT_EQ(Hull(pFirst), 950.0f);
+}
+
+// Targets within reach are pulled towards the owner by a force of 100 whatever their distance. A
+// fighter touching the owner is crushed and counts against the number still to pull; every target
+// touching the owner deals it 10.
+TEST_F(BuffFieldActionTest, MagnetizePullsTargetsAndCrushesTouchingFightersUntilItsCountIsSpent)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pTouching = Spawn(L"TestFighter", 2, At(0.0f, 0.0f, 30.0f));
+    Entity* pDistant = Spawn(L"TestFighter", 2, At(0.0f, 500.0f, 0.0f));
+    Entity* pRamming = Spawn(L"Plain", 2, At(60.0f, 0.0f, 0.0f));
+    Entity* pBuff = ApplyBuff(*pOwner, L"TestPropagate");
+
+    BuffOverTimeAction magnet;
+    magnet.buffOverTimeActionType = BuffOverTimeActionType::Magnetize;
+    magnet.targetFilter = EnemyShips();
+    magnet.range.SetAllLevels(1000.0f);
+    magnet.maxNumTargets.SetAllLevels(3.0f);
+    magnet.damagePerImpact.SetAllLevels(10.0f);
+    magnet.pullForceMagnitude = 100.0f;
+    BuffOverTimeActionParams params;
+    params.owner = pOwner;
+    params.firstSpawner = pOwner;
+    params.firstSpawnerPlayerOwner = Player(1).GetOwner();
+    params.buff = pBuff;
+    params.level = 0;
+    params.timeStep = 0.5f;
+    magnet.Execute(params);
+    EXPECT_EQ(pTouching->GetIRigidBodyPtr()->GetForce(), Vector3(0.0f, 0.0f, -100.0f));
+    EXPECT_EQ(pDistant->GetIRigidBodyPtr()->GetForce(), Vector3(0.0f, -100.0f, 0.0f));
+    EXPECT_EQ(pRamming->GetIRigidBodyPtr()->GetForce(), Vector3(-100.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(IDamage::IsEntityDead(pTouching));
+    EXPECT_EQ(pTouching->GetIRigidBodyPtr()->GetLinearVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(IDamage::IsEntityDead(pDistant));
+    EXPECT_FALSE(IDamage::IsEntityDead(pRamming)) << "only fighters are crushed";
+    EXPECT_EQ(pBuff->GetIBuffPtr()->GetFightersKilled(), 1);
+    SetTime(0.01);
+    pOwner->GetIDamagePtr()->FastUpdate();
+    EXPECT_FLOAT_EQ(Hull(pOwner), 980.0f);
+
+    // One fighter crushed of a count of one: nothing is pulled any more.
+    magnet.maxNumTargets.SetAllLevels(1.0f);
+    magnet.Execute(params);
+    EXPECT_EQ(pDistant->GetIRigidBodyPtr()->GetForce(), Vector3(0.0f, -100.0f, 0.0f));
+    EXPECT_EQ(pRamming->GetIRigidBodyPtr()->GetForce(), Vector3(-100.0f, 0.0f, 0.0f));
+}
+
+// The facing goal is the way to a target 45 degrees above the bow, turned about the axis across
+// the bow and that way: 0 faces it, +45 swings the nose past it to straight up, -90 pitches the
+// nose down so the up side faces it. A target dead ahead tilts the same way as one just above it.
+TEST_F(BuffFieldActionTest, TiltingTurnsTheWayToTheTargetAboutTheAxisAcrossTheBow)
+{
+    const float root = 0.70710678f;
+    struct Case
+    {
+        Vector3 target;
+        float degrees;
+        Vector3 facing;
+    };
+    const Case cases[] = {
+        {At(0.0f, 1000.0f, 1000.0f), 0.0f, Vector3(0.0f, root, root)},
+        {At(0.0f, 1000.0f, 1000.0f), 45.0f, Vector3(0.0f, 1.0f, 0.0f)},
+        {At(0.0f, 1000.0f, 1000.0f), -90.0f, Vector3(0.0f, -root, root)},
+        {At(1000.0f, 0.0f, 0.0f), -90.0f, Vector3(0.0f, 0.0f, 1.0f)},
+        {At(0.0f, 0.0f, 1000.0f), -90.0f, Vector3(0.0f, -1.0f, 0.0f)},
+    };
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pTarget = Spawn(L"Plain", 2, At(0.0f, 0.0f, 0.0f));
+    const IShipPhysics& physics = *pOwner->GetIShipPhysicsPtr();
+    BuffInstantAction tilt;
+    tilt.buffInstantActionType = BuffInstantActionType::TiltUpVectorInTargetDirection;
+    BuffInstantActionParams params;
+    params.owner = pOwner;
+    params.level = 0;
+    tilt.Execute(params);
+    EXPECT_EQ(physics.GetDestinationGoal(), DestinationGoal::None) << "no target, no turn";
+    params.target = pTarget;
+    for (const Case& test : cases)
+    {
+        pTarget->GetISpatialModificationPtr()->GetBasis().position = GalaxyPosition(0, 0, 0, test.target);
+        tilt.angle = test.degrees * MathConst::Pi() / 180.0f;
+        tilt.Execute(params);
+        const Vector3& facing = physics.GetShipPhysicsState().destination.forward;
+        EXPECT_EQ(physics.GetDestinationGoal(), DestinationGoal::Face);
+        EXPECT_NEAR(facing.x, test.facing.x, 1.0e-5f) << test.degrees;
+        EXPECT_NEAR(facing.y, test.facing.y, 1.0e-5f) << test.degrees;
+        EXPECT_NEAR(facing.z, test.facing.z, 1.0e-5f) << test.degrees;
+    }
+}
+
+} // namespace
+} // namespace Yarv
