@@ -76,6 +76,18 @@ bool GfxTexture::SetLevelData(int face, int level, const void* pData, size_t siz
     return true;
 }
 
+GfxRenderTarget::GfxRenderTarget(GfxDevice& device, GfxTexture* pColorTexture, GfxFormat depthStencilFormat)
+    : m_Device(device), m_pColorTexture(pColorTexture), m_DepthStencilFormat(depthStencilFormat)
+{
+    m_Device.OnRenderTargetCreated();
+}
+
+GfxRenderTarget::~GfxRenderTarget()
+{
+    m_Device.OnRenderTargetDestroyed(this);
+    delete m_pColorTexture;
+}
+
 GfxBuffer::GfxBuffer(GfxDevice& device, GfxBufferKind kind, size_t size) : m_Device(device), m_Kind(kind), m_Data(size)
 {
     m_Device.OnBufferCreated();
@@ -134,6 +146,62 @@ GfxEffect* GfxDevice::CreateEffect(const GfxEffectDesc& desc, GfxEffectPool* pPo
     return pEffect;
 }
 
+GfxTexture* GfxDevice::CreateTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
+                                     int levelCount)
+{
+    if (width <= 0 || height <= 0 || depth <= 0 || levelCount <= 0 || !SupportsTextureFormat(format))
+    {
+        return nullptr;
+    }
+    return CreateBackendTexture(type, format, width, height, depth, levelCount);
+}
+
+GfxBuffer* GfxDevice::CreateBuffer(GfxBufferKind kind, size_t size)
+{
+    return size > 0 ? CreateBackendBuffer(kind, size) : nullptr;
+}
+
+GfxRenderTarget* GfxDevice::CreateRenderTarget(int width, int height, GfxFormat format, GfxFormat depthStencilFormat)
+{
+    const bool isColorFormat = format != GfxFormat::UNKNOWN && format != GfxFormat::COUNT &&
+                               !IsCompressedFormat(format) && !IsDepthStencilFormat(format);
+    const bool isDepthFormat = depthStencilFormat == GfxFormat::UNKNOWN || IsDepthStencilFormat(depthStencilFormat);
+    if (width <= 0 || height <= 0 || !isColorFormat || !isDepthFormat)
+    {
+        return nullptr;
+    }
+    return CreateBackendRenderTarget(width, height, format, depthStencilFormat);
+}
+
+bool GfxDevice::BeginRenderTarget(GfxRenderTarget* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        return false;
+    }
+    m_SavedRenderTargets.push_back({m_pRenderTarget, m_Viewport});
+    m_pRenderTarget = pTarget;
+    BindRenderTarget(pTarget);
+    GfxViewport viewport;
+    viewport.width = static_cast<uint32_t>(pTarget->GetWidth());
+    viewport.height = static_cast<uint32_t>(pTarget->GetHeight());
+    SetViewport(viewport);
+    return true;
+}
+
+void GfxDevice::EndRenderTarget()
+{
+    if (m_SavedRenderTargets.empty())
+    {
+        return;
+    }
+    const SavedRenderTarget saved = m_SavedRenderTargets.back();
+    m_SavedRenderTargets.pop_back();
+    m_pRenderTarget = saved.pTarget;
+    BindRenderTarget(saved.pTarget);
+    SetViewport(saved.viewport);
+}
+
 GfxEffectPool* GfxDevice::CreateEffectPool()
 {
     return new GfxEffectPool(*this);
@@ -174,6 +242,25 @@ void GfxDevice::OnBufferDestroyed(GfxBuffer* pBuffer)
     if (m_pIndexBuffer == pBuffer)
     {
         m_pIndexBuffer = nullptr;
+    }
+}
+
+void GfxDevice::OnRenderTargetDestroyed(GfxRenderTarget* pTarget)
+{
+    --m_LiveRenderTargetCount;
+    // A target that goes while begun leaves drawing on the back buffer rather than on freed memory.
+    for (SavedRenderTarget& saved : m_SavedRenderTargets)
+    {
+        if (saved.pTarget == pTarget)
+        {
+            saved.pTarget = nullptr;
+        }
+    }
+    if (m_pRenderTarget == pTarget)
+    {
+        m_pRenderTarget = nullptr;
+        BindRenderTarget(nullptr);
+        SetViewport(m_Viewport);
     }
 }
 
@@ -262,6 +349,10 @@ void GfxDevice::LogDraw(GfxPrimitiveType type, int primitiveCount, int vertexCou
         record.techniqueName = m_pActiveEffect->GetTechniqueName(m_pActiveEffect->GetTechnique());
     }
     record.pass = m_pActiveEffect->GetCurrentPass();
+    if (m_pRenderTarget != nullptr)
+    {
+        record.renderTargetName = m_pRenderTarget->GetColorTexture()->GetDebugName();
+    }
     for (size_t i = 0; i < desc.parameters.size(); ++i)
     {
         if (IsSamplerType(desc.parameters[i].type))

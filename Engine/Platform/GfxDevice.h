@@ -112,6 +112,35 @@ private:
     size_t m_LockSize = 0;
 };
 
+// A picture the device draws into instead of the back buffer: a colour texture of one level that
+// effects sample afterwards, with a depth buffer (and stencil, by its format) of its own when one
+// was asked for. Rows run as in every texture, top first, so a target samples the right way up.
+class GfxRenderTarget
+{
+public:
+    virtual ~GfxRenderTarget();
+    GfxRenderTarget(const GfxRenderTarget&) = delete;
+    GfxRenderTarget& operator=(const GfxRenderTarget&) = delete;
+
+    GfxTexture* GetColorTexture() const { return m_pColorTexture; }
+    int GetWidth() const { return m_pColorTexture->GetWidth(); }
+    int GetHeight() const { return m_pColorTexture->GetHeight(); }
+    GfxFormat GetFormat() const { return m_pColorTexture->GetFormat(); }
+    // UNKNOWN when the target has no depth buffer.
+    GfxFormat GetDepthStencilFormat() const { return m_DepthStencilFormat; }
+    bool HasDepthStencil() const { return m_DepthStencilFormat != GfxFormat::UNKNOWN; }
+
+protected:
+    // Takes the colour texture over.
+    GfxRenderTarget(GfxDevice& device, GfxTexture* pColorTexture, GfxFormat depthStencilFormat);
+
+    GfxDevice& m_Device;
+
+private:
+    GfxTexture* m_pColorTexture;
+    GfxFormat m_DepthStencilFormat;
+};
+
 // One draw as the device was asked for it: what the null device logs.
 struct GfxDrawRecord
 {
@@ -124,6 +153,8 @@ struct GfxDrawRecord
     int pass = -1;
     // The texture bound to each sampler of the pass, by debug name ("" for none).
     std::vector<std::string> textureNames;
+    // The debug name of the colour texture of the render target drawn into ("" for the back buffer).
+    std::string renderTargetName;
 };
 
 namespace GfxClearFlag
@@ -169,9 +200,11 @@ public:
     virtual bool IsShown() const { return true; }
 
     // Resources. Each is null when it could not be made.
-    virtual GfxTexture* CreateTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
-                                      int levelCount) = 0;
-    virtual GfxBuffer* CreateBuffer(GfxBufferKind kind, size_t size) = 0;
+    GfxTexture* CreateTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth, int levelCount);
+    GfxBuffer* CreateBuffer(GfxBufferKind kind, size_t size);
+    // A render target of the size with its colour in the format, and a depth buffer of
+    // depthStencilFormat unless that is UNKNOWN. Null when the device cannot draw into either.
+    GfxRenderTarget* CreateRenderTarget(int width, int height, GfxFormat format, GfxFormat depthStencilFormat);
     // A compiled effect, or null with the compiler's messages in errors. Warnings of an effect that
     // was made are left in errors too.
     GfxEffect* CreateEffect(const GfxEffectDesc& desc, GfxEffectPool* pPool, std::string& errors);
@@ -183,6 +216,14 @@ public:
 
     // The back buffer as 32-bit ARGB pixels, top row first.
     virtual bool ReadBackBuffer(std::vector<uint32_t>& pixels, int& width, int& height) = 0;
+
+    // Clears and draws go into the target, under a viewport that covers it, until the matching
+    // EndRenderTarget brings back the target and the viewport that were current before. Begins
+    // nest. False (and nothing changed) for a null target.
+    bool BeginRenderTarget(GfxRenderTarget* pTarget);
+    void EndRenderTarget();
+    // The target drawn into, null for the back buffer.
+    GfxRenderTarget* GetRenderTarget() const { return m_pRenderTarget; }
 
     void SetViewport(const GfxViewport& viewport);
     const GfxViewport& GetViewport() const { return m_Viewport; }
@@ -209,6 +250,7 @@ public:
     int GetLiveTextureCount() const { return static_cast<int>(m_Textures.size()); }
     int GetLiveBufferCount() const { return m_LiveBufferCount; }
     int GetLiveEffectCount() const { return static_cast<int>(m_Effects.size()); }
+    int GetLiveRenderTargetCount() const { return m_LiveRenderTargetCount; }
 
     // Test support: the device behaves as if the system took it away.
     void SimulateLost(bool isResettable)
@@ -222,6 +264,8 @@ public:
     void OnTextureDestroyed(GfxTexture* pTexture);
     void OnBufferCreated() { ++m_LiveBufferCount; }
     void OnBufferDestroyed(GfxBuffer* pBuffer);
+    void OnRenderTargetCreated() { ++m_LiveRenderTargetCount; }
+    void OnRenderTargetDestroyed(GfxRenderTarget* pTarget);
     void OnEffectDestroyed(GfxEffect* pEffect);
     void OnEffectPoolCreated(GfxEffectPool* pPool) { m_Pools.push_back(pPool); }
     void OnEffectPoolDestroyed(GfxEffectPool* pPool);
@@ -232,6 +276,14 @@ protected:
     explicit GfxDevice(const GfxPresentParameters& parameters);
 
     virtual GfxEffect* CreateBackendEffect(const GfxEffectDesc& desc, GfxEffectPool* pPool, std::string& errors) = 0;
+    // The backends' halves of the Create calls, given sizes and formats already checked.
+    virtual GfxTexture* CreateBackendTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
+                                             int levelCount) = 0;
+    virtual GfxBuffer* CreateBackendBuffer(GfxBufferKind kind, size_t size) = 0;
+    virtual GfxRenderTarget* CreateBackendRenderTarget(int width, int height, GfxFormat format,
+                                                       GfxFormat depthStencilFormat) = 0;
+    // Draws go into the target from now on; null for the back buffer.
+    virtual void BindRenderTarget(GfxRenderTarget* pTarget) = 0;
     virtual void ClearBackend(uint32_t flags, uint32_t argbColor, float depth, int stencil) = 0;
     virtual void ApplyViewport() = 0;
     virtual void DrawBackend(GfxPrimitiveType type, int startVertex, int vertexCount, bool isIndexed, int baseVertex,
@@ -245,6 +297,7 @@ protected:
     uint32_t m_VertexFormat = 0;
     GfxBuffer* m_pIndexBuffer = nullptr;
     GfxEffect* m_pActiveEffect = nullptr;
+    GfxRenderTarget* m_pRenderTarget = nullptr;
     int m_PresentCount = 0;
     int m_ClearCount = 0;
     int m_DrawCallCount = 0;
@@ -258,7 +311,15 @@ private:
     std::vector<GfxEffect*> m_Effects;
     std::vector<GfxEffectPool*> m_Pools;
     int m_LiveBufferCount = 0;
+    int m_LiveRenderTargetCount = 0;
     std::vector<GfxDrawRecord> m_DrawLog;
+    // What each begun render target replaced, innermost last.
+    struct SavedRenderTarget
+    {
+        GfxRenderTarget* pTarget = nullptr;
+        GfxViewport viewport;
+    };
+    std::vector<SavedRenderTarget> m_SavedRenderTargets;
 };
 
 GfxDevice* CreateNullGfxDevice(WindowHandle window, const GfxPresentParameters& parameters);

@@ -346,6 +346,65 @@ private:
     GLuint m_Id = 0;
 };
 
+// The renderbuffer format of a depth buffer and the attachment it takes.
+void GetGLDepthFormat(GfxFormat format, GLenum& internalFormat, GLenum& attachment)
+{
+    attachment = HasStencilBits(format) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    switch (format)
+    {
+        case GfxFormat::D16:
+        case GfxFormat::D16_LOCKABLE:
+            internalFormat = GL_DEPTH_COMPONENT16;
+            return;
+        case GfxFormat::D32F_LOCKABLE:
+            internalFormat = GL_DEPTH_COMPONENT32F;
+            return;
+        default:
+            internalFormat = HasStencilBits(format) ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+            return;
+    }
+}
+
+class GLRenderTarget : public GfxRenderTarget
+{
+public:
+    GLRenderTarget(GfxDevice& device, GLTexture* pColorTexture, GfxFormat depthStencilFormat)
+        : GfxRenderTarget(device, pColorTexture, depthStencilFormat)
+    {
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGenFramebuffers(1, &m_Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pColorTexture->GetId(), 0);
+        if (depthStencilFormat != GfxFormat::UNKNOWN)
+        {
+            GLenum internalFormat = 0;
+            GLenum attachment = 0;
+            GetGLDepthFormat(depthStencilFormat, internalFormat, attachment);
+            glGenRenderbuffers(1, &m_DepthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, GetWidth(), GetHeight());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, m_DepthBuffer);
+        }
+        m_IsComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+
+    ~GLRenderTarget() override
+    {
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(1, &m_DepthBuffer);
+    }
+
+    GLuint GetFramebuffer() const { return m_Framebuffer; }
+    bool IsComplete() const { return m_IsComplete; }
+
+private:
+    GLuint m_Framebuffer = 0;
+    GLuint m_DepthBuffer = 0;
+    bool m_IsComplete = false;
+};
+
 class GLBuffer : public GfxBuffer
 {
 public:
@@ -423,6 +482,7 @@ struct GLPass
     GLint viewportLocation = -1;
     GLint alphaFuncLocation = -1;
     GLint alphaRefLocation = -1;
+    GLint flipYLocation = -1;
 };
 
 class GLGfxDevice;
@@ -531,21 +591,6 @@ public:
         return !gl.isCompressed || m_HasS3tc;
     }
 
-    GfxTexture* CreateTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
-                              int levelCount) override
-    {
-        if (width <= 0 || height <= 0 || depth <= 0 || levelCount <= 0 || !SupportsTextureFormat(format))
-        {
-            return nullptr;
-        }
-        return new GLTexture(*this, type, format, width, height, depth, levelCount);
-    }
-
-    GfxBuffer* CreateBuffer(GfxBufferKind kind, size_t size) override
-    {
-        return size > 0 ? new GLBuffer(*this, kind, size) : nullptr;
-    }
-
     bool SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) override
     {
         return SDL_SetWindowGammaRamp(m_pWindow, red, green, blue) == 0;
@@ -564,6 +609,7 @@ public:
             return false;
         }
         pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
@@ -577,6 +623,10 @@ public:
             std::memcpy(row.data(), pTop, rowLength * sizeof(uint32_t));
             std::memcpy(pTop, pBottom, rowLength * sizeof(uint32_t));
             std::memcpy(pBottom, row.data(), rowLength * sizeof(uint32_t));
+        }
+        if (m_pRenderTarget != nullptr)
+        {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLRenderTarget*>(m_pRenderTarget)->GetFramebuffer());
         }
         return glGetError() == GL_NO_ERROR;
     }
@@ -632,6 +682,40 @@ protected:
         return pEffect;
     }
 
+    GfxTexture* CreateBackendTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
+                                     int levelCount) override
+    {
+        return new GLTexture(*this, type, format, width, height, depth, levelCount);
+    }
+
+    GfxBuffer* CreateBackendBuffer(GfxBufferKind kind, size_t size) override { return new GLBuffer(*this, kind, size); }
+
+    GfxRenderTarget* CreateBackendRenderTarget(int width, int height, GfxFormat format,
+                                               GfxFormat depthStencilFormat) override
+    {
+        GLTexture* pColor =
+            static_cast<GLTexture*>(CreateTexture(GfxTextureType::TEXTURE_2D, format, width, height, 1, 1));
+        if (pColor == nullptr)
+        {
+            return nullptr;
+        }
+        GLRenderTarget* pTarget = new GLRenderTarget(*this, pColor, depthStencilFormat);
+        if (!pTarget->IsComplete())
+        {
+            delete pTarget;
+            return nullptr;
+        }
+        return pTarget;
+    }
+
+    void BindRenderTarget(GfxRenderTarget* pTarget) override
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER,
+                          pTarget != nullptr ? static_cast<GLRenderTarget*>(pTarget)->GetFramebuffer() : 0);
+        // The winding of front faces depends on where the draws go.
+        m_IsStateApplied = false;
+    }
+
     void ClearBackend(uint32_t flags, uint32_t argbColor, float depth, int stencil) override
     {
         GLbitfield mask = 0;
@@ -663,13 +747,18 @@ protected:
 
     void ApplyViewport() override
     {
-        int drawableWidth = 0;
-        int drawableHeight = 0;
-        SDL_GL_GetDrawableSize(m_pWindow, &drawableWidth, &drawableHeight);
         const GLint x = static_cast<GLint>(m_Viewport.x);
-        const GLint y = drawableHeight - static_cast<GLint>(m_Viewport.y + m_Viewport.height);
-        // Device viewports count from the top; OpenGL's from the bottom. Drawing outside the
-        // viewport is cut, as the device's own viewport cuts it.
+        // Device viewports count from the top; OpenGL's from the bottom. A render target is drawn
+        // upside down (its rows run top first, as texture rows do), so its viewport is not turned.
+        // Drawing outside the viewport is cut, as the device's own viewport cuts it.
+        GLint y = static_cast<GLint>(m_Viewport.y);
+        if (m_pRenderTarget == nullptr)
+        {
+            int drawableWidth = 0;
+            int drawableHeight = 0;
+            SDL_GL_GetDrawableSize(m_pWindow, &drawableWidth, &drawableHeight);
+            y = drawableHeight - static_cast<GLint>(m_Viewport.y + m_Viewport.height);
+        }
         glViewport(x, y, static_cast<GLsizei>(m_Viewport.width), static_cast<GLsizei>(m_Viewport.height));
         glScissor(x, y, static_cast<GLsizei>(m_Viewport.width), static_cast<GLsizei>(m_Viewport.height));
         glDepthRange(m_Viewport.minZ, m_Viewport.maxZ);
@@ -695,6 +784,10 @@ protected:
         if (pass.alphaRefLocation >= 0)
         {
             glUniform1f(pass.alphaRefLocation, static_cast<float>(m_RenderState.alphaRef) / 255.0f);
+        }
+        if (pass.flipYLocation >= 0)
+        {
+            glUniform1f(pass.flipYLocation, m_pRenderTarget != nullptr ? 1.0f : 0.0f);
         }
         BindVertices();
         const GLenum mode = GetPrimitive(type);
@@ -844,7 +937,9 @@ private:
         else
         {
             glEnable(GL_CULL_FACE);
-            glFrontFace(state.cullMode == GfxCull::CCW ? GL_CW : GL_CCW);
+            // Drawing upside down into a render target turns the winding over as well.
+            const bool isClockwiseFront = (state.cullMode == GfxCull::CCW) != (m_pRenderTarget != nullptr);
+            glFrontFace(isClockwiseFront ? GL_CW : GL_CCW);
             glCullFace(GL_BACK);
         }
         glPolygonMode(GL_FRONT_AND_BACK, state.fillMode == GfxFill::WIREFRAME ? GL_LINE : GL_FILL);
@@ -944,6 +1039,7 @@ bool GLEffect::Build(std::string& errors)
             pass.viewportLocation = glGetUniformLocation(pass.program, "yarv_Viewport");
             pass.alphaFuncLocation = glGetUniformLocation(pass.program, "yarv_AlphaFunc");
             pass.alphaRefLocation = glGetUniformLocation(pass.program, "yarv_AlphaRef");
+            pass.flipYLocation = glGetUniformLocation(pass.program, "yarv_FlipY");
             m_Passes[t].push_back(pass);
         }
     }

@@ -29,6 +29,15 @@ protected:
     void Upload(size_t, size_t, bool) override {}
 };
 
+class NullRenderTarget : public GfxRenderTarget
+{
+public:
+    NullRenderTarget(GfxDevice& device, GfxTexture* pColorTexture, GfxFormat depthStencilFormat)
+        : GfxRenderTarget(device, pColorTexture, depthStencilFormat)
+    {
+    }
+};
+
 class NullEffect : public GfxEffect
 {
 public:
@@ -94,21 +103,6 @@ public:
         return format != GfxFormat::UNKNOWN && format != GfxFormat::COUNT;
     }
 
-    GfxTexture* CreateTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
-                              int levelCount) override
-    {
-        if (width <= 0 || height <= 0 || depth <= 0 || levelCount <= 0 || !SupportsTextureFormat(format))
-        {
-            return nullptr;
-        }
-        return new NullTexture(*this, type, format, width, height, depth, levelCount);
-    }
-
-    GfxBuffer* CreateBuffer(GfxBufferKind kind, size_t size) override
-    {
-        return size > 0 ? new NullBuffer(*this, kind, size) : nullptr;
-    }
-
     bool SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) override
     {
         for (int i = 0; i < 256; ++i)
@@ -146,9 +140,30 @@ protected:
         return new NullEffect(*this, desc, pPool);
     }
 
+    GfxTexture* CreateBackendTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,
+                                     int levelCount) override
+    {
+        return new NullTexture(*this, type, format, width, height, depth, levelCount);
+    }
+
+    GfxBuffer* CreateBackendBuffer(GfxBufferKind kind, size_t size) override
+    {
+        return new NullBuffer(*this, kind, size);
+    }
+
+    GfxRenderTarget* CreateBackendRenderTarget(int width, int height, GfxFormat format,
+                                               GfxFormat depthStencilFormat) override
+    {
+        GfxTexture* pColor = CreateTexture(GfxTextureType::TEXTURE_2D, format, width, height, 1, 1);
+        return pColor != nullptr ? new NullRenderTarget(*this, pColor, depthStencilFormat) : nullptr;
+    }
+
+    void BindRenderTarget(GfxRenderTarget*) override {}
+
     void ClearBackend(uint32_t flags, uint32_t argbColor, float, int) override
     {
-        if ((flags & GfxClearFlag::TARGET) != 0)
+        // Only the back buffer's clear colour is what a read of it shows.
+        if ((flags & GfxClearFlag::TARGET) != 0 && m_pRenderTarget == nullptr)
         {
             m_ClearColor = argbColor;
         }

@@ -22,7 +22,9 @@
 // - matrices are uploaded as stored (row-major, for row vectors): GLSL multiplies v * M;
 // - uniforms the device sets at every draw when a program declares them: yarv_Viewport (vec4:
 //   x, y, width and height of the viewport in pixels from the top-left corner), yarv_AlphaFunc
-//   (int, a GfxCompare) and yarv_AlphaRef (float, 0..1) of the alpha test.
+//   (int, a GfxCompare) and yarv_AlphaRef (float, 0..1) of the alpha test, and yarv_FlipY (float,
+//   1 while a render target is drawn into, else 0: the vertex program turns its clip-space y over
+//   so that the target's rows run top first, as every texture's do).
 
 namespace Yarv::Platform
 {

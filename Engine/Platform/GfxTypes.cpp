@@ -54,6 +54,31 @@ int GetFormatBitsPerPixel(GfxFormat format)
     return 0;
 }
 
+bool IsDepthStencilFormat(GfxFormat format)
+{
+    switch (format)
+    {
+        case GfxFormat::D16_LOCKABLE:
+        case GfxFormat::D32:
+        case GfxFormat::D15S1:
+        case GfxFormat::D24S8:
+        case GfxFormat::D24X8:
+        case GfxFormat::D24X4S4:
+        case GfxFormat::D16:
+        case GfxFormat::D32F_LOCKABLE:
+        case GfxFormat::D24FS8:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool HasStencilBits(GfxFormat format)
+{
+    return format == GfxFormat::D15S1 || format == GfxFormat::D24S8 || format == GfxFormat::D24X4S4 ||
+           format == GfxFormat::D24FS8;
+}
+
 bool IsCompressedFormat(GfxFormat format)
 {
     return format == GfxFormat::DXT1 || format == GfxFormat::DXT2 || format == GfxFormat::DXT3 ||

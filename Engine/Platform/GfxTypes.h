@@ -53,6 +53,9 @@ enum class GfxFormat
 // Bits of one pixel (a block format gives its average), 0 for formats without a fixed size.
 int GetFormatBitsPerPixel(GfxFormat format);
 bool IsCompressedFormat(GfxFormat format);
+// The formats of depth (and stencil) buffers, and those of them with stencil bits.
+bool IsDepthStencilFormat(GfxFormat format);
+bool HasStencilBits(GfxFormat format);
 // Bytes of one level of a surface of that size (block formats round up to whole 4x4 blocks).
 size_t GetSurfaceByteSize(GfxFormat format, int width, int height);
 // Bytes of one row of pixels, or of one row of 4x4 blocks.

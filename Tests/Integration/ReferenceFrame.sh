@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Under Xvfb with Mesa's software renderer: the engine draws its test frame (2D and 3D primitives, a
 # textured quad and text) and the frame matches the committed reference picture within a small
-# tolerance. "--update" as a third argument writes the picture anew instead.
+# tolerance. Further arguments go to the program: "--update" writes the picture anew instead, and
+# "--render-target" draws the frame through a render-to-texture helper.
 source "$(dirname "$0")/Common.sh"
-reference=$2
-update=${3:-}
 
 if [ -z "${DISPLAY:-}" ]; then
     # Run ourselves again inside a private X server.
@@ -12,7 +11,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 
-"$program" "$reference" $update >"$work/frame.out" 2>&1
+"$program" "${@:2}" >"$work/frame.out" 2>&1
 exit_code=$?
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 cat "$work/frame.out" | grep -E "pixels differ|written"

@@ -4,6 +4,9 @@
 // the last bit of a few pixels still agree. Run under Xvfb with Mesa's software renderer:
 //   RenderReference <reference.png>            exit 0 when the frame matches the picture
 //   RenderReference <reference.png> --update   writes the frame as the new picture
+// With "--render-target" the frame is instead a scene drawn into a render-to-texture helper (a
+// shape with depth and a rectangle in one corner, so that a picture turned over shows), then that
+// picture drawn onto the screen at its own size and scaled down.
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
@@ -16,6 +19,7 @@
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/ImageFile.h"
+#include "Engine/Render/Texture/RenderToTextureHelper.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 
 #include <cstdio>
@@ -66,9 +70,23 @@ Matrix44 MakeViewProjection()
 class TestFrame : public Core::Functor
 {
 public:
+    explicit TestFrame(bool isRenderTargetFrame) : m_IsRenderTargetFrame(isRenderTargetFrame) {}
+
     bool Setup() override
     {
         m_pChecker = g_TextureSystem.GetFileTexture(L"Checker", true);
+        if (m_IsRenderTargetFrame)
+        {
+            RenderToTextureHelper::Params params;
+            params.widthDivisor = 2;
+            params.heightDivisor = 2;
+            params.m_HasDepthStencil = true;
+            m_pHelper = g_TextureSystem.CreateRenderToTextureHelper(params);
+            if (m_pHelper == nullptr || m_pHelper->GetRenderTarget() == nullptr)
+            {
+                return false;
+            }
+        }
         return m_pChecker != nullptr && m_pChecker->HasD3DTexture();
     }
 
@@ -79,6 +97,11 @@ public:
             g_TextureSystem.ReleaseFileTexture(m_pChecker);
             m_pChecker = nullptr;
         }
+        if (m_pHelper != nullptr)
+        {
+            g_TextureSystem.DestroyRenderToTextureHelper(m_pHelper);
+            m_pHelper = nullptr;
+        }
     }
 
     void Update(float) override {}
@@ -86,12 +109,19 @@ public:
     void Render(bool) override
     {
         Platform::GfxDevice* pDevice = g_Core.GetD3D9()->GetDevice();
-        pDevice->Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER, 0xFF102040u, 1.0f, 0);
         const Matrix44 viewProjection = MakeViewProjection();
-        g_PipelineEffectSystem.SetupDefaultStates(viewProjection);
-        Draw3D(viewProjection);
-        Draw2D();
-        DrawText();
+        if (m_IsRenderTargetFrame)
+        {
+            DrawThroughRenderTarget(*pDevice, viewProjection);
+        }
+        else
+        {
+            pDevice->Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER, 0xFF102040u, 1.0f, 0);
+            g_PipelineEffectSystem.SetupDefaultStates(viewProjection);
+            Draw3D(viewProjection);
+            Draw2D();
+            DrawText();
+        }
         if (++m_FrameCount == FRAMES_BEFORE_CAPTURE + 1)
         {
             m_IsCaptured = pDevice->ReadBackBuffer(m_Pixels, m_Width, m_Height);
@@ -105,6 +135,32 @@ public:
     int GetHeight() const { return m_Height; }
 
 private:
+    void DrawThroughRenderTarget(Platform::GfxDevice& device, const Matrix44& viewProjection)
+    {
+        if (m_pHelper->BeginScene())
+        {
+            device.Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER, 0xFF204010u, 1.0f, 0);
+            g_PipelineEffectSystem.SetupDefaultStates(viewProjection);
+            // The box stands in front of the sphere's right half and is drawn first: only the
+            // target's depth buffer keeps the sphere behind it.
+            g_Prim3D.RenderBox(Vector3(1.0f, 0.8f, -1.5f), Matrix33::GetIdentity(), 1.0f, 1.0f, 1.0f,
+                               Color(NAMED_COLOR_LIME_GREEN), viewProjection);
+            g_Prim3D.RenderSphere(Vector3(0.0f, 0.8f, 0.0f), 1.2f, Color(NAMED_COLOR_CRIMSON), viewProjection);
+            g_Prim2D.Start();
+            g_Prim2D.RenderRectangle(Rectangle(4, 4, 44, 24), Color(NAMED_COLOR_ORANGE));
+            g_Prim2D.Stop();
+            m_pHelper->EndScene();
+        }
+        device.Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER, 0xFF102040u, 1.0f, 0);
+        const int width = m_pHelper->GetWidth();
+        const int height = m_pHelper->GetHeight();
+        g_Prim2D.Start();
+        g_Prim2D.SetTexture(&m_pHelper->GetTexture());
+        g_Prim2D.RenderRectangle(Rectangle(8, 8, 8 + width, 8 + height), Color(NAMED_COLOR_WHITE));
+        g_Prim2D.RenderRectangle(Rectangle(200, 140, 200 + width / 2, 140 + height / 2), Color(NAMED_COLOR_WHITE));
+        g_Prim2D.Stop();
+    }
+
     void Draw3D(const Matrix44& viewProjection)
     {
         g_Prim3D.RenderSphere(Vector3(-1.6f, 0.6f, 0.0f), 0.8f, Color(NAMED_COLOR_CRIMSON), viewProjection);
@@ -161,7 +217,9 @@ private:
         g_FontSystem.StopRendering();
     }
 
+    bool m_IsRenderTargetFrame;
     FileTexture* m_pChecker = nullptr;
+    RenderToTextureHelper* m_pHelper = nullptr;
     int m_FrameCount = 0;
     bool m_IsCaptured = false;
     std::vector<uint32_t> m_Pixels;
@@ -245,13 +303,34 @@ int Compare(const std::string& referencePath, const TestFrame& frame)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (argc == 3 && strcmp(argv[2], "--update") != 0) || argc > 3)
+    std::string referencePath;
+    bool isUpdate = false;
+    bool isRenderTargetFrame = false;
+    for (int i = 1; i < argc; ++i)
     {
-        fprintf(stderr, "usage: %s <reference.png> [--update]\n", argv[0]);
+        if (strcmp(argv[i], "--update") == 0)
+        {
+            isUpdate = true;
+        }
+        else if (strcmp(argv[i], "--render-target") == 0)
+        {
+            isRenderTargetFrame = true;
+        }
+        else if (referencePath.empty() && argv[i][0] != '-')
+        {
+            referencePath = argv[i];
+        }
+        else
+        {
+            referencePath.clear();
+            break;
+        }
+    }
+    if (referencePath.empty())
+    {
+        fprintf(stderr, "usage: %s <reference.png> [--update] [--render-target]\n", argv[0]);
         return 2;
     }
-    const std::string referencePath = argv[1];
-    const bool isUpdate = argc == 3;
 
     Platform::MarkMainThread();
     FailingBoxes boxes;
@@ -262,7 +341,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin reference", WIDTH, HEIGHT, Core::WindowProc);
-    TestFrame frame;
+    TestFrame frame(isRenderTargetFrame);
     g_Core.SetFunctor(&frame);
     Core::SetupParameters parameters(true);
     parameters.m_IsFixedWindowSize = true;

@@ -162,6 +162,8 @@ const char* const PRELUDE =
     "#define texCUBE texture\n"
     "#define tex3D texture\n"
     "uniform vec4 yarv_Viewport;\n"
+    "// 1 while drawing into a render target, whose rows run top first as a texture's do.\n"
+    "uniform float yarv_FlipY;\n"
     "// A pixel position (x, y from the top-left corner of the render target, z, 1 / w) in the clip\n"
     "// space of the viewport; pixel centres lie on whole numbers.\n"
     "vec4 ScreenToClip(vec4 p)\n"
@@ -898,8 +900,8 @@ private:
         pass.vertexSource = Declarations(true);
         pass.vertexSource += "void main()\n{\n    vec4 Position = vec4(0.0, 0.0, 0.0, 1.0);\n";
         pass.vertexSource += "#line " + std::to_string(bodies.vertexLine) + "\n" + bodies.vertex + "\n";
-        pass.vertexSource += "    gl_Position = vec4(Position.x, Position.y, 2.0 * Position.z - Position.w, "
-                             "Position.w);\n}\n";
+        pass.vertexSource += "    gl_Position = vec4(Position.x, Position.y * (1.0 - 2.0 * yarv_FlipY), "
+                             "2.0 * Position.z - Position.w, Position.w);\n}\n";
         pass.fragmentSource = Declarations(false);
         pass.fragmentSource += "void main()\n{\n    vec4 Color = vec4(1.0);\n";
         pass.fragmentSource += "#line " + std::to_string(bodies.pixelLine) + "\n" + bodies.pixel + "\n";

@@ -32,6 +32,7 @@ bool TextureSystem::Setup()
     ASSERT(m_FileTextures.Size() == 0);
     ASSERT(m_FileCubeTextures.Size() == 0);
     ASSERT(m_RenderTargetTextures.Size() == 0);
+    ASSERT(m_RenderToTextureHelpers.Size() == 0);
     ASSERT(m_pTurbulenceTexture == NULL);
     m_WorkingDirectory = Directories::GetDirectoryPath(Directories::TEXTURES).GetText();
     m_pDeviceOwner = g_Core.GetD3D9();
@@ -52,6 +53,7 @@ void TextureSystem::ShutDown()
     ASSERT(m_FileTextures.Size() == 0);
     ASSERT(m_FileCubeTextures.Size() == 0);
     ASSERT(m_RenderTargetTextures.Size() == 0);
+    ASSERT(m_RenderToTextureHelpers.Size() == 0);
     ASSERT(m_pTurbulenceTexture == NULL);
     if (m_pDeviceOwner != nullptr)
     {
@@ -267,12 +269,65 @@ void TextureSystem::NotifyTextures(void (Texture::*pNotify)())
     }
 }
 
-// Placeholder: the render-to-texture helpers of the bloom post-process (surfaces of the screen size
-// divided by their divisors) join these notifications after the textures, made and freed with the
-// device, once the post-process exists.
+RenderToTextureHelper* TextureSystem::CreateRenderToTextureHelper(const RenderToTextureHelper::Params& params)
+{
+    ASSERT(m_RenderToTextureHelpers.Size() < MAX_RENDER_TO_TEXTURE_HELPERS);
+    if (m_RenderToTextureHelpers.Size() >= MAX_RENDER_TO_TEXTURE_HELPERS)
+    {
+        return nullptr;
+    }
+    RenderToTextureHelper* pHelper = new RenderToTextureHelper(params);
+    m_RenderToTextureHelpers.PushBack(pHelper);
+    Platform::GfxDevice* pDevice = m_pDeviceOwner != nullptr ? m_pDeviceOwner->GetDevice() : nullptr;
+    if (pDevice != nullptr)
+    {
+        const D3D9SurfaceDesc& backBuffer = m_pDeviceOwner->GetBackBufferDesc();
+        pHelper->Create(*pDevice, static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height));
+    }
+    return pHelper;
+}
+
+void TextureSystem::DestroyRenderToTextureHelper(RenderToTextureHelper* pHelper)
+{
+    ASSERT_TEXT(m_RenderToTextureHelpers.Contains(pHelper), L"m_RenderToTextureHelpers.Contains(pHelper)");
+    if (pHelper == nullptr || !m_RenderToTextureHelpers.Contains(pHelper))
+    {
+        return;
+    }
+    m_RenderToTextureHelpers.Remove(pHelper);
+    delete pHelper;
+}
+
+void TextureSystem::CreateRenderToTextureHelpers()
+{
+    Platform::GfxDevice* pDevice = m_pDeviceOwner != nullptr ? m_pDeviceOwner->GetDevice() : nullptr;
+    if (pDevice == nullptr)
+    {
+        return;
+    }
+    const D3D9SurfaceDesc& backBuffer = m_pDeviceOwner->GetBackBufferDesc();
+    for (RenderToTextureHelper** ppHelper = m_RenderToTextureHelpers.Begin();
+         ppHelper != m_RenderToTextureHelpers.End(); ++ppHelper)
+    {
+        (*ppHelper)->Create(*pDevice, static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height));
+    }
+}
+
+void TextureSystem::DestroyRenderToTextureHelpers()
+{
+    for (RenderToTextureHelper** ppHelper = m_RenderToTextureHelpers.Begin();
+         ppHelper != m_RenderToTextureHelpers.End(); ++ppHelper)
+    {
+        (*ppHelper)->Destroy();
+    }
+}
+
+// Every change reaches the file textures, then the render-target textures, then the helpers, then
+// the turbulence texture.
 void TextureSystem::OnCreateDevice()
 {
     NotifyTextures(&Texture::OnCreateDevice);
+    CreateRenderToTextureHelpers();
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnCreateDevice();
@@ -282,6 +337,7 @@ void TextureSystem::OnCreateDevice()
 void TextureSystem::OnDestroyDevice()
 {
     NotifyTextures(&Texture::OnDestroyDevice);
+    DestroyRenderToTextureHelpers();
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnDestroyDevice();
@@ -291,21 +347,33 @@ void TextureSystem::OnDestroyDevice()
 void TextureSystem::OnResetDevice()
 {
     NotifyTextures(&Texture::OnResetDevice);
+    for (RenderToTextureHelper** ppHelper = m_RenderToTextureHelpers.Begin();
+         ppHelper != m_RenderToTextureHelpers.End(); ++ppHelper)
+    {
+        (*ppHelper)->OnResetDevice();
+    }
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnResetDevice();
     }
-    // Render targets follow the new screen size.
+    // Render targets and helpers follow the new screen size.
     for (Texture** ppTexture = m_RenderTargetTextures.Begin(); ppTexture != m_RenderTargetTextures.End(); ++ppTexture)
     {
         (*ppTexture)->OnLostDevice();
         (*ppTexture)->OnResetDevice();
     }
+    DestroyRenderToTextureHelpers();
+    CreateRenderToTextureHelpers();
 }
 
 void TextureSystem::OnLostDevice()
 {
     NotifyTextures(&Texture::OnLostDevice);
+    for (RenderToTextureHelper** ppHelper = m_RenderToTextureHelpers.Begin();
+         ppHelper != m_RenderToTextureHelpers.End(); ++ppHelper)
+    {
+        (*ppHelper)->OnLostDevice();
+    }
     if (m_pTurbulenceTexture != nullptr)
     {
         m_pTurbulenceTexture->OnLostDevice();

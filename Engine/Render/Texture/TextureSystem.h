@@ -5,6 +5,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/DirectX/D3D9.h"
+#include "Engine/Render/Texture/RenderToTextureHelper.h"
 #include "Engine/Render/Texture/Texture.h"
 #include "Engine/Render/Texture/TextureBackgroundLoader.h"
 #include "Engine/String/FixedString.h"
@@ -38,6 +39,7 @@ public:
     static constexpr int MAX_FILE_TEXTURES = 2000;
     static constexpr int MAX_FILE_CUBE_TEXTURES = 10;
     static constexpr int MAX_RENDER_TARGET_TEXTURES = 200;
+    static constexpr int MAX_RENDER_TO_TEXTURE_HELPERS = 5;
     static constexpr int MAX_REPORT_ROWS = 1000;
 
     TextureSystem() = default;
@@ -62,6 +64,12 @@ public:
     // Textures that must be made again when the screen's size changes.
     void AddRenderTargetTexture(Texture* pTexture);
     void RemoveRenderTargetTexture(Texture* pTexture);
+
+    // A helper the system keeps and makes again with the device and the screen's size: made at once
+    // when the device exists. Null when all MAX_RENDER_TO_TEXTURE_HELPERS are taken (asserted).
+    RenderToTextureHelper* CreateRenderToTextureHelper(const RenderToTextureHelper::Params& params);
+    void DestroyRenderToTextureHelper(RenderToTextureHelper* pHelper);
+    int GetRenderToTextureHelperCount() const { return m_RenderToTextureHelpers.Size(); }
 
     // Every file texture made again (the quality options changed).
     void ReloadFileTextures();
@@ -93,6 +101,9 @@ public:
 private:
     // File textures, then render-target textures, in their registries' order.
     void NotifyTextures(void (Texture::*pNotify)());
+    // Each helper made for the device's present screen size; false when there is no device.
+    void CreateRenderToTextureHelpers();
+    void DestroyRenderToTextureHelpers();
     // The shared texture of a name: a registered one gains a reference; otherwise a new one is made
     // by makeTexture(path, title, isFound), joined to the device when there is one, and registered.
     // Null when the registry is full.
@@ -103,6 +114,7 @@ private:
     FixedVector<FileTexture*, MAX_FILE_TEXTURES> m_FileTextures;
     FixedVector<FileCubeTexture*, MAX_FILE_CUBE_TEXTURES> m_FileCubeTextures;
     FixedVector<Texture*, MAX_RENDER_TARGET_TEXTURES> m_RenderTargetTextures;
+    FixedVector<RenderToTextureHelper*, MAX_RENDER_TO_TEXTURE_HELPERS> m_RenderToTextureHelpers;
     Noise3DTexture* m_pTurbulenceTexture = nullptr;
     TextureBackgroundLoader m_BackgroundLoader;
     D3D9* m_pDeviceOwner = nullptr;
