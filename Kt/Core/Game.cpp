@@ -31,6 +31,8 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -194,6 +196,7 @@ bool Game::Setup()
     g_UserInputSystem.StartUp();
     m_pUserInputHandler = new GameUserInputHandler(*this);
     g_UserInputSystem.SetHandler(m_pUserInputHandler);
+    g_Selection.SetListener(&g_UserActionSystem);
     g_GameplayConstantsSystem.StartUp();
     // Placeholder: the camera system, the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
@@ -275,6 +278,8 @@ void Game::Shutdown()
     // implementation, the HUD, the front end, the particle system and the camera system shut down here.
     g_GameplayConstantsSystem.ShutDown();
     g_UserInputSystem.SetHandler(nullptr);
+    g_Selection.SelectOnly(nullptr);
+    g_Selection.SetListener(nullptr);
     delete m_pUserInputHandler;
     m_pUserInputHandler = nullptr;
     // Placeholder: the particle definitions shut down here.
@@ -546,8 +551,10 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // Placeholder: the HUD, the detailed info card, the user interface, the selection and the camera
-    // system forget the entity here, in that order.
+    // Placeholder: the HUD, the detailed info card and the user interface forget the entity here.
+    g_Selection.OnEntityReleased(pEntity);
+    g_UserActionSystem.ForgetEntity(pEntity);
+    // Placeholder: the camera system forgets the entity here.
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 

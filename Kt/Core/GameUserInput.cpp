@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
@@ -64,10 +65,9 @@ bool GameUserInputHandler::PerformGlobalAction(UserInputID::Enum id)
     }
 }
 
-bool GameUserInputHandler::PerformUserAction(UserInputID::Enum)
+bool GameUserInputHandler::PerformUserAction(UserInputID::Enum id)
 {
-    // Placeholder: UserActionSystem::Perform (id, from user input) answers here.
-    return false;
+    return g_UserActionSystem.Perform(id, true);
 }
 
 void GameUserInputHandler::OnCursorMove(int, float)
