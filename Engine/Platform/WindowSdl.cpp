@@ -1,5 +1,6 @@
 #include "Engine/Platform/WindowSdl.h"
 
+#include "Engine/Platform/Input.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Platform/WindowBackend_local.h"
 
@@ -296,8 +297,202 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, WindowHandle window)
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys released while another window has the focus are never reported to us.
             ClearKeyStates();
+            Input::ReleaseAllPhysicalKeys();
             QueueMessage(window, WindowMessage::ACTIVATE, ActivateKind::INACTIVE, 0);
             QueueMessage(window, WindowMessage::ACTIVATEAPP, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+SDL_GameController* s_pOpenPad = nullptr;
+
+// The pad's buttons in the device layer's order; the direction buttons are summed into the pad.
+int GetPadButtonIndex(int sdlButton)
+{
+    switch (sdlButton)
+    {
+        case SDL_CONTROLLER_BUTTON_START:
+            return 0;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return 3;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return 4;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return 5;
+        case SDL_CONTROLLER_BUTTON_A:
+            return 6;
+        case SDL_CONTROLLER_BUTTON_B:
+            return 7;
+        case SDL_CONTROLLER_BUTTON_X:
+            return 8;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 9;
+        default:
+            return -1;
+    }
+}
+
+void QueuePadDirection(const SDL_ControllerButtonEvent& button)
+{
+    static int s_PadDirections = 0;
+    int bit = 0;
+    switch (button.button)
+    {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            bit = 1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            bit = 2;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            bit = 4;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            bit = 8;
+            break;
+        default:
+            return;
+    }
+    const int before = s_PadDirections;
+    s_PadDirections = button.state == SDL_PRESSED ? (s_PadDirections | bit) : (s_PadDirections & ~bit);
+    const auto sumX = [](int bits) { return ((bits & 8) != 0 ? 1 : 0) - ((bits & 4) != 0 ? 1 : 0); };
+    const auto sumY = [](int bits) { return ((bits & 2) != 0 ? 1 : 0) - ((bits & 1) != 0 ? 1 : 0); };
+    if (sumX(before) == sumX(s_PadDirections) && sumY(before) == sumY(s_PadDirections))
+    {
+        return;
+    }
+    Input::Event event;
+    event.kind = Input::EventKind::GAMEPAD_PAD;
+    event.x = sumX(s_PadDirections);
+    event.y = sumY(s_PadDirections);
+    Input::QueueEvent(event);
+}
+
+float GetPadAxisValue(int axis, int raw)
+{
+    // The triggers run 0..1, the sticks -1..1; small values are the stick at rest.
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+    {
+        return raw < 30 * 128 ? 0.0f : static_cast<float>(raw) / 32767.0f;
+    }
+    const int deadZone = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY ? 7849 : 8689;
+    if (raw > -deadZone && raw < deadZone)
+    {
+        return 0.0f;
+    }
+    return static_cast<float>(raw < -32767 ? -32767 : raw) / 32767.0f;
+}
+
+// The device reports of one window-system event, for the input device layer.
+void TranslateInput(const SDL_Event& sdlEvent)
+{
+    Input::Event event;
+    switch (sdlEvent.type)
+    {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // The device layer reports changes only: the window system's repeats are no new press.
+            if (sdlEvent.key.repeat != 0)
+            {
+                return;
+            }
+            event.kind = Input::EventKind::KEYBOARD_KEY;
+            event.index = Input::KeyCodeFromSdlScancode(sdlEvent.key.keysym.scancode);
+            event.isDown = sdlEvent.type == SDL_KEYDOWN;
+            if (event.index == 0)
+            {
+                return;
+            }
+            Input::QueueEvent(event);
+            break;
+        case SDL_MOUSEMOTION:
+            event.kind = Input::EventKind::MOUSE_AXIS;
+            if (sdlEvent.motion.xrel != 0)
+            {
+                event.index = 0;
+                event.value = static_cast<float>(sdlEvent.motion.xrel);
+                Input::QueueEvent(event);
+            }
+            if (sdlEvent.motion.yrel != 0)
+            {
+                event.index = 1;
+                event.value = static_cast<float>(sdlEvent.motion.yrel);
+                Input::QueueEvent(event);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.kind = Input::EventKind::MOUSE_BUTTON;
+            event.isDown = sdlEvent.type == SDL_MOUSEBUTTONDOWN;
+            switch (sdlEvent.button.button)
+            {
+                case SDL_BUTTON_LEFT:
+                    event.index = 0;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    event.index = 1;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    event.index = 2;
+                    break;
+                default:
+                    event.index = sdlEvent.button.button - 1;
+                    break;
+            }
+            if (event.index >= 0 && event.index < Input::MOUSE_BUTTON_COUNT)
+            {
+                Input::QueueEvent(event);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (sdlEvent.wheel.y != 0)
+            {
+                event.kind = Input::EventKind::MOUSE_AXIS;
+                event.index = 2;
+                event.value = static_cast<float>(sdlEvent.wheel.y);
+                Input::QueueEvent(event);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            event.kind = Input::EventKind::GAMEPAD_BUTTON;
+            event.index = GetPadButtonIndex(sdlEvent.cbutton.button);
+            event.isDown = sdlEvent.cbutton.state == SDL_PRESSED;
+            if (event.index >= 0)
+            {
+                Input::QueueEvent(event);
+            }
+            else
+            {
+                QueuePadDirection(sdlEvent.cbutton);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            event.kind = Input::EventKind::GAMEPAD_AXIS;
+            event.index = sdlEvent.caxis.axis;
+            event.value = GetPadAxisValue(sdlEvent.caxis.axis, sdlEvent.caxis.value);
+            Input::QueueEvent(event);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            // The first pad found is the one read; others stay closed.
+            if (s_pOpenPad == nullptr && SDL_IsGameController(sdlEvent.cdevice.which))
+            {
+                s_pOpenPad = SDL_GameControllerOpen(sdlEvent.cdevice.which);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (s_pOpenPad != nullptr &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(s_pOpenPad)) == sdlEvent.cdevice.which)
+            {
+                SDL_GameControllerClose(s_pOpenPad);
+                s_pOpenPad = nullptr;
+            }
             break;
         default:
             break;
@@ -308,6 +503,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, WindowHandle window)
 
 void TranslateEvent(const SDL_Event& event, WindowHandle window)
 {
+    if (window != nullptr)
+    {
+        TranslateInput(event);
+    }
     switch (event.type)
     {
         case SDL_KEYDOWN:
@@ -401,6 +600,11 @@ public:
             SDL_QuitSubSystem(SDL_INIT_EVENTS);
             return false;
         }
+        // A machine without pad support still plays with keyboard and mouse.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        {
+            fprintf(stderr, "SDL game controllers unavailable: %s\n", SDL_GetError());
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -410,7 +614,7 @@ public:
         return true;
     }
 
-    void Stop() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+    void Stop() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
     bool CreateNativeWindow(WindowState& window) override
     {

@@ -26,10 +26,13 @@
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/GameSystems.h"
+#include "Kt/Core/GameUserInput.h"
 #include "Kt/Core/Game_local.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -189,7 +192,11 @@ bool Game::Setup()
     {
         GameSetup::ChooseUnsetPlayerIndices(g_Core.GetNonDeterministicRandomStream());
     }
-    // Placeholder: the particle definitions and the user-input ids start here.
+    // Placeholder: the particle definitions start here.
+    g_UserInputSystem.StartUp();
+    m_pUserInputHandler = new GameUserInputHandler(*this);
+    g_UserInputSystem.SetHandler(m_pUserInputHandler);
+    g_Selection.SetListener(&g_UserActionSystem);
     g_GameplayConstantsSystem.StartUp();
     // Placeholder: the camera system, the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
@@ -270,6 +277,11 @@ void Game::Shutdown()
     // Placeholder: the loading screen, the message window, the skybox, the cursor, the window
     // implementation, the HUD, the front end, the particle system and the camera system shut down here.
     g_GameplayConstantsSystem.ShutDown();
+    g_UserInputSystem.SetHandler(nullptr);
+    g_Selection.SelectOnly(nullptr);
+    g_Selection.SetListener(nullptr);
+    delete m_pUserInputHandler;
+    m_pUserInputHandler = nullptr;
     // Placeholder: the particle definitions shut down here.
     m_pNetworkSystem->ShutDown();
     m_pCommandSystem->ReleaseClumps();
@@ -305,6 +317,8 @@ void Game::Update(float)
 
 void Game::Render(bool)
 {
+    // The frame's device events first: what they change is drawn in this frame.
+    g_UserInputSystem.Update();
     Platform::GfxDevice* pDevice = g_Core.GetD3D9() != nullptr ? g_Core.GetD3D9()->GetDevice() : nullptr;
     if (pDevice == nullptr)
     {
@@ -320,7 +334,9 @@ void Game::Render(bool)
 
 void Game::OnKeyboardEvent(const KeyboardEventInfo&)
 {
-    // Placeholder: the user input's key bindings and the focused window take the key here.
+    // The key bindings read the devices each frame (g_UserInputSystem); the typed key goes to the
+    // window tree.
+    // Placeholder: the focused window takes the key here.
 }
 
 void Game::OnCursorMoved(int, int)
@@ -535,8 +551,10 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // Placeholder: the HUD, the detailed info card, the user interface, the selection and the camera
-    // system forget the entity here, in that order.
+    // Placeholder: the HUD, the detailed info card and the user interface forget the entity here.
+    g_Selection.OnEntityReleased(pEntity);
+    g_UserActionSystem.ForgetEntity(pEntity);
+    // Placeholder: the camera system forgets the entity here.
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 

@@ -5,6 +5,7 @@
 #include "Kt/Command/CommandTransport.h"
 #include "Kt/Core/NetworkGameServices.h"
 #include "Kt/Core/ServerUpdateState.h"
+#include "Kt/UserInput/UserInputSystem.h"
 
 #include <cstdint>
 
@@ -236,6 +237,8 @@ private:
     class CheckSumSource;
     CommandEnvironment* m_pCommandEnvironment = nullptr;
     CheckSumSource* m_pCheckSumSource = nullptr;
+    // What the input ids reach of this game; lives from set-up to shut-down.
+    UserInputSystem::Handler* m_pUserInputHandler = nullptr;
     int32_t m_GameSpeed = 1;
     Galaxy* m_pGalaxy;
     CommandSystem* m_pCommandSystem;

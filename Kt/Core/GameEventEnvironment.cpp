@@ -1,6 +1,8 @@
 #include "Kt/Core/GameEventEnvironment.h"
 
+#include "Engine/DirectX/DirectInput.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -43,6 +45,36 @@ Entity* GameEventGameEnvironment::GetParent(Entity* pEntity) const
 Entity* GameEventGameEnvironment::FindEntity(int32_t entityID) const
 {
     return g_Game.GetGalaxy().GetEntityByID(entityID);
+}
+
+bool GameEventGameEnvironment::IsSelected(Entity* pEntity) const
+{
+    return g_Selection.IsSelected(pEntity);
+}
+
+bool GameEventGameEnvironment::IsAnySelected() const
+{
+    return g_Selection.GetSelectedEntities().Size() > 0;
+}
+
+void GameEventGameEnvironment::ClearSelection()
+{
+    g_Selection.SelectOnly(nullptr);
+}
+
+void GameEventGameEnvironment::AddToSelection(Entity* pEntity)
+{
+    g_Selection.Add(pEntity);
+}
+
+void GameEventGameEnvironment::RemoveFromSelection(Entity* pEntity)
+{
+    g_Selection.Remove(pEntity);
+}
+
+bool GameEventGameEnvironment::IsShiftDown() const
+{
+    return g_DirectInput.IsShiftDown();
 }
 
 } // namespace Yarv

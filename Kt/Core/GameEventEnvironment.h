@@ -63,8 +63,8 @@ public:
     virtual Entity* FindEntity(int32_t entityID) const = 0;
 };
 
-// The environment of the running game. The player, camera, selection and sound systems do not exist
-// yet: until they do, this machine has no local player, so events are raised but none is shown.
+// The environment of the running game. The player, camera and sound systems do not exist yet:
+// until they do, this machine has no local player, so events are raised but none is shown.
 class GameEventGameEnvironment : public GameEventEnvironment
 {
 public:
@@ -74,12 +74,12 @@ public:
     Entity* GetParent(Entity* pEntity) const override;
     Entity* GetCameraFocusEntity() const override { return nullptr; }
     bool IsCameraNearOrbitBody(Entity*) const override { return false; }
-    bool IsSelected(Entity*) const override { return false; }
-    bool IsAnySelected() const override { return false; }
-    void ClearSelection() override {}
-    void AddToSelection(Entity*) override {}
-    void RemoveFromSelection(Entity*) override {}
-    bool IsShiftDown() const override { return false; }
+    bool IsSelected(Entity* pEntity) const override;
+    bool IsAnySelected() const override;
+    void ClearSelection() override;
+    void AddToSelection(Entity* pEntity) override;
+    void RemoveFromSelection(Entity* pEntity) override;
+    bool IsShiftDown() const override;
     bool IsActionTargeting() const override { return false; }
     void SetActionTarget(Entity*) override {}
     void OnRespondedToGameEvent() override {}

@@ -15,6 +15,7 @@
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/UserInput/UserInputSystem.h"
 
 namespace Yarv
 {
@@ -134,8 +135,7 @@ void Game::RunClientTick()
         report.gameTimeTick = tick;
         report.checkSum = m_pCheckSumSystem->GetCachedCheckSum();
         report.simulationUpdateTime = m_TickTimeHistory.GetAverage();
-        // Placeholder: the local player's user-action statistic fills userActionCount here.
-        report.userActionCount = 0.0f;
+        report.userActionCount = static_cast<float>(g_UserInputSystem.GetUserActionCount());
         m_pCommandSystem->SendCommand(report);
     }
     m_TickTimeHistory.tickStartTime = g_TimeSystem.GetRealTime();

@@ -1,0 +1,99 @@
+#include "Kt/Core/GameUserInput.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/UserActionSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+namespace Yarv
+{
+
+bool GameUserInputHandler::IsGalaxyStartedUp() const
+{
+    return m_Game.IsSimulationStarted() && m_Game.GetGalaxy().IsStartedUp();
+}
+
+bool GameUserInputHandler::PerformGlobalAction(UserInputID::Enum id)
+{
+    switch (id)
+    {
+        case UserInputID::TOGGLE_FULLSCREEN:
+            g_Core.ToggleFullScreen();
+            return true;
+        case UserInputID::ToggleHUD:
+            if (!IsGalaxyStartedUp())
+            {
+                return false;
+            }
+            // Placeholder: the HUD window's visibility flips here, with the screenshot switches.
+            return true;
+        case UserInputID::ToggleQuickNPCWindow:
+            if (!IsGalaxyStartedUp())
+            {
+                return false;
+            }
+            Settings::ToggleBool(SettingIndex::ShowQuickNPCWindow);
+            return true;
+        case UserInputID::TakeScreenShot:
+            if (g_Core.GetD3D9() != nullptr)
+            {
+                g_Core.GetD3D9()->RequestScreenShot();
+            }
+            return true;
+        case UserInputID::TakeHighResScreenShot:
+            // Placeholder: the main camera's high-resolution screenshot and its HUD notice go here.
+            return true;
+        case UserInputID::DEBUGMENU_TOGGLEOPENCLOSE:
+            // Placeholder: the engine debug menu opens or closes here.
+            return true;
+        case UserInputID::ToggleDebugMenu:
+        case UserInputID::DEBUG_TOGGLE_DISABLEMINIMUMDISTANCETOTARGET:
+        case UserInputID::DebugToggleProfiler:
+        case UserInputID::DebugToggleEntityState:
+        case UserInputID::DebugToggleEntityIDs:
+        case UserInputID::DEBUG_TOGGLEPLAYERAI:
+        case UserInputID::DEBUG_IGNORESENSORS:
+            // Placeholder: the game debug menu's switches and their notices go here.
+            return true;
+        case UserInputID::DEBUG_ATTEMPT_SINGLESTEP:
+            m_Game.RequestSingleStep();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool GameUserInputHandler::PerformUserAction(UserInputID::Enum id)
+{
+    return g_UserActionSystem.Perform(id, true);
+}
+
+void GameUserInputHandler::OnCursorMove(int, float)
+{
+    // Placeholder: the mouse camera control of the user interface takes the motion here.
+}
+
+void GameUserInputHandler::OnScrollWheel(float)
+{
+    // Placeholder: the user interface's zoom step takes the wheel here.
+}
+
+void GameUserInputHandler::OnCursorButton(int, bool)
+{
+    // Placeholder: the cursor records the button, then the window tree and the user interface share it.
+}
+
+bool GameUserInputHandler::AreMouseButtonsSwapped() const
+{
+    return Settings::GetBool(SettingIndex::AreMouseButtonsSwapped);
+}
+
+bool GameUserInputHandler::NavigateDebugMenu(UserInputID::Enum, bool)
+{
+    // Placeholder: the engine debug menu's navigation takes the key here while the menu is open.
+    return false;
+}
+
+} // namespace Yarv

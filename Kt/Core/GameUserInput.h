@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Kt/UserInput/UserInputSystem.h"
+
+namespace Yarv
+{
+
+class Game;
+
+// What the game's input ids reach: the global actions, the user actions and the cursor handlers.
+class GameUserInputHandler : public UserInputSystem::Handler
+{
+public:
+    explicit GameUserInputHandler(Game& game) : m_Game(game) {}
+
+    bool PerformGlobalAction(UserInputID::Enum id) override;
+    bool PerformUserAction(UserInputID::Enum id) override;
+    void OnCursorMove(int axis, float delta) override;
+    void OnScrollWheel(float delta) override;
+    void OnCursorButton(int button, bool isDown) override;
+    bool AreMouseButtonsSwapped() const override;
+    bool NavigateDebugMenu(UserInputID::Enum id, bool isDown) override;
+
+private:
+    bool IsGalaxyStartedUp() const;
+
+    Game& m_Game;
+};
+
+} // namespace Yarv

@@ -1,0 +1,739 @@
+#include "Kt/Core/UserActionSystem.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/DirectX/DirectInput.h"
+#include "Engine/String/StringSystem.h"
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/ChangeAutoAttackRangeCommand.h"
+#include "Kt/Command/Types/PingCommand.h"
+#include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
+#include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
+#include "Kt/Command/Types/SetShipsRetreatCommand.h"
+#include "Kt/Command/Types/ToggleAutoAttackCommand.h"
+#include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Yarv
+{
+
+UserActionSystem g_UserActionSystem;
+
+namespace
+{
+
+// Commands carry their entities as ascending ids, each once.
+void FillUserActionEntityIDs(const EntityList& entities, EntityIDList& ids)
+{
+    std::vector<int> sorted;
+    for (EntityList::ConstIterator iEntity = entities.Begin(); iEntity != entities.End(); ++iEntity)
+    {
+        const Entity* const pEntity = *iEntity;
+        sorted.push_back(pEntity->GetEntityID());
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    ids.Clear();
+    for (int id : sorted)
+    {
+        ids.PushBack(id);
+    }
+}
+
+int GetUserActionSlot(UserInputID::Enum id, UserInputID::Enum first)
+{
+    return static_cast<int>(id) - static_cast<int>(first);
+}
+
+bool IsUserActionInRange(UserInputID::Enum id, UserInputID::Enum first, UserInputID::Enum last)
+{
+    return id >= first && id <= last;
+}
+
+// The ids a watcher of a recorded game may still use.
+bool IsUserActionForPlayback(UserInputID::Enum id)
+{
+    return id == UserInputID::ActionTogglePaused || id == UserInputID::ActionDoEscapeAction ||
+           id == UserInputID::ActionOpenGameMenuScreen ||
+           IsUserActionInRange(id, UserInputID::ActionOpenPlayerScreen, UserInputID::ActionOpenNetworkStatusScreen) ||
+           IsUserActionInRange(id, UserInputID::ActionCameraZoomIn, UserInputID::ActionCameraStrafeDown) ||
+           id == UserInputID::ActionCameraToggleFreeLook || id == UserInputID::ActionCameraToggleZoomToCursor ||
+           IsUserActionInRange(id, UserInputID::ActionToggleShowInfoCards, UserInputID::ActionToggleTeamColors) ||
+           id == UserInputID::ActionPing;
+}
+
+} // namespace
+
+void UserActionSystem::Environment::SendCommand(Command& command)
+{
+    g_Game.GetCommandSystem().SendCommand(command);
+}
+
+void UserActionSystem::Environment::PostGameEvent(GameEventType::Enum type, const wchar_t* stringID)
+{
+    g_Game.GetGameEventSystem().AddEvent(GameEvent(type, g_StringSystem.GetString(stringID)));
+}
+
+bool UserActionSystem::Environment::IsShiftDown() const
+{
+    return g_DirectInput.IsShiftDown();
+}
+
+int UserActionSystem::Environment::GetLocalPlayerIndex() const
+{
+    return g_Game.GetActivePlayerIndex();
+}
+
+bool UserActionSystem::Environment::IsPlayingBackRecord() const
+{
+    return g_Game.GetRecordSystem().GetMode() == GameRecordMode::Playing;
+}
+
+UserActionSystem::UserActionSystem() = default;
+
+void UserActionSystem::SetEnvironment(Environment* pEnvironment)
+{
+    m_pEnvironment = pEnvironment != nullptr ? pEnvironment : &m_DefaultEnvironment;
+}
+
+void UserActionSystem::GetEntities(SelectionFilter::Enum filter, EntityList& entities) const
+{
+    m_pSelection->GetSelectedEntitiesForFilter(filter, entities);
+}
+
+Entity* UserActionSystem::GetAbilityInSlot(const Entity* pUser, int slot) const
+{
+    if (pUser == nullptr || pUser->GetIAbilityContainerPtr() == nullptr || slot < 0 ||
+        slot >= IAbilityContainer::GetNumAbilities())
+    {
+        return nullptr;
+    }
+    Entity* const pAbility = pUser->GetIAbilityContainerPtr()->GetAbility(slot);
+    return pAbility != nullptr && pAbility->GetIAbilityPtr() != nullptr ? pAbility : nullptr;
+}
+
+bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool) const
+{
+    // Placeholder: the HUD's keyboard windows, the debug menus, the profiler card and the front end
+    // block actions from user input here, once they exist.
+    return !IsAvailable(id, false) || !IsEnabled(id, true);
+}
+
+bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) const
+{
+    // Placeholder: the action grid's pages decide here once the HUD shows them; every order lives on
+    // the default page, the one shown until then.
+    (void)isPageChecked;
+    if (IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0, UserInputID::ACTION_CAPITALSHIP_ABILITY_4) ||
+        IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0,
+                            UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_4))
+    {
+        const int slot = id <= UserInputID::ACTION_CAPITALSHIP_ABILITY_4
+                             ? GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0)
+                             : GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0);
+        const Entity* const pAbility =
+            GetAbilityInSlot(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers), slot);
+        return pAbility != nullptr && pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
+    }
+    EntityList entities;
+    switch (id)
+    {
+        case UserInputID::ActionCycleSubSelected:
+        case UserInputID::ActionCycleSubSelectedReverse:
+        case UserInputID::ActionPing:
+            return true;
+        case UserInputID::ACTION_CAPITALSHIP_ATTACK:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr;
+        case UserInputID::ACTION_CAPITALSHIP_MOVE:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers) != nullptr;
+        case UserInputID::ACTION_CAPITALSHIP_STOP:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Stoppables) != nullptr;
+        case UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK:
+            GetEntities(SelectionFilter::Attackers, entities);
+            return entities.Size() > 0;
+        case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
+            GetEntities(SelectionFilter::TacticsShips, entities);
+            return entities.Size() > 0;
+        case UserInputID::ActionRetreat:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips) != nullptr;
+        case UserInputID::ActionToggleScuttle:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
+        default:
+            // Placeholder: the screens, market, camera, fleet, squadron, production, upgrade, view and
+            // empire-window actions are offered here as the HUD, the screens and their systems arrive.
+            return false;
+    }
+}
+
+bool UserActionSystem::IsEnabled(UserInputID::Enum id, bool isMessageShown) const
+{
+    if (m_pEnvironment->IsPlayingBackRecord() && !IsUserActionForPlayback(id))
+    {
+        return false;
+    }
+    if (IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0, UserInputID::ACTION_CAPITALSHIP_ABILITY_4))
+    {
+        const Entity* const pAbility =
+            GetAbilityInSlot(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers),
+                             GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0));
+        return pAbility != nullptr &&
+               pAbility->GetIAbilityPtr()->CanUseAbility(false, isMessageShown, UISimulationContext::UI);
+    }
+    return true;
+}
+
+bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
+{
+    if (id < UserInputID::FIRST_USER_ACTION || id > UserInputID::LAST_USER_ACTION || IsBlocked(id, isFromUserInput))
+    {
+        return false;
+    }
+    if (IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0, UserInputID::ACTION_CAPITALSHIP_ABILITY_4))
+    {
+        UseAbility(GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0,
+                                 UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_4))
+    {
+        ToggleAbilityAutoCast(GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0));
+    }
+    else
+    {
+        switch (id)
+        {
+            case UserInputID::ActionCycleSubSelected:
+            case UserInputID::ActionCycleSubSelectedReverse:
+                g_Selection.CycleSubSelectedEntity(id == UserInputID::ActionCycleSubSelected);
+                break;
+            case UserInputID::ActionPing:
+                SetActionMode(UserActionMode::Ping);
+                break;
+            case UserInputID::ACTION_CAPITALSHIP_ATTACK:
+                SetActionMode(UserActionMode::Attack);
+                break;
+            case UserInputID::ACTION_CAPITALSHIP_MOVE:
+                if (m_ActionState.mode != UserActionMode::Move)
+                {
+                    SetActionMode(UserActionMode::Move);
+                }
+                break;
+            case UserInputID::ACTION_CAPITALSHIP_STOP:
+                Stop();
+                break;
+            case UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK:
+                ToggleAutoAttack();
+                break;
+            case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
+                ChangeAutoAttackRange();
+                break;
+            case UserInputID::ActionRetreat:
+                Retreat();
+                break;
+            case UserInputID::ActionToggleScuttle:
+                ToggleScuttle();
+                break;
+            default:
+                break;
+        }
+    }
+    // Placeholder: the interface's ButtonPress sound plays here (unless the action is silent), and the
+    // tutorial hears of the id.
+    return true;
+}
+
+void UserActionSystem::OnSelectionChanged()
+{
+    EntityList entities;
+    bool isDropped = false;
+    switch (m_ActionState.mode)
+    {
+        case UserActionMode::Attack:
+            GetEntities(SelectionFilter::Attackers, entities);
+            isDropped = entities.Size() == 0;
+            break;
+        case UserActionMode::Move:
+            GetEntities(SelectionFilter::Movers, entities);
+            isDropped = entities.Size() == 0;
+            break;
+        case UserActionMode::UseAbility:
+            isDropped = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers) !=
+                        m_ActionState.pAbilityUser;
+            break;
+        case UserActionMode::None:
+        case UserActionMode::Ping:
+            break;
+        default:
+            // Placeholder: the placement, rally-point and ally-ping modes are checked here with their
+            // actions.
+            break;
+    }
+    if (isDropped)
+    {
+        SetActionMode(UserActionMode::None);
+    }
+    // Placeholder: an action-grid page that no longer fits falls back to the default page here.
+}
+
+void UserActionSystem::SetActionMode(UserActionMode::Enum mode)
+{
+    m_ActionState = ActionState();
+    m_ActionState.mode = mode;
+}
+
+void UserActionSystem::SetActionModeUseAbility(Entity* pUser, int abilityIndex)
+{
+    SetActionMode(UserActionMode::UseAbility);
+    m_ActionState.pAbilityUser = pUser;
+    m_ActionState.abilityIndex = abilityIndex;
+}
+
+void UserActionSystem::ForgetEntity(const Entity* pEntity)
+{
+    if (pEntity != nullptr && m_ActionState.pAbilityUser == pEntity)
+    {
+        m_ActionState = ActionState();
+    }
+}
+
+void UserActionSystem::AttackTarget(Entity* pTarget, bool* pResult)
+{
+    ASSERT_TEXT(pTarget != nullptr, L"target != NULL");
+    if (pTarget == nullptr)
+    {
+        return;
+    }
+    EntityList attackers;
+    GetEntities(SelectionFilter::Attackers, attackers);
+    const bool isValid = CanAnyAttackTarget(attackers, pTarget, false, pResult == nullptr);
+    if (pResult != nullptr)
+    {
+        *pResult = isValid;
+        return;
+    }
+    if (!isValid)
+    {
+        return;
+    }
+    SetCapitalShipsAttackTargetCommand attack;
+    FillUserActionEntityIDs(attackers, attack.attackerIDs);
+    attack.targetIDs.PushBack(pTarget->GetEntityID());
+    attack.m_stopAllOrders = GetStopAllOrders();
+    m_pEnvironment->SendCommand(attack);
+    // Placeholder: the speaker (the sub-selected attacker, else the first) plays its attack voice here.
+    if (pTarget->GetIPlanetPtr() == nullptr)
+    {
+        return;
+    }
+    // Ships that cannot bomb the planet fly to it with the others.
+    EntityList movers;
+    GetEntities(SelectionFilter::Movers, movers);
+    EntityList followers;
+    for (EntityList::ConstIterator iMover = movers.Begin(); iMover != movers.End(); ++iMover)
+    {
+        Entity* const pMover = *iMover;
+        const Entity* const pWell = IChild::GetEntityOrbitBody(pMover);
+        if (pWell != pTarget && !CheckAttackTarget(pMover, pTarget, false, false))
+        {
+            followers.PushBack(pMover);
+        }
+    }
+    SetCapitalShipsMoveToTargetCommand move;
+    move.subSelectedID = -1;
+    FillUserActionEntityIDs(followers, move.moverIDs);
+    move.targetID = pTarget->GetEntityID();
+    move.stopAllOrders = GetStopAllOrders();
+    m_pEnvironment->SendCommand(move);
+}
+
+void UserActionSystem::AttackTargets(const EntityList& targets)
+{
+    EntityList attackers;
+    GetEntities(SelectionFilter::Attackers, attackers);
+    if (attackers.Size() == 0)
+    {
+        return;
+    }
+    EntityList kept;
+    for (EntityList::ConstIterator iTarget = targets.Begin(); iTarget != targets.End(); ++iTarget)
+    {
+        Entity* const pTarget = *iTarget;
+        if (CanAnyAttackTarget(attackers, pTarget, false, false))
+        {
+            kept.PushBack(pTarget);
+        }
+    }
+    if (kept.Size() == 0)
+    {
+        return;
+    }
+    SetCapitalShipsAttackTargetCommand attack;
+    FillUserActionEntityIDs(attackers, attack.attackerIDs);
+    for (EntityList::ConstIterator iTarget = kept.Begin(); iTarget != kept.End(); ++iTarget)
+    {
+        const Entity* const pTarget = *iTarget;
+        attack.targetIDs.PushBack(pTarget->GetEntityID());
+    }
+    attack.m_stopAllOrders = GetStopAllOrders();
+    m_pEnvironment->SendCommand(attack);
+}
+
+void UserActionSystem::MoveToTarget(Entity* pTarget, bool* pResult)
+{
+    EntityList movers;
+    GetEntities(SelectionFilter::Movers, movers);
+    const bool isValid = CanAnyMoveToTarget(movers, pTarget, pResult == nullptr);
+    if (pResult != nullptr)
+    {
+        *pResult = isValid;
+        return;
+    }
+    if (!isValid)
+    {
+        return;
+    }
+    // Placeholder: constructors of the target's planet help build an unfinished module with their
+    // construction ability here, with the module constructors.
+    const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
+    SetCapitalShipsMoveToTargetCommand move;
+    move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
+    FillUserActionEntityIDs(movers, move.moverIDs);
+    move.targetID = pTarget->GetEntityID();
+    move.stopAllOrders = GetStopAllOrders();
+    m_pEnvironment->SendCommand(move);
+    // Placeholder: the speaker plays its ONGENERALORDERISSUED unit sound here.
+}
+
+void UserActionSystem::MoveToPoint(Entity* pTarget, const Vector3& offset)
+{
+    EntityList movers;
+    GetEntities(SelectionFilter::Movers, movers);
+    if (movers.Size() == 0 || pTarget == nullptr)
+    {
+        return;
+    }
+    const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
+    SetCapitalShipsMoveToTargetCommand move;
+    move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
+    FillUserActionEntityIDs(movers, move.moverIDs);
+    move.targetID = pTarget->GetEntityID();
+    move.useTargetOffset = true;
+    move.targetOffset = offset;
+    move.stopAllOrders = GetStopAllOrders();
+    m_pEnvironment->SendCommand(move);
+}
+
+void UserActionSystem::Ping(Entity* pTarget, bool* pResult)
+{
+    if (pResult != nullptr)
+    {
+        *pResult = true;
+        return;
+    }
+    PingCommand ping;
+    ping.entityID = pTarget != nullptr ? pTarget->GetEntityID() : -1;
+    ping.playerID = m_pEnvironment->GetLocalPlayerIndex();
+    m_pEnvironment->SendCommand(ping);
+}
+
+void UserActionSystem::Stop()
+{
+    EntityList stoppables;
+    GetEntities(SelectionFilter::Stoppables, stoppables);
+    SetCapitalShipsStopCommand stop;
+    FillUserActionEntityIDs(stoppables, stop.moverIDs);
+    m_pEnvironment->SendCommand(stop);
+    SetActionMode(UserActionMode::None);
+}
+
+void UserActionSystem::Retreat()
+{
+    EntityList ships;
+    GetEntities(SelectionFilter::TacticsShips, ships);
+    SetShipsRetreatCommand retreat;
+    FillUserActionEntityIDs(ships, retreat.moverIDs);
+    m_pEnvironment->SendCommand(retreat);
+}
+
+void UserActionSystem::ToggleAutoAttack()
+{
+    EntityList attackers;
+    GetEntities(SelectionFilter::Attackers, attackers);
+    if (attackers.Size() == 0)
+    {
+        return;
+    }
+    ToggleAutoAttackCommand toggle;
+    FillUserActionEntityIDs(attackers, toggle.entityIDs);
+    m_pEnvironment->SendCommand(toggle);
+}
+
+void UserActionSystem::ChangeAutoAttackRange()
+{
+    EntityList ships;
+    GetEntities(SelectionFilter::TacticsShips, ships);
+    if (ships.Size() == 0)
+    {
+        return;
+    }
+    ChangeAutoAttackRangeCommand change;
+    FillUserActionEntityIDs(ships, change.entityIDs);
+    m_pEnvironment->SendCommand(change);
+}
+
+void UserActionSystem::ToggleScuttle()
+{
+    const Entity* const pScuttler = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers);
+    if (pScuttler == nullptr)
+    {
+        return;
+    }
+    ToggleScuttleCapitalShipCommand toggle;
+    toggle.entityID = pScuttler->GetEntityID();
+    m_pEnvironment->SendCommand(toggle);
+}
+
+void UserActionSystem::UseAbility(int slot)
+{
+    Entity* const pUser = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers);
+    const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    if (pAbilityEntity == nullptr)
+    {
+        return;
+    }
+    const IAbility& ability = *pAbilityEntity->GetIAbilityPtr();
+    if (!ability.CanUseAbility(false, false, UISimulationContext::UI))
+    {
+        return;
+    }
+    if (ability.NeedsSingleTarget() || ability.NeedsPositionTarget())
+    {
+        SetActionModeUseAbility(pUser, slot);
+        return;
+    }
+    SetCapitalShipUseAbilityCommand use;
+    use.targetterID = pUser->GetEntityID();
+    use.targetID = -1;
+    use.abilityType = pAbilityEntity->GetEntityDef()->GetName();
+    use.m_stopAllOrders = GetStopAllOrders();
+    use.m_offset = Vector3();
+    m_pEnvironment->SendCommand(use);
+}
+
+void UserActionSystem::UseAbilityOnTarget(Entity* pUser, int slot, Entity* pTarget, bool* pResult)
+{
+    const bool isValid = CanUseAbilityOnTarget(pUser, pTarget, slot);
+    if (pResult != nullptr)
+    {
+        *pResult = isValid;
+        return;
+    }
+    if (!isValid)
+    {
+        return;
+    }
+    const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    SetCapitalShipUseAbilityCommand use;
+    use.targetterID = pUser->GetEntityID();
+    use.targetID = pTarget->GetEntityID();
+    use.abilityType = pAbilityEntity->GetEntityDef()->GetName();
+    use.m_stopAllOrders = GetStopAllOrders();
+    // Placeholder: a position ability ordered onto its own user targets the user's well at the user's
+    // offset here, with the spatial queries of the cursor point.
+    m_pEnvironment->SendCommand(use);
+}
+
+void UserActionSystem::ToggleAbilityAutoCast(int slot)
+{
+    const Entity* const pUser = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers);
+    const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    if (pAbilityEntity == nullptr || !pAbilityEntity->GetIAbilityPtr()->IsAutoCastAvailable())
+    {
+        return;
+    }
+    const EntityDef* const pDef = pAbilityEntity->GetEntityDef();
+    EntityList users;
+    GetEntities(SelectionFilter::AbilityUsers, users);
+    EntityList abilities;
+    for (EntityList::ConstIterator iOther = users.Begin(); iOther != users.End(); ++iOther)
+    {
+        const Entity* const pOther = *iOther;
+        Entity* const pOtherAbility = GetAbilityInSlot(pOther, slot);
+        if (pOtherAbility != nullptr && pOtherAbility->GetEntityDef() == pDef)
+        {
+            abilities.PushBack(pOtherAbility);
+        }
+    }
+    ASSERT_TEXT(abilities.Size() > 0, L"abilityIDs.Size() > 0");
+    SetAbilityAutoCastCommand toggle;
+    FillUserActionEntityIDs(abilities, toggle.abilityEntityIDs);
+    toggle.isAutoCastEnabled = !pAbilityEntity->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::UI);
+    m_pEnvironment->SendCommand(toggle);
+}
+
+bool UserActionSystem::CheckAttackTarget(const Entity* pAttacker, const Entity* pTarget, bool isSameWellRequired,
+                                         bool isMessageShown) const
+{
+    if (isSameWellRequired && IChild::GetEntityOrbitBody(pAttacker) != IChild::GetEntityOrbitBody(pTarget))
+    {
+        if (isMessageShown)
+        {
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsMustBeInSameOrbitWell,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASMUSTBEINSAMEORBITWELL");
+        }
+        return false;
+    }
+    if (pTarget->GetIPlanetPtr() == nullptr)
+    {
+        const IAttacker* const pAttackerPart = pAttacker->GetIAttackerPtr();
+        const int reason =
+            pAttackerPart != nullptr ? pAttackerPart->GetAttackTargetStatus(pTarget) : AttackTargetStatus::NotDamagable;
+        if (reason != AttackTargetStatus::CanAttack)
+        {
+            if (isMessageShown)
+            {
+                PostAttackTargetInvalidMessage(reason);
+            }
+            return false;
+        }
+        return true;
+    }
+    if (!IBombPlanet::CanEntityBomb(pAttacker))
+    {
+        if (isMessageShown)
+        {
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNoWeaponsToBombPlanet,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOWEAPONSTOBOMBPLANET");
+        }
+        return false;
+    }
+    if (!IBombPlanet::IsValidTarget(pAttacker, pTarget, false, false))
+    {
+        if (isMessageShown)
+        {
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsPlanetCantBeBombed,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASPLANETCANTBEBOMBED");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool UserActionSystem::CanAnyAttackTarget(const EntityList& attackers, const Entity* pTarget, bool isSameWellRequired,
+                                          bool isMessageShown) const
+{
+    for (EntityList::ConstIterator iAttacker = attackers.Begin(); iAttacker != attackers.End(); ++iAttacker)
+    {
+        const Entity* const pAttacker = *iAttacker;
+        if (CheckAttackTarget(pAttacker, pTarget, isSameWellRequired, false))
+        {
+            return true;
+        }
+    }
+    if (isMessageShown && attackers.Size() > 0)
+    {
+        // The player reads the first attacker's reason, once.
+        const bool verifyCantAttack = CheckAttackTarget(*attackers.Begin(), pTarget, isSameWellRequired, true);
+        ASSERT_TEXT(!verifyCantAttack, L"verifyCantAttack");
+    }
+    return false;
+}
+
+bool UserActionSystem::CanAnyMoveToTarget(const EntityList& movers, const Entity* pTarget, bool isMessageShown) const
+{
+    bool isAnyAble = false;
+    bool isMessageStillShown = isMessageShown;
+    int cannotTravelCount = 0;
+    for (EntityList::ConstIterator iMover = movers.Begin(); iMover != movers.End(); ++iMover)
+    {
+        const Entity* const pMover = *iMover;
+        const IMove* const pMove = pMover->GetIMovePtr();
+        const int status = pMove != nullptr ? pMove->GetMoveTargetStatus(pTarget, isMessageStillShown, true) : 1;
+        if (status == 0 || status == 6)
+        {
+            isAnyAble = true;
+            continue;
+        }
+        isMessageStillShown = false;
+        cannotTravelCount += status == 1 ? 1 : 0;
+    }
+    if (isMessageShown && cannotTravelCount == movers.Size())
+    {
+        m_pEnvironment->PostGameEvent(GameEventType::MoveCannotTravelBetweenPlanets,
+                                      L"IDS_GAMEMESSAGE_MOVECANNOTTRAVELBETWEENPLANETS");
+    }
+    return isAnyAble;
+}
+
+bool UserActionSystem::CanUseAbilityOnTarget(const Entity* pUser, const Entity* pTarget, int slot) const
+{
+    const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    if (pAbilityEntity == nullptr || pTarget == nullptr)
+    {
+        return false;
+    }
+    const IAbility& ability = *pAbilityEntity->GetIAbilityPtr();
+    return ability.CanTargetEntity(pTarget, true, false, false, false) &&
+           ability.CanUseAbility(false, false, UISimulationContext::UI);
+}
+
+void UserActionSystem::PostAttackTargetInvalidMessage(int reason) const
+{
+    switch (reason)
+    {
+        case 1:
+        case AttackTargetStatus::NotDamagable:
+        case AttackTargetStatus::TargetDead:
+        case AttackTargetStatus::SquadEmpty:
+        case AttackTargetStatus::NotDetected:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidWithNoReason,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON");
+            break;
+        case AttackTargetStatus::NotDamagableDueToBuffs:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNotDamagableDueToBuffs,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS");
+            break;
+        case AttackTargetStatus::NotEnemy:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNotEnemy,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY");
+            break;
+        case AttackTargetStatus::CantFireAtFighters:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantFireAtFighters,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS");
+            break;
+        case AttackTargetStatus::CantMoveAndTargetNotInRange:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantMoveAndTargetNotInRange,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE");
+            break;
+        case AttackTargetStatus::CantMoveToTarget:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantMoveToTarget,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET");
+            break;
+        case AttackTargetStatus::CanOnlyAttackStructures:
+            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCanOnlyAttackStructures,
+                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES");
+            break;
+        default:
+            ASSERT(false);
+            break;
+    }
+}
+
+} // namespace Yarv

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Engine/Math/Vector3.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/UserInput/UserInputID.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class Command;
+class Entity;
+
+// The mode a started action waits in for the player to click its target.
+namespace UserActionMode
+{
+enum Enum : int32_t
+{
+    None,
+    Attack,
+    Move,
+    UseAbility,
+    PlacePlanetModule,
+    SetRallyPoint,
+    Ping,
+    PingAllyAttack,
+    PingAllyDefend,
+};
+} // namespace UserActionMode
+
+// Turns the user actions (input ids 18 to 316, from keys or buttons) into orders to the selected
+// entities. Every order collects its entities with the selection filters, builds one command and
+// hands it to the command system, so that the same bytes reach every machine: nothing here
+// changes the simulation. Orders given with Shift held queue behind the current orders.
+class UserActionSystem : public Selection::Listener
+{
+public:
+    // The action state that a click completes; reset whole whenever a mode starts.
+    struct ActionState
+    {
+        UserActionMode::Enum mode = UserActionMode::None;
+        Entity* pAbilityUser = nullptr;
+        int abilityIndex = -1;
+    };
+
+    // What the actions reach around them. The default sends through the running game's command
+    // system, posts to its game events and reads the global keyboard.
+    class Environment
+    {
+    public:
+        virtual ~Environment() = default;
+        virtual void SendCommand(Command& command);
+        virtual void PostGameEvent(GameEventType::Enum type, const wchar_t* stringID);
+        virtual bool IsShiftDown() const;
+        virtual int GetLocalPlayerIndex() const;
+        // A recorded game plays back: only the watching ids pass.
+        virtual bool IsPlayingBackRecord() const;
+    };
+
+    UserActionSystem();
+
+    // Runs the action when the gate lets it; false when blocked.
+    bool Perform(UserInputID::Enum id, bool isFromUserInput);
+    bool IsBlocked(UserInputID::Enum id, bool isFromUserInput) const;
+    bool IsAvailable(UserInputID::Enum id, bool isPageChecked) const;
+    bool IsEnabled(UserInputID::Enum id, bool isMessageShown) const;
+    void OnSelectionChanged() override;
+
+    // The action state (held here until the in-game user interface owns it).
+    const ActionState& GetActionState() const { return m_ActionState; }
+    void SetActionMode(UserActionMode::Enum mode);
+    void SetActionModeUseAbility(Entity* pUser, int abilityIndex);
+    // The entity leaves the galaxy: a mode waiting on it ends.
+    void ForgetEntity(const Entity* pEntity);
+
+    // Orders that wait for a target; with a result, only whether the click would be accepted is
+    // stored, and nothing is sent, posted or played.
+    void AttackTarget(Entity* pTarget, bool* pResult = nullptr);
+    void AttackTargets(const EntityList& targets);
+    void MoveToTarget(Entity* pTarget, bool* pResult = nullptr);
+    void MoveToPoint(Entity* pTarget, const Vector3& offset);
+    void Ping(Entity* pTarget, bool* pResult = nullptr);
+
+    // Orders given at once.
+    void Stop();
+    void Retreat();
+    void ToggleAutoAttack();
+    void ChangeAutoAttackRange();
+    void ToggleScuttle();
+
+    // Abilities of the sub-selected ability user.
+    void UseAbility(int slot);
+    void UseAbilityOnTarget(Entity* pUser, int slot, Entity* pTarget, bool* pResult = nullptr);
+    void ToggleAbilityAutoCast(int slot);
+
+    // Target checks; only a click (messages on) tells the player why a target is refused.
+    bool CheckAttackTarget(const Entity* pAttacker, const Entity* pTarget, bool isSameWellRequired,
+                           bool isMessageShown) const;
+    bool CanAnyAttackTarget(const EntityList& attackers, const Entity* pTarget, bool isSameWellRequired,
+                            bool isMessageShown) const;
+    bool CanAnyMoveToTarget(const EntityList& movers, const Entity* pTarget, bool isMessageShown) const;
+    bool CanUseAbilityOnTarget(const Entity* pUser, const Entity* pTarget, int slot) const;
+    void PostAttackTargetInvalidMessage(int reason) const;
+
+    // Not owned; null restores the default.
+    void SetEnvironment(Environment* pEnvironment);
+    // The selection the actions read (the global one unless a test sets another).
+    void SetSelection(const Selection* pSelection) { m_pSelection = pSelection != nullptr ? pSelection : &g_Selection; }
+
+private:
+    bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }
+    void GetEntities(SelectionFilter::Enum filter, EntityList& entities) const;
+    Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
+
+    ActionState m_ActionState;
+    Environment m_DefaultEnvironment;
+    Environment* m_pEnvironment = &m_DefaultEnvironment;
+    const Selection* m_pSelection = &g_Selection;
+};
+
+extern UserActionSystem g_UserActionSystem;
+
+} // namespace Yarv

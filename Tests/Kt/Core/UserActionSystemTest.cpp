@@ -1,0 +1,304 @@
+#include "Kt/Core/UserActionSystem.h"
+
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/SelectionFilter.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+
+// Named rather than anonymous: the fixture below holds these types.
+namespace UserActionTesting
+{
+
+std::string DescribeIDs(const EntityIDList& ids)
+{
+    std::string text;
+    for (EntityIDList::ConstIterator i = ids.Begin(); i != ids.End(); ++i)
+    {
+        text += (text.empty() ? "" : ",") + std::to_string(*i);
+    }
+    return text;
+}
+
+// Writes each command as the fields it carries, then sends it through the game's command system.
+class RecordingActionEnvironment : public UserActionSystem::Environment
+{
+public:
+    explicit RecordingActionEnvironment(Game& game) : m_Game(game) {}
+
+    void SendCommand(Command& command) override
+    {
+        if (const auto* pMove = dynamic_cast<const SetCapitalShipsMoveToTargetCommand*>(&command))
+        {
+            commands.push_back(
+                "move sub=" + std::to_string(pMove->subSelectedID) + " movers=" + DescribeIDs(pMove->moverIDs) +
+                " target=" + std::to_string(pMove->targetID) + " stop=" + std::to_string(pMove->stopAllOrders));
+        }
+        else if (const auto* pAttack = dynamic_cast<const SetCapitalShipsAttackTargetCommand*>(&command))
+        {
+            commands.push_back("attack attackers=" + DescribeIDs(pAttack->attackerIDs) + " targets=" +
+                               DescribeIDs(pAttack->targetIDs) + " stop=" + std::to_string(pAttack->m_stopAllOrders));
+        }
+        else if (const auto* pStop = dynamic_cast<const SetCapitalShipsStopCommand*>(&command))
+        {
+            commands.push_back("stop movers=" + DescribeIDs(pStop->moverIDs));
+        }
+        else if (const auto* pAutoCast = dynamic_cast<const SetAbilityAutoCastCommand*>(&command))
+        {
+            commands.push_back("autocast abilities=" + DescribeIDs(pAutoCast->abilityEntityIDs) +
+                               " on=" + std::to_string(pAutoCast->isAutoCastEnabled));
+        }
+        else
+        {
+            commands.push_back("command " + std::to_string(command.GetCommandId()));
+        }
+        m_Game.GetCommandSystem().SendCommand(command);
+    }
+    void PostGameEvent(GameEventType::Enum type, const wchar_t*) override { messages.push_back(type); }
+    bool IsShiftDown() const override { return isShiftDown; }
+    int GetLocalPlayerIndex() const override { return 0; }
+    bool IsPlayingBackRecord() const override { return false; }
+
+    std::vector<std::string> commands;
+    std::vector<GameEventType::Enum> messages;
+    bool isShiftDown = false;
+
+private:
+    Game& m_Game;
+};
+
+// A running game with a home well, a neighbour joined by a lane, and the local player's selection.
+class UserActionTest : public Testing::MovementTest
+{
+protected:
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        m_pEnvironment = new RecordingActionEnvironment(m_Game);
+        m_Actions.SetEnvironment(m_pEnvironment);
+        m_Actions.SetSelection(&m_Selection);
+        m_Selection.SetListener(&m_Actions);
+        m_pHome = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+        m_pNeighbour = CreateWell(L"Planet_Barren", Vector3(60000.0f, 0.0f, 0.0f));
+        Connect(m_pHome, m_pNeighbour);
+    }
+
+    void TearDown() override
+    {
+        m_Selection.SelectOnly(nullptr);
+        m_Selection.OnEntityReleased(m_Selection.GetLastSubSelectedEntity());
+        m_Selection.SetListener(nullptr);
+        delete m_pEnvironment;
+        MovementTest::TearDown();
+    }
+
+    Entity* Ship(const wchar_t* definition, int owner, float x)
+    {
+        return CreateShip(definition, owner, m_pHome, Vector3(x, 2000.0f, 0.0f));
+    }
+
+    std::vector<Entity*> SelectThree(const wchar_t* definition)
+    {
+        std::vector<Entity*> ships;
+        for (int i = 0; i < 3; ++i)
+        {
+            ships.push_back(Ship(definition, 0, 1000.0f * static_cast<float>(i)));
+            m_Selection.Add(ships.back());
+        }
+        return ships;
+    }
+
+    static std::string ID(const Entity* pEntity) { return std::to_string(pEntity->GetEntityID()); }
+
+    Selection m_Selection;
+    UserActionSystem m_Actions;
+    RecordingActionEnvironment* m_pEnvironment = nullptr;
+    Entity* m_pHome = nullptr;
+    Entity* m_pNeighbour = nullptr;
+};
+
+} // namespace UserActionTesting
+
+using UserActionTesting::UserActionTest;
+
+TEST_F(UserActionTest, AMoveOverThreeSelectedShipsSendsOneCommandAndTheirOrdersChange)
+{
+    const std::vector<Entity*> ships = SelectThree(L"CapitalShip_Halden_Battleship");
+    ASSERT_EQ(m_Selection.GetSelectedEntities().Size(), 3);
+
+    m_Actions.MoveToTarget(m_pNeighbour);
+
+    const std::string movers = ID(ships[0]) + "," + ID(ships[1]) + "," + ID(ships[2]);
+    EXPECT_EQ(m_pEnvironment->commands,
+              (std::vector<std::string>{"move sub=" + ID(m_Selection.GetSubSelectedEntity()) + " movers=" + movers +
+                                        " target=" + ID(m_pNeighbour) + " stop=1"}));
+    EXPECT_TRUE(m_pEnvironment->messages.empty());
+    for (const Entity* pShip : ships)
+    {
+        EXPECT_TRUE(OrderTypes(pShip).empty()) << "the input changes nothing itself";
+    }
+    // The command runs at the tick its clump is due, a few ticks on.
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    for (const Entity* pShip : ships)
+    {
+        EXPECT_FALSE(OrderTypes(pShip).empty()) << "the command executed gives every ship its order";
+    }
+}
+
+TEST_F(UserActionTest, ShiftQueuesAnOrderBehindTheCurrentOnes)
+{
+    Entity* const pShip = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
+    m_Selection.Add(pShip);
+    struct Case
+    {
+        bool isShiftDown;
+        const char* stop;
+    };
+    for (const Case& c : {Case{false, "1"}, Case{true, "0"}})
+    {
+        m_pEnvironment->commands.clear();
+        m_pEnvironment->isShiftDown = c.isShiftDown;
+        m_Actions.MoveToTarget(m_pNeighbour);
+        m_Actions.MoveToPoint(m_pHome, Vector3(500.0f, 0.0f, 0.0f));
+        const std::string order = "move sub=" + ID(pShip) + " movers=" + ID(pShip) + " target=";
+        EXPECT_EQ(m_pEnvironment->commands, (std::vector<std::string>{order + ID(m_pNeighbour) + " stop=" + c.stop,
+                                                                      order + ID(m_pHome) + " stop=" + c.stop}));
+    }
+}
+
+TEST_F(UserActionTest, ARefusedTargetTellsTheFirstAttackersReasonOnceAndOnlyOnAClick)
+{
+    SelectThree(L"Frigate_Halden_Light");
+    Entity* const pOwn = Ship(L"CapitalShip_Halden_Battleship", 0, 5000.0f);
+
+    // The cursor asks quietly.
+    bool isAccepted = true;
+    m_Actions.AttackTarget(pOwn, &isAccepted);
+    EXPECT_FALSE(isAccepted);
+    EXPECT_TRUE(m_pEnvironment->messages.empty());
+
+    m_Actions.AttackTarget(pOwn);
+    EXPECT_EQ(m_pEnvironment->messages,
+              (std::vector<GameEventType::Enum>{GameEventType::AttackTargetInvalidAsNotEnemy}));
+
+    // Light frigates carry nothing to bomb a planet with.
+    m_pEnvironment->messages.clear();
+    m_Actions.AttackTarget(m_pNeighbour);
+    EXPECT_EQ(m_pEnvironment->messages,
+              (std::vector<GameEventType::Enum>{GameEventType::AttackTargetInvalidAsNoWeaponsToBombPlanet}));
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+
+    struct Case
+    {
+        int reason;
+        GameEventType::Enum message;
+    };
+    const Case cases[] = {
+        {1, GameEventType::AttackTargetInvalidWithNoReason},
+        {3, GameEventType::AttackTargetInvalidAsNotDamagableDueToBuffs},
+        {7, GameEventType::AttackTargetInvalidWithNoReason},
+        {8, GameEventType::AttackTargetInvalidAsCantFireAtFighters},
+        {9, GameEventType::AttackTargetInvalidAsCantMoveAndTargetNotInRange},
+        {10, GameEventType::AttackTargetInvalidAsCantMoveToTarget},
+        {11, GameEventType::AttackTargetInvalidAsCanOnlyAttackStructures},
+    };
+    for (const Case& c : cases)
+    {
+        m_pEnvironment->messages.clear();
+        m_Actions.PostAttackTargetInvalidMessage(c.reason);
+        EXPECT_EQ(m_pEnvironment->messages, (std::vector<GameEventType::Enum>{c.message})) << c.reason;
+    }
+}
+
+TEST_F(UserActionTest, FiltersAndTheControlRuleSplitTheSelection)
+{
+    Entity* const pOwn = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
+    Entity* const pEnemy = Ship(L"CapitalShip_Halden_Battleship", 1, 3000.0f);
+    Entity* const pFrigate = Ship(L"Frigate_Halden_Light", 0, 6000.0f);
+    struct Case
+    {
+        const Entity* pEntity;
+        SelectionFilter::Enum filter;
+        bool withoutRule;
+        bool withRule;
+    };
+    const Case cases[] = {
+        {pOwn, SelectionFilter::CapitalShips, true, true},       {pEnemy, SelectionFilter::CapitalShips, true, false},
+        {pEnemy, SelectionFilter::Attackers, true, false},       {pOwn, SelectionFilter::Movers, true, true},
+        {pFrigate, SelectionFilter::CapitalShips, false, false}, {pFrigate, SelectionFilter::Frigates, true, true},
+        {m_pHome, SelectionFilter::Planets, true, false},        {m_pHome, SelectionFilter::Movers, false, false},
+        {nullptr, SelectionFilter::Any, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsEntityInSelectionFilter(c.pEntity, nullptr, c.filter, false), c.withoutRule) << c.filter;
+        EXPECT_EQ(IsEntityInSelectionFilter(c.pEntity, nullptr, c.filter, true), c.withRule) << c.filter;
+    }
+
+    m_Selection.Add(pEnemy);
+    m_Selection.Add(pOwn);
+    EntityList attackers;
+    m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::Attackers, attackers);
+    ASSERT_EQ(attackers.Size(), 1);
+    EXPECT_EQ(*attackers.Begin(), pOwn);
+
+    // A player who has lost commands nothing.
+    GetGalaxy().GetPlayerSystem().GetActivePlayer()->GetIPlayerPtr()->SetHasLost(true);
+    EXPECT_FALSE(IsEntityInSelectionFilter(pOwn, nullptr, SelectionFilter::CapitalShips, true));
+    m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::Any, attackers);
+    EXPECT_EQ(attackers.Size(), 0);
+}
+
+TEST_F(UserActionTest, AutoCastTogglesTheSameAbilityOnEverySelectedShip)
+{
+    const std::vector<Entity*> ships = SelectThree(L"Frigate_Halden_Support");
+    std::string abilities;
+    for (const Entity* pShip : ships)
+    {
+        const Entity* const pAbility = pShip->GetIAbilityContainerPtr()->GetAbility(0);
+        ASSERT_NE(pAbility, nullptr);
+        abilities += (abilities.empty() ? "" : ",") + ID(pAbility);
+    }
+    m_Actions.ToggleAbilityAutoCast(0);
+    ASSERT_EQ(m_pEnvironment->commands.size(), 1u);
+    EXPECT_EQ(m_pEnvironment->commands[0].substr(0, m_pEnvironment->commands[0].find(" on=")),
+              "autocast abilities=" + abilities);
+}
+
+TEST_F(UserActionTest, StopEndsAPendingModeAndDeselectingTheMoversDropsTheMoveMode)
+{
+    Entity* const pShip = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
+    m_Selection.Add(pShip);
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_ATTACK, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::Attack);
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_STOP, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None);
+    EXPECT_EQ(m_pEnvironment->commands, (std::vector<std::string>{"stop movers=" + ID(pShip)}));
+
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_MOVE, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::Move);
+    m_Selection.Remove(pShip);
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None);
+    // With nothing selected the order is not offered: the key does nothing.
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_MOVE, true));
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ActionCreateFleet, true));
+}
+
+} // namespace Yarv
