@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -239,6 +240,19 @@ void UpdateHyperspaceDetectors(Galaxy& galaxy)
     }
 }
 
+// Every capital ship in list order finishes the level it bought once its training time is over.
+void UpdateCapitalShips(Galaxy& galaxy)
+{
+    const EntityList& ships = galaxy.GetEntityListOfType(EntityType::CapitalShip);
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (ICapitalShip* const pShip = (*i)->GetICapitalShipPtr())
+        {
+            pShip->Update();
+        }
+    }
+}
+
 // Every planet in list order, then the hyperspace detectors. Placeholder: each planet's ship
 // builder and scuttle part follow its own update, with the ship builder and scuttling.
 void UpdatePlanets(Galaxy& galaxy, float dt)
@@ -274,6 +288,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::DIPLOMATIC_VICTORY:
             // Placeholder: with diplomatic victory on, each active player's diplomacy AI advances its
             // diplomatic standing here (GalaxySetup::IsPlayerActive), once computer players keep it.
+            break;
+        case GalaxyUpdateStep::CAPITAL_SHIPS:
+            UpdateCapitalShips(galaxy);
             break;
         case GalaxyUpdateStep::ORBITS:
             galaxy.GetOrbitSystem().Update(time.dt);

@@ -5,12 +5,14 @@
 namespace Yarv
 {
 
-// The experience part of an entity. For now it knows only its owner; its state and operations come
-// with the experience behaviour.
+// The hook through which experience is granted to an entity that gains it (a capital ship).
 class IExperience : public EntityInterface
 {
 public:
     explicit IExperience(Entity* pOwner) : EntityInterface(pOwner) {}
+    virtual ~IExperience() = default;
+
+    virtual void AddExperience(float amount) = 0;
 };
 
 } // namespace Yarv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -46,6 +47,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/ExperienceLevelFloatTable.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
@@ -56,10 +58,22 @@ class CapitalShipDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IAbilityContainerDef abilityContainerDef;
+    ICapitalShipDefinition capitalShipDef;
+    FixedString<ICapitalShipDefinition::TEXT_SIZE> exhaustParticleSystemName;
+    FixedString<ICapitalShipDefinition::TEXT_SIZE> explosionName;
+    // Squads the ship can carry, by level.
+    ExperienceLevelFloatTable commandPoints{-1.0f, -1.0f};
+    ExperienceLevelFloatTable weaponCooldownDecreasePerc{-1.0f, -1.0f};
+    ExperienceLevelFloatTable weaponDamageIncreasePerc{-1.0f, -1.0f};
+    FixedString<ICapitalShipDefinition::TEXT_SIZE> hyperspaceChargingSoundID;
+    FixedString<ICapitalShipDefinition::TEXT_SIZE> hyperspaceTravelSoundID;
+    FixedString<ICapitalShipDefinition::TEXT_SIZE> engineSoundID;
 };
 
-// The capital ship entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The capital ship entity: its parts answer their accessors, its values follow its experience
+// level, and it saves and sums the parts that keep state.
 class CapitalShip : public Entity,
                     public IAbilityContainer,
                     public IAntiMatterPool,
@@ -203,6 +217,20 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override;
+    float GetBaseAntiMatterRestoreRate() const override;
+    bool CanRegenerateNow() const override;
+
+    // ICultureRepel
+    float GetBaseCultureRepelRate() const override;
+
+    // IExperience
+    void AddExperience(float amount) override { ICapitalShip::AddExperience(amount); }
+
+    // The squads the ship can carry at its level, before buffs.
+    int GetBaseMaxSquads() const;
+
     // IName: the rename window keeps these names short enough for the HUD.
     int GetMaxNameLength() const override { return 13; }
 
@@ -221,6 +249,7 @@ public:
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
 private:
+    const CapitalShipDef& m_Def;
     GalaxyBasis m_Basis;
 };
 

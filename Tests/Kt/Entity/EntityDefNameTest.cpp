@@ -3,6 +3,7 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Tests/Kt/Entity/EntityDataFixture.h"
+#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(EntityDefNameTest, LookupsIgnoreCaseWhileUnresolvedNamesCompareAsWritten)
 {
-    WriteDefinition("Cruiser.entity", "CapitalShip");
+    WriteFile("dev/DataSource/GameInfo/Cruiser.entity", Testing::CapitalShipDefinitionText());
     WriteManifest({"Cruiser.entity"});
     Load();
 

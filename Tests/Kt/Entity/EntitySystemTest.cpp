@@ -6,6 +6,7 @@
 #include "Kt/Entity/Types/Player.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/EntityDataFixture.h"
+#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -105,7 +106,7 @@ TEST_F(EntitySystemTest, MissingManifestLoadsNothing)
 
 TEST_F(EntitySystemTest, ReferenceEntitiesAnswerForTheAskedPlayer)
 {
-    WriteDefinition("Cruiser.entity", "CapitalShip");
+    WriteFile("dev/DataSource/GameInfo/Cruiser.entity", Testing::CapitalShipDefinitionText());
     WriteDefinition("Drill.entity", "Formation");
     WriteManifest({"Cruiser.entity", "Drill.entity"});
     Load();

@@ -176,8 +176,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -533539065},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 299483558},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -591905139},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -450811570},
     };
     for (const Case& c : cases)
     {
