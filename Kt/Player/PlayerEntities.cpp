@@ -6,8 +6,10 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
+#include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -288,15 +290,15 @@ void PlayerEntities::RemoveTradePort(Entity& tradePort)
 
 int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const
 {
-    // Placeholder: the damage dead flag and the build-over-time progress, once modules take damage
-    // and build over time; until then every module counts as living and finished.
+    // Placeholder: the build-over-time progress, once modules build over time; until then every
+    // module counts as finished.
     (void)isFinishedOnly;
     int count = 0;
     for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
     {
         const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
         // A module its planet has let go of is on its way out: it no longer runs as a lab.
-        if (pModule != nullptr && pModule->GetPlanet() != nullptr &&
+        if (pModule != nullptr && pModule->GetPlanet() != nullptr && !IDamage::IsEntityDead(*i) &&
             pModule->GetDefinition().planetModuleRoleType == role)
         {
             ++count;
@@ -307,13 +309,13 @@ int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bo
 
 int PlayerEntities::GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Enum slotType) const
 {
-    // Placeholder: dead and unfinished modules are left out, once modules take damage and build
-    // over time.
+    // Dead modules are left out. Placeholder: unfinished ones too, once modules build over time.
     int count = 0;
     for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
     {
         const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
-        if (pModule != nullptr && pModule->GetDefinition().planetUpgradeSlotType == slotType)
+        if (pModule != nullptr && !IDamage::IsEntityDead(*i) &&
+            pModule->GetDefinition().planetUpgradeSlotType == slotType)
         {
             ++count;
         }
@@ -447,17 +449,11 @@ void CollectNameIndices(const StringSystem& strings, const std::wstring& prefix,
                         PlayerEntities::RandomNameIndices& indices)
 {
     indices.Clear();
-    if (prefix.empty())
+    for (int i = NameSystem::FindNextIndex(strings, prefix.c_str(), 0);
+         i != -1 && indices.Size() < PlayerEntities::MAX_RANDOM_NAME_COUNT;
+         i = NameSystem::FindNextIndex(strings, prefix.c_str(), i + 1))
     {
-        return;
-    }
-    for (int i = 0; i < strings.GetNumStrings() && indices.Size() < PlayerEntities::MAX_RANDOM_NAME_COUNT; ++i)
-    {
-        const wchar_t* const id = strings.GetIDByIndex(i);
-        if (id != nullptr && std::wcsstr(id, prefix.c_str()) != nullptr)
-        {
-            indices.PushBack(i);
-        }
+        indices.PushBack(i);
     }
 }
 

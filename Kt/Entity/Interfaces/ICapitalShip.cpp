@@ -432,7 +432,7 @@ void ICapitalShip::InitializeBuiltShip(int ownerPlayerIndex)
     // with their parts.
 }
 
-void ICapitalShip::Update()
+void ICapitalShip::PeriodicUpdate()
 {
     // Placeholder: the scuttle state and the mesh are brought up to date, with their parts.
     if (m_QueuedPurchasedLevels > 0 && GetPurchaseProgress() >= 1.0f &&

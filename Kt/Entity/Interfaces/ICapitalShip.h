@@ -8,7 +8,7 @@
 #include "Engine/Time/Timer.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Entity/Support/CapitalShipRoleType.h"
-#include "Kt/Entity/Support/ExperienceLevelFloatTable.h"
+#include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Research/ResearchModifierTypes.h"
@@ -128,8 +128,8 @@ public:
 
     // A ship that leaves its factory: owned, at level 0 or more, with the point its first level gives.
     void InitializeBuiltShip(int ownerPlayerIndex);
-    // Once a second: finishes a bought level whose training time has passed.
-    void Update();
+    // The galaxy's capital ship step: finishes a bought level whose training time has passed.
+    void PeriodicUpdate();
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;

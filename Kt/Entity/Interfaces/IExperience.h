@@ -5,14 +5,17 @@
 namespace Yarv
 {
 
-// The hook through which experience is granted to an entity that gains it (a capital ship).
+// An entity that gains experience from kills near it (capital ships).
 class IExperience : public EntityInterface
 {
 public:
     explicit IExperience(Entity* pOwner) : EntityInterface(pOwner) {}
-    virtual ~IExperience() = default;
 
+    // The entity type passes the amount to what it levels with.
     virtual void AddExperience(float amount) = 0;
+
+protected:
+    virtual ~IExperience() = default;
 };
 
 } // namespace Yarv

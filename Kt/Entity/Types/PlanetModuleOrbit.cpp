@@ -21,8 +21,8 @@ void PlanetModuleOrbitDef::Save(Archive& archive) const
 PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAutoRotate(this),
       IBuildOverTime(this), IBuffContainer(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this),
-      ICollidable(this), IDamage(this), IEmpireWindow(this), IFormationMember(this), IHUD(this), ILinearVelocity(this),
-      IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
+      ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this),
+      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
       IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
       IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
       IOrder(this)
@@ -57,6 +57,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     archive.ReadBlock(L"Basis", m_Basis);
     IBuffContainer::Load(archive);
     IChild::Load(archive);
+    IFormationMember::Load(archive);
     IParent::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
@@ -71,6 +72,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     archive.WriteBlock(L"Basis", m_Basis);
     IBuffContainer::Save(archive);
     IChild::Save(archive);
+    IFormationMember::Save(archive);
     IParent::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
@@ -79,10 +81,10 @@ void PlanetModuleOrbit::Save(Archive& archive) const
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() +
-           IOrder::GetCheckSum().GetBits() + ISpatial::GetSpatialCheckSum(this).GetBits() +
-           IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
-           IBuffContainer::GetCheckSum().GetBits();
+           IChild::GetCheckSum().GetBits() + IFormationMember::GetCheckSum().GetBits() +
+           IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() +
+           ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
+           IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -94,7 +96,7 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
                 none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), none, none,
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none);
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IFormationMember::GetCheckSum().GetValue());
 }
 
 void PlanetModuleOrbit::OnRelease()

@@ -50,6 +50,8 @@ public:
     void Save(Archive& archive) const override;
 
     IPlanetModuleDefinition planetModule;
+    // Placeholder: read before the module block, with the modules' damage.
+    IDamageDefinition damageDef;
 };
 
 // The common base of the six kinds of orbital planet module; never created itself. A module is

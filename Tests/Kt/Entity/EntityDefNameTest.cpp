@@ -3,7 +3,6 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Tests/Kt/Entity/EntityDataFixture.h"
-#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -54,7 +53,7 @@ protected:
 
 TEST_F(EntityDefNameTest, LookupsIgnoreCaseWhileUnresolvedNamesCompareAsWritten)
 {
-    WriteFile("dev/DataSource/GameInfo/Cruiser.entity", Testing::CapitalShipDefinitionText());
+    WriteDefinition("Cruiser.entity", "Fleet");
     WriteManifest({"Cruiser.entity"});
     Load();
 

@@ -169,10 +169,10 @@ TEST_F(CapitalShipTest, BoughtLevelsTrainCancelAndRefund)
 
     // The first finishes after its training time, counted as a bought level.
     SetSeconds(125.0);
-    ship.Update();
+    ship.PeriodicUpdate();
     EXPECT_EQ(ship.GetExperienceLevel(), 0);
     SetSeconds(130.0);
-    ship.Update();
+    ship.PeriodicUpdate();
     EXPECT_EQ(ship.GetExperienceLevel(), 1);
     EXPECT_EQ(ship.GetExperiencePoints(), 100.0f);
     EXPECT_EQ(ship.GetQueuedPurchasedLevels(UISimulationContext::Simulation), 0);
