@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"

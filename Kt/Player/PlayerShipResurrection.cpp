@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 
@@ -43,8 +44,7 @@ void PlayerShipResurrection::OnEntityRemoved(Entity& entity, bool isReleased)
     {
         return;
     }
-    // Placeholder: the ship's experience level, once capital ships gain experience.
-    const int level = 0;
+    const int level = entity.GetICapitalShipPtr()->GetExperienceLevel();
     RecordDeath(entity.GetEntityDef()->GetName(), level);
 }
 

@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
@@ -15,6 +16,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -477,13 +479,15 @@ namespace
 // The up to three classes an entity counts under; -1 where it has none.
 void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
 {
-    // Placeholder: the specific class of capital ships, squads and fighters is their definition's
-    // "statCountType", once they have definitions.
+    // Placeholder: the specific class of squads and fighters is their definition's "statCountType",
+    // once they have definitions.
+    const ICapitalShip* const pShip = entity.GetICapitalShipPtr();
     const IFrigate* const pFrigate = entity.GetIFrigatePtr();
     const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
-    classes[0] = pFrigate != nullptr  ? pFrigate->GetDefinition().statCountType
-                 : pModule != nullptr ? pModule->GetDefinition().statCountType
-                                      : PlayerEntityCountType::Invalid;
+    classes[0] = pShip != nullptr      ? pShip->GetDefinition().statCountType
+                 : pFrigate != nullptr ? pFrigate->GetDefinition().statCountType
+                 : pModule != nullptr  ? pModule->GetDefinition().statCountType
+                                       : PlayerEntityCountType::Invalid;
     classes[1] = PlayerEntityCountType::Invalid;
     if (entity.GetIStarBasePtr() != nullptr)
     {
@@ -594,8 +598,16 @@ void PlayerStats::Sample(const IPlayer& player)
 {
     SetMiscStat(7, static_cast<float>(player.GetOwnedPlanets().Size()));
     SetMiscStat(11, player.GetPopulation());
-    // Placeholder: statistic 19, the highest displayed level of the owned capital ships, once they
-    // gain experience.
+    float highestLevel = GetMiscStat(19);
+    const EntityList& ships = player.GetOwnedCapitalShips();
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (const ICapitalShip* const pShip = (*i)->GetICapitalShipPtr())
+        {
+            highestLevel = std::max(highestLevel, static_cast<float>(pShip->GetDisplayedExperienceLevel()));
+        }
+    }
+    SetMiscStat(19, highestLevel);
     SetMiscStat(22, player.GetMaxSupplySlots(false));
     SetMiscStat(23, player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation));
     SetMiscStat(24, static_cast<float>(player.GetMaxCapitalShipSlots(false)));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the capital ship definitions of our races into DataSource/GameInfo, in the text archive
-form the game writes itself: the attacker, bombing, capital ship, damage, weapon, rigid body, shield and
+form the game writes itself: the ability list, the attacker, bombing, capital ship, damage, weapon, rigid body, shield and
 ship physics blocks and the ship's own keys. Values grow with the ship's experience level (a start value and an increase per
 level); the combat blocks come from combat_data."""
 
@@ -21,6 +21,12 @@ KINDS = {
                 (5.0, 1.0), (0.30, 0.02), (350.0, 35.0), None, (2.0, 0.34)),
     "Colony": ("CapitalShipUtility0", "COLONY", 50.0, 80.0, 2000, 500, 150, (2800.0, 280.0), (1300.0, 130.0),
                (4.0, 0.8), (0.25, 0.02), (400.0, 40.0), (30.0, 0.5, 10.0, 2500.0), (1.0, 0.2)),
+}
+# kind: the abilities by slot, made for each race.
+ABILITIES = {
+    "Battleship": ["Overdrive", "RepairField"],
+    "Carrier": ["RepairField", "MineField"],
+    "Colony": ["Colonize", "RepairField"],
 }
 # kind: motion (see motion.py). Capital ships are heavy and turn slowly.
 MOTIONS = {
@@ -59,7 +65,11 @@ def capital_ship(race, kind):
     (stat, role, supply, build_time, credits, metal, crystal, hull, shields, armor, mitigation, antimatter, bombing,
      command_points) = KINDS[kind]
     ids = f"IDS_CAPITALSHIP_{race.upper()}_{kind.upper()}"
-    lines = attacker() + bomb_planet(race, bombing)
+    lines = []
+    for slot in range(5):
+        name = f"Ability_{race}_{ABILITIES[kind][slot]}" if slot < len(ABILITIES[kind]) else ""
+        lines.append(f'ability:{slot} "{name}"')
+    lines += attacker() + bomb_planet(race, bombing)
     lines += ['mainViewIcon ""', "basePrice", f"\tcredits {f(credits)}", f"\tmetal {f(metal)}",
               f"\tcrystal {f(crystal)}", f"slotCount {f(supply)}", f"BuildTime {f(build_time)}"]
     lines += level_table("MaxHullPoints", hull) + level_table("MaxShieldPoints", shields)

@@ -16,6 +16,10 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Only a ship the sender owns changes.
+    void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 
     int32_t capitalShipID = -1;
     bool doIncrease = false;

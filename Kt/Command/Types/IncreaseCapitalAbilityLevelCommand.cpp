@@ -2,6 +2,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/Types/CapitalShipCommandTarget.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 
 namespace Yarv
 {
@@ -21,6 +24,62 @@ void IncreaseCapitalAbilityLevelCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"CapitalShipID", capitalShipID);
     archive.WriteInt(L"AbilityIndex", abilityIndex);
+}
+
+void IncreaseCapitalAbilityLevelCommand::Execute(Galaxy* galaxy)
+{
+    ICapitalShip* const pShip =
+        FindCommandedCapitalShip(galaxy, capitalShipID, GetSenderPlayerIndex(), L"IncreaseCapitalAbilityLevelCommand");
+    if (pShip != nullptr &&
+        pShip->GetCanIncreaseAbilityLevelStatus(abilityIndex, false, UISimulationContext::Simulation) ==
+            CanIncreaseAbilityLevelStatus::CAN_INCREASE)
+    {
+        pShip->IncreaseAbilityLevel(abilityIndex);
+    }
+}
+
+namespace
+{
+
+IAbility* GetCommandedAbility(ICapitalShip& ship, int abilityIndex)
+{
+    const IAbilityContainer* const pContainer = ship.GetOwner()->GetIAbilityContainerPtr();
+    Entity* const pAbility = pContainer != nullptr ? pContainer->GetAbility(abilityIndex) : nullptr;
+    return pAbility != nullptr ? pAbility->GetIAbilityPtr() : nullptr;
+}
+
+} // namespace
+
+void IncreaseCapitalAbilityLevelCommand::Predict(Galaxy* galaxy)
+{
+    ICapitalShip* const pShip = FindCommandedCapitalShip(galaxy, capitalShipID, -1, L"");
+    if (pShip == nullptr)
+    {
+        return;
+    }
+    const bool canIncrease = pShip->GetCanIncreaseAbilityLevelStatus(abilityIndex, false, UISimulationContext::UI) ==
+                             CanIncreaseAbilityLevelStatus::CAN_INCREASE;
+    pShip->GetPendingUnspentAbilityPoints().AddPending(canIncrease ? -1 : 0);
+    if (IAbility* pAbility = GetCommandedAbility(*pShip, abilityIndex))
+    {
+        pAbility->GetPendingLevel().AddPending(canIncrease ? 1 : 0);
+    }
+    // Placeholder: the HUD hears that the ship changed and leaves its ability point mode when no
+    // point is left, with the HUD.
+}
+
+void IncreaseCapitalAbilityLevelCommand::RevertPrediction(Galaxy* galaxy)
+{
+    ICapitalShip* const pShip = FindCommandedCapitalShip(galaxy, capitalShipID, -1, L"");
+    if (pShip == nullptr)
+    {
+        return;
+    }
+    pShip->GetPendingUnspentAbilityPoints().RemoveOldest();
+    if (IAbility* pAbility = GetCommandedAbility(*pShip, abilityIndex))
+    {
+        pAbility->GetPendingLevel().RemoveOldest();
+    }
 }
 
 } // namespace Yarv

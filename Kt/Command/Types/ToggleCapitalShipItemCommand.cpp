@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/Types/CapitalShipCommandTarget.h"
 
 namespace Yarv
 {
@@ -18,6 +19,24 @@ void ToggleCapitalShipItemCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"ShipID", shipID);
     archive.WriteInt(L"Item", item);
+}
+
+void ToggleCapitalShipItemCommand::Execute(Galaxy* galaxy)
+{
+    ICapitalShip* const pShip =
+        FindCommandedCapitalShip(galaxy, shipID, GetSenderPlayerIndex(), L"ToggleCapitalShipItemCommand");
+    if (pShip == nullptr)
+    {
+        return;
+    }
+    // Item 0, the automatic spending of ability points, is the only one; any other comes from a
+    // broken or hostile peer and changes nothing.
+    if (item != 0)
+    {
+        LOG(L"ToggleCapitalShipItemCommand: unknown item %d: ignored.\n", item);
+        return;
+    }
+    pShip->ToggleAutoSpendAbilityPoints();
 }
 
 } // namespace Yarv

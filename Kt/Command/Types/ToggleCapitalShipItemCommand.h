@@ -16,6 +16,8 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Only a ship the sender owns changes.
+    void Execute(Galaxy* galaxy) override;
 
     int32_t shipID = -1;
     int32_t item = -1;

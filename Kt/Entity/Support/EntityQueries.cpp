@@ -2,6 +2,7 @@
 
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -67,7 +68,12 @@ bool CompareShipsOfOneOwner(const Entity* pA, const Entity* pB)
 {
     if (pA->GetICapitalShipPtr() != nullptr && pB->GetICapitalShipPtr() != nullptr)
     {
-        // Placeholder: the higher "ExperienceLevel" first, with the capital ships.
+        const int levelA = pA->GetICapitalShipPtr()->GetExperienceLevel();
+        const int levelB = pB->GetICapitalShipPtr()->GetExperienceLevel();
+        if (levelA != levelB)
+        {
+            return levelA > levelB;
+        }
         return IsBeforeByID(pA, pB);
     }
     const IFrigate* const pFrigateA = pA->GetIFrigatePtr();
@@ -134,8 +140,8 @@ bool HasPlanetOwnedModuleOfRole::operator()(const Entity* pEntity) const
 
 bool IsCapitalShipWithRole::operator()(const Entity* pEntity) const
 {
-    // Placeholder: the capital ship definition's "roleType", with the capital ships.
-    return false;
+    const ICapitalShip* const pShip = pEntity != nullptr ? pEntity->GetICapitalShipPtr() : nullptr;
+    return pShip != nullptr && pShip->GetDefinition().roleType == m_Role;
 }
 
 bool IsFrigateWithRole::operator()(const Entity* pEntity) const

@@ -6,15 +6,17 @@
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Types/ShipCombat.h"
 
+#include <cmath>
+
 namespace Yarv
 {
 
-// Placeholder: the ability list comes first, the fleet member block after the attacker, the change-
-// mesh block after the capital ship block, the interface and HUD blocks after the damage block, squad
-// types and unit sounds after the ship physics, and the formation member and render blocks last, each
-// with its interface.
+// Placeholder: the fleet member block after the attacker, the change-mesh block after the capital
+// ship block, the interface and HUD blocks after the damage block, squad types and unit sounds after
+// the ship physics, and the formation member and render blocks last, each with its interface.
 void CapitalShipDef::Load(Archive& archive)
 {
+    abilityContainerDef.Load(archive);
     attackerDef.Load(archive);
     bombPlanetDef.Load(archive);
     capitalShipDef.Load(archive);
@@ -35,6 +37,7 @@ void CapitalShipDef::Load(Archive& archive)
 
 void CapitalShipDef::Save(Archive& archive) const
 {
+    abilityContainerDef.Save(archive);
     attackerDef.Save(archive);
     bombPlanetDef.Save(archive);
     capitalShipDef.Save(archive);
@@ -65,7 +68,34 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       ISpatialModification(this), IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
+    IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
+}
+
+float CapitalShip::GetBaseMaxAntiMatter() const
+{
+    return m_Def.capitalShipDef.maxAntiMatter.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseAntiMatterRestoreRate() const
+{
+    return m_Def.capitalShipDef.antiMatterRestoreRate.GetValue(GetExperienceLevel());
+}
+
+// Antimatter mends only in normal space: a ship charging its jump still does, one in transit not.
+bool CapitalShip::CanRegenerateNow() const
+{
+    return IHyperspace::IsInNormalSpace(this) && !IBuffContainer::IsRegenerationDisabled();
+}
+
+float CapitalShip::GetBaseCultureRepelRate() const
+{
+    return m_Def.capitalShipDef.cultureProtectRate.GetValue(GetExperienceLevel());
+}
+
+int CapitalShip::GetBaseMaxSquads() const
+{
+    return static_cast<int>(std::floor(m_Def.commandPoints.GetValue(GetExperienceLevel())));
 }
 
 CapitalShip::~CapitalShip()
@@ -164,6 +194,7 @@ void CapitalShip::PrintCheckSum(File& file) const
                 ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, IWeaponOwner::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
+    ICapitalShip::PrintCheckSum(file);
 }
 
 void CapitalShip::OnRelease()
@@ -233,7 +264,7 @@ void CapitalShip::OnDeath(Entity* pDealer)
 
 void CapitalShip::AddExperience(float amount)
 {
-    GainExperience(amount);
+    ICapitalShip::AddExperience(amount);
 }
 
 float CapitalShip::GetCooldownMultiplier() const

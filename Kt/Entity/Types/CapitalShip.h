@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -46,6 +47,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
@@ -57,6 +59,7 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    IAbilityContainerDef abilityContainerDef;
     IAttackerDefinition attackerDef;
     IBombPlanetDefinition bombPlanetDef;
     ICapitalShipDefinition capitalShipDef;
@@ -68,6 +71,7 @@ public:
     // The own keys.
     FixedString<256> exhaustParticleSystemName;
     FixedString<256> explosionName;
+    // Squads the ship can carry, by level.
     ExperienceLevelFloatTable commandPoints;
     ExperienceLevelFloatTable weaponCooldownDecreasePerc;
     ExperienceLevelFloatTable weaponDamageIncreasePerc;
@@ -76,9 +80,9 @@ public:
     FixedString<256> engineSoundID;
 };
 
-// The capital ship entity: the large, levelled ship. Its parts answer their accessors; combat
-// (targets, weapons, damage, bombing, statistics) keeps its state here, and the parts that have no
-// behaviour yet take their places as they gain it.
+// The capital ship entity: the large, levelled ship. Its parts answer their accessors, its values
+// follow its experience level; combat (targets, weapons, damage, bombing, statistics) keeps its
+// state here, and the parts that have no behaviour yet take their places as they gain it.
 class CapitalShip : public Entity,
                     public IAbilityContainer,
                     public IAntiMatterPool,
@@ -221,6 +225,17 @@ public:
     // IArchive
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override;
+    float GetBaseAntiMatterRestoreRate() const override;
+    bool CanRegenerateNow() const override;
+
+    // ICultureRepel
+    float GetBaseCultureRepelRate() const override;
+
+    // The squads the ship can carry at its level, before buffs.
+    int GetBaseMaxSquads() const;
 
     // IName: the rename window keeps these names short enough for the HUD.
     int GetMaxNameLength() const override { return 13; }

@@ -32,6 +32,9 @@ class LogCapture
 public:
     LogCapture()
     {
+        // Lines that earlier tests repeated past the limit would tell their count into this log
+        // when their slot is taken over: start from empty slots.
+        Report::SetRepeatLimit(Report::GetRepeatLimit());
         Report::OpenLogFile(Platform::GetProcessId());
         m_Path = Report::GetLogFileName();
     }

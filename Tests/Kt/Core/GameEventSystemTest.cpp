@@ -85,7 +85,6 @@ public:
     const ICapitalShip* GetICapitalShipPtr() const override { return this; }
 
 private:
-    // Only referred to until the capital ship part reads it.
     static inline const ICapitalShipDefinition m_Definition{};
 };
 

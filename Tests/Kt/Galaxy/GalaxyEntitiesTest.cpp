@@ -12,6 +12,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ protected:
                                                     "entityName \"TestAbility.entity\"\n");
         WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
         WriteFile("dev/DataSource/GameInfo/TestDebris.entity", "TXT\nentityType \"Debris\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", Testing::CapitalShipDefinitionText());
         WriteFile("dev/DataSource/GameInfo/TestAbility.entity", "TXT\nentityType \"Ability\"\n");
         SetupSearchPath();
         {

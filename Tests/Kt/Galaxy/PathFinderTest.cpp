@@ -6,6 +6,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ protected:
                   "entityName \"TestShip.entity\"\nentityName \"TestSquad.entity\"\n");
         WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
         WriteFile("dev/DataSource/GameInfo/TestPlanet.entity", "TXT\nentityType \"Planet\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestShip.entity", "TXT\nentityType \"CapitalShip\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestShip.entity", Testing::CapitalShipDefinitionText());
         WriteFile("dev/DataSource/GameInfo/TestSquad.entity", "TXT\nentityType \"Squad\"\n");
         SetupSearchPath();
         {

@@ -1,5 +1,6 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <cstdio>
@@ -35,7 +36,7 @@ protected:
                          "\t\tPage:1\r\n\t\t\tcount 1\r\n\t\t\tentityDefName \"TestLight\"\r\n");
         }
         WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", race);
-        WriteFile("dev/DataSource/GameInfo/TestShip.entity", "TXT\nentityType \"CapitalShip\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestShip.entity", Testing::CapitalShipDefinitionText());
         WriteFile("dev/DataSource/GameInfo/TestHeavy.entity", FrigateText("FrigateHeavy", Price(50, 80, 5), 3.5f));
         WriteFile("dev/DataSource/GameInfo/TestLight.entity", FrigateText("FrigateLight", Price(100, 40, 0), 1.0f));
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);

@@ -20,6 +20,7 @@
 #include "Kt/Player/PlayerTradeNetwork.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
 
 #include <cstdio>
@@ -131,7 +132,7 @@ protected:
         // Another race, which researches armor of its own.
         WriteFile("dev/DataSource/GameInfo/TestOtherPlayer.entity",
                   RaceText(L"OtherThemes", L"OtherPictures", "TestArmor"));
-        WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", "TXT\nentityType \"CapitalShip\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", Testing::CapitalShipDefinitionText());
         WriteFile("dev/DataSource/GameInfo/TestFrigate.entity", "TXT\nentityType \"Frigate\"\n");
         WriteFile("dev/DataSource/GameInfo/TestPlanet.entity",
                   "TXT\nentityType \"Planet\"\n" + MakePlanetDefinitionKeys(planetDefinition));

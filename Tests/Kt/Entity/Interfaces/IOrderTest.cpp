@@ -65,13 +65,13 @@ TEST_F(IOrderTest, PushModesKeepOrClearTheQueue)
 }
 
 // An automatic ability order goes in front and starts, and the move it interrupts waits behind it.
-// The ability container holds no abilities yet, so the order's missing ability is reported.
+// The battleship has no mine field ability, so the order's missing ability is reported.
 TEST_F(IOrderTest, AnAbilityOrderGoesInFrontOfTheCurrentOne)
 {
     Orders().PushMoveToleranceOrder(m_pFriend, 500.0f, IOrder::ClearAndLeaveFormation);
     {
         Testing::ExpectedReports missingAbility;
-        Orders().PushUseTargetAbilityAutoOrder(Vector3(), EntityDefName(L"Ability_Halden_RepairField"), m_pFriend,
+        Orders().PushUseTargetAbilityAutoOrder(Vector3(), EntityDefName(L"Ability_Halden_MineField"), m_pFriend,
                                                IOrder::Keep);
         EXPECT_EQ(missingAbility.GetExpressions(), (std::vector<std::wstring>{L"ability != 0", L"ability != NULL"}));
     }
