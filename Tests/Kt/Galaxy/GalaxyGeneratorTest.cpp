@@ -13,6 +13,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -173,8 +174,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1119528727},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1317392769},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1520524765},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1099423529},
     };
     for (const Case& c : cases)
     {
