@@ -3,6 +3,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -67,10 +68,14 @@ Routine* OrderAI::GetRoutine(OrderType::Enum orderType)
 
 bool OrderAI::CanAct(bool isStrict) const
 {
-    // Placeholder: a unit carrying a channelling buff does not act, with the buffs; a structure still
-    // being built does not, and one disabled by a buff acts (with strict only while it uses an
-    // ability), with build over time.
+    // Placeholder: a structure still being built does not act, and one disabled by a buff acts (with
+    // strict only while it uses an ability), with build over time.
     static_cast<void>(isStrict);
+    const IBuffContainer* pBuffs = m_pUnit != nullptr ? m_pUnit->GetIBuffContainerPtr() : nullptr;
+    if (pBuffs != nullptr && pBuffs->HasChannellingBuff())
+    {
+        return false;
+    }
     return !IHyperspace::IsInLockedHyperspaceState(m_pUnit);
 }
 
@@ -152,8 +157,11 @@ void OrderAI::FinishAllRoutines()
     m_AbilityRoutine.Finish();
     m_FighterAttackRoutine.Finish();
     m_EspionageRoutine.Finish();
-    // Placeholder: every channelling buff on the unit ends, with the buffs; a squad's fighters finish
-    // their routines, with squads.
+    if (IBuffContainer* pBuffs = m_pUnit != nullptr ? m_pUnit->GetIBuffContainerPtr() : nullptr)
+    {
+        pBuffs->InterruptChannelling();
+    }
+    // Placeholder: a squad's fighters finish their routines, with squads.
 }
 
 void OrderAI::Load(Archive& archive)

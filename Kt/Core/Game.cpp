@@ -108,6 +108,8 @@ Game::Game()
     m_pCheckSumSystem->SetCommandSystem(m_pCommandSystem);
     m_pCheckSumSystem->SetSource(m_pCheckSumSource);
     m_pGameEventSystem = new GameEventSystem(*m_pGameEventEnvironment);
+    // The simulation's refusals and notices reach the local player through the player system.
+    m_pGalaxy->GetPlayerSystem().SetGameEventSystem(m_pGameEventSystem);
     m_pRecordSystem = new GameRecordSystem(*m_pSaveSystem, *m_pCommandSystem, *m_pCheckSumSystem);
     m_pSaveServices = new SaveServices(*this);
     m_pSaveSystem->SetEnvironment(m_pSaveServices);
@@ -134,6 +136,7 @@ Game::~Game()
     m_pNameSystem = nullptr;
     delete m_pGalaxyScenarioDef;
     m_pGalaxyScenarioDef = nullptr;
+    m_pGalaxy->GetPlayerSystem().SetGameEventSystem(nullptr);
     delete m_pGameEventSystem;
     m_pGameEventSystem = nullptr;
     delete m_pGameEventEnvironment;

@@ -12,13 +12,16 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -28,6 +31,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/AIUpdateSystem.h"
+#include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/DynamicsSystem.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
@@ -191,9 +195,52 @@ const wchar_t* GetGalaxySystemName(GalaxySystem system)
 namespace
 {
 
-// Every planet in list order. Placeholder: each planet's ship builder and scuttle part follow its
-// own update, and the owners' hyperspace detection research marks the detector players after the
-// loop, with the ship builder, scuttling and buffs.
+// The players that see ships jump towards each planet by their research: one jump at their own
+// planets, two jumps there and at the bodies one lane away.
+void UpdateHyperspaceDetectors(Galaxy& galaxy)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr())
+        {
+            pBuffs->ClearProxyHyperspaceDetectorPlayers();
+        }
+    }
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        Entity* const pOwner = IPlayerOwned::GetEntityPlayerOwner(*i);
+        const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
+        if (pPlayer == nullptr || pBuffs == nullptr)
+        {
+            continue;
+        }
+        const bool isTwoJumps = pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::HyperspaceDetectionTwoJumps);
+        if (isTwoJumps || pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::HyperspaceDetectionOneJump))
+        {
+            pBuffs->AddProxyHyperspaceDetectorPlayer(pOwner);
+        }
+        const IOrbitBody* const pWell = (*i)->GetIOrbitBodyPtr();
+        if (!isTwoJumps || pWell == nullptr)
+        {
+            continue;
+        }
+        const EntityList& lanes = pWell->GetPhaseLaneConnections();
+        for (EntityList::ConstIterator lane = lanes.Begin(); lane != lanes.End(); ++lane)
+        {
+            const IPlanetConnection* const pLane = (*lane)->GetIPlanetConnectionPtr();
+            Entity* const pNeighbour = pLane != nullptr ? pLane->GetOtherEndPoint(*i) : nullptr;
+            if (pNeighbour != nullptr && pNeighbour->GetIBuffContainerPtr() != nullptr)
+            {
+                pNeighbour->GetIBuffContainerPtr()->AddProxyHyperspaceDetectorPlayer(pOwner);
+            }
+        }
+    }
+}
+
+// Every planet in list order, then the hyperspace detectors. Placeholder: each planet's ship
+// builder and scuttle part follow its own update, with the ship builder and scuttling.
 void UpdatePlanets(Galaxy& galaxy, float dt)
 {
     const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
@@ -204,6 +251,7 @@ void UpdatePlanets(Galaxy& galaxy, float dt)
             pPlanet->Update(dt);
         }
     }
+    UpdateHyperspaceDetectors(galaxy);
 }
 
 } // namespace
@@ -245,6 +293,15 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLANETS:
             UpdatePlanets(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::ANTI_MATTER_POOLS:
+            galaxy.GetAntiMatterPoolSystem().Update(time.dt);
+            break;
+        case GalaxyUpdateStep::BUFFS:
+            galaxy.GetBuffSystem().Update(time.dt);
+            break;
+        case GalaxyUpdateStep::ABILITIES:
+            AbilitySystem::Update(galaxy, time.dt);
+            break;
         case GalaxyUpdateStep::VICTORY_AND_DEFEAT:
             // Placeholder: the debug menu's switch that suspends the check is read here, with the menu.
             galaxy.GetGalaxySetup().CheckGameOver(galaxy, g_TimeSystem.GetTick(), false);
@@ -258,6 +315,12 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
 {
     switch (system)
     {
+        case GalaxySystem::BUFFS:
+            galaxy.GetBuffSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::ANTI_MATTER_POOLS:
+            galaxy.GetAntiMatterPoolSystem().AddEntity(entity);
+            break;
         case GalaxySystem::MOVERS:
             galaxy.GetMoveSystem().AddEntity(entity);
             break;
@@ -283,6 +346,26 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
+    }
+    if (system == GalaxySystem::ABILITIES)
+    {
+        AbilitySystem::RemoveEntity(galaxy, entity);
+        if (isReleased && entity.GetIAbilityContainerPtr() != nullptr)
+        {
+            entity.GetIAbilityContainerPtr()->ReleaseAbilities();
+        }
+    }
+    if (system == GalaxySystem::BUFFS)
+    {
+        galaxy.GetBuffSystem().RemoveEntity(entity, isReleased);
+        if (isReleased && entity.GetIBuffContainerPtr() != nullptr)
+        {
+            entity.GetIBuffContainerPtr()->RemoveAllBuffs(true);
+        }
+    }
+    if (system == GalaxySystem::ANTI_MATTER_POOLS)
+    {
+        galaxy.GetAntiMatterPoolSystem().RemoveEntity(entity);
     }
     switch (system)
     {
@@ -332,7 +415,10 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     }
 }
 
-void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy&) {}
+void GalaxySystems::OnCreatedEntitiesFlushed(Galaxy& galaxy)
+{
+    galaxy.GetBuffSystem().ApplyAddedBuffs();
+}
 
 Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
@@ -340,7 +426,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
       m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
       m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
       m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
-      m_pDynamicsSystem(new DynamicsSystem())
+      m_pDynamicsSystem(new DynamicsSystem()), m_pBuffSystem(new BuffSystem()),
+      m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
     for (int i = 0; i < UPDATE_PERIOD_COUNT; ++i)
     {
@@ -357,6 +444,8 @@ Galaxy::Galaxy(EntityPool& entityPool)
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pAntiMatterPoolSystem;
+    delete m_pBuffSystem;
     delete m_pDynamicsSystem;
     delete m_pSpatialSystem;
     delete m_pAIUpdateSystem;
@@ -409,6 +498,8 @@ void Galaxy::StartNewGame()
         GalaxyGenerator generator(*this, m_pGame->GetGalaxyScenarioDef(), &m_pGame->GetNameSystem(),
                                   g_Core.GetDeterministicRandomStream());
         generator.Generate(*m_pGalaxySetup);
+        // Every player's AI takes its first look at the new galaxy at once.
+        m_pAIUpdateSystem->UpdateAllPlayersNow();
     }
     // The pip cloud container system creates its containers here.
 }
@@ -485,6 +576,12 @@ Entity* Galaxy::CreateEntity(const EntityDefName& defName)
         pEntity->SetGalaxyAndEntityID(m_NextEntityID, this);
         m_EntityIndex.Insert(m_NextEntityID, pEntity);
         ++m_NextEntityID;
+        // Capital ships buy their ability levels with experience; every other carrier knows its
+        // abilities from the start.
+        if (IAbilityContainer* const pAbilities = pEntity->GetIAbilityContainerPtr())
+        {
+            pAbilities->CreateAbilities(pEntity->GetICapitalShipPtr() == nullptr);
+        }
     }
     return pEntity;
 }
@@ -947,8 +1044,11 @@ void Galaxy::RebuildDerivedState()
     ForEachEntity(m_EntityListOfType,
                   [](Entity& entity)
                   {
-                      // Placeholder: a buff container re-applies the effects of its started buffs here
-                      // (buffs).
+                      // Saves leave the modifier sums out.
+                      if (IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr())
+                      {
+                          pBuffs->RecomputeModifiers();
+                      }
                       if (IPlayer* const pPlayer = entity.GetIPlayerPtr())
                       {
                           // The modifier views and the fleet tables come from the loaded subjects.

@@ -12,8 +12,10 @@
 namespace Yarv
 {
 
+class AntiMatterPoolSystem;
 class AIUpdateSystem;
 class Archive;
+class BuffSystem;
 class CheckSum;
 class DynamicsSystem;
 class MoveSystem;
@@ -155,6 +157,9 @@ public:
     PlayerSystem& GetPlayerSystem() { return *m_pPlayerSystem; }
     const PlayerSystem& GetPlayerSystem() const { return *m_pPlayerSystem; }
 
+    BuffSystem& GetBuffSystem() { return *m_pBuffSystem; }
+    AntiMatterPoolSystem& GetAntiMatterPoolSystem() { return *m_pAntiMatterPoolSystem; }
+
     // The game being played; back to its defaults when the galaxy shuts down.
     GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
     const GalaxySetup& GetGalaxySetup() const { return *m_pGalaxySetup; }
@@ -201,6 +206,8 @@ private:
     AIUpdateSystem* m_pAIUpdateSystem;
     SpatialSystem* m_pSpatialSystem;
     DynamicsSystem* m_pDynamicsSystem;
+    BuffSystem* m_pBuffSystem;
+    AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
 };
 
 } // namespace Yarv

@@ -22,6 +22,14 @@ KINDS = {
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0),
 }
 RACES = {"Halden": 0.0, "Sorr": 1.0}
+# kind: (abilities by slot, maximum antimatter, antimatter per second); the abilities are written by
+# make_abilities.py.
+ABILITIES = {
+    "Colony": (["Colonize"], 0.0, 0.0),
+    "Support": (["RepairField"], 200.0, 2.0),
+    "Heavy": (["Overdrive"], 120.0, 1.5),
+    "LongRange": (["MineField"], 150.0, 1.5),
+}
 
 
 def frigate(race, kind, extra_supply):
@@ -39,6 +47,11 @@ def frigate(race, kind, extra_supply):
               f"MaxShieldPoints {shields:f}", f"HullPointRestoreRate {hull / 300.0:f}",
               f"ShieldPointRestoreRate {shields / 100.0:f}", f"BaseArmorPoints {armor:f}", "maxMitigation 0.400000",
               "Prerequisites", "\tNumResearchPrerequisites 0"]
+    abilities, max_antimatter, antimatter_rate = ABILITIES.get(kind, ([], 0.0, 0.0))
+    for slot in range(5):
+        name = f"Ability_{race}_{abilities[slot]}" if slot < len(abilities) else ""
+        lines.append(f'ability:{slot} "{name}"')
+    lines += [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
     with open(os.path.join(OUT, f"Frigate_{race}_{kind}.entity"), "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(lines) + "\n")
 

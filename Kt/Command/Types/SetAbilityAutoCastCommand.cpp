@@ -1,7 +1,12 @@
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -18,6 +23,70 @@ void SetAbilityAutoCastCommand::Save(Archive& archive) const
 {
     CommandPayload::WriteEntityIds(archive, L"abilityEntityIDCount", L"abilityEntityID", abilityEntityIDs);
     archive.WriteBool(L"isAutoCastEnabled", isAutoCastEnabled);
+}
+
+namespace
+{
+
+// The ability part of a listed entity; null for a missing entity, and reported for one without it.
+IAbility* FindAbility(Galaxy* galaxy, int32_t entityID)
+{
+    Entity* const pEntity = galaxy != nullptr ? galaxy->GetEntityByID(entityID) : nullptr;
+    if (pEntity == nullptr)
+    {
+        return nullptr;
+    }
+    IAbility* const pAbility = pEntity->GetIAbilityPtr();
+    ASSERT_TEXT(pAbility != nullptr, L"ability->GetIAbilityPtr() != 0");
+    return pAbility;
+}
+
+} // namespace
+
+void SetAbilityAutoCastCommand::Execute(Galaxy* galaxy)
+{
+    for (auto it = abilityEntityIDs.Begin(); it != abilityEntityIDs.End(); ++it)
+    {
+        IAbility* const pAbility = FindAbility(galaxy, *it);
+        if (pAbility == nullptr)
+        {
+            continue;
+        }
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(pAbility->GetOwner()) != GetSenderPlayerIndex())
+        {
+            LOG(L"SetAbilityAutoCastCommand: player %d switches ability %d of an entity it does not own: ignored.\n",
+                GetSenderPlayerIndex(), *it);
+            continue;
+        }
+        if (!pAbility->IsAutoCastAvailable())
+        {
+            LOG(L"SetAbilityAutoCastCommand: ability %d has no automatic use: ignored.\n", *it);
+            continue;
+        }
+        pAbility->SetAutoCastEnabled(isAutoCastEnabled);
+    }
+}
+
+void SetAbilityAutoCastCommand::Predict(Galaxy* galaxy)
+{
+    for (auto it = abilityEntityIDs.Begin(); it != abilityEntityIDs.End(); ++it)
+    {
+        if (IAbility* const pAbility = FindAbility(galaxy, *it))
+        {
+            pAbility->GetPendingAutoCast().AddPending(isAutoCastEnabled);
+        }
+    }
+}
+
+void SetAbilityAutoCastCommand::RevertPrediction(Galaxy* galaxy)
+{
+    for (auto it = abilityEntityIDs.Begin(); it != abilityEntityIDs.End(); ++it)
+    {
+        if (IAbility* const pAbility = FindAbility(galaxy, *it))
+        {
+            pAbility->GetPendingAutoCast().RemoveOldest();
+        }
+    }
 }
 
 } // namespace Yarv

@@ -16,6 +16,10 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Only abilities of entities the sender owns change; others are skipped with a log line.
+    void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 
     EntityIDList abilityEntityIDs;
     bool isAutoCastEnabled = false;

@@ -1,7 +1,16 @@
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <limits>
 
 namespace Yarv
 {
@@ -24,6 +33,52 @@ void SetCapitalShipUseAbilityCommand::Save(Archive& archive) const
     archive.WriteSingleLine(L"abilityType", abilityType);
     archive.WriteBool(L"m_stopAllOrders", m_stopAllOrders);
     archive.WriteVector3(L"m_offset", m_offset);
+}
+
+void SetCapitalShipUseAbilityCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    Entity* const pTargetter = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, targetterID);
+    if (pTargetter == nullptr)
+    {
+        return;
+    }
+    IAbilityContainer* const pContainer = pTargetter->GetIAbilityContainerPtr();
+    IOrder* const pOrder = pTargetter->GetIOrderPtr();
+    ASSERT_TEXT(pContainer != nullptr, L"pTargetter->GetIAbilityContainerPtr() != NULL");
+    ASSERT_TEXT(pOrder != nullptr, L"pTargetter->GetIOrderPtr() != NULL");
+    Entity* const pAbilityEntity = pContainer != nullptr ? pContainer->FindAbility(abilityType) : nullptr;
+    const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+    if (pOrder == nullptr || pAbility == nullptr)
+    {
+        return;
+    }
+    if (pAbility->NeedsSingleTarget() || pAbility->NeedsPositionTarget())
+    {
+        Entity* const pTarget = galaxy->GetEntityByID(targetID);
+        if (pTarget == nullptr)
+        {
+            return;
+        }
+        ASSERT_TEXT(pTarget->GetISpatialPtr() != nullptr, L"pTarget->GetISpatialPtr() != 0");
+        if (pTarget->GetISpatialPtr() == nullptr)
+        {
+            return;
+        }
+        pOrder->PushUseTargetAbilityOrder(m_offset, abilityType, pTarget, true,
+                                          m_stopAllOrders ? IOrder::ClearAndLeaveFormation : IOrder::Keep);
+        return;
+    }
+    // An ability used on the ship itself waits behind its current orders.
+    if (IHyperspace::IsInLockedHyperspaceState(pTargetter))
+    {
+        return;
+    }
+    const float none = std::numeric_limits<float>::max();
+    pOrder->PushUseTargetAbilityOrder(Vector3(none, none, none), abilityType, nullptr, false, IOrder::Keep);
 }
 
 } // namespace Yarv

@@ -18,6 +18,8 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Only a ship the sender owns takes the order; any other is skipped with a log line.
+    void Execute(Galaxy* galaxy) override;
 
     int32_t targetterID = -1;
     int32_t targetID = -1;

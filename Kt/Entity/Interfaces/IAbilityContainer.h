@@ -1,31 +1,61 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
 {
 
-class EntityDefName;
+class Archive;
 
-// The ability container part of an entity: its five ability slots. What the order code asks of it
-// is declared here; the abilities themselves come with the ability behaviour.
+// The abilities an entity type carries: up to five definition names, "ability:0" to "ability:4";
+// an empty name leaves the slot free.
+class IAbilityContainerDef : public Archivable
+{
+public:
+    static constexpr int MaxNumAbilities = 5;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    FixedArray<EntityDefName, MaxNumAbilities> abilities;
+};
+
+// An entity's ability entities, created with it and released with it.
 class IAbilityContainer : public EntityInterface
 {
 public:
-    static constexpr int MAX_ABILITIES = 5;
-
     explicit IAbilityContainer(Entity* pOwner) : EntityInterface(pOwner) {}
+    IAbilityContainer(Entity* pOwner, const IAbilityContainerDef* pDef) : EntityInterface(pOwner), m_pDef(pDef) {}
 
-    // The ability entity in the slot (0 to 4), null when the slot is empty.
-    Entity* GetAbility(int slot) const
-    {
-        return nullptr; // Placeholder: the container's ability entities, with abilities.
-    }
-    // The slot of the ability of that definition, -1 when the container has none.
-    int GetAbilityIndex(const EntityDefName& abilityDefName) const
-    {
-        return -1; // Placeholder: the container's ability entities, with abilities.
-    }
+    // Entity types whose definitions hold the ability list hand it over before the abilities are made.
+    void SetDefinition(const IAbilityContainerDef* pDef) { m_pDef = pDef; }
+
+    static constexpr int MAX_ABILITIES = IAbilityContainerDef::MaxNumAbilities;
+
+    static constexpr int GetNumAbilities() { return IAbilityContainerDef::MaxNumAbilities; }
+    Entity* GetAbility(int slot) const;
+    int FindAbilityIndex(const EntityDefName& name) const;
+    int GetAbilityIndex(const EntityDefName& name) const { return FindAbilityIndex(name); }
+    Entity* FindAbility(const EntityDefName& name) const;
+    // Once, when the owning entity is created; learn: Intrinsic abilities start at level 0.
+    void CreateAbilities(bool isLearnedAtOnce);
+    // The abilities leave the galaxy with their owner.
+    void ReleaseAbilities();
+
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const;
+
+protected:
+    virtual ~IAbilityContainer() = default;
+
+private:
+    const IAbilityContainerDef* m_pDef = nullptr;
+    FixedArray<Entity*, IAbilityContainerDef::MaxNumAbilities> m_Abilities;
 };
 
 } // namespace Yarv

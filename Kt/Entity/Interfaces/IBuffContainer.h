@@ -1,16 +1,139 @@
 #pragma once
 
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Support/BuffEntityModifierType.h"
+#include "Kt/Entity/Support/DamageType.h"
+#include "Kt/Entity/Support/WeaponClassType.h"
 
 namespace Yarv
 {
 
-// The buff container part of an entity. For now it knows only its owner; its state and operations come
-// with the buff container behaviour.
+class Archive;
+class DamageInfo;
+class EntityDefName;
+class File;
+class IBuff;
+class IBuffDef;
+class Vector3;
+struct GalaxyEntityListTag;
+using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
+
+// The buffs attached to an entity: it decides whether a newly applied buff is taken and which
+// older one it replaces, keeps the sums of the modifiers of its running buffs, answers what those
+// modifiers make of its owner, and passes the owner's events on to its buffs.
 class IBuffContainer : public EntityInterface
 {
 public:
-    explicit IBuffContainer(Entity* pOwner) : EntityInterface(pOwner) {}
+    explicit IBuffContainer(Entity* pOwner);
+
+    void ApplyBuff(const EntityDefName& buffType, Entity* firstSpawner, Entity* firstSpawnerPlayerOwner,
+                   Entity* lastSpawner, Entity* target, int level, float range, float startDelay);
+    // Finishes the first buff of the type.
+    void RemoveBuffOfType(const EntityDefName& buffType);
+    // Finishes every buff of the type.
+    void RemoveAllBuffsOfType(const EntityDefName& buffType);
+    bool DoesBuffExist(const EntityDefName& buffType) const;
+    Entity* GetBuffOfTypeFromPlayer(const EntityDefName& buffType, const Entity* player) const;
+    Entity* GetConstructingBuff() const;
+    Entity* GetBuffWithFloatModifier(BuffEntityModifierType::Enum type) const;
+
+    float GetFloatModifierTotal(BuffEntityModifierType::Enum type) const;
+    float GetFloatModifierMultiplier(BuffEntityModifierType::Enum type) const;
+    // The sums of the non-negative and of the negative contributions.
+    float GetFloatModifierPositive(BuffEntityModifierType::Enum type) const { return m_FloatModifiers[type][0]; }
+    float GetFloatModifierNegative(BuffEntityModifierType::Enum type) const { return m_FloatModifiers[type][1]; }
+    // The disabling kinds are read only through the tests below.
+    bool GetBoolModifier(BuffEntityBoolModifierType::Enum type) const;
+    float GetFloatModifierFromPlayer(BuffEntityModifierType::Enum type, const Entity* player, bool isAveraged) const;
+    bool GetBoolModifierFromPlayer(const Entity* player, BuffEntityBoolModifierType::Enum type) const;
+
+    bool IsPhasedOut() const;
+    bool CannotBeDamaged() const;
+    bool IsImmuneToNonUltimateDisable() const;
+    bool AreAbilitiesDisabled() const;
+    bool AreWeaponsDisabled() const;
+    bool IsConstructionBlocked() const;
+    bool IsModuleFunctionalityDisabled() const;
+    bool IsPhaseJumpDisabled() const;
+    bool AreLinearEnginesDisabled() const;
+    bool AreAngularEnginesDisabled() const;
+    bool IsRegenerationDisabled() const;
+    // Any entity; false for one without a container.
+    static bool IsEntityPhasedOut(const Entity* pEntity);
+    static bool IsEntityRegenerationDisabled(const Entity* pEntity);
+    static float GetEntityFloatModifierMultiplier(const Entity* pEntity, BuffEntityModifierType::Enum type);
+
+    float GetInstantActionInfoValue(int infoKind) const;
+    float GetOverTimeActionInfoValue(int infoKind) const;
+    bool GetPhysicsAngularSpeed(float& angularSpeed) const;
+    bool GetPhysicsVelocity(Vector3& velocity) const;
+    bool GetPhysicsRotationAxis(Vector3& axis) const;
+
+    bool HasChannellingBuff() const;
+    bool HasInterruptableBuff() const;
+    void InterruptChannelling();
+    void Interrupt(bool isUltimate);
+
+    void OnAbilityUsed();
+    void OnDamageTaken(Entity* damageDealer, float hullDamage, float shieldDamage, float totalDamage,
+                       bool canDamagePropagate, DamageType::Enum hitDamageType, const DamageInfo* damageInfo);
+    void OnEnterHyperspace();
+    void OnExitHyperspace();
+    void OnWeaponFired(Entity* target, WeaponClassType::Enum weaponClass, float travelTime);
+    void OnOwnerDeath(Entity* killer);
+
+    void Update(float elapsed);
+    void KeepEffectsAlive();
+    void StopEffects();
+    void MergeAddedBuffs();
+    bool HasAddedBuffs() const { return m_AddedBuffs.Size() > 0; }
+    void RecomputeModifiers();
+    // quiet: the buffs only lose their owner; otherwise they run their finish actions.
+    void RemoveAllBuffs(bool isQuiet);
+
+    void OnBuffReleased(Entity* pBuff);
+    void OnEntityReleased(Entity* pEntity);
+
+    void AddProxyHyperspaceDetectorPlayer(Entity* player);
+    void ClearProxyHyperspaceDetectorPlayers();
+
+    const EntityList& GetBuffs() const { return m_Buffs; }
+    const EntityList& GetWeaponPassiveBuffs() const { return m_WeaponPassiveBuffs; }
+    const EntityList& GetProxySensorPlayers() const { return m_ProxySensorPlayers; }
+    const EntityList& GetProxyHyperspaceDetectorPlayers() const { return m_ProxyHyperspaceDetectorPlayers; }
+
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const;
+    void PrintCheckSum(File& file) const;
+
+protected:
+    virtual ~IBuffContainer();
+
+private:
+    const IBuff* FindBuffWithPhysicsValues() const;
+    CheckSum GetFloatModifiersCheckSum() const;
+    CheckSum GetBoolModifiersCheckSum() const;
+    bool HasStartedBuff(bool IBuffDef::*flag) const;
+    void FinishStartedBuffs(bool IBuffDef::*flag);
+    // Ends one buff: its finish actions, its effects, its release.
+    void FinishBuff(Entity* pBuff);
+    void OnBuffStarted(Entity* pBuff);
+    void OnBuffStopped(Entity* pBuff, bool isQuiet);
+    void RunStartOrStopEffects(Entity* pBuff, bool isStart, bool isQuiet);
+
+    EntityList m_Buffs;
+    EntityList m_AddedBuffs;
+    EntityList m_WeaponPassiveBuffs;
+    EntityList m_ProxySensorPlayers;
+    EntityList m_ProxyHyperspaceDetectorPlayers;
+    FixedArray<FixedArray<float, 2>, BuffEntityModifierType::Count> m_FloatModifiers;
+    FixedArray<bool, BuffEntityBoolModifierType::Count> m_BoolModifiers;
+    bool m_CachedPlayerOrbitBodyInfoState = false;
 };
 
 } // namespace Yarv

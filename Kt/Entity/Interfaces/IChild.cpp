@@ -3,6 +3,9 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 
@@ -108,8 +111,25 @@ Entity* IChild::GetStar() const
 
 Entity* IChild::GetBestOrbitBody() const
 {
-    // The hyperspace destination, a forced-jump order's target and a parentless squad's owner come
-    // first once hyperspace, orders and squads answer them here.
+    const Entity* const pOwner = GetOwner();
+    if (!IHyperspace::IsInNormalSpace(pOwner))
+    {
+        const IMove* const pMove = pOwner->GetIMovePtr();
+        const IMove::MoveSegment* const pJump = pMove != nullptr ? pMove->GetHyperspaceSegment() : nullptr;
+        if (pJump != nullptr && pJump->m_hyperspaceTarget != nullptr)
+        {
+            return pJump->m_hyperspaceTarget;
+        }
+    }
+    else if (IOrder::GetCurrentOrderType(pOwner) == OrderType::FORCEHYPERSPACE)
+    {
+        Entity* const pTarget = pOwner->GetIOrderPtr()->GetCurrentOrderSegment()->m_target;
+        if (pTarget != nullptr)
+        {
+            return pTarget;
+        }
+    }
+    // Placeholder: a squad without a parent counts at its owner's best gravity well, with squads.
     return GetOrbitBody();
 }
 

@@ -347,31 +347,28 @@ void IMove::MoveToTarget(bool follow, Entity* pTarget, bool acceptCloser, float 
     AddSegment(segment, clear, start);
 }
 
-void IMove::GoToTargetWithOffset(const Vector3& offset, Entity* pTarget)
+void IMove::MoveBesideTarget(bool MoveSegment::*kind, const Vector3& offset, Entity* pTarget)
 {
     MoveSegment segment = MakeSegment();
-    segment.m_goToPosition = true;
+    segment.*kind = true;
     segment.m_target = pTarget;
     segment.m_offset = offset;
     AddSegment(segment, true, true);
+}
+
+void IMove::GoToTargetWithOffset(const Vector3& offset, Entity* pTarget)
+{
+    MoveBesideTarget(&MoveSegment::m_goToPosition, offset, pTarget);
 }
 
 void IMove::GoThroughTargetWithOffset(const Vector3& offset, Entity* pTarget)
 {
-    MoveSegment segment = MakeSegment();
-    segment.m_goThruPosition = true;
-    segment.m_target = pTarget;
-    segment.m_offset = offset;
-    AddSegment(segment, true, true);
+    MoveBesideTarget(&MoveSegment::m_goThruPosition, offset, pTarget);
 }
 
 void IMove::GoToMovingTarget(const Vector3& offset, Entity* pTarget)
 {
-    MoveSegment segment = MakeSegment();
-    segment.m_goToMovingPosition = true;
-    segment.m_target = pTarget;
-    segment.m_offset = offset;
-    AddSegment(segment, true, true);
+    MoveBesideTarget(&MoveSegment::m_goToMovingPosition, offset, pTarget);
 }
 
 void IMove::FaceDirection(const Vector3& direction)

@@ -198,6 +198,8 @@ public:
 
 private:
     MoveSegment MakeSegment() const;
+    // A leg of the kind to the target's position moved by the offset, replacing the list.
+    void MoveBesideTarget(bool MoveSegment::*kind, const Vector3& offset, Entity* pTarget);
     void StartFrontSegment();
     void RefreshSegment(MoveSegment& segment) const;
     // The completion test; jumps begin only when allowed.

@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -238,7 +239,13 @@ void IOrder::StopEntityActions(Entity* pEntity)
             pAbility->ClearTarget();
         }
     }
-    // Placeholder: a space mine drops its "BuffDecloakMineForMovement" buff, with the buffs.
+    // A space mine that stops moving hides again.
+    IBuffContainer* const pBuffs = pEntity->GetISpaceMinePtr() != nullptr ? pEntity->GetIBuffContainerPtr() : nullptr;
+    const EntityDefName decloak(L"BuffDecloakMineForMovement");
+    if (pBuffs != nullptr && pBuffs->DoesBuffExist(decloak))
+    {
+        pBuffs->RemoveBuffOfType(decloak);
+    }
 }
 
 void IOrder::StopCurrentActions()

@@ -1,5 +1,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/ArchiveEnum.h"
@@ -832,7 +834,12 @@ void IPlanet::FinishColonizing(bool notify)
     m_ColonizingPlayerIndex = -1;
     PlanetContext::RaiseGameEvent(planet, colonist, GameEventType::PlayerPlanetColonized,
                                   L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
-    // Placeholder: the buff "BuffRecentlyColonized" from the new owner, with the buffs.
+    if (IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
+        pBuffs != nullptr && EntityDefName(L"BuffRecentlyColonized").GetIndex() >= 0)
+    {
+        pBuffs->ApplyBuff(EntityDefName(L"BuffRecentlyColonized"), nullptr,
+                          IPlayerOwned::GetPlayerFromIndex(colonist, &planet), nullptr, nullptr, 0, 0.0f, 0.0f);
+    }
     // Placeholder: when notified, the modules' colonisation hook has the planet's ship builder make
     // the first entity of the owner's buildable list 10, with the ship builder.
     (void)notify;

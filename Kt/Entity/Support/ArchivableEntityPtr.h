@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
+#include "Engine/Archive/ArchiveFields.h"
 #include "Engine/Archive/SingleLineArchivable.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
@@ -58,6 +59,18 @@ private:
     Entity** m_ppNonConstEntity = nullptr;
     Entity* const* m_ppConstEntity = nullptr;
 };
+
+// One pointer in a record whose one list of fields serves its Load and its Save.
+inline void EntityReferenceField(ArchiveFields& fields, const wchar_t* label, Entity*& pEntity)
+{
+    if (fields.IsWriting())
+    {
+        fields.GetArchive().WriteSingleLine(label, ArchivableEntityPtr(static_cast<Entity* const*>(&pEntity)));
+        return;
+    }
+    ArchivableEntityPtr reference(&pEntity);
+    fields.GetArchive().ReadSingleLine(label, reference);
+}
 
 // A list of pointers: the count, then "id" per entity. Reading appends to what the list holds.
 template <typename ListType>

@@ -1,5 +1,8 @@
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
@@ -59,9 +62,10 @@ float OrbitBodyCultureInfo::GetSourceCultureRate(const Entity* pSource, float ba
         pOwner != nullptr
             ? pOwner->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::CultureSpreadRateAdjustment)
             : 1.0f;
-    // The well's CultureSpreadRateForOwner buff multiplier; with no buffs kept yet it is neutral for
-    // a well that can hold buffs.
-    const float buff = m_pOrbitBody != nullptr && m_pOrbitBody->GetIBuffContainerPtr() != nullptr ? 1.0f : 0.0f;
+    const IBuffContainer* const pBuffs = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIBuffContainerPtr() : nullptr;
+    const float buff = pBuffs != nullptr
+                           ? pBuffs->GetFloatModifierMultiplier(BuffEntityModifierType::CultureSpreadRateForOwner)
+                           : 0.0f;
     // The two multipliers add: a source with no modifiers at all yields twice its base rate.
     return (buff + research) * rate;
 }
@@ -78,8 +82,21 @@ void OrbitBodyCultureInfo::UpdateCultureRates()
             sources.PushBack(CultureSource{*it, (*it)->GetIPlanetModulePtr()->GetCultureSpreadRate()});
         }
     }
+    // The well's CultureSpread buffs spread their spawners' culture.
+    if (const IBuffContainer* const pBuffs = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIBuffContainerPtr() : nullptr)
+    {
+        for (auto it = pBuffs->GetBuffs().Begin(); it != pBuffs->GetBuffs().End(); ++it)
+        {
+            const IBuff* const pBuff = (*it)->GetIBuffPtr();
+            const float amount = pBuff->GetFloatModifier(BuffEntityModifierType::CultureSpread);
+            if (amount != 0.0f && pBuff->GetFirstSpawner() != nullptr)
+            {
+                sources.PushBack(CultureSource{pBuff->GetFirstSpawner(), amount});
+            }
+        }
+    }
     // Placeholder: each player's star bases here add their upgrades' CultureSpreadRate, with the star
-    // bases; the well's CultureSpread buffs add their spawners' amounts, with the buffs.
+    // bases.
     UpdateCultureRates(sources.Size() > 0 ? &sources[0] : nullptr, sources.Size());
 }
 

@@ -1,5 +1,8 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 
+#include "Engine/Archive/ArchiveEnum.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -61,14 +64,20 @@ float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::
     return pOwner != nullptr ? pOwner->GetResearchFloatModifier(type) : 0.0f;
 }
 
-float GetBuffFloatModifierTotal(const Entity&, const wchar_t*)
+float GetBuffFloatModifierTotal(const Entity& planet, const wchar_t* modifierName)
 {
-    return 0.0f; // Placeholder: IBuffContainer::GetFloatModifierTotal, with the buff container.
+    const IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
+    const BuffEntityModifierType::Enum type =
+        StringToEnum(modifierName, BuffEntityModifierType::Count, &BuffEntityModifierType::ToString);
+    return pBuffs != nullptr && type != BuffEntityModifierType::Invalid ? pBuffs->GetFloatModifierTotal(type) : 0.0f;
 }
 
-bool GetBuffBoolModifier(const Entity&, const wchar_t*)
+bool GetBuffBoolModifier(const Entity& planet, const wchar_t* modifierName)
 {
-    return false; // Placeholder: IBuffContainer's bool modifiers, with the buff container.
+    const IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
+    const BuffEntityBoolModifierType::Enum type =
+        StringToEnum(modifierName, BuffEntityBoolModifierType::Count, &BuffEntityBoolModifierType::ToString);
+    return pBuffs != nullptr && type != BuffEntityBoolModifierType::Invalid && pBuffs->GetBoolModifier(type);
 }
 
 float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum type)

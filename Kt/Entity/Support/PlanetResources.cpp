@@ -1,5 +1,7 @@
 #include "Kt/Entity/Support/PlanetResources.h"
 
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
@@ -266,8 +268,12 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
                 {
                     pModule->GetIPlayerOwnedPtr()->SetPlayerIndex(-1, false);
                 }
-                // Placeholder: the module takes the buff "BuffNeutralCapturableEntity" at level 0, with
-                // the buffs.
+                if (pModule != nullptr && pModule->GetIBuffContainerPtr() != nullptr &&
+                    EntityDefName(L"BuffNeutralCapturableEntity").GetIndex() >= 0)
+                {
+                    pModule->GetIBuffContainerPtr()->ApplyBuff(EntityDefName(L"BuffNeutralCapturableEntity"), nullptr,
+                                                               nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+                }
             }
         }
     }

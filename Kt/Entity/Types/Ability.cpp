@@ -6,21 +6,37 @@
 namespace Yarv
 {
 
-void AbilityDef::Load(Archive& archive) {}
+// Placeholder: the IHUDDefinition block follows the ability's keys, with the HUD.
+void AbilityDef::Load(Archive& archive)
+{
+    abilityDef.Load(archive);
+}
 
-void AbilityDef::Save(Archive& archive) const {}
+void AbilityDef::Save(Archive& archive) const
+{
+    abilityDef.Save(archive);
+}
 
-Ability::Ability(const AbilityDef& def) : Entity(def), IAbility(this), IArchive(this), ICheckSum(this), IHUD(this) {}
+Ability::Ability(const AbilityDef& def)
+    : Entity(def), IAbility(this, def.abilityDef), IArchive(this), ICheckSum(this), IHUD(this)
+{
+}
 
 Ability::~Ability() = default;
 
-void Ability::Load(Archive& archive) {}
+void Ability::Load(Archive& archive)
+{
+    IAbility::Load(archive);
+}
 
-void Ability::Save(Archive& archive) const {}
+void Ability::Save(Archive& archive) const
+{
+    IAbility::Save(archive);
+}
 
 uint32_t Ability::GetCheckSum() const
 {
-    return 0;
+    return IAbility::GetCheckSum().GetBits();
 }
 
 void Ability::PrintCheckSum(File& file) const {}

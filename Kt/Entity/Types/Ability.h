@@ -15,10 +15,11 @@ class AbilityDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IAbilityDef abilityDef;
 };
 
-// The ability entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// One ability of an entity: a host for its ability part, which it saves and sums.
 class Ability : public Entity, public IAbility, public IArchive, public ICheckSum, public IHUD
 {
 public:

@@ -6,21 +6,33 @@
 namespace Yarv
 {
 
-void BuffDef::Load(Archive& archive) {}
+void BuffDef::Load(Archive& archive)
+{
+    buffDef.LoadNamed(archive, GetName().GetText());
+}
 
-void BuffDef::Save(Archive& archive) const {}
+void BuffDef::Save(Archive& archive) const
+{
+    buffDef.Save(archive);
+}
 
-Buff::Buff(const BuffDef& def) : Entity(def), IArchive(this), IBuff(this), ICheckSum(this) {}
+Buff::Buff(const BuffDef& def) : Entity(def), IArchive(this), IBuff(this, def.buffDef), ICheckSum(this) {}
 
 Buff::~Buff() = default;
 
-void Buff::Load(Archive& archive) {}
+void Buff::Load(Archive& archive)
+{
+    IBuff::Load(archive);
+}
 
-void Buff::Save(Archive& archive) const {}
+void Buff::Save(Archive& archive) const
+{
+    IBuff::Save(archive);
+}
 
 uint32_t Buff::GetCheckSum() const
 {
-    return 0;
+    return IBuff::GetCheckSum().GetBits();
 }
 
 void Buff::PrintCheckSum(File& file) const {}

@@ -14,10 +14,11 @@ class BuffDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IBuffDef buffDef;
 };
 
-// The buff entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// One buff on an entity: a host for its buff part, which it saves and sums.
 class Buff : public Entity, public IArchive, public IBuff, public ICheckSum
 {
 public:

@@ -28,6 +28,9 @@ CapitalShip::~CapitalShip() = default;
 // places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IHyperspace::Load(archive);
@@ -41,6 +44,9 @@ void CapitalShip::Load(Archive& archive)
 
 void CapitalShip::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IHyperspace::Save(archive);
@@ -54,7 +60,8 @@ void CapitalShip::Save(Archive& archive) const
 
 uint32_t CapitalShip::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
             IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
             IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
         .GetBits();

@@ -22,6 +22,7 @@ Fighter::~Fighter() = default;
 
 void Fighter::Load(Archive& archive)
 {
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IMove::Load(archive);
@@ -30,6 +31,7 @@ void Fighter::Load(Archive& archive)
 
 void Fighter::Save(Archive& archive) const
 {
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IMove::Save(archive);
@@ -38,8 +40,8 @@ void Fighter::Save(Archive& archive) const
 
 uint32_t Fighter::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum() +
-            IMove::GetCheckSum())
+    return (IBuffContainer::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) +
+            IChild::GetCheckSum() + IMove::GetCheckSum())
         .GetBits();
 }
 

@@ -7,16 +7,22 @@ namespace Yarv
 {
 
 // Placeholder: the attacker, fleet member and bomb-planet blocks come before the frigate block, and
-// the damage, HUD, weapon, physics, squad, sound, mesh, ability, cargo, formation, render and envoy
-// blocks after it, each with its interface.
+// the damage, HUD, weapon, physics, squad, sound and mesh blocks between it and the ability list,
+// the cargo, formation, render and envoy blocks after the antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     frigateDef.Load(archive);
+    abilityContainerDef.Load(archive);
+    archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 void FrigateDef::Save(Archive& archive) const
 {
     frigateDef.Save(archive);
+    abilityContainerDef.Save(archive);
+    archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 Frigate::Frigate(const FrigateDef& def)
@@ -27,14 +33,24 @@ Frigate::Frigate(const FrigateDef& def)
       IMissionRosterMember(this), IModuleConstructor(this), IMove(this), IMovingSound(this), IOrbiter(this),
       IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this),
       IShield(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStats(this), ISquadOwner(this),
-      IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this), IEnvoy(this)
+      IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this), IEnvoy(this), m_Def(def)
 {
+    IAbilityContainer::SetDefinition(&def.abilityContainerDef);
+}
+
+// Placeholder: in normal space only (hyperspace state None or Charging), with the hyperspace jumps.
+bool Frigate::CanRegenerateNow() const
+{
+    return !IBuffContainer::IsRegenerationDisabled();
 }
 
 Frigate::~Frigate() = default;
 
 void Frigate::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IHyperspace::Load(archive);
@@ -47,6 +63,9 @@ void Frigate::Load(Archive& archive)
 
 void Frigate::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IHyperspace::Save(archive);
@@ -59,7 +78,8 @@ void Frigate::Save(Archive& archive) const
 
 uint32_t Frigate::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
             IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
         .GetBits();

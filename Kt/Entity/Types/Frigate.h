@@ -58,6 +58,9 @@ public:
     void Save(Archive& archive) const override;
 
     IFrigateDefinition frigateDef;
+    IAbilityContainerDef abilityContainerDef;
+    float maxAntiMatter = -1.0f;
+    float antiMatterRestoreRate = -1.0f;
 };
 
 // The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -111,6 +114,11 @@ class Frigate : public Entity,
 public:
     explicit Frigate(const FrigateDef& def);
     ~Frigate() override;
+
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override { return m_Def.maxAntiMatter; }
+    float GetBaseAntiMatterRestoreRate() const override { return m_Def.antiMatterRestoreRate; }
+    bool CanRegenerateNow() const override;
 
     const IAbilityContainer* GetIAbilityContainerPtr() const override { return this; }
     IAbilityContainer* GetIAbilityContainerPtr() override { return this; }
@@ -221,6 +229,7 @@ public:
 
 private:
     GalaxyBasis m_Basis;
+    const FrigateDef& m_Def;
 };
 
 } // namespace Yarv

@@ -53,8 +53,10 @@ void Planet::Load(Archive& archive)
     {
         m_MeshNameIndex = 0;
     }
-    // Placeholder: the ability container, buff container, empire window and game event parts read
-    // their blocks here, with their interfaces.
+    IAbilityContainer::Load(archive);
+    IBuffContainer::Load(archive);
+    // Placeholder: the empire window and game event parts read their blocks here, with their
+    // interfaces.
     IChild::Load(archive);
     IName::Read(archive);
     IOrbitBody::Load(archive);
@@ -70,6 +72,8 @@ void Planet::Save(Archive& archive) const
     archive.WriteInt(L"MeshNameIndex", m_MeshNameIndex);
     // The star, the wells' links and the children: without them a loaded planet forgets its
     // asteroids and modules.
+    IAbilityContainer::Save(archive);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IName::Write(archive);
     IOrbitBody::Save(archive);
@@ -80,9 +84,9 @@ void Planet::Save(Archive& archive) const
 
 uint32_t Planet::GetCheckSum() const
 {
-    // Placeholder: the ability container, buff container, spatial and ship builder parts add their
-    // sums, with their interfaces.
-    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IName::GetCheckSum() +
+    // Placeholder: the spatial and ship builder parts add their sums, with their interfaces.
+    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() +
+                         IBuffContainer::GetCheckSum() + IChild::GetCheckSum() + IName::GetCheckSum() +
                          IOrbitBody::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
                          CheckSum(IPlayerOwned::GetCheckSum());
     return sum.GetBits();
@@ -92,7 +96,8 @@ std::wstring Planet::FormatCheckSumLine() const
 {
     return String::FormatStatic(
         L"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
-        GetEntityID(), CheckSum(GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), 0, 0,
+        GetEntityID(), CheckSum(GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(),
+        IAbilityContainer::GetCheckSum().GetValue(), IBuffContainer::GetCheckSum().GetValue(),
         IChild::GetCheckSum().GetValue(), IName::GetCheckSum().GetValue(), IOrbitBody::GetCheckSum().GetValue(),
         IParent::GetCheckSum().GetValue(), CheckSum(IPlanet::GetCheckSum()).GetValue(),
         CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);

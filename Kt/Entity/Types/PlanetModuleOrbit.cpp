@@ -58,10 +58,13 @@ const PlanetModuleOrbit* PlanetModuleOrbit::FromEntity(const Entity* pEntity)
 // state.
 void PlanetModuleOrbit::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IBuildOverTime::LoadBuildOverTime(archive);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IParent::Load(archive);
     IOrbiter::Load(archive);
@@ -71,10 +74,13 @@ void PlanetModuleOrbit::Load(Archive& archive)
 
 void PlanetModuleOrbit::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IBuildOverTime::SaveBuildOverTime(archive);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IParent::Save(archive);
     IOrbiter::Save(archive);
@@ -87,7 +93,9 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
            IBuildOverTime::GetBuildOverTimeCheckSum() + IChild::GetCheckSum().GetBits() +
            IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() +
-           IScuttle::GetScuttleCheckSum() + ISpatial::GetSpatialCheckSum(this).GetBits();
+           IScuttle::GetScuttleCheckSum() + ISpatial::GetSpatialCheckSum(this).GetBits() +
+           IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
+           IBuffContainer::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const

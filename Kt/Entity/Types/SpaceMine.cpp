@@ -23,6 +23,9 @@ SpaceMine::~SpaceMine() = default;
 
 void SpaceMine::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IMove::Load(archive);
@@ -33,6 +36,9 @@ void SpaceMine::Load(Archive& archive)
 
 void SpaceMine::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IMove::Save(archive);
@@ -43,7 +49,8 @@ void SpaceMine::Save(Archive& archive) const
 
 uint32_t SpaceMine::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
             ISpatial::GetSpatialCheckSum(this))
         .GetBits();

@@ -22,6 +22,7 @@ Squad::~Squad() = default;
 
 void Squad::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
     IChild::Load(archive);
     IMove::Load(archive);
     IOrder::Load(archive);
@@ -31,6 +32,7 @@ void Squad::Load(Archive& archive)
 
 void Squad::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
     IChild::Save(archive);
     IMove::Save(archive);
     IOrder::Save(archive);
@@ -40,8 +42,8 @@ void Squad::Save(Archive& archive) const
 
 uint32_t Squad::GetCheckSum() const
 {
-    return (IChild::GetCheckSum() + IMove::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()))
+    return (IAbilityContainer::GetCheckSum() + IChild::GetCheckSum() + IMove::GetCheckSum() + IOrder::GetCheckSum() +
+            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()))
         .GetBits();
 }
 

@@ -48,6 +48,8 @@ Star::~Star() = default;
 void Star::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
+    IAbilityContainer::Load(archive);
+    IBuffContainer::Load(archive);
     IChild::Load(archive);
     IName::Read(archive);
     IOrbitBody::Load(archive);
@@ -58,6 +60,8 @@ void Star::Load(Archive& archive)
 void Star::Save(Archive& archive) const
 {
     archive.WriteBlock(L"Basis", m_Basis);
+    IAbilityContainer::Save(archive);
+    IBuffContainer::Save(archive);
     IChild::Save(archive);
     IName::Write(archive);
     IOrbitBody::Save(archive);
@@ -67,8 +71,9 @@ void Star::Save(Archive& archive) const
 
 uint32_t Star::GetCheckSum() const
 {
-    const CheckSum sum =
-        CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbitBody::GetCheckSum() + IParent::GetCheckSum();
+    const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() +
+                         IBuffContainer::GetCheckSum() + IName::GetCheckSum() + IOrbitBody::GetCheckSum() +
+                         IParent::GetCheckSum();
     return sum.GetBits();
 }
 

@@ -26,6 +26,9 @@ StarBase::~StarBase() = default;
 
 void StarBase::Load(Archive& archive)
 {
+    IAbilityContainer::Load(archive);
+    IAntiMatterPool::Load(archive);
+    IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IName::Read(archive);
@@ -38,6 +41,9 @@ void StarBase::Load(Archive& archive)
 
 void StarBase::Save(Archive& archive) const
 {
+    IAbilityContainer::Save(archive);
+    IAntiMatterPool::Save(archive);
+    IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IName::Write(archive);
@@ -51,7 +57,8 @@ void StarBase::Save(Archive& archive) const
 uint32_t StarBase::GetCheckSum() const
 {
     // The tree links are saved but, unlike a ship's, left out of the sum.
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
+    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
             IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
             IMove::GetCheckSum())
         .GetBits();

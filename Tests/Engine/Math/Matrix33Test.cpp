@@ -149,4 +149,20 @@ TEST(Matrix33Test, RotateTowards)
     EXPECT_EQ(current, target);
 }
 
+// Right-handed turns of row vectors: a quarter turn about up takes forward to the right and the right
+// to the back; about the z axis it is the z rotation; the axis is made unit length first.
+TEST(Matrix33Test, RotationAboutAnAxis)
+{
+    const float quarter = MathConst::HalfPi();
+    const Matrix33 aboutUp = Matrix33::CreateRotationAboutAxis(Vector3(0.0f, 2.0f, 0.0f), quarter);
+    const Vector3 forward = Vector3(0.0f, 0.0f, 1.0f) * aboutUp;
+    const Vector3 right = Vector3(1.0f, 0.0f, 0.0f) * aboutUp;
+    EXPECT_NEAR(forward.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(right.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(right.z, -1.0f, 1e-6f);
+    ExpectNear(Matrix33::CreateRotationAboutAxis(Vector3(0.0f, 0.0f, 1.0f), 0.3f), MakeRotationZ(0.3f));
+    EXPECT_TRUE(Matrix33::CreateRotationAboutAxis(Vector3(1.0f, -2.0f, 0.5f), 1.1f).IsOrthonormal());
+}
+
 } // namespace Yarv

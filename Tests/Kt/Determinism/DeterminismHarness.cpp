@@ -8,6 +8,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/PlayerChangeResourceCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
@@ -15,7 +16,9 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -61,6 +64,45 @@ PlayerSetup MakePlayerSetup()
     setup.GetSlot(0).name = L"Harness";
     setup.GetSlot(1).name = L"Computer";
     return setup;
+}
+
+// The local player's first capital ship is ordered about: in turns to a point in its own well
+// (a move within the well) and to the next planet of the galaxy (a route to another well, where the
+// player's view allows one).
+void SendScriptedMove(Game& game, int round)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+    Entity* pShip = nullptr;
+    const EntityList& ships = galaxy.GetEntityListOfType(EntityType::CapitalShip);
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End() && pShip == nullptr; ++i)
+    {
+        pShip = IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex ? *i : nullptr;
+    }
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    Entity* const pHome = IChild::GetEntityOrbitBody(pShip);
+    if (pShip == nullptr || pHome == nullptr || planets.Size() == 0)
+    {
+        return;
+    }
+    SetCapitalShipsMoveToTargetCommand move;
+    move.moverIDs.PushBack(pShip->GetEntityID());
+    if (round % 2 == 0)
+    {
+        move.targetID = pHome->GetEntityID();
+        move.useTargetOffset = true;
+        move.targetOffset = Vector3(4000.0f, 0.0f, 1000.0f * static_cast<float>(round % 7));
+    }
+    else
+    {
+        EntityList::ConstIterator planet = planets.Begin();
+        for (int i = 0; i < round % planets.Size(); ++i)
+        {
+            ++planet;
+        }
+        move.targetID = (*planet)->GetEntityID();
+    }
+    game.GetCommandSystem().SendCommand(move);
 }
 
 } // namespace
@@ -156,7 +198,7 @@ void Harness::PlaceShippedData(Game& game)
     records.StartRecord(galaxy);
 }
 
-void Harness::SendScriptedCommands(Game& game, int tick)
+void Harness::SendScriptedCommands(Game& game, int tick, bool isOrderingShips)
 {
     if (tick % COMMAND_PERIOD != COMMAND_OFFSET)
     {
@@ -166,6 +208,10 @@ void Harness::SendScriptedCommands(Game& game, int tick)
     command.playerIndex = (tick / COMMAND_PERIOD) % 2;
     command.deltaResource = Price(1.5f * static_cast<float>(tick), 0.25f * static_cast<float>(tick), 3.0f);
     game.GetCommandSystem().SendCommand(command);
+    if (isOrderingShips)
+    {
+        SendScriptedMove(game, tick / COMMAND_PERIOD);
+    }
 }
 
 CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
@@ -180,7 +226,7 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
         {
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
         }
-        SendScriptedCommands(game, tick);
+        SendScriptedCommands(game, tick, m_Options.isOrderingShips);
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }

@@ -22,7 +22,9 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
@@ -174,8 +176,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1520524765},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1099423529},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1763976197},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1272893262},
     };
     for (const Case& c : cases)
     {
@@ -492,7 +494,11 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
                 EXPECT_GT(population[1], 0.0f);
                 EXPECT_EQ(planet.GetPlanetResources().GetPopulation(), population[1]) << "seat " << seat;
 
-                // The starting fleet waits at home, of the seat's own race.
+                // The starting fleet waits at home, of the seat's own race, placed by the orbit system
+                // on the planet's forward axis halfway out to where jumps start, facing the planet.
+                const float distance =
+                    0.5f * (ISpatial::GetEntityRadius(pHome) + pHome->GetIOrbitBodyPtr()->GetHyperspaceExitRadius());
+                ASSERT_GT(distance, 0.0f);
                 EXPECT_EQ(PlayerAt(seat).GetOwnedCapitalShips().Size(), 2) << "seat " << seat;
                 EXPECT_EQ(PlayerAt(seat).GetOwnedFrigates().Size(), isQuickStart ? 7 : 4) << "seat " << seat;
                 for (const EntityList* pShips :
@@ -501,6 +507,11 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
                     for (EntityList::ConstIterator it = pShips->ConstBegin(); it != pShips->ConstEnd(); ++it)
                     {
                         EXPECT_EQ((*it)->GetIChildPtr()->GetParent(), pHome);
+                        const Vector3 fromHome = ISpatial::GetVectorBetween(pHome, *it);
+                        EXPECT_NEAR(fromHome.GetLength(), distance, 0.01f);
+                        EXPECT_NEAR(Vector3::GetDot(fromHome.GetNormalized(),
+                                                    ISpatial::GetEntityBasis(*it).rotation.GetForward()),
+                                    -1.0f, 1e-5f);
                         const std::wstring race =
                             std::wstring(
                                 m_Galaxy.GetPlayerSystem().GetNormalPlayer(seat)->GetEntityDef()->GetName().GetText())

@@ -1,4 +1,9 @@
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Math/Matrix33.h"
+#include "Kt/Entity/Interfaces/IOrbiter.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
@@ -54,6 +59,98 @@ TEST_F(OrbitSystemTest, CultureFlowsOnBeyondTheLanesAPlayerHolds)
     {
         EXPECT_EQ(bc.GetPlayerCultureInfoFromA(player)->cultureRate, 0.0f);
     }
+}
+
+GalaxyBasis BasisAt(const Vector3& position)
+{
+    GalaxyBasis basis;
+    basis.position = GalaxyPosition(0, 0, 0, position);
+    basis.position.Normalize();
+    return basis;
+}
+
+// A star base 5,000 from its star rides the star's turn by one degree a second: half a second moves
+// it 2 × 5000 × sin(0.25°) = 43.63, a velocity of 87.27; ninety seconds take it a quarter circle
+// round the up axis at the same distance, turned with it.
+TEST_F(OrbitSystemTest, OrbitersRideTheirWellsTurnAtOneDegreeASecond)
+{
+    Entity* const pStar = CreateStar();
+    Entity* const pBase = CreateOwned(L"TestStarBase", 0);
+    pBase->GetIChildPtr()->SetParent(pStar);
+    pBase->GetISpatialModificationPtr()->SetSpatialBasis(BasisAt(Vector3(5000.0f, 0.0f, 0.0f)));
+    Entity* const pShip = CreateOwned(L"TestCapitalShip", 0);
+    pShip->GetIChildPtr()->SetParent(pStar);
+    m_Galaxy.FlushCreatedEntities();
+    const EntityList& orbiters = m_Galaxy.GetOrbitSystem().GetOrbitersAffectedByGravity();
+    ASSERT_EQ(Items(orbiters), std::vector<Entity*>{pBase}) << "ships fly by themselves";
+
+    OrbitSystem::UpdateOrbiters(orbiters, 0.5f);
+    EXPECT_NEAR(pBase->GetIOrbiterPtr()->GetOrbitVelocity().GetLength(), 87.27f, 0.01f);
+    for (int step = 1; step < 180; ++step)
+    {
+        OrbitSystem::UpdateOrbiters(orbiters, 0.5f);
+    }
+    const Vector3 position = ISpatial::GetVectorBetween(pStar, pBase);
+    EXPECT_NEAR(position.x, 0.0f, 0.5f);
+    EXPECT_NEAR(position.y, 0.0f, 0.001f);
+    EXPECT_NEAR(position.z, -5000.0f, 0.5f);
+    const Vector3& forward = ISpatial::GetEntityBasis(pBase).rotation.GetForward();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-4f);
+}
+
+// Planets turn by half a degree about their up axis in each half-second update.
+TEST_F(OrbitSystemTest, PlanetsTurnHalfADegreeAnUpdate)
+{
+    Entity* const pPlanet = m_Galaxy.CreateEntity(EntityDefName(L"TestPlanet"));
+    m_Galaxy.FlushCreatedEntities();
+    OrbitSystem::TurnPlanets(m_Galaxy, 0.5f);
+    const Vector3& forward = ISpatial::GetEntityBasis(pPlanet).rotation.GetForward();
+    EXPECT_NEAR(forward.x, 0.0087265f, 1e-6f);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(forward.z, 0.9999619f, 1e-6f);
+}
+
+// Ships spawned together stand at the body moved by the offset, facing the body, and count the
+// body as where they were left.
+TEST_F(OrbitSystemTest, SpawnedShipsArePlacedTogetherFacingTheirBody)
+{
+    Entity* const pStar = CreateStar(Vector3(1000.0f, 0.0f, 0.0f));
+    DynamicVector<Entity*, 1> ships;
+    ships.PushBack(CreateOwned(L"TestCapitalShip", 0));
+    ships.PushBack(CreateOwned(L"TestFrigate", 0));
+    OrbitSystem::PlaceShips(ships, pStar, Vector3(0.0f, 0.0f, 2000.0f));
+    for (int i = 0; i < ships.Size(); ++i)
+    {
+        const GalaxyBasis& basis = ISpatial::GetEntityBasis(ships[i]);
+        const Vector3 fromStar = ISpatial::GetVectorBetween(pStar, ships[i]);
+        EXPECT_EQ(fromStar, Vector3(0.0f, 0.0f, 2000.0f)) << i;
+        EXPECT_NEAR(basis.rotation.GetForward().z, -1.0f, 1e-6f) << i;
+        EXPECT_EQ(ships[i]->GetIOrderPtr()->GetPreAutoActionTarget(), pStar) << i;
+    }
+    m_Galaxy.FlushCreatedEntities();
+}
+
+// A ship released while it jumps leaves the ships in hyperspace and its destination's incoming
+// ships.
+TEST_F(OrbitSystemTest, AShipReleasedInHyperspaceLeavesEveryList)
+{
+    Entity* const pFrom = CreateStar();
+    Entity* const pTo = CreateStar(Vector3(100000.0f, 0.0f, 0.0f));
+    Entity* const pShip = CreateOwned(L"TestCapitalShip", 0);
+    pShip->GetIChildPtr()->SetParent(pFrom);
+    m_Galaxy.FlushCreatedEntities();
+    OrbitSystem& orbits = m_Galaxy.GetOrbitSystem();
+    orbits.AddShipInHyperspace(pShip, pTo);
+    EXPECT_EQ(pShip->GetIChildPtr()->GetParent(), nullptr);
+    EXPECT_EQ(Items(orbits.GetShipsInHyperspace()), std::vector<Entity*>{pShip});
+    EXPECT_EQ(Items(pTo->GetIOrbitBodyPtr()->GetIncomingHyperspacers()), std::vector<Entity*>{pShip});
+    EXPECT_EQ(orbits.GetCheckSum(), CheckSum(pShip->GetEntityID()));
+
+    m_Galaxy.ReleaseEntity(pShip);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(orbits.GetShipsInHyperspace().Size(), 0);
+    EXPECT_EQ(pTo->GetIOrbitBodyPtr()->GetIncomingHyperspacers().Size(), 0);
 }
 
 } // namespace

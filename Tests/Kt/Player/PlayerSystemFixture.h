@@ -77,14 +77,22 @@ protected:
         const std::string constants =
             ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
+        std::string extraNames;
+        for (const auto& [name, text] : extraDefinitions)
+        {
+            extraNames += "entityName \"" + name + ".entity\"\n";
+            WriteFile("dev/DataSource/GameInfo/" + name + ".entity", text);
+        }
         WriteFile("dev/DataSource/entity.manifest",
-                  "TXT\nentityNameCount 12\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
-                  "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n"
-                  "entityName \"TestArmor.entity\"\nentityName \"TestWeapons.entity\"\n"
-                  "entityName \"TestPacts.entity\"\nentityName \"TestColonizeIce.entity\"\n"
-                  "entityName \"TestRelic.entity\"\n"
-                  "entityName \"ResourceAsteroidMetal.entity\"\nentityName \"ResourceAsteroidCrystal.entity\"\n"
-                  "entityName \"TestOtherPlayer.entity\"\n");
+                  "TXT\nentityNameCount " + std::to_string(12 + extraDefinitions.size()) +
+                      "\nentityName \"TestPlayer.entity\"\nentityName \"TestCapitalShip.entity\"\n"
+                      "entityName \"TestFrigate.entity\"\nentityName \"TestPlanet.entity\"\n"
+                      "entityName \"TestArmor.entity\"\nentityName \"TestWeapons.entity\"\n"
+                      "entityName \"TestPacts.entity\"\nentityName \"TestColonizeIce.entity\"\n"
+                      "entityName \"TestRelic.entity\"\n"
+                      "entityName \"ResourceAsteroidMetal.entity\"\nentityName \"ResourceAsteroidCrystal.entity\"\n"
+                      "entityName \"TestOtherPlayer.entity\"\n" +
+                      extraNames);
         // Armor: three levels of 10 s at 100 credits and 10 metal, 50 credits more per level.
         WriteFile("dev/DataSource/GameInfo/TestArmor.entity",
                   ResearchSubjectText("Combat", 0, 3, "", "\tNumResearchPrerequisites 0\n",
@@ -148,6 +156,8 @@ protected:
 
     // The planet kind "TestPlanet"; a derived fixture may change it before SetUp.
     PlanetTestDefinition planetDefinition;
+    // Further definitions by name and file text, which a derived fixture adds before SetUp.
+    std::vector<std::pair<std::string, std::string>> extraDefinitions;
 
     void TearDown() override
     {

@@ -1,3 +1,5 @@
+#include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -156,6 +158,31 @@ TEST_F(IOrderTest, ATargetLeavingTheGalaxyStartsTheNextOrder)
     EXPECT_EQ(OrderTypes(m_pShip), std::vector<OT>{OrderType::MOVEARBITRARY});
     ASSERT_EQ(m_pShip->GetIMovePtr()->GetSegmentCount(), 1);
     EXPECT_EQ(m_pShip->GetIMovePtr()->GetCurrentMoveSegment()->m_target, m_pWellA);
+}
+
+// A saved queue loads into the same orders in the same order, with the same checksum.
+TEST_F(IOrderTest, ASavedQueueLoadsInOrderWithItsCheckSum)
+{
+    Orders().PushMoveArbitraryOrder(Vector3(100.0f, 0.0f, 0.0f), m_pWellA, IOrder::Keep);
+    Orders().PushMoveToleranceOrder(m_pFriend, 300.0f, IOrder::Keep);
+    Orders().PushAttackOrder(m_pFriend, IOrder::Keep);
+    const int shipID = m_pShip->GetEntityID();
+    const int friendID = m_pFriend->GetEntityID();
+    const std::vector<OT> orders = OrderTypes(m_pShip);
+    ASSERT_EQ(orders.size(), 3u);
+    const uint32_t checkSum = m_pShip->GetICheckSumPtr()->GetCheckSum();
+    const CheckSum queueCheckSum = Orders().GetCheckSum();
+
+    ASSERT_TRUE(m_Game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, L"Orders", GetGalaxy(), false));
+    m_Game.ReleaseGame(false);
+    m_Game.CreateGame();
+    ASSERT_TRUE(m_Game.StartSimulationFromSave(GameSaveType::SavedSinglePlayer, L"Orders"));
+    const Entity* const pLoaded = GetGalaxy().GetEntityByID(shipID);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(OrderTypes(pLoaded), orders);
+    EXPECT_EQ(pLoaded->GetIOrderPtr()->GetCheckSum(), queueCheckSum);
+    EXPECT_EQ(pLoaded->GetICheckSumPtr()->GetCheckSum(), checkSum);
+    EXPECT_EQ(pLoaded->GetIOrderPtr()->GetNextOrderSegment()->m_target->GetEntityID(), friendID);
 }
 
 } // namespace

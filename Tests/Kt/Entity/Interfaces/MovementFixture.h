@@ -45,7 +45,10 @@ protected:
 
     void TearDown() override
     {
-        m_Game.ReleaseGame(false);
+        if (m_Game.IsGameCreated())
+        {
+            m_Game.ReleaseGame(false);
+        }
         m_Game.Shutdown();
         g_TimeSystem.SetGameTime(0, 0.0);
     }

@@ -284,10 +284,10 @@ TEST_F(PlanetTest, ColonisationOwnershipAndLossRunThroughOneRoutine)
     EXPECT_EQ(planet.GetCanColonizeStatus(1, false), PlanetColonizeStatus::AlreadyBeingColonized);
 
     SetTime(1.5f);
-    planet.Update(0.5f);
+    planet.IPlanet::Update(0.5f);
     EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
     SetTime(2.5f);
-    planet.Update(0.5f);
+    planet.IPlanet::Update(0.5f);
     ASSERT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
     EXPECT_EQ(planet.GetColonizingPlayerIndex(), -1);
     const float onColonize = g_GameplayConstantsSystem.GetPlanetData().healthOnColonize;
@@ -323,7 +323,7 @@ TEST_F(PlanetTest, BombingToZeroLosesThePlanetAtTheNextUpdate)
     planet.OnBombed(&bomberHome, 1.0e9f, 10.0f);
     EXPECT_FLOAT_EQ(planet.GetHealth(), 0.0f);
     EXPECT_EQ(planet.GetLastBomberPlayerIndex(), 0);
-    planet.Update(0.5f);
+    planet.IPlanet::Update(0.5f);
     EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
     EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(9), 1.0f);
 

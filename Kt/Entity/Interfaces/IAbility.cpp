@@ -1,0 +1,1050 @@
+#include "Kt/Entity/Interfaces/IAbility.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <limits>
+
+namespace Yarv
+{
+
+namespace
+{
+
+const wchar_t* const LEVEL_SOURCE_NAMES[] = {L"Intrinsic", L"FixedLevel0", L"ResearchWithBase", L"ResearchWithoutBase",
+                                             L"StarBaseUpgradeLevel"};
+const wchar_t* const AI_USE_TIME_NAMES[] = {L"NotInCombat",
+                                            L"OnlyInCombat",
+                                            L"Anytime",
+                                            L"HomingMineDeploymentTime",
+                                            L"OnlyWithNoOrder",
+                                            L"OnlyWithNoOrderOrAutoAttack",
+                                            L"OnlyWithNoOrderOrAutoAttackButNotIfTargettingMine",
+                                            L"OnlyWhenTakingDamage",
+                                            L"OnlyWhenBombing",
+                                            L"OnlyWhenAttackTargetIsInFiringSolutionAndHasAttackOrder",
+                                            L"OnlyWhenOrbitingEnemyPlanet",
+                                            L"OnlyWhenOrbitingEnemyOrAlliedPlanet",
+                                            L"OnlyWhenManyTargetsInRange",
+                                            L"OnlyWhenManyTargetsHaveShieldDamage",
+                                            L"OnlyWhenManyTargetsHaveHullDamage",
+                                            L"OnlyWhenManyTargetsHyperspacingTowardsMyGravityWell",
+                                            L"OnlyWhenMovingThresholdDistance",
+                                            L"OnlyWhenOrbitingHomeworld",
+                                            L"OnlyWhenEnemyFleetWillPrevail",
+                                            L"OnlyWhenAboutToDie"};
+const wchar_t* const TARGET_CONDITION_NAMES[] = {L"Any",
+                                                 L"HullDamageExceedsAmount",
+                                                 L"ShieldDamageExceedsAmount",
+                                                 L"IsDifferentRoleType",
+                                                 L"IsNotAbilityDisabled",
+                                                 L"IsNotWeaponDisabled",
+                                                 L"HasAbilityInCooldown",
+                                                 L"IsCapitalShipOrStarbase"};
+const wchar_t* const USE_COST_NAMES[] = {L"AntiMatter", L"None", L"Passive", L"Resources"};
+const wchar_t* const STATUS_IDS[] = {
+    L"IDS_CANUSEABILITYSTATUS_CANUSE",
+    L"IDS_CANUSEABILITYSTATUS_ISPASSIVE",
+    L"IDS_CANUSEABILITYSTATUS_INVALIDLEVEL",
+    L"IDS_CANUSEABILITYSTATUS_DISABLEDBYBUFFS",
+    L"IDS_CANUSEABILITYSTATUS_NOTENOUGHANTIMATTER",
+    L"IDS_CANUSEABILITYSTATUS_NOTENOUGHRESOURCES",
+    L"IDS_CANUSEABILITYSTATUS_OWNERNOTBUILT",
+    L"IDS_CANUSEABILITYSTATUS_COOLDOWNNOTEXPIRED",
+    L"IDS_CANUSEABILITYSTATUS_RESEARCHPREREQUISITESNOTMET",
+    L"IDS_CANUSEABILITYSTATUS_ISSQUADNOTIN3DSPACE",
+    L"IDS_CANUSEABILITYSTATUS_MINEISNOTACTIVATED",
+    L"IDS_CANUSEABILITYSTATUS_MINELIMITREACHED",
+};
+
+// The largest ability level of any table.
+constexpr int MAX_ABILITY_LEVEL = BuffLevelFloatTable::LEVEL_COUNT - 1;
+
+template <typename E, int N>
+const wchar_t* EnumName(E value, const wchar_t* const (&names)[N])
+{
+    return ArchiveEnum::NameOf(static_cast<int>(value), names);
+}
+
+template <typename E>
+void EnumField(ArchiveFields& fields, const wchar_t* label, E& value, const wchar_t* (*getName)(E))
+{
+    fields.Enum(label, value, static_cast<int>(E::Count), getName);
+}
+
+IPlayer* GetAbilityOwnerPlayer(const Entity* pEntity)
+{
+    Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+// The working level of a research subject of the player, or -1 when the player has none of it.
+int GetSubjectLevel(const IPlayer& player, const EntityDefName& subjectName)
+{
+    Entity* pSubject = player.FindSubjectByName(subjectName);
+    const IResearchSubject* pPart = pSubject != nullptr ? pSubject->GetIResearchSubjectPtr() : nullptr;
+    return pPart != nullptr ? pPart->GetWorkingLevel() : -1;
+}
+
+bool IsCreatingMines(BuffInstantActionType::Enum type)
+{
+    return type == BuffInstantActionType::CreateSpaceMine || type == BuffInstantActionType::ConvertSquadMembersToMines;
+}
+
+} // namespace
+
+const wchar_t* IAbilityDef::ToString(LevelSourceType value)
+{
+    return EnumName(value, LEVEL_SOURCE_NAMES);
+}
+
+const wchar_t* IAbilityDef::ToString(AIUseTime value)
+{
+    return EnumName(value, AI_USE_TIME_NAMES);
+}
+
+const wchar_t* IAbilityDef::ToString(AIUseTargetCondition value)
+{
+    return EnumName(value, TARGET_CONDITION_NAMES);
+}
+
+const wchar_t* IAbilityDef::ToString(UseCostType value)
+{
+    return EnumName(value, USE_COST_NAMES);
+}
+
+const wchar_t* CanUseAbilityStatus::GetStringID(int status)
+{
+    if (status < 0 || status >= static_cast<int>(sizeof(STATUS_IDS) / sizeof(STATUS_IDS[0])))
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return STATUS_IDS[status];
+}
+
+void IAbilityDef::Load(Archive& archive)
+{
+    ArchiveFields fields(archive, false);
+    Fields(fields);
+    Validate();
+}
+
+void IAbilityDef::Save(Archive& archive) const
+{
+    ArchiveFields fields(archive, true);
+    const_cast<IAbilityDef&>(*this).Fields(fields);
+}
+
+void IAbilityDef::Fields(ArchiveFields& fields)
+{
+    m_buffApplyAction.Fields(fields);
+    fields.Bool(L"needsToFaceTarget", m_needsToFaceTarget);
+    fields.Bool(L"canCollideWithTarget", m_canCollideWithTarget);
+    fields.Bool(L"moveThruTarget", m_moveThruTarget);
+    fields.Bool(L"isUltimateAbility", m_isUltimateAbility);
+    fields.Int(L"maxNumLevels", m_maxNumLevels);
+    EnumField<LevelSourceType>(fields, L"levelSourceType", m_levelSourceType, &IAbilityDef::ToString);
+    if (m_levelSourceType == LevelSourceType::ResearchWithBase)
+    {
+        fields.Line(L"baseSourceResearchSubject", m_baseSourceResearchSubject);
+    }
+    if (m_levelSourceType == LevelSourceType::ResearchWithBase ||
+        m_levelSourceType == LevelSourceType::ResearchWithoutBase)
+    {
+        fields.Line(L"improveSourceResearchSubject", m_improveSourceResearchSubject);
+    }
+    if (m_levelSourceType == LevelSourceType::Intrinsic)
+    {
+        fields.Block(L"minExperienceLevelRequired", m_minExperienceLevelRequired);
+    }
+    if (m_levelSourceType == LevelSourceType::StarBaseUpgradeLevel)
+    {
+        fields.Enum(L"sourcePropertyType", m_sourcePropertyType, StarBaseUpgradePropertyType::Count,
+                    &StarBaseUpgradePropertyType::ToString);
+    }
+    EnumField<AIUseTime>(fields, L"aiUseTime", m_aiUseTime, &IAbilityDef::ToString);
+    if (m_aiUseTime == AIUseTime::OnlyWhenMovingThresholdDistance)
+    {
+        fields.Float(L"thresholdDistance", m_thresholdDistance);
+    }
+    if (m_aiUseTime == AIUseTime::OnlyWhenManyTargetsHaveHullDamage)
+    {
+        fields.Block(L"onlyAutoCastWhenTotalHullDamageExceedsAmount", m_onlyAutoCastWhenTotalHullDamageExceedsAmount);
+    }
+    if (m_aiUseTime == AIUseTime::OnlyWhenManyTargetsInRange)
+    {
+        fields.Block(L"onlyAutoCastWhenTargetCountExceedsAmount", m_onlyAutoCastWhenTargetCountExceedsAmount);
+    }
+    EnumField<AIUseTargetCondition>(fields, L"aiUseTargetCondition", m_aiUseTargetCondition, &IAbilityDef::ToString);
+    if (m_aiUseTargetCondition == AIUseTargetCondition::HullDamageExceedsAmount)
+    {
+        fields.Block(L"onlyAutoCastWhenTargetHullDamageExceedsAmount", m_onlyAutoCastWhenTargetHullDamageExceedsAmount);
+    }
+    if (m_aiUseTargetCondition == AIUseTargetCondition::ShieldDamageExceedsAmount)
+    {
+        fields.Block(L"onlyAutoCastWhenTargetShieldDamageExceedsAmount",
+                     m_onlyAutoCastWhenTargetShieldDamageExceedsAmount);
+    }
+    fields.Bool(L"isAutoCastAvailable", m_isAutoCastAvailable);
+    fields.Bool(L"isAutoCastOnByDefault", m_isAutoCastOnByDefault);
+    fields.Bool(L"pickRandomPlanetToExploreForAutoCastTarget", m_pickRandomPlanetToExploreForAutoCastTarget);
+    fields.Bool(L"ignoreNonCombatShipsForAutoCastTarget", m_ignoreNonCombatShipsForAutoCastTarget);
+    fields.Float(L"onlyAutoCastWhenDamageTakenExceedsPerc", m_onlyAutoCastWhenDamageTakenExceedsPerc);
+    EnumField<UseCostType>(fields, L"useCostType", m_useCostType, &IAbilityDef::ToString);
+    switch (m_useCostType)
+    {
+        case UseCostType::AntiMatter:
+        case UseCostType::None:
+        case UseCostType::Resources:
+            if (m_useCostType == UseCostType::AntiMatter)
+            {
+                fields.Block(L"antiMatterCost", m_antiMatterCost);
+            }
+            if (m_useCostType == UseCostType::Resources)
+            {
+                fields.Block(L"resourceCost", m_resourceCost);
+            }
+            fields.Block(L"cooldownTime", m_cooldownTime);
+            fields.Enum(L"orderAcknowledgementType", m_orderAcknowledgementType, UnitSoundType::Count,
+                        &UnitSoundType::ToString);
+            break;
+        case UseCostType::Passive:
+            break;
+        default:
+            ASSERT(false);
+            break;
+    }
+    fields.Block(L"researchPrerequisites", m_researchPrerequisites);
+    fields.Text(L"nameStringID", m_nameStringID);
+    fields.Text(L"descStringID", m_descStringID);
+}
+
+void IAbilityDef::Validate() const
+{
+    ASSERT(m_buffApplyAction.instantActionTriggerType == InstantActionTriggerType::AlwaysPerform);
+    if (m_needsToFaceTarget || m_moveThruTarget)
+    {
+        ASSERT(NeedsSingleTarget());
+    }
+    for (int i = 1; i < m_maxNumLevels && i <= MAX_ABILITY_LEVEL; ++i)
+    {
+        ASSERT_TEXT(m_minExperienceLevelRequired.GetValueAtLevel(i - 1) <=
+                        m_minExperienceLevelRequired.GetValueAtLevel(i),
+                    L"m_minExperienceLevelRequired.GetValueAtLevel(i - 1) <= "
+                    L"m_minExperienceLevelRequired.GetValueAtLevel(i)");
+    }
+    if (m_levelSourceType == LevelSourceType::ResearchWithBase)
+    {
+        ASSERT_TEXT(m_researchPrerequisites.Contains(m_baseSourceResearchSubject),
+                    L"m_researchPrerequisites.HasSubject(m_baseSourceResearchSubject)");
+    }
+    if (m_isAutoCastAvailable)
+    {
+        ASSERT(m_useCostType != UseCostType::Passive);
+        ASSERT(m_aiUseTime != AIUseTime::Invalid && m_aiUseTargetCondition != AIUseTargetCondition::Invalid);
+    }
+    else
+    {
+        ASSERT(m_aiUseTime == AIUseTime::Invalid && m_aiUseTargetCondition == AIUseTargetCondition::Invalid);
+        ASSERT(!m_isAutoCastOnByDefault);
+    }
+}
+
+bool IAbilityDef::NeedsSingleTarget() const
+{
+    return m_buffApplyAction.GetTargetting() == BuffInstantActionTargetting::SingleTarget;
+}
+
+bool IAbilityDef::NeedsPositionTarget() const
+{
+    return m_buffApplyAction.GetTargetting() == BuffInstantActionTargetting::PositionTarget;
+}
+
+int IAbilityDef::GetMaxLevel() const
+{
+    return m_maxNumLevels - 1 < MAX_ABILITY_LEVEL ? m_maxNumLevels - 1 : MAX_ABILITY_LEVEL;
+}
+
+// The ability.
+
+IAbility::IAbility(Entity* pEntity, const IAbilityDef& def)
+    : EntityInterface(pEntity), m_Def(def), m_IsAutoCastEnabled(def.m_isAutoCastOnByDefault)
+{
+}
+
+void IAbility::OnEntityReleased(const Entity* pEntity)
+{
+    if (m_pTarget == pEntity)
+    {
+        m_pTarget = nullptr;
+    }
+}
+
+int IAbility::GetLevel(UISimulationContext context) const
+{
+    int level = -1;
+    const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+    switch (m_Def.m_levelSourceType)
+    {
+        case IAbilityDef::LevelSourceType::Intrinsic:
+            level = m_PendingLevel.Get(m_Level, context);
+            break;
+        case IAbilityDef::LevelSourceType::FixedLevel0:
+            level = 0;
+            break;
+        case IAbilityDef::LevelSourceType::ResearchWithBase:
+            if (pPlayer == nullptr)
+            {
+                level = 0;
+            }
+            else if (GetSubjectLevel(*pPlayer, m_Def.m_baseSourceResearchSubject) < 1)
+            {
+                level = -1;
+            }
+            else if (!m_Def.m_improveSourceResearchSubject.IsValid())
+            {
+                level = 0;
+            }
+            else
+            {
+                level = GetSubjectLevel(*pPlayer, m_Def.m_improveSourceResearchSubject);
+            }
+            break;
+        case IAbilityDef::LevelSourceType::ResearchWithoutBase:
+            if (pPlayer == nullptr)
+            {
+                level = 0;
+            }
+            else
+            {
+                const int subjectLevel = GetSubjectLevel(*pPlayer, m_Def.m_improveSourceResearchSubject);
+                level = subjectLevel < 0 ? -1 : subjectLevel - 1;
+            }
+            break;
+        case IAbilityDef::LevelSourceType::StarBaseUpgradeLevel:
+            ASSERT(m_pOwner != nullptr && m_pOwner->GetIStarBasePtr() != nullptr);
+            // Placeholder: the star base's upgrade property value minus 1, with the star bases.
+            level = -1;
+            break;
+        default:
+            break;
+    }
+    const int maxLevel = m_Def.GetMaxLevel();
+    return level < maxLevel ? level : maxLevel;
+}
+
+bool IAbility::IsMaxLevel(UISimulationContext context) const
+{
+    return GetLevel(context) >= m_Def.m_maxNumLevels - 1;
+}
+
+int IAbility::GetRequiredExperienceLevelForNextLevel(UISimulationContext context) const
+{
+    const int next = GetLevel(context) + 1;
+    return next > MAX_ABILITY_LEVEL ? 0 : static_cast<int>(m_Def.m_minExperienceLevelRequired.GetValueAtLevel(next));
+}
+
+void IAbility::IncreaseLevel()
+{
+    ASSERT_TEXT(m_Def.m_levelSourceType == IAbilityDef::LevelSourceType::Intrinsic,
+                L"m_def->m_levelSourceType == IAbilityDef::LevelSourceType::Intrinsic");
+    ASSERT_TEXT(!IsMaxLevel(UISimulationContext::Simulation), L"!IsMaxLevel(UISimulationContext::Simulation)");
+    ++m_Level;
+}
+
+bool IAbility::HasCooldown() const
+{
+    return m_Def.m_useCostType != IAbilityDef::UseCostType::Passive;
+}
+
+float IAbility::GetCooldownTime() const
+{
+    ASSERT_TEXT(HasCooldown(), L"HasCooldown()");
+    return m_Def.m_cooldownTime.GetValueAtLevel(GetLevel(UISimulationContext::Simulation));
+}
+
+float IAbility::GetAntiMatterCost(UISimulationContext context) const
+{
+    float cost = m_Def.m_antiMatterCost.GetValueAtLevel(GetLevel(context));
+    const IBuffContainer* pBuffs = m_pOwner != nullptr ? m_pOwner->GetIBuffContainerPtr() : nullptr;
+    if (!m_Def.m_isUltimateAbility && pBuffs != nullptr)
+    {
+        cost *= pBuffs->GetFloatModifierMultiplier(BuffEntityModifierType::AntimatterCostOfNonUltimates);
+    }
+    return cost;
+}
+
+float IAbility::GetCooldownRecoveryRate(UISimulationContext context) const
+{
+    const int level = GetLevel(context);
+    if (level == -1)
+    {
+        return 0.0f;
+    }
+    const float cooldown = m_Def.m_cooldownTime.GetValueAtLevel(level);
+    // A cooldown of 0 recovers at once.
+    float rate = cooldown > 0.0f ? 1.0f / cooldown : std::numeric_limits<float>::max();
+    const IBuffContainer* pBuffs = m_pOwner != nullptr ? m_pOwner->GetIBuffContainerPtr() : nullptr;
+    if (pBuffs != nullptr && cooldown > 0.0f)
+    {
+        rate *= pBuffs->GetFloatModifierMultiplier(BuffEntityModifierType::AbilityCooldownRate);
+    }
+    return rate;
+}
+
+float IAbility::GetRemainingCooldown(UISimulationContext context) const
+{
+    if (GetLevel(context) == -1)
+    {
+        return 0.0f;
+    }
+    const int deltaTicks = g_TimeSystem.GetTick() - m_LastCooldownRecoveryTick;
+    ASSERT_TEXT(deltaTicks >= 0, L"deltaTicks >= 0");
+    const float projected =
+        m_CooldownRecoveryPerc + GetCooldownRecoveryRate(context) * static_cast<float>(deltaTicks) * 0.01f;
+    return projected < 1.0f ? 1.0f - projected : 0.0f;
+}
+
+CanUseAbilityStatus::Enum IAbility::GetCanUseAbilityStatus(bool isCostAndCooldownSkipped, bool isMessageShown,
+                                                           UISimulationContext context) const
+{
+    using Status = CanUseAbilityStatus::Enum;
+    Status status = CanUseAbilityStatus::CANUSE;
+    // Placeholder: an owner whose IBuildOverTime construction is not finished is OWNERNOTBUILT, with
+    // the build-over-time of modules and star bases.
+    if (!isCostAndCooldownSkipped)
+    {
+        if (status != CanUseAbilityStatus::CANUSE)
+        {
+            return status;
+        }
+        if (m_Def.m_useCostType == IAbilityDef::UseCostType::Passive)
+        {
+            return CanUseAbilityStatus::ISPASSIVE;
+        }
+    }
+    const int ownerPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner);
+    auto raise = [&](GameEventType::Enum type, const wchar_t* textID)
+    {
+        if (isMessageShown && m_pOwner != nullptr)
+        {
+            PlanetContext::RaiseGameEvent(*m_pOwner, ownerPlayerIndex, type, textID);
+        }
+    };
+    if (status == CanUseAbilityStatus::CANUSE)
+    {
+        const IBuffContainer* pBuffs = m_pOwner != nullptr ? m_pOwner->GetIBuffContainerPtr() : nullptr;
+        if (GetLevel(context) == -1)
+        {
+            status = CanUseAbilityStatus::INVALIDLEVEL;
+        }
+        else if (pBuffs != nullptr && pBuffs->AreAbilitiesDisabled() &&
+                 m_Def.m_buffApplyAction.buffInstantActionType != BuffInstantActionType::Explore)
+        {
+            status = CanUseAbilityStatus::DISABLEDBYBUFFS;
+            raise(GameEventType::UseAbilityDisabledByDebuff, L"IDS_GAMEMESSAGE_USEABILITYDISABLEDBYDEBUFF");
+        }
+    }
+    if (status != CanUseAbilityStatus::CANUSE)
+    {
+        return status;
+    }
+    if (!isCostAndCooldownSkipped)
+    {
+        if (m_CooldownRecoveryPerc < 1.0f)
+        {
+            raise(GameEventType::UseAbilityCooldownNotExpired, L"IDS_GAMEMESSAGE_USEABILITYCOOLDOWNNOTEXPIRED");
+            return CanUseAbilityStatus::COOLDOWNNOTEXPIRED;
+        }
+        if (m_Def.m_useCostType == IAbilityDef::UseCostType::AntiMatter)
+        {
+            const IAntiMatterPool* pPool = m_pOwner != nullptr ? m_pOwner->GetIAntiMatterPoolPtr() : nullptr;
+            if (pPool == nullptr || !pPool->HasAntiMatter(GetAntiMatterCost(context)))
+            {
+                raise(GameEventType::UseAbilityNoAntimatter, L"IDS_GAMEMESSAGE_USEABILITYNOANTIMATTER");
+                return CanUseAbilityStatus::NOTENOUGHANTIMATTER;
+            }
+        }
+        if (m_Def.m_useCostType == IAbilityDef::UseCostType::Resources)
+        {
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+            if (pPlayer == nullptr || !pPlayer->CanMakePurchase(m_Def.m_resourceCost, isMessageShown, context))
+            {
+                return CanUseAbilityStatus::NOTENOUGHRESOURCES;
+            }
+        }
+    }
+    const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+    if (pPlayer != nullptr && !pPlayer->ArePrerequisitesMet(m_Def.m_researchPrerequisites, isMessageShown, false))
+    {
+        return CanUseAbilityStatus::RESEARCHPREREQUISITESNOTMET;
+    }
+    // Placeholder: a squad whose fighters are all docked (ISQUADNOTIN3DSPACE) and a mine not yet
+    // activated (MINEISNOTACTIVATED) refuse here, with the squads and the mines.
+    if (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType) &&
+        !IsSpaceMineLimitMet(IChild::GetEntityOrbitBody(m_pOwner), isMessageShown))
+    {
+        return CanUseAbilityStatus::MINELIMITREACHED;
+    }
+    return CanUseAbilityStatus::CANUSE;
+}
+
+void IAbility::PerformApplyAction(Entity* pTarget) const
+{
+    if (m_pOwner == nullptr)
+    {
+        return;
+    }
+    BuffInstantActionParams params;
+    params.owner = m_pOwner;
+    params.firstSpawner = m_pOwner;
+    params.lastSpawner = m_pOwner;
+    params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
+    params.target = pTarget;
+    params.level = GetLevel(UISimulationContext::Simulation);
+    m_Def.m_buffApplyAction.Execute(params);
+}
+
+void IAbility::UseAbility()
+{
+    ASSERT_TEXT(CanUseAbility(false, false, UISimulationContext::Simulation),
+                L"CanUseAbility(false, false, UISimulationContext::Simulation)");
+    PerformApplyAction(m_pTarget);
+    if (m_Def.m_useCostType == IAbilityDef::UseCostType::AntiMatter)
+    {
+        if (IAntiMatterPool* pPool = m_pOwner != nullptr ? m_pOwner->GetIAntiMatterPoolPtr() : nullptr)
+        {
+            pPool->RemoveAntiMatter(GetAntiMatterCost(UISimulationContext::Simulation));
+        }
+    }
+    else if (m_Def.m_useCostType == IAbilityDef::UseCostType::Resources)
+    {
+        IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+        ASSERT_TEXT(pPlayer != nullptr, L"ownerPlayer != NULL");
+        if (pPlayer != nullptr)
+        {
+            pPlayer->MakePurchase(m_Def.m_resourceCost, ResourceChangeContext::Invalid);
+        }
+    }
+    if (IBuffContainer* pBuffs = m_pOwner != nullptr ? m_pOwner->GetIBuffContainerPtr() : nullptr)
+    {
+        pBuffs->OnAbilityUsed();
+    }
+    m_CooldownRecoveryPerc = 0.0f;
+}
+
+void IAbility::Update(float elapsed)
+{
+    if (m_Def.m_useCostType == IAbilityDef::UseCostType::Passive &&
+        CanUseAbility(true, false, UISimulationContext::Simulation))
+    {
+        PerformApplyAction(nullptr);
+    }
+    if (HasCooldown())
+    {
+        const float recovered =
+            m_CooldownRecoveryPerc + GetCooldownRecoveryRate(UISimulationContext::Simulation) * elapsed;
+        m_CooldownRecoveryPerc = recovered < 1.0f ? recovered : 1.0f;
+        if (PlanetContext::IsDeveloperToggleOn(L"Instant Ability Cooldowns"))
+        {
+            m_CooldownRecoveryPerc = 1.0f;
+        }
+        m_LastCooldownRecoveryTick = g_TimeSystem.GetTick();
+    }
+}
+
+float IAbility::GetRange() const
+{
+    return m_Def.m_buffApplyAction.range.GetValueAtLevel(GetLevel(UISimulationContext::Simulation));
+}
+
+bool IAbility::IsTargetExcludedForAI(const Entity* pTarget) const
+{
+    const BuffInstantAction& action = m_Def.m_buffApplyAction;
+    if (pTarget == nullptr || !action.buffType.IsValid() || EntitySystem::GetActive() == nullptr)
+    {
+        return false;
+    }
+    const Entity* pRef = EntitySystem::GetActive()->GetEntityRef(action.buffType);
+    const IBuff* pBuff = pRef != nullptr ? pRef->GetIBuffPtr() : nullptr;
+    const IBuffContainer* pBuffs = pTarget->GetIBuffContainerPtr();
+    if (pBuff == nullptr || pBuffs == nullptr)
+    {
+        return false;
+    }
+    switch (pBuff->GetDefinition().buffExclusivityForAIType)
+    {
+        case BuffExclusivityForAIType::ExclusiveForAllPlayers:
+            return pBuffs->DoesBuffExist(action.buffType);
+        case BuffExclusivityForAIType::ExclusivePerPlayer:
+            return pBuffs->GetBuffOfTypeFromPlayer(action.buffType, IPlayerOwned::GetEntityPlayerOwner(m_pOwner)) !=
+                   nullptr;
+        default:
+            return false;
+    }
+}
+
+bool IAbility::CanTargetEntity(const Entity* pConstTarget, bool usePlayerKnowledge, bool isMessageShown, bool isInPlace,
+                               bool isExcludedForAISkipped) const
+{
+    // The filter's test reads the target only.
+    Entity* const pTarget = const_cast<Entity*>(pConstTarget);
+    const int ownerPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner);
+    if (NeedsPositionTarget())
+    {
+        if (pTarget == m_pOwner && IChild::GetEntityOrbitBody(m_pOwner) != nullptr)
+        {
+            return true;
+        }
+        if (isMessageShown && m_pOwner != nullptr)
+        {
+            PlanetContext::RaiseGameEvent(*m_pOwner, ownerPlayerIndex,
+                                          GameEventType::UseAbilityCannotUseAbitraryLocationOnEntity,
+                                          L"IDS_GAMEMESSAGE_USEABILITYCANNOTUSEABITRARYLOCATIONONENTITY");
+        }
+        return false;
+    }
+    if (!NeedsSingleTarget())
+    {
+        ASSERT(false);
+        return true;
+    }
+    if (isInPlace)
+    {
+        const Entity* pWell = IChild::GetEntityOrbitBody(pTarget);
+        if (pTarget == nullptr || pWell == nullptr || pWell != IChild::GetEntityOrbitBody(m_pOwner))
+        {
+            return false;
+        }
+    }
+    if (isExcludedForAISkipped && IsTargetExcludedForAI(pTarget))
+    {
+        return false;
+    }
+    TargetRangeInfo rangeInfo;
+    if (HasRange() && isInPlace)
+    {
+        // Placeholder: a mobile owner with an attacker passes the attacker's range test instead, with
+        // the targeting of the combat work.
+        rangeInfo.range = GetRange();
+        rangeInfo.rangeType = TargetRangeType::Distance;
+    }
+    return GetTargetFilter().IsValidTarget(pTarget, m_pOwner, IPlayerOwned::GetEntityPlayerOwner(m_pOwner), m_pOwner,
+                                           usePlayerKnowledge, isMessageShown, rangeInfo);
+}
+
+bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, const Vector3&,
+                                 bool isOnlyMoveTestedWhenUndetected, UISimulationContext) const
+{
+    ASSERT_TEXT(m_pOwner != nullptr && m_pOwner->GetIMovePtr() != nullptr, L"m_owner->GetIMovePtr() != NULL");
+    // Placeholder: the owner's move test to the well (IMove), the room for a star base and the star
+    // base count come with the movement and the star bases; the well must exist meanwhile.
+    const bool canMove = pGravityWell != nullptr;
+    if (isOnlyMoveTestedWhenUndetected)
+    {
+        // Placeholder: the player's detection of the well, with the sensors.
+    }
+    if (!canMove)
+    {
+        return false;
+    }
+    if (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType))
+    {
+        return IsSpaceMineLimitMet(pGravityWell, isMessageShown);
+    }
+    return true;
+}
+
+bool IAbility::IsSpaceMineLimitMet(Entity* pGravityWell, bool) const
+{
+    const Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
+    ASSERT_TEXT(pPlayer != nullptr && pGravityWell != nullptr && pGravityWell->GetIOrbitBodyPtr() != nullptr,
+                L"(ownerPlayer != 0) && (orbitBody != 0) && (orbitBody->GetIOrbitBodyPtr() != 0)");
+    // Placeholder: the player's space mine count at the well against the well's
+    // maxSpaceMineCountPerPlayer, with the space mines.
+    return true;
+}
+
+bool IAbility::IsAutoCastEnabled(UISimulationContext context) const
+{
+    if (!IsAutoCastAvailable() || PlanetContext::IsDeveloperToggleOn(L"Auto Cast Disabled"))
+    {
+        return false;
+    }
+    // Placeholder: an owner whose player's units the computer player controls always casts its
+    // default-on, ultimate, cannon and mine abilities, with the computer players' unit control.
+    return m_PendingAutoCast.GetLatest(m_IsAutoCastEnabled, context);
+}
+
+void IAbility::SetAutoCastEnabled(bool isEnabled)
+{
+    ASSERT_TEXT(IsAutoCastAvailable(), L"IsAutoCastAvailable()");
+    m_IsAutoCastEnabled = isEnabled;
+}
+
+void IAbility::Load(Archive& archive)
+{
+    ArchiveFields fields(archive, false);
+    Fields(fields);
+}
+
+void IAbility::Save(Archive& archive) const
+{
+    ArchiveFields fields(archive, true);
+    const_cast<IAbility&>(*this).Fields(fields);
+}
+
+void IAbility::Fields(ArchiveFields& fields)
+{
+    EntityReferenceField(fields, L"owner", m_pOwner);
+    EntityReferenceField(fields, L"target", m_pTarget);
+    fields.Int(L"level", m_Level);
+    fields.Bool(L"isAutoCastEnabled", m_IsAutoCastEnabled);
+    fields.Float(L"cooldownRecoveryPerc", m_CooldownRecoveryPerc);
+    fields.Int(L"lastCooldownRecoveryTick", m_LastCooldownRecoveryTick);
+}
+
+CheckSum IAbility::GetCheckSum() const
+{
+    return CheckSum::FromEntity(m_pOwner) + CheckSum::FromEntity(m_pTarget) + CheckSum(m_Level) +
+           CheckSum::FromBool(m_IsAutoCastEnabled) + CheckSum::FromFloat(m_CooldownRecoveryPerc) +
+           CheckSum(m_LastCooldownRecoveryTick);
+}
+
+// Auto-cast.
+
+namespace
+{
+
+// The first action, from the ability's own through the actions of the buffs it applies (their
+// instant actions, then those of their periodic actions), down to depth 2, that answers.
+template <typename Answers>
+const BuffInstantAction* FindNestedAction(const IAbilityDef& def, Answers answers)
+{
+    const BuffInstantAction* pAction = &def.m_buffApplyAction;
+    for (int depth = 0; depth <= 2 && pAction != nullptr; ++depth)
+    {
+        if (answers(*pAction))
+        {
+            return pAction;
+        }
+        const Entity* pRef = pAction->buffType.IsValid() && EntitySystem::GetActive() != nullptr
+                                 ? EntitySystem::GetActive()->GetEntityRef(pAction->buffType)
+                                 : nullptr;
+        const IBuff* pBuff = pRef != nullptr ? pRef->GetIBuffPtr() : nullptr;
+        pAction = nullptr;
+        if (pBuff == nullptr)
+        {
+            break;
+        }
+        const IBuffDef& buffDef = pBuff->GetDefinition();
+        for (const BuffInstantAction* p = buffDef.instantActions.ConstBegin(); p != buffDef.instantActions.ConstEnd();
+             ++p)
+        {
+            if (answers(*p))
+            {
+                return p;
+            }
+        }
+        for (const BuffPeriodicAction* p = buffDef.periodicActions.ConstBegin();
+             p != buffDef.periodicActions.ConstEnd(); ++p)
+        {
+            if (answers(p->instantAction))
+            {
+                return &p->instantAction;
+            }
+        }
+        if (buffDef.instantActions.Size() > 0)
+        {
+            pAction = &buffDef.instantActions[0];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool IAbility::GetAbilityRangeByLevel(const IAbilityDef& def, BuffLevelFloatTable& range)
+{
+    const BuffInstantAction* pAction = FindNestedAction(def, [](const BuffInstantAction& action)
+                                                        { return action.HasRange() || action.HasAreaRadius(); });
+    if (pAction != nullptr)
+    {
+        range = pAction->range;
+    }
+    return pAction != nullptr;
+}
+
+bool IAbility::GetFirstTargetFilter(const IAbilityDef& def, const TargetFilter*& pFilter)
+{
+    const BuffInstantAction* pAction =
+        FindNestedAction(def, [](const BuffInstantAction& action) { return action.targetFilter.isLoaded; });
+    if (pAction != nullptr)
+    {
+        pFilter = &pAction->targetFilter;
+    }
+    return pAction != nullptr;
+}
+
+int IAbility::GetRadiusCountStatus(int threshold) const
+{
+    BuffLevelFloatTable rangeTable;
+    const bool hasAnyRange = GetAbilityRangeByLevel(m_Def, rangeTable);
+    ASSERT_TEXT(hasAnyRange, L"hasAnyRange");
+    const TargetFilter* pFilter = nullptr;
+    if (!hasAnyRange || !GetFirstTargetFilter(m_Def, pFilter))
+    {
+        return 10;
+    }
+    TargetEntityList targets;
+    pFilter->GetValidTargetsInRange(targets, m_pOwner, IPlayerOwned::GetEntityPlayerOwner(m_pOwner), m_pOwner,
+                                    rangeTable.GetValueAtLevel(GetLevel(UISimulationContext::Simulation)), -1);
+    return targets.Size() >= threshold ? 5 : 10;
+}
+
+bool IAbility::MeetsTargetCondition(const Entity& candidate) const
+{
+    switch (m_Def.m_aiUseTargetCondition)
+    {
+        case IAbilityDef::AIUseTargetCondition::Any:
+            return true;
+        case IAbilityDef::AIUseTargetCondition::IsNotAbilityDisabled:
+            return candidate.GetIBuffContainerPtr() != nullptr &&
+                   !candidate.GetIBuffContainerPtr()->AreAbilitiesDisabled();
+        case IAbilityDef::AIUseTargetCondition::IsNotWeaponDisabled:
+            return candidate.GetIBuffContainerPtr() != nullptr &&
+                   !candidate.GetIBuffContainerPtr()->AreWeaponsDisabled();
+        case IAbilityDef::AIUseTargetCondition::IsCapitalShipOrStarbase:
+            return candidate.GetICapitalShipPtr() != nullptr || candidate.GetIStarBasePtr() != nullptr;
+        case IAbilityDef::AIUseTargetCondition::IsDifferentRoleType:
+        {
+            const bool bothFrigates = m_pOwner->GetIFrigatePtr() != nullptr && candidate.GetIFrigatePtr() != nullptr;
+            const bool bothModules =
+                m_pOwner->GetIPlanetModulePtr() != nullptr && candidate.GetIPlanetModulePtr() != nullptr;
+            // Placeholder: frigates sharing no role and modules of different roles, once both tell
+            // their roles; until then two of a kind count as the same role.
+            return !bothFrigates && !bothModules;
+        }
+        default:
+            // Placeholder: hull, shield and cooldown conditions read IDamage and the candidates'
+            // abilities, with the damage of the combat work.
+            return false;
+    }
+}
+
+int IAbility::GetSingleTargetStatus(Entity*& pTarget) const
+{
+    const BuffInstantAction& action = m_Def.m_buffApplyAction;
+    const Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
+    if (!action.HasRange())
+    {
+        // Placeholder: a random unexplored planet, or a planet for a cannon, with the computer
+        // players' exploration and attack missions.
+        return 0;
+    }
+    if (action.targetFilter.CanTargetPlanets())
+    {
+        Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
+        if (pWell == nullptr)
+        {
+            return 0;
+        }
+        if (!action.targetFilter.IsValidTarget(pWell, m_pOwner, const_cast<Entity*>(pPlayer), nullptr, false, false,
+                                               TargetRangeInfo()))
+        {
+            return 7;
+        }
+        pTarget = pWell;
+        return 4;
+    }
+    TargetEntityList candidates;
+    action.targetFilter.GetValidTargetsInRange(candidates, m_pOwner, const_cast<Entity*>(pPlayer), m_pOwner, GetRange(),
+                                               -1);
+    if (candidates.Size() == 0)
+    {
+        return 8;
+    }
+    TargetEntityList kept;
+    for (int i = 0; i < candidates.Size(); ++i)
+    {
+        if (MeetsTargetCondition(*candidates[i]))
+        {
+            kept.PushBack(candidates[i]);
+        }
+    }
+    if (kept.Size() == 0)
+    {
+        return 29;
+    }
+    Entity* pNearest = nullptr;
+    float nearest = 0.0f;
+    for (int i = 0; i < kept.Size(); ++i)
+    {
+        if (IsTargetExcludedForAI(kept[i]))
+        {
+            continue;
+        }
+        const float distance = ISpatial::GetDistance(m_pOwner, kept[i], true);
+        // Strictly nearer only: of two at one distance the first gathered stays first.
+        if (pNearest == nullptr || distance < nearest)
+        {
+            pNearest = kept[i];
+            nearest = distance;
+        }
+    }
+    if (pNearest == nullptr)
+    {
+        return 12;
+    }
+    pTarget = pNearest;
+    return 3;
+}
+
+int IAbility::ApplyUseTimeTest(int status) const
+{
+    switch (m_Def.m_aiUseTime)
+    {
+        case IAbilityDef::AIUseTime::Anytime:
+            return status;
+        case IAbilityDef::AIUseTime::OnlyWhenManyTargetsInRange:
+        {
+            const int threshold = static_cast<int>(m_Def.m_onlyAutoCastWhenTargetCountExceedsAmount.GetValueAtLevel(
+                GetLevel(UISimulationContext::Simulation)));
+            return GetRadiusCountStatus(threshold) == 5 ? status : 10;
+        }
+        case IAbilityDef::AIUseTime::OnlyWhenOrbitingEnemyPlanet:
+        {
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+            const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
+            return pPlayer != nullptr && pWell != nullptr && pPlayer->IsEnemy(pWell) ? status : 23;
+        }
+        case IAbilityDef::AIUseTime::OnlyWhenOrbitingHomeworld:
+        {
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+            const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
+            return pPlayer != nullptr && pWell != nullptr && pPlayer->GetHomePlanet() == pWell ? status : 31;
+        }
+        case IAbilityDef::AIUseTime::NotInCombat:
+            // Placeholder: no weapon reloads and no recent damage while weapons and damage are not
+            // built, so every owner is out of combat (combat work).
+            return status;
+        default:
+        {
+            // Placeholder: the combat, order, bombing, hyperspace, movement and fleet-strength times read
+            // the attackers, weapons, orders, moves and players' views (combat, orders and sensors
+            // work); until then they refuse with their own numbers.
+            static const int REFUSALS[] = {14, 15, 0,  16, 17, 18, 19, 20, 21, 22,
+                                           23, 24, 10, 25, 26, 27, 28, 31, 32, 33};
+            const int index = static_cast<int>(m_Def.m_aiUseTime);
+            return index >= 0 && index < static_cast<int>(sizeof(REFUSALS) / sizeof(REFUSALS[0])) ? REFUSALS[index] : 0;
+        }
+    }
+}
+
+bool IAbility::PassesOrderTest(const Entity* pTarget) const
+{
+    // Placeholder: the owner's current order (IOrder) lets attack and bomb orders through, with the
+    // orders.
+    if (m_Def.m_needsToFaceTarget)
+    {
+        return false;
+    }
+    const BuffInstantAction& action = m_Def.m_buffApplyAction;
+    const Entity* pRef = action.buffType.IsValid() && EntitySystem::GetActive() != nullptr
+                             ? EntitySystem::GetActive()->GetEntityRef(action.buffType)
+                             : nullptr;
+    if (pRef != nullptr && pRef->GetIBuffPtr() != nullptr && pRef->GetIBuffPtr()->GetDefinition().isChannelling)
+    {
+        return false;
+    }
+    return !action.HasRange() || pTarget == nullptr || ISpatial::GetDistance(m_pOwner, pTarget, true) <= GetRange();
+}
+
+int IAbility::GetAutoCastTarget(Entity*& pTarget, Vector3& offset, bool isExclusivityTestSkipped) const
+{
+    pTarget = nullptr;
+    offset = Vector3(0.0f, 0.0f, 0.0f);
+    if (m_pOwner == nullptr)
+    {
+        return 0;
+    }
+    int status = 0;
+    switch (m_Def.m_buffApplyAction.GetTargetting())
+    {
+        case BuffInstantActionTargetting::SelfTarget:
+            pTarget = m_pOwner;
+            status = 1;
+            break;
+        case BuffInstantActionTargetting::SingleTarget:
+            status = GetSingleTargetStatus(pTarget);
+            break;
+        case BuffInstantActionTargetting::AreaTarget:
+        {
+            const int threshold =
+                m_Def.m_aiUseTime == IAbilityDef::AIUseTime::OnlyWhenManyTargetsInRange
+                    ? static_cast<int>(m_Def.m_onlyAutoCastWhenTargetCountExceedsAmount.GetValueAtLevel(
+                          GetLevel(UISimulationContext::Simulation)))
+                    : 0;
+            status = GetRadiusCountStatus(threshold);
+            break;
+        }
+        case BuffInstantActionTargetting::PositionTarget:
+        {
+            if (!m_Def.m_buffApplyAction.entityTypeToCreate.IsValid())
+            {
+                return 0;
+            }
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+            Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
+            if (pPlayer == nullptr || pWell == nullptr || pPlayer->IsEnemy(pWell))
+            {
+                return 30;
+            }
+            // Placeholder: the computer players' free-spot search picks the spot in the band around
+            // the well; the well's centre stands for it meanwhile.
+            if (!CanTargetPosition(false, pWell, offset, true, UISimulationContext::Simulation))
+            {
+                return 30;
+            }
+            pTarget = pWell;
+            status = 6;
+            break;
+        }
+        default:
+            ASSERT(false);
+            return 0;
+    }
+    if (!IsAutoCastSuccess(status))
+    {
+        return status;
+    }
+    // Placeholder: an owner that has lost less hull than onlyAutoCastWhenDamageTakenExceedsPerc
+    // refuses with 11, with IDamage's hull fraction.
+    if (!isExclusivityTestSkipped && IsTargetExcludedForAI(pTarget))
+    {
+        return 12;
+    }
+    status = ApplyUseTimeTest(status);
+    if (!IsAutoCastSuccess(status))
+    {
+        return status;
+    }
+    return PassesOrderTest(pTarget) ? status : 13;
+}
+
+} // namespace Yarv

@@ -1,0 +1,772 @@
+// What instant and over-time actions of buffs and abilities do when they run.
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/PlanetResources.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerStats.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+using IAT = BuffInstantActionType::Enum;
+
+IPlayer* GetActionPlayerPart(Entity* pPlayer)
+{
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+IPlayer* GetActionOwnerPlayerPart(const Entity* pEntity)
+{
+    return GetActionPlayerPart(IPlayerOwned::GetEntityPlayerOwner(pEntity));
+}
+
+float GetMaxPopulation(const IPlanet& planet)
+{
+    float values[4] = {};
+    planet.GetPlanetUpgrade().GetPopulationValues(values);
+    return values[1];
+}
+
+// Three draws in x, y, z order, normalised.
+Vector3 GetRandomDirection(RandomStream& stream)
+{
+    const float x = stream.GetFloat(-1.0f, 1.0f);
+    const float y = stream.GetFloat(-1.0f, 1.0f);
+    const float z = stream.GetFloat(-1.0f, 1.0f);
+    Vector3 direction(x, y, z);
+    direction.Normalize();
+    return direction;
+}
+
+int GetMaxCount(const BuffLevelFloatTable& table, int level)
+{
+    return static_cast<int>(table.GetValueAtLevel(level));
+}
+
+void PlayAttachedEffect(const BuffEffectInfo& effectInfo, Entity* pEntity, bool isPersistent, Entity* pBuff)
+{
+    // Fighters are too small to carry an effect.
+    if (pEntity == nullptr || pEntity->GetIFighterPtr() != nullptr)
+    {
+        return;
+    }
+    if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+    {
+        pPresenter->PlayAttachedEffect(effectInfo, *pEntity, isPersistent, pBuff);
+    }
+}
+
+void PlaySound(const BuffAssetName& soundID, Entity* pEntity)
+{
+    BuffPresenter* pPresenter = BuffPresentation::GetPresenter();
+    if (pPresenter != nullptr && pEntity != nullptr && !soundID.IsEmpty())
+    {
+        pPresenter->PlaySound(soundID.GetText(), *pEntity);
+    }
+}
+
+// The kinds that play their effect on the owner after acting, whether or not they applied anything.
+bool PlaysEffectAfterwards(IAT type)
+{
+    switch (type)
+    {
+        case IAT::ApplyBuffToSelf:
+        case IAT::ApplyOrRemoveBuffToSelf:
+        case IAT::ApplyTargettedBuffToSelf:
+        case IAT::ApplyTargettedBuffToSelfNoRange:
+        case IAT::ApplyTargettedBuffToSelfNoFilterNoRange:
+        case IAT::ApplyBuffToTarget:
+        case IAT::ApplyBuffToTargetNoRange:
+        case IAT::ApplyBuffToTargetNoFilterNoRange:
+        case IAT::ApplyBuffToTargetsAtOrbitBody:
+        case IAT::ApplyBuffToTargetsInColumn:
+        case IAT::ApplyBuffToTargetsInRadius:
+        case IAT::ApplyBuffToTargetsInRadiusWithTravel:
+        case IAT::ApplyBuffToTargetsLinked:
+        case IAT::ApplyBuffToLocalOrbitBody:
+        case IAT::ApplyBuffToIncomingHyperspacers:
+        case IAT::CreateIllusionFighters:
+        case IAT::CreateCannonShell:
+        case IAT::RestoreAntiMatter:
+        case IAT::PlayAttachedEffect:
+        case IAT::PlayPersistantAttachedEffect:
+        case IAT::GiveCreditsToPlayer:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class Executor
+{
+public:
+    Executor(const BuffInstantAction& action, const BuffInstantActionParams& params)
+        : m_Action(action), m_Params(params)
+    {
+    }
+
+    void Run();
+
+private:
+    void ApplyBuffTo(Entity* pEntity, Entity* pLastSpawner, float delay) const;
+    void ApplyToSelf(Entity* pTarget) const;
+    bool PassesFilter(Entity* pTarget) const;
+    void SendBuffWithTravel(Entity* pTarget, bool isStaggered) const;
+    void GatherAround(Entity* pCentre, float radius, TargetEntityList& targets) const;
+    void ApplyToGathered(const TargetEntityList& targets, bool isTravelling) const;
+    void LaunchEntryVehicles() const;
+    void Colonize() const;
+    void RunOtherKind();
+
+    const BuffInstantAction& m_Action;
+    const BuffInstantActionParams& m_Params;
+};
+
+void Executor::ApplyBuffTo(Entity* pEntity, Entity* pLastSpawner, float delay) const
+{
+    IBuffContainer* pContainer = pEntity != nullptr ? pEntity->GetIBuffContainerPtr() : nullptr;
+    if (pContainer == nullptr)
+    {
+        return;
+    }
+    pContainer->ApplyBuff(m_Action.buffType, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner, pLastSpawner,
+                          nullptr, m_Params.level, m_Action.range.GetValueAtLevel(m_Params.level), delay);
+}
+
+void Executor::ApplyToSelf(Entity* pTarget) const
+{
+    IBuffContainer* pContainer = m_Params.owner->GetIBuffContainerPtr();
+    if (pContainer != nullptr)
+    {
+        pContainer->ApplyBuff(m_Action.buffType, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner,
+                              m_Params.owner, pTarget, m_Params.level, 0.0f, 0.0f);
+    }
+}
+
+bool Executor::PassesFilter(Entity* pTarget) const
+{
+    return m_Action.targetFilter.IsValidTarget(pTarget, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner,
+                                               nullptr, false, false, TargetRangeInfo());
+}
+
+void Executor::SendBuffWithTravel(Entity* pTarget, bool isStaggered) const
+{
+    ASSERT_TEXT(m_Action.travelSpeed > 0.0f, L"def.travelSpeed > 0.f");
+    if (pTarget == nullptr || m_Action.travelSpeed <= 0.0f)
+    {
+        return;
+    }
+    // The effect leaves from the owner's centre; its mesh points come with the presentation.
+    const float distance =
+        ISpatial::GetDistance(m_Params.owner, pTarget, false) -
+        (pTarget->GetISpatialPtr() != nullptr ? pTarget->GetISpatialPtr()->GetSpatialRadius() : 0.0f);
+    const float travelTime = (distance > 0.0f ? distance : 0.0f) / m_Action.travelSpeed;
+    IBuffContainer* pContainer = pTarget->GetIBuffContainerPtr();
+    if (pContainer != nullptr)
+    {
+        pContainer->ApplyBuff(m_Action.buffType, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner,
+                              m_Params.owner, nullptr, m_Params.level, 0.0f, travelTime);
+    }
+    BuffPresenter* pPresenter = BuffPresentation::GetPresenter();
+    if (m_Action.hasWeaponEffects && pPresenter != nullptr)
+    {
+        const float startDelay = isStaggered ? g_RandomStream.GetFloat(0.0f, m_Action.staggerDelay) : 0.0f;
+        pPresenter->PlayWeaponEffect(*m_Params.owner, *pTarget, startDelay, false, m_Params.buff);
+    }
+}
+
+void Executor::GatherAround(Entity* pCentre, float radius, TargetEntityList& targets) const
+{
+    if (pCentre == nullptr)
+    {
+        return;
+    }
+    m_Action.targetFilter.GetValidTargetsInRange(targets, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner,
+                                                 pCentre, radius, GetMaxCount(m_Action.maxTargetCount, m_Params.level));
+}
+
+void Executor::ApplyToGathered(const TargetEntityList& targets, bool isTravelling) const
+{
+    for (int i = 0; i < targets.Size(); ++i)
+    {
+        if (isTravelling)
+        {
+            SendBuffWithTravel(targets[i], true);
+        }
+        else
+        {
+            ApplyBuffTo(targets[i], m_Params.owner, 0.0f);
+        }
+    }
+}
+
+void Executor::LaunchEntryVehicles() const
+{
+    ASSERT_TEXT(m_Params.target != nullptr, L"params.target != NULL");
+    ASSERT_TEXT(m_Params.target == nullptr || m_Params.target->GetIPlanetPtr() != nullptr,
+                L"params.target->GetIPlanetPtr() != NULL");
+    // Placeholder: floor(count) entry vehicles fly from the owner to the planet, with the cannon
+    // shells and entry vehicles of the combat work.
+}
+
+void Executor::Colonize() const
+{
+    ASSERT_TEXT(m_Params.target != nullptr, L"params.target != NULL");
+    IPlanet* pPlanet = m_Params.target != nullptr ? m_Params.target->GetIPlanetPtr() : nullptr;
+    ASSERT_TEXT(pPlanet != nullptr, L"params.target->GetIPlanetPtr() != NULL");
+    if (pPlanet == nullptr)
+    {
+        return;
+    }
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_Params.owner);
+    if (!pPlanet->CanColonize(playerIndex, false))
+    {
+        return;
+    }
+    pPlanet->StartColonizing(playerIndex, m_Action.delayTime, false, true);
+    if (m_Action.buffType.IsValid())
+    {
+        IBuffContainer* pContainer = m_Params.target->GetIBuffContainerPtr();
+        if (pContainer != nullptr)
+        {
+            pContainer->ApplyBuff(m_Action.buffType, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner,
+                                  m_Params.owner, nullptr, m_Params.level, 0.0f, m_Action.delayTime);
+        }
+    }
+    LaunchEntryVehicles();
+}
+
+void Executor::Run()
+{
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pTarget = m_Params.target;
+    switch (m_Action.buffInstantActionType)
+    {
+        case IAT::ApplyBuffToSelf:
+        case IAT::ApplyTargettedBuffToSelf:
+        case IAT::ApplyTargettedBuffToSelfNoRange:
+        case IAT::ApplyTargettedBuffToSelfNoFilterNoRange:
+            ApplyToSelf(pTarget);
+            break;
+        case IAT::ApplyBuffToSelfWithFilter:
+            if (PassesFilter(pOwner))
+            {
+                ApplyToSelf(nullptr);
+            }
+            break;
+        case IAT::ApplyOrRemoveBuffToSelf:
+            if (IBuffContainer* pContainer = pOwner->GetIBuffContainerPtr())
+            {
+                if (pContainer->DoesBuffExist(m_Action.buffType))
+                {
+                    pContainer->RemoveAllBuffsOfType(m_Action.buffType);
+                }
+                else
+                {
+                    ApplyToSelf(pTarget);
+                }
+            }
+            break;
+        case IAT::ApplyBuffToTarget:
+        case IAT::ApplyBuffToTargetNoRange:
+        case IAT::ApplyBuffToTargetWithEntryVehicles:
+            ASSERT_TEXT(pTarget != nullptr, L"params.target != NULL");
+            if (PassesFilter(pTarget))
+            {
+                ApplyBuffTo(pTarget, pOwner, 0.0f);
+                if (m_Action.buffInstantActionType == IAT::ApplyBuffToTargetWithEntryVehicles &&
+                    pTarget->GetIPlanetPtr())
+                {
+                    LaunchEntryVehicles();
+                }
+            }
+            break;
+        case IAT::ApplyBuffToTargetWithTravel:
+        case IAT::ApplyBuffToTargetWithTravelNoFilterNoRange:
+            ASSERT_TEXT(pTarget != nullptr, L"params.target != NULL");
+            SendBuffWithTravel(pTarget, false);
+            break;
+        case IAT::ApplyBuffToTargetNoFilterNoRange:
+            ASSERT_TEXT(pTarget != nullptr, L"params.target != NULL");
+            ApplyBuffTo(pTarget, pOwner, 0.0f);
+            break;
+        case IAT::ApplyBuffToTargetOnWeaponFired:
+            ASSERT_TEXT(pTarget != nullptr, L"params.target != NULL");
+            if (PassesFilter(pTarget))
+            {
+                ApplyBuffTo(pTarget, pOwner, m_Params.weaponImpactDelay);
+            }
+            break;
+        case IAT::ApplyBuffToTargetsAtOrbitBody:
+        case IAT::ApplyBuffToTargetsInRadius:
+        case IAT::ApplyBuffToTargetsInRadiusWithTravel:
+        {
+            TargetEntityList targets;
+            const float radius = m_Action.buffInstantActionType == IAT::ApplyBuffToTargetsAtOrbitBody
+                                     ? -1.0f
+                                     : m_Action.range.GetValueAtLevel(m_Params.level);
+            GatherAround(pOwner, radius, targets);
+            ApplyToGathered(targets, m_Action.buffInstantActionType == IAT::ApplyBuffToTargetsInRadiusWithTravel);
+            break;
+        }
+        case IAT::ApplyBuffToTargetsInRadiusOfTargetWithTravel:
+        {
+            TargetEntityList targets;
+            GatherAround(pTarget, m_Action.range.GetValueAtLevel(m_Params.level), targets);
+            ApplyToGathered(targets, true);
+            break;
+        }
+        case IAT::ApplyBuffToTargetsInRadiusWithChainTravel:
+        {
+            TargetEntityList targets;
+            GatherAround(pOwner, m_Action.range.GetValueAtLevel(m_Params.level), targets);
+            Entity* pPrevious = pOwner;
+            for (int hop = 0; hop < targets.Size(); ++hop)
+            {
+                Entity* const pNext = targets[hop];
+                if (pNext != pPrevious)
+                {
+                    ApplyBuffTo(pNext, pPrevious, static_cast<float>(hop) * m_Action.staggerDelay);
+                    if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+                    {
+                        pPresenter->PlayWeaponEffect(
+                            *pPrevious, *pNext, static_cast<float>(hop) * m_Action.staggerDelay, false, m_Params.buff);
+                    }
+                }
+                pPrevious = pNext;
+            }
+            break;
+        }
+        case IAT::ApplyBuffToTargetsInColumn:
+        case IAT::ApplyBuffToTargetsLinked:
+        case IAT::ApplyBuffToIncomingHyperspacers:
+            // Placeholder: the column and linked collectors of the target filter and the incoming
+            // hyperspace list of the gravity well (combat and hyperspace work) gather these targets.
+            break;
+        case IAT::ApplyBuffToLastSpawnerNoFilterNoRange:
+            ASSERT_TEXT(m_Params.lastSpawner != nullptr, L"params.lastSpawner != NULL");
+            ApplyBuffTo(m_Params.lastSpawner, pOwner, 0.0f);
+            break;
+        case IAT::ApplyBuffToLastSpawnerWithTravelNoFilterNoRange:
+            ASSERT_TEXT(m_Params.lastSpawner != nullptr, L"params.lastSpawner != NULL");
+            SendBuffWithTravel(m_Params.lastSpawner, false);
+            break;
+        case IAT::ApplyBuffToLocalOrbitBody:
+        {
+            Entity* pWell = IChild::GetEntityOrbitBody(pOwner);
+            if (PassesFilter(pWell))
+            {
+                ApplyBuffTo(pWell, pOwner, 0.0f);
+            }
+            break;
+        }
+        case IAT::ApplyBuffToLocalOrbitBodyWithTravel:
+            SendBuffWithTravel(IChild::GetEntityOrbitBody(pOwner), false);
+            break;
+        case IAT::ColonizePlanet:
+            Colonize();
+            break;
+        case IAT::PlayAttachedEffect:
+        case IAT::PlayPersistantAttachedEffect:
+            break;
+        case IAT::PlayPersistantBeamEffect:
+            ASSERT_TEXT(m_Action.hasWeaponEffects, L"hasWeaponEffects");
+            if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter();
+                pPresenter != nullptr && pTarget != nullptr)
+            {
+                pPresenter->PlayWeaponEffect(*pOwner, *pTarget, 0.0f, true, m_Params.buff);
+            }
+            break;
+        case IAT::PlayDetachedEffectsInRadius:
+            if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+            {
+                for (int i = 0; i < m_Action.numEffects; ++i)
+                {
+                    pPresenter->PlayAttachedEffect(m_Action.effectInfo, *pOwner, false, nullptr);
+                }
+            }
+            break;
+        default:
+            RunOtherKind();
+            break;
+    }
+    if (PlaysEffectAfterwards(m_Action.buffInstantActionType))
+    {
+        PlayAttachedEffect(m_Action.effectInfo, pOwner,
+                           m_Action.buffInstantActionType == IAT::PlayPersistantAttachedEffect, m_Params.buff);
+        if (m_Action.buffInstantActionType != IAT::PlayPersistantAttachedEffect)
+        {
+            PlaySound(m_Action.effectInfo.soundID, pOwner);
+        }
+    }
+}
+
+void Executor::RunOtherKind()
+{
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pTarget = m_Params.target;
+    const int level = m_Params.level;
+    IAntiMatterPool* const pPool = pOwner->GetIAntiMatterPoolPtr();
+    IBuff* const pBuff = m_Params.buff != nullptr ? m_Params.buff->GetIBuffPtr() : nullptr;
+    switch (m_Action.buffInstantActionType)
+    {
+        case IAT::AddPopulationToPlanet:
+            if (IPlanet* pPlanet = pOwner->GetIPlanetPtr())
+            {
+                PlanetResources& resources = pPlanet->GetPlanetResources();
+                const float grown = resources.GetPopulation() + m_Action.population.GetValueAtLevel(level);
+                const float maximum = GetMaxPopulation(*pPlanet);
+                resources.SetPopulation(grown < maximum ? grown : maximum);
+            }
+            break;
+        case IAT::ChangePlayerIndexToFirstSpawner:
+        {
+            IPlayerOwned* pOwned = pOwner->GetIPlayerOwnedPtr();
+            const IPlayer* pNewPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
+            if (pOwned != nullptr && pNewPlayer != nullptr)
+            {
+                // Placeholder: the destroyed and created statistics, the cleared orders and the fleet
+                // change come with the statistics of entities, the orders and the fleets.
+                pOwned->SetPlayerIndex(pNewPlayer->GetIndex(), false);
+            }
+            break;
+        }
+        case IAT::ConvertDamageToAntiMatter:
+            if (pPool != nullptr)
+            {
+                ASSERT_TEXT(m_Params.hitDamageType != DamageType::Invalid, L"m_DamageType != DamageType::Invalid");
+                if (m_Params.hitDamageType == m_Action.damageType)
+                {
+                    pPool->AddAntiMatter((m_Params.hullDamage + m_Params.shieldDamage) *
+                                         m_Action.antiMatterFromDamagePerc.GetValueAtLevel(level));
+                }
+            }
+            break;
+        case IAT::DoInterrupt:
+        case IAT::DoInterruptUltimate:
+            if (IBuffContainer* pContainer = pOwner->GetIBuffContainerPtr())
+            {
+                pContainer->Interrupt(m_Action.buffInstantActionType == IAT::DoInterruptUltimate);
+            }
+            break;
+        case IAT::InitializeRandomMotion:
+            if (pBuff != nullptr)
+            {
+                RandomStream& stream = g_Core.GetDeterministicRandomStream();
+                const Vector3 axis = GetRandomDirection(stream);
+                const Vector3 direction = GetRandomDirection(stream);
+                const float linearSpeed = stream.GetFloat(m_Action.minLinearSpeed, m_Action.maxLinearSpeed);
+                float angularSpeed = stream.GetFloat(m_Action.minRandomAngularSpeed, m_Action.maxRandomAngularSpeed);
+                if (!(stream.GetUnitFloat() > 0.5f))
+                {
+                    angularSpeed = -angularSpeed;
+                }
+                pBuff->SetRandomMotion(axis, direction * linearSpeed, angularSpeed);
+            }
+            break;
+        case IAT::RecordDamage:
+            if (m_Params.canDamagePropagate && pBuff != nullptr)
+            {
+                pBuff->RecordDamage(m_Params.hullDamage + m_Params.shieldDamage);
+            }
+            break;
+        case IAT::RemoveBuffOfType:
+            if (IBuffContainer* pContainer = pOwner->GetIBuffContainerPtr();
+                pContainer != nullptr && pContainer->DoesBuffExist(m_Action.buffType))
+            {
+                pContainer->RemoveAllBuffsOfType(m_Action.buffType);
+            }
+            break;
+        case IAT::RemoveAntiMatter:
+            if (pPool != nullptr)
+            {
+                pPool->RemoveAntiMatter(m_Action.antiMatter.GetValueAtLevel(level));
+            }
+            break;
+        case IAT::RemoveAntiMatterPerc:
+            if (pPool != nullptr)
+            {
+                pPool->RemoveAntiMatter(pPool->GetCurrentAntiMatter() * m_Action.antiMatter.GetValueAtLevel(level));
+            }
+            break;
+        case IAT::RestoreAntiMatter:
+            if (pPool != nullptr)
+            {
+                pPool->AddAntiMatter(m_Action.antiMatter.GetValueAtLevel(level));
+            }
+            break;
+        case IAT::RetaliateBounty:
+        {
+            IPlayer* pOwnerPlayer = GetActionOwnerPlayerPart(pOwner);
+            const IPlayer* pTargetPlayer = GetActionOwnerPlayerPart(pTarget);
+            if (pOwnerPlayer != nullptr && pTargetPlayer != nullptr && pOwnerPlayer != pTargetPlayer &&
+                pOwnerPlayer->CanPlaceBountyOn(pTargetPlayer->GetIndex()))
+            {
+                pOwnerPlayer->IncreaseBounty(pTargetPlayer->GetIndex(), m_Action.amount.GetValueAtLevel(level), false);
+            }
+            break;
+        }
+        case IAT::StealAntiMatterForFirstSpawner:
+            if (m_Params.firstSpawner != nullptr)
+            {
+                IAntiMatterPool* pThiefPool = m_Params.firstSpawner->GetIAntiMatterPoolPtr();
+                ASSERT_TEXT(pPool != nullptr, L"params.owner->GetIAntiMatterPoolPtr() != NULL");
+                ASSERT_TEXT(pThiefPool != nullptr, L"params.firstSpawner->GetIAntiMatterPoolPtr() != NULL");
+                if (pPool != nullptr && pThiefPool != nullptr)
+                {
+                    const float wanted = m_Action.antiMatter.GetValueAtLevel(level);
+                    const float stolen =
+                        pPool->GetCurrentAntiMatter() < wanted ? pPool->GetCurrentAntiMatter() : wanted;
+                    pPool->RemoveAntiMatter(stolen);
+                    pThiefPool->AddAntiMatter(stolen);
+                }
+            }
+            break;
+        case IAT::StealResources:
+        {
+            IPlayer* pThief = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
+            IPlayer* pVictim = GetActionOwnerPlayerPart(pOwner);
+            if (pThief != nullptr && pVictim != nullptr && m_Action.resourceToSteal != ResourceType::Invalid)
+            {
+                const float wanted = m_Action.amount.GetValueAtLevel(level);
+                const float stock = pVictim->GetResourceAmount(m_Action.resourceToSteal);
+                const float stolen = wanted < stock ? wanted : stock;
+                pThief->AddResource(m_Action.resourceToSteal, stolen, ResourceChangeContext::GainedFromStealing);
+                pVictim->AddResource(m_Action.resourceToSteal, -stolen, ResourceChangeContext::LostToStealing);
+            }
+            break;
+        }
+        case IAT::SpawnShipsAtPlanet:
+        {
+            Entity* pWell = IChild::GetEntityOrbitBody(pOwner);
+            if (pWell == nullptr)
+            {
+                break;
+            }
+            // A level the definition has no composition for spawns nothing rather than reading past
+            // the list.
+            ASSERT_TEXT(level < m_Action.spawnShips.Size(), L"params.level < def.spawnShips.Size()");
+            const IPlayer* pPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
+            if (level < 0 || level >= m_Action.spawnShips.Size() || pPlayer == nullptr)
+            {
+                break;
+            }
+            m_Action.spawnShips[level].Spawn(pWell, pPlayer->GetIndex(), 1.0f, m_Action.spawnShipsArrivalDelayTime,
+                                             m_Action.spawnShipsHyperspaceSpawnType);
+            break;
+        }
+        case IAT::GiveCreditsToPlayer:
+        {
+            IPlayer* pPlayer = GetActionOwnerPlayerPart(pOwner);
+            ASSERT_TEXT(pPlayer != nullptr, L"params.owner->GetIPlayerOwnedPtr()->GetPlayer() != NULL");
+            if (pPlayer != nullptr)
+            {
+                const float credits = m_Action.credits.GetValueAtLevel(level);
+                pPlayer->AddBuffCredits(credits);
+                pPlayer->AddResource(ResourceType::Credits, credits, ResourceChangeContext::GainedFromBuff);
+            }
+            break;
+        }
+        case IAT::DoDamageToPlanet:
+            if (IPlanet* pPlanet = pOwner->GetIPlanetPtr())
+            {
+                pPlanet->OnBombed(m_Params.firstSpawner, m_Action.damage.GetValueAtLevel(level),
+                                  m_Action.population.GetValueAtLevel(level));
+            }
+            break;
+        case IAT::ApplyImpulseFromSpawner:
+        case IAT::ApplyForceFromSpawner:
+        case IAT::MatchTargetVelocity:
+        case IAT::ResetPhysicsState:
+        case IAT::TeleportTowardsMoveTarget:
+        case IAT::TeleportTowardsTarget:
+        case IAT::TiltUpVectorInTargetDirection:
+        case IAT::InitializeMovementTowardLastSpawner:
+            // Placeholder: IRigidBody, IShipPhysics and IMove carry these pushes, turns and jumps
+            // (the physics and orders work).
+            break;
+        case IAT::DoDamage:
+        case IAT::DoDamagePercOfCurrentHull:
+        case IAT::MakeDead:
+        case IAT::RetaliateDamage:
+        case IAT::PropagateWeaponDamageReceivedToTargetsInRadius:
+        case IAT::RestoreHullPoints:
+        case IAT::RestoreShieldPoints:
+        case IAT::ConvertNearbyDebrisToHull:
+        case IAT::AttractDebris:
+            // Placeholder: IDamage::TakeDamage, Kill and the hull and shield points, and the debris
+            // (the combat work) carry these.
+            break;
+        case IAT::Explore:
+            if (IOrder* pOrder = pOwner->GetIOrderPtr())
+            {
+                pOrder->PushExploreOrder();
+            }
+            break;
+        case IAT::ForceAttackFirstSpawner:
+        case IAT::ForceAttackersToRepickAttackTarget:
+        case IAT::SetTauntTargetToLastSpawner:
+            // Placeholder: IAttacker takes these targets and attack orders (the combat work).
+            break;
+        case IAT::ConvertSquadMembersToMines:
+        case IAT::CreateClonedFrigate:
+        case IAT::CreateFrigate:
+        case IAT::CreateFrigateAtTarget:
+        case IAT::CreateSpaceMine:
+        case IAT::CreateSquad:
+        case IAT::CreateStarBase:
+        case IAT::CreateIllusionFighters:
+        case IAT::CreateCannonShell:
+        case IAT::SpawnResourceExtractors:
+        case IAT::ResurrectCapitalShip:
+            // Placeholder: the ships, mines, squads, star bases, shells and modules are set up by
+            // their own entity parts once those spawn (ships, combat and star base work).
+            break;
+        case IAT::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell:
+            // Placeholder: the planet's relationship towards a player, with the computer players'
+            // diplomacy.
+            break;
+        default:
+            ASSERT(false);
+            break;
+    }
+}
+
+} // namespace
+
+void BuffInstantAction::Execute(const BuffInstantActionParams& params) const
+{
+    ASSERT_TEXT(params.owner != nullptr, L"params.owner != NULL");
+    if (params.owner == nullptr)
+    {
+        return;
+    }
+    Executor(*this, params).Run();
+}
+
+void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
+{
+    ASSERT_TEXT(params.owner != nullptr, L"params.owner != NULL");
+    if (params.owner == nullptr)
+    {
+        return;
+    }
+    const int level = params.level;
+    const float step = params.timeStep;
+    IAntiMatterPool* const pPool = params.owner->GetIAntiMatterPoolPtr();
+    IPlanet* const pPlanet = params.owner->GetIPlanetPtr();
+    switch (buffOverTimeActionType)
+    {
+        case BuffOverTimeActionType::DrainAntiMatter:
+        case BuffOverTimeActionType::DrainAntiMatterAndDoDamage:
+        {
+            ASSERT_TEXT(pPool != nullptr, L"params.owner->GetIAntiMatterPoolPtr() != NULL");
+            if (pPool == nullptr)
+            {
+                break;
+            }
+            const float wanted = drainAntiMatterRate.GetValueAtLevel(level) * step;
+            const float drained = pPool->GetCurrentAntiMatter() < wanted ? pPool->GetCurrentAntiMatter() : wanted;
+            pPool->RemoveAntiMatter(drained);
+            // Placeholder: DrainAntiMatterAndDoDamage deals damageRate x step x drained / wanted to the
+            // owner through IDamage::TakeDamage (the combat work).
+            break;
+        }
+        case BuffOverTimeActionType::EarnCredits:
+        case BuffOverTimeActionType::EarnResources:
+        {
+            ASSERT_TEXT(params.owner->GetIPlayerOwnedPtr() != nullptr, L"params.owner->GetIPlayerOwnedPtr() != NULL");
+            IPlayer* pPlayer = GetActionOwnerPlayerPart(params.owner);
+            if (pPlayer == nullptr)
+            {
+                break;
+            }
+            const float earned = earnRate.GetValueAtLevel(level) * step;
+            if (buffOverTimeActionType == BuffOverTimeActionType::EarnCredits)
+            {
+                pPlayer->AddResource(ResourceType::Credits, earned, ResourceChangeContext::GainedFromBuff);
+            }
+            else
+            {
+                pPlayer->AddResource(ResourceType::Metal, earned, ResourceChangeContext::GainedFromBuff);
+                pPlayer->AddResource(ResourceType::Crystal, earned, ResourceChangeContext::GainedFromBuff);
+            }
+            break;
+        }
+        case BuffOverTimeActionType::RestoreAntiMatter:
+            ASSERT_TEXT(pPool != nullptr, L"params.owner->GetIAntiMatterPoolPtr() != NULL");
+            if (pPool != nullptr)
+            {
+                pPool->AddAntiMatter(antiMatterRestoreRate.GetValueAtLevel(level) * step);
+            }
+            break;
+        case BuffOverTimeActionType::RestoreAllegiance:
+            if (pPlanet != nullptr)
+            {
+                pPlanet->AdjustAllegiance(allegianceRestoreRate.GetValueAtLevel(level) * step);
+            }
+            break;
+        case BuffOverTimeActionType::RestorePlanetHealth:
+            if (pPlanet != nullptr)
+            {
+                pPlanet->AdjustHealth(planetHealthRestoreRate.GetValueAtLevel(level) * step);
+            }
+            break;
+        case BuffOverTimeActionType::DoDamageToPlanet:
+        case BuffOverTimeActionType::DoPercOfMaxDamageToPlanet:
+        {
+            ASSERT_TEXT(params.target != nullptr, L"params.target != NULL");
+            IPlanet* pVictim = params.target != nullptr ? params.target->GetIPlanetPtr() : nullptr;
+            ASSERT_TEXT(pVictim != nullptr, L"params.target->GetIPlanetPtr() != NULL");
+            if (pVictim == nullptr)
+            {
+                break;
+            }
+            float health = damageRate.GetValueAtLevel(level) * step;
+            float population = populationKillRate.GetValueAtLevel(level) * step;
+            if (buffOverTimeActionType == BuffOverTimeActionType::DoPercOfMaxDamageToPlanet)
+            {
+                health *= pVictim->GetMaxHealth();
+                population *= GetMaxPopulation(*pVictim);
+            }
+            pVictim->OnBombed(params.owner, health, population);
+            break;
+        }
+        case BuffOverTimeActionType::StealPlanetProduction:
+            // Placeholder: the planet's credit production per second, with the planet's income
+            // figures of the economy on the map.
+            break;
+        case BuffOverTimeActionType::DoDamage:
+        case BuffOverTimeActionType::DoDamageToTarget:
+        case BuffOverTimeActionType::RestoreShields:
+        case BuffOverTimeActionType::RestoreHull:
+        case BuffOverTimeActionType::Magnetize:
+            // Placeholder: IDamage::TakeDamage and the hull and shield points, and IRigidBody's pull
+            // (the combat and physics work) carry these.
+            break;
+        case BuffOverTimeActionType::DoModuleConstruction:
+            // Placeholder: the module's build-over-time progress and its price on the planet, with
+            // the planet modules' building.
+            break;
+        default:
+            ASSERT(false);
+            break;
+    }
+}
+
+} // namespace Yarv

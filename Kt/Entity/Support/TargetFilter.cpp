@@ -1,0 +1,508 @@
+#include "Kt/Entity/Support/TargetFilter.h"
+
+#include "Engine/Archive/ArchiveEnum.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+const wchar_t* const OWNERSHIP_NAMES[TargetOwnershipType::Count] = {L"Player", L"Allied",  L"Friendly",
+                                                                    L"Enemy",  L"NoOwner", L"AlliedOrEnemy"};
+const wchar_t* const OBJECT_NAMES[TargetObjectType::Count] = {L"CapitalShip",
+                                                              L"Frigate",
+                                                              L"EnvoyFrigate",
+                                                              L"Fighter",
+                                                              L"Planet",
+                                                              L"PlanetModule",
+                                                              L"PlaceHolderPlanetModule",
+                                                              L"SpaceMine",
+                                                              L"PlaceHolderSpaceMine",
+                                                              L"Star",
+                                                              L"StarBase"};
+const wchar_t* const SPACE_NAMES[TargetSpaceType::Count] = {L"Normal", L"Phase"};
+const wchar_t* const CONSTRAINT_NAMES[TargetConstraintType::Count] = {
+    L"NotSelf",
+    L"LinkedSquad",
+    L"LinkedCargoShip",
+    L"CanBeCaptured",
+    L"CanBeJumpBlocked",
+    L"CanPhaseDodge",
+    L"CanHaveFighters",
+    L"CanHaveShields",
+    L"CanSpreadWeaponDamage",
+    L"HasAbilityWithCooldown",
+    L"HasAntiMatterPool",
+    L"HasPhaseMissiles",
+    L"HasPopulation",
+    L"HasEnergyWeapons",
+    L"HasHullDamage",
+    L"HasShieldDamage",
+    L"HasAntiMatterShortage",
+    L"HasWeapons",
+    L"IsCargoShip",
+    L"IsColonizable",
+    L"IsExplored",
+    L"IsResourceExtractor",
+    L"IsMovingToLocalOrbitBody",
+    L"IsPsi",
+    L"WithinCurrentSolarSystem",
+    L"ModuleUnderConstruction",
+    L"IsActivelyBeingConstructed",
+    L"NotActivelyBeingConstructed",
+    L"IsHomeworld",
+    L"NotInvulnerable",
+};
+
+template <typename E, int N>
+void ReadEnumList(Archive& archive, const wchar_t* countKey, const wchar_t* elementKey, FixedVector<E, N>& list,
+                  int enumCount, const wchar_t* (*getName)(E))
+{
+    const int count = ArchiveArray::ReadCount(archive, countKey);
+    if (count > N)
+    {
+        ArchiveArray::ReportExceeded(countKey, count, N);
+    }
+    list.Clear();
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        E value = static_cast<E>(-1);
+        ArchiveEnum::Read(archive, elementKey, value, enumCount, getName);
+        if (i < N)
+        {
+            list.PushBack(value);
+        }
+    }
+}
+
+template <typename E, int N>
+void WriteEnumList(Archive& archive, const wchar_t* countKey, const wchar_t* elementKey, const FixedVector<E, N>& list,
+                   const wchar_t* (*getName)(E))
+{
+    archive.WriteInt(countKey, list.Size());
+    for (int i = 0; i < list.Size(); ++i)
+    {
+        ArchiveEnum::Write(archive, elementKey, list[i], getName);
+    }
+}
+
+bool Lists(const auto& list, auto value)
+{
+    return list.Contains(value);
+}
+
+// A module of the mine role, or any other, counts by whether its construction has begun.
+// Placeholder: planet modules tell their role and construction progress with the planet modules'
+// build-over-time part; until then every module counts as a started, ordinary module.
+bool IsStartedModule(const Entity&)
+{
+    return true;
+}
+
+} // namespace
+
+const wchar_t* TargetOwnershipType::ToString(Enum value)
+{
+    return ArchiveEnum::NameOf(value, OWNERSHIP_NAMES);
+}
+
+const wchar_t* TargetObjectType::ToString(Enum value)
+{
+    return ArchiveEnum::NameOf(value, OBJECT_NAMES);
+}
+
+const wchar_t* TargetSpaceType::ToString(Enum value)
+{
+    return ArchiveEnum::NameOf(value, SPACE_NAMES);
+}
+
+const wchar_t* TargetConstraintType::ToString(Enum value)
+{
+    return ArchiveEnum::NameOf(value, CONSTRAINT_NAMES);
+}
+
+void TargetFilter::Load(Archive& archive)
+{
+    isLoaded = true;
+    ReadEnumList(archive, L"numOwnerships", L"ownership", ownerships, TargetOwnershipType::Count,
+                 &TargetOwnershipType::ToString);
+    ReadEnumList(archive, L"numObjects", L"object", objects, TargetObjectType::Count, &TargetObjectType::ToString);
+    ReadEnumList(archive, L"numSpaces", L"space", spaces, TargetSpaceType::Count, &TargetSpaceType::ToString);
+    ReadEnumList(archive, L"numConstraints", L"constraint", constraints, TargetConstraintType::Count,
+                 &TargetConstraintType::ToString);
+    ASSERT_TEXT(objects.Size() > 0, L"objects.Size() > 0");
+}
+
+void TargetFilter::Save(Archive& archive) const
+{
+    WriteEnumList(archive, L"numOwnerships", L"ownership", ownerships, &TargetOwnershipType::ToString);
+    WriteEnumList(archive, L"numObjects", L"object", objects, &TargetObjectType::ToString);
+    WriteEnumList(archive, L"numSpaces", L"space", spaces, &TargetSpaceType::ToString);
+    WriteEnumList(archive, L"numConstraints", L"constraint", constraints, &TargetConstraintType::ToString);
+}
+
+bool TargetFilter::CanTargetPlanets() const
+{
+    return Lists(objects, TargetObjectType::Planet);
+}
+
+// Placeholder: the refusal game events of each failed test are raised with the game events of
+// abilities when reportFailure is set; the tests themselves stand.
+bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targetterPlayerOwner, Entity* rangeCheckEntity,
+                                 bool usePlayerKnowledge, bool, const TargetRangeInfo& rangeInfo) const
+{
+    if (target == nullptr)
+    {
+        return false;
+    }
+    ASSERT_TEXT(targetterPlayerOwner == nullptr || targetterPlayerOwner->GetIPlayerPtr() != nullptr,
+                L"targetterPlayerOwner->GetIPlayerPtr() != NULL");
+    if (!IsSpaceValid(*target) || !IsOwnershipValid(*target, targetterPlayerOwner) || !IsObjectValid(*target))
+    {
+        return false;
+    }
+    for (int i = 0; i < constraints.Size(); ++i)
+    {
+        if (!IsConstraintMet(constraints[i], *target, caster, targetterPlayerOwner, usePlayerKnowledge))
+        {
+            return false;
+        }
+    }
+    return IsInRange(*target, rangeCheckEntity, rangeInfo);
+}
+
+bool TargetFilter::IsSpaceValid(const Entity& target) const
+{
+    const IBuffContainer* pContainer = target.GetIBuffContainerPtr();
+    if (pContainer == nullptr)
+    {
+        return true;
+    }
+    const bool isPhased = pContainer->IsPhasedOut();
+    return Lists(spaces, isPhased ? TargetSpaceType::Phase : TargetSpaceType::Normal);
+}
+
+bool TargetFilter::IsOwnershipValid(const Entity& target, const Entity* targetterPlayerOwner) const
+{
+    if (targetterPlayerOwner == nullptr)
+    {
+        return true;
+    }
+    const IPlayer* pPlayer = targetterPlayerOwner->GetIPlayerPtr();
+    if (pPlayer == nullptr)
+    {
+        return true;
+    }
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&target);
+    for (int i = 0; i < ownerships.Size(); ++i)
+    {
+        bool isMatch = false;
+        const bool isAllied =
+            ownerIndex != pPlayer->GetIndex() && ownerIndex != -1 && pPlayer->IsAtPeaceWith(ownerIndex);
+        const bool isEnemy = pPlayer->IsEnemy(&target);
+        switch (ownerships[i])
+        {
+            case TargetOwnershipType::Player:
+                isMatch = ownerIndex == pPlayer->GetIndex();
+                break;
+            case TargetOwnershipType::Allied:
+                isMatch = isAllied;
+                break;
+            case TargetOwnershipType::Friendly:
+                isMatch = pPlayer->IsAtPeaceWithEntity(&target);
+                break;
+            case TargetOwnershipType::Enemy:
+                isMatch = isEnemy;
+                break;
+            case TargetOwnershipType::NoOwner:
+                isMatch = ownerIndex == -1;
+                break;
+            case TargetOwnershipType::AlliedOrEnemy:
+                isMatch = isAllied || isEnemy;
+                break;
+            default:
+                ASSERT(false);
+                break;
+        }
+        if (isMatch)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TargetFilter::IsObjectValid(const Entity& target) const
+{
+    for (int i = 0; i < objects.Size(); ++i)
+    {
+        bool isMatch = false;
+        switch (objects[i])
+        {
+            case TargetObjectType::CapitalShip:
+                isMatch = target.GetICapitalShipPtr() != nullptr;
+                break;
+            case TargetObjectType::Frigate:
+                isMatch = target.GetIFrigatePtr() != nullptr;
+                break;
+            case TargetObjectType::EnvoyFrigate:
+                // Placeholder: frigates with the Envoy role, once frigate definitions list their roles.
+                isMatch = false;
+                break;
+            case TargetObjectType::Fighter:
+                isMatch = target.GetIFighterPtr() != nullptr;
+                break;
+            case TargetObjectType::Planet:
+                isMatch = target.GetIPlanetPtr() != nullptr;
+                break;
+            case TargetObjectType::PlanetModule:
+                isMatch = target.GetIPlanetModulePtr() != nullptr && IsStartedModule(target);
+                break;
+            case TargetObjectType::PlaceHolderPlanetModule:
+            case TargetObjectType::PlaceHolderSpaceMine:
+                isMatch = target.GetIPlanetModulePtr() != nullptr && !IsStartedModule(target);
+                break;
+            case TargetObjectType::SpaceMine:
+                isMatch = target.GetISpaceMinePtr() != nullptr;
+                break;
+            case TargetObjectType::Star:
+                isMatch = target.GetIStarPtr() != nullptr;
+                break;
+            case TargetObjectType::StarBase:
+                isMatch = target.GetIStarBasePtr() != nullptr;
+                break;
+            default:
+                ASSERT(false);
+                break;
+        }
+        if (isMatch)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const Entity& target, const Entity* caster,
+                                   const Entity* targetterPlayerOwner, bool usePlayerKnowledge) const
+{
+    const IBuffContainer* pContainer = target.GetIBuffContainerPtr();
+    switch (constraint)
+    {
+        case TargetConstraintType::NotSelf:
+            return &target != caster;
+        case TargetConstraintType::CanBeCaptured:
+            return pContainer != nullptr && pContainer->GetBoolModifier(BuffEntityBoolModifierType::CanBeCaptured);
+        case TargetConstraintType::CanPhaseDodge:
+            return pContainer != nullptr && pContainer->GetBoolModifier(BuffEntityBoolModifierType::PhaseDodge);
+        case TargetConstraintType::CanSpreadWeaponDamage:
+            return pContainer != nullptr &&
+                   pContainer->GetFloatModifierTotal(BuffEntityModifierType::PropagateWeaponDamagePerc) > 0.0f;
+        case TargetConstraintType::HasAbilityWithCooldown:
+        {
+            const IAbilityContainer* pAbilities = target.GetIAbilityContainerPtr();
+            if (pAbilities == nullptr)
+            {
+                return false;
+            }
+            for (int i = 0; i < IAbilityContainer::GetNumAbilities(); ++i)
+            {
+                const Entity* pAbility = pAbilities->GetAbility(i);
+                const IAbility* pPart = pAbility != nullptr ? pAbility->GetIAbilityPtr() : nullptr;
+                if (pPart != nullptr && pPart->HasCooldown() && pPart->GetLevel(UISimulationContext::Simulation) >= 0 &&
+                    pPart->GetCooldownTime() > 0.0f)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+        case TargetConstraintType::HasAntiMatterPool:
+            return IAntiMatterPool::EntityHasAntiMatterCapacity(&target);
+        case TargetConstraintType::HasPopulation:
+            return target.GetIPlanetPtr() != nullptr &&
+                   target.GetIPlanetPtr()->GetPlanetResources().GetPopulation() > 0.0f;
+        case TargetConstraintType::HasAntiMatterShortage:
+        {
+            const IAntiMatterPool* pPool = target.GetIAntiMatterPoolPtr();
+            return pPool != nullptr && pPool->GetMaxAntiMatter() - pPool->GetCurrentAntiMatter() > 1.0f;
+        }
+        case TargetConstraintType::IsColonizable:
+        {
+            const IPlanet* pPlanet = target.GetIPlanetPtr();
+            const int playerIndex = targetterPlayerOwner != nullptr && targetterPlayerOwner->GetIPlayerPtr() != nullptr
+                                        ? targetterPlayerOwner->GetIPlayerPtr()->GetIndex()
+                                        : -1;
+            return pPlanet != nullptr && pPlanet->CanColonize(playerIndex, usePlayerKnowledge);
+        }
+        case TargetConstraintType::IsExplored:
+        {
+            const IOrbitBody* pOrbitBody = target.GetIOrbitBodyPtr();
+            if (pOrbitBody == nullptr || targetterPlayerOwner == nullptr ||
+                targetterPlayerOwner->GetIPlayerPtr() == nullptr)
+            {
+                return false;
+            }
+            const PlayerOrbitBodyInfo* pInfo =
+                pOrbitBody->GetPlayerOrbitBodyInfo(targetterPlayerOwner->GetIPlayerPtr()->GetIndex());
+            return pInfo != nullptr && pInfo->IsExplored();
+        }
+        case TargetConstraintType::IsPsi:
+        {
+            const Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(&target);
+            return pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr &&
+                   pPlayer->GetIPlayerPtr()->GetDef().isPsi;
+        }
+        case TargetConstraintType::WithinCurrentSolarSystem:
+            return caster != nullptr && IChild::GetEntityStar(caster) == IChild::GetEntityStar(&target);
+        case TargetConstraintType::IsActivelyBeingConstructed:
+            return pContainer != nullptr &&
+                   pContainer->GetBoolModifier(BuffEntityBoolModifierType::ActivelyBeingConstructed);
+        case TargetConstraintType::NotActivelyBeingConstructed:
+            return pContainer == nullptr ||
+                   !pContainer->GetBoolModifier(BuffEntityBoolModifierType::ActivelyBeingConstructed);
+        case TargetConstraintType::IsHomeworld:
+        {
+            const Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(&target);
+            return target.GetIPlanetPtr() != nullptr && pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr &&
+                   pPlayer->GetIPlayerPtr()->GetHomePlanet() == &target;
+        }
+        case TargetConstraintType::NotInvulnerable:
+            return pContainer == nullptr || !pContainer->CannotBeDamaged();
+        case TargetConstraintType::LinkedSquad:
+        case TargetConstraintType::LinkedCargoShip:
+        case TargetConstraintType::CanBeJumpBlocked:
+        case TargetConstraintType::CanHaveFighters:
+        case TargetConstraintType::CanHaveShields:
+        case TargetConstraintType::HasPhaseMissiles:
+        case TargetConstraintType::HasEnergyWeapons:
+        case TargetConstraintType::HasHullDamage:
+        case TargetConstraintType::HasShieldDamage:
+        case TargetConstraintType::HasWeapons:
+        case TargetConstraintType::IsCargoShip:
+        case TargetConstraintType::IsResourceExtractor:
+        case TargetConstraintType::IsMovingToLocalOrbitBody:
+        case TargetConstraintType::ModuleUnderConstruction:
+            // Placeholder: squads, cargo ships, hyperspace, weapons, damage, modules and moves answer
+            // these with their interfaces (the target filter of the combat work).
+            return false;
+        default:
+            ASSERT(false);
+            return true;
+    }
+}
+
+bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntity,
+                             const TargetRangeInfo& rangeInfo) const
+{
+    switch (rangeInfo.rangeType)
+    {
+        case TargetRangeType::None:
+            return true;
+        case TargetRangeType::Distance:
+        {
+            if (rangeCheckEntity == nullptr)
+            {
+                return false;
+            }
+            const float difference = rangeInfo.range - -1.0f;
+            if (difference < 0.01f && difference > -0.01f)
+            {
+                return true;
+            }
+            return ISpatial::GetDistance(rangeCheckEntity, &target, true) < rangeInfo.range;
+        }
+        case TargetRangeType::Reachable:
+            // Placeholder: IMove::IsValidMoveTarget of the range check entity, with the movement.
+            return rangeCheckEntity != nullptr;
+        default:
+            ASSERT(false);
+            return false;
+    }
+}
+
+void TargetFilter::GetValidTargetsInGravityWell(TargetEntityList& targets, Entity* caster,
+                                                Entity* targetterPlayerOwner) const
+{
+    ASSERT_TEXT(targets.Size() == 0, L"targets->Size() == 0");
+    Entity* const pOrbitBody = IChild::GetEntityOrbitBody(caster);
+    if (pOrbitBody == nullptr)
+    {
+        return;
+    }
+    const TargetRangeInfo noRange;
+    if (IsValidTarget(pOrbitBody, caster, targetterPlayerOwner, nullptr, false, false, noRange))
+    {
+        targets.PushBack(pOrbitBody);
+    }
+    const IParent* pParent = pOrbitBody->GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    for (EntityList::ConstIterator i = pParent->GetChildren().Begin(); i != pParent->GetChildren().End(); ++i)
+    {
+        if (IsValidTarget(*i, caster, targetterPlayerOwner, nullptr, false, false, noRange))
+        {
+            targets.PushBack(*i);
+        }
+    }
+}
+
+void TargetFilter::GetValidTargetsInRange(TargetEntityList& targets, Entity* caster, Entity* targetterPlayerOwner,
+                                          Entity* rangeCheckEntity, float range, int maxCount) const
+{
+    ASSERT_TEXT(targets.Size() == 0, L"targets->Size() == 0");
+    Entity* const pOrbitBody = IChild::GetEntityOrbitBody(rangeCheckEntity);
+    if (pOrbitBody == nullptr)
+    {
+        return;
+    }
+    TargetRangeInfo rangeInfo;
+    rangeInfo.range = range;
+    rangeInfo.rangeType = TargetRangeType::Distance;
+    auto offer = [&](Entity* pCandidate)
+    {
+        if (maxCount != -1 && targets.Size() >= maxCount)
+        {
+            return false;
+        }
+        if (IsValidTarget(pCandidate, caster, targetterPlayerOwner, rangeCheckEntity, false, false, rangeInfo))
+        {
+            targets.PushBack(pCandidate);
+        }
+        return true;
+    };
+    if (!offer(pOrbitBody))
+    {
+        return;
+    }
+    const IParent* pParent = pOrbitBody->GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    for (EntityList::ConstIterator i = pParent->GetChildren().Begin(); i != pParent->GetChildren().End(); ++i)
+    {
+        if (!offer(*i))
+        {
+            return;
+        }
+    }
+}
+
+} // namespace Yarv

@@ -1,0 +1,685 @@
+#include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
+#include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Types/Frigate.h"
+#include "Kt/Entity/Types/Planet.h"
+#include "Tests/Kt/Player/PlayerSystemFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::PlayerSystemTest;
+
+std::string LevelTable(const std::string& label, float value, const std::string& tab = "")
+{
+    std::string text = tab + label + "\n";
+    for (int i = 0; i < 3; ++i)
+    {
+        text += tab + "\tLevel:" + std::to_string(i) + " " + std::to_string(value) + "\n";
+    }
+    return text;
+}
+
+// A buff: its stacking rule, then the given action and modifier lists.
+std::string BuffText(int stackingLimit, const char* reapply, bool firstSpawnerStacks, const std::string& lists)
+{
+    std::string text = "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"" + std::string(reapply) +
+                       "\"\nbuffStackingLimitType \"ForAllPlayers\"\nstackingLimit " + std::to_string(stackingLimit) +
+                       "\n";
+    if (stackingLimit > 0)
+    {
+        text += std::string("allowFirstSpawnerToStack ") + (firstSpawnerStacks ? "TRUE" : "FALSE") + "\n";
+    }
+    return text + "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n" + lists;
+}
+
+std::string Lists(const std::string& periodic, const std::string& overTime, const std::string& modifiers,
+                  const std::string& finish, int periodicCount = 0, int overTimeCount = 0, int modifierCount = 0,
+                  int finishCount = 0)
+{
+    return "numInstantActions 0\nnumPeriodicActions " + std::to_string(periodicCount) + "\n" + periodic +
+           "numOverTimeActions " + std::to_string(overTimeCount) + "\n" + overTime + "numEntityModifiers " +
+           std::to_string(modifierCount) + "\n" + modifiers + "numEntityBoolModifiers 0\nnumFinishConditions " +
+           std::to_string(finishCount) + "\n" + finish;
+}
+
+std::string Modifier(const char* kind, float value)
+{
+    return "entityModifier\n\tbuffEntityModifierType \"" + std::string(kind) + "\"\n" +
+           LevelTable("value", value, "\t");
+}
+
+const std::string NO_LISTS = Lists("", "", "", "");
+
+struct AbilityOptions
+{
+    const char* levelSource = "FixedLevel0";
+    int maxNumLevels = 1;
+    bool isUltimate = false;
+    const char* aiUseTime = nullptr;
+};
+
+class BuffTest : public PlayerSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::string colonizeAction =
+            "buffInstantActionType \"ColonizePlanet\"\ninstantActionTriggerType \"AlwaysPerform\"\n"
+            "targetFilter\n\tnumOwnerships 1\n\townership \"NoOwner\"\n\tnumObjects 1\n\tobject \"Planet\"\n"
+            "\tnumSpaces 1\n\tspace \"Normal\"\n\tnumConstraints 1\n\tconstraint \"IsColonizable\"\n" +
+            LevelTable("range", 6000.0f) + "delayUntilColonization 10.0\nentryVehicleType \"\"\n" +
+            LevelTable("numEntryVehicles", 0.0f) +
+            "travelTime 4.0\nentryVehicleLaunchInfo\n\teffectAttachInfo\n\t\tattachType \"Center\"\n"
+            "\tsmallEffectName \"\"\n\tlargeEffectName \"\"\n\tsoundID \"\"\nafterColonizeBuffType \"\"\n";
+        AbilityOptions passive;
+        AbilityOptions unresearched;
+        unresearched.levelSource = "ResearchWithoutBase";
+        AbilityOptions fiveLevels;
+        fiveLevels.levelSource = "Intrinsic";
+        fiveLevels.maxNumLevels = 5;
+        AbilityOptions ultimate;
+        ultimate.isUltimate = true;
+        AbilityOptions anytime;
+        anytime.aiUseTime = "Anytime";
+        AbilityOptions atEnemies;
+        atEnemies.aiUseTime = "OnlyWhenOrbitingEnemyPlanet";
+        extraDefinitions = {
+            {"TestPassive",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("Passive", 0.0f, 0.0f, passive)},
+            {"TestUnresearched", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                                     AbilityTail("None", 5.0f, 0.0f, unresearched)},
+            {"TestFiveLevels",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("None", 5.0f, 0.0f, fiveLevels)},
+            {"TestUltimate", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                                 AbilityTail("AntiMatter", 5.0f, 40.0f, ultimate)},
+            {"TestAnytime",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("None", 5.0f, 0.0f, anytime)},
+            {"TestAtEnemies",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("None", 5.0f, 0.0f, atEnemies)},
+            {"TestCasterFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestPassive\"\n"
+                                  "ability:1 \"TestUnresearched\"\nability:2 \"TestFiveLevels\"\n"
+                                  "ability:3 \"TestUltimate\"\nability:4 \"TestBoost\"\n"
+                                  "MaxAntiMatter 100.0\nAntiMatterRestoreRate 2.0\n"},
+            {"TestAutoFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestAnytime\"\n"
+                                "ability:1 \"TestAtEnemies\"\nability:2 \"\"\nability:3 \"\"\nability:4 \"\"\n"
+                                "MaxAntiMatter 0.0\nAntiMatterRestoreRate 0.0\n"},
+            {"TestGate", BuffText(0, "PrioritizeNewBuffs", false,
+                                  "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\n"
+                                  "numEntityModifiers 0\nnumEntityBoolModifiers 1\n"
+                                  "entityBoolModifier \"IsPhaseGateEndPoint\"\nnumFinishConditions 0\n")},
+            {"TestCheapen", BuffText(0, "PrioritizeNewBuffs", false,
+                                     Lists("", "", Modifier("AntimatterCostOfNonUltimates", -1.0f), "", 0, 0, 1))},
+            {"TestColonize", "TXT\nentityType \"Ability\"\n" + colonizeAction + AbilityTail("None", 20.0f, 0.0f)},
+            {"TestBoost", "TXT\nentityType \"Ability\"\nbuffInstantActionType \"ApplyBuffToSelf\"\n"
+                          "instantActionTriggerType \"AlwaysPerform\"\nbuffType \"TestRange\"\n" +
+                              Effect() + AbilityTail("AntiMatter", 10.0f, 30.0f)},
+            {"TestColonyFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestColonize\"\nability:1 \"\"\n"
+                                  "ability:2 \"\"\nability:3 \"TestBoost\"\nability:4 \"\"\n"
+                                  "MaxAntiMatter 100.0\nAntiMatterRestoreRate 2.0\n"},
+            {"TestOld", BuffText(1, "PrioritizeOldBuffs", false, NO_LISTS)},
+            {"TestNew", BuffText(1, "PrioritizeNewBuffs", false, NO_LISTS)},
+            {"TestThree", BuffText(3, "PrioritizeOldBuffs", false, NO_LISTS)},
+            {"TestRange",
+             BuffText(0, "PrioritizeNewBuffs", false,
+                      Lists("", "", Modifier("WeaponRange", 0.1f) + Modifier("WeaponRange", 0.2f), "", 0, 0, 2))},
+            {"TestCooldownUp", BuffText(0, "PrioritizeNewBuffs", false,
+                                        Lists("", "", Modifier("AbilityCooldownRate", 0.5f), "", 0, 0, 1))},
+            {"TestCooldownDown", BuffText(0, "PrioritizeNewBuffs", false,
+                                          Lists("", "", Modifier("AbilityCooldownRate", -0.5f), "", 0, 0, 1))},
+            {"TestPeriodic",
+             BuffText(0, "PrioritizeNewBuffs", false,
+                      Lists("periodicAction\n\tactionCountType \"Finite\"\n" + LevelTable("actionCount", 3.0f, "\t") +
+                                LevelTable("actionIntervalTime", 2.0f, "\t") +
+                                "\tbuffInstantActionType \"GiveCreditsToPlayer\"\n"
+                                "\tinstantActionTriggerType \"AlwaysPerform\"\n" +
+                                LevelTable("credits", 10.0f, "\t") +
+                                "\teffectInfo\n\t\teffectAttachInfo\n\t\t\tattachType \"Center\"\n"
+                                "\t\tsmallEffectName \"\"\n\t\tlargeEffectName \"\"\n\t\tsoundID \"\"\n",
+                            "", "", "finishCondition\n\tfinishConditionType \"AllPeriodicActionsDone\"\n", 1, 0, 0,
+                            1))},
+            {"TestEarn", BuffText(0, "PrioritizeNewBuffs", false,
+                                  Lists("",
+                                        "overTimeAction\n\tbuffOverTimeActionType \"EarnCredits\"\n" +
+                                            LevelTable("earnRate", 10.0f, "\t"),
+                                        "", "", 0, 1))},
+            {"TestDrain", BuffText(0, "PrioritizeNewBuffs", false,
+                                   Lists("",
+                                         "overTimeAction\n\tbuffOverTimeActionType \"DrainAntiMatter\"\n" +
+                                             LevelTable("drainAntiMatterRate", 100.0f, "\t"),
+                                         "", "", 0, 1))},
+            {"TestDelayed",
+             BuffText(0, "PrioritizeNewBuffs", false,
+                      Lists("", "", Modifier("WeaponRange", 1.0f),
+                            "finishCondition\n\tfinishConditionType \"TimeElapsed\"\n" + LevelTable("time", 1.0f, "\t"),
+                            0, 0, 1, 1))},
+        };
+        PlayerSystemTest::SetUp();
+    }
+
+    static std::string Effect()
+    {
+        return "effectInfo\n\teffectAttachInfo\n\t\tattachType \"Center\"\n\tsmallEffectName \"\"\n"
+               "\tlargeEffectName \"\"\n\tsoundID \"\"\n";
+    }
+
+    static std::string AbilityTail(const char* cost, float cooldown, float antiMatter,
+                                   const AbilityOptions& options = AbilityOptions())
+    {
+        const std::string source = options.levelSource;
+        std::string text = std::string("needsToFaceTarget FALSE\ncanCollideWithTarget TRUE\nmoveThruTarget FALSE\n") +
+                           "isUltimateAbility " + (options.isUltimate ? "TRUE" : "FALSE") + "\nmaxNumLevels " +
+                           std::to_string(options.maxNumLevels) + "\nlevelSourceType \"" + source + "\"\n";
+        if (source == "ResearchWithoutBase")
+        {
+            text += "improveSourceResearchSubject \"TestArmor\"\n";
+        }
+        if (source == "Intrinsic")
+        {
+            text += LevelTable("minExperienceLevelRequired", 0.0f);
+        }
+        const bool isAutoCast = options.aiUseTime != nullptr;
+        text += std::string("aiUseTime \"") + (isAutoCast ? options.aiUseTime : "Invalid") +
+                "\"\naiUseTargetCondition \"" + (isAutoCast ? "Any" : "Invalid") + "\"\nisAutoCastAvailable " +
+                (isAutoCast ? "TRUE" : "FALSE") +
+                "\nisAutoCastOnByDefault FALSE\npickRandomPlanetToExploreForAutoCastTarget FALSE\n"
+                "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc 0.0\n"
+                "useCostType \"" +
+                std::string(cost) + "\"\n";
+        if (std::string(cost) == "AntiMatter")
+        {
+            text += LevelTable("antiMatterCost", antiMatter);
+        }
+        if (std::string(cost) != "Passive")
+        {
+            text += LevelTable("cooldownTime", cooldown) + "orderAcknowledgementType \"Invalid\"\n";
+        }
+        return text + "researchPrerequisites\n\tNumResearchPrerequisites 0\nnameStringID \"\"\ndescStringID \"\"\n";
+    }
+
+    static std::string SelfBuffAction(const char* buffType)
+    {
+        return "buffInstantActionType \"ApplyBuffToSelf\"\ninstantActionTriggerType \"AlwaysPerform\"\nbuffType \"" +
+               std::string(buffType) + "\"\n" + Effect();
+    }
+
+    static void SetTime(float seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0f + 0.5f), seconds); }
+
+    Planet& MakePlanet(int ownerIndex)
+    {
+        Entity* pEntity = CreateOwned(L"TestPlanet", ownerIndex);
+        m_Galaxy.FlushCreatedEntities();
+        return *static_cast<Planet*>(pEntity);
+    }
+
+    Frigate& MakeFrigate(Entity& well, int ownerIndex, const wchar_t* type = L"TestColonyFrigate")
+    {
+        Entity* pEntity = CreateOwned(type, ownerIndex);
+        pEntity->GetIChildPtr()->SetParent(&well);
+        m_Galaxy.FlushCreatedEntities();
+        return *static_cast<Frigate*>(pEntity);
+    }
+
+    void Apply(Entity& owner, const wchar_t* type, Entity* spawner, int level, float delay = 0.0f)
+    {
+        owner.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(type), spawner, nullptr, spawner, nullptr, level, 0.0f,
+                                                delay);
+        m_Galaxy.FlushCreatedEntities();
+    }
+
+    // The levels of the buffs on the entity, in list order.
+    static std::vector<int> BuffLevels(const Entity& owner)
+    {
+        std::vector<int> levels;
+        const EntityList& buffs = owner.GetIBuffContainerPtr()->GetBuffs();
+        for (auto it = buffs.Begin(); it != buffs.End(); ++it)
+        {
+            if (!(*it)->GetGalaxy()->IsEntityReleased(*it))
+            {
+                levels.push_back((*it)->GetIBuffPtr()->GetLevel());
+            }
+        }
+        return levels;
+    }
+
+    void UpdateBuffs(Entity& owner, float seconds)
+    {
+        SetTime(seconds);
+        owner.GetIBuffContainerPtr()->Update(0.5f);
+        m_Galaxy.FlushReleasedEntities();
+    }
+};
+
+TEST(BuffModifierTest, SummedModifiersBecomeOneFactor)
+{
+    const struct
+    {
+        float sum;
+        float multiplier;
+    } cases[] = {{0.0f, 1.0f}, {1.0f, 2.0f}, {-1.0f, 0.5f}, {-3.0f, 0.25f}, {0.5f, 1.5f}};
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ(ModifierToMultiplier(c.sum), c.multiplier) << c.sum;
+    }
+}
+
+TEST_F(BuffTest, ModifiersAddUpPerKindAndKeepTheirSignsApart)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    Apply(ship, L"TestRange", &ship, 0);
+    Apply(ship, L"TestCooldownUp", &ship, 0);
+    Apply(ship, L"TestCooldownDown", &ship, 0);
+    IBuffContainer& buffs = ship;
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.3f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierMultiplier(BuffEntityModifierType::WeaponRange), 1.3f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::AbilityCooldownRate), 0.0f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierPositive(BuffEntityModifierType::AbilityCooldownRate), 0.5f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierNegative(BuffEntityModifierType::AbilityCooldownRate), -0.5f);
+}
+
+// Which buffs stay after a second application, by the type's stacking rule.
+TEST_F(BuffTest, StackingKeepsOrReplacesByLimitLevelAndSpawner)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& spawnerA = MakeFrigate(well, 0);
+    Frigate& spawnerB = MakeFrigate(well, 0);
+    const struct
+    {
+        const wchar_t* type;
+        int firstLevel;
+        Entity* secondSpawner;
+        int secondLevel;
+        std::vector<int> kept;
+    } cases[] = {
+        {L"TestOld", 1, &spawnerB, 1, {1}},      // old kept at the same level
+        {L"TestOld", 1, &spawnerB, 2, {2}},      // a higher level replaces it
+        {L"TestNew", 1, &spawnerB, 1, {1}},      // new replaces at the same level
+        {L"TestNew", 2, &spawnerB, 1, {2}},      // a lower level is dropped
+        {L"TestThree", 0, &spawnerB, 0, {0, 0}}, // another spawner stacks below the limit
+        {L"TestThree", 0, &spawnerA, 1, {1}},    // the same spawner replaces its own
+        {L"TestThree", 1, &spawnerA, 1, {1}},    // ...but only at a higher level
+    };
+    for (const auto& c : cases)
+    {
+        Frigate& owner = MakeFrigate(well, 0);
+        Apply(owner, c.type, &spawnerA, c.firstLevel);
+        Entity* pFirst = *owner.GetBuffs().Begin();
+        Apply(owner, c.type, c.secondSpawner, c.secondLevel);
+        m_Galaxy.FlushReleasedEntities();
+        EXPECT_EQ(BuffLevels(owner), c.kept) << c.firstLevel << " then " << c.secondLevel;
+        if (std::wstring(c.type) == L"TestNew" && c.firstLevel == c.secondLevel)
+        {
+            EXPECT_NE(*owner.GetBuffs().Begin(), pFirst) << "a replaced buff restarts as a new one";
+        }
+    }
+}
+
+TEST_F(BuffTest, PeriodicActionsFireOnTheirScheduleAndTheBuffEndsAfterTheLast)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    SetTime(0.0f);
+    ship.IBuffContainer::ApplyBuff(EntityDefName(L"TestPeriodic"), &ship, PlayerAt(0).GetOwner(), &ship, nullptr, 0,
+                                   0.0f, 0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    const float start = Stocks(0).credits;
+    // Updates every half second: firings at 0, 2 and 4 s, at most one per update.
+    const struct
+    {
+        float time;
+        float credits;
+        size_t buffs;
+    } steps[] = {{0.0f, 10.0f, 1}, {0.5f, 10.0f, 1}, {2.0f, 20.0f, 1},
+                 {3.5f, 20.0f, 1}, {4.0f, 30.0f, 0}, {4.5f, 30.0f, 0}};
+    for (const auto& s : steps)
+    {
+        UpdateBuffs(ship, s.time);
+        EXPECT_FLOAT_EQ(Stocks(0).credits - start, s.credits) << s.time;
+        EXPECT_EQ(BuffLevels(ship).size(), s.buffs) << s.time;
+    }
+}
+
+TEST_F(BuffTest, OverTimeActionsActInProportionToTheStepAfterTheFirstUpdate)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    SetTime(0.0f);
+    ship.IBuffContainer::ApplyBuff(EntityDefName(L"TestEarn"), &ship, PlayerAt(0).GetOwner(), &ship, nullptr, 0, 0.0f,
+                                   0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    const float start = Stocks(0).credits;
+    UpdateBuffs(ship, 0.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits - start, 0.0f) << "the first update steps by 0";
+    UpdateBuffs(ship, 0.5f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits - start, 5.0f);
+    // A second update in the same tick does nothing.
+    ship.IBuffContainer::Update(0.5f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits - start, 5.0f);
+
+    ship.AddAntiMatter(20.0f);
+    Apply(ship, L"TestDrain", &ship, 0);
+    UpdateBuffs(ship, 1.0f);
+    UpdateBuffs(ship, 1.5f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 0.0f) << "100 per second drains only the 20 there are";
+}
+
+TEST_F(BuffTest, ADelayedBuffStaysInertUntilItStarts)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    SetTime(0.0f);
+    Apply(ship, L"TestDelayed", &ship, 0, 2.0f);
+    IBuffContainer& buffs = ship;
+    for (float t : {0.0f, 0.5f, 1.5f})
+    {
+        UpdateBuffs(ship, t);
+        EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.0f) << t;
+        EXPECT_EQ(BuffLevels(ship).size(), 1u) << "its one-second clock has not started at " << t;
+    }
+    UpdateBuffs(ship, 2.0f);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 1.0f);
+    UpdateBuffs(ship, 2.5f);
+    EXPECT_EQ(BuffLevels(ship).size(), 1u);
+    UpdateBuffs(ship, 3.0f);
+    EXPECT_EQ(BuffLevels(ship).size(), 0u);
+    EXPECT_FLOAT_EQ(buffs.GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.0f);
+}
+
+TEST_F(BuffTest, AbilitiesPayAntimatterRecoverTheirCooldownAndNeverOverdraw)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    IAbility& boost = *ship.FindAbility(EntityDefName(L"TestBoost"))->GetIAbilityPtr();
+    EXPECT_EQ(ship.FindAbilityIndex(EntityDefName(L"TestBoost")), 3);
+    EXPECT_EQ(ship.GetAbility(1), nullptr);
+    EXPECT_EQ(boost.GetCanUseAbilityStatus(false, false, UISimulationContext::Simulation),
+              CanUseAbilityStatus::NOTENOUGHANTIMATTER);
+    ship.AddAntiMatter(45.0f);
+    ASSERT_TRUE(boost.CanUseAbility(false, false, UISimulationContext::Simulation));
+    boost.UseAbility();
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 15.0f);
+    EXPECT_FLOAT_EQ(ship.IBuffContainer::GetFloatModifierTotal(BuffEntityModifierType::WeaponRange), 0.3f);
+    EXPECT_EQ(boost.GetCanUseAbilityStatus(false, false, UISimulationContext::Simulation),
+              CanUseAbilityStatus::COOLDOWNNOTEXPIRED);
+    // Ten seconds of cooldown, half a second per ability update.
+    for (int i = 0; i < 19; ++i)
+    {
+        boost.Update(0.5f);
+    }
+    EXPECT_FLOAT_EQ(boost.GetCooldownRecoveryPerc(), 0.95f);
+    boost.Update(0.5f);
+    EXPECT_FLOAT_EQ(boost.GetCooldownRecoveryPerc(), 1.0f);
+
+    ship.RemoveAntiMatter(50.0f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 0.0f);
+    ship.AddAntiMatter(30.0f);
+    ship.SpendAntiMatter(50.0f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 30.0f) << "spending more than the pool holds takes nothing";
+    ship.AddAntiMatter(500.0f);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 100.0f);
+}
+
+IAbility& AbilityIn(Frigate& ship, int slot)
+{
+    return *ship.GetAbility(slot)->GetIAbilityPtr();
+}
+
+TEST_F(BuffTest, AbilityStatusNamesTheFirstReasonAndLevelsStayWithinTheirCap)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0, L"TestCasterFrigate");
+    const auto status = [](IAbility& ability, bool isSkipped)
+    { return ability.GetCanUseAbilityStatus(isSkipped, false, UISimulationContext::Simulation); };
+    EXPECT_EQ(status(AbilityIn(ship, 0), false), CanUseAbilityStatus::ISPASSIVE);
+    EXPECT_EQ(status(AbilityIn(ship, 0), true), CanUseAbilityStatus::CANUSE);
+    EXPECT_EQ(status(AbilityIn(ship, 1), false), CanUseAbilityStatus::INVALIDLEVEL);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 1).GetRemainingCooldown(UISimulationContext::Simulation), 0.0f);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 1).GetCooldownRecoveryRate(UISimulationContext::Simulation), 0.0f);
+
+    // A passive ability offers its buff at every update and pays nothing.
+    AbilityIn(ship, 0).Update(0.5f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_EQ(BuffLevels(ship), std::vector<int>{0});
+    AbilityIn(ship, 0).Update(0.5f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_EQ(BuffLevels(ship), std::vector<int>{0});
+
+    // Learned at creation, five levels still cap at 2.
+    IAbility& levelled = AbilityIn(ship, 2);
+    EXPECT_EQ(levelled.GetLevel(UISimulationContext::Simulation), 0);
+    levelled.IncreaseLevel();
+    levelled.IncreaseLevel();
+    levelled.IncreaseLevel();
+    EXPECT_EQ(levelled.GetLevel(UISimulationContext::Simulation), 2);
+    EXPECT_TRUE(AbilityIn(ship, 4).IsMaxLevel(UISimulationContext::Simulation)) << "one level: 0 is the maximum";
+
+    // Halved costs for non-ultimates only.
+    Apply(ship, L"TestCheapen", &ship, 0);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 4).GetAntiMatterCost(UISimulationContext::Simulation), 15.0f);
+    EXPECT_FLOAT_EQ(AbilityIn(ship, 3).GetAntiMatterCost(UISimulationContext::Simulation), 40.0f);
+}
+
+// A pool that may not regenerate now, as a ship in a jump.
+class JumpingPool : public IAntiMatterPool
+{
+public:
+    explicit JumpingPool(Entity* pOwner) : IAntiMatterPool(pOwner) {}
+    float GetBaseMaxAntiMatter() const override { return 100.0f; }
+    float GetBaseAntiMatterRestoreRate() const override { return 10.0f; }
+    bool CanRegenerateNow() const override { return !isJumping; }
+    bool isJumping = true;
+};
+
+TEST_F(BuffTest, AntimatterRegeneratesOnlyWhenTheOwnerMay)
+{
+    Planet& well = MakePlanet(-1);
+    JumpingPool pool(&well);
+    pool.Update(0.5f);
+    EXPECT_FLOAT_EQ(pool.GetCurrentAntiMatter(), 0.0f);
+    pool.isJumping = false;
+    pool.Update(0.5f);
+    EXPECT_FLOAT_EQ(pool.GetCurrentAntiMatter(), 5.0f);
+    EXPECT_FLOAT_EQ(pool.GetAntiMatterFraction(), 0.05f);
+}
+
+TEST_F(BuffTest, AutoCastFindsItsTargetOrRefusesWithItsNumber)
+{
+    Planet& enemyWell = MakePlanet(1);
+    Planet& homeWell = MakePlanet(0);
+    Frigate& atHome = MakeFrigate(homeWell, 0, L"TestAutoFrigate");
+    Frigate& abroad = MakeFrigate(enemyWell, 0, L"TestAutoFrigate");
+    Entity* pTarget = nullptr;
+    Vector3 offset;
+    const struct
+    {
+        Frigate* ship;
+        int slot;
+        int status;
+    } cases[] = {{&atHome, 0, 1}, {&atHome, 1, 23}, {&abroad, 0, 1}, {&abroad, 1, 1}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(AbilityIn(*c.ship, c.slot).GetAutoCastTarget(pTarget, offset, true), c.status) << c.slot;
+        if (IAbility::IsAutoCastSuccess(c.status))
+        {
+            EXPECT_EQ(pTarget, c.ship);
+        }
+    }
+    EXPECT_FALSE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation)) << "off by default";
+    AbilityIn(atHome, 0).SetAutoCastEnabled(true);
+    EXPECT_TRUE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation));
+}
+
+TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)
+{
+    std::string actions = "numInstantActions 6\n";
+    for (int i = 0; i < 6; ++i)
+    {
+        actions += "instantAction\n\tbuffInstantActionType \"MakeDead\"\n\tinstantActionTriggerType \"OnDelay\"\n"
+                   "\tdelayTime 1.0\n";
+    }
+    const std::string text =
+        "TXT\nonReapplyDuplicateType \"PrioritizeOldBuffs\"\nbuffStackingLimitType \"PerPlayer\"\nstackingLimit 0\n"
+        "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n" +
+        actions +
+        "numPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\nnumEntityBoolModifiers 1\n"
+        "entityBoolModifier \"PhaseOut\"\nnumFinishConditions 0\n";
+    IBuffDef def;
+    std::string written;
+    {
+        Testing::ExpectedReports reports;
+        const std::string in = GetPath("user/in.entity");
+        const std::string out = GetPath("user/out.entity");
+        Testing::WriteFileBytes(in, Testing::ToBytes(text));
+        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(in).c_str(), false);
+        def.LoadNamed(*pIn, L"BuffCrowded");
+        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        FileArchive* pOut = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(out).c_str(),
+                                                                       FileArchiveSystem::KIND_TEXT, true);
+        def.Save(*pOut);
+        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        written = Testing::ToText(Testing::ReadFileBytes(out));
+        const std::vector<std::wstring> texts = reports.GetExpressions();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(L"BuffCrowded"), std::wstring::npos);
+        EXPECT_NE(texts[0].find(L"Too many instant actions (6). Can only support 5"), std::wstring::npos);
+    }
+    EXPECT_EQ(def.instantActions.Size(), 6);
+    EXPECT_EQ(def.GetTrackedInstantActionCount(), 5);
+    EXPECT_TRUE(def.HasBoolModifier(BuffEntityBoolModifierType::PhaseOut));
+    EXPECT_EQ(written.find("allowFirstSpawnerToStack"), std::string::npos) << "no limit, no key";
+    EXPECT_NE(written.find("numInstantActions 6"), std::string::npos);
+}
+
+TEST_F(BuffTest, SpawningShipsAtALevelWithoutACompositionSpawnsNothing)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    BuffInstantAction action;
+    action.buffInstantActionType = BuffInstantActionType::SpawnShipsAtPlanet;
+    action.spawnShips.PushBackDefault();
+    BuffInstantActionParams params;
+    params.owner = &ship;
+    params.firstSpawner = &ship;
+    params.firstSpawnerPlayerOwner = PlayerAt(0).GetOwner();
+    params.level = 2;
+    const int before = m_Galaxy.GetNextEntityID();
+    Testing::ExpectedReports outOfRange;
+    action.Execute(params);
+    EXPECT_EQ(outOfRange.GetCount(), 1);
+    EXPECT_EQ(m_Galaxy.GetNextEntityID(), before);
+}
+
+TEST_F(BuffTest, APhaseGateBuffMakesItsWellAnEndPointOfItsSpawnersPlayerWhileItRuns)
+{
+    Planet& well = MakePlanet(0);
+    SetTime(0.0f);
+    well.IBuffContainer::ApplyBuff(EntityDefName(L"TestGate"), nullptr, PlayerAt(0).GetOwner(), nullptr, nullptr, 0,
+                                   0.0f, 0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_FALSE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well)) << "only once the buff has started";
+    UpdateBuffs(well, 0.5f);
+    EXPECT_TRUE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well));
+    well.IBuffContainer::RemoveBuffOfType(EntityDefName(L"TestGate"));
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_FALSE(PlayerAt(0).GetPhaseGateEndPoints().Contains(&well));
+}
+
+TEST_F(BuffTest, AbilityCommandsActOnlyForTheSendersOwnShips)
+{
+    Planet& planet = MakePlanet(-1);
+    Frigate& ship = MakeFrigate(planet, 0);
+    SetCapitalShipUseAbilityCommand use;
+    use.targetterID = ship.GetEntityID();
+    use.targetID = planet.GetEntityID();
+    use.abilityType = EntityDefName(L"TestColonize");
+    use.SetSenderPlayerIndex(1);
+    use.Execute(&m_Galaxy);
+    EXPECT_EQ(ship.IOrder::GetCurrentOrderType(), OrderType::NONE) << "another player's ship";
+    use.SetSenderPlayerIndex(0);
+    use.Execute(&m_Galaxy);
+    EXPECT_EQ(ship.IOrder::GetCurrentOrderType(), OrderType::USETARGETABILITY);
+
+    Frigate& caster = MakeFrigate(planet, 0, L"TestAutoFrigate");
+    IAbility& ability = AbilityIn(caster, 0);
+    SetAbilityAutoCastCommand autoCast;
+    autoCast.abilityEntityIDs.PushBack(caster.GetAbility(0)->GetEntityID());
+    autoCast.isAutoCastEnabled = true;
+    autoCast.Predict(&m_Galaxy);
+    EXPECT_TRUE(ability.IsAutoCastEnabled(UISimulationContext::UI));
+    EXPECT_FALSE(ability.IsAutoCastEnabled(UISimulationContext::Simulation));
+    autoCast.RevertPrediction(&m_Galaxy);
+    autoCast.SetSenderPlayerIndex(1);
+    autoCast.Execute(&m_Galaxy);
+    EXPECT_FALSE(ability.IsAutoCastEnabled(UISimulationContext::Simulation)) << "another player's ship";
+    autoCast.SetSenderPlayerIndex(0);
+    autoCast.Execute(&m_Galaxy);
+    EXPECT_TRUE(ability.IsAutoCastEnabled(UISimulationContext::Simulation));
+}
+
+// A colony ship settles a free planet by its ability in a game without a window; a save taken
+// while the colonists are on their way loads with the same checksums and finishes alike.
+TEST_F(BuffTest, AColonyShipColonisesAPlanetByItsAbility)
+{
+    Planet& planet = MakePlanet(-1);
+    Frigate& ship = MakeFrigate(planet, 0);
+    Entity* pAbilityEntity = ship.FindAbility(EntityDefName(L"TestColonize"));
+    ASSERT_NE(pAbilityEntity, nullptr);
+    IAbility& colonize = *pAbilityEntity->GetIAbilityPtr();
+    EXPECT_TRUE(colonize.NeedsSingleTarget());
+    ASSERT_TRUE(colonize.CanTargetEntity(&planet, false, false, true, false));
+    EXPECT_FALSE(colonize.CanTargetEntity(&ship, false, false, true, false));
+    ASSERT_TRUE(colonize.CanUseAbility(false, false, UISimulationContext::Simulation));
+    SetTime(1.0f);
+    colonize.SetTarget(&planet);
+    colonize.UseAbility();
+    EXPECT_EQ(planet.GetColonizingPlayerIndex(), 0);
+    EXPECT_FALSE(colonize.CanUseAbility(false, false, UISimulationContext::Simulation)) << "cooling down";
+
+    // The colonists need the ship no more; it leaves so that the planet's save names no entity the
+    // other galaxy lacks.
+    ship.GetIChildPtr()->SetParent(nullptr);
+    SetTime(6.0f);
+    const std::string path = GetPath("user/colonising.txt");
+    auto saveAndLoad = [&](Entity& source, const wchar_t* defName) -> Entity*
+    {
+        FileArchive* pOut = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
+                                                                       FileArchiveSystem::KIND_TEXT, true);
+        source.GetIArchivePtr()->Save(*pOut);
+        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        Entity* pCopy = m_OtherGalaxy.CreateEntity(EntityDefName(defName));
+        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(path).c_str(), true);
+        EntityArchive::BeginLoad();
+        pCopy->GetIArchivePtr()->Load(*pIn);
+        EntityArchive::ResolveFixups(nullptr);
+        EntityArchive::EndLoad();
+        EXPECT_FALSE(pIn->HasFailed());
+        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        return pCopy;
+    };
+    StartPlayers(m_OtherGalaxy);
+    Planet& planetCopy = *static_cast<Planet*>(saveAndLoad(planet, L"TestPlanet"));
+    EXPECT_EQ(planetCopy.GetCheckSum(), planet.GetCheckSum());
+    EXPECT_EQ(planetCopy.GetColonizingPlayerIndex(), 0);
+
+    SetTime(11.5f);
+    planet.IPlanet::Update(0.5f);
+    planetCopy.IPlanet::Update(0.5f);
+    EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 0);
+    EXPECT_EQ(planetCopy.IPlayerOwned::GetPlayerIndex(), 0);
+    EXPECT_EQ(planetCopy.GetCheckSum(), planet.GetCheckSum());
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the abilities and buffs of our races into DataSource/GameInfo, in the text archive form
+the game writes itself, and the buffs the game applies by name (a neutral module that can be
+captured, a planet just colonised, a mine that shows itself while it moves).
+
+Each race has one ability of every way of aiming: a colony ship settles a planet (one target), a
+support ship mends the ships around it (an area), a heavy frigate overdrives itself (itself) and a
+mine layer seeds a field where it stands (a position)."""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
+RACES = ["Halden", "Sorr"]
+
+
+def levels(label, values, depth=0):
+    tab = "\t" * depth
+    if not isinstance(values, (list, tuple)):
+        values = [values] * 3
+    return [f"{tab}{label}"] + [f"{tab}\tLevel:{i} {v:f}" for i, v in enumerate(values)]
+
+
+def effect(label="effectInfo", depth=0):
+    tab = "\t" * depth
+    return [f"{tab}{label}", f'{tab}\teffectAttachInfo', f'{tab}\t\tattachType "Center"',
+            f'{tab}\tsmallEffectName ""', f'{tab}\tlargeEffectName ""', f'{tab}\tsoundID ""']
+
+
+def target_filter(ownerships, objects, constraints, depth=0):
+    tab = "\t" * depth
+    lines = [f"{tab}targetFilter", f"{tab}\tnumOwnerships {len(ownerships)}"]
+    lines += [f'{tab}\townership "{o}"' for o in ownerships]
+    lines += [f"{tab}\tnumObjects {len(objects)}"] + [f'{tab}\tobject "{o}"' for o in objects]
+    lines += [f"{tab}\tnumSpaces 1", f'{tab}\tspace "Normal"']
+    lines += [f"{tab}\tnumConstraints {len(constraints)}"] + [f'{tab}\tconstraint "{c}"' for c in constraints]
+    return lines
+
+
+def write(name, lines):
+    with open(os.path.join(OUT, f"{name}.entity"), "w", encoding="utf-8", newline="\r\n") as file:
+        file.write("\n".join(["\ufeffTXT"] + lines) + "\n")
+
+
+def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, levels_count=1):
+    """auto_cast: None, or (aiUseTime, aiUseTargetCondition, on by default)."""
+    lines = ['entityType "Ability"'] + action
+    lines += ["needsToFaceTarget FALSE", "canCollideWithTarget TRUE", "moveThruTarget FALSE",
+              "isUltimateAbility FALSE", f"maxNumLevels {levels_count}", 'levelSourceType "FixedLevel0"']
+    use_time, condition, on = auto_cast if auto_cast else ("Invalid", "Invalid", False)
+    lines += [f'aiUseTime "{use_time}"', f'aiUseTargetCondition "{condition}"',
+              f"isAutoCastAvailable {'TRUE' if auto_cast else 'FALSE'}",
+              f"isAutoCastOnByDefault {'TRUE' if on else 'FALSE'}",
+              "pickRandomPlanetToExploreForAutoCastTarget FALSE", "ignoreNonCombatShipsForAutoCastTarget TRUE",
+              "onlyAutoCastWhenDamageTakenExceedsPerc 0.000000", f'useCostType "{cost}"']
+    if cost == "AntiMatter":
+        lines += levels("antiMatterCost", antimatter)
+    if cost != "Passive":
+        lines += levels("cooldownTime", cooldown) + ['orderAcknowledgementType "ONGENERALORDERISSUED"']
+    ids = f"IDS_{name.upper()}"
+    lines += ["researchPrerequisites", "\tNumResearchPrerequisites 0", f'nameStringID "{ids}_NAME"',
+              f'descStringID "{ids}_DESCRIPTION"']
+    write(name, lines)
+
+
+def buff(name, *, limit=(-1, "PrioritizeNewBuffs", "ForAllPlayers", False), interruptable=False,
+         periodic=(), over_time=(), modifiers=(), bools=(), finish=()):
+    stacking, reapply, limit_type, first_spawner_stacks = limit
+    lines = ['entityType "Buff"', f'onReapplyDuplicateType "{reapply}"', f'buffStackingLimitType "{limit_type}"',
+             f"stackingLimit {stacking}"]
+    if stacking > 0:
+        lines.append(f"allowFirstSpawnerToStack {'TRUE' if first_spawner_stacks else 'FALSE'}")
+    lines += ['buffExclusivityForAIType "ExclusivePerPlayer"', f"isInterruptable {'TRUE' if interruptable else 'FALSE'}",
+              "isChannelling FALSE", "numInstantActions 0", f"numPeriodicActions {len(periodic)}"]
+    for block in periodic:
+        lines += ["periodicAction"] + ["\t" + line for line in block]
+    lines.append(f"numOverTimeActions {len(over_time)}")
+    for block in over_time:
+        lines += ["overTimeAction"] + ["\t" + line for line in block]
+    lines.append(f"numEntityModifiers {len(modifiers)}")
+    for kind, values in modifiers:
+        lines += ["entityModifier", f'\tbuffEntityModifierType "{kind}"'] + levels("value", values, 1)
+    lines.append(f"numEntityBoolModifiers {len(bools)}")
+    lines += [f'entityBoolModifier "{kind}"' for kind in bools]
+    lines.append(f"numFinishConditions {len(finish)}")
+    for kind, seconds in finish:
+        lines += ["finishCondition", f'\tfinishConditionType "{kind}"']
+        if kind == "TimeElapsed":
+            lines += levels("time", seconds, 1)
+    write(name, lines)
+
+
+def races():
+    for race in RACES:
+        # One target: a colony ship settles a free planet within reach.
+        ability(f"Ability_{race}_Colonize",
+                ['buffInstantActionType "ColonizePlanet"', 'instantActionTriggerType "AlwaysPerform"']
+                + target_filter(["NoOwner"], ["Planet"], ["IsColonizable"])
+                + levels("range", 6000.0) + ["delayUntilColonization 10.000000", f'entryVehicleType "EntryVehicle_{race}"']
+                + levels("numEntryVehicles", 3.0) + ["travelTime 4.000000"] + effect("entryVehicleLaunchInfo")
+                + ['afterColonizeBuffType ""'],
+                cost="None", cooldown=20.0)
+        # An area: every friendly ship nearby mends its hull for a while.
+        ability(f"Ability_{race}_RepairField",
+                ['buffInstantActionType "ApplyBuffToTargetsInRadius"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'buffType "Buff_{race}_RepairField"']
+                + target_filter(["Player", "Allied"], ["CapitalShip", "Frigate", "StarBase"], [])
+                + levels("range", 5000.0) + levels("maxTargetCount", [4.0, 6.0, 8.0]) + effect(),
+                cost="AntiMatter", antimatter=[60.0, 70.0, 80.0], cooldown=30.0,
+                auto_cast=("Anytime", "Any", True))
+        buff(f"Buff_{race}_RepairField", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
+             over_time=[['buffOverTimeActionType "RestoreHull"'] + levels("hullRestoreRate", [12.0, 18.0, 24.0])],
+             finish=[("TimeElapsed", 15.0)])
+        # Itself: weapons reload faster and engines run hotter, at a price in shields.
+        ability(f"Ability_{race}_Overdrive",
+                ['buffInstantActionType "ApplyBuffToSelf"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'buffType "Buff_{race}_Overdrive"'] + effect(),
+                cost="AntiMatter", antimatter=40.0, cooldown=45.0, auto_cast=("NotInCombat", "Any", False))
+        buff(f"Buff_{race}_Overdrive", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False), interruptable=True,
+             modifiers=[("WeaponCooldown", -0.3), ("LinearMaxSpeed", 0.2), ("MaxShieldPoints", -0.25)],
+             finish=[("TimeElapsed", 12.0)])
+        # A position: a field of mines where the layer stands.
+        ability(f"Ability_{race}_MineField",
+                ['buffInstantActionType "CreateSpaceMine"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'spaceMineType "SpaceMine_{race}"'] + levels("numMines", 3.0)
+                + ["impulse 40.000000", "angleVariance 30.000000"] + levels("expiryTime", 300.0) + ['spawnMineSoundID ""'],
+                cost="AntiMatter", antimatter=50.0, cooldown=60.0)
+
+
+def shared():
+    # A neutral module that a player may take over, and may not shoot to pieces meanwhile.
+    buff("BuffNeutralCapturableEntity", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False),
+         bools=["CanBeCaptured", "CannotBeDamaged"], finish=[("OwnerChanged", 0.0)])
+    # A planet just colonised grows and is hard to turn for a while.
+    buff("BuffRecentlyColonized", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
+         modifiers=[("PlanetPopulationGrowthRate", 0.5)], bools=["CannotBeColonized"],
+         finish=[("TimeElapsed", 120.0), ("OwnerChanged", 0.0)])
+    # A hidden mine shows itself while it moves.
+    buff("BuffDecloakMineForMovement", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
+         finish=[("TimeElapsed", 3.0)])
+
+
+races()
+shared()
