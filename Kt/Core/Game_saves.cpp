@@ -65,10 +65,18 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
         // What was read of a refused file has no owner to release it: it all goes here, the
         // players' references first, so that nothing is released twice.
         m_pGalaxy->GetPlayerSystem().Clear(false);
+        // Abilities and buffs go with their holders, which release them; only those read without
+        // a holder are left for the end. Released first, they would leave their holders pointing
+        // at freed entities.
         for (int entityType = 0; entityType < EntityType::Count; ++entityType)
         {
-            m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+            if (entityType != EntityType::Ability && entityType != EntityType::Buff)
+            {
+                m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+            }
         }
+        m_pGalaxy->ReleaseAllEntitiesOfType(EntityType::Ability);
+        m_pGalaxy->ReleaseAllEntitiesOfType(EntityType::Buff);
         m_pGalaxy->ShutDown(false);
         g_TimeSystem.SetGameTime(0, 0.0);
         // A save that cannot be loaded starts nothing; a record that cannot be played still starts,

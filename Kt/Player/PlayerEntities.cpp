@@ -7,7 +7,9 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -288,16 +290,15 @@ void PlayerEntities::RemoveTradePort(Entity& tradePort)
 
 int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const
 {
-    // Placeholder: the damage dead flag and the build-over-time progress, once modules take damage
-    // and build over time; until then every module counts as living and finished.
-    (void)isFinishedOnly;
     int count = 0;
     for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
     {
         const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
         // A module its planet has let go of is on its way out: it no longer runs as a lab.
-        if (pModule != nullptr && pModule->GetPlanet() != nullptr &&
-            pModule->GetDefinition().planetModuleRoleType == role)
+        const IBuildOverTime* const pBuild = (*i)->GetIBuildOverTimePtr();
+        const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
+        if (pModule != nullptr && pModule->GetPlanet() != nullptr && !IDamage::IsEntityDead(*i) &&
+            (!isFinishedOnly || isFinished) && pModule->GetDefinition().planetModuleRoleType == role)
         {
             ++count;
         }
@@ -307,13 +308,14 @@ int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bo
 
 int PlayerEntities::GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Enum slotType) const
 {
-    // Placeholder: dead and unfinished modules are left out, once modules take damage and build
-    // over time.
     int count = 0;
     for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
     {
         const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
-        if (pModule != nullptr && pModule->GetDefinition().planetUpgradeSlotType == slotType)
+        const IBuildOverTime* const pBuild = (*i)->GetIBuildOverTimePtr();
+        const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
+        if (pModule != nullptr && isFinished && !IDamage::IsEntityDead(*i) &&
+            pModule->GetDefinition().planetUpgradeSlotType == slotType)
         {
             ++count;
         }

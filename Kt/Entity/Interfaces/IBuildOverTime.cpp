@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -65,8 +66,11 @@ bool IBuildOverTime::CanProgress() const
     {
         return false;
     }
-    // Placeholder: IBuffContainer::IsConstructionBlocked (PhaseOut without CancelPhaseOut, or
-    // DisableConstruction without ImmuneToNonUltimateDisable) stops progress here, with the buffs.
+    const IBuffContainer* const pBuffs = GetOwner()->GetIBuffContainerPtr();
+    if (pBuffs != nullptr && pBuffs->IsConstructionBlocked())
+    {
+        return false;
+    }
     return CanProgressConstruction();
 }
 
@@ -163,8 +167,12 @@ IBuildOverTime::InactiveReason IBuildOverTime::GetInactiveReason() const
     {
         return UNFINISHED;
     }
-    // Placeholder: a planet module whose buffs disable it (PhaseOut without CancelPhaseOut, or
-    // DisableModuleFunctionality without ImmuneToNonUltimateDisable) answers DISABLED, with the buffs.
+    // Only planet modules are switched off by their buffs.
+    const IBuffContainer* const pBuffs = GetOwner()->GetIBuffContainerPtr();
+    if (pBuffs != nullptr && pBuffs->IsModuleFunctionalityDisabled())
+    {
+        return DISABLED;
+    }
     return ACTIVE;
 }
 

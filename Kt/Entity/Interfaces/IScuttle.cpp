@@ -7,6 +7,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
@@ -113,8 +114,9 @@ void IScuttle::ToggleScuttle()
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
     const bool isMessageShown =
         ownerIndex != -1 && ownerIndex == PlanetContext::GetActivePlayerIndex(entity) && GetScuttleDuration() > 0.0f;
-    // Placeholder: an entity whose buffs set CannotBeScuttled is refused here, with the buffs.
-    if (IDamage::IsEntityDead(&entity))
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    if ((pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::CannotBeScuttled)) ||
+        IDamage::IsEntityDead(&entity))
     {
         return;
     }

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -55,7 +56,7 @@ float ITradePort::GetTradeIncome() const
     float income = GetBaseTradeIncomeRate();
     income *= pPlanet->GetIPlanetPtr()->bonuses.GetMultiplier(PlanetBonusFloatType::AdditiveTradeIncomePerc);
     income *= m_CargoShips.GetCargoShare();
-    // Placeholder: the planet's buff multiplier of TradeIncome joins here, with the buffs.
+    income *= IBuffContainer::GetEntityFloatModifierMultiplier(pPlanet, BuffEntityModifierType::TradeIncome);
     if (const IPlayer* pOwner = PlanetContext::GetPlayer(port, IPlayerOwned::GetEntityPlayerOwnerIndex(&port)))
     {
         income *= pOwner->GetIncomeRateMultiplier();

@@ -12,6 +12,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
@@ -365,7 +366,8 @@ float PlanetModules::GetModuleBuildTime(const EntityDefName& moduleType) const
         buildTime /=
             ModifierToMultiplier(g_GameplayConstantsSystem.GetBuildSpeedData(options).moduleBuildRateGameSpeedScalar);
     }
-    // Placeholder: the planet's buff multiplier of PlanetModuleBuildTime joins here, with the buffs.
+    buildTime *=
+        IBuffContainer::GetEntityFloatModifierMultiplier(m_pPlanet, BuffEntityModifierType::PlanetModuleBuildTime);
     const IPlanet* const pPlanet = m_pPlanet->GetIPlanetPtr();
     if (pPlanet != nullptr)
     {
@@ -800,8 +802,21 @@ void PlanetModules::Update(float seconds)
     {
         m_CachedResourceFocusScalar[i] = 0.0f;
     }
-    // Placeholder: modules whose buffs set IsResourceFocusActive each add 1 to their owner's entry
-    // here, with the buff containers' modifiers.
+    for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        const int ownerIndex = GetEntityOwnerIndex(**i);
+        if (ownerIndex == -1)
+        {
+            continue;
+        }
+        const IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
+        ASSERT_TEXT(pBuffs != nullptr, L"module->GetIBuffContainerPtr() != 0");
+        if (pBuffs != nullptr && PlayerSystem::IsNormalPlayerIndex(ownerIndex) &&
+            pBuffs->GetBoolModifier(BuffEntityBoolModifierType::IsResourceFocusActive))
+        {
+            m_CachedResourceFocusScalar[ownerIndex] += 1.0f;
+        }
+    }
     UpdateModuleConstructors();
     UpdateModuleConstruction(seconds);
 }
@@ -825,8 +840,7 @@ void PlanetModules::UpdateModuleConstruction(float seconds)
         if (pConstructor != nullptr)
         {
             IOrder* const pOrder = pConstructor->GetIOrderPtr();
-            const IAbilityContainer* const pAbilities = pConstructor->GetIAbilityContainerPtr();
-            const Entity* const pAbility = pAbilities != nullptr ? pAbilities->GetAbility(0) : nullptr;
+            const Entity* const pAbility = IModuleConstructor::GetConstructionAbility(pConstructor);
             if (pOrder != nullptr && pAbility != nullptr && pAbility->GetEntityDef() != nullptr)
             {
                 pOrder->PushUseTargetAbilityOrder(Vector3(), pAbility->GetEntityDef()->GetName(), pModule, false,
@@ -859,9 +873,10 @@ Entity* PlanetModules::FindFreeConstructor(const Entity& module) const
         }
         const OrderType::Enum orderType = pOrder->GetCurrentOrderType();
         const bool isAvailable = orderType == OrderType::NONE || OrderType::IsAutomatic(orderType);
-        // Placeholder: a constructor whose buffs hold a module construction buff
-        // (IBuffContainer::FindModuleConstructionBuff) is busy, with the buffs.
-        if (!isAvailable || IsDead(*pConstructor))
+        // A constructor that holds a construction buff is building already.
+        const IBuffContainer* const pBuffs = pConstructor->GetIBuffContainerPtr();
+        const bool isBuilding = pBuffs != nullptr && pBuffs->GetConstructingBuff() != nullptr;
+        if (!isAvailable || isBuilding || IsDead(*pConstructor))
         {
             continue;
         }

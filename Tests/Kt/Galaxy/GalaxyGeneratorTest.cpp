@@ -176,8 +176,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1763976197},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1272893262},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1091569027},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1475472735},
     };
     for (const Case& c : cases)
     {

@@ -1,7 +1,9 @@
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
 
@@ -112,6 +114,42 @@ TEST_F(BuildOverTimeTest, ANewOwnerTakesDownThePreviousOwnersUnfinishedModulesOn
     EXPECT_TRUE(Modules().GetAllModules().Contains(pFinished));
     EXPECT_GT(Stocks(0).credits, beforeScuttle.credits);
     EXPECT_LT(Stocks(0).credits, beforeScuttle.credits + 100.0f);
+}
+
+// The constructor's work buff advances its module by the step times the build rate of its level,
+// free where the data asks no share of the price, and nothing once the module is being taken down.
+TEST_F(BuildOverTimeTest, AConstructorsWorkAdvancesItsModuleByTheRateOfItsLevel)
+{
+    SetPlanetOwner(0);
+    Entity* pModule = PlaceFactory(At(2000, 0, 0));
+    ASSERT_NE(pModule, nullptr);
+    IBuildOverTime& build = *pModule->GetIBuildOverTimePtr();
+    BuffOverTimeAction work;
+    work.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
+    work.buildRate = BuffLevelFloatTable(1.0f, 2.0f, 4.0f);
+    work.moduleCostFraction = BuffLevelFloatTable(0.0f, 0.0f, 0.0f);
+    BuffOverTimeActionParams params;
+    params.owner = pModule;
+    params.target = pModule;
+    const Price before = Stocks(0);
+
+    // 10 s to build: 2.5 s at level 1 (twice the rate) is half of it.
+    params.level = 1;
+    params.timeStep = 2.5f;
+    work.Execute(params);
+    EXPECT_FLOAT_EQ(build.GetSimulationConstructionPerc(), 0.5f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits, before.credits);
+
+    pModule->GetIScuttlePtr()->ToggleScuttle();
+    ASSERT_TRUE(pModule->GetIScuttlePtr()->IsScuttled());
+    work.Execute(params);
+    EXPECT_FLOAT_EQ(build.GetSimulationConstructionPerc(), 0.5f);
+
+    pModule->GetIScuttlePtr()->ToggleScuttle();
+    params.level = 2;
+    params.timeStep = 1.25f;
+    work.Execute(params);
+    EXPECT_TRUE(build.IsConstructionFinished());
 }
 
 } // namespace
