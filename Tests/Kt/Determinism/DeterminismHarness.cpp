@@ -198,20 +198,20 @@ void Harness::PlaceShippedData(Game& game)
     records.StartRecord(galaxy);
 }
 
-void Harness::SendScriptedCommands(Game& game, int tick, bool isOrderingShips)
+void Harness::SendScriptedCommands(Game& game, int tick, bool isCommanding)
 {
-    if (tick % COMMAND_PERIOD != COMMAND_OFFSET)
+    if (!isCommanding || tick % COMMAND_PERIOD != COMMAND_OFFSET)
     {
         return;
     }
+    // Stocks go up and down by turns, as a quest's reward and its payment would.
     PlayerChangeResourceCommand command;
-    command.playerIndex = (tick / COMMAND_PERIOD) % 2;
-    command.deltaResource = Price(1.5f * static_cast<float>(tick), 0.25f * static_cast<float>(tick), 3.0f);
+    command.playerIndex = game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex();
+    const float sign = (tick / COMMAND_PERIOD) % 2 == 0 ? 1.0f : -0.5f;
+    command.deltaResource =
+        Price(sign * 1.5f * static_cast<float>(tick), sign * 0.25f * static_cast<float>(tick), 3.0f);
     game.GetCommandSystem().SendCommand(command);
-    if (isOrderingShips)
-    {
-        SendScriptedMove(game, tick / COMMAND_PERIOD);
-    }
+    SendScriptedMove(game, tick / COMMAND_PERIOD);
 }
 
 CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
@@ -226,7 +226,7 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
         {
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
         }
-        SendScriptedCommands(game, tick, m_Options.isOrderingShips);
+        SendScriptedCommands(game, tick, m_Options.isCommanding);
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }

@@ -48,9 +48,10 @@ public:
         // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
         // Another machine of the same game differs only in this.
         int localPlayerIndex = -1;
-        // The script also orders the local player's first capital ship about. Orders act for the
-        // player who sends them, so runs that stand for other players' machines leave them out.
-        bool isOrderingShips = true;
+        // The script's commands, for the local player: resource changes, and orders to its first
+        // capital ship. Commands act for the player who sends them, so runs that stand for other
+        // players' machines leave them out.
+        bool isCommanding = true;
     };
 
     explicit Harness(const Options& options);
@@ -79,7 +80,7 @@ public:
     static void PlaceShippedData(Game& game);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
-    static void SendScriptedCommands(Game& game, int tick, bool isOrderingShips);
+    static void SendScriptedCommands(Game& game, int tick, bool isCommanding);
 
 private:
     void StartGame();
