@@ -1,6 +1,7 @@
 #include "Engine/Core/Core.h"
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/DirectX/DirectInput.h"
 #include "Engine/Platform/GfxDevice.h"
 #include "Engine/Platform/Os.h"
@@ -9,7 +10,6 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Prim3D.h"
-#include "Engine/Render/Texture/TextureBackgroundLoader.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -163,22 +163,22 @@ bool Core::Setup(const SetupParameters& parameters, Platform::WindowHandle windo
         Report::OpenLogFile(Platform::GetProcessId());
     }
 
-    TextureBackgroundLoader::Start(window);
+    g_TextureSystem.GetBackgroundLoader().StartUp(window);
 
     m_pD3D9 = new D3D9(window, this);
 
     m_WindowWidth = Settings::GetInt(SettingIndex::VideoWindowedWidth);
     m_WindowHeight = Settings::GetInt(SettingIndex::VideoWindowedHeight);
 
-    D3D9VideoSettings videoSettings;
-    BuildVideoSettings(videoSettings);
+    D3D9DeviceRequest request;
+    BuildVideoSettings(request);
     if (m_SetupParameters.m_IsFixedWindowSize)
     {
-        videoSettings.isWindowed = true;
-        videoSettings.windowedWidth = m_SetupParameters.m_FixedWidth;
-        videoSettings.windowedHeight = m_SetupParameters.m_FixedHeight;
+        request.isWindowed = true;
+        request.windowedWidth = m_SetupParameters.m_FixedWidth;
+        request.windowedHeight = m_SetupParameters.m_FixedHeight;
     }
-    m_pD3D9->ChangeDeviceSettings(videoSettings);
+    m_pD3D9->ChangeDeviceSettings(request);
 
     m_FpsTimer.Start();
     return result;
@@ -192,7 +192,7 @@ void Core::Shutdown()
     m_WatchedFiles.ShutDown();
     m_IgnoreSystem.Clear();
     m_DataFileSystem.Clear();
-    TextureBackgroundLoader::Stop();
+    g_TextureSystem.GetBackgroundLoader().Shutdown();
     if (Settings::IsSetup())
     {
         Settings::Shutdown();
@@ -207,6 +207,7 @@ void Core::Shutdown()
     Report::CloseLogFile();
     m_IsStarted = false;
     m_HasStartFailed = false;
+    m_ProfilerCard.ForgetNodes();
     g_profiler.DestroyTree();
 }
 
@@ -341,16 +342,16 @@ void Core::LockDeterministicRandomStream(bool lock)
     m_NumLockDeterministicRandomStream += lock ? 1 : -1;
 }
 
-void Core::BuildVideoSettings(D3D9VideoSettings& settings) const
+void Core::BuildVideoSettings(D3D9DeviceRequest& request) const
 {
-    settings.isWindowed = Settings::GetBool(SettingIndex::VideoIsWindowed);
-    settings.adapterOrdinal = Settings::GetInt(SettingIndex::VideoAdapterOrdinal);
-    settings.fullScreenWidth = Settings::GetInt(SettingIndex::VideoFullScreenWidth);
-    settings.fullScreenHeight = Settings::GetInt(SettingIndex::VideoFullScreenHeight);
-    settings.refreshRate = Settings::GetInt(SettingIndex::VideoRefreshRate);
-    settings.windowedWidth = m_WindowWidth;
-    settings.windowedHeight = m_WindowHeight;
-    settings.multiSampleType = Settings::GetInt(SettingIndex::VideoMultiSampleType);
+    request.isWindowed = Settings::GetBool(SettingIndex::VideoIsWindowed);
+    request.adapterOrdinal = Settings::GetInt(SettingIndex::VideoAdapterOrdinal);
+    request.fullScreenWidth = Settings::GetInt(SettingIndex::VideoFullScreenWidth);
+    request.fullScreenHeight = Settings::GetInt(SettingIndex::VideoFullScreenHeight);
+    request.refreshRate = Settings::GetInt(SettingIndex::VideoRefreshRate);
+    request.windowedWidth = m_WindowWidth;
+    request.windowedHeight = m_WindowHeight;
+    request.multiSampleType = Settings::GetInt(SettingIndex::VideoMultiSampleType);
 }
 
 void Core::UpdateWindowSizeFromClientArea()
@@ -364,7 +365,7 @@ void Core::ToggleFullScreen()
     {
         return;
     }
-    D3D9VideoSettings settings;
+    D3D9DeviceRequest settings;
     BuildVideoSettings(settings);
     settings.isWindowed = !m_pD3D9->GetCurrentDisplaySettings().isWindowed;
     if (!settings.isWindowed)
@@ -383,7 +384,7 @@ void Core::RestoreFullScreenVideo()
     {
         return;
     }
-    D3D9VideoSettings settings;
+    D3D9DeviceRequest settings;
     BuildVideoSettings(settings);
     m_pD3D9->ChangeDeviceSettings(settings);
 }
@@ -416,7 +417,7 @@ void Core::Tick()
 
     if (m_pD3D9 != nullptr)
     {
-        m_pD3D9->Present();
+        m_pD3D9->RenderFrame();
     }
 
     if (!m_IsStarted)
@@ -510,7 +511,7 @@ void Core::OnRender(bool isWithinForceRender)
 
     if (g_TimeSystem.GetRealTime() - m_TextureCollectTime > 0.5)
     {
-        TextureBackgroundLoader::Collect();
+        g_TextureSystem.GetBackgroundLoader().CollectFinished();
         m_TextureCollectTime = g_TimeSystem.GetRealTime();
     }
 
@@ -715,7 +716,9 @@ Platform::WindowResult Core::WindowProc(Platform::WindowHandle window, uint32_t 
 
 void Core::RenderFpsText()
 {
-    // Drawn by the debug text overlay, which the rendering work brings.
+    DebugTextRender::StringInfoVector list;
+    DebugTextRender::AddWhiteString(list, L"FPS: %.2f", m_FramesPerSecond);
+    DebugTextRender::RenderList(5, 5, list, DebugTextRender::ALIGN_TOP_LEFT);
 }
 
 void Core::SetEngineSystems(EngineSystems* pSystems)

@@ -131,7 +131,7 @@ public:
     void LockDeterministicRandomStream(bool lock);
     bool IsDeterministicRandomStreamLocked() const { return m_NumLockDeterministicRandomStream > 0; }
 
-    void BuildVideoSettings(D3D9VideoSettings& settings) const;
+    void BuildVideoSettings(D3D9DeviceRequest& request) const;
     void UpdateWindowSizeFromClientArea();
     void ToggleFullScreen();
     void RestoreFullScreenVideo();

@@ -7,6 +7,7 @@ DirectInput g_DirectInput;
 
 bool DirectInput::Setup(Platform::WindowHandle)
 {
+    // Placeholder: the keyboard, mouse and game pads are opened here, with the input work.
     m_IsStartedUp = true;
     return true;
 }

@@ -14,6 +14,12 @@ public:
     void ShutDown();
     // Takes the keyboard, mouse and game pads again (the window became active).
     void Acquire();
+    // The graphics device changed: the keyboard is taken again on the next input update.
+    void MarkKeyboardForReacquisition() { m_IsKeyboardReacquisitionNeeded = true; }
+    bool IsKeyboardReacquisitionNeeded() const { return m_IsKeyboardReacquisitionNeeded; }
+
+private:
+    bool m_IsKeyboardReacquisitionNeeded = false;
 };
 
 extern DirectInput g_DirectInput;

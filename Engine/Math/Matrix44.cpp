@@ -102,4 +102,115 @@ void Matrix44::SetPerspectiveFov(float fieldOfViewY, float aspectRatio, float ne
     m_Elements[3][2] = -nearPlane * depthScale;
 }
 
+Matrix44 Matrix44::GetProduct(const Matrix44& a, const Matrix44& b)
+{
+    Matrix44 result;
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+            {
+                sum += a.m_Elements[i][k] * b.m_Elements[k][j];
+            }
+            result.m_Elements[i][j] = sum;
+        }
+    }
+    return result;
+}
+
+bool Matrix44::GetInverse(Matrix44& inverse) const
+{
+    // Gauss-Jordan elimination with partial pivoting on a copy.
+    float a[4][8];
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            a[i][j] = m_Elements[i][j];
+            a[i][j + 4] = i == j ? 1.0f : 0.0f;
+        }
+    }
+    for (int column = 0; column < 4; ++column)
+    {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row)
+        {
+            const float candidate = a[row][column] < 0.0f ? -a[row][column] : a[row][column];
+            const float best = a[pivot][column] < 0.0f ? -a[pivot][column] : a[pivot][column];
+            if (candidate > best)
+            {
+                pivot = row;
+            }
+        }
+        if (a[pivot][column] == 0.0f)
+        {
+            inverse = Matrix44();
+            return false;
+        }
+        if (pivot != column)
+        {
+            for (int j = 0; j < 8; ++j)
+            {
+                const float swap = a[column][j];
+                a[column][j] = a[pivot][j];
+                a[pivot][j] = swap;
+            }
+        }
+        const float scale = 1.0f / a[column][column];
+        for (int j = 0; j < 8; ++j)
+        {
+            a[column][j] *= scale;
+        }
+        for (int row = 0; row < 4; ++row)
+        {
+            if (row == column)
+            {
+                continue;
+            }
+            const float factor = a[row][column];
+            for (int j = 0; j < 8; ++j)
+            {
+                a[row][j] -= factor * a[column][j];
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            inverse.m_Elements[i][j] = a[i][j + 4];
+        }
+    }
+    return true;
+}
+
+Matrix44 Matrix44::GetScale(float x, float y, float z)
+{
+    Matrix44 result;
+    result.m_Elements[0][0] = x;
+    result.m_Elements[1][1] = y;
+    result.m_Elements[2][2] = z;
+    return result;
+}
+
+Matrix44 Matrix44::GetTranslation(float x, float y, float z)
+{
+    Matrix44 result;
+    result.m_Elements[3][0] = x;
+    result.m_Elements[3][1] = y;
+    result.m_Elements[3][2] = z;
+    return result;
+}
+
+void Matrix44::Transform(const float (&in)[4], float (&out)[4]) const
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        out[j] =
+            in[0] * m_Elements[0][j] + in[1] * m_Elements[1][j] + in[2] * m_Elements[2][j] + in[3] * m_Elements[3][j];
+    }
+}
+
 } // namespace Yarv

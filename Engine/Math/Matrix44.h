@@ -29,6 +29,16 @@ public:
     // the aspect ratio (width / height), view depth near..far mapped to 0..1, w = view z.
     void SetPerspectiveFov(float fieldOfViewY, float aspectRatio, float nearPlane, float farPlane);
 
+    // a then b, as row vectors are carried: v * (a * b) = (v * a) * b.
+    static Matrix44 GetProduct(const Matrix44& a, const Matrix44& b);
+    Matrix44 operator*(const Matrix44& other) const { return GetProduct(*this, other); }
+    // False (the matrix left as the identity) when it has no inverse.
+    bool GetInverse(Matrix44& inverse) const;
+    static Matrix44 GetScale(float x, float y, float z);
+    static Matrix44 GetTranslation(float x, float y, float z);
+    // The row vector (x, y, z, w) times the matrix.
+    void Transform(const float (&in)[4], float (&out)[4]) const;
+
 private:
     float m_Elements[4][4];
 };

@@ -5,6 +5,7 @@ namespace Yarv
 
 void MoviePlayer::Register(D3D9& d3d9)
 {
+    // Placeholder: movies play on the device from here, with the movie player's work.
     m_pD3D9 = &d3d9;
     d3d9.AddDeviceChangeCallback(this);
 }

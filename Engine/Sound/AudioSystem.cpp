@@ -7,6 +7,7 @@ AudioSystem g_AudioSystem;
 
 bool AudioSystem::Setup(Platform::WindowHandle)
 {
+    // Placeholder: the sound output device opens here, with the audio work.
     m_IsStartedUp = true;
     return true;
 }

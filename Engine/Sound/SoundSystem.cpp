@@ -7,6 +7,7 @@ SoundSystem g_SoundSystem;
 
 bool SoundSystem::Setup()
 {
+    // Placeholder: the sound definitions load here, with the audio work.
     m_IsStartedUp = true;
     return true;
 }

@@ -48,4 +48,17 @@ const char* ToMultiByte(const wchar_t* source)
     return buffer;
 }
 
+std::string ToUtf8(const wchar_t* source)
+{
+    if (source == nullptr)
+    {
+        return std::string();
+    }
+    const int length = String::GetLength(source);
+    std::string result(static_cast<size_t>(length) * 4 + 1, '\0');
+    Platform::WideToUtf8(result.data(), static_cast<int>(result.size()), source);
+    result.resize(std::char_traits<char>::length(result.c_str()));
+    return result;
+}
+
 } // namespace Yarv::StringConvert

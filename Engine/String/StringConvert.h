@@ -2,6 +2,8 @@
 
 #include "Engine/String/String.h"
 
+#include <string>
+
 namespace Yarv
 {
 
@@ -25,6 +27,8 @@ const wchar_t* ToWideStatic(const char* source);
 // The result lives in a buffer of 256 bytes per thread, valid until the next call on the same
 // thread.
 const char* ToMultiByte(const wchar_t* source);
+// The whole text as UTF-8, however long (for the platform layer's narrow names and paths).
+std::string ToUtf8(const wchar_t* source);
 
 } // namespace StringConvert
 

@@ -5,6 +5,7 @@ namespace Yarv
 
 void BrushSystem::Load()
 {
+    // Placeholder: the brush files load here, with the window toolkit.
     m_IsLoaded = true;
 }
 

@@ -13,6 +13,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -205,7 +206,8 @@ bool Game::Setup()
     // Placeholder: the HUD icons register and the detailed info card starts here.
     // Placeholder: the front end, the HUD's window, the statistics screen and the info card join the
     // root window here.
-    // Placeholder: the message window starts and the turbulence texture is created here.
+    // Placeholder: the message window starts here.
+    g_TextureSystem.CreateTurbulenceTexture();
     // Placeholder: the front end is activated here.
     RegisterWatchedFiles();
     // Placeholder: the achievements start here.
@@ -274,6 +276,7 @@ void Game::Shutdown()
     // Placeholder: the LAN broadcast client of the front end's game list stops here.
     g_Core.GetWatchedFiles().ShutDown();
     // Placeholder: the game unregisters from device changes here.
+    g_TextureSystem.DestroyTurbulenceTexture();
     if (m_IsMeshMockSetUp)
     {
         g_MeshSystem.ClearMock();
@@ -298,7 +301,17 @@ void Game::Update(float)
 
 void Game::Render(bool)
 {
+    Platform::GfxDevice* pDevice = g_Core.GetD3D9() != nullptr ? g_Core.GetD3D9()->GetDevice() : nullptr;
+    if (pDevice == nullptr)
+    {
+        return;
+    }
+    pDevice->Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER | Platform::GfxClearFlag::STENCIL,
+                   0xFF000000u, 1.0f, 0);
     // Placeholder: the galaxy, the HUD and the front end draw here.
+    // Placeholder: the debug overlay draws the frame rate only while its "Show FPS" switch is on, once
+    // the game's debug menu exists; until then the frame rate always shows.
+    g_Core.RenderFpsText();
 }
 
 void Game::OnKeyboardEvent(const KeyboardEventInfo&)

@@ -26,11 +26,18 @@ case "$title" in
     *) fail "unexpected title '$title'" ;;
 esac
 
+# The start compiles every effect on the software renderer: count the steps from there.
+wait_for_start "$work/game.out"
 sleep 1
 size=$("$window_tool" size Calvorin) || fail "could not read the window's size"
 width=${size%x*}
 height=${size#*x}
 [ "$width" -le 800 ] && [ "$height" -le 600 ] || fail "a ${size} window on an 800x600 screen"
+# The frame-rate line is drawn in the top-left corner of the black frame, and nothing else yet.
+text=$("$window_tool" bright Calvorin 0 0 120 30) || fail "could not read the window's pixels"
+rest=$("$window_tool" bright Calvorin 0 100 "$width" $((height - 100))) || fail "could not read the window's pixels"
+[ "$text" -gt 20 ] || fail "no frame-rate text in the top-left corner ($text bright pixels)"
+[ "$rest" -eq 0 ] || fail "$rest bright pixels below the frame-rate text"
 "$window_tool" close Calvorin >/dev/null || fail "could not ask the window to close"
 wait_for_exit "$pid" 20
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"

@@ -3,10 +3,14 @@
 //   XWindowTool find <title prefix>   prints the title, exit 0 when such a window exists
 //   XWindowTool close <title prefix>  asks that window to close
 //   XWindowTool size <title prefix>   prints the window's size as <width>x<height>
+//   XWindowTool bright <title prefix> <x> <y> <width> <height>
+//                                     prints how many pixels of that part of the window are bright
+//                                     (their brightest channel above half)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -50,9 +54,11 @@ Window FindWindow(Display* pDisplay, Window window, const char* prefix, char* ti
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    const bool isBright = argc == 7 && strcmp(argv[1], "bright") == 0;
+    if (argc != 3 && !isBright)
     {
-        fprintf(stderr, "usage: %s find|close|size <title prefix>\n", argv[0]);
+        fprintf(stderr, "usage: %s find|close|size <title prefix>, or bright <title prefix> <x> <y> <w> <h>\n",
+                argv[0]);
         return 2;
     }
     Display* pDisplay = XOpenDisplay(nullptr);
@@ -90,6 +96,38 @@ int main(int argc, char** argv)
             return 1;
         }
         printf("%dx%d\n", attributes.width, attributes.height);
+        XCloseDisplay(pDisplay);
+        return 0;
+    }
+    if (isBright)
+    {
+        const int x = atoi(argv[3]);
+        const int y = atoi(argv[4]);
+        const unsigned int width = static_cast<unsigned int>(atoi(argv[5]));
+        const unsigned int height = static_cast<unsigned int>(atoi(argv[6]));
+        XImage* pImage = XGetImage(pDisplay, window, x, y, width, height, AllPlanes, ZPixmap);
+        if (pImage == nullptr)
+        {
+            XCloseDisplay(pDisplay);
+            return 1;
+        }
+        int count = 0;
+        for (unsigned int row = 0; row < height; ++row)
+        {
+            for (unsigned int column = 0; column < width; ++column)
+            {
+                const unsigned long pixel = XGetPixel(pImage, static_cast<int>(column), static_cast<int>(row));
+                const unsigned long red = (pixel & pImage->red_mask) >> 16;
+                const unsigned long green = (pixel & pImage->green_mask) >> 8;
+                const unsigned long blue = pixel & pImage->blue_mask;
+                if (red > 128 || green > 128 || blue > 128)
+                {
+                    ++count;
+                }
+            }
+        }
+        XDestroyImage(pImage);
+        printf("%d\n", count);
         XCloseDisplay(pDisplay);
         return 0;
     }

@@ -1,30 +1,156 @@
 #include "Engine/Render/Texture/TextureBackgroundLoader.h"
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Render/Texture/Texture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace Yarv
 {
 
-namespace
+TextureBackgroundLoader::~TextureBackgroundLoader()
 {
-bool s_IsRunning = false;
+    Shutdown();
 }
 
-void TextureBackgroundLoader::Start(Platform::WindowHandle)
+bool TextureBackgroundLoader::IsEnabled() const
 {
-    s_IsRunning = Settings::GetBool(SettingIndex::IsTextureBackgroundLoadingOn);
+    return Settings::IsSetup() && Settings::GetBool(SettingIndex::IsTextureBackgroundLoadingOn);
 }
 
-void TextureBackgroundLoader::Stop()
+bool TextureBackgroundLoader::IsAccepting() const
 {
-    s_IsRunning = false;
+    return m_IsAccepting && IsEnabled() && m_IsStarted;
 }
 
-void TextureBackgroundLoader::Collect() {}
-
-bool TextureBackgroundLoader::IsRunning()
+void TextureBackgroundLoader::StartUp(Platform::WindowHandle)
 {
-    return s_IsRunning;
+    if (m_IsStarted || !IsEnabled())
+    {
+        return;
+    }
+    m_Stop = false;
+    m_IsStarted = true;
+    if (!m_IsThreadless)
+    {
+        m_Thread = std::thread(&TextureBackgroundLoader::RunWorker, this);
+    }
+}
+
+void TextureBackgroundLoader::Shutdown()
+{
+    m_Stop = true;
+    if (m_Thread.joinable())
+    {
+        m_Thread.join();
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_IsStarted = false;
+    m_IsAccepting = false;
+    m_Queued.Clear();
+    m_Finished.Clear();
+}
+
+void TextureBackgroundLoader::RunWorker()
+{
+    while (!m_Stop)
+    {
+        RunWorkerPass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(WORKER_SLEEP_MILLISECONDS));
+    }
+}
+
+void TextureBackgroundLoader::RunWorkerPass()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (m_Queued.Size() > 0 && m_Finished.Size() < MAX_FINISHED)
+    {
+        FileTexture* pTexture = m_Queued[0];
+        pTexture->LoadInBackground();
+        m_Finished.PushBack(pTexture);
+        m_Queued.Erase(m_Queued.Begin());
+    }
+}
+
+void TextureBackgroundLoader::Enqueue(FileTexture* pTexture)
+{
+    ASSERT_TEXT(IsEnabled(), L"IsEnabled()");
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_Queued.PushBack(pTexture);
+}
+
+void TextureBackgroundLoader::Remove(FileTexture* pTexture)
+{
+    ASSERT_TEXT(IsEnabled(), L"IsEnabled()");
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (m_Queued.Contains(pTexture))
+    {
+        m_Queued.Remove(pTexture);
+    }
+    if (m_Finished.Contains(pTexture))
+    {
+        m_Finished.Remove(pTexture);
+    }
+}
+
+void TextureBackgroundLoader::LoadNow(FileTexture* pTexture)
+{
+    ASSERT_TEXT(IsEnabled(), L"IsEnabled()");
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (!pTexture->HasScratchCopy())
+    {
+        pTexture->LoadInBackground();
+    }
+    pTexture->CopyFromBackground();
+    if (m_Queued.Contains(pTexture))
+    {
+        m_Queued.Remove(pTexture);
+    }
+    if (m_Finished.Contains(pTexture))
+    {
+        m_Finished.Remove(pTexture);
+    }
+}
+
+void TextureBackgroundLoader::SortByDemand(DynamicVector<FileTexture*, 1>& textures)
+{
+    std::stable_sort(textures.Begin(), textures.End(),
+                     [](const FileTexture* pA, const FileTexture* pB)
+                     { return pA->GetDemandCount() > pB->GetDemandCount(); });
+}
+
+void TextureBackgroundLoader::CollectFinished()
+{
+    if (!IsEnabled() || !m_IsStarted)
+    {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (m_Finished.Size() > 0)
+    {
+        SortByDemand(m_Finished);
+        FileTexture* pTexture = m_Finished[0];
+        m_Finished.Erase(m_Finished.Begin());
+        pTexture->CopyFromBackground();
+    }
+    // Textures already drawn with a placeholder load next.
+    SortByDemand(m_Queued);
+}
+
+void TextureBackgroundLoader::GetStatus(int& queuedCount, int& finishedCount) const
+{
+    queuedCount = 0;
+    finishedCount = 0;
+    if (!IsEnabled())
+    {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    queuedCount = m_Queued.Size();
+    finishedCount = m_Finished.Size();
 }
 
 } // namespace Yarv

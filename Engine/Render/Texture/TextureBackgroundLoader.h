@@ -1,19 +1,75 @@
 #pragma once
 
+#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Platform/Window.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace Yarv
 {
 
-// Loads requested textures on a thread of its own and hands finished ones to the texture system.
+class FileTexture;
+
+// Reads large file textures on a thread of its own while the main thread keeps drawing. The texture
+// system queues the textures that have a quality setting and are made while the loader accepts
+// (the game accepts only while it prepares the meshes of a new game); the worker reads one at a
+// time into a scratch copy in memory, at most two ahead of the main thread, which turns one finished
+// copy into a device texture per collection (every half second of the core's frames). Textures
+// already drawn with a placeholder go first.
+//
+// Everything that touches the two lists or a queued texture's scratch copy runs under one lock; the
+// worker holds it while it reads a file, so a main-thread call may wait for one texture. The loader
+// does not own the textures: a texture leaves both lists before it is destroyed.
 class TextureBackgroundLoader
 {
 public:
-    static void Start(Platform::WindowHandle window);
-    static void Stop();
-    // Main thread only.
-    static void Collect();
-    static bool IsRunning();
+    static constexpr int MAX_FINISHED = 2;
+    static constexpr int WORKER_SLEEP_MILLISECONDS = 100;
+
+    TextureBackgroundLoader() = default;
+    ~TextureBackgroundLoader();
+    TextureBackgroundLoader(const TextureBackgroundLoader&) = delete;
+    TextureBackgroundLoader& operator=(const TextureBackgroundLoader&) = delete;
+
+    // With the setting "IsTextureBackgroundLoadingOn" on, starts the worker; otherwise nothing.
+    void StartUp(Platform::WindowHandle window);
+    // Stops the worker and waits for it.
+    void Shutdown();
+    bool IsRunning() const { return m_IsStarted; }
+
+    // The setting "IsTextureBackgroundLoadingOn".
+    bool IsEnabled() const;
+    void SetIsAccepting(bool isAccepting) { m_IsAccepting = isAccepting; }
+    // Accepting and enabled (and running: a loader that did not start takes nothing).
+    bool IsAccepting() const;
+
+    void Enqueue(FileTexture* pTexture);
+    void Remove(FileTexture* pTexture);
+    // Loads and copies the texture at once, and takes it off both lists.
+    void LoadNow(FileTexture* pTexture);
+    // Main thread: copies one finished texture and puts the queue in demand order.
+    void CollectFinished();
+    void GetStatus(int& queuedCount, int& finishedCount) const;
+
+    // Test support: started without a thread, the worker's pass runs only when asked.
+    void SetThreadlessForTesting(bool isThreadless) { m_IsThreadless = isThreadless; }
+    void RunWorkerPassForTesting() { RunWorkerPass(); }
+
+private:
+    void RunWorker();
+    void RunWorkerPass();
+    static void SortByDemand(DynamicVector<FileTexture*, 1>& textures);
+
+    std::thread m_Thread;
+    std::atomic<bool> m_IsAccepting{false};
+    std::atomic<bool> m_Stop{false};
+    bool m_IsStarted = false;
+    bool m_IsThreadless = false;
+    mutable std::recursive_mutex m_Lock;
+    DynamicVector<FileTexture*, 1> m_Queued;
+    DynamicVector<FileTexture*, 1> m_Finished;
 };
 
 } // namespace Yarv

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the game's own procedural textures as DDS files, one per line of the texture table.
+
+Run from the repository root (Python 3, standard library only):
+
+    python3 Tools/TextureGenerator/GenerateTextures.py
+
+Reads Tools/TextureGenerator/TextureTable.txt and writes DataSource/Textures/<name>.dds for every
+line; the files are committed. The output depends only on the table (the noise is a hash of the
+texel and the line's seed, never a random generator), so running it again on an unchanged table
+rewrites identical files. --table and --out choose other paths; --check writes nothing and fails
+when a file differs from what the table makes, is missing, or has no line.
+
+Table lines (blank lines and text after '#' are ignored):
+
+    <name> <kind> <size> <seed> [<colour> ...]
+
+  kind    turbulence  a tileable volume of turbulence (the sum of |noise| over octaves), the same
+                      value in all four channels; size is the cube's edge ("16")
+          cloud       a soft round puff of noise tinted by the colour, alpha falling off to the
+                      rim; size is the square's edge ("64")
+          checker     squares of 8 texels in the two colours, opaque; size is the square's edge
+  size    a power of two
+  seed    an integer that varies the noise
+  colour  RRGGBB in hexadecimal
+
+Every 2D texture carries its whole chain of mip levels, each the 2x2 average of the one above (as
+the game makes them for pictures without one); volumes are one level.
+"""
+import argparse
+import math
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+
+
+def hash_value(x, y, z, seed):
+    """A value in [0, 1) from integer coordinates: the same on every machine."""
+    h = (x * 374761393 + y * 668265263 + z * 1274126177 + seed * 2246822519) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    h ^= h >> 16
+    return h / 4294967296.0
+
+
+def smooth(t):
+    return t * t * (3.0 - 2.0 * t)
+
+
+def value_noise(x, y, z, period, seed):
+    """Trilinear value noise on a lattice that repeats every period cells, in [-1, 1)."""
+    x0 = math.floor(x)
+    y0 = math.floor(y)
+    z0 = math.floor(z)
+    fx = smooth(x - x0)
+    fy = smooth(y - y0)
+    fz = smooth(z - z0)
+
+    def corner(dx, dy, dz):
+        return hash_value((x0 + dx) % period, (y0 + dy) % period, (z0 + dz) % period, seed) * 2.0 - 1.0
+
+    def lerp(a, b, t):
+        return a + (b - a) * t
+
+    c00 = lerp(corner(0, 0, 0), corner(1, 0, 0), fx)
+    c10 = lerp(corner(0, 1, 0), corner(1, 1, 0), fx)
+    c01 = lerp(corner(0, 0, 1), corner(1, 0, 1), fx)
+    c11 = lerp(corner(0, 1, 1), corner(1, 1, 1), fx)
+    return lerp(lerp(c00, c10, fy), lerp(c01, c11, fy), fz)
+
+
+def turbulence(x, y, z, size, seed, octaves=4):
+    """Tileable over size texels: each octave's lattice divides the size evenly."""
+    total = 0.0
+    amplitude = 1.0
+    norm = 0.0
+    cells = 2
+    for octave in range(octaves):
+        scale = cells / size
+        total += abs(value_noise(x * scale, y * scale, z * scale, cells, seed + octave)) * amplitude
+        norm += amplitude
+        amplitude *= 0.5
+        cells *= 2
+    return total / norm
+
+
+def to_byte(value):
+    return max(0, min(255, int(value * 255.0 + 0.5)))
+
+
+def parse_colour(text):
+    if len(text) != 6:
+        raise ValueError('colour %s is not RRGGBB' % text)
+    value = int(text, 16)
+    return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
+
+
+def build_turbulence(size, seed):
+    pixels = bytearray()
+    for z in range(size):
+        for y in range(size):
+            for x in range(size):
+                value = to_byte(min(1.0, turbulence(x, y, z, size, seed) * 1.6))
+                pixels += bytes((value, value, value, value))
+    return [pixels]
+
+
+def build_cloud(size, seed, colour):
+    pixels = bytearray()
+    half = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5 - half) / half
+            dy = (y + 0.5 - half) / half
+            falloff = max(0.0, 1.0 - math.sqrt(dx * dx + dy * dy))
+            noise = 0.55 + 0.45 * turbulence(x, y, 0, size, seed)
+            alpha = to_byte(smooth(falloff) * noise)
+            shade = 0.75 + 0.25 * noise
+            pixels += bytes((to_byte(colour[2] / 255.0 * shade), to_byte(colour[1] / 255.0 * shade),
+                             to_byte(colour[0] / 255.0 * shade), alpha))
+    return pixels
+
+
+def build_checker(size, first, second):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            colour = first if ((x // 8) + (y // 8)) % 2 == 0 else second
+            pixels += bytes((colour[2], colour[1], colour[0], 255))
+    return pixels
+
+
+def mip_chain(pixels, size):
+    """The level and every level below it, each the rounded 2x2 average of the one above."""
+    levels = [pixels]
+    while size > 1:
+        half = size // 2
+        source = levels[-1]
+        level = bytearray()
+        for y in range(half):
+            for x in range(half):
+                for c in range(4):
+                    total = 0
+                    for dy in range(2):
+                        for dx in range(2):
+                            total += source[((y * 2 + dy) * size + x * 2 + dx) * 4 + c]
+                    level.append((total + 2) // 4)
+        levels.append(level)
+        size = half
+    return levels
+
+
+def dds_file(size, levels, depth=0):
+    """An A8R8G8B8 DDS of square levels (a volume of the given depth when depth > 0)."""
+    flags = 0x1007 | (0x20000 if len(levels) > 1 else 0) | (0x800000 if depth else 0)
+    header = struct.pack('<4sIIIIIII', b'DDS ', 124, flags, size, size, size * 4, depth, len(levels))
+    header += b'\0' * 44
+    header += struct.pack('<IIIIIIII', 32, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    caps = 0x1000 | (0x400008 if len(levels) > 1 else 0)
+    header += struct.pack('<IIIII', caps, 0x200000 if depth else 0, 0, 0, 0)
+    return header + b''.join(bytes(level) for level in levels)
+
+
+def build_texture(kind, size, seed, colours):
+    if size < 1 or size & (size - 1):
+        raise ValueError('size %d is not a power of two' % size)
+    if kind == 'turbulence':
+        return dds_file(size, build_turbulence(size, seed), depth=size)
+    if kind == 'cloud':
+        if len(colours) != 1:
+            raise ValueError('a cloud has one colour')
+        return dds_file(size, mip_chain(build_cloud(size, seed, colours[0]), size))
+    if kind == 'checker':
+        if len(colours) != 2:
+            raise ValueError('a checker has two colours')
+        return dds_file(size, mip_chain(build_checker(size, colours[0], colours[1]), size))
+    raise ValueError('unknown kind %s' % kind)
+
+
+def read_table(path):
+    with open(path, encoding='utf-8') as table:
+        for number, line in enumerate(table, 1):
+            words = line.split('#', 1)[0].split()
+            if not words:
+                continue
+            if len(words) < 4:
+                sys.exit('%s:%d: expected <name> <kind> <size> <seed> [<colour> ...]' % (path, number))
+            yield number, words[0], words[1], words[2], words[3], words[4:]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--table', default=os.path.join(HERE, 'TextureTable.txt'))
+    parser.add_argument('--out', default=os.path.join(ROOT, 'DataSource', 'Textures'))
+    parser.add_argument('--check', action='store_true', help='compare with the files instead of writing them')
+    arguments = parser.parse_args()
+
+    if not arguments.check:
+        os.makedirs(arguments.out, exist_ok=True)
+    names = set()
+    faults = []
+    for number, name, kind, size_text, seed_text, colour_texts in read_table(arguments.table):
+        if name.lower() in names:
+            sys.exit('%s:%d: texture %s is listed twice' % (arguments.table, number, name))
+        names.add(name.lower())
+        try:
+            data = build_texture(kind, int(size_text), int(seed_text), [parse_colour(c) for c in colour_texts])
+        except ValueError as error:
+            sys.exit('%s:%d: %s' % (arguments.table, number, error))
+        path = os.path.join(arguments.out, name + '.dds')
+        if arguments.check:
+            if not os.path.isfile(path):
+                faults.append('missing: ' + path)
+            else:
+                with open(path, 'rb') as existing:
+                    if existing.read() != data:
+                        faults.append('differs from its table line: ' + path)
+            continue
+        with open(path, 'wb') as output:
+            output.write(data)
+    if not arguments.check:
+        print('%d textures written to %s' % (len(names), arguments.out))
+        return
+    for file_name in sorted(os.listdir(arguments.out)):
+        if file_name.lower().endswith('.dds') and file_name[:-4].lower() not in names:
+            faults.append('no table line: ' + os.path.join(arguments.out, file_name))
+    for fault in faults:
+        print(fault)
+    if faults:
+        sys.exit('run %s to write the textures again' % os.path.relpath(__file__, ROOT))
+    print('%d textures match %s' % (len(names), arguments.table))
+
+
+if __name__ == '__main__':
+    main()
