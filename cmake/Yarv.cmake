@@ -29,6 +29,11 @@ set(YARV_COMMON_FLAGS
 # Each compiler gets only the options it knows.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND YARV_COMMON_FLAGS -Werror=conditionally-supported)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Interfaces such as Archivable keep a protected, non-virtual destructor (nothing is deleted
+    # through them); clang takes every value of a class that implements one, destroyed in a
+    # container, for a deletion through the interface.
+    list(APPEND YARV_COMMON_FLAGS -Wno-delete-non-abstract-non-virtual-dtor)
 endif()
 
 # CI builds treat every warning as an error, so that none comes back.

@@ -51,6 +51,122 @@ const wchar_t* MatchLabel(const wchar_t* line, const wchar_t* label)
     return p;
 }
 
+// A string holding a character the plain form cannot carry (a quote would end it, a line break
+// would end the line, a control character could not be told from the layout, a lone surrogate or a
+// value beyond Unicode has no UTF-8 form) is written in the escaped form E"...": the plain form
+// keeps every string that it can hold byte for byte as it always was.
+bool IsUnsafeInText(wchar_t character)
+{
+    const uint32_t code = static_cast<uint32_t>(character);
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == L'"' || (code >= 0xD800 && code <= 0xDFFF) ||
+           code > 0x10FFFF;
+}
+
+bool NeedsEscapedForm(const wchar_t* text)
+{
+    for (const wchar_t* p = text; *p != 0; ++p)
+    {
+        if (IsUnsafeInText(*p))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendEscaped(const StringBuffer& line, const wchar_t* text)
+{
+    for (const wchar_t* p = text; *p != 0; ++p)
+    {
+        switch (*p)
+        {
+            case L'\\':
+                String::Append(line, L"\\\\");
+                break;
+            case L'"':
+                String::Append(line, L"\\\"");
+                break;
+            case L'\n':
+                String::Append(line, L"\\n");
+                break;
+            case L'\r':
+                String::Append(line, L"\\r");
+                break;
+            case L'\t':
+                String::Append(line, L"\\t");
+                break;
+            default:
+                if (IsUnsafeInText(*p))
+                {
+                    const uint32_t code = static_cast<uint32_t>(*p);
+                    String::Append(line, String::FormatStatic(code > 0xFFFF ? L"\\U%08X" : L"\\u%04X", code));
+                }
+                else
+                {
+                    String::AppendChar(*p, line);
+                }
+                break;
+        }
+    }
+}
+
+int GetHexDigit(wchar_t character)
+{
+    if (character >= L'0' && character <= L'9')
+    {
+        return character - L'0';
+    }
+    if (character >= L'A' && character <= L'F')
+    {
+        return character - L'A' + 10;
+    }
+    if (character >= L'a' && character <= L'f')
+    {
+        return character - L'a' + 10;
+    }
+    return -1;
+}
+
+// The character of the escape at p (just past its backslash); p moves past it. A damaged escape
+// stands for the character after the backslash.
+wchar_t ReadEscape(const wchar_t*& p)
+{
+    const wchar_t kind = *p;
+    if (kind == 0)
+    {
+        return 0;
+    }
+    ++p;
+    switch (kind)
+    {
+        case L'n':
+            return L'\n';
+        case L'r':
+            return L'\r';
+        case L't':
+            return L'\t';
+        case L'u':
+        case L'U':
+        {
+            const int digitCount = kind == L'u' ? 4 : 8;
+            uint32_t code = 0;
+            for (int i = 0; i < digitCount; ++i)
+            {
+                const int digit = GetHexDigit(p[i]);
+                if (digit < 0)
+                {
+                    return kind;
+                }
+                code = code * 16 + static_cast<uint32_t>(digit);
+            }
+            p += digitCount;
+            return static_cast<wchar_t>(code);
+        }
+        default:
+            return kind;
+    }
+}
+
 } // namespace
 
 void TextFileArchive::TakeLine()
@@ -99,16 +215,16 @@ void TextFileArchive::WriteLine(const wchar_t* text)
     {
         return;
     }
-    FixedString<LINE_SIZE + MAX_WRITTEN_TABS + 2> line;
+    wchar_t tabs[MAX_WRITTEN_TABS + 1];
     const int tabCount = m_TabDepth < MAX_WRITTEN_TABS ? m_TabDepth : MAX_WRITTEN_TABS;
     for (int i = 0; i < tabCount; ++i)
     {
-        line[i] = L'\t';
+        tabs[i] = L'\t';
     }
-    line[tabCount] = 0;
-    line.Append(text);
-    line.Append(L"\n");
-    m_pFile->WriteText(line);
+    tabs[tabCount] = 0;
+    m_pFile->WriteText(tabs);
+    m_pFile->WriteText(text);
+    m_pFile->WriteText(L"\n");
 }
 
 template <int N>
@@ -284,6 +400,7 @@ void TextFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int buff
     {
         return;
     }
+    const bool isEscaped = text[0] == L'E' && text[1] == L'"';
     const wchar_t* stringSrc = String::FindChar(text, L'"');
     if (stringSrc == nullptr)
     {
@@ -297,15 +414,19 @@ void TextFileArchive::ReadString(const wchar_t* label, wchar_t* buffer, int buff
     bool isCut = false;
     while (*stringSrc != 0 && *stringSrc != L'"')
     {
+        wchar_t character = *stringSrc++;
+        if (isEscaped && character == L'\\')
+        {
+            character = ReadEscape(stringSrc);
+        }
         if (numCharsCopied < bufferSize - 1)
         {
-            buffer[numCharsCopied++] = *stringSrc;
+            buffer[numCharsCopied++] = character;
         }
         else
         {
             isCut = true;
         }
-        ++stringSrc;
     }
     buffer[numCharsCopied] = 0;
     ASSERT_TEXT(!isCut, L"numCharsCopied < bufferSize");
@@ -493,8 +614,19 @@ void TextFileArchive::WriteBool(const wchar_t* label, const bool& value)
 
 void TextFileArchive::WriteString(const wchar_t* label, const wchar_t* text, int bufferSize)
 {
-    FixedString<LINE_SIZE> line;
-    String::Format(line.GetStringBuffer(), L"%s \"%s\"", label, text != nullptr ? text : L"");
+    const wchar_t* const value = text != nullptr ? text : L"";
+    // Strings have the longest lines: every character may take an escape of six.
+    FixedString<MAX_LINE_SIZE> line;
+    if (!NeedsEscapedForm(value))
+    {
+        String::Format(line.GetStringBuffer(), L"%s \"%s\"", label, value);
+    }
+    else
+    {
+        String::Format(line.GetStringBuffer(), L"%s E\"", label);
+        AppendEscaped(line.GetStringBuffer(), value);
+        String::AppendChar(L'"', line.GetStringBuffer());
+    }
     WriteLine(line);
 }
 

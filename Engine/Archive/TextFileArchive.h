@@ -14,13 +14,22 @@ namespace Yarv
 // label is not there reports the missing label, puts the line back and leaves its target
 // unchanged, so the next read tries the same line again. Values are written as "label value":
 // ints "%d", floats "%f" (bit-exact: "%.2f Bits=<pattern>"), bools TRUE or FALSE, strings in
-// double quotes without escapes, vectors "[ x y z ]", colours as lower-case hexadecimal ARGB,
-// pairs "[ a , b ]", rectangles "[ left , top , width , height ]"; matrices and blocks are a label
-// line followed by their rows or values one tab deeper.
+// double quotes, vectors "[ x y z ]", colours as lower-case hexadecimal ARGB, pairs "[ a , b ]",
+// rectangles "[ left , top , width , height ]"; matrices and blocks are a label line followed by
+// their rows or values one tab deeper.
+//
+// Strings are outside input as often as not (a player's name from a peer, a save's name): every
+// string reads back as it was written. One that holds a quote, a control character, a lone
+// surrogate or a value beyond Unicode is written in the escaped form E"..." (\\ \" \n \r \t
+// \uXXXX \UXXXXXXXX); any other is written plainly, between quotes, as it always was, so that
+// files of plain strings (all data files, backslashed paths included) read and write unchanged.
 class TextFileArchive : public FileArchive
 {
 public:
+    // The longest line a value other than a string writes.
     static constexpr int LINE_SIZE = 1024;
+    // The longest line read, and written for a string.
+    static constexpr int MAX_LINE_SIZE = 8192;
 
     TextFileArchive(File* pFile, bool isBitExact) : FileArchive(pFile, isBitExact) {}
 
@@ -77,7 +86,7 @@ private:
     void FormatFloatRow(const StringBuffer& line, const wchar_t* label, const float (&values)[N]);
 
     int m_TabDepth = 0;
-    FixedString<LINE_SIZE> m_Line;
+    FixedString<MAX_LINE_SIZE> m_Line;
     int m_LineNumber = 0;
     bool m_CurrentLineUnread = false;
 };

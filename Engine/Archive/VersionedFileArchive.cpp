@@ -23,15 +23,12 @@ bool VersionedFileArchive::IsOldVersion(int versionFromFile) const
 
 void VersionedFileArchive::ReportDamage(const wchar_t* problem, const wchar_t* reason) const
 {
-    const wchar_t* const FORMAT = L"The file '%s' %s (%s). The values it could not give keep their defaults.\n";
+    // A quiet pass says nothing: the pass that reports reads the same file again.
     if (m_IsQuiet)
     {
-        LOG(FORMAT, m_FileName, problem, reason);
+        return;
     }
-    else
-    {
-        Report::ErrorBox(FORMAT, m_FileName, problem, reason);
-    }
+    Report::ErrorBox(L"The file '%s' %s (%s).\n", m_FileName, problem, reason);
 }
 
 void VersionedFileArchive::Load()
@@ -41,17 +38,18 @@ void VersionedFileArchive::Load()
     {
         return;
     }
-    // A quiet pass shows nothing at all, not even a failed write: the pass that reports follows.
+    // A quiet pass shows and logs nothing at all, not even a failed write: the pass that reports
+    // follows.
     std::optional<Report::Gathering> quietPass;
     if (m_IsQuiet)
     {
-        quietPass.emplace();
+        quietPass.emplace(true);
     }
     FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
     const Platform::FileStatus status = Platform::GetFileStatus(m_FileName);
     if (status.m_Exists && !status.m_IsRegularFile)
     {
-        ReportDamage(L"is not a regular file and is left alone",
+        ReportDamage(L"is not a regular file and is left alone; its values keep their defaults",
                      GetSystemErrorText(status.m_IsFolder ? EISDIR : Platform::ERROR_NOT_REGULAR_FILE));
         return;
     }
@@ -65,12 +63,14 @@ void VersionedFileArchive::Load()
         }
     }
 
-    // Each problem of the file is logged where it is found; the player sees one box for all.
+    // The problems of a damaged file are counted, not each told: the player hears of the file once,
+    // and the file is written anew whole from the values in use, so that the next start finds it
+    // sound.
     int problemCount = 0;
     FileArchive* pArchive = nullptr;
     int openError = 0;
     {
-        Report::Gathering gathering;
+        Report::Gathering gathering(true);
         pArchive = fileArchiveSystem.OpenForRead(m_FileName, false);
         openError = pArchive == nullptr ? errno : 0;
         problemCount = gathering.GetCount();
@@ -79,25 +79,17 @@ void VersionedFileArchive::Load()
     {
         if (openError != 0)
         {
-            ReportDamage(L"cannot be read", GetSystemErrorText(openError));
+            ReportDamage(L"cannot be read; its values keep their defaults", GetSystemErrorText(openError));
             return;
         }
         LOG(L"%s failed to open... New Version being created.\n", m_FileName);
-        ReportDamage(L"is damaged and is written anew", L"neither a text nor a binary archive");
-        if (!Save())
-        {
-            return;
-        }
-        pArchive = fileArchiveSystem.OpenForRead(m_FileName, false);
-        if (pArchive == nullptr)
-        {
-            return;
-        }
+        ReportWrittenAnew(L"neither a text nor a binary archive");
+        return;
     }
 
     int versionNumberFromFile = -1;
     {
-        Report::Gathering gathering;
+        Report::Gathering gathering(true);
         pArchive->ReadInt(L"Version", versionNumberFromFile);
         problemCount += gathering.GetCount();
     }
@@ -118,10 +110,11 @@ void VersionedFileArchive::Load()
         pArchive->ReadInt(L"Version", newVersionNumberFromFile);
         ASSERT_TEXT(newVersionNumberFromFile == m_VersionNumber, L"newVersionNumberFromFile == versionNumber");
         versionNumberFromFile = newVersionNumberFromFile;
+        problemCount = 0;
     }
 
     {
-        Report::Gathering gathering;
+        Report::Gathering gathering(true);
         Load(*pArchive, versionNumberFromFile);
         problemCount += gathering.GetCount();
     }
@@ -136,10 +129,30 @@ void VersionedFileArchive::Load()
         }
         else
         {
-            String::Format(reason.GetStringBuffer(), L"%d lines could not be read; the log names them", problemCount);
+            String::Format(reason.GetStringBuffer(), L"%d values could not be read", problemCount);
         }
-        ReportDamage(L"is damaged", reason);
+        ReportWrittenAnew(reason);
     }
+}
+
+void VersionedFileArchive::ReportWrittenAnew(const wchar_t* reason)
+{
+    // The quiet pass leaves the file as it is: the pass that reports writes it.
+    if (m_IsQuiet)
+    {
+        return;
+    }
+    if (Save())
+    {
+        ReportDamage(L"was damaged and is written anew from the values in use, the defaults standing for what "
+                     L"it could not give",
+                     reason);
+        return;
+    }
+    FixedString<256> reasons;
+    String::Format(reasons.GetStringBuffer(), L"%s; it cannot be written anew: %s", reason,
+                   GetSystemErrorText(m_SaveError));
+    ReportDamage(L"is damaged; the values it could not give keep their defaults", reasons);
 }
 
 bool VersionedFileArchive::Save()

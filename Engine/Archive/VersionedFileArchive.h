@@ -14,10 +14,11 @@ class Archive;
 // read back.
 //
 // These files are the player's own, not data written by hand for the game: a damaged one (cut
-// short, a bad value, an unreadable kind) is reported once, naming the file and what went wrong,
-// and the values that could not be read keep the owner's current ones. An entry that is no
-// regular file (a FIFO, a device) is never read nor replaced. The file is written whole or not at
-// all (FileAccess::Replace): a failed save leaves the previous file as it was.
+// short, a bad value, an unreadable kind) is reported once, in one line naming the file and what
+// went wrong; the values that could not be read keep the owner's current ones, and the file is
+// written anew whole from the values in use. An entry that is no regular file (a FIFO, a device)
+// is never read nor replaced. The file is written whole or not at all (FileAccess::Replace): a
+// failed save leaves the previous file as it was.
 class VersionedFileArchive
 {
 public:
@@ -33,8 +34,8 @@ public:
     // previous file is then as it was.
     bool Save();
 
-    // Load shows nothing (its reports are logged only): for a pass over a file that another pass
-    // reads again and reports on.
+    // Load shows, logs and writes nothing: for a pass over a file that another pass reads again and
+    // reports on.
     void SetQuiet(bool isQuiet) { m_IsQuiet = isQuiet; }
 
     const wchar_t* GetFileName() const { return m_FileName; }
@@ -50,6 +51,8 @@ protected:
 
 private:
     void ReportDamage(const wchar_t* problem, const wchar_t* reason) const;
+    // Writes the damaged file anew from the owner's values and reports it, or that it could not be.
+    void ReportWrittenAnew(const wchar_t* reason);
 
     bool m_IsQuiet = false;
     int m_SaveError = 0;

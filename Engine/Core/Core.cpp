@@ -219,6 +219,11 @@ bool Core::StartUp()
     }
     m_IsStarted = true;
     m_DataFileSystem.Setup();
+    if (!HasGameData())
+    {
+        FailStart();
+        return false;
+    }
     m_IgnoreSystem.Load();
     if (!StartUpSystems())
     {
@@ -274,6 +279,27 @@ bool Core::StartUpSystems()
         FailStart();
     }
     return ok;
+}
+
+bool Core::IsDrawing() const
+{
+    const Platform::GfxDevice* const pDevice = m_pD3D9 != nullptr ? m_pD3D9->GetDevice() : nullptr;
+    return pDevice != nullptr && pDevice->IsShown();
+}
+
+bool Core::HasGameData() const
+{
+    const wchar_t* const requiredFile = m_pFunctor != nullptr ? m_pFunctor->GetRequiredDataFile() : nullptr;
+    DataFileSystem::Path path;
+    if (requiredFile == nullptr || m_DataFileSystem.FindFile(path, L"", requiredFile, false))
+    {
+        return true;
+    }
+    // One report, which says where the data was sought: nothing after it could start without it.
+    Report::ErrorBox(L"The game's data was not found: no '%s' in %s. Install the data beside the program, or name "
+                     L"its folder in the settings \"PrimaryPath\" or \"SecondaryPath\".\n",
+                     requiredFile, m_DataFileSystem.DescribeSearchPath().c_str());
+    return false;
 }
 
 void Core::FailStart()
@@ -414,6 +440,9 @@ int Core::RunMessagePump()
 void Core::Tick()
 {
     ASSERT(g_profiler.IsRoot());
+    // A frame of the sockets: each may read its budget again (a peer sending without pause is read
+    // a frame's worth at a time, between the game's frames).
+    m_SocketSystem.BeginFrame();
 
     if (m_pD3D9 != nullptr)
     {

@@ -71,6 +71,10 @@ public:
         // After the engine systems were restarted for a changed list of mods: the front end
         // returns to its screen.
         virtual void OnEngineRestarted() {}
+        // A file of the root data folder that every data set of the game holds: when the data search
+        // path finds none, the game's data is not there and the start fails at once. Null checks
+        // nothing.
+        virtual const wchar_t* GetRequiredDataFile() const { return nullptr; }
     };
 
     struct SetupParameters
@@ -149,6 +153,9 @@ public:
     void RenderFpsText();
 
     D3D9* GetD3D9() const { return m_pD3D9; }
+    // Whether drawn frames reach a screen: false without a graphics device and with the headless
+    // one. What only drawing reads may then go unkept.
+    bool IsDrawing() const;
     FileArchiveSystem& GetFileArchiveSystem() { return m_FileArchiveSystem; }
     SocketSystem& GetSocketSystem() { return m_SocketSystem; }
     BrushSystem& GetBrushSystem() { return m_BrushSystem; }
@@ -180,6 +187,8 @@ public:
 
 private:
     void ReportFailedStep(const wchar_t* stepName);
+    // False, after its report, when the game's required data file is found nowhere.
+    bool HasGameData() const;
     void FailStart();
 
     FileArchiveSystem m_FileArchiveSystem;

@@ -88,6 +88,17 @@ public:
         }
     }
 
+    // The fix-ups whose id nobody registered: Fixup would make each null with its report.
+    int CountUnknownFixups() const
+    {
+        int count = 0;
+        for (const FixupInfo* pFixup = m_FixupInfos.ConstBegin(); pFixup != m_FixupInfos.ConstEnd(); ++pFixup)
+        {
+            count += Find(pFixup->uid) == nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
     int GetObjectCount() const { return m_UIDInfos.Size(); }
     int GetFixupCount() const { return m_FixupInfos.Size(); }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -109,6 +111,80 @@ void CleanFilePath(const StringBuffer& destination, const wchar_t* source)
     }
 }
 
+// Lines from one place of the code: a source that writes more than the limit's lines within one
+// window has the rest counted instead, and the count is written when the source writes again after
+// its window. A peer or a file that makes one line repeat at the frame rate fills no disk.
+struct LineSource
+{
+    const wchar_t* file = nullptr;
+    int line = 0;
+    int64_t windowStart = 0;
+    int writtenCount = 0;
+    int leftOutCount = 0;
+};
+
+constexpr int SOURCE_SLOT_COUNT = 256;
+LineSource s_LineSources[SOURCE_SLOT_COUNT];
+Report::RepeatLimit s_RepeatLimit;
+
+void OutputText(const wchar_t* text)
+{
+    Platform::WriteDebugOutput(text);
+    WriteToLogFile(text);
+}
+
+// Under the output lock. False when the line is to be counted instead of written.
+bool AdmitLine(const wchar_t* file, int line)
+{
+    if (s_RepeatLimit.lineCount <= 0 || file == nullptr)
+    {
+        return true;
+    }
+    const uintptr_t key = reinterpret_cast<uintptr_t>(file) * 31u + static_cast<uintptr_t>(line);
+    const int64_t now = Platform::GetNanoseconds();
+    const int64_t window = static_cast<int64_t>(s_RepeatLimit.windowSeconds * 1e9);
+    // A few probes, then the slot whose window began first gives way to the newcomer.
+    LineSource* pSource = nullptr;
+    LineSource* pOldest = nullptr;
+    for (int probe = 0; probe < 8 && pSource == nullptr; ++probe)
+    {
+        LineSource& slot = s_LineSources[(key + static_cast<uintptr_t>(probe)) % SOURCE_SLOT_COUNT];
+        if (slot.file == file && slot.line == line)
+        {
+            pSource = &slot;
+        }
+        else if (slot.file == nullptr || pOldest == nullptr || slot.windowStart < pOldest->windowStart)
+        {
+            pOldest = &slot;
+        }
+    }
+    if (pSource == nullptr || now - pSource->windowStart >= window)
+    {
+        LineSource* const pSlot = pSource != nullptr ? pSource : pOldest;
+        if (pSlot->file != nullptr && pSlot->leftOutCount > 0)
+        {
+            FixedString<PATH_SIZE> cleanPath;
+            CleanFilePath(cleanPath.GetStringBuffer(), pSlot->file);
+            FixedString<PATH_SIZE + 96> summary;
+            String::Format(summary.GetStringBuffer(), L"%s(%d): %d more lines from here were left out.\n", cleanPath,
+                           pSlot->line, pSlot->leftOutCount);
+            OutputText(summary);
+        }
+        *pSlot = LineSource();
+        pSlot->file = file;
+        pSlot->line = line;
+        pSlot->windowStart = now;
+        pSource = pSlot;
+    }
+    if (pSource->writtenCount < s_RepeatLimit.lineCount)
+    {
+        ++pSource->writtenCount;
+        return true;
+    }
+    ++pSource->leftOutCount;
+    return false;
+}
+
 void Output(const wchar_t* file, int line, bool withLocation, const wchar_t* text)
 {
     FixedString<MESSAGE_SIZE> outputLine;
@@ -126,15 +202,17 @@ void Output(const wchar_t* file, int line, bool withLocation, const wchar_t* tex
     }
 
     std::lock_guard<std::recursive_mutex> lock(s_OutputMutex);
-    Platform::WriteDebugOutput(outputLine);
-    WriteToLogFile(outputLine);
+    if (AdmitLine(file, line))
+    {
+        OutputText(outputLine);
+    }
 }
 
 int ShowErrorBox(const wchar_t* title, const wchar_t* text)
 {
     if (t_pGathering != nullptr)
     {
-        t_pGathering->Count();
+        t_pGathering->Count(text);
         return ShowErrorBoxCallback::RESULT_SKIP;
     }
     // A box is modal on the main window: a worker thread's report is logged only. Asked first, so
@@ -158,10 +236,15 @@ int ShowErrorBox(const wchar_t* title, const wchar_t* text)
     return pCallback->ShowErrorBox(title, boxText);
 }
 
-int ErrorBoxText(const wchar_t* text)
+// A report raised while a quiet gathering lives is counted, and neither logged nor shown.
+bool IsQuietlyGathered(const wchar_t* text)
 {
-    Output(L"", -1, false, text);
-    return ShowErrorBox(L"Error", text);
+    if (t_pGathering == nullptr || !t_pGathering->IsQuiet())
+    {
+        return false;
+    }
+    t_pGathering->Count(text);
+    return true;
 }
 
 } // namespace
@@ -169,7 +252,130 @@ int ErrorBoxText(const wchar_t* text)
 namespace Report
 {
 
-Gathering::Gathering() : m_pOuter(t_pGathering)
+int ShowErrorText(const wchar_t* text)
+{
+    if (IsQuietlyGathered(text))
+    {
+        return ShowErrorBoxCallback::RESULT_SKIP;
+    }
+    // Every box is logged: no source limit.
+    Output(nullptr, -1, false, text);
+    return ShowErrorBox(L"Error", text);
+}
+
+} // namespace Report
+
+namespace
+{
+
+bool IsControl(uint32_t code)
+{
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
+}
+
+template <typename Character>
+bool HasControl(const Character* text)
+{
+    for (const Character* p = text; p != nullptr && *p != 0; ++p)
+    {
+        // A narrow text is UTF-8: only its single bytes can be control characters.
+        const uint32_t code = sizeof(Character) == 1 ? static_cast<unsigned char>(*p) : static_cast<uint32_t>(*p);
+        if ((sizeof(Character) > 1 || code < 0x80) && IsControl(code))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Character>
+std::basic_string<Character> Escape(const Character* text)
+{
+    std::basic_string<Character> escaped;
+    for (const Character* p = text; *p != 0; ++p)
+    {
+        const uint32_t code = sizeof(Character) == 1 ? static_cast<unsigned char>(*p) : static_cast<uint32_t>(*p);
+        if ((sizeof(Character) == 1 && code >= 0x80) || !IsControl(code))
+        {
+            escaped.push_back(*p);
+            continue;
+        }
+        const char* const named = code == '\n' ? "\\n" : code == '\r' ? "\\r" : code == '\t' ? "\\t" : nullptr;
+        char buffer[12];
+        if (named == nullptr)
+        {
+            snprintf(buffer, sizeof(buffer), code > 0xFF ? "\\u%04X" : "\\x%02X", static_cast<unsigned>(code));
+        }
+        for (const char* q = named != nullptr ? named : buffer; *q != 0; ++q)
+        {
+            escaped.push_back(static_cast<Character>(*q));
+        }
+    }
+    return escaped;
+}
+
+// The arguments as given, but for the texts that hold control characters, which are replaced by
+// escaped copies that live as long as this.
+class SafeArguments
+{
+public:
+    explicit SafeArguments(const FormatArgumentList& arguments);
+    SafeArguments(const SafeArguments&) = delete;
+    SafeArguments& operator=(const SafeArguments&) = delete;
+
+    const FormatArgumentList& Get() const { return m_List; }
+
+private:
+    FormatArgumentList m_List;
+    std::vector<FormatArgument> m_Arguments;
+    std::vector<std::wstring> m_WideTexts;
+    std::vector<std::string> m_NarrowTexts;
+};
+
+SafeArguments::SafeArguments(const FormatArgumentList& arguments) : m_List(arguments)
+{
+    bool needsCopy = false;
+    for (int i = 0; i < arguments.m_Count && !needsCopy; ++i)
+    {
+        const FormatArgument& argument = arguments.m_pArguments[i];
+        needsCopy = (argument.GetType() == FormatArgument::TYPE_WIDE_TEXT && HasControl(argument.GetWideText())) ||
+                    (argument.GetType() == FormatArgument::TYPE_NARROW_TEXT && HasControl(argument.GetNarrowText()));
+    }
+    if (!needsCopy)
+    {
+        return;
+    }
+    m_WideTexts.reserve(static_cast<size_t>(arguments.m_Count));
+    m_NarrowTexts.reserve(static_cast<size_t>(arguments.m_Count));
+    m_Arguments.reserve(static_cast<size_t>(arguments.m_Count) + 1);
+    for (int i = 0; i < arguments.m_Count; ++i)
+    {
+        const FormatArgument& argument = arguments.m_pArguments[i];
+        if (argument.GetType() == FormatArgument::TYPE_WIDE_TEXT && HasControl(argument.GetWideText()))
+        {
+            m_WideTexts.push_back(Escape(argument.GetWideText()));
+            m_Arguments.emplace_back(m_WideTexts.back().c_str());
+        }
+        else if (argument.GetType() == FormatArgument::TYPE_NARROW_TEXT && HasControl(argument.GetNarrowText()))
+        {
+            m_NarrowTexts.push_back(Escape(argument.GetNarrowText()));
+            m_Arguments.emplace_back(m_NarrowTexts.back().c_str());
+        }
+        else
+        {
+            m_Arguments.push_back(argument);
+        }
+    }
+    m_Arguments.emplace_back(0);
+    m_List.m_pArguments = m_Arguments.data();
+}
+
+} // namespace
+
+namespace Report
+{
+
+Gathering::Gathering(bool isQuiet) : m_pOuter(t_pGathering), m_IsQuiet(isQuiet)
 {
     t_pGathering = this;
 }
@@ -177,6 +383,17 @@ Gathering::Gathering() : m_pOuter(t_pGathering)
 Gathering::~Gathering()
 {
     t_pGathering = m_pOuter;
+}
+
+void Gathering::Count(const wchar_t* text)
+{
+    // Cut by hand: a report raised from here would come back to this gathering.
+    for (int i = 0; m_Count == 0 && text != nullptr && i < FIRST_TEXT_SIZE - 1 && text[i] != 0; ++i)
+    {
+        m_FirstText[i] = text[i];
+        m_FirstText[i + 1] = 0;
+    }
+    ++m_Count;
 }
 
 void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)
@@ -190,6 +407,10 @@ void AssertFailed(const wchar_t* expression, const wchar_t* file, int line)
 
 void HandleFailedAssert(const wchar_t* file, int line, const wchar_t* text)
 {
+    if (IsQuietlyGathered(text))
+    {
+        return;
+    }
     FixedString<MESSAGE_SIZE> message;
     String::Format(message.GetStringBuffer(), L"assert! [%s]\n", text);
     Output(file, line, true, message);
@@ -207,16 +428,34 @@ void HandleFailedAssert(const wchar_t* file, int line, const wchar_t* text)
 
 void LogV(const wchar_t* file, int line, const wchar_t* format, const FormatArgumentList& arguments)
 {
+    const SafeArguments safe(arguments);
     FixedString<MESSAGE_SIZE> message;
-    String::FormatV(message.GetStringBuffer(), format, arguments);
+    String::FormatV(message.GetStringBuffer(), format, safe.Get());
     Output(file, line, false, message);
 }
 
 int ErrorBoxV(const wchar_t* format, const FormatArgumentList& arguments)
 {
+    const SafeArguments safe(arguments);
     FixedString<MESSAGE_SIZE> message;
-    String::FormatV(message.GetStringBuffer(), format, arguments);
-    return ErrorBoxText(message);
+    String::FormatV(message.GetStringBuffer(), format, safe.Get());
+    return ShowErrorText(message);
+}
+
+void SetRepeatLimit(const RepeatLimit& limit)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_OutputMutex);
+    s_RepeatLimit = limit;
+    for (LineSource& source : s_LineSources)
+    {
+        source = LineSource();
+    }
+}
+
+RepeatLimit GetRepeatLimit()
+{
+    std::lock_guard<std::recursive_mutex> lock(s_OutputMutex);
+    return s_RepeatLimit;
 }
 
 void OpenLogFile(int processId)

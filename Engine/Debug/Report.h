@@ -43,6 +43,11 @@ public:
 // output routine that writes to the debugger output and the log file. Safe to call from any
 // thread: output is serialised, formatting buffers are per thread, and boxes are shown on the
 // main thread only (elsewhere they answer Skip).
+//
+// What is logged is often outside input (a name from a peer, a line of a file): the text arguments
+// of LOG and ErrorBox have their control characters written as escapes ("\n", "\x1B"), so that no
+// argument can begin a line of its own; only the format's own line breaks break lines. A place in
+// the code that repeats its line without end is cut short (RepeatLimit).
 namespace Report
 {
 
@@ -84,6 +89,21 @@ int Error(const wchar_t* format, const Arguments&... arguments)
     return ErrorBox(format, arguments...);
 }
 
+// A text already finished (its outside parts escaped by the formatting that made them): logged and
+// shown in a box titled "Error" exactly as it stands.
+int ShowErrorText(const wchar_t* text);
+
+// Lines from one place in the code (one LOG, one assertion) beyond lineCount within windowSeconds
+// of real time are counted instead of written, and the count is written when that place writes
+// again after its window. A lineCount of 0 lifts the limit (a test that logs in bulk).
+struct RepeatLimit
+{
+    int lineCount = 50;
+    double windowSeconds = 10.0;
+};
+void SetRepeatLimit(const RepeatLimit& limit);
+RepeatLimit GetRepeatLimit();
+
 void OpenLogFile(int processId);
 void CloseLogFile();
 const wchar_t* GetLogFileName();
@@ -95,22 +115,32 @@ ShowErrorBoxCallback* GetShowErrorBoxCallback();
 void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
 
 // While one lives, the reports raised on its thread are logged as usual but show no box: they are
-// counted instead, so that the owner of a user's file can report damage once, as one box naming
-// the file, instead of one box per bad line. Scopes nest; the innermost counts.
+// counted instead, and the first one's text is kept, so that the owner of a user's file can report
+// damage once, as one box naming the file and its first fault, instead of one box per bad line. A
+// quiet one does not even log them: its owner's one report says all there is to say. Scopes nest;
+// the innermost counts.
 class Gathering
 {
 public:
-    Gathering();
+    static constexpr int FIRST_TEXT_SIZE = 512;
+
+    explicit Gathering(bool isQuiet = false);
     ~Gathering();
     Gathering(const Gathering&) = delete;
     Gathering& operator=(const Gathering&) = delete;
 
     int GetCount() const { return m_Count; }
-    void Count() { ++m_Count; }
+    // The box text of the first report gathered (cut to FIRST_TEXT_SIZE - 1 characters), empty
+    // before one is.
+    const wchar_t* GetFirstText() const { return m_FirstText; }
+    void Count(const wchar_t* text);
+    bool IsQuiet() const { return m_IsQuiet; }
 
 private:
     Gathering* m_pOuter;
     int m_Count = 0;
+    wchar_t m_FirstText[FIRST_TEXT_SIZE] = {};
+    bool m_IsQuiet;
 };
 
 // Test hooks: forget a Skip All, and answer the debugger test with a fixed value.

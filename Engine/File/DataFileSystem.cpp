@@ -409,6 +409,7 @@ void DataFileSystem::Setup()
 
     const wchar_t* secondaryPath = GetPathSetting(SettingIndex::SecondaryPath, DEFAULT_SECONDARY_PATH);
     MakeRoot(m_DevelopmentTree, programFolder, secondaryPath);
+    m_SoughtDevelopmentTree = m_DevelopmentTree;
     if (!Platform::DoesFolderExist(m_DevelopmentTree))
     {
         Path treeName;
@@ -457,12 +458,39 @@ void DataFileSystem::Setup()
     }
 }
 
+std::wstring DataFileSystem::DescribeSearchPath() const
+{
+    std::wstring text;
+    Path modsFolder;
+    GetModsFolder(modsFolder);
+    if (!modsFolder.IsEmpty())
+    {
+        text += L"the mods folder '" + std::wstring(modsFolder.GetText()) + L"' (" +
+                std::to_wstring(m_EnabledModNames.Size()) + L" enabled), ";
+    }
+    for (int i = 0; i < m_FixedPaths.Size(); ++i)
+    {
+        text += L"'" + std::wstring(m_FixedPaths[i].GetText()) + L"', ";
+    }
+    if (m_DevelopmentTree.IsEmpty())
+    {
+        text += L"and no development tree: not at '" + std::wstring(m_SoughtDevelopmentTree.GetText()) +
+                L"', nor a folder of its name in the program's folder or above";
+    }
+    else
+    {
+        text += L"and the development tree '" + std::wstring(m_DevelopmentTree.GetText()) + L"'";
+    }
+    return text;
+}
+
 void DataFileSystem::Clear()
 {
     m_FixedPaths.Clear();
     m_AvailableModNames.Clear();
     m_EnabledModNames.Clear();
     m_DevelopmentTree.Clear();
+    m_SoughtDevelopmentTree.Clear();
     // Edits of a list that is gone restart nothing.
     m_IsModListChanged = false;
     m_IsRestartPending = false;

@@ -4,6 +4,7 @@
 #include "Engine/File/FilePath.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Yarv
 {
@@ -96,6 +97,9 @@ public:
     const Path& GetFixedPath(int index) const { return m_FixedPaths[index]; }
     // Empty when no development tree was found.
     const Path& GetDevelopmentTree() const { return m_DevelopmentTree; }
+    // Where FindFile looks, in its order, in words for a player or a server host: the mods folder
+    // with the enabled mods, the fixed folders and the development tree (or where it was sought).
+    std::wstring DescribeSearchPath() const;
 
     // A name that stays inside the folder it is meant for: not empty, at most maxLength
     // characters, no separator, no "..", no control character.
@@ -112,6 +116,9 @@ private:
     bool m_IsModListChanged = false;
     bool m_IsRestartPending = false;
     Path m_DevelopmentTree;
+    // The development tree that "SecondaryPath" names, kept to tell where it was sought when it is
+    // not there.
+    Path m_SoughtDevelopmentTree;
 };
 
 } // namespace Yarv

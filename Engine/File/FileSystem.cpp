@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cwchar>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,13 +127,29 @@ void ReportOpenFailure(const wchar_t* path, int error)
     }
 }
 
-std::atomic<bool> s_IsUserFolderFailureReported{false};
+std::mutex s_UserFolderFailureMutex;
+std::vector<std::wstring> s_ReportedUserFolderFailures;
 
-// Every per-user file lives below the one data home: when it fails, one message says so for all.
+// Every per-user file lives below the one data home, and every later attempt to make a folder there
+// fails for the same reason: one report says so for all. Only a failure for another reason is told
+// again, in the log.
 void ReportUserFolderFailure(const wchar_t* problem, const wchar_t* path, const wchar_t* reason)
 {
     const wchar_t* const FORMAT = L"The per-user folder %s '%s' (%s): settings, mods and logs are not kept.\n";
-    if (!s_IsUserFolderFailureReported.exchange(true))
+    bool isFirst = false;
+    {
+        std::lock_guard<std::mutex> lock(s_UserFolderFailureMutex);
+        for (const std::wstring& reported : s_ReportedUserFolderFailures)
+        {
+            if (reported == reason)
+            {
+                return;
+            }
+        }
+        isFirst = s_ReportedUserFolderFailures.empty();
+        s_ReportedUserFolderFailures.emplace_back(reason);
+    }
+    if (isFirst)
     {
         Report::ErrorBox(FORMAT, problem, path, reason);
     }

@@ -30,6 +30,8 @@ public:
     Vector3 operator-(const Vector3& other) const { return Vector3(x - other.x, y - other.y, z - other.z); }
     Vector3 operator-() const { return Vector3(-x, -y, -z); }
     Vector3 operator*(float scalar) const { return Vector3(x * scalar, y * scalar, z * scalar); }
+    // Each component divided: not the same bits as multiplying by the reciprocal.
+    Vector3 operator/(float scalar) const { return Vector3(x / scalar, y / scalar, z / scalar); }
 
     Vector3& operator+=(const Vector3& other)
     {

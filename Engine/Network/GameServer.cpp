@@ -154,6 +154,11 @@ void GameServer::OnShutDown()
 void GameServer::OnAccepted(Socket* pSocket)
 {
     pSocket->SetUserData(new PlayerRecord);
+    pSocket->SetMaxReceiveMessageSize(MAX_UNJOINED_MESSAGE_SIZE);
+    if (GetAcceptedSocketCount() - m_PlayerSockets.Size() > MAX_UNJOINED_CONNECTIONS)
+    {
+        DropConnection(pSocket, L"too many connections have not joined");
+    }
 }
 
 void GameServer::OnDisconnected(Socket* pSocket)
@@ -254,6 +259,10 @@ void GameServer::OnReceive(Socket* pSocket, const void* data, int size)
         }
         default:
             LOG(L"%s received unknown packet: %d\n", GetName(), header.type);
+            if (!m_PlayerSockets.Contains(pSocket))
+            {
+                DropConnection(pSocket, L"an unknown packet before joining");
+            }
             return;
     }
     DropConnection(pSocket, L"a packet of the wrong size for its type");
@@ -312,6 +321,7 @@ void GameServer::ReceiveJoin(Socket* pSocket, const JoinGamePacket& packet)
 
     const int playerNetworkId = ++m_LastPlayerNetworkId;
     m_PlayerSockets.PushBack(pSocket);
+    pSocket->SetMaxReceiveMessageSize(SocketDataBuffer::MAX_MESSAGE_SIZE);
     PlayerRecord* const pRecord = GetRecord(pSocket);
     pRecord->playerNetworkId = playerNetworkId;
     pRecord->hostPort = packet.hostPort;
@@ -341,6 +351,7 @@ void GameServer::ReceiveRejoin(Socket* pSocket, const RejoinGamePacket& packet)
         return;
     }
     m_PlayerSockets.PushBack(pSocket);
+    pSocket->SetMaxReceiveMessageSize(SocketDataBuffer::MAX_MESSAGE_SIZE);
     PlayerRecord* const pRecord = GetRecord(pSocket);
     pRecord->playerNetworkId = packet.playerNetworkId;
     pRecord->hostPort = packet.hostPort;

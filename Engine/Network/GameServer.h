@@ -36,10 +36,18 @@ protected:
 // every connection every 5 seconds. It knows nothing of the game itself.
 //
 // Every message is outside input: one that is not a whole packet of its type, or whose text has no
-// terminator, closes its connection (with a log line); the other players go on.
+// terminator, closes its connection (with a log line); the other players go on. A connection that
+// has not joined is held to what joining needs: at most MAX_UNJOINED_CONNECTIONS of them at once
+// (a further one is closed as it comes), messages of at most MAX_UNJOINED_MESSAGE_SIZE bytes, and
+// no message of an unknown type (either closes it). A joined player's unknown messages are logged
+// and dropped.
 class GameServer : public Server
 {
 public:
+    static constexpr int MAX_UNJOINED_CONNECTIONS = 32;
+    // Far above the largest message before joining (the join, 116 bytes).
+    static constexpr int MAX_UNJOINED_MESSAGE_SIZE = 512;
+
     explicit GameServer(GameServerImpl* pImpl);
     ~GameServer() override;
 

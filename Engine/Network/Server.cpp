@@ -43,6 +43,9 @@ bool Server::SetUp(int port)
     m_pListenerSocket = g_Core.GetSocketSystem().CreateSocket(socketName, &m_ListenerCallback, SocketProtocol::Tcp);
     m_pListenerSocket->SetReuseAddress();
     const bool result = m_pListenerSocket->Listen(port);
+    // The pings keep their period from the server's own start: a server set up late in a long-lived
+    // process measures its players no sooner than one set up early.
+    m_LastPingTime = g_TimeSystem.GetRealTime();
     if (!result)
     {
         ShutDown();
@@ -79,6 +82,17 @@ void Server::Update()
     OnUpdate();
 
     const double now = g_TimeSystem.GetRealTime();
+    for (int i = m_AcceptedSockets.Size() - 1; i >= 0; --i)
+    {
+        Socket* const pSocket = m_AcceptedSockets[i].pSocket;
+        const double start = pSocket->GetPartialFrameStartTime();
+        if (start >= 0.0 && now - start > PARTIAL_MESSAGE_TIMEOUT)
+        {
+            LOG(L"%s closes %s: %d bytes of a message did not end for %.0f seconds.\n", m_Name.GetText(),
+                pSocket->GetPeerAddress().ToString().GetText(), pSocket->GetPendingReceiveSize(), now - start);
+            DisconnectAcceptedSocket(pSocket);
+        }
+    }
     if (now - m_LastPingTime > PING_INTERVAL)
     {
         for (int i = 0; i < m_AcceptedSockets.Size(); ++i)

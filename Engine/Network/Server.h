@@ -11,12 +11,15 @@ class Socket;
 
 // One listening TCP socket and the connections it accepted. The derived class hears of every
 // accepted and lost connection and of every complete message; the owner drives it once per frame,
-// which also pings every connection every PING_INTERVAL seconds of real time.
+// which also pings every connection every PING_INTERVAL seconds of real time. A connection that
+// holds the start of a message for PARTIAL_MESSAGE_TIMEOUT seconds without its end is closed: a
+// peer cannot keep memory of the host's forever.
 class Server
 {
 public:
     static constexpr int LISTEN_BACKLOG = 10;
     static constexpr double PING_INTERVAL = 5.0;
+    static constexpr double PARTIAL_MESSAGE_TIMEOUT = 30.0;
 
     struct AcceptedSocketInfo
     {

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Network/SocketEventCallback.h"
 #include "Engine/Network/SocketSystem.h"
+#include "Engine/Time/TimeSystem.h"
 
 namespace Yarv
 {
@@ -48,7 +49,7 @@ SocketError::Type GetErrorKind(int error)
 
 Socket::Socket(Net::SocketHandle handle, Platform::WindowHandle window, const wchar_t* name,
                SocketEventCallback* pCallback, SocketProtocol protocol)
-    : m_Handle(handle), m_Name(name), m_pCallback(pCallback), m_Protocol(protocol)
+    : m_Handle(handle), m_Window(window), m_Name(name), m_pCallback(pCallback), m_Protocol(protocol)
 {
     if (m_Handle == Net::INVALID_SOCKET_HANDLE)
     {
@@ -80,10 +81,7 @@ Socket::Socket(Net::SocketHandle handle, Platform::WindowHandle window, const wc
     {
         return;
     }
-    if (!Net::SelectEvents(m_Handle, window, SocketSystem::SOCKET_MESSAGE, Net::Event::ALL))
-    {
-        LOG(L"WSAAsyncSelect failed: %s\n", Net::GetErrorText(Net::GetLastError()));
-    }
+    SelectEvents();
     if (IsStream())
     {
         Net::SetKeepAlive(m_Handle, KEEP_ALIVE_IDLE_SECONDS, KEEP_ALIVE_INTERVAL_SECONDS);
@@ -96,6 +94,25 @@ Socket::~Socket()
     {
         Net::Close(m_Handle);
         m_Handle = Net::INVALID_SOCKET_HANDLE;
+    }
+}
+
+void Socket::SelectEvents()
+{
+    const uint32_t events = m_IsReadPaused ? (Net::Event::ALL & ~Net::Event::READ) : Net::Event::ALL;
+    if (!Net::SelectEvents(m_Handle, m_Window, SocketSystem::SOCKET_MESSAGE, events))
+    {
+        LOG(L"WSAAsyncSelect failed: %s\n", Net::GetErrorText(Net::GetLastError()));
+    }
+}
+
+void Socket::BeginFrame()
+{
+    m_ReceivedThisFrame = 0;
+    if (m_IsReadPaused && !m_IsClosed && m_Handle != Net::INVALID_SOCKET_HANDLE)
+    {
+        m_IsReadPaused = false;
+        SelectEvents();
     }
 }
 
@@ -164,6 +181,18 @@ void Socket::Connect(const IpAddressAndPort& address)
 
 void Socket::Send(const void* data, int size)
 {
+    if (m_IsClosed)
+    {
+        return;
+    }
+    if (IsStream() && GetPendingSendSize() + size > MAX_PENDING_SEND_SIZE)
+    {
+        LOG(L"Socket '%s' holds %d bytes its peer does not read: closed.\n", m_Name.GetText(), GetPendingSendSize());
+        m_SendBuffer.Clear();
+        m_SendBuffer.ReleaseSpareCapacity();
+        QueueClosed();
+        return;
+    }
     if (m_SendBuffer.AppendMessage(data, size))
     {
         Flush();
@@ -233,6 +262,16 @@ void Socket::Receive()
     {
         return;
     }
+    if (m_ReceivedThisFrame >= MAX_RECEIVE_BYTES_PER_FRAME)
+    {
+        // What is left waits for the next frame: no more read events until then.
+        if (!m_IsReadPaused)
+        {
+            m_IsReadPaused = true;
+            SelectEvents();
+        }
+        return;
+    }
     uint8_t chunk[RECEIVE_CHUNK_SIZE];
     Net::Address senderAddress;
     const int received = Net::ReceiveFrom(m_Handle, chunk, sizeof(chunk), &senderAddress);
@@ -258,7 +297,24 @@ void Socket::Receive()
         return;
     }
 
+    m_ReceivedThisFrame += received;
     const IpAddressAndPort sender = ToEndPoint(senderAddress);
+    if (!IsStream())
+    {
+        // A datagram carries one whole frame: one that holds less, more or several is dropped
+        // whole, so that one datagram never makes more than one message.
+        const uint32_t length = received >= SocketDataBuffer::PREFIX_SIZE
+                                    ? static_cast<uint32_t>(chunk[0]) | (static_cast<uint32_t>(chunk[1]) << 8) |
+                                          (static_cast<uint32_t>(chunk[2]) << 16) |
+                                          (static_cast<uint32_t>(chunk[3]) << 24)
+                                    : 0;
+        if (received < SocketDataBuffer::PREFIX_SIZE ||
+            static_cast<uint64_t>(length) + SocketDataBuffer::PREFIX_SIZE != static_cast<uint64_t>(received))
+        {
+            LOG(L"Socket '%s' dropped a datagram of %d bytes that is not one frame.\n", m_Name.GetText(), received);
+            return;
+        }
+    }
     m_ReceiveBuffer.AppendRaw(chunk, received);
     while (m_ReceiveBuffer.HasData())
     {
@@ -273,7 +329,7 @@ void Socket::Receive()
     if (m_ReceiveBuffer.HasOversizedMessage())
     {
         LOG(L"Socket '%s' was sent a message larger than %d bytes: dropped.\n", m_Name.GetText(),
-            SocketDataBuffer::MAX_MESSAGE_SIZE);
+            m_ReceiveBuffer.GetMaxMessageSize());
         m_ReceiveBuffer.Clear();
         if (IsStream())
         {
@@ -287,6 +343,15 @@ void Socket::Receive()
         LOG(L"Socket '%s' dropped %d bytes of an incomplete datagram.\n", m_Name.GetText(),
             m_ReceiveBuffer.GetRawSize());
         m_ReceiveBuffer.Clear();
+    }
+    if (m_ReceiveBuffer.GetRawSize() == 0)
+    {
+        m_PartialFrameStartTime = -1.0;
+        m_ReceiveBuffer.ReleaseSpareCapacity();
+    }
+    else if (m_PartialFrameStartTime < 0.0)
+    {
+        m_PartialFrameStartTime = g_TimeSystem.GetRealTime();
     }
 }
 

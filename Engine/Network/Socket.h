@@ -22,11 +22,19 @@ enum class SocketProtocol
 // complete messages; its events run on the main thread, inside the window procedure. Owners never
 // close a socket: they release it through the socket system, which frees it after the current
 // message, so that no socket disappears while one of its own events runs.
+//
+// A peer is outside input, and a fast one must not starve the game: a socket reads at most
+// MAX_RECEIVE_BYTES_PER_FRAME between two frames of the socket system (BeginFrame), then stops
+// asking for read events until the next one. A stream whose unsent bytes pass MAX_PENDING_SEND_SIZE
+// (a peer that stops reading) is closed. A datagram is taken only as one whole frame.
 class Socket
 {
 public:
     static constexpr int RECEIVE_CHUNK_SIZE = 1024;
     static constexpr int MAX_DATAGRAM_SIZE = 512;
+    // 6.4 MB a second at 100 frames: far above what a game sends, far below what stalls a frame.
+    static constexpr int MAX_RECEIVE_BYTES_PER_FRAME = 64 * 1024;
+    static constexpr int MAX_PENDING_SEND_SIZE = 8 * 1024 * 1024;
 
     Socket(Platform::Net::SocketHandle handle, Platform::WindowHandle window, const wchar_t* name,
            SocketEventCallback* pCallback, SocketProtocol protocol);
@@ -56,6 +64,17 @@ public:
     bool IsConnecting() const { return m_IsConnecting; }
     int GetPendingSendSize() const { return m_SendBuffer.GetRawSize(); }
 
+    // The largest message this socket waits for (SocketDataBuffer); a larger one closes a stream.
+    void SetMaxReceiveMessageSize(int size) { m_ReceiveBuffer.SetMaxMessageSize(size); }
+    // Bytes of an unfinished frame held, and since when (real seconds; negative when none is held).
+    int GetPendingReceiveSize() const { return m_ReceiveBuffer.GetRawSize(); }
+    double GetPartialFrameStartTime() const { return m_PartialFrameStartTime; }
+    // What both buffers hold in memory.
+    int GetBufferCapacity() const { return m_SendBuffer.GetCapacity() + m_ReceiveBuffer.GetCapacity(); }
+    // A new frame of the socket system: the read budget starts again.
+    void BeginFrame();
+    bool IsReadPaused() const { return m_IsReadPaused; }
+
     // One event of the platform layer; false when it is not this socket's.
     bool HandleEvent(Platform::WindowLongParameter lParam, Platform::WindowParameter wParam);
 
@@ -65,7 +84,10 @@ private:
     void ReadAddresses();
     void QueueClosed();
 
+    void SelectEvents();
+
     Platform::Net::SocketHandle m_Handle;
+    Platform::WindowHandle m_Window;
     FixedString<256> m_Name;
     SocketEventCallback* m_pCallback;
     SocketProtocol m_Protocol;
@@ -78,6 +100,9 @@ private:
     void* m_pUserData = nullptr;
     bool m_IsInMsgProc = false;
     bool m_IsClosed = false;
+    int m_ReceivedThisFrame = 0;
+    bool m_IsReadPaused = false;
+    double m_PartialFrameStartTime = -1.0;
 };
 
 } // namespace Yarv

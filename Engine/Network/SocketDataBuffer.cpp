@@ -90,13 +90,32 @@ bool SocketDataBuffer::HasData() const
     }
     // Compared in 64 bits: a length near the 32-bit maximum must not wrap the test.
     const uint64_t length = PeekLength();
-    return length <= static_cast<uint64_t>(MAX_MESSAGE_SIZE) &&
+    return length <= static_cast<uint64_t>(m_MaxMessageSize) &&
            static_cast<uint64_t>(GetRawSize()) >= length + PREFIX_SIZE;
 }
 
 bool SocketDataBuffer::HasOversizedMessage() const
 {
-    return GetRawSize() >= PREFIX_SIZE && PeekLength() > static_cast<uint32_t>(MAX_MESSAGE_SIZE);
+    return GetRawSize() >= PREFIX_SIZE && PeekLength() > static_cast<uint32_t>(m_MaxMessageSize);
+}
+
+void SocketDataBuffer::SetMaxMessageSize(int size)
+{
+    ASSERT(size >= 0 && size <= MAX_MESSAGE_SIZE);
+    m_MaxMessageSize = size < 0 ? 0 : (size > MAX_MESSAGE_SIZE ? MAX_MESSAGE_SIZE : size);
+}
+
+void SocketDataBuffer::ReleaseSpareCapacity()
+{
+    if (GetRawSize() != 0 || m_Capacity <= SPARE_CAPACITY)
+    {
+        return;
+    }
+    delete[] m_pStorage;
+    m_pStorage = new uint8_t[INITIAL_CAPACITY];
+    m_Capacity = INITIAL_CAPACITY;
+    m_RawBegin = 0;
+    m_RawEnd = 0;
 }
 
 void SocketDataBuffer::PopMessage(const void*& data, int& size)

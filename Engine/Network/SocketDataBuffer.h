@@ -13,8 +13,10 @@ namespace Yarv
 // A received frame is handed on in place (PopMessage points into the buffer); the payload stays
 // valid until the next append to the same buffer.
 //
-// The length comes from a peer: a frame announcing more than MAX_MESSAGE_SIZE is never waited for
-// (HasOversizedMessage), so a receiving buffer stays bounded whatever a peer claims.
+// The length comes from a peer: a frame announcing more than the buffer's largest message (at most
+// MAX_MESSAGE_SIZE, less for a peer that has not joined) is never waited for
+// (HasOversizedMessage), so a receiving buffer stays bounded whatever a peer claims. A buffer that
+// grew for a large frame gives its memory back once it is drained (ReleaseSpareCapacity).
 class SocketDataBuffer
 {
 public:
@@ -22,6 +24,8 @@ public:
     static constexpr int PREFIX_SIZE = 4;
     // The largest payload either side accepts: far above any command batch or protocol message.
     static constexpr int MAX_MESSAGE_SIZE = 1 << 20;
+    // A drained buffer larger than this shrinks back to its initial capacity.
+    static constexpr int SPARE_CAPACITY = 64 * 1024;
 
     SocketDataBuffer();
     ~SocketDataBuffer();
@@ -46,6 +50,12 @@ public:
     void Clear();
     int GetCapacity() const { return m_Capacity; }
 
+    // The largest payload waited for, 0 to MAX_MESSAGE_SIZE; MAX_MESSAGE_SIZE at construction.
+    void SetMaxMessageSize(int size);
+    int GetMaxMessageSize() const { return m_MaxMessageSize; }
+    // An empty buffer above SPARE_CAPACITY goes back to INITIAL_CAPACITY.
+    void ReleaseSpareCapacity();
+
 private:
     uint32_t PeekLength() const;
     uint8_t* MakeRoom(int count);
@@ -54,6 +64,7 @@ private:
     int m_Capacity;
     int m_RawBegin;
     int m_RawEnd;
+    int m_MaxMessageSize = MAX_MESSAGE_SIZE;
 };
 
 } // namespace Yarv

@@ -93,6 +93,26 @@ Socket* SocketSystem::AddSocket(Net::SocketHandle handle, const wchar_t* name, S
     return pSocket;
 }
 
+void SocketSystem::BeginFrame()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pLock->mutex);
+    for (int i = 0; i < m_Sockets.Size(); ++i)
+    {
+        m_Sockets[i]->BeginFrame();
+    }
+}
+
+int64_t SocketSystem::GetBufferCapacity() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pLock->mutex);
+    int64_t capacity = 0;
+    for (int i = 0; i < m_Sockets.Size(); ++i)
+    {
+        capacity += m_Sockets[i]->GetBufferCapacity();
+    }
+    return capacity;
+}
+
 Socket* SocketSystem::CreateSocket(const wchar_t* name, SocketEventCallback* pCallback, SocketProtocol protocol)
 {
     return AddSocket(Net::INVALID_SOCKET_HANDLE, name, pCallback, protocol);

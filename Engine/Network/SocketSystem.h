@@ -41,6 +41,10 @@ public:
     void HandleWindowMessage(uint32_t message, Platform::WindowParameter wParam, Platform::WindowLongParameter lParam);
 
     int GetSocketCount() const { return m_Sockets.Size(); }
+    // Once per frame of the program (the core's tick): every socket's read budget starts again.
+    void BeginFrame();
+    // What the buffers of every live socket hold in memory.
+    int64_t GetBufferCapacity() const;
 
     static uint32_t GetLocalIpAddress();
     static uint32_t ResolveIpAddress(const wchar_t* text);

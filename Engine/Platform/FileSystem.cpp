@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,68 @@ FILE* OpenFileStream(const wchar_t* path, const char* mode)
     return pStream;
 }
 
+namespace
+{
+
+// The process id in the name of a temporary file that OpenReplacement makes:
+// ".<name>.<process id>-<counter>.tmp". Zero for any other name.
+pid_t GetReplacementOwner(const char* entryName)
+{
+    const std::string name = entryName;
+    const std::string suffix = ".tmp";
+    if (name.size() < 1 + suffix.size() || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    {
+        return 0;
+    }
+    const std::string stem = name.substr(0, name.size() - suffix.size());
+    const size_t dot = stem.rfind('.');
+    // The name of the file it stood for is not empty.
+    if (dot == std::string::npos || dot < 2)
+    {
+        return 0;
+    }
+    const std::string owner = stem.substr(dot + 1);
+    const size_t dash = owner.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == owner.size() || dash > 9 ||
+        owner.find_first_not_of("0123456789-") != std::string::npos || owner.find('-', dash + 1) != std::string::npos)
+    {
+        return 0;
+    }
+    return static_cast<pid_t>(std::strtol(owner.substr(0, dash).c_str(), nullptr, 10));
+}
+
+// A write stopped by a crash or a kill leaves its temporary file behind. Ours are known by their
+// names, and stale when the process that made them runs no more: those of the folder go whenever
+// it is written again. A process that still runs (this one, another instance, or one that took a
+// dead one's id) keeps its files.
+void RemoveStaleReplacements(const std::string& folder)
+{
+    DIR* const pFolder = opendir(folder.empty() ? "." : folder.c_str());
+    if (pFolder == nullptr)
+    {
+        return;
+    }
+    const pid_t self = getpid();
+    while (const dirent* const pEntry = readdir(pFolder))
+    {
+        const pid_t owner = GetReplacementOwner(pEntry->d_name);
+        if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH)
+        {
+            continue;
+        }
+        const std::string path = folder + pEntry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        {
+            unlink(path.c_str());
+        }
+    }
+    closedir(pFolder);
+}
+
+} // namespace
+
 bool OpenReplacement(const wchar_t* path, ReplacementFile& file)
 {
     file = ReplacementFile();
@@ -126,6 +190,7 @@ bool OpenReplacement(const wchar_t* path, ReplacementFile& file)
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    RemoveStaleReplacements(folder);
     static std::atomic<unsigned> s_Counter{0};
     for (int attempt = 0; attempt < 100; ++attempt)
     {

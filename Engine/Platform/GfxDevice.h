@@ -164,6 +164,9 @@ public:
     virtual const char* GetDescription() = 0;
     // Whether textures of the format can be made; others must be converted first.
     virtual bool SupportsTextureFormat(GfxFormat format) = 0;
+    // Whether the frames it draws reach a screen: the null device's reach no one, so that what only
+    // drawing reads need not be kept up for it.
+    virtual bool IsShown() const { return true; }
 
     // Resources. Each is null when it could not be made.
     virtual GfxTexture* CreateTexture(GfxTextureType type, GfxFormat format, int width, int height, int depth,

@@ -88,6 +88,7 @@ public:
 
     void SetCursorPosition(int, int) override {}
     const char* GetDescription() override { return "null device"; }
+    bool IsShown() const override { return false; }
     bool SupportsTextureFormat(GfxFormat format) override
     {
         return format != GfxFormat::UNKNOWN && format != GfxFormat::COUNT;

@@ -146,7 +146,8 @@ short GetWantedEvents(const Selection& selection)
     {
         return POLLOUT;
     }
-    short events = POLLIN | POLLRDHUP;
+    // A socket that asks for no read events (its reads are paused) is not woken by what waits.
+    short events = (selection.mask & Event::READ) != 0 ? POLLIN | POLLRDHUP : 0;
     if (selection.isWriteWanted)
     {
         events |= POLLOUT;

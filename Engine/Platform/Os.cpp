@@ -18,7 +18,9 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
+#endif
 
 namespace Yarv::Platform
 {
@@ -50,8 +52,15 @@ public:
     }
 };
 
-SystemClock s_SystemClock;
-std::atomic<Clock*> s_pClock{&s_SystemClock};
+// Never destroyed: what runs at program exit (a static's destructor that reports) still reads it.
+SystemClock& GetSystemClock()
+{
+    static SystemClock* const s_pSystemClock = new SystemClock();
+    return *s_pSystemClock;
+}
+
+// Null while the system clock is in use.
+std::atomic<Clock*> s_pClock{nullptr};
 
 std::atomic<pthread_t> s_MainThread{};
 std::atomic<bool> s_HasMainThread{false};
@@ -221,12 +230,13 @@ void OnTerminationSignal(int)
 
 Clock& GetClock()
 {
-    return *s_pClock.load();
+    Clock* const pClock = s_pClock.load();
+    return pClock != nullptr ? *pClock : GetSystemClock();
 }
 
 void SetClock(Clock* pClock)
 {
-    s_pClock.store(pClock != nullptr ? pClock : &s_SystemClock);
+    s_pClock.store(pClock);
 }
 
 int GetProcessId()
@@ -275,8 +285,20 @@ bool IsDebuggerPresent()
     return isTraced;
 }
 
+// Tools switch it from their main thread while workers may log.
+static std::atomic<bool> s_IsDebugOutputEnabled{true};
+
+void SetDebugOutputEnabled(bool isEnabled)
+{
+    s_IsDebugOutputEnabled.store(isEnabled);
+}
+
 void WriteDebugOutput(const wchar_t* text)
 {
+    if (!s_IsDebugOutputEnabled.load())
+    {
+        return;
+    }
     const std::string utf8 = ToUtf8String(text);
     WriteAll(STDERR_FILENO, utf8.c_str());
 }
@@ -405,11 +427,23 @@ void GetExecutablePath(wchar_t* buffer, int bufferSize)
 
 bool CreateFolder(const wchar_t* path)
 {
-    // Missing parents are made too, as the system's own per-user folders would be.
+    // Missing parents are made too, as the system's own per-user folders would be. A parent that
+    // cannot be made gives its own reason (a folder that may not be written, a file in the way),
+    // not the "no such folder" of the child after it.
     const std::string utf8 = ToUtf8String(path);
     for (size_t slash = utf8.find('/', 1); slash != std::string::npos; slash = utf8.find('/', slash + 1))
     {
-        mkdir(utf8.substr(0, slash).c_str(), 0755);
+        const std::string parent = utf8.substr(0, slash);
+        if (mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST)
+        {
+            const int error = errno;
+            struct stat info;
+            if (stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            {
+                errno = error;
+                return false;
+            }
+        }
     }
     if (mkdir(utf8.c_str(), 0755) == 0)
     {
@@ -513,6 +547,8 @@ void ClearTerminationRequest()
     s_TerminationRequested.store(false);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
 // Rounding (bits 13-14), flush-to-zero (bit 15) and denormals-are-zero (bit 6) of MXCSR.
 constexpr uint32_t RESULT_CONTROL_BITS = 0x6000u | 0x8000u | 0x0040u;
 
@@ -525,14 +561,40 @@ void SetDeterministicFloatingPointControl()
     _mm_setcsr(control);
 }
 
-bool IsDeterministicFloatingPointControl()
-{
-    return (_mm_getcsr() & RESULT_CONTROL_BITS) == 0;
-}
-
 uint32_t GetFloatingPointControl()
 {
     return _mm_getcsr();
+}
+
+#elif defined(__aarch64__)
+
+// The 64-bit ARM control register FPCR: rounding (bits 22-23), flush-to-zero (bit 24) and default
+// NaN (bit 25); the exception traps are enabled by bits 8-12 and 15.
+constexpr uint32_t RESULT_CONTROL_BITS = (3u << 22) | (1u << 24) | (1u << 25);
+constexpr uint32_t TRAP_ENABLE_BITS = (0x1Fu << 8) | (1u << 15);
+
+uint32_t GetFloatingPointControl()
+{
+    uint64_t control = 0;
+    __asm__ volatile("mrs %0, fpcr" : "=r"(control));
+    return static_cast<uint32_t>(control);
+}
+
+void SetDeterministicFloatingPointControl()
+{
+    // Round to nearest, no flush-to-zero, NaNs propagated as x86-64 does, every exception masked.
+    uint64_t control = GetFloatingPointControl();
+    control &= ~static_cast<uint64_t>(RESULT_CONTROL_BITS | TRAP_ENABLE_BITS);
+    __asm__ volatile("msr fpcr, %0" : : "r"(control));
+}
+
+#else
+#error "The floating-point control of this processor is not known: the simulation needs it."
+#endif
+
+bool IsDeterministicFloatingPointControl()
+{
+    return (GetFloatingPointControl() & RESULT_CONTROL_BITS) == 0;
 }
 
 int EncodeUtf8(uint32_t codePoint, char* out)

@@ -52,6 +52,10 @@ void MarkMainThread();
 bool IsDebuggerPresent();
 // The debugger output: standard error.
 void WriteDebugOutput(const wchar_t* text);
+// On by default. Tools that run the game's code in bulk (the fuzz targets, their seed maker) turn
+// it off, so that standard error carries only what goes wrong with them; the log file, when one is
+// open, still gets every line.
+void SetDebugOutputEnabled(bool isEnabled);
 
 // Calendar time in the local time zone.
 struct LocalTime

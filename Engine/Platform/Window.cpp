@@ -97,8 +97,9 @@ bool SelectBackend(bool forceHeadless)
     }
     if (!forceHeadless && HasDisplay())
     {
+        // A program built without the windowed backend has none to start.
         system.pBackend.reset(CreateSdlWindowBackend());
-        if (system.pBackend->Start())
+        if (system.pBackend && system.pBackend->Start())
         {
             system.backend = Backend::SDL;
             return true;

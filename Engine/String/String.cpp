@@ -326,7 +326,7 @@ wchar_t* ToLower(wchar_t* text)
 bool IsSpace(wchar_t character)
 {
     // The parsers of text files ask this for every character; ASCII needs no table.
-    if (character >= 0 && character < 0x80)
+    if (static_cast<uint32_t>(character) < 0x80)
     {
         return character == L' ' || (character >= L'\t' && character <= L'\r');
     }

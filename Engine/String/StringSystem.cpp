@@ -9,6 +9,9 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Platform/Os.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -26,31 +29,116 @@ void StringSystem::StringInfo::Save(Archive&) const
     ASSERT(false);
 }
 
+void StringSystem::StringInfo::Assign(const wchar_t* id, const wchar_t* value)
+{
+    m_ID.Assign(id);
+    m_Value.Assign(value);
+}
+
+namespace
+{
+
+using StringTable = DynamicArray<StringSystem::StringInfo>;
+
+void ReadTable(const wchar_t* path, StringTable& table)
+{
+    FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
+    FileArchive* pFileArchive = fileArchiveSystem.OpenForRead(path, false);
+    ASSERT(pFileArchive != 0);
+    if (pFileArchive == nullptr)
+    {
+        return;
+    }
+    const int count = ArchiveArray::ReadCount(*pFileArchive, L"NumStrings");
+    table.SetSize(count);
+    for (int i = 0; i < count && !pFileArchive->HasFailed(); ++i)
+    {
+        pFileArchive->ReadBlock(L"StringInfo", table[i]);
+    }
+    fileArchiveSystem.CloseArchive(pFileArchive);
+}
+
+// The base table's entries with the language's texts where it has them, then the language's own ids.
+void Overlay(const StringTable& base, const StringTable& language, StringTable& merged)
+{
+    // The language's entries by id; the first entry of an id stays first.
+    std::vector<int> order(static_cast<size_t>(language.Size()));
+    for (int i = 0; i < language.Size(); ++i)
+    {
+        order[static_cast<size_t>(i)] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return String::Compare(language[a].GetID(), language[b].GetID()) < 0; });
+    const auto findFirst = [&](const wchar_t* id) -> int
+    {
+        const auto at = std::lower_bound(order.begin(), order.end(), id,
+                                         [&](int entry, const wchar_t* key)
+                                         { return String::Compare(language[entry].GetID(), key) < 0; });
+        return at != order.end() && String::Compare(language[*at].GetID(), id) == 0 ? *at : -1;
+    };
+    std::vector<bool> isInBase(static_cast<size_t>(language.Size()), false);
+    for (int i = 0; i < base.Size(); ++i)
+    {
+        const int found = findFirst(base[i].GetID());
+        if (found != -1)
+        {
+            isInBase[static_cast<size_t>(found)] = true;
+        }
+    }
+    int ownCount = 0;
+    for (int i = 0; i < language.Size(); ++i)
+    {
+        const bool isOwn = !isInBase[static_cast<size_t>(findFirst(language[i].GetID()))];
+        ownCount += isOwn ? 1 : 0;
+    }
+    merged.SetSize(base.Size() + ownCount);
+    for (int i = 0; i < base.Size(); ++i)
+    {
+        const int found = findFirst(base[i].GetID());
+        merged[i].Assign(base[i].GetID(), found != -1 ? language[found].GetValue() : base[i].GetValue());
+    }
+    int next = base.Size();
+    for (int i = 0; i < language.Size(); ++i)
+    {
+        if (!isInBase[static_cast<size_t>(findFirst(language[i].GetID()))])
+        {
+            merged[next++].Assign(language[i].GetID(), language[i].GetValue());
+        }
+    }
+}
+
+} // namespace
+
 StringSystem::StringSystem() : m_Language(L"English"), m_NotFoundText(L"String Not Found"), m_IsMissReportPending(true)
 {
 }
 
 bool StringSystem::Setup()
 {
+    // Chosen again at every set-up: a variable removed since the last one means English again.
+    m_Language = BASE_LANGUAGE;
     ReadLanguageFromEnvironment();
 
+    ASSERT(m_Strings.Size() == 0);
+    StringTable language;
     FilePath path;
     if (GetLanguageFilePath(path))
     {
-        FileArchiveSystem& fileArchiveSystem = g_Core.GetFileArchiveSystem();
-        FileArchive* pFileArchive = fileArchiveSystem.OpenForRead(path, false);
-        ASSERT(pFileArchive != 0);
-        if (pFileArchive != nullptr)
-        {
-            const int count = ArchiveArray::ReadCount(*pFileArchive, L"NumStrings");
-            ASSERT(m_Strings.Size() == 0);
-            m_Strings.SetSize(count);
-            for (int i = 0; i < count && !pFileArchive->HasFailed(); ++i)
-            {
-                pFileArchive->ReadBlock(L"StringInfo", m_Strings[i]);
-            }
-            fileArchiveSystem.CloseArchive(pFileArchive);
-        }
+        ReadTable(path, language);
+    }
+    StringTable base;
+    FilePath basePath;
+    if (!String::IsEqual(m_Language, BASE_LANGUAGE) && FindLanguageFile(basePath, BASE_LANGUAGE, false))
+    {
+        ReadTable(basePath, base);
+    }
+    if (base.Size() > 0)
+    {
+        Overlay(base, language, m_Strings);
+    }
+    else
+    {
+        m_Strings = std::move(language);
     }
     m_IsStartedUp = true;
 
@@ -74,16 +162,31 @@ void StringSystem::Reload()
     Setup();
 }
 
-const wchar_t* StringSystem::GetString(const wchar_t* stringID)
+const StringSystem::StringInfo* StringSystem::Find(const wchar_t* stringID) const
 {
-    ASSERT_TEXT(m_IsStartedUp, L"m_HasStartedUp");
     for (int i = 0; i < m_Strings.Size(); ++i)
     {
         const StringInfo& info = m_Strings[i];
         if (String::Compare(info.GetID(), stringID) == 0)
         {
-            return info.GetValue();
+            return &info;
         }
+    }
+    return nullptr;
+}
+
+const wchar_t* StringSystem::Localize(const wchar_t* name) const
+{
+    const StringInfo* const pInfo = name != nullptr ? Find(name) : nullptr;
+    return pInfo != nullptr ? pInfo->GetValue() : name;
+}
+
+const wchar_t* StringSystem::GetString(const wchar_t* stringID)
+{
+    ASSERT_TEXT(m_IsStartedUp, L"m_HasStartedUp");
+    if (const StringInfo* const pInfo = Find(stringID))
+    {
+        return pInfo->GetValue();
     }
     if (m_IsMissReportPending)
     {

@@ -21,6 +21,12 @@ namespace Yarv
 // file exists; the choice is made again at every set-up. Look-ups compare ids exactly; the first
 // entry of an id wins; an id found nowhere gives "String Not Found", and only the first such miss
 // of a run is logged. The texts returned stay valid until the next reload.
+//
+// The entries and their indices are those of the English table whatever the language: another
+// language's table gives its texts to the ids it has (the others keep their English text), and its
+// ids that the English table lacks follow after. The simulation draws names by table index (the
+// star and planet name pools, the races' ship names), so two machines showing different languages
+// draw the same names; the names enter the simulation as their ids and are shown through Localize.
 class StringSystem : public StartableSystem
 {
 public:
@@ -34,6 +40,7 @@ public:
 
         const wchar_t* GetID() const { return m_ID; }
         const wchar_t* GetValue() const { return m_Value; }
+        void Assign(const wchar_t* id, const wchar_t* value);
 
     private:
         DynamicString m_ID;
@@ -41,6 +48,8 @@ public:
     };
 
     static constexpr const char* LANGUAGE_VARIABLE = "CALVORIN_LANGUAGE";
+    // The language whose table gives every machine the same entries in the same order.
+    static constexpr const wchar_t* BASE_LANGUAGE = L"English";
     // A language named by the environment is read into 128 characters at most, terminator
     // included.
     static constexpr int MAX_LANGUAGE_LENGTH = 127;
@@ -55,6 +64,9 @@ public:
     void Reload();
 
     const wchar_t* GetString(const wchar_t* stringID);
+    // What a name from the simulation shows: the text of a string id the table holds, any other
+    // name (a player's own, a map's literal one) as it stands. Misses are not reported.
+    const wchar_t* Localize(const wchar_t* name) const;
     const wchar_t* GetStringByIndex(int index) const;
     const wchar_t* GetIDByIndex(int index) const;
     int GetNumStrings() const { return m_Strings.Size(); }
@@ -66,6 +78,8 @@ public:
 
 private:
     void ReadLanguageFromEnvironment();
+    // The first entry of the id, or null.
+    const StringInfo* Find(const wchar_t* stringID) const;
     bool FindLanguageFile(FilePath& path, const wchar_t* language, bool isReported) const;
 
     DynamicArray<StringInfo> m_Strings;

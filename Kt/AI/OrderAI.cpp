@@ -3,13 +3,26 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+
+#include <limits>
 
 namespace Yarv
 {
@@ -68,22 +81,46 @@ Routine* OrderAI::GetRoutine(OrderType::Enum orderType)
 
 bool OrderAI::CanAct(bool isStrict) const
 {
-    // Placeholder: a structure still being built does not act, and one disabled by a buff acts (with
-    // strict only while it uses an ability), with build over time.
-    static_cast<void>(isStrict);
     const IBuffContainer* pBuffs = m_pUnit != nullptr ? m_pUnit->GetIBuffContainerPtr() : nullptr;
     if (pBuffs != nullptr && pBuffs->HasChannellingBuff())
     {
         return false;
     }
-    return !IHyperspace::IsInLockedHyperspaceState(m_pUnit);
+    if (IHyperspace::IsInLockedHyperspaceState(m_pUnit))
+    {
+        return false;
+    }
+    // A structure acts once built; one its buffs switch off still acts, but strictly only to use
+    // an ability.
+    const IBuildOverTime* const pBuild = m_pUnit != nullptr ? m_pUnit->GetIBuildOverTimePtr() : nullptr;
+    const IBuildOverTime::InactiveReason reason =
+        pBuild != nullptr ? pBuild->GetInactiveReason() : IBuildOverTime::ACTIVE;
+    if (reason == IBuildOverTime::ACTIVE)
+    {
+        return true;
+    }
+    if (reason != IBuildOverTime::DISABLED)
+    {
+        return false;
+    }
+    if (!isStrict)
+    {
+        return true;
+    }
+    const IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    const OrderType::Enum current = pOrder != nullptr ? pOrder->GetCurrentOrderType() : OrderType::NONE;
+    return current == OrderType::USETARGETABILITY || current == OrderType::USETARGETABILITYAUTO;
 }
 
 bool OrderAI::IsFastTargetPicker(const Entity* pUnit)
 {
-    // Placeholder: anti-fighter frigates and hangar-defence modules with weapons that can fire at
-    // fighters, with the weapons.
-    return false;
+    const IAttacker* const pAttacker = pUnit != nullptr ? pUnit->GetIAttackerPtr() : nullptr;
+    if (pAttacker == nullptr || !pAttacker->CanFireAtFighters())
+    {
+        return false;
+    }
+    return CombatRules::IsFrigateOfRole(pUnit, FrigateRoleType::AntiFighter) ||
+           IPlanetModule::IsEntityOfRoleType(pUnit, PlanetModuleRoleType::HANGARDEFENSE);
 }
 
 void OrderAI::FastUpdate(float dt)
@@ -96,8 +133,14 @@ void OrderAI::FastUpdate(float dt)
     {
         return;
     }
-    // Placeholder: a fast target picker chooses its targets and every attacker runs its weapons
-    // (IAttacker::ChooseTargets, IAttacker::UpdateWeapons), with the attacker.
+    if (IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr())
+    {
+        if (IsFastTargetPicker(m_pUnit))
+        {
+            pAttacker->Update();
+        }
+        pAttacker->FireAtBankTargets();
+    }
     IOrder* const pOrder = m_pUnit->GetIOrderPtr();
     if (pOrder == nullptr)
     {
@@ -205,8 +248,11 @@ void OrderAI::UpdateDecisions()
     if (!isAutoDocking)
     {
         UpdateAbilityLevels();
-        // Placeholder: an attacker that is not a fast target picker chooses its targets
-        // (IAttacker::ChooseTargets), with the attacker.
+        IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
+        if (pAttacker != nullptr && !IsFastTargetPicker(m_pUnit))
+        {
+            pAttacker->Update();
+        }
         UpdateAutoCast();
         UpdatePassiveAutoCast();
         UpdateAutoAttack();
@@ -244,12 +290,14 @@ void OrderAI::UpdatePassiveAutoCast()
 void OrderAI::UpdateAutoAttack()
 {
     // Placeholder: auto attack, auto bombing and retargeting of the unit's automatic attack, with the
-    // attacker and planet bombing.
+    // attack and bomb routines: until they are built an automatic order would finish at once and be
+    // pushed again at every decision pass. The attacker's own targets and weapons work without them.
 }
 
 void OrderAI::UpdateEscort()
 {
-    // Placeholder: a unit following a target in combat joins its fight, with the attacker.
+    // Placeholder: a unit following a target in combat joins its fight, with the attack and bomb
+    // routines (as auto attack above).
 }
 
 void OrderAI::UpdateLeash()
@@ -274,8 +322,10 @@ void OrderAI::UpdateLeash()
     {
         return;
     }
-    // Placeholder: the attacker lets go of its AI target (IAttacker::ClearAITarget) here, with the
-    // attacker.
+    if (IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr())
+    {
+        pAttacker->ClearAITarget();
+    }
     Entity* const pAnchor = pOrder->GetPreAutoActionTarget();
     if (pAnchor == nullptr)
     {
@@ -286,8 +336,44 @@ void OrderAI::UpdateLeash()
 
 void OrderAI::UpdateMine()
 {
-    // Placeholder: an armed homing mine goes for the targets it finds, and gives up those out of its
-    // range, with the space mines.
+    const ISpaceMine* const pMine = m_pUnit->GetISpaceMinePtr();
+    IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    if (pMine == nullptr || pOrder == nullptr || !pMine->IsActivated() || !IShipPhysics::CanEntityMove(m_pUnit))
+    {
+        return;
+    }
+    switch (pOrder->GetCurrentOrderType())
+    {
+        case OrderType::NONE:
+        {
+            Entity* const pTarget = pMine->FindTarget();
+            const IAbilityContainer* const pAbilities = m_pUnit->GetIAbilityContainerPtr();
+            Entity* const pAbility = pAbilities != nullptr ? pAbilities->GetAbility(0) : nullptr;
+            if (pTarget != nullptr && pAbility != nullptr &&
+                pAbility->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::Simulation))
+            {
+                const float far = std::numeric_limits<float>::max();
+                pOrder->PushUseTargetAbilityAutoOrder(Vector3(far, far, far), pAbility->GetEntityDef()->GetName(),
+                                                      pTarget, IOrder::ClearAndLeaveFormation);
+            }
+            break;
+        }
+        case OrderType::USETARGETABILITY:
+        case OrderType::USETARGETABILITYAUTO:
+        {
+            const IOrder::OrderSegment* const pSegment = pOrder->GetCurrentOrderSegment();
+            const Entity* const pTarget = pSegment != nullptr ? pSegment->m_target : nullptr;
+            if (pMine->IsValidTarget(pTarget) &&
+                (pMine->IsBeyondMaxFollowRange(pTarget) || CombatBuffs::AreAbilitiesDisabled(m_pUnit)))
+            {
+                pOrder->ClearOrders();
+            }
+            break;
+        }
+        default:
+            ASSERT_TEXT(false, L"false");
+            break;
+    }
 }
 
 void OrderAI::UpdateIdleFacing()

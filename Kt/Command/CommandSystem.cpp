@@ -414,10 +414,16 @@ void CommandSystem::DeleteClumps()
     m_Clumps.Clear();
 }
 
-void CommandSystem::WriteClumps(Archive& archive) const
+void CommandSystem::WriteClumps(Archive& archive, int endTick) const
 {
-    archive.WriteInt(L"simulatonCommandClumpCount", m_Clumps.Size());
-    for (int i = 0; i < m_Clumps.Size(); ++i)
+    // Clumps are kept in the order of their ticks.
+    int count = 0;
+    while (count < m_Clumps.Size() && m_Clumps[count]->executeTick < endTick)
+    {
+        ++count;
+    }
+    archive.WriteInt(L"simulatonCommandClumpCount", count);
+    for (int i = 0; i < count; ++i)
     {
         archive.WriteBlock(L"simulationCommandClump", *m_Clumps[i]);
     }

@@ -126,8 +126,8 @@ public:
     void ReserveClumps();
     void ReleaseClumps();
 
-    // The clump list of a record.
-    void WriteClumps(Archive& archive) const;
+    // The clump list of a record: the clumps that execute before endTick (every one by default).
+    void WriteClumps(Archive& archive, int endTick = INT32_MAX) const;
     // False, with no clump kept, when the archive is damaged.
     bool ReadClumps(Archive& archive);
 

@@ -30,12 +30,13 @@ void ExeStats::Compute(int exeCheckSumValue, int meshCheckSumValue, int gameInfo
 }
 
 void ExeStats::ComputeLocal(const DataFileSystem& dataFileSystem, const EntitySystem& entitySystem,
-                            const GameplayConstantsSystem& constants)
+                            const GameplayConstantsSystem& constants, uint32_t namePoolsCheckSum)
 {
     wchar_t exePath[FileSystem::MAX_PATH_LENGTH];
     Platform::GetExecutablePath(exePath, FileSystem::MAX_PATH_LENGTH);
     Compute(CalculateFileCheckSum(exePath), CalculateMeshCheckSum(dataFileSystem),
-            CalculateGameInfoCheckSum(entitySystem, constants), static_cast<int>(dataFileSystem.GetModsContentSize()));
+            CalculateGameInfoCheckSum(entitySystem, constants, namePoolsCheckSum),
+            static_cast<int>(dataFileSystem.GetModsContentSize()));
 }
 
 int ExeStats::CalculateFileCheckSum(const wchar_t* path)
@@ -85,9 +86,11 @@ int ExeStats::CalculateMeshCheckSum(const DataFileSystem& dataFileSystem)
     return static_cast<int>(sum);
 }
 
-int ExeStats::CalculateGameInfoCheckSum(const EntitySystem& entitySystem, const GameplayConstantsSystem& constants)
+int ExeStats::CalculateGameInfoCheckSum(const EntitySystem& entitySystem, const GameplayConstantsSystem& constants,
+                                        uint32_t namePoolsCheckSum)
 {
-    return static_cast<int>(static_cast<uint32_t>(entitySystem.GetDataTally()) + constants.GetDataCheckSum());
+    return static_cast<int>(static_cast<uint32_t>(entitySystem.GetDataTally()) + constants.GetDataCheckSum() +
+                            namePoolsCheckSum);
 }
 
 bool ExeStats::IsEqual(const ExeStats& other) const

@@ -25,16 +25,19 @@ public:
     // The version text and the four checksums as given.
     void Compute(int exeCheckSumValue, int meshCheckSumValue, int gameInfoCheckSumValue, int modCheckSumValue);
     // This machine's identity, once its data is loaded: the program's own file, the "Mesh" data
-    // folders, the entity definitions with the gameplay constants, and the enabled mods.
+    // folders, the game data (the entity definitions, the gameplay constants and the string table's
+    // name pools, given as their checksum), and the enabled mods.
     void ComputeLocal(const DataFileSystem& dataFileSystem, const EntitySystem& entitySystem,
-                      const GameplayConstantsSystem& constants);
+                      const GameplayConstantsSystem& constants, uint32_t namePoolsCheckSum);
 
     // The checksum of a file's bytes; 0 for a file that is missing or cannot be read whole.
     static int CalculateFileCheckSum(const wchar_t* path);
     // The value the "Mesh" folders of the installation and of the development tree add up to.
     static int CalculateMeshCheckSum(const DataFileSystem& dataFileSystem);
-    // The game data's value: what the entity definitions and the constants file read.
-    static int CalculateGameInfoCheckSum(const EntitySystem& entitySystem, const GameplayConstantsSystem& constants);
+    // The game data's value: what the entity definitions and the constants file read, and what the
+    // string table decides of the simulation's draws (the name pools).
+    static int CalculateGameInfoCheckSum(const EntitySystem& entitySystem, const GameplayConstantsSystem& constants,
+                                         uint32_t namePoolsCheckSum);
 
     bool IsEqual(const ExeStats& other) const;
     bool IsNotEqual(const ExeStats& other) const { return !IsEqual(other); }

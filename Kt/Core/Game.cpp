@@ -44,6 +44,7 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -180,6 +181,8 @@ bool Game::Setup()
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
+    // A game whose frames reach no screen keeps nothing that only drawing reads.
+    m_pGalaxy->GetSpatialSystem().SetIsDrawn(g_Core.IsDrawing());
     UISimulation::SetForceSimulationValuesQuery(&IsUserInterfacePredictionDisabled);
     // A player identity index still unset gets a random value, different on every machine.
     if (Settings::IsSetup())
@@ -213,7 +216,8 @@ bool Game::Setup()
     // Placeholder: the achievements start here.
     // Once every definition and constant is read, so that peers compare what this machine loaded.
     m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
-                                                  g_GameplayConstantsSystem);
+                                                  g_GameplayConstantsSystem,
+                                                  NameSystem::CalculatePoolsCheckSum(g_StringSystem, *m_pEntitySystem));
     // Placeholder: the game registers for device changes here.
     if (Settings::GetBool(SettingIndex::AutoStartGame))
     {
@@ -324,6 +328,11 @@ void Game::OnCursorMoved(int, int)
     // Placeholder: the cursor and the window under it follow the move here.
 }
 
+const wchar_t* Game::GetRequiredDataFile() const
+{
+    return EntitySystem::MANIFEST_NAME;
+}
+
 void Game::CreateGame()
 {
     LOG(L"Game: CreateGame.\n");
@@ -409,7 +418,11 @@ void Game::StartSimulation(int randomSeed)
     // Placeholder: every planet resolves its pip-cloud definition again here.
     // Placeholder: the game options go to the galaxy's setup here.
     m_pRecordSystem->StartRecord(*m_pGalaxy);
+    // Textures with a quality setting that the meshes of the new game ask for load on the background
+    // loader's thread, so the game starts before they are all read.
+    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(true);
     // Placeholder: pending textures load and every entity's mesh is prepared here.
+    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
     // Placeholder: the data files in use are registered for watching here.
     m_IsSimulationStarted = true;
     // Placeholder: a new game without a tutorial announces its start at the home planet here.
@@ -468,9 +481,10 @@ void Game::LogGeneratedGalaxy(int randomSeed) const
         }
         const Entity* const pHome = pIPlayer->GetHomePlanet();
         const IName* const pHomeName = pHome != nullptr ? pHome->GetINamePtr() : nullptr;
-        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p, pIPlayer->GetName().c_str(),
-            pPlayer->GetEntityDef()->GetName().GetText(), pIPlayer->GetOwnedPlanets().Size(),
-            pHomeName != nullptr ? pHomeName->GetName() : L"");
+        LOG(L"Game: player %d '%s' (%s), %d planets, home planet '%s'.\n", p,
+            g_StringSystem.Localize(pIPlayer->GetName().c_str()), pPlayer->GetEntityDef()->GetName().GetText(),
+            pIPlayer->GetOwnedPlanets().Size(),
+            pHomeName != nullptr ? g_StringSystem.Localize(pHomeName->GetName()) : L"");
     }
 }
 

@@ -65,6 +65,8 @@ public:
     void Render(bool isWithinForceRender) override;
     void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
     void OnCursorMoved(int x, int y) override;
+    // The entity manifest: without it there is no game to start.
+    const wchar_t* GetRequiredDataFile() const override;
 
     bool IsSetup() const { return m_IsSetup; }
 

@@ -69,13 +69,14 @@ void GameRecordSystem::SetEnvironment(const Environment* environment)
     m_pEnvironment = environment != nullptr ? environment : &m_DefaultEnvironment;
 }
 
-FilePath GameRecordSystem::GetCachePath()
+FilePath GameRecordSystem::GetCachePath() const
 {
     const FilePath folder = Directories::GetDirectoryPath(Directories::CACHE);
     FilePath path;
     if (!folder.IsEmpty())
     {
-        String::Format(path.GetStringBuffer(), L"%s/%s", folder.GetText(), CACHE_FILE_NAME);
+        String::Format(path.GetStringBuffer(), L"%s/%s%s%s", folder.GetText(), CACHE_FILE_TITLE,
+                       m_SaveSystem.IsSecondInstance() ? L" - copy" : L"", CACHE_FILE_EXTENSION);
     }
     return path;
 }
@@ -117,11 +118,20 @@ void GameRecordSystem::UpdateTick()
     const int32_t currentCheckSum = m_CheckSumSystem.GetCachedCheckSum();
     if (m_Mode == GameRecordMode::Recording)
     {
-        ASSERT_TEXT((g_TimeSystem.GetTick() - m_StartTick) == m_SavedTickCheckSums.Size(),
-                    L"(g_TimeSystem.GetGameTimeTick() - startTick) == savedTickCheckSums.Size()");
-        if (m_SavedTickCheckSums.Size() < MAX_RECORDED_TICKS)
+        const int recordedTicks = m_SavedTickCheckSums.Size();
+        if (recordedTicks >= m_MaxRecordedTicks)
         {
-            m_SavedTickCheckSums.PushBack(currentCheckSum);
+            // A full record keeps what it holds; the game goes on.
+            return;
+        }
+        ASSERT_TEXT((g_TimeSystem.GetTick() - m_StartTick) == recordedTicks,
+                    L"(g_TimeSystem.GetGameTimeTick() - startTick) == savedTickCheckSums.Size()");
+        m_SavedTickCheckSums.PushBack(currentCheckSum);
+        if (m_SavedTickCheckSums.Size() == m_MaxRecordedTicks)
+        {
+            LOG(L"GameRecordSystem: the record is full after %d ticks; the game goes on, and the record keeps the "
+                L"ticks before tick %d.\n",
+                m_MaxRecordedTicks, m_StartTick + m_MaxRecordedTicks);
         }
     }
     else if (m_Mode == GameRecordMode::Playing)
@@ -129,19 +139,29 @@ void GameRecordSystem::UpdateTick()
         const int index = g_TimeSystem.GetTick() - m_StartTick;
         if (index >= 0 && index < m_SavedTickCheckSums.Size())
         {
+            // The recorded checksums come from the file: a difference is reported once, at the
+            // first tick it shows, and the others are counted (the playback goes on).
             const int32_t savedCheckSum = m_SavedTickCheckSums[index];
             if (savedCheckSum != currentCheckSum)
             {
+                if (m_PlaybackMismatchCount == 0)
+                {
+                    Report::ErrorBox(L"The record plays back differently from how it was recorded, from tick %d on "
+                                     L"(checksum %d, recorded as %d): it is damaged, or was made with other data.\n",
+                                     g_TimeSystem.GetTick(), currentCheckSum, savedCheckSum);
+                }
                 ++m_PlaybackMismatchCount;
-                LOG(L"GameRecordSystem: tick %d plays back with the checksum %d, recorded as %d.\n",
-                    g_TimeSystem.GetTick(), currentCheckSum, savedCheckSum);
             }
-            ASSERT_TEXT(savedCheckSum == currentCheckSum, L"savedCheckSum == currentCheckSum");
         }
         --m_PlaybackSimulationUpdateCount;
         ASSERT_TEXT(m_PlaybackSimulationUpdateCount >= 0, L"playbackSimulationUpdateCount >= 0");
         if (m_PlaybackSimulationUpdateCount == 0)
         {
+            if (m_PlaybackMismatchCount > 0)
+            {
+                LOG(L"GameRecordSystem: %d ticks played back with a checksum other than the recorded one.\n",
+                    m_PlaybackMismatchCount);
+            }
             m_pEnvironment->PostHudNotice(L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_FINISHED");
         }
     }
@@ -190,7 +210,14 @@ bool GameRecordSystem::WriteRecord(const wchar_t* path) const
         archives.DestroyArchive(archive);
         return false;
     }
-    const int count = m_SavedTickCheckSums.Size();
+    // The record ends before the first clump a reader would not take, and takes the clumps of its
+    // ticks alone: a clump past its end would execute nowhere.
+    int count = m_SavedTickCheckSums.Size();
+    if (m_CommandSystem.GetClumpCount() > CommandSystem::MAX_CLUMPS)
+    {
+        const int firstLeftOut = m_CommandSystem.GetClump(CommandSystem::MAX_CLUMPS).executeTick - m_StartTick;
+        count = firstLeftOut < count ? (firstLeftOut > 0 ? firstLeftOut : 0) : count;
+    }
     archive->WriteInt(L"CheckSumTickCount", count);
     for (int i = 0; i < count; ++i)
     {
@@ -198,22 +225,22 @@ bool GameRecordSystem::WriteRecord(const wchar_t* path) const
         FormatTickLabel(label, i);
         archive->WriteInt(label, m_SavedTickCheckSums[i]);
     }
-    m_CommandSystem.WriteClumps(*archive);
+    m_CommandSystem.WriteClumps(*archive, m_StartTick + count);
     return archives.CloseArchive(archive) == 0;
 }
 
-bool GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
+GameFileReadOutcome GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
 {
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(path, true);
     if (archive == nullptr)
     {
-        return false;
+        return GameFileReadOutcome();
     }
-    const GameSaveSystem::ReadResult result = m_SaveSystem.ReadSaveBody(*archive, galaxy);
-    bool isRead = result == GameSaveSystem::ReadResult::Loaded;
-    if (isRead)
+    GameFileReadOutcome outcome = m_SaveSystem.ReadSaveBody(*archive, galaxy);
+    if (outcome.result == GameFileReadResult::Loaded)
     {
+        Report::Gathering gathering;
         int count = -1;
         archive->ReadInt(L"CheckSumTickCount", count);
         // Every checksum takes at least one value of the file.
@@ -221,7 +248,8 @@ bool GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
             count > archive->GetMaxRemainingValueCount())
         {
             LOG(L"GameRecordSystem: a record of %d ticks cannot be right: refused.\n", count);
-            isRead = false;
+            outcome.result = GameFileReadResult::Damaged;
+            String::Format(outcome.fault.GetStringBuffer(), L"a record of %d ticks cannot be right.", count);
         }
         else
         {
@@ -234,18 +262,33 @@ bool GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* path)
                 archive->ReadInt(label, checkSum);
                 m_SavedTickCheckSums.PushBack(checkSum);
             }
-            isRead = !archive->HasFailed() && m_CommandSystem.ReadClumps(*archive);
+            const bool areClumpsRead = !archive->HasFailed() && m_CommandSystem.ReadClumps(*archive);
+            // Whatever follows the clumps was never written by a record.
+            const bool isWhole = areClumpsRead && archive->GetMaxRemainingValueCount() == 0;
+            if (!isWhole || gathering.GetCount() > 0)
+            {
+                LOG(L"GameRecordSystem: the record's checksums or commands are damaged: refused.\n");
+                outcome.result = GameFileReadResult::Damaged;
+                outcome.fault.AssignTruncated(gathering.GetCount() > 0 ? gathering.GetFirstText()
+                                              : areClumpsRead          ? L"it goes on after its last command."
+                                                                       : L"its commands cannot be read.");
+            }
+            else if (count == 0)
+            {
+                LOG(L"GameRecordSystem: the record holds no tick: refused.\n");
+                outcome.result = GameFileReadResult::NoTicks;
+            }
         }
     }
     archives.CloseArchive(archive);
-    if (!isRead)
+    if (outcome.result != GameFileReadResult::Loaded)
     {
         m_SavedTickCheckSums.Clear();
     }
-    return isRead;
+    return outcome;
 }
 
-bool GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
+GameFileReadOutcome GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
 {
     ASSERT_TEXT(m_Mode == GameRecordMode::Invalid, L"mode == GameRecordMode::Invalid");
     ASSERT_TEXT(m_SavedTickCheckSums.Size() == 0, L"savedTickCheckSums.Size() == 0");
@@ -253,7 +296,8 @@ bool GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
     ClearPlayback();
     // A record whose start does not give back the recorded state cannot reproduce one tick of it:
     // it is refused as a whole, with the load's report, rather than played into mismatches.
-    const bool isPlayable = ReadRecord(galaxy, path);
+    const GameFileReadOutcome outcome = ReadRecord(galaxy, path);
+    const bool isPlayable = outcome.result == GameFileReadResult::Loaded;
     m_pEnvironment->SaveEventSnapshot(L"Recording", L"StartPlayback", galaxy);
     m_Mode = GameRecordMode::Playing;
     m_StartTick = g_TimeSystem.GetTick();
@@ -262,13 +306,13 @@ bool GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_t* path)
     if (!isPlayable)
     {
         LOG(L"GameRecordSystem: the record '%s' cannot be played back.\n", path);
-        return false;
+        return outcome;
     }
     FixedString<128> notice;
     String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED %.2f",
                    static_cast<double>(m_PlaybackSimulationUpdateCount) * 0.01);
     m_pEnvironment->PostHudNotice(notice);
-    return true;
+    return outcome;
 }
 
 } // namespace Yarv

@@ -3,6 +3,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/File/FilePath.h"
 #include "Engine/String/FixedString.h"
+#include "Kt/Core/GameFileReadOutcome.h"
 
 #include <cstdint>
 
@@ -35,12 +36,18 @@ const wchar_t* GetName(Enum mode);
 //
 // Idle (Invalid) -> Recording (StartRecord) -> Idle (Stop); Idle -> Playing (StartPlayback) -> Idle
 // (Stop). A playback is over when its recorded ticks are used up.
+//
+// A record holds at most a day of play (MAX_RECORDED_TICKS) and the command clumps a reader takes
+// (CommandSystem::MAX_CLUMPS). A game that runs longer goes on as before: its record is full, keeps
+// the ticks it holds (said once in the log) and is written with the clumps of those ticks alone, so
+// that it plays back whole.
 class GameRecordSystem
 {
 public:
     // A record of more ticks than a day of play, or than its file can hold, is a damaged file.
     static constexpr int MAX_RECORDED_TICKS = 100 * 60 * 60 * 24;
-    static constexpr const wchar_t* CACHE_FILE_NAME = L"AutoRecord.cache";
+    static constexpr const wchar_t* CACHE_FILE_TITLE = L"AutoRecord";
+    static constexpr const wchar_t* CACHE_FILE_EXTENSION = L".cache";
 
     // What playback tells of the game around it; the defaults go nowhere.
     class Environment
@@ -61,6 +68,8 @@ public:
     GameRecordMode::Enum GetMode() const { return m_Mode; }
     int GetStartTick() const { return m_StartTick; }
     int GetRecordedTickCount() const { return m_SavedTickCheckSums.Size(); }
+    // The ticks a record may hold; a test sets fewer to reach the limit quickly.
+    void SetMaxRecordedTicks(int maxTicks) { m_MaxRecordedTicks = maxTicks; }
     int32_t GetRecordedCheckSum(int index) const { return m_SavedTickCheckSums[index]; }
     bool IsAllVisible() const { return m_Mode == GameRecordMode::Playing && m_IsAllVisible; }
     void SetAllVisible(bool isAllVisible) { m_IsAllVisible = isAllVisible; }
@@ -78,15 +87,17 @@ public:
     void Stop(const Galaxy& galaxy);
     // The record so far, into a file written whole or not at all; false when it was not written.
     bool WriteRecord(const wchar_t* path) const;
-    // Into a started, empty galaxy. False when the record cannot be played: it could not be read,
-    // or its start no longer gives the state it was recorded from (the data changed). Playback
-    // then has no tick to play.
-    bool StartPlayback(Galaxy& galaxy, const wchar_t* path);
+    // Into a started, empty galaxy. Refused when the record cannot be played: it could not be read,
+    // it holds no tick, or its start no longer gives the state it was recorded from (the data
+    // changed); playback then has no tick to play. Shows no box: the caller reports the outcome.
+    GameFileReadOutcome StartPlayback(Galaxy& galaxy, const wchar_t* path);
 
-    static FilePath GetCachePath();
+    // The cache of the record being written: the cache file's name, with " - copy" for a program
+    // that found another instance of itself running, so that each keeps its own.
+    FilePath GetCachePath() const;
 
 private:
-    bool ReadRecord(Galaxy& galaxy, const wchar_t* path);
+    GameFileReadOutcome ReadRecord(Galaxy& galaxy, const wchar_t* path);
     void ClearPlayback();
 
     GameSaveSystem& m_SaveSystem;
@@ -99,6 +110,7 @@ private:
     int32_t m_StartTick = -1;
     FixedString<260> m_RecordStamp;
     DynamicVector<int32_t, 1> m_SavedTickCheckSums;
+    int32_t m_MaxRecordedTicks = MAX_RECORDED_TICKS;
     bool m_IsAllVisible = false;
     int32_t m_PlaybackSimulationUpdateCount = 0;
     int32_t m_PlaybackMismatchCount = 0;

@@ -189,9 +189,14 @@ int GetDirectoryEntry(Enum type)
 void GameSaveInfo::Load(Archive& archive)
 {
     isValid = false;
-    int32_t version = -1;
-    archive.ReadInt(L"versionNumber", version);
-    if (version != VERSION_NUMBER)
+    versionNumber = -1;
+    archive.ReadInt(L"versionNumber", versionNumber);
+    if (versionNumber > VERSION_NUMBER)
+    {
+        LOG(L"Ignoring newer Saved File - has newer version...\n");
+        return;
+    }
+    if (versionNumber != VERSION_NUMBER)
     {
         LOG(L"Ignoring old Saved File - has old version...\n");
         return;
@@ -353,6 +358,8 @@ void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
     {
         return;
     }
+    // The statistics only show the game's history: a damaged companion is logged, not boxed.
+    Report::Gathering gathering;
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(statsPath, true);
     if (archive == nullptr)
@@ -361,6 +368,11 @@ void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
     }
     m_pEnvironment->ReadStatistics(*archive, true);
     archives.CloseArchive(archive);
+    if (gathering.GetCount() > 0)
+    {
+        LOG(L"GameSaveSystem: the statistics '%s' are damaged (%d faults).\n", statsPath.GetText(),
+            gathering.GetCount());
+    }
 }
 
 void GameSaveSystem::BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const
@@ -423,13 +435,39 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     }
 }
 
-GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy& galaxy) const
+GameFileReadOutcome GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy& galaxy) const
+{
+    GameFileReadOutcome outcome;
+    Report::Gathering gathering;
+    outcome.result = ReadBody(archive, galaxy, outcome);
+    if (gathering.GetCount() > 0)
+    {
+        LOG(L"GameSaveSystem: %d faults were reported while the save was read: refused.\n", gathering.GetCount());
+        if (outcome.result == GameFileReadResult::Loaded || outcome.result == GameFileReadResult::CheckSumMismatch)
+        {
+            outcome.result = GameFileReadResult::Damaged;
+        }
+        if (outcome.result == GameFileReadResult::Damaged)
+        {
+            outcome.fault.AssignTruncated(gathering.GetFirstText());
+        }
+    }
+    return outcome;
+}
+
+GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, GameFileReadOutcome& outcome) const
 {
     GameSaveInfo info;
     archive.ReadBlock(L"gameSaveInfo", info);
     if (!info.isValid)
     {
-        return ReadResult::Failed;
+        outcome.versionNumber = info.versionNumber;
+        if (archive.HasFailed() || info.versionNumber <= 0 || info.versionNumber == GameSaveInfo::VERSION_NUMBER)
+        {
+            return GameFileReadResult::Damaged;
+        }
+        return info.versionNumber > GameSaveInfo::VERSION_NUMBER ? GameFileReadResult::NewerVersion
+                                                                 : GameFileReadResult::OlderVersion;
     }
     // The game's own player setup came with the start command and stays in use.
     *m_pReadPlayerSetup = PlayerSetup();
@@ -443,7 +481,8 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     if (archive.HasFailed() || gameTick < 0 || !(gameSeconds >= 0.0))
     {
         LOG(L"GameSaveSystem: a save at tick %d cannot be right: refused.\n", gameTick);
-        return ReadResult::Failed;
+        String::Format(outcome.fault.GetStringBuffer(), L"a save at tick %d cannot be right.", gameTick);
+        return GameFileReadResult::Damaged;
     }
     g_TimeSystem.SetGameTime(gameTick, gameSeconds);
 
@@ -466,20 +505,28 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     archive.ReadBlock(L"galaxy", galaxyBlock);
     if (archive.HasFailed())
     {
+        // The references of a galaxy read in part are never resolved: its lists end empty.
         EntityArchive::EndLoad();
-        return ReadResult::Failed;
+        return GameFileReadResult::Damaged;
     }
-    EntityArchive::ResolveFixups(&galaxy);
+    const bool isResolved = EntityArchive::ResolveFixups(&galaxy);
     EntityArchive::EndLoad();
+    if (!isResolved)
+    {
+        outcome.fault = L"it refers to entities it does not hold.";
+        return GameFileReadResult::Damaged;
+    }
     if (!galaxy.GetPlayerSystem().ValidateLoadedPlayers())
     {
         LOG(L"GameSaveSystem: the saved players do not fit together: refused.\n");
-        return ReadResult::Failed;
+        outcome.fault = L"the saved players do not fit together.";
+        return GameFileReadResult::Damaged;
     }
     if (!AreParentLinksConsistent(galaxy))
     {
         LOG(L"GameSaveSystem: a saved entity is listed by a parent it does not name: refused.\n");
-        return ReadResult::Failed;
+        outcome.fault = L"a saved entity is listed by a parent it does not name.";
+        return GameFileReadResult::Damaged;
     }
     if (pEvents != nullptr)
     {
@@ -493,19 +540,19 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     archive.ReadBlock(L"randomStream", randomStream);
     if (archive.HasFailed())
     {
-        return ReadResult::Failed;
+        return GameFileReadResult::Damaged;
     }
     g_Core.GetDeterministicRandomStream() = randomStream;
 
     int checkSum = -1;
     archive.ReadInt(L"checkSum", checkSum);
-    ReadResult result = ReadResult::Loaded;
+    GameFileReadResult result = GameFileReadResult::Loaded;
     if (checkSum != galaxy.GetCheckSum(true))
     {
         m_pEnvironment->SaveEventSnapshot(L"InvalidChecksum", L"Load", galaxy);
-        Report::ErrorBox(
-            L"Error - the state of the game loaded in isn't the same as the state of the game saved out.\n");
-        result = ReadResult::CheckSumMismatch;
+        LOG(L"GameSaveSystem: the loaded game's checksum %d is not the saved %d.\n", galaxy.GetCheckSum(true),
+            checkSum);
+        result = GameFileReadResult::CheckSumMismatch;
     }
     bool hasMostRecentGameStats = false;
     archive.ReadBool(L"hasMostRecentGameStats", hasMostRecentGameStats);
@@ -513,7 +560,24 @@ GameSaveSystem::ReadResult GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy
     {
         m_pEnvironment->ReadStatistics(archive, false);
     }
-    return archive.HasFailed() ? ReadResult::Failed : result;
+    return archive.HasFailed() ? GameFileReadResult::Damaged : result;
+}
+
+GameFileReadOutcome GameSaveSystem::ReadSaveFile(const wchar_t* path, const wchar_t* fileName, Galaxy& galaxy) const
+{
+    FileArchiveSystem archives;
+    FileArchive* archive = archives.OpenForRead(path, true);
+    if (archive == nullptr)
+    {
+        return GameFileReadOutcome();
+    }
+    const GameFileReadOutcome outcome = ReadSaveBody(*archive, galaxy);
+    if (!outcome.IsRefused(false))
+    {
+        m_pEnvironment->SaveEventSnapshot(fileName, L"Load", galaxy);
+    }
+    archives.CloseArchive(archive);
+    return outcome;
 }
 
 bool GameSaveSystem::Load(GameSaveType::Enum saveType, const wchar_t* fileName, Galaxy& galaxy)
@@ -523,31 +587,81 @@ bool GameSaveSystem::Load(GameSaveType::Enum saveType, const wchar_t* fileName, 
     {
         return false;
     }
-    if (GameSaveType::IsRecorded(saveType))
+    const bool isRecord = GameSaveType::IsRecorded(saveType);
+    GameFileReadOutcome outcome;
     {
-        return m_pRecordSystem != nullptr && m_pRecordSystem->StartPlayback(galaxy, path);
-    }
-    bool isLoaded = false;
-    FileArchiveSystem archives;
-    FileArchive* archive = archives.OpenForRead(path, true);
-    if (archive != nullptr)
-    {
-        // A checksum that differs has been reported; the loaded state stays in use.
-        isLoaded = ReadSaveBody(*archive, galaxy) != ReadResult::Failed;
-        if (isLoaded)
+        // One box per file, raised below; a fault met outside the readers' own gathering (the
+        // file's form) is the reason when they name none.
+        Report::Gathering gathering;
+        if (!isRecord)
         {
-            m_pEnvironment->SaveEventSnapshot(fileName, L"Load", galaxy);
+            outcome = ReadSaveFile(path, fileName, galaxy);
         }
-        archives.CloseArchive(archive);
+        else if (m_pRecordSystem != nullptr)
+        {
+            outcome = m_pRecordSystem->StartPlayback(galaxy, path);
+        }
+        if (outcome.fault.IsEmpty())
+        {
+            outcome.fault.AssignTruncated(gathering.GetFirstText());
+        }
     }
-    if (!isLoaded)
+    const bool isLoaded = !outcome.IsRefused(isRecord);
+    ReportReadOutcome(path, isRecord, outcome);
+    if (!isRecord)
     {
-        LOG(L"GameSaveSystem: the saved game '%s' could not be loaded.\n", path.GetText());
+        if (!isLoaded)
+        {
+            LOG(L"GameSaveSystem: the saved game '%s' could not be loaded.\n", path.GetText());
+        }
+        ReadStatsFile(path);
+        // The first autosave period after a load is not written: the game was just saved.
+        m_IsAutoSaveSkipArmed = true;
     }
-    ReadStatsFile(path);
-    // The first autosave period after a load is not written: the game was just saved.
-    m_IsAutoSaveSkipArmed = true;
     return isLoaded;
+}
+
+void GameSaveSystem::ReportReadOutcome(const wchar_t* path, bool isRecord, const GameFileReadOutcome& outcome)
+{
+    if (outcome.result == GameFileReadResult::Loaded)
+    {
+        return;
+    }
+    if (outcome.result == GameFileReadResult::CheckSumMismatch)
+    {
+        Report::ErrorBox(
+            L"Error - the state of the game loaded in isn't the same as the state of the game saved out.\n");
+        return;
+    }
+    FixedString<256> reason;
+    switch (outcome.result)
+    {
+        case GameFileReadResult::OlderVersion:
+        case GameFileReadResult::NewerVersion:
+            String::Format(reason.GetStringBuffer(),
+                           L"it was saved by %s version of the game (file version %d; this version reads %d).",
+                           outcome.result == GameFileReadResult::NewerVersion ? L"a newer" : L"an older",
+                           outcome.versionNumber, GameSaveInfo::VERSION_NUMBER);
+            break;
+        case GameFileReadResult::NoTicks:
+            reason = L"it holds no tick to play back.";
+            break;
+        case GameFileReadResult::Damaged:
+            reason = outcome.fault.IsEmpty()
+                         ? L"it is damaged: it ends too soon, or holds a value that cannot be right."
+                         : L"it is damaged:";
+            break;
+        default:
+            reason = L"it cannot be opened, or it is not a saved game.";
+            break;
+    }
+    // The first fault is a report's finished text, its own outside parts escaped already: its
+    // lines stay lines.
+    FixedString<1024> text;
+    String::Format(text.GetStringBuffer(), L"The %s '%s' cannot be loaded: %s%s%s\n",
+                   isRecord ? L"record" : L"saved game", path, reason.GetText(),
+                   outcome.fault.IsEmpty() ? L"" : L"\n\n", outcome.fault.GetText());
+    Report::ShowErrorText(text);
 }
 
 bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fileName, GameSaveInfo& info) const
@@ -557,6 +671,9 @@ bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fi
     {
         return false;
     }
+    // The screens list every save of a folder: a damaged one is shown as not loadable, without a
+    // box of its own (its load would give the one box).
+    Report::Gathering gathering;
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(path, true);
     if (archive == nullptr)
@@ -565,6 +682,10 @@ bool GameSaveSystem::ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fi
     }
     archive->ReadBlock(L"gameSaveInfo", info);
     archives.CloseArchive(archive);
+    if (gathering.GetCount() > 0)
+    {
+        info.isValid = false;
+    }
     return info.isValid;
 }
 
@@ -576,6 +697,8 @@ bool GameSaveSystem::ReadPlayerSetup(GameSaveType::Enum saveType, const wchar_t*
     {
         return false;
     }
+    // As the list's headers: a damaged file is not offered, without a box of its own.
+    Report::Gathering gathering;
     FileArchiveSystem archives;
     FileArchive* archive = archives.OpenForRead(path, true);
     if (archive == nullptr)
@@ -590,7 +713,7 @@ bool GameSaveSystem::ReadPlayerSetup(GameSaveType::Enum saveType, const wchar_t*
         // Read aside: a damaged file leaves the caller's setup as it was.
         PlayerSetup read;
         archive->ReadBlock(L"playerSetup", read);
-        isRead = !archive->HasFailed();
+        isRead = !archive->HasFailed() && gathering.GetCount() == 0;
         if (isRead)
         {
             playerSetup = read;

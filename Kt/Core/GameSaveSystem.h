@@ -5,6 +5,7 @@
 #include "Engine/File/FilePath.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/String/FixedString.h"
+#include "Kt/Core/GameFileReadOutcome.h"
 #include "Kt/Core/GameOptions.h"
 
 #include <cstdint>
@@ -57,6 +58,8 @@ public:
     void Save(Archive& archive) const override;
 
     bool isValid = false;
+    // As read: a header of another version is not valid, and reading stops after this.
+    int32_t versionNumber = -1;
     FixedString<256> browsePictureName;
     int32_t playerCount = 0;
     float gameTime = 0.0f;
@@ -116,12 +119,17 @@ public:
     // The kind's folder, the name and the kind's extension; a program that found another instance
     // of itself running writes under the name + " - copy". Empty for a kind or name refused.
     FilePath GetPath(GameSaveType::Enum saveType, const wchar_t* fileName, bool isWriting) const;
+    // Another instance of the program was running at this one's start: what it writes gets " - copy".
+    bool IsSecondInstance() const { return m_pEnvironment->IsSecondInstance(); }
     static FilePath GetStatsPath(const wchar_t* savePath);
 
     // True when the whole save reached its file. A recorded kind writes the record instead.
     bool Save(GameSaveType::Enum saveType, const wchar_t* fileName, const Galaxy& galaxy, bool showNotice);
     // Into a started, empty galaxy. A recorded kind starts its playback. False when the save could
-    // not be read whole; the galaxy then holds what was read and is to be shut down.
+    // not be read whole; the galaxy then holds what was read and is to be shut down. A file is
+    // outside input: whatever it holds, the reports raised while it is read are gathered, and a
+    // refused file gets one error box naming it and the reason (its version, or its first fault);
+    // a saved game whose checksum differs gets the mismatch box and goes on.
     bool Load(GameSaveType::Enum saveType, const wchar_t* fileName, Galaxy& galaxy);
 
     bool ReadSaveInfo(GameSaveType::Enum saveType, const wchar_t* fileName, GameSaveInfo& info) const;
@@ -148,15 +156,9 @@ public:
 
     // The body of a save, in its order; also the start of a record and of a snapshot.
     void WriteSaveBody(Archive& archive, const Galaxy& galaxy) const;
-    enum class ReadResult
-    {
-        Loaded,
-        // Read whole, but the galaxy's checksum is not the one saved with it.
-        CheckSumMismatch,
-        // An old version, or a damaged body: the galaxy holds what was read.
-        Failed,
-    };
-    ReadResult ReadSaveBody(Archive& archive, Galaxy& galaxy) const;
+    // Shows no box: the reports raised while the body is read make it Damaged, the first one its
+    // fault. When refused, the galaxy holds what was read.
+    GameFileReadOutcome ReadSaveBody(Archive& archive, Galaxy& galaxy) const;
     // The lobby's setup that the last body read was saved with. A loaded game keeps the setup its
     // start command brought; a record, which has no lobby, plays with this one.
     const PlayerSetup& GetReadPlayerSetup() const { return *m_pReadPlayerSetup; }
@@ -164,6 +166,9 @@ public:
 private:
     void BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const;
     bool WriteSaveFile(const wchar_t* path, const Galaxy& galaxy) const;
+    GameFileReadOutcome ReadSaveFile(const wchar_t* path, const wchar_t* fileName, Galaxy& galaxy) const;
+    static void ReportReadOutcome(const wchar_t* path, bool isRecord, const GameFileReadOutcome& outcome);
+    GameFileReadResult ReadBody(Archive& archive, Galaxy& galaxy, GameFileReadOutcome& outcome) const;
     void WriteStatsFile(const wchar_t* savePath) const;
     void ReadStatsFile(const wchar_t* savePath) const;
 

@@ -10,8 +10,11 @@
 #include "Kt/Command/Types/StartGameCommand.h"
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/NetworkGameServices.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Galaxy/GalaxyScenario.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -112,13 +115,49 @@ void GameSetup::SetGalaxyCreationInfo(const GalaxySetup& galaxySetup, int scenar
     {
         return;
     }
+    const wchar_t* const error = GetGalaxySetupError(galaxySetup, scenarioFileChecksum);
+    if (error != nullptr)
+    {
+        ShowNetworkError(error);
+        LeaveNetworkGame();
+        return;
+    }
     *m_pGalaxySetup = galaxySetup;
     if (m_pGame != nullptr)
     {
         m_pGame->GetPlayerSetup().scenarioFileChecksum = scenarioFileChecksum;
     }
-    // The scenario file system compares the host's scenario and its checksum with the local one
-    // here ("IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST", "IDS_GAMESERVERGALAXYSETUPNOTVALID").
+    // The front end shows the host's galaxy setup here.
+}
+
+const wchar_t* GameSetup::GetGalaxySetupError(const GalaxySetup& galaxySetup, int scenarioFileChecksum) const
+{
+    // The host names a saved game or a map: this machine must have the same one to play it.
+    if (galaxySetup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID)
+    {
+        const bool isSaveHere =
+            m_pGame != nullptr && galaxySetup.savedGameType >= 0 && galaxySetup.savedGameType < GameSaveType::Count &&
+            m_pGame->GetSaveSystem().DoesSaveExist(static_cast<GameSaveType::Enum>(galaxySetup.savedGameType),
+                                                   galaxySetup.savedGameFileName);
+        return isSaveHere ? nullptr : L"IDS_GAMESERVERGALAXYSETUPNOTVALID";
+    }
+    if (galaxySetup.useRandomScenario || galaxySetup.scenarioFileLocation == -1)
+    {
+        return nullptr;
+    }
+    if (!GalaxyScenarioFileSystem::DoesScenarioFileExist(galaxySetup.scenarioFileName,
+                                                         galaxySetup.scenarioFileLocation))
+    {
+        return L"IDS_GAMESERVERGALAXYSETUPNOTVALID";
+    }
+    GalaxyScenario scenario;
+    if (!GalaxyScenarioFileSystem::LoadScenario(scenario, galaxySetup.scenarioFileLocation,
+                                                galaxySetup.scenarioFileName) ||
+        scenario.GetFileCheckSum() != scenarioFileChecksum)
+    {
+        return L"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST";
+    }
+    return nullptr;
 }
 
 void GameSetup::ShowNetworkError(const wchar_t* textId)

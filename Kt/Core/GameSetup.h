@@ -69,8 +69,12 @@ public:
     void OpenSinglePlayerLobby(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup);
 
     GalaxySetup& GetGalaxySetup() { return *m_pGalaxySetup; }
-    // The host's galaxy setup reached this client: its scenario is checked against the local one.
+    // The host's galaxy setup reached this client. The saved game or map it names must be here, and a
+    // map the same as the host's (its file's checksum): otherwise the player sees why and leaves
+    // the network game.
     void SetGalaxyCreationInfo(const GalaxySetup& galaxySetup, int scenarioFileChecksum);
+    // The text id of what keeps this machine from playing the host's galaxy setup; null when nothing.
+    const wchar_t* GetGalaxySetupError(const GalaxySetup& galaxySetup, int scenarioFileChecksum) const;
     // This machine's version text and checksums, compared with the host's at a join.
     const ExeStats& GetLocalExeStats() const { return m_LocalExeStats; }
     ExeStats& GetLocalExeStats() { return m_LocalExeStats; }

@@ -98,6 +98,7 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
     explicit SaveServices(Game& game) : m_Game(game) {}
 
     bool IsClientConnected() const override { return m_Game.IsClientConnected(); }
+    bool IsSecondInstance() const override { return g_Core.IsDuplicateInstance(); }
     GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
     void PostHudNotice(const wchar_t* text) const override
     {

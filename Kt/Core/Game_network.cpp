@@ -12,6 +12,7 @@
 #include "Kt/Command/Types/ChangeClientPlayerSetupTypeCommand.h"
 #include "Kt/Command/Types/ChangePlayerSetupSlotCommand.h"
 #include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
+#include "Kt/Command/Types/SetGalaxyCreationInfoCommand.h"
 #include "Kt/Command/Types/UpdateGameServerMigrationCommand.h"
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameSetup.h"
@@ -172,8 +173,12 @@ void Game::FreeSlotOfPlayer(int playerNetworkId)
 
 void Game::SendLobbyToClients()
 {
-    // The host's settings first: a client checks its own identity against them before it takes
-    // the seats.
+    // The host's galaxy setup and settings first: a client checks its map and its own identity
+    // against them before it takes the seats.
+    SetGalaxyCreationInfoCommand creationInfo;
+    creationInfo.galaxySetup = m_pGameSetup->GetGalaxySetup();
+    creationInfo.scenarioFileChecksum = m_pPlayerSetup->scenarioFileChecksum;
+    m_pCommandSystem->SendCommand(creationInfo);
     ChangeClientPlayerSetupTypeCommand setupType;
     setupType.hostPlayerSetupType = m_pPlayerSetup->type;
     setupType.hostExeInfo =

@@ -255,6 +255,7 @@ public:
         float veryDistantIconFadeFarThresholdDistance = 0.0f;
     };
 
+    // Summed modifiers of a ship's limits while it is safe in its gravity well.
     class PhysicsData : public FieldsArchivable<PhysicsData>
     {
     public:
@@ -307,14 +308,15 @@ public:
         float fleetSupplyScalar = 1.0f;
     };
 
+    // Summed modifiers of the ships' own limits at the game's pace (ModifierToMultiplier).
     class ShipPhysicsSpeedData : public FieldsArchivable<ShipPhysicsSpeedData>
     {
     public:
         void Fields(ArchiveFields& fields);
 
-        float shipLinearMaxSpeedGameSpeedScalar = 1.0f;
-        float shipLinearAccelerationGameSpeedScalar = 1.0f;
-        float shipLinearDecelerationGameSpeedScalar = 1.0f;
+        float shipLinearMaxSpeedGameSpeedScalar = 0.0f;
+        float shipLinearAccelerationGameSpeedScalar = 0.0f;
+        float shipLinearDecelerationGameSpeedScalar = 0.0f;
     };
 
     class DiplomaticPointsSpeedData : public FieldsArchivable<DiplomaticPointsSpeedData>

@@ -56,7 +56,7 @@ EntitySystem* EntitySystem::GetActive()
 void EntitySystem::ReadManifestNames(DynamicVector<Path, 1>& names) const
 {
     DataFileSystem::Path manifestPath;
-    if (!g_Core.GetDataFileSystem().FindFile(manifestPath, L"", L"entity.manifest", false))
+    if (!g_Core.GetDataFileSystem().FindFile(manifestPath, L"", MANIFEST_NAME, false))
     {
         return;
     }
@@ -103,16 +103,19 @@ void EntitySystem::Load()
         // An entry whose file yields no definition is dropped rather than kept empty: every later
         // step, and every caller, may then rely on each entry having its definition and its
         // reference entity.
-        EntityDef* const pDef = LoadEntityDef(path);
+        uint32_t tally = 0;
+        EntityDef* const pDef = ReadEntityDef(path, tally);
         if (pDef == nullptr)
         {
             continue;
         }
+        m_DataTally += tally;
         EntityManifest* const pEntry = m_EntityManifests.PushBackDefault();
         ASSERT_TEXT(pEntry->pRef == NULL, L"ref == NULL");
         ASSERT_TEXT(pEntry->pDef == NULL, L"def == NULL");
         pEntry->path = path;
         pEntry->pDef = pDef;
+        pEntry->tally = tally;
     }
 
     // Reference entities name their meshes but never draw them: the mesh data is read later, in
@@ -129,6 +132,12 @@ void EntitySystem::Load()
 }
 
 EntityDef* EntitySystem::LoadEntityDef(const wchar_t* path)
+{
+    uint32_t tally = 0;
+    return ReadEntityDef(path, tally);
+}
+
+EntityDef* EntitySystem::ReadEntityDef(const wchar_t* path, uint32_t& tally)
 {
     FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path, false);
     if (pArchive == nullptr)
@@ -154,8 +163,7 @@ EntityDef* EntitySystem::LoadEntityDef(const wchar_t* path)
             pDef->Load(*pArchive);
         }
     }
-    // Placeholder: the archive's read tally is added to the data tally here once file archives
-    // keep one.
+    tally = pArchive->GetRunningSum();
     g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
     return pDef;
 }
@@ -262,6 +270,10 @@ void EntitySystem::ReloadDef(int index)
     ArchiveEnum::Read(*pArchive, L"entityType", entityType, EntityType::Count, EntityType::ToString);
     ASSERT_TEXT(entityType == entry.pDef->GetEntityType(), L"entityType == manifest.def->type");
     entry.pDef->Load(*pArchive);
+    // The tally follows the data in use; a machine compares it with its peers' only when it joins.
+    const uint32_t tally = pArchive->GetRunningSum();
+    m_DataTally += tally - entry.tally;
+    entry.tally = tally;
     g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
 }
 

@@ -42,6 +42,9 @@ class EntitySystem : public ConstDefNameEntitySystemHelper,
 public:
     using Path = FixedString<260>;
 
+    // The manifest in the root data folder: every data set of the game holds one.
+    static constexpr const wchar_t* MANIFEST_NAME = L"entity.manifest";
+
     // Definition names are at most this long less one; a file whose base name is longer is refused.
     static constexpr int MAX_NAME_LENGTH = 80;
 
@@ -83,8 +86,9 @@ public:
     // stays valid, only the values change.
     void ReloadDef(int index);
 
-    // The sum of the read tallies of every definition file, compared by peers before they join.
-    int GetDataTally() const { return m_DataTally; }
+    // The sum of the running sums of every definition file read (what each file's values add up to),
+    // compared by peers before they join: machines whose entity data differ do not play together.
+    int GetDataTally() const { return static_cast<int>(m_DataTally); }
 
 private:
     struct EntityManifest
@@ -92,14 +96,19 @@ private:
         Entity* pRef = nullptr;
         EntityDef* pDef = nullptr;
         Path path;
+        // What the definition's file added to the data tally when it was last read.
+        uint32_t tally = 0;
     };
 
     void ReadManifestNames(DynamicVector<Path, 1>& names) const;
     void BuildIndexes();
     void ClearIndexes();
 
+    // Reads a definition file; tally receives the file's running sum.
+    EntityDef* ReadEntityDef(const wchar_t* path, uint32_t& tally);
+
     DynamicVector<EntityManifest, 0> m_EntityManifests;
-    int m_DataTally;
+    uint32_t m_DataTally;
     EntitySystem* m_pPreviousActive;
 };
 

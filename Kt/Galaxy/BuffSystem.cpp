@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 
 namespace Yarv
 {
@@ -16,11 +17,9 @@ BuffSystem::~BuffSystem()
     ASSERT_TEXT(m_BuffContainersWithAddedBuffs.Size() == 0, L"buffContainersWithAddedBuffs.Size() == 0");
 }
 
-// Placeholder: dead entities are left out here and in the update, once IDamage tells the dead apart
-// (combat work).
 void BuffSystem::AddEntity(Entity& entity)
 {
-    if (entity.GetIBuffContainerPtr() != nullptr)
+    if (entity.GetIBuffContainerPtr() != nullptr && !IDamage::IsEntityDead(&entity))
     {
         m_BuffContainers.PushBack(&entity);
     }
@@ -54,7 +53,10 @@ void BuffSystem::Update(float elapsed)
 {
     for (EntityList::Iterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
     {
-        (*i)->GetIBuffContainerPtr()->Update(elapsed);
+        if (!IDamage::IsEntityDead(*i))
+        {
+            (*i)->GetIBuffContainerPtr()->Update(elapsed);
+        }
     }
 }
 

@@ -58,7 +58,7 @@ void RefreshCollidables(Entity& body)
 {
     if (ICollidable* const pCollidable = body.GetICollidablePtr())
     {
-        pCollidable->RefreshSpheres();
+        pCollidable->UpdateVolumes();
     }
     const IParent* const pParent = body.GetIParentPtr();
     if (pParent == nullptr)
@@ -70,7 +70,7 @@ void RefreshCollidables(Entity& body)
     {
         if (ICollidable* const pCollidable = (*i)->GetICollidablePtr())
         {
-            pCollidable->RefreshSpheres();
+            pCollidable->UpdateVolumes();
         }
     }
 }
@@ -85,13 +85,14 @@ void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& b
     std::vector<Entity*> candidates;
     for (EntityList::ConstIterator i = bubble.members.Begin(); i != bubble.members.End(); ++i)
     {
-        if (*i != &entity && pCollidable->Overlaps(**i))
+        if (*i != &entity && ICollidable::IsOnCollisionCourse(entity, **i))
         {
             candidates.push_back(*i);
         }
     }
     Entity* const pBody = IChild::GetEntityOrbitBody(&entity);
-    if (pBody != nullptr && pBody != &entity && DoesOrbitBodyCollide(pBody) && pCollidable->Overlaps(*pBody))
+    if (pBody != nullptr && pBody != &entity && DoesOrbitBodyCollide(pBody) &&
+        ICollidable::IsOnCollisionCourse(entity, *pBody))
     {
         candidates.push_back(pBody);
     }
@@ -100,7 +101,7 @@ void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& b
         return;
     }
     std::stable_sort(candidates.begin(), candidates.end(), EntityQueries::CompareDistanceToEntity(&entity));
-    pCollidable->RespondToContact(*candidates.front());
+    ICollidable::ReactToPredictedCollision(entity, *candidates.front());
 }
 
 void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
@@ -115,7 +116,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
     {
         if (ICollidable* const pCollidable = (*i)->GetICollidablePtr())
         {
-            pCollidable->ClearContact();
+            pCollidable->SetMarked(false);
         }
     }
     for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
@@ -134,7 +135,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
     {
         const ICollidable* const pCollidable = (*i)->GetICollidablePtr();
         IMove* const pMove = (*i)->GetIMovePtr();
-        if (pCollidable != nullptr && !pCollidable->HasContact() && pMove != nullptr && pMove->IsOnCollisionSegment())
+        if (pCollidable != nullptr && !pCollidable->IsMarked() && pMove != nullptr && pMove->IsOnCollisionSegment())
         {
             pMove->EndCollisionAvoidance();
         }
@@ -201,7 +202,7 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
 bool DynamicsSystem::IsMoving(const Entity& entity) const
 {
     const ICollidable* const pCollidable = entity.GetICollidablePtr();
-    return pCollidable != nullptr && pCollidable->IsMoving();
+    return pCollidable != nullptr && pCollidable->NeedsCollisionCheck();
 }
 
 void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
@@ -211,11 +212,11 @@ void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
     {
         return;
     }
+    Vector3 normal;
     Vector3 push;
-    Vector3 otherPush;
-    if (pCollidable->TestOverlap(b, push, otherPush))
+    if (ICollidable::TestCollision(a, b, normal, push))
     {
-        pCollidable->PushApart(b, push, otherPush);
+        ICollidable::ResolveCollision(a, b, normal, push);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -28,11 +29,19 @@
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeapon.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Galaxy/AIUpdateSystem.h"
 #include "Kt/Galaxy/BuffSystem.h"
+#include "Kt/Galaxy/CapitalShipSystem.h"
+#include "Kt/Galaxy/CombatSystems.h"
+#include "Kt/Galaxy/DamageSystem.h"
+#include "Kt/Galaxy/DebrisSystem.h"
 #include "Kt/Galaxy/DynamicsSystem.h"
+#include "Kt/Galaxy/EntryVehicleSystem.h"
+#include "Kt/Galaxy/FrigateSystem.h"
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -42,6 +51,7 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
+#include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -293,6 +303,39 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::PLANETS:
             UpdatePlanets(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::CAPITAL_SHIPS:
+            CapitalShipSystem::Update(galaxy);
+            break;
+        case GalaxyUpdateStep::SPACE_MINES:
+            SpaceMineSystem::Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::SQUAD_OWNERS_AND_SQUADS:
+            galaxy.GetCombatSystems().squads.Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::SQUADS_FREQUENT:
+            galaxy.GetCombatSystems().squads.UpdateSquadsFrequent(galaxy);
+            break;
+        case GalaxyUpdateStep::ENTRY_VEHICLES:
+            EntryVehicleSystem::Update(galaxy);
+            break;
+        case GalaxyUpdateStep::FRIGATES:
+            FrigateSystem::Update(galaxy);
+            break;
+        case GalaxyUpdateStep::DAMAGE:
+            galaxy.GetDamageSystem().Update();
+            break;
+        case GalaxyUpdateStep::CANNON_SHELLS:
+            galaxy.GetCombatSystems().cannonShells.Update(time.dt);
+            break;
+        case GalaxyUpdateStep::CARGO:
+            galaxy.GetCombatSystems().cargo.Update();
+            break;
+        case GalaxyUpdateStep::DEBRIS:
+            galaxy.GetDebrisSystem().Update();
+            break;
+        case GalaxyUpdateStep::DEAD_ENTITIES_LEAVE:
+            galaxy.GetDamageSystem().RemoveDeadEntitiesFromSystems();
+            break;
         case GalaxyUpdateStep::ANTI_MATTER_POOLS:
             galaxy.GetAntiMatterPoolSystem().Update(time.dt);
             break;
@@ -313,8 +356,33 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
 
 void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity)
 {
+    CombatSystems& combat = galaxy.GetCombatSystems();
     switch (system)
     {
+        case GalaxySystem::ATTACKERS:
+            combat.attack.AddEntity(entity);
+            break;
+        case GalaxySystem::PLANET_BOMBERS:
+            combat.bombPlanet.AddEntity(entity);
+            break;
+        case GalaxySystem::CANNON_SHELLS:
+            combat.cannonShells.AddEntity(entity);
+            break;
+        case GalaxySystem::CARGO:
+            combat.cargo.AddEntity(entity);
+            break;
+        case GalaxySystem::SOUND_POSITIONS:
+            combat.soundPositions.AddEntity(entity);
+            break;
+        case GalaxySystem::SQUADS:
+            combat.squads.AddEntity(entity);
+            break;
+        case GalaxySystem::DAMAGE:
+            galaxy.GetDamageSystem().AddEntity(entity);
+            break;
+        case GalaxySystem::DEBRIS:
+            galaxy.GetDebrisSystem().AddEntity(entity);
+            break;
         case GalaxySystem::BUFFS:
             galaxy.GetBuffSystem().AddEntity(entity);
             break;
@@ -400,6 +468,48 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
             }
         }
     }
+    CombatSystems& combat = galaxy.GetCombatSystems();
+    switch (system)
+    {
+        case GalaxySystem::ATTACKERS:
+            combat.attack.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::PLANET_BOMBERS:
+            combat.bombPlanet.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::CANNON_SHELLS:
+            combat.cannonShells.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::CARGO:
+            combat.cargo.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::SOUND_POSITIONS:
+            combat.soundPositions.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::SQUADS:
+            combat.squads.RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::DAMAGE:
+            galaxy.GetDamageSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::DEBRIS:
+            galaxy.GetDebrisSystem().RemoveEntity(entity, isReleased);
+            break;
+        default:
+            break;
+    }
+    if (system == GalaxySystem::ATTACKERS && isReleased && entity.GetIWeaponPtr() != nullptr)
+    {
+        if (IWeaponOwner* const pOwner = IWeaponOwner::GetEntityWeaponOwner(entity.GetIWeaponPtr()->GetWeaponOwner()))
+        {
+            pOwner->ForgetWeapon(&entity);
+        }
+    }
+    // A child that died is filed again under its parent, among the dead children.
+    if (system == GalaxySystem::PARENT && !isReleased && entity.GetIChildPtr() != nullptr)
+    {
+        entity.GetIChildPtr()->ApplyParentChange(IChild::PARENT_CHANGE_READD);
+    }
     // A released entity leaves its parent, and lets go of its children, last: no entity of the tree
     // keeps it after it is destroyed.
     if (system == GalaxySystem::PARENT && isReleased)
@@ -424,8 +534,9 @@ Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr), m_pGalaxySetup(nullptr),
       m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
-      m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
-      m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
+      m_pDamageSystem(new DamageSystem(*this)), m_pDebrisSystem(new DebrisSystem(*this)),
+      m_pCombatSystems(new CombatSystems()), m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)),
+      m_pOrderSystem(new OrderSystem()), m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
       m_pDynamicsSystem(new DynamicsSystem()), m_pBuffSystem(new BuffSystem()),
       m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
@@ -452,6 +563,9 @@ Galaxy::~Galaxy()
     delete m_pOrderSystem;
     delete m_pOrbitSystem;
     delete m_pMoveSystem;
+    delete m_pCombatSystems;
+    delete m_pDebrisSystem;
+    delete m_pDamageSystem;
     delete m_pPathFinder;
     delete m_pPathFinderWorld;
     delete m_pGeneratorRecord;
@@ -554,6 +668,8 @@ void Galaxy::ShutDown(bool keepStats)
     }
     *m_pGalaxySetup = GalaxySetup();
     m_pGeneratorRecord->Clear();
+    m_SimulationSwitches.Reset();
+    m_pDamageSystem->Reset();
     // The tutorial, the damage system, the pirate raids, the sensor system's last update frame and
     // the skybox are reset here.
     m_EntityIndex.Clear();
@@ -720,7 +836,7 @@ void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
 
 void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
 {
-    // Every attacker re-examines the entity as a target here.
+    m_pCombatSystems->attack.ReexamineEntity(entity);
     m_pPlayerSystem->OnEntityOwnerChanged(entity, previousOwnerIndex);
     const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
     Entity* const pPlanet = pModule != nullptr ? pModule->GetPlanet() : nullptr;
@@ -734,6 +850,19 @@ void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     {
         pWell->GetIOrbitBodyPtr()->OnChildChanged(&entity);
     }
+}
+
+void Galaxy::NotifyEntityChanged(Entity& entity)
+{
+    // Placeholder: the player system's handler comes first, once it has one.
+    m_pCombatSystems->attack.ReexamineEntity(entity);
+    m_pMoveSystem->NotifyEntityChanged(entity);
+}
+
+void Galaxy::OnAllianceChanged()
+{
+    m_pCombatSystems->attack.OnAllianceChanged();
+    // Placeholder: every orbit body refreshes its alliance-dependent state here, with the orbit system.
 }
 
 void Galaxy::RemoveEntity(Entity& entity)
@@ -847,12 +976,34 @@ void Galaxy::OnReferencesResolved()
             }
         }
     }
-    // Placeholder: every entity, in type-list order, links again what it builds on references: a
-    // weapon owner its weapons (combat), a planet its elevators' drawing (renderer), a fleet its
-    // members (fleets).
+    for (const EntityList* pList : {&m_CreatedEntities})
+    {
+        for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+        {
+            IParent::RepairParentLink(**i);
+        }
+    }
+    for (int type = 0; type < EntityType::Count; ++type)
+    {
+        for (EntityList::ConstIterator i = m_EntityListOfType[type].Begin(); i != m_EntityListOfType[type].End(); ++i)
+        {
+            IParent::RepairParentLink(**i);
+        }
+    }
+    // Every entity, in type-list order, links again what it builds on references: a weapon owner its
+    // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      if (IWeaponOwner* const pWeapons = entity.GetIWeaponOwnerPtr())
+                      {
+                          pWeapons->OnLoaded();
+                      }
+                  });
     m_pAIUpdateSystem->OnLoaded();
-    // Placeholder: the damage, debris and sensor systems take their after-load steps here, in that
-    // order, once they exist.
+    m_pDamageSystem->OnLoaded();
+    m_pDebrisSystem->OnLoaded();
+    // Placeholder: the sensor system takes its after-load step here.
     // Placeholder: the HUD refreshes here (HUD).
 }
 
@@ -904,6 +1055,7 @@ void Galaxy::WriteContents(Archive& archive) const
     archive.WriteBlock(L"pipCloudContainerSystem", emptyBlock);
     archive.WriteFloat(L"spatialRadius", m_SpatialRadius);
     archive.WriteBlock(L"Center", m_Center);
+    archive.WriteBlock(L"simulationSwitches", m_SimulationSwitches);
 
     // Loading re-creates entities in file order, so writing them in id order gives every type list
     // back its creation order.
@@ -925,14 +1077,13 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the sensor, planet, damage and debris systems and the skybox keep no state yet:
-    // empty blocks.
+    // Placeholder: the sensor and planet systems and the skybox keep no state yet: empty blocks.
     archive.WriteBlock(L"orbitSystem", *m_pOrbitSystem);
     archive.WriteBlock(L"sensorSystem", emptyBlock);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
     archive.WriteBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
-    archive.WriteBlock(L"damageSystem", emptyBlock);
-    archive.WriteBlock(L"debrisSystem", emptyBlock);
+    archive.WriteBlock(L"damageSystem", *m_pDamageSystem);
+    archive.WriteBlock(L"debrisSystem", *m_pDebrisSystem);
     archive.WriteBlock(L"skyboxRenderer", emptyBlock);
 }
 
@@ -955,6 +1106,7 @@ bool Galaxy::ReadContents(Archive& archive)
     archive.ReadBlock(L"pipCloudContainerSystem", emptyBlock);
     archive.ReadFloat(L"spatialRadius", m_SpatialRadius);
     archive.ReadBlock(L"Center", m_Center);
+    archive.ReadBlock(L"simulationSwitches", m_SimulationSwitches);
 
     // Each record holds at least its definition name and its id.
     int count = -1;
@@ -1030,8 +1182,8 @@ bool Galaxy::ReadContents(Archive& archive)
         archive.ReadBlock(L"sensorSystem", emptyBlock);
         archive.ReadBlock(L"PlanetSystem", emptyBlock);
         archive.ReadBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
-        archive.ReadBlock(L"damageSystem", emptyBlock);
-        archive.ReadBlock(L"debrisSystem", emptyBlock);
+        archive.ReadBlock(L"damageSystem", *m_pDamageSystem);
+        archive.ReadBlock(L"debrisSystem", *m_pDebrisSystem);
         archive.ReadBlock(L"skyboxRenderer", emptyBlock);
     }
     m_isInReadContents = false;
@@ -1077,12 +1229,15 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
     if (isFull)
     {
         sum += CheckSum::FromFloat(m_SpatialRadius);
+        sum += m_SimulationSwitches.GetCheckSum();
         sum += m_pOrbitSystem->GetCheckSum();
         // Placeholder: the sensor system, the pirate raids and the pip cloud containers add their
         // checksums here, in that order, once they keep entity lists.
         sum += m_pAIUpdateSystem->GetCheckSum();
-        // Placeholder: the damage and debris systems and the market add theirs here, in that order;
-        // the player, planet module, planet, capital ship and frigate systems add nothing.
+        sum += m_pDamageSystem->GetCheckSum();
+        sum += m_pDebrisSystem->GetCheckSum();
+        // Placeholder: the market adds its checksum here; the player, planet module, planet, capital
+        // ship and frigate systems add nothing.
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)
@@ -1119,8 +1274,10 @@ void Galaxy::GetCheckSumBreakdown(CheckSum (&totals)[4]) const
                       {
                           totals[1] += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
                       }
-                      // Placeholder: the damage part keeps no state yet (combat); its checksum adds to
-                      // totals[2] when it does.
+                      if (const IDamage* const pDamage = entity.GetIDamagePtr())
+                      {
+                          totals[2] += pDamage->GetCheckSum();
+                      }
                       if (const IOrder* const pOrder = entity.GetIOrderPtr())
                       {
                           totals[3] += pOrder->GetCheckSum();

@@ -6,6 +6,7 @@
 #include "Kt/Galaxy/EntityIDIndex.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Galaxy/GalaxySystems.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
 
 #include <cstdint>
 
@@ -17,6 +18,9 @@ class AIUpdateSystem;
 class Archive;
 class BuffSystem;
 class CheckSum;
+class DamageSystem;
+class DebrisSystem;
+struct CombatSystems;
 class DynamicsSystem;
 class MoveSystem;
 class OrbitSystem;
@@ -97,6 +101,10 @@ public:
     // lists to the new owner's. A created entity not yet flushed in takes part, so that its first
     // owner lists it at once.
     void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+    // A buff changed the entity: every attacker re-examines it as a target.
+    void NotifyEntityChanged(Entity& entity);
+    // Alliances changed: every attacker drops the targets that are no longer enemies.
+    void OnAllianceChanged();
 
     // A save's entity ids have all been turned back into entities: what is built on references
     // is linked again.
@@ -168,6 +176,18 @@ public:
     GalaxyGeneratorRecord& GetGeneratorRecord() { return *m_pGeneratorRecord; }
     const GalaxyGeneratorRecord& GetGeneratorRecord() const { return *m_pGeneratorRecord; }
 
+    // The galaxy-wide systems of combat.
+    DamageSystem& GetDamageSystem() { return *m_pDamageSystem; }
+    const DamageSystem& GetDamageSystem() const { return *m_pDamageSystem; }
+    DebrisSystem& GetDebrisSystem() { return *m_pDebrisSystem; }
+    const DebrisSystem& GetDebrisSystem() const { return *m_pDebrisSystem; }
+    CombatSystems& GetCombatSystems() { return *m_pCombatSystems; }
+    const CombatSystems& GetCombatSystems() const { return *m_pCombatSystems; }
+
+    // The developer switches of this game; back to normal play when the galaxy shuts down.
+    SimulationSwitches& GetSimulationSwitches() { return m_SimulationSwitches; }
+    const SimulationSwitches& GetSimulationSwitches() const { return m_SimulationSwitches; }
+
     // The galaxy-wide systems' calls; null puts the galaxy's own back.
     void SetSystems(GalaxySystems* pSystems);
 
@@ -200,6 +220,10 @@ private:
     PathFinderGalaxyWorld* m_pPathFinderWorld;
     PathFinder* m_pPathFinder;
     GalaxyGeneratorRecord* m_pGeneratorRecord;
+    SimulationSwitches m_SimulationSwitches;
+    DamageSystem* m_pDamageSystem;
+    DebrisSystem* m_pDebrisSystem;
+    CombatSystems* m_pCombatSystems;
     MoveSystem* m_pMoveSystem;
     OrbitSystem* m_pOrbitSystem;
     OrderSystem* m_pOrderSystem;

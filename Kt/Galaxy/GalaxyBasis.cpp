@@ -30,6 +30,12 @@ void GalaxyBasis::Load(Archive& archive)
 {
     archive.ReadBlock(L"Pos", position);
     archive.ReadMatrix33(L"Rot", rotation);
+    // A place or turn that is not a number would poison every step and checksum after it.
+    if (!position.SectorPosition.IsFinite() || !rotation.GetRow(0).IsFinite() || !rotation.GetRow(1).IsFinite() ||
+        !rotation.GetRow(2).IsFinite())
+    {
+        archive.SetFailed();
+    }
 }
 
 void GalaxyBasis::Save(Archive& archive) const

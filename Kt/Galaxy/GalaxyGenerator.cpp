@@ -55,11 +55,6 @@ bool IsSeatPlaying(const PlayerSetupSlot& slot)
     return slot.status == PlayerSetupSlotStatus::Human || slot.status == PlayerSetupSlotStatus::AI;
 }
 
-const wchar_t* LocalizeGeneratorName(const wchar_t* name)
-{
-    return IsScenarioStringId(name) ? g_StringSystem.GetString(name) : name;
-}
-
 using TeamIndices = FixedVector<int, 10>;
 
 void EraseTeamValue(TeamIndices& list, int value)
@@ -94,20 +89,22 @@ struct GalaxyGenerator::NamePools
     int32_t starCount = 0;
     int32_t planetCount = 0;
 
-    // Names the body through its name part. A map's own names are outside input: they are cut to
-    // what a name holds rather than reported.
+    // Names the body through its name part: a pool's name as its string id, whatever language this
+    // machine shows (the id is shown in its language), a map's own name as the map gives it (a string
+    // id or a plain name). A map's names are outside input: they are cut to what a name holds rather
+    // than reported.
     static void Next(const GalaxyScenarioNameInfo& info, const NameSystem::NameStringIndices& pool, int32_t& counter,
                      Entity& body)
     {
         const wchar_t* text = nullptr;
         if (info.inGameName.IsEmpty() && pool.Size() > 0)
         {
-            text = g_StringSystem.GetStringByIndex(pool[counter % pool.Size()]);
+            text = g_StringSystem.GetIDByIndex(pool[counter % pool.Size()]);
             ++counter;
         }
         else
         {
-            text = LocalizeGeneratorName(info.inGameName.GetText());
+            text = info.inGameName.GetText();
         }
         if (IName* const pName = body.GetINamePtr())
         {
@@ -339,9 +336,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        player.SetupWithGroups(LocalizeGeneratorName(pOther->nameInfo.inGameName.GetText()),
-                               pOther->nameInfo.designName.GetText(), pOther->themeGroup.GetText(), pOther->themeIndex,
-                               pOther->pictureGroup.GetText(), pOther->pictureIndex);
+        // A faction's name enters as the map gives it, a string id shown in each machine's language.
+        player.SetupWithGroups(pOther->nameInfo.inGameName.GetText(), pOther->nameInfo.designName.GetText(),
+                               pOther->themeGroup.GetText(), pOther->themeIndex, pOther->pictureGroup.GetText(),
+                               pOther->pictureIndex);
         m_Record.SetPlayerDesignName(player.GetIndex(), pOther->nameInfo.designName.GetText());
         player.SetNPCFlags(pOther->isRaidingPlayer, pOther->isInsurgentPlayer);
     }
@@ -554,7 +552,8 @@ void GalaxyGenerator::NameComputerPlayers()
         {
             continue;
         }
-        const wchar_t* const name = LocalizeGeneratorName(names[order[i] % names.Size()].c_str());
+        // A string id stays one (shown in each machine's language); a mod's plain name stands as it is.
+        const wchar_t* const name = names[order[i] % names.Size()].c_str();
         pIPlayer->SetName(name);
         playerSystem.GetPlayerSetup().GetSlot(i).name.AssignTruncated(name);
         playerSystem.GetStartPlayerSetup().GetSlot(i).name.AssignTruncated(name);

@@ -389,7 +389,7 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
         {
             pChild->SetParent(&planet);
         }
-        const float planetRadius = PlanetContext::GetSpatialRadius(planet);
+        const float planetRadius = ISpatial::GetEntityRadius(&planet);
         const float distance = 0.5f * (planetRadius + PlanetContext::GetHyperspaceExitRadius(planet));
         DynamicVector<Entity*, 1> ships;
         ships.PushBack(pShip);

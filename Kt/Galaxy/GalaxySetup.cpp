@@ -133,7 +133,7 @@ void PostResultNotice(Galaxy& galaxy, const IPlayer& player, const wchar_t* stri
         return;
     }
     wchar_t notice[512];
-    pGame->FormatString(notice, 512, stringId, player.GetName().c_str());
+    pGame->FormatString(notice, 512, stringId, g_StringSystem.Localize(player.GetName().c_str()));
     pGame->PostNotice(notice);
 }
 

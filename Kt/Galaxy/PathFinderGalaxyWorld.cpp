@@ -3,10 +3,12 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
@@ -153,7 +155,7 @@ bool PathFinderGalaxyWorld::IsPirateOrRebel(const Entity& player) const
     return pPlayer != nullptr && (pPlayer->IsPirateRaider() || pPlayer->IsRebel());
 }
 
-PathFinder::Speeds PathFinderGalaxyWorld::GetSpeeds(const Entity& player, const Entity*) const
+PathFinder::Speeds PathFinderGalaxyWorld::GetSpeeds(const Entity& player, const Entity* pTraveller) const
 {
     PathFinder::Speeds speeds;
     const IPlayer* const pPlayer = player.GetIPlayerPtr();
@@ -161,8 +163,13 @@ PathFinder::Speeds PathFinderGalaxyWorld::GetSpeeds(const Entity& player, const 
     {
         return speeds;
     }
-    // Placeholder: the sub-space speed is the traveller's top speed (ship physics) or, without one,
-    // the player's average ship speed (computer players); until then it stays 1.
+    const IShipPhysics* const pPhysics = pTraveller != nullptr ? pTraveller->GetIShipPhysicsPtr() : nullptr;
+    if (pPhysics != nullptr)
+    {
+        speeds.subSpaceSpeed = std::max(1.0f, pPhysics->GetMaxSpeedLinear());
+    }
+    // Placeholder: without a traveller, the sub-space speed is the player's average ship speed kept
+    // by its computer player; until then it stays 1.
     speeds.phaseGateSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(false, true));
     speeds.phaseLaneSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(false, false));
     speeds.starLaneSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(true, false));
@@ -185,14 +192,13 @@ Entity* PathFinderGalaxyWorld::GetOwnerPlayer(const Entity& traveller) const
 
 bool PathFinderGalaxyWorld::CanMove(const Entity& traveller) const
 {
-    // The ship physics' own answer (a disabled engine, say) joins here once it is built.
-    return traveller.GetIMovePtr() != nullptr;
+    return IShipPhysics::CanEntityMove(&traveller);
 }
 
 bool PathFinderGalaxyWorld::CanJumpBetweenWells(const Entity& traveller) const
 {
-    return traveller.GetIHyperspacePtr() != nullptr && traveller.GetISquadPtr() == nullptr &&
-           traveller.GetIModuleConstructorPtr() == nullptr && CanMove(traveller);
+    // Every frigate carries the module constructor part; only those that construct are held back.
+    return IHyperspace::CanEntityHyperspace(&traveller);
 }
 
 int PathFinderGalaxyWorld::GetEntityIDLimit() const

@@ -30,6 +30,10 @@ void SpatialSystem::RemoveEntity(Entity& entity, bool isReleased)
 
 void SpatialSystem::Update(int tick)
 {
+    if (!m_IsDrawn)
+    {
+        return;
+    }
     for (EntityList::Iterator i = m_Entities.Begin(); i != m_Entities.End(); ++i)
     {
         if (IRender* const pRender = (*i)->GetIRenderPtr())

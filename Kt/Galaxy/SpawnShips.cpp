@@ -10,6 +10,8 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -202,8 +204,10 @@ void SpawnShips::Spawn(DynamicVector<Entity*, 1>* pOutput, Entity* pLocation, in
             }
             ships.PushBack(pShip);
             ASSERT_TEXT(pShip->GetIHyperspacePtr() != nullptr, L"ship->GetIHyperspacePtr() != 0");
-            // The ship's hyperspace part keeps spawnType here.
-            static_cast<void>(spawnType);
+            if (IHyperspace* const pHyperspace = pShip->GetIHyperspacePtr())
+            {
+                pHyperspace->SetSpawnType(spawnType);
+            }
         }
     }
     if (ships.Size() > firstShip)
@@ -216,6 +220,18 @@ void SpawnShips::Spawn(DynamicVector<Entity*, 1>* pOutput, Entity* pLocation, in
             spawned.PushBack(ships[i]);
         }
         OrbitSystem::PlaceShips(spawned, pLocation, direction * (speed * arrivalDelaySeconds));
+        // Placed where a jump at the race's speed sets out the arrival delay before it reaches the
+        // well, each ship makes that jump: it charges, travels in and is announced as it arrives.
+        if (arrivalDelaySeconds > 0.0f)
+        {
+            for (int i = 0; i < spawned.Size(); ++i)
+            {
+                if (IMove* const pMove = spawned[i]->GetIMovePtr())
+                {
+                    pMove->HyperspaceToPosition(pLocation, nullptr, false, true);
+                }
+            }
+        }
     }
     pPlayer->GetIPlayerPtr()->RecalculateShipSlots();
 }

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -436,7 +437,7 @@ void PlayerAlliance::ChangeAlliance(int otherIndex, AllianceType::Enum type, boo
 
     RebuildPartnerList(type);
     other.RebuildPartnerList(type);
-    // Placeholder: the galaxy hears that alliances changed for this player (attack and orbit bookkeeping).
+    pPlayerSystem->GetGalaxy().OnAllianceChanged();
     TellLocalPlayer(otherIndex, type);
     // Placeholder: a new offer to a player not yet allied changes the other's relationship (by 0).
 
@@ -497,7 +498,10 @@ void PlayerAlliance::Update()
         if (status.IsForcedWhenTimeExpired() && !IsInBrokenPeaceTreatyGracePeriod(i))
         {
             status.ClearForcedWhenTimeExpired();
-            // Placeholder: the galaxy hears that alliances changed for this player.
+            if (PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem())
+            {
+                pPlayerSystem->GetGalaxy().OnAllianceChanged();
+            }
         }
     }
 }

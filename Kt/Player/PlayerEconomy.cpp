@@ -10,6 +10,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -209,8 +210,12 @@ Price PlayerEconomy::GetRefund(const Entity* pEntity, const Price& price, float 
     const float fraction = usedFraction < 0.0f ? 0.0f : (usedFraction > 1.0f ? 1.0f : usedFraction);
     Price refund(price, 1.0f - fraction);
     float hullFactor = 1.0f;
-    // Placeholder: a scuttled entity's hull fraction comes from its damage interface, not built yet.
-    (void)pEntity;
+    const IDamage* const pDamage = pEntity != nullptr ? pEntity->GetIDamagePtr() : nullptr;
+    if (fraction == 1.0f && pDamage != nullptr && fraction * pDamage->GetMaxHullPoints() > 0.0f)
+    {
+        const float hull = pDamage->GetCurrentHullPoints();
+        hullFactor = (hull > 0.0f ? hull : 0.0f) / (fraction * pDamage->GetMaxHullPoints());
+    }
     const float salvagePercent = g_GameplayConstantsSystem.GetEconomyData().defaultSalvageRefundPercent +
                                  m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::ScuttleValueAdjustment);
     refund.Add(Price(price, fraction * hullFactor * salvagePercent));
@@ -431,10 +436,12 @@ bool PlayerEconomy::CanPlaceBountyOn(int targetIndex) const
 
 float PlayerEconomy::GetBountyValueOfEntity(const Entity& entity) const
 {
-    // Placeholder: ships and structures are worth the experience their damage interface gives for
-    // destroying them, once they take damage.
+    // Ships and structures are worth the experience their damage part gives for destroying them.
     const IPlanet* const pPlanet = entity.GetIPlanetPtr();
-    const float experienceValue = pPlanet != nullptr ? pPlanet->GetExperienceForDestroying() : 0.0f;
+    const IDamage* const pDamage = entity.GetIDamagePtr();
+    const float experienceValue = pPlanet != nullptr   ? pPlanet->GetExperienceForDestroying()
+                                  : pDamage != nullptr ? pDamage->GetExperienceForDestroying()
+                                                       : 0.0f;
     const IPlayerOwned* pOwned = entity.GetIPlayerOwnedPtr();
     PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
     const float totalBounty =
@@ -529,14 +536,18 @@ void PlayerEconomy::RecalculateShipSlots()
         (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
     }
     // Placeholder: the queued requests of every ship builder count here once ship builders exist.
-    // Placeholder: dead and dying ships are left out once ships take damage, and each capital ship
-    // adds its definition's supply cost once capital ships have definitions.
-    m_ShipSlots.usedCapitalShipSlots += m_Owner.GetOwnedCapitalShips().Size();
+    // Dead ships, waiting to leave the galaxy, take no slot. Placeholder: each capital ship adds its
+    // definition's supply cost, with the capital ships' levels and slots.
+    const EntityList& capitalShips = m_Owner.GetOwnedCapitalShips();
+    for (EntityList::ConstIterator i = capitalShips.Begin(); i != capitalShips.End(); ++i)
+    {
+        m_ShipSlots.usedCapitalShipSlots += IDamage::IsEntityDead(*i) ? 0 : 1;
+    }
     const EntityList& frigates = m_Owner.GetOwnedFrigates();
     for (EntityList::ConstIterator i = frigates.Begin(); i != frigates.End(); ++i)
     {
         const IFrigate* const pFrigate = (*i)->GetIFrigatePtr();
-        if (pFrigate != nullptr)
+        if (pFrigate != nullptr && !IDamage::IsEntityDead(*i))
         {
             m_ShipSlots.supplySlotsUsedByFrigates += pFrigate->GetDefinition().slotCount;
         }

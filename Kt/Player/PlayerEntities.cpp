@@ -6,6 +6,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
+#include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -449,17 +450,11 @@ void CollectNameIndices(const StringSystem& strings, const std::wstring& prefix,
                         PlayerEntities::RandomNameIndices& indices)
 {
     indices.Clear();
-    if (prefix.empty())
+    for (int i = NameSystem::FindNextIndex(strings, prefix.c_str(), 0);
+         i != -1 && indices.Size() < PlayerEntities::MAX_RANDOM_NAME_COUNT;
+         i = NameSystem::FindNextIndex(strings, prefix.c_str(), i + 1))
     {
-        return;
-    }
-    for (int i = 0; i < strings.GetNumStrings() && indices.Size() < PlayerEntities::MAX_RANDOM_NAME_COUNT; ++i)
-    {
-        const wchar_t* const id = strings.GetIDByIndex(i);
-        if (id != nullptr && std::wcsstr(id, prefix.c_str()) != nullptr)
-        {
-            indices.PushBack(i);
-        }
+        indices.PushBack(i);
     }
 }
 

@@ -74,7 +74,12 @@ Entity* PlayerSystem::CreateNormalPlayer(int playerIndex, const EntityDefName& d
         return nullptr;
     }
     ASSERT_TEXT(m_NormalPlayers[playerIndex] == nullptr, L"normalPlayers.At(playerIndex) == NULL");
+    // A race the data lacks makes no player (the galaxy reports the name): the seat stays empty.
     Entity* pPlayer = m_Galaxy.CreateEntity(defName);
+    if (pPlayer == nullptr)
+    {
+        return nullptr;
+    }
     m_NormalPlayers[playerIndex] = pPlayer;
     SetPlayerIndex(*pPlayer, playerIndex);
     return pPlayer;
@@ -83,6 +88,10 @@ Entity* PlayerSystem::CreateNormalPlayer(int playerIndex, const EntityDefName& d
 Entity* PlayerSystem::CreateNPCPlayer(const EntityDefName& defName)
 {
     Entity* pPlayer = m_Galaxy.CreateEntity(defName);
+    if (pPlayer == nullptr)
+    {
+        return nullptr;
+    }
     m_NPCPlayers.PushBack(pPlayer);
     SetPlayerIndex(*pPlayer, NORMAL_PLAYER_COUNT - 1 + m_NPCPlayers.Size());
     return pPlayer;
@@ -586,6 +595,14 @@ void PlayerSystem::RaiseGameEvent(GameEventType::Enum type, const wchar_t* textI
     {
         // Placeholder: the text is the string id until the event's text is looked up and formatted.
         m_pGameEventSystem->AddEvent(GameEvent(type, textID));
+    }
+}
+
+void PlayerSystem::RaiseGameEvent(const GameEvent& event) const
+{
+    if (m_pGameEventSystem != nullptr)
+    {
+        m_pGameEventSystem->AddEvent(event);
     }
 }
 

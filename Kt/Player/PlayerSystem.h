@@ -18,6 +18,7 @@ namespace Yarv
 class Entity;
 class EntityDefName;
 class File;
+class GameEvent;
 class GameEventSystem;
 
 // Every player of one galaxy: the ten normal players, one per lobby seat whatever the seat's
@@ -103,6 +104,7 @@ public:
     // Notices for the local player; without a game event system they go nowhere.
     void SetGameEventSystem(GameEventSystem* pGameEventSystem) { m_pGameEventSystem = pGameEventSystem; }
     void RaiseGameEvent(GameEventType::Enum type, const wchar_t* textID) const;
+    void RaiseGameEvent(const GameEvent& event) const;
 
     // The player references. Counts and indices are checked: a save that breaks them fails the
     // archive whole.

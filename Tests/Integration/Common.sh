@@ -44,3 +44,15 @@ wait_for_start() {
         sleep 0.1
     done
 }
+
+# A first run that writes the default settings file (to the path given) and is stopped at once, so
+# that a test can change the settings before the runs it checks.
+write_default_settings() {
+    local settings=$1
+    "$program" --headless >"$work/settings.out" 2>&1 &
+    local pid=$!
+    wait_for_start "$work/settings.out"
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 10
+    [ -f "$settings" ] || fail "the first run wrote no settings file"
+}

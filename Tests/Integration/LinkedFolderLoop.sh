@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A development tree whose string folder holds two links back to itself, and no language file: the
 # search for the file enters each folder once, so the program starts in bounded time, runs, and
-# ends on SIGTERM.
+# ends on SIGTERM. The tree holds an empty entity manifest, as a data set must.
 source "$(dirname "$0")/Files.sh"
 
 tree="$work/tree"
@@ -9,6 +9,7 @@ mkdir -p "$tree/String/deeper"
 ln -s . "$tree/String/a"
 ln -s . "$tree/String/b"
 ln -s .. "$tree/String/deeper/c"
+printf 'TXT\r\nentityNameCount 0\r\n' >"$tree/entity.manifest"
 make_settings
 set_setting SecondaryPath "\"$tree/\""
 

@@ -1,6 +1,7 @@
 #include "Tests/Support/ReportRecorder.h"
 
 #include "Engine/Platform/Os.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -148,5 +149,9 @@ int main(int argc, char** argv)
     Yarv::Platform::SetLocalAppDataFolderOverride(s_UserData.GetWidePath().c_str());
 
     ::testing::UnitTest::GetInstance()->listeners().Append(new Yarv::Testing::ReportListener);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Meshes the tests read stay cached, as in the game, until the mesh system stops: it stops here,
+    // as the core's shut-down stops it.
+    Yarv::g_MeshSystem.ShutDown();
+    return result;
 }

@@ -1,7 +1,10 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/Pool.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandPayload.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/CommandVector.h"
 #include "Kt/Command/Types/InGameChatMessageCommand.h"
@@ -11,6 +14,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -90,35 +94,60 @@ void BM_WriteAndRead10000Commands(benchmark::State& state)
 }
 BENCHMARK(BM_WriteAndRead10000Commands)->Unit(benchmark::kMillisecond);
 
-// 10,000 simulation commands sent in single player: stamped, written with their header, read back
-// through the loop-back, checked and queued, then made a clump.
-void BM_Send10000CommandsThroughTheLoopBack(benchmark::State& state)
+template <typename L>
+struct CommandBenchListFactory;
+template <typename T, typename F>
+struct CommandBenchListFactory<List<T, F>>
 {
+    using Type = F;
+};
+
+Pool& GetEntityIdNodePool()
+{
+    return CommandBenchListFactory<EntityIDList>::Type::GetPool();
+}
+
+// 10,000 simulation commands sent in single player as 100 turns of 100: each stamped, written with
+// its header, read back through the loop-back, checked and queued, and each turn made a clump that
+// is then executed away. A turn's commands and their copies fit in the entity id lists' node pool,
+// as a game's turns do, so that the figure is the command path's and not the heap's.
+void BM_Send10000CommandsThroughTheLoopBackInTurns(benchmark::State& state)
+{
+    constexpr int TURN_COUNT = 100;
+    constexpr int COMMANDS_PER_TURN = COMMAND_COUNT / TURN_COUNT;
     EntityPool pool;
     Galaxy galaxy(pool);
     std::vector<Command*> commands;
-    for (int i = 0; i < COMMAND_COUNT; ++i)
+    for (int i = 0; i < COMMANDS_PER_TURN; ++i)
     {
         commands.push_back(MakeCommand(3 * i));
     }
+    unsigned heapNodes = 0;
     for (auto _ : state)
     {
         CommandSystem system;
-        system.SetGalaxy(&galaxy);
-        for (Command* command : commands)
+        for (int turn = 0; turn < TURN_COUNT; ++turn)
         {
-            system.SendCommand(*command);
+            system.SetGalaxy(&galaxy);
+            for (Command* command : commands)
+            {
+                system.SendCommand(*command);
+            }
+            system.FlushPendingCommands();
+            benchmark::DoNotOptimize(system.GetClumpCount());
+            heapNodes = std::max(heapNodes, GetEntityIdNodePool().GetDynamicElementCount());
+            system.Reset();
         }
-        system.FlushPendingCommands();
-        benchmark::DoNotOptimize(system.GetClumpCount());
-        system.Reset();
     }
+    // Shows that the figure is the command path's: 0 when every node came from the pool.
+    state.counters["entityIdNodesFromTheHeap"] = static_cast<double>(heapNodes);
     for (Command* command : commands)
     {
         delete command;
     }
+    state.SetItemsProcessed(state.iterations() * COMMAND_COUNT);
 }
-BENCHMARK(BM_Send10000CommandsThroughTheLoopBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Send10000CommandsThroughTheLoopBackInTurns)->Unit(benchmark::kMillisecond);
 
 // The checksum helpers over what 50,000 entities hold at least: an id and a basis each.
 void BM_CheckSumOf50000EntityBases(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -127,10 +128,13 @@ void BM_GalaxyGetEntityByID(benchmark::State& state)
 }
 BENCHMARK(BM_GalaxyGetEntityByID)->Arg(50000);
 
+// An idle tick of a headless game (drawn 0), and of one whose frames reach a screen (drawn 1) and
+// so keeps the bases that drawing interpolates between.
 void BM_GalaxyUpdateIdle(benchmark::State& state)
 {
     BenchGalaxy galaxy;
     galaxy.AddEntities(static_cast<int>(state.range(0)));
+    galaxy.Get().GetSpatialSystem().SetIsDrawn(state.range(1) != 0);
     for (auto _ : state)
     {
         galaxy.Get().Update();
@@ -138,7 +142,7 @@ void BM_GalaxyUpdateIdle(benchmark::State& state)
     }
     g_TimeSystem.SetGameTime(0, 0.0);
 }
-BENCHMARK(BM_GalaxyUpdateIdle)->Arg(10000);
+BENCHMARK(BM_GalaxyUpdateIdle)->Args({10000, 0})->Args({10000, 1})->ArgNames({"entities", "drawn"});
 
 } // namespace
 

@@ -160,7 +160,8 @@ def damage(a):
                 a.float(target, chance)
     for attack in ATTACK_TYPES:
         for armor in ARMOR_TYPES:
-            a.float("DamagePercentBonus:%s:%s" % (attack, armor), damage_bonus(attack, armor))
+            # Stored as the factor a hit is multiplied by: the bonus on top of the whole hit.
+            a.float("DamagePercentBonus:%s:%s" % (attack, armor), round(1.0 + damage_bonus(attack, armor), 4))
     a.float("HullPointPercentageIncreasePerArmorPoint", 0.05)
     effects = ["Effect_CriticalHitSparks", "Effect_CriticalHitBurst"]
     a.int("NumCriticalHitEffectNames", len(effects))
@@ -243,12 +244,12 @@ def pirates(a):
     for level, threshold in enumerate([0.0, 15.0, 35.0, 60.0, 100.0]):
         a.float("raidStrengthThreshold:%d" % level, threshold)
     compositions = [
-        ([], [("FrigatePirateRaider", 3), ("FrigatePirateGunship", 1)]),
-        ([], [("FrigatePirateRaider", 2), ("FrigatePirateGunship", 2)]),
-        ([], [("FrigatePirateRaider", 2), ("FrigatePirateGunship", 3), ("FrigatePirateSiege", 1)]),
-        ([], [("FrigatePirateGunship", 3), ("FrigatePirateSiege", 2), ("FrigatePirateCarrier", 1)]),
-        ([("FrigatePirateCarrier", 1, 2)],
-         [("FrigatePirateGunship", 3), ("FrigatePirateSiege", 3), ("FrigatePirateCarrier", 1)]),
+        ([], [("Frigate_Marauder_Raider", 3), ("Frigate_Marauder_Gunship", 1)]),
+        ([], [("Frigate_Marauder_Raider", 2), ("Frigate_Marauder_Gunship", 2)]),
+        ([], [("Frigate_Marauder_Raider", 2), ("Frigate_Marauder_Gunship", 3), ("Frigate_Marauder_Siege", 1)]),
+        ([], [("Frigate_Marauder_Gunship", 3), ("Frigate_Marauder_Siege", 2), ("Frigate_Marauder_Carrier", 1)]),
+        ([("Frigate_Marauder_Carrier", 1, 2)],
+         [("Frigate_Marauder_Gunship", 3), ("Frigate_Marauder_Siege", 3), ("Frigate_Marauder_Carrier", 1)]),
     ]
     for level, (required, randoms) in enumerate(compositions):
         with a.block("pirateRaidComposition:%d" % level):
@@ -287,7 +288,9 @@ def pace_tables(a):
     for supply, scalar in zip(FLEET_SUPPLIES, [0.75, 1.0, 1.5]):
         with a.block("fleetSupplyData-%s" % supply):
             a.float("fleetSupplyScalar", scalar)
-    for pace, scalar in zip(PACES, [0.75, 1.0, 1.25, 1.5]):
+    # Ship physics takes these as summed modifiers (1 + x above 0, 1 / (1 - x) below): the game's
+    # paces fly at 0.75, 1, 1.25 and 1.5 times the ships' own speeds.
+    for pace, scalar in zip(PACES, [-1.0 / 3.0, 0.0, 0.25, 0.5]):
         with a.block("shipPhysicsSpeedData-%s" % pace):
             a.float("shipLinearMaxSpeedGameSpeedScalar", scalar)
             a.float("shipLinearAccelerationGameSpeedScalar", scalar)
@@ -412,9 +415,10 @@ def main():
         with a.block("VisibilityDistanceData"):
             visibility(a)
         with a.block("PhysicsData"):
-            a.float("shipLinearMaxSpeedWhileSafeScalar", 1.5)
-            a.float("shipLinearAccelerationWhileSafeScalar", 1.5)
-            a.float("shipLinearDecelerationWhileSafeScalar", 1.5)
+            # Summed modifiers: a ship safe in its own well flies half as fast again.
+            a.float("shipLinearMaxSpeedWhileSafeScalar", 0.5)
+            a.float("shipLinearAccelerationWhileSafeScalar", 0.5)
+            a.float("shipLinearDecelerationWhileSafeScalar", 0.5)
         with a.block("pirateRaidDef"):
             pirates(a)
         pace_tables(a)

@@ -1,25 +1,44 @@
 #!/usr/bin/env python3
-"""Writes the frigate definitions of our races into DataSource/GameInfo, in the text archive form
-the game writes itself. Each kind is described once below and made for every race; the Sorr pay
-a little more supply for sturdier hulls."""
+"""Writes the frigate definitions of our races and of the raiders into DataSource/GameInfo, in the
+text archive form the game writes itself. Each kind is described once below and made for every race;
+the Sorr pay a little more supply for sturdier hulls. The combat blocks come from combat_data."""
 
 import os
+
+from combat_data import attacker, bomb_planet, damage, shield, weapon, weapon_owner
+from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
 
-# kind: (roles, statistics class, supply, build time, credits, metal, crystal, hull, shields, armor)
+# kind: (roles, statistics class, supply, build time, credits, metal, crystal, hull, shields, armor,
+# armour class, large and small debris)
 KINDS = {
-    "Scout": (["Scout"], "FrigateScout", 2.0, 15.0, 150, 20, 0, 300.0, 100.0, 1.0),
-    "Light": (["Light", "AntiFighter"], "FrigateLight", 4.0, 25.0, 300, 60, 0, 900.0, 300.0, 3.0),
-    "Heavy": (["Heavy"], "FrigateHeavy", 6.0, 35.0, 450, 110, 20, 1500.0, 450.0, 5.0),
-    "LongRange": (["Lrm", "AntiModule"], "FrigateLongRange", 5.0, 30.0, 400, 90, 10, 800.0, 350.0, 2.0),
-    "Carrier": (["Carrier"], "FrigateCarrier", 8.0, 40.0, 500, 120, 40, 1200.0, 500.0, 3.0),
-    "Siege": (["Siege"], "FrigateSiege", 10.0, 50.0, 700, 160, 60, 1300.0, 400.0, 4.0),
-    "Support": (["Support"], "FrigateUtility0", 5.0, 30.0, 350, 80, 30, 700.0, 400.0, 2.0),
-    "Constructor": (["ModuleConstructor"], "FrigateConstructor", 4.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0),
-    "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0),
-    "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0),
+    "Scout": (["Scout"], "FrigateScout", 2.0, 15.0, 150, 20, 0, 300.0, 100.0, 1.0, "VeryLight", 0, 2),
+    "Light": (["Light", "AntiFighter"], "FrigateLight", 4.0, 25.0, 300, 60, 0, 900.0, 300.0, 3.0, "Light", 1, 2),
+    "Heavy": (["Heavy"], "FrigateHeavy", 6.0, 35.0, 450, 110, 20, 1500.0, 450.0, 5.0, "Heavy", 1, 3),
+    "LongRange": (["Lrm", "AntiModule"], "FrigateLongRange", 5.0, 30.0, 400, 90, 10, 800.0, 350.0, 2.0, "Medium", 1,
+                  2),
+    "Carrier": (["Carrier"], "FrigateCarrier", 8.0, 40.0, 500, 120, 40, 1200.0, 500.0, 3.0, "Medium", 1, 3),
+    "Siege": (["Siege"], "FrigateSiege", 10.0, 50.0, 700, 160, 60, 1300.0, 400.0, 4.0, "VeryHeavy", 2, 2),
+    "Support": (["Support"], "FrigateUtility0", 5.0, 30.0, 350, 80, 30, 700.0, 400.0, 2.0, "Medium", 1, 2),
+    "Constructor": (["ModuleConstructor"], "FrigateConstructor", 4.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0, "Medium", 0,
+                    2),
+    "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
+    "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
+}
+# kind: motion (see motion.py). Light hulls are quick and nimble, siege hulls and carriers slow.
+MOTIONS = {
+    "Scout": (60.0, 700.0, 260.0, 80.0, 350.0, 90.0, 135.0, 45.0, 25.0),
+    "Light": (120.0, 560.0, 180.0, 60.0, 250.0, 60.0, 90.0, 30.0, 20.0),
+    "Heavy": (240.0, 440.0, 120.0, 40.0, 170.0, 35.0, 55.0, 20.0, 15.0),
+    "LongRange": (180.0, 480.0, 140.0, 45.0, 200.0, 45.0, 70.0, 25.0, 18.0),
+    "Carrier": (300.0, 400.0, 100.0, 30.0, 140.0, 25.0, 40.0, 15.0, 12.0),
+    "Siege": (320.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 12.0),
+    "Support": (160.0, 480.0, 150.0, 50.0, 210.0, 45.0, 70.0, 25.0, 18.0),
+    "Constructor": (200.0, 400.0, 110.0, 40.0, 160.0, 35.0, 55.0, 20.0, 10.0),
+    "Colony": (260.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 10.0),
+    "Cargo": (80.0, 520.0, 160.0, 50.0, 220.0, 50.0, 75.0, 25.0, 15.0),
 }
 RACES = {"Halden": 0.0, "Sorr": 1.0}
 # kind: (abilities by slot, maximum antimatter, antimatter per second); the abilities are written by
@@ -32,13 +51,48 @@ ABILITIES = {
     "Constructor": (["ConstructModule"], 0.0, 0.0),
 }
 
+# The guns of each kind, per race: the Halden fire physical shells and missiles, the Sorr energy.
+HALDEN_WEAPONS = {
+    "Light": [weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (24, 0, 16, 16), 1500.0, 2.0, True)],
+    "Heavy": [weapon("GAUSS", "ANTIHEAVY", "PHYSICAL", "Projectile", (60, 0, 40, 40), 1800.0, 3.0),
+              weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (0, 20, 0, 0), 1500.0, 2.0, True)],
+    "LongRange": [weapon("MISSILE", "ANTIMODULE", "PHYSICAL", "Missile", (80, 0, 40, 40), 3500.0, 5.0)],
+    "Carrier": [weapon("AUTOCANNON", "ANTIVERYLIGHT", "PHYSICAL", "Projectile", (12, 0, 0, 0), 1200.0, 1.5, True)],
+    "Siege": [weapon("AUTOCANNON", "ANTIMODULE", "PHYSICAL", "Projectile", (30, 0, 0, 0), 1500.0, 4.0)],
+    "Support": [weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (10, 0, 0, 0), 1200.0, 2.0, True)],
+}
+SORR_WEAPONS = {
+    "Light": [weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (22, 0, 15, 15), 1400.0, 2.0, True)],
+    "Heavy": [weapon("PLASMA", "ANTIHEAVY", "ENERGY", "Projectile", (64, 0, 42, 42), 1700.0, 3.0),
+              weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (0, 18, 0, 0), 1400.0, 2.0, True)],
+    "LongRange": [weapon("ION", "ANTIMODULE", "ENERGY", "Beam", (75, 0, 38, 38), 3300.0, 5.0)],
+    "Carrier": [weapon("LASERTECH", "ANTIVERYLIGHT", "ENERGY", "Beam", (12, 0, 0, 0), 1200.0, 1.5, True)],
+    "Siege": [weapon("PLASMA", "ANTIMODULE", "ENERGY", "Projectile", (32, 0, 0, 0), 1500.0, 4.0)],
+    "Support": [weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (10, 0, 0, 0), 1200.0, 2.0, True)],
+}
+WEAPONS = {"Halden": HALDEN_WEAPONS, "Sorr": SORR_WEAPONS}
+# Siege frigates bomb planets: damage, population killed, period and range.
+BOMBING = {"Siege": (40.0, 0.5, 6.0, 2500.0)}
 
-def frigate(race, kind, extra_supply):
-    roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor = KINDS[kind]
-    # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
-    supply = supply if kind == "Cargo" else supply + extra_supply
-    ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
-    lines = ["\ufeffTXT", 'entityType "Frigate"', f"typeCount {len(roles)}"]
+# The raiders' salvaged hulls: (roles, statistics class, supply, hull, shields, armor, weapons, bombing).
+RAIDERS = {
+    "Raider": (["Raider"], "FrigateLight", 3.0, 800.0, 200.0, 2.0,
+               [weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (26, 0, 12, 12), 1500.0, 2.0, True)], None),
+    "Gunship": (["Heavy"], "FrigateHeavy", 5.0, 1300.0, 350.0, 4.0,
+                [weapon("MISSILE", "ANTIHEAVY", "PHYSICAL", "Missile", (55, 0, 30, 30), 2000.0, 3.5)], None),
+    "Siege": (["Siege"], "FrigateSiege", 8.0, 1200.0, 300.0, 3.0,
+              [weapon("AUTOCANNON", "ANTIMODULE", "PHYSICAL", "Projectile", (30, 0, 0, 0), 1500.0, 4.0)],
+              (35.0, 0.4, 7.0, 2500.0)),
+    "Carrier": (["Carrier"], "FrigateCarrier", 7.0, 1100.0, 400.0, 3.0,
+                [weapon("AUTOCANNON", "ANTIVERYLIGHT", "PHYSICAL", "Projectile", (14, 0, 0, 0), 1200.0, 1.5, True)],
+                None),
+}
+# The raiders' salvaged hulls move as our kinds of the same build.
+RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
+
+
+def frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids):
+    lines = [f"typeCount {len(roles)}"]
     lines += [f'frigateRoleType "{role}"' for role in roles]
     lines += [f'statCountType "{stat}"', 'mainViewIcon ""', 'picture ""', f'NameStringID "{ids}_NAME"',
               f'DescriptionStringID "{ids}_DESCRIPTION"', f'counterDescriptionStringID "{ids}_COUNTER"',
@@ -48,15 +102,53 @@ def frigate(race, kind, extra_supply):
               f"MaxShieldPoints {shields:f}", f"HullPointRestoreRate {hull / 300.0:f}",
               f"ShieldPointRestoreRate {shields / 100.0:f}", f"BaseArmorPoints {armor:f}", "maxMitigation 0.400000",
               "Prerequisites", "\tNumResearchPrerequisites 0"]
+    return lines
+
+
+def ability_block(race, kind):
     abilities, max_antimatter, antimatter_rate = ABILITIES.get(kind, ([], 0.0, 0.0))
+    lines = []
     for slot in range(5):
         name = f"Ability_{race}_{abilities[slot]}" if slot < len(abilities) else ""
         lines.append(f'ability:{slot} "{name}"')
-    lines += [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
-    with open(os.path.join(OUT, f"Frigate_{race}_{kind}.entity"), "w", encoding="utf-8", newline="\r\n") as file:
-        file.write("\n".join(lines) + "\n")
+    return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
+
+
+def write(file_name, lines):
+    with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\r\n") as file:
+        file.write("\n".join(["\ufeffTXT", 'entityType "Frigate"'] + lines) + "\n")
+
+
+def frigate(race, kind, extra_supply):
+    roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, armor_class, large, small = \
+        KINDS[kind]
+    # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
+    supply = supply if kind == "Cargo" else supply + extra_supply
+    ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
+    lines = attacker() + bomb_planet(race, BOMBING.get(kind))
+    lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
+    lines += damage(armor_class, large, small)
+    lines += weapon_owner(race, WEAPONS[race].get(kind, []))
+    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
+    lines += ship_physics_lines(MOTIONS[kind]) + ability_block(race, kind)
+    write(f"Frigate_{race}_{kind}.entity", lines)
+
+
+def raider(kind):
+    roles, stat, supply, hull, shields, armor, weapons, bombing = RAIDERS[kind]
+    ids = f"IDS_FRIGATE_MARAUDER_{kind.upper()}"
+    lines = attacker() + bomb_planet("Marauder", bombing)
+    lines += frigate_block(roles, stat, supply, 0.0, 0, 0, 0, hull, shields, armor, ids)
+    lines += damage("Pirate", 1, 1)
+    lines += weapon_owner("Marauder", weapons)
+    motion = MOTIONS[RAIDER_MOTIONS[kind]]
+    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
+    lines += ship_physics_lines(motion) + ability_block("Marauder", None)
+    write(f"Frigate_Marauder_{kind}.entity", lines)
 
 
 for race_name, extra in RACES.items():
     for kind_name in KINDS:
         frigate(race_name, kind_name, extra)
+for raider_kind in RAIDERS:
+    raider(raider_kind)

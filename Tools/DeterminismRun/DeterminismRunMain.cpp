@@ -6,15 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 // Runs the determinism harness's games and prints every tick's checksum. Built twice, with and
 // without optimisation: the two builds must print the same lines, bit for bit.
-//
-//   YarvDeterminismRun                   the comparison run
-//   YarvDeterminismRun --seeds <folder>  writes a short game's save and record, in both forms, as
-//                                        the seeds of the saved-game fuzz target
 
 namespace
 {
@@ -32,25 +27,6 @@ public:
     int count = 0;
 };
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-// The fuzz target's input: a byte that chooses the kind (even a save, odd a record), then the file.
-void WriteSeeds(const char* userFolder, const char* corpus, int archiveKind)
-{
-    Yarv::Determinism::Harness harness({4711, archiveKind});
-    harness.RunNewGame(30, 10, L"Seed", L"Seed");
-    const std::filesystem::path base = std::filesystem::path(userFolder) / "Tavrel Games" / "Calvorin";
-    const char* const form = archiveKind == 0 ? "text" : "binary";
-    std::ofstream(std::filesystem::path(corpus) / (std::string(form) + "-save"), std::ios::binary)
-        << '\0' << ReadAll(base / "Save-SinglePlayer" / "Seed.save");
-    std::ofstream(std::filesystem::path(corpus) / (std::string(form) + "-record"), std::ios::binary)
-        << '\1' << ReadAll(base / "Record-SinglePlayer" / "Seed.record");
-}
-
 void Print(const char* name, const Yarv::Determinism::CheckSums& checkSums)
 {
     for (size_t i = 0; i < checkSums.size(); ++i)
@@ -61,7 +37,7 @@ void Print(const char* name, const Yarv::Determinism::CheckSums& checkSums)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     using namespace Yarv;
     Platform::MarkMainThread();
@@ -77,20 +53,12 @@ int main(int argc, char** argv)
     CountingBoxes boxes;
     Report::SetDebuggerPresentOverride(0);
     Report::SetShowErrorBoxCallback(&boxes);
-    if (argc == 3 && std::string(argv[1]) == "--seeds")
-    {
-        WriteSeeds(folder, argv[2], 0);
-        WriteSeeds(folder, argv[2], 1);
-    }
-    else
-    {
-        Determinism::Harness harness({4711, 1, Determinism::Harness::GalaxyKind::Generated});
-        Print("run", harness.RunNewGame(2000, 700, L"Run", L"Run"));
-        Print("continued", harness.ContinueSavedGame(L"Run", 2000));
-        int mismatches = 0;
-        Print("played", harness.PlayBackRecord(L"Run", mismatches));
-        std::printf("mismatches %d\n", mismatches);
-    }
+    Determinism::Harness harness({4711, 1, Determinism::Harness::GalaxyKind::Generated});
+    Print("run", harness.RunNewGame(2000, 700, L"Run", L"Run"));
+    Print("continued", harness.ContinueSavedGame(L"Run", 2000));
+    int mismatches = 0;
+    Print("played", harness.PlayBackRecord(L"Run", mismatches));
+    std::printf("mismatches %d\n", mismatches);
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return boxes.count == 0 ? 0 : 1;

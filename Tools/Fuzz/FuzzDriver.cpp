@@ -1,17 +1,23 @@
 // Runs a fuzz target without libFuzzer, so that CI can build the targets with g++ and the
-// sanitizers: every file of the seed corpus first, then a fixed number of mutations of them drawn
-// from a seeded generator, so that every run tries the same inputs.
+// sanitizers: every file of the seed folders first, then mutations of them drawn from a seeded
+// generator, so that every run tries the same inputs in the same order.
 //
-//   <target> <corpus folder> [--runs N] [--verbose]
+//   <target> <seed folder>... [--runs N] [--seconds S] [--verbose]
 //
-// The readers report damaged input through the log, which goes to standard error; it is silenced
-// unless --verbose is given, while sanitizer reports still reach the real standard error.
+// The mutations stop after N inputs or once S seconds have passed, whichever comes first: a slow
+// or loaded machine tries fewer of them but never runs past its budget. The seeds always run.
+//
+// The game's log is silenced (LLVMFuzzerInitialize, in FuzzInitialize.cpp) unless --verbose is given;
+// standard error is left alone, so that every sanitizer report reaches it. When a sanitizer stops
+// the run, the input it stopped at is written to "crash-<target>-<n>" in the working folder.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +40,20 @@
 // An input that makes a reader ask for this much memory at once is a finding, not a slow run.
 extern "C" const char* __asan_default_options()
 {
-    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=32";
+    // An abort (a target's verdict on what it saw) is reported as a crash, with its input.
+    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=32:"
+           "handle_abort=1";
+}
+
+// A report without the calls that led to it names no culprit.
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
 }
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace
 {
@@ -149,35 +164,130 @@ void Mutate(Input& input, const std::vector<Input>& seeds, Generator& generator)
     }
 }
 
+// The input being run, for the report of a run that a sanitizer stops.
+const Input* s_pCurrentInput = nullptr;
+long s_CurrentIndex = 0;
+char s_CrashPath[512] = "";
+
+void WriteText(const char* text)
+{
+    if (write(STDERR_FILENO, text, strlen(text)) < 0)
+    {
+        return;
+    }
+}
+
+// Called by the sanitizer that stops the run, after its report: only plain system calls here.
+void WriteCurrentInput()
+{
+    if (s_pCurrentInput == nullptr)
+    {
+        return;
+    }
+    const int file = open(s_CrashPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file >= 0)
+    {
+        if (!s_pCurrentInput->empty() && write(file, s_pCurrentInput->data(), s_pCurrentInput->size()) < 0)
+        {
+            WriteText("the input could not be written whole\n");
+        }
+        close(file);
+    }
+    // Seeds count down from -1, mutations up from 0.
+    char number[24];
+    int at = static_cast<int>(sizeof(number)) - 1;
+    number[at] = 0;
+    unsigned long value = s_CurrentIndex < 0 ? static_cast<unsigned long>(-1 - s_CurrentIndex)
+                                             : static_cast<unsigned long>(s_CurrentIndex);
+    do
+    {
+        number[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && at > 0);
+    WriteText(s_CurrentIndex < 0 ? "The run stopped at seed " : "The run stopped at mutated input ");
+    WriteText(number + at);
+    WriteText("; the input is in ");
+    WriteText(s_CrashPath);
+    WriteText("\n");
+}
+
+void InstallDeathCallbacks()
+{
+#if defined(YARV_HAS_SANITIZER)
+    __sanitizer_set_death_callback(WriteCurrentInput);
+    // g++ keeps UndefinedBehaviorSanitizer in a runtime of its own, with its own callbacks.
+    if (void* const pRuntime = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD))
+    {
+        using SetCallback = void (*)(void (*)());
+        void* const pSymbol = dlsym(pRuntime, "__sanitizer_set_death_callback");
+        if (pSymbol != nullptr)
+        {
+            // dlsym answers an object pointer; its bits are the function's.
+            SetCallback setCallback = nullptr;
+            static_assert(sizeof(setCallback) == sizeof(pSymbol));
+            memcpy(&setCallback, &pSymbol, sizeof(setCallback));
+            setCallback(WriteCurrentInput);
+        }
+    }
+#endif
+}
+
+void Run(const Input& input, long index)
+{
+    s_pCurrentInput = &input;
+    s_CurrentIndex = index;
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+    s_pCurrentInput = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        fprintf(stderr, "usage: %s <corpus folder> [--runs N] [--verbose]\n", argv[0]);
-        return 2;
-    }
     long runs = 2000;
+    double seconds = 0.0;
     bool isVerbose = false;
-    for (int i = 2; i < argc; ++i)
+    std::vector<std::filesystem::path> folders;
+    for (int i = 1; i < argc; ++i)
     {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
         {
             runs = strtol(argv[++i], nullptr, 10);
         }
+        else if (strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+        {
+            seconds = strtod(argv[++i], nullptr);
+        }
         else if (strcmp(argv[i], "--verbose") == 0)
         {
             isVerbose = true;
         }
+        else
+        {
+            folders.emplace_back(argv[i]);
+        }
+    }
+    if (folders.empty())
+    {
+        fprintf(stderr, "usage: %s <seed folder>... [--runs N] [--seconds S] [--verbose]\n", argv[0]);
+        return 2;
     }
 
     std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+    for (const std::filesystem::path& folder : folders)
     {
-        if (entry.is_regular_file())
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         {
-            paths.push_back(entry.path());
+            if (entry.is_regular_file())
+            {
+                paths.push_back(entry.path());
+            }
+        }
+        if (error)
+        {
+            fprintf(stderr, "%s: the seed folder %s cannot be read\n", argv[0], folder.c_str());
+            return 2;
         }
     }
     std::sort(paths.begin(), paths.end());
@@ -189,42 +299,36 @@ int main(int argc, char** argv)
     }
     if (seeds.empty())
     {
-        fprintf(stderr, "%s: no seeds in %s\n", argv[0], argv[1]);
+        fprintf(stderr, "%s: no seeds in the folders given\n", argv[0]);
         return 2;
     }
 
-    const int output = dup(STDERR_FILENO);
-    if (!isVerbose)
+    if (isVerbose)
     {
-#if defined(YARV_HAS_SANITIZER)
-        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(output)));
-#endif
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-        {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
+        setenv("CALVORIN_FUZZ_LOG", "1", 1);
     }
+    LLVMFuzzerInitialize(&argc, &argv);
+    const std::string name = std::filesystem::path(argv[0]).filename().string();
+    snprintf(s_CrashPath, sizeof(s_CrashPath), "crash-%s", name.c_str());
+    InstallDeathCallbacks();
 
-    for (const Input& seed : seeds)
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    for (size_t i = 0; i < seeds.size(); ++i)
     {
-        LLVMFuzzerTestOneInput(seed.data(), seed.size());
+        Run(seeds[i], -1 - static_cast<long>(i));
     }
     Generator generator(0x9E3779B97F4A7C15ull);
-    for (long run = 0; run < runs; ++run)
+    long run = 0;
+    for (; run < runs && (seconds <= 0.0 || elapsed() < seconds); ++run)
     {
         Input input = seeds[generator.Below(seeds.size())];
         Mutate(input, seeds, generator);
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        Run(input, run);
     }
 
-    char summary[256];
-    const int length = snprintf(summary, sizeof(summary), "%s: %zu seeds and %ld mutated inputs read without fault\n",
-                                argv[0], seeds.size(), runs);
-    if (write(output, summary, static_cast<size_t>(length)) < 0)
-    {
-        return 1;
-    }
+    fprintf(stderr, "%s: %zu seeds and %ld mutated inputs read without fault in %.1f s\n", name.c_str(), seeds.size(),
+            run, elapsed());
     return 0;
 }

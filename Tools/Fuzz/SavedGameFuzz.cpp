@@ -4,9 +4,12 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 #include "Engine/Platform/Os.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/String/String.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
@@ -23,6 +26,24 @@ namespace
 
 constexpr int TICKS_RUN = 3;
 
+// An assertion is a broken invariant of the game, never its verdict on a file: one that what a
+// file held can raise while the game runs on it or lets it go is a finding. (The reports raised
+// while a file is read are gathered into its one refusal.) Error boxes are the game's answers: a
+// refusal, a checksum mismatch.
+class AssertionIsAFinding : public ShowErrorBoxCallback
+{
+public:
+    int ShowErrorBox(const wchar_t* title, const wchar_t* text) override
+    {
+        if (String::IsEqual(title, L"Assert"))
+        {
+            std::fprintf(stderr, "An assertion was raised:\n%ls\n", text);
+            std::abort();
+        }
+        return RESULT_SKIP;
+    }
+};
+
 // One game for every input, set up on the shipped data, its files in a scratch folder.
 Game& GetGame()
 {
@@ -31,6 +52,10 @@ Game& GetGame()
     {
         return *s_pGame;
     }
+    static AssertionIsAFinding s_Boxes;
+    Platform::MarkMainThread();
+    Report::SetDebuggerPresentOverride(0);
+    Report::SetShowErrorBoxCallback(&s_Boxes);
     char folder[] = "/tmp/calvorin-save-fuzz-XXXXXX";
     if (mkdtemp(folder) != nullptr)
     {
@@ -49,7 +74,11 @@ Game& GetGame()
         []
         {
             s_pGame->Shutdown();
+            delete s_pGame;
+            s_pGame = nullptr;
             Settings::Shutdown();
+            // The meshes the games read are let go before the mesh system's own static goes.
+            g_MeshSystem.ShutDown();
         });
     return *s_pGame;
 }

@@ -33,6 +33,9 @@ import random
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from GeneratedFiles import write_or_check  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 
@@ -369,40 +372,7 @@ def main():
     parser.add_argument('--check', action='store_true', help='compare with the files instead of writing them')
     arguments = parser.parse_args()
 
-    if not arguments.check:
-        os.makedirs(arguments.out, exist_ok=True)
-    names = set()
-    faults = []
-    for number, name, shape, size_text, point_texts in read_table(arguments.table):
-        if name.lower() in names:
-            sys.exit('%s:%d: mesh %s is listed twice' % (arguments.table, number, name))
-        names.add(name.lower())
-        try:
-            data = build_mesh(name, shape, size_text, point_texts)
-        except ValueError as error:
-            sys.exit('%s:%d: %s' % (arguments.table, number, error))
-        path = os.path.join(arguments.out, name + '.mesh')
-        if arguments.check:
-            if not os.path.isfile(path):
-                faults.append('missing: ' + path)
-            else:
-                with open(path, 'rb') as existing:
-                    if existing.read() != data:
-                        faults.append('differs from its table line: ' + path)
-            continue
-        with open(path, 'wb') as output:
-            output.write(data)
-    if not arguments.check:
-        print('%d meshes written to %s' % (len(names), arguments.out))
-        return
-    for file_name in sorted(os.listdir(arguments.out)):
-        if file_name.lower().endswith('.mesh') and file_name[:-5].lower() not in names:
-            faults.append('no table line: ' + os.path.join(arguments.out, file_name))
-    for fault in faults:
-        print(fault)
-    if faults:
-        sys.exit('run %s to write the meshes again' % os.path.relpath(__file__, ROOT))
-    print('%d meshes match %s' % (len(names), arguments.table))
+    write_or_check(arguments, read_table(arguments.table), build_mesh, '.mesh', ('mesh', 'meshes'), __file__)
 
 
 if __name__ == '__main__':

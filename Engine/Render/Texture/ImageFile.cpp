@@ -206,11 +206,12 @@ bool ReadDds(const uint8_t* pBytes, size_t size, GfxImage& image, Info* pInfoOnl
     }
     const int fullChain =
         Platform::GetFullMipLevelCount(info.width, info.height, info.type == GfxTextureType::VOLUME ? info.depth : 1);
-    info.levelCount = (flags & Dds::FLAG_MIPMAPCOUNT) != 0 && mipMapCount > 0 ? static_cast<int>(mipMapCount) : 1;
-    if (info.levelCount > fullChain)
+    // Compared before narrowing: a count past the int range would otherwise turn negative.
+    if ((flags & Dds::FLAG_MIPMAPCOUNT) != 0 && mipMapCount > static_cast<uint32_t>(fullChain))
     {
         return false;
     }
+    info.levelCount = (flags & Dds::FLAG_MIPMAPCOUNT) != 0 && mipMapCount > 0 ? static_cast<int>(mipMapCount) : 1;
     const size_t available = size - 4 - Dds::HEADER_SIZE;
     if (GetImageByteSize(info, faceCount) > available)
     {

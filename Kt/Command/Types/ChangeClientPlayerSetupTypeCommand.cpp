@@ -4,6 +4,7 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 
@@ -60,8 +61,15 @@ void ChangeClientPlayerSetupTypeCommand::Execute(Galaxy*)
     gameSetup.GetGalaxySetup().gameOptions = gameOptions;
     game->GetPlayerSetup().type = GetClientSetupType(hostPlayerSetupType);
     hostExeInfo.ApplySettings();
-    // The save system answers whether the host's saved game is present here; a new game names none.
-    gameSetup.CheckHostIdentity(hostExeInfo, gameSetup.GetLocalExeStats(), [](const wchar_t*) { return true; });
+    // A saved game the host loads is played from this machine's multiplayer saves or autosaves.
+    gameSetup.CheckHostIdentity(hostExeInfo, gameSetup.GetLocalExeStats(),
+                                [](const wchar_t* fileName)
+                                {
+                                    Game* const pGame = CommandSystem::GetExecutingGame();
+                                    const GameSaveSystem& saves = pGame->GetSaveSystem();
+                                    return saves.DoesSaveExist(GameSaveType::SavedMultiPlayer, fileName) ||
+                                           saves.DoesSaveExist(GameSaveType::AutoSavedMultiPlayer, fileName);
+                                });
 }
 
 } // namespace Yarv

@@ -5,6 +5,7 @@
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
@@ -33,12 +34,10 @@ void SetGroupHyperspaceStateCommand::Execute(Galaxy* galaxy)
     for (EntityIDList::ConstIterator i = entityIDs.Begin(); i != entityIDs.End(); ++i)
     {
         Entity* const pEntity = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
-        if (pEntity == nullptr || pEntity->GetIFormationMemberPtr() == nullptr)
+        if (pEntity != nullptr && pEntity->GetIFormationMemberPtr() != nullptr)
         {
-            continue;
+            pEntity->GetIFormationMemberPtr()->SetMoveWithFormation(isEnabled);
         }
-        // Placeholder: the member's group hyperspace flag takes isEnabled and the HUD rebuilds its
-        // action grid (IFormationMember::SetGroupHyperspaceEnabled), with formations.
     }
 }
 

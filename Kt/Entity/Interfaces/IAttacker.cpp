@@ -1,32 +1,1217 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/OrderType.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <limits>
+
 namespace Yarv
 {
 
+const float IAttacker::DISTANCE_BAND_LIMITS[DISTANCE_BAND_COUNT] = {5000.0f, 10000.0f, 20000.0f, 30000.0f,
+                                                                    std::numeric_limits<float>::max()};
+
+namespace AttackTargetStatus
+{
+
+const wchar_t* GetMessageStringID(Enum status)
+{
+    switch (status)
+    {
+        case NotDamagableDueToBuffs:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS";
+        case NotEnemy:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY";
+        case CantFireAtFighters:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS";
+        case CantMoveAndTargetNotInRange:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE";
+        case CantMoveToTarget:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET";
+        case CanOnlyAttackStructures:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES";
+        case CanAttack:
+            return nullptr;
+        default:
+            return L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON";
+    }
+}
+
+} // namespace AttackTargetStatus
+
+namespace
+{
+
+// Seven groups of target choice, each five distance bands of eight armour lists.
+enum TargetGroup
+{
+    GROUP_FIGHTER,
+    GROUP_COMBAT,
+    GROUP_OTHER,
+    GROUP_COMBAT_STRUCTURE,
+    GROUP_OTHER_STRUCTURE,
+    GROUP_MINE,
+    GROUP_UNLIKELY,
+    GROUP_COUNT
+};
+
+struct TargetsByArmorType
+{
+    EntityList lists[ArmorType::Count];
+};
+
+struct TargetGroups
+{
+    TargetsByArmorType bands[GROUP_COUNT][IAttacker::DISTANCE_BAND_COUNT];
+};
+
+int GetDistanceBand(float distance)
+{
+    for (int band = 0; band < IAttacker::DISTANCE_BAND_COUNT; ++band)
+    {
+        if (distance <= IAttacker::DISTANCE_BAND_LIMITS[band])
+        {
+            return band;
+        }
+    }
+    return IAttacker::DISTANCE_BAND_COUNT - 1;
+}
+
+bool IsStructure(const Entity& entity)
+{
+    return entity.GetIPlanetModulePtr() != nullptr || entity.GetIStarBasePtr() != nullptr;
+}
+
+bool IsFighterish(const Entity& entity)
+{
+    return entity.GetISquadPtr() != nullptr || entity.GetIFighterPtr() != nullptr;
+}
+
+Entity* GetOrbitBody(const Entity* pEntity)
+{
+    return IChild::GetEntityOrbitBody(pEntity);
+}
+
+const IPlayer* GetPlayerOf(const Entity* pEntity)
+{
+    return CombatRules::GetOwnerPlayer(pEntity);
+}
+
+// A squad answers for one of its fighters: the one at the index modulo the fighter count.
+Entity* ResolveSquadMember(Entity* pTarget, int index)
+{
+    if (pTarget == nullptr || pTarget->GetISquadPtr() == nullptr)
+    {
+        return pTarget;
+    }
+    const int count = CombatSquads::GetFighterCount(pTarget);
+    if (count <= 0)
+    {
+        return nullptr;
+    }
+    const int member = index % count;
+    return CombatSquads::GetFighter(pTarget, member < 0 ? member + count : member);
+}
+
+Vector3 GetUnitDirection(const Entity* pFrom, const Entity* pTo)
+{
+    const ISpatial* pFromSpatial = pFrom->GetISpatialPtr();
+    const ISpatial* pToSpatial = pTo != nullptr ? pTo->GetISpatialPtr() : nullptr;
+    if (pFromSpatial == nullptr || pToSpatial == nullptr)
+    {
+        return Vector3(0.0f, 0.0f, 0.0f);
+    }
+    return GalaxyPosition::Difference(pFromSpatial->GetSpatialPosition(), pToSpatial->GetSpatialPosition())
+        .GetNormalized();
+}
+
+const Matrix33& GetRotation(const Entity* pEntity)
+{
+    static const Matrix33 identity;
+    const ISpatial* pSpatial = pEntity->GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialBasis().rotation : identity;
+}
+
+} // namespace
+
+void IAttackerDefinition::Load(Archive& archive)
+{
+    ArchiveEnum::Read(archive, L"defaultAutoAttackRange", defaultAutoAttackRange, AutoAttackRange::Count,
+                      &AutoAttackRange::ToString);
+    archive.ReadBool(L"defaultAutoAttackOn", defaultAutoAttackOn);
+    archive.ReadBool(L"prefersToFocusFire", prefersToFocusFire);
+    archive.ReadBool(L"usesFighterAttack", usesFighterAttack);
+}
+
+void IAttackerDefinition::Save(Archive& archive) const
+{
+    ArchiveEnum::Write(archive, L"defaultAutoAttackRange", defaultAutoAttackRange, &AutoAttackRange::ToString);
+    archive.WriteBool(L"defaultAutoAttackOn", defaultAutoAttackOn);
+    archive.WriteBool(L"prefersToFocusFire", prefersToFocusFire);
+    archive.WriteBool(L"usesFighterAttack", usesFighterAttack);
+}
+
+IAttacker::IAttacker(Entity* pOwner, const IAttackerDefinition* pDefinition, bool canMoveToAttack)
+    : EntityInterface(pOwner), m_pDefinition(pDefinition)
+{
+    if (pDefinition != nullptr)
+    {
+        m_AutoAttackRange = pDefinition->defaultAutoAttackRange;
+        m_AutoAttackEnabled = pDefinition->defaultAutoAttackOn;
+    }
+    SetCanMoveToAttack(canMoveToAttack);
+}
+
+IAttacker::~IAttacker() = default;
+
+void IAttacker::SetCanMoveToAttack(bool canMoveToAttack)
+{
+    m_CanMoveToAttack = canMoveToAttack;
+    if (!canMoveToAttack)
+    {
+        m_AutoAttackRange = AutoAttackRange::None;
+    }
+}
+
 bool IAttacker::IsAutoAttackEnabled(UISimulationContext context) const
 {
-    return false; // Placeholder: the unit's auto-attack setting, with the attacker.
+    const Entity* pOwner = GetOwner();
+    if (!CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::AutoAttackEnabled) ||
+        CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::AutoAttackDisabled))
+    {
+        return false;
+    }
+    return m_PendingAutoAttackEnabled.GetLatest(m_AutoAttackEnabled, context) || IsAutoAttackForced();
 }
 
-bool IAttacker::CanAttackTarget(const Entity* pTarget) const
+void IAttacker::SetAutoAttackEnabled(bool isEnabled)
 {
-    return false; // Placeholder: the target filters and alliances, with the attacker.
+    m_AutoAttackEnabled = isEnabled;
+    // Placeholder: the HUD rebuilds its action grid here (HUD::RebuildActionGrid), with the HUD.
 }
 
-// Placeholder: the user and AI targets that these keep, with the attacker.
-void IAttacker::SetUserTarget(Entity* pTarget) {}
-
-void IAttacker::SetAITarget(Entity* pTarget) {}
-
-void IAttacker::ClearUserTarget() {}
-
-void IAttacker::ClearAITarget() {}
-
-Entity* IAttacker::ChooseTarget(const std::vector<Entity*>& targets, bool isAutomatic, bool isUserOrder) const
+AutoAttackRange::Enum IAttacker::GetAutoAttackRange(UISimulationContext context) const
 {
-    // Placeholder: the attacker's choice by range, filters and priorities, with the attacker;
-    // until then the first target given.
-    return targets.empty() ? nullptr : targets.front();
+    return static_cast<AutoAttackRange::Enum>(
+        m_PendingAutoAttackRange.GetLatest(static_cast<int>(m_AutoAttackRange), context));
+}
+
+void IAttacker::SetAutoAttackRange(AutoAttackRange::Enum range)
+{
+    ASSERT_TEXT(range > AutoAttackRange::Invalid && range < AutoAttackRange::Count,
+                L"autoAttackRange > AutoAttackRange::Invalid && autoAttackRange < AutoAttackRange::EnumSize");
+    if (range <= AutoAttackRange::Invalid || range >= AutoAttackRange::Count)
+    {
+        return;
+    }
+    m_AutoAttackRange = range;
+    // Placeholder: the HUD rebuilds its action grid here (HUD::RebuildActionGrid), with the HUD.
+    Entity* pOwner = GetOwner();
+    if (pOwner->GetIOrderPtr() != nullptr && !CombatMoves::IsFleetFollower(pOwner))
+    {
+        CombatMoves::RecordPreAutoActionPosition(pOwner);
+    }
+}
+
+float IAttacker::GetAutoAttackDistance() const
+{
+    const Entity* pOwner = GetOwner();
+    if (CombatMoves::IsFleetFollower(pOwner))
+    {
+        return CombatMoves::GetFleetCohesionDistance(pOwner);
+    }
+    return AutoAttackRange::GetDistance(GetAutoAttackRange(UISimulationContext::Simulation));
+}
+
+Entity* IAttacker::GetCurrentTarget() const
+{
+    if (m_pTauntTarget != nullptr)
+    {
+        return m_pTauntTarget;
+    }
+    return m_pUserTarget != nullptr ? m_pUserTarget : m_pAITarget;
+}
+
+bool IAttacker::IsSafeToAttachTarget(const Entity* pTarget)
+{
+    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && pTarget->GetISquadPtr() == nullptr))
+    {
+        return false;
+    }
+    const Galaxy* pGalaxy = pTarget->GetGalaxy();
+    return !IDamage::IsEntityDead(pTarget) && (pGalaxy == nullptr || !pGalaxy->IsEntityReleased(pTarget));
+}
+
+void IAttacker::SetUserTarget(Entity* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        m_pUserTarget = nullptr;
+        return;
+    }
+    ASSERT_TEXT(pTarget != GetOwner(), L"target != m_owner");
+    ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
+    if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
+    {
+        m_pUserTarget = pTarget;
+    }
+    const Galaxy* pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr && pGalaxy->IsStartedUp() && !IDamage::IsEntityDead(GetOwner()))
+    {
+        Update();
+        RetargetSquadMembers();
+    }
+}
+
+void IAttacker::SetAITarget(Entity* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        m_pAITarget = nullptr;
+        return;
+    }
+    ASSERT_TEXT(IsAutoAttackEnabled(UISimulationContext::Simulation),
+                L"IsAutoAttackEnabled(UISimulationContext::Simulation)");
+    ASSERT_TEXT(pTarget != GetOwner(), L"target != m_owner");
+    const IPlayer* pPlayer = GetPlayerOf(GetOwner());
+    ASSERT_TEXT(pPlayer == nullptr || pPlayer->IsEnemy(pTarget),
+                L"m_owner->GetIPlayerOwnedPtr()->GetPlayer()->GetIPlayerPtr()->IsEnemy(target)");
+    ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
+    if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
+    {
+        m_pAITarget = pTarget;
+    }
+    if (GetOwner()->GetISquadPtr() != nullptr)
+    {
+        RetargetSquadMembers();
+    }
+}
+
+void IAttacker::SetTauntTarget(Entity* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        m_pTauntTarget = nullptr;
+        return;
+    }
+    ASSERT_TEXT(pTarget != GetOwner(), L"target != m_owner");
+    ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
+    if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
+    {
+        m_pTauntTarget = pTarget;
+    }
+    if (GetOwner()->GetISquadPtr() != nullptr)
+    {
+        RetargetSquadMembers();
+    }
+}
+
+void IAttacker::RemoveTarget(const Entity* pEntity)
+{
+    if (pEntity == GetOwner())
+    {
+        m_pUserTarget = nullptr;
+        ClearBankTargets();
+        m_pAITarget = nullptr;
+        m_pTauntTarget = nullptr;
+        return;
+    }
+    if (m_pUserTarget == pEntity)
+    {
+        m_pUserTarget = nullptr;
+    }
+    if (m_pAITarget == pEntity)
+    {
+        m_pAITarget = nullptr;
+    }
+    if (m_pTauntTarget == pEntity)
+    {
+        m_pTauntTarget = nullptr;
+    }
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        RemoveTargetFromBank(static_cast<WeaponBank::Enum>(bank), pEntity);
+        ASSERT_TEXT(!DoesBankHaveTarget(pEntity, static_cast<WeaponBank::Enum>(bank)),
+                    L"!DoesBankHaveTarget(target, static_cast< WeaponBank::Enum >(iBank))");
+    }
+}
+
+void IAttacker::ClearNonEnemyTargets()
+{
+    const IPlayer* pPlayer = GetPlayerOf(GetOwner());
+    for (Entity* pTarget : {m_pUserTarget, m_pAITarget, m_pTauntTarget})
+    {
+        if (pTarget != nullptr && (pPlayer == nullptr || !pPlayer->IsEnemy(pTarget)))
+        {
+            RemoveTarget(pTarget);
+        }
+    }
+}
+
+void IAttacker::ReexamineTarget(const Entity* pEntity)
+{
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    bool isHeld = pEntity == m_pUserTarget || pEntity == m_pAITarget || pEntity == m_pTauntTarget;
+    for (int bank = 0; bank < WeaponBank::Count && !isHeld; ++bank)
+    {
+        isHeld = DoesBankHaveTarget(pEntity, static_cast<WeaponBank::Enum>(bank));
+    }
+    if (!isHeld)
+    {
+        return;
+    }
+    const IPlayer* pPlayer = GetPlayerOf(GetOwner());
+    const bool isEnemy = pEntity->GetIPlayerOwnedPtr() == nullptr || (pPlayer != nullptr && pPlayer->IsEnemy(pEntity));
+    if (!IsSafeToAttachTarget(pEntity) || CombatBuffs::IsPhasedOut(pEntity) || !isEnemy)
+    {
+        RemoveTarget(pEntity);
+    }
+}
+
+AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget) const
+{
+    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && pTarget->GetISquadPtr() == nullptr))
+    {
+        return AttackTargetStatus::NotDamagable;
+    }
+    if (CombatBuffs::IsProtectedFromDamage(pTarget))
+    {
+        return AttackTargetStatus::NotDamagableDueToBuffs;
+    }
+    if (IDamage::IsEntityDead(pTarget))
+    {
+        return AttackTargetStatus::TargetDead;
+    }
+    if (pTarget->GetISquadPtr() != nullptr && CombatSquads::GetFighterCount(pTarget) == 0)
+    {
+        return AttackTargetStatus::SquadEmpty;
+    }
+    const Entity* pOwner = GetOwner();
+    const IPlayer* pPlayer = GetPlayerOf(pOwner);
+    if (pTarget->GetIPlayerOwnedPtr() != nullptr && (pPlayer == nullptr || !pPlayer->IsEnemy(pTarget)))
+    {
+        return AttackTargetStatus::NotEnemy;
+    }
+    if (pPlayer == nullptr || !pPlayer->IsEntityDetected(*pTarget))
+    {
+        return AttackTargetStatus::NotDetected;
+    }
+    if (pTarget->GetISquadPtr() != nullptr && !CanFireAtFighters())
+    {
+        return AttackTargetStatus::CantFireAtFighters;
+    }
+    if (PrefersStructures() && pTarget->GetIPlanetModulePtr() == nullptr && pTarget->GetISpaceMinePtr() == nullptr &&
+        pTarget->GetIStarBasePtr() == nullptr)
+    {
+        return AttackTargetStatus::CanOnlyAttackStructures;
+    }
+    if (pOwner->GetIMovePtr() == nullptr || !CombatMoves::CanEntityMove(pOwner))
+    {
+        const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+        if (pWeapons == nullptr || !pWeapons->IsInWeaponRange(pTarget))
+        {
+            return AttackTargetStatus::CantMoveAndTargetNotInRange;
+        }
+    }
+    else if (!CombatMoves::IsValidMoveTarget(pOwner, pTarget))
+    {
+        return AttackTargetStatus::CantMoveToTarget;
+    }
+    return AttackTargetStatus::CanAttack;
+}
+
+bool IAttacker::CanEntityAttack(const Entity* pEntity)
+{
+    const IAttacker* pAttacker = pEntity != nullptr ? pEntity->GetIAttackerPtr() : nullptr;
+    if (pAttacker == nullptr || pAttacker->GetMainAttackType() == AttackType::Invalid)
+    {
+        return false;
+    }
+    const IWeaponOwner* pWeapons = pEntity->GetIWeaponOwnerPtr();
+    return pWeapons == nullptr || pWeapons->HasUnblockedWeapon();
+}
+
+AttackType::Enum IAttacker::GetMainAttackType() const
+{
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    return pWeapons != nullptr ? pWeapons->GetMainAttackType() : AttackType::Invalid;
+}
+
+float IAttacker::GetAttackRange() const
+{
+    const Entity* pOwner = GetOwner();
+    if (pOwner->GetISquadPtr() != nullptr)
+    {
+        const Entity* pFighter = CombatSquads::GetFighterReference(*pOwner);
+        const IWeaponOwner* pFighterWeapons = pFighter != nullptr ? pFighter->GetIWeaponOwnerPtr() : nullptr;
+        return pFighterWeapons != nullptr ? pFighterWeapons->GetWeaponRange() : 0.0f;
+    }
+    if (const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr())
+    {
+        return pWeapons->GetWeaponRange();
+    }
+    ASSERT(false);
+    return 0.0f;
+}
+
+bool IAttacker::IsInAttackRange(const Entity* pTarget, float range) const
+{
+    const Entity* pOwner = GetOwner();
+    ASSERT_TEXT(pOwner->GetIOrderPtr() != nullptr, L"m_owner->GetIOrderPtr() != NULL");
+    const ISpatial* pTargetSpatial = pTarget != nullptr ? pTarget->GetISpatialPtr() : nullptr;
+    const ISpatial* pOwnerSpatial = pOwner->GetISpatialPtr();
+    if (pTarget == nullptr || pOwnerSpatial == nullptr)
+    {
+        return false;
+    }
+    const GalaxyPosition reference =
+        m_CanMoveToAttack ? CombatMoves::GetPreAutoActionReturnPosition(pOwner) : pOwnerSpatial->GetSpatialPosition();
+    const GalaxyPosition targetPosition =
+        pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition() : GalaxyPosition();
+    const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
+    const float distance = GalaxyPosition::Difference(reference, targetPosition).GetLength() - targetRadius;
+    return distance <= GetAutoAttackDistance() + range;
+}
+
+bool IAttacker::CanFireAtFighters() const
+{
+    const Entity* pOwner = GetOwner();
+    if (pOwner->GetISquadPtr() != nullptr)
+    {
+        const Entity* pFighter = CombatSquads::GetFighterReference(*pOwner);
+        const IWeaponOwner* pFighterWeapons = pFighter != nullptr ? pFighter->GetIWeaponOwnerPtr() : nullptr;
+        return pFighterWeapons != nullptr && pFighterWeapons->CanFireAtFighters();
+    }
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    return pWeapons != nullptr && pWeapons->CanFireAtFighters();
+}
+
+bool IAttacker::PrefersFighters() const
+{
+    const Entity* pOwner = GetOwner();
+    if (!CanEntityAttack(pOwner) || !CanFireAtFighters())
+    {
+        return false;
+    }
+    if (pOwner->GetIFrigatePtr() != nullptr)
+    {
+        return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
+    }
+    const AttackType::Enum attackType = GetMainAttackType();
+    return attackType == AttackType::ANTIVERYLIGHT || attackType == AttackType::ANTILIGHT;
+}
+
+bool IAttacker::PrefersStructures() const
+{
+    const Entity* pOwner = GetOwner();
+    if (!CanEntityAttack(pOwner))
+    {
+        return false;
+    }
+    if (pOwner->GetIFrigatePtr() != nullptr)
+    {
+        return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiModule);
+    }
+    return GetMainAttackType() == AttackType::ANTIMODULE;
+}
+
+bool IAttacker::PrefersMines() const
+{
+    const Entity* pOwner = GetOwner();
+    return CanEntityAttack(pOwner) && (CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine) ||
+                                       CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter));
+}
+
+bool IAttacker::IsCombatTarget(const Entity* pEntity)
+{
+    if (pEntity == nullptr)
+    {
+        return false;
+    }
+    const IWeaponOwner* pWeapons = pEntity->GetIWeaponOwnerPtr();
+    if ((pWeapons != nullptr && pWeapons->GetTotalDamagePerSecond() > 0.0f) || pEntity->GetISquadPtr() != nullptr ||
+        CombatSquads::CanEntityHaveSquads(pEntity))
+    {
+        return true;
+    }
+    const int role = IPlanetModule::GetEntityRoleType(pEntity);
+    if (role == PlanetModuleRoleType::SHIELDGENERATOR || role == PlanetModuleRoleType::REPAIRPLATFORM ||
+        role == PlanetModuleRoleType::SPACEMINE)
+    {
+        return true;
+    }
+    return CombatRules::IsFrigateOfRole(pEntity, FrigateRoleType::AntiModule) || pEntity->GetISpaceMinePtr() != nullptr;
+}
+
+bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
+{
+    if (pTarget == nullptr ||
+        CombatBuffs::GetTotal(pTarget, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted) > 0.0f)
+    {
+        return false;
+    }
+    const AttackType::Enum attackType = GetMainAttackType();
+    const bool isBestArmor = attackType != AttackType::Invalid &&
+                             IDamage::GetEntityArmorType(pTarget) ==
+                                 g_GameplayConstantsSystem.GetDamageData().GetSortedArmorTypes(attackType)[0] &&
+                             IsCombatTarget(pTarget);
+    bool result = false;
+    const bool prefersFighters = PrefersFighters();
+    const bool prefersStructures = PrefersStructures();
+    if (prefersFighters)
+    {
+        result = IsFighterish(*pTarget) && isBestArmor;
+    }
+    if (prefersStructures && !result)
+    {
+        result = IsStructure(*pTarget) && IsCombatTarget(pTarget);
+    }
+    if (PrefersMines() && !result)
+    {
+        return pTarget->GetISpaceMinePtr() != nullptr;
+    }
+    return prefersFighters || prefersStructures ? result : isBestArmor;
+}
+
+bool IAttacker::IsInCombat() const
+{
+    const Entity* pOwner = GetOwner();
+    const IDamage* pDamage = pOwner->GetIDamagePtr();
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    const IBombPlanet* pBomber = pOwner->GetIBombPlanetPtr();
+    return (pDamage != nullptr && pDamage->WasDamagedRecently()) ||
+           (pWeapons != nullptr && pWeapons->HasFiredRecently()) || (pBomber != nullptr && pBomber->IsBombing());
+}
+
+bool IAttacker::IsEntityInCombat(const Entity* pEntity)
+{
+    const IAttacker* pAttacker = pEntity != nullptr ? pEntity->GetIAttackerPtr() : nullptr;
+    return pAttacker != nullptr && pAttacker->IsInCombat();
+}
+
+bool IAttacker::CanAttackCurrentTarget() const
+{
+    const Entity* pTarget = GetCurrentTarget();
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    return pTarget != nullptr && pWeapons != nullptr && pWeapons->CanAnyWeaponFireAtTarget(pTarget);
+}
+
+bool IAttacker::IsAutoAttackForced() const
+{
+    const Entity* pOwner = GetOwner();
+    if (GetPlayerOf(pOwner) == nullptr || !CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine))
+    {
+        return false;
+    }
+    // Placeholder: (a) the owner's well, where the player's last detected fleet information of
+    // enemies has a value above 0 for "Mine", while not on an explore mission and not exploring,
+    // with the players' views of the wells.
+    const Entity* pOrderTarget = CombatMoves::GetCurrentOrderTarget(pOwner);
+    const Entity* pTarget = GetCurrentTarget();
+    return (pOrderTarget != nullptr && pOrderTarget->GetISpaceMinePtr() != nullptr) ||
+           (pTarget != nullptr && pTarget->GetISpaceMinePtr() != nullptr);
+}
+
+float IAttacker::GetTargetEvaluationPeriod() const
+{
+    return CanFireAtFighters() || PrefersMines() ? 1.0f : 5.0f;
+}
+
+bool IAttacker::IsDefendingPlanet() const
+{
+    const Entity* pOwner = GetOwner();
+    const IPlayer* pPlayer = GetPlayerOf(pOwner);
+    const IChild* pChild = pOwner->GetIChildPtr();
+    const Entity* pPlanet = pChild != nullptr ? pChild->GetPlanet() : nullptr;
+    return pPlayer != nullptr && pPlanet != nullptr && pPlayer->IsAtPeaceWithEntity(pPlanet) && !PrefersFighters() &&
+           !PrefersStructures();
+}
+
+bool IAttacker::IsBankFull(WeaponBank::Enum bank) const
+{
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    ASSERT_TEXT(pWeapons != nullptr, L"m_owner->GetIWeaponOwnerPtr() != 0");
+    return pWeapons == nullptr || m_BankTargets[bank].Size() >= pWeapons->GetTargetCountPerBank(bank);
+}
+
+bool IAttacker::DoesBankHaveTarget(const Entity* pTarget, WeaponBank::Enum bank) const
+{
+    return m_BankTargets[bank].Contains(const_cast<Entity*>(pTarget));
+}
+
+bool IAttacker::HasBankRoom() const
+{
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    if (pWeapons == nullptr)
+    {
+        return false;
+    }
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+        if (pWeapons->BankHasWeapons(bankValue) && !IsBankFull(bankValue))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
+{
+    ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
+    ASSERT_TEXT(pTarget != nullptr && pTarget != GetOwner(), L"(target != NULL) && (target != m_owner)");
+    ASSERT_TEXT(pTarget == nullptr || pTarget->GetIDamagePtr() != nullptr, L"target->GetIDamagePtr() != NULL");
+    ASSERT_TEXT(pTarget == nullptr || pTarget->GetISquadPtr() == nullptr, L"target->GetISquadPtr() == NULL");
+    ASSERT_TEXT(!IsBankFull(bank), L"!IsBankFull(iBank)");
+    ASSERT_TEXT(!DoesBankHaveTarget(pTarget, bank),
+                L"!DoesBankHaveTarget(target, static_cast< WeaponBank::Enum >(iBank))");
+    if (IsSafeToAttachTarget(pTarget) && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
+    {
+        m_BankTargets[bank].PushBack(pTarget);
+    }
+}
+
+void IAttacker::ClearBankTargets()
+{
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        m_BankTargets[bank].Clear();
+    }
+}
+
+void IAttacker::RemoveTargetFromBank(WeaponBank::Enum bank, const Entity* pTarget)
+{
+    m_BankTargets[bank].TryRemove(const_cast<Entity*>(pTarget));
+}
+
+void IAttacker::ValidateTauntTarget()
+{
+    if (m_pTauntTarget == nullptr)
+    {
+        return;
+    }
+    const Entity* pOwner = GetOwner();
+    if (pOwner->GetIBuffContainerPtr() == nullptr || !CombatBuffs::Get(pOwner, CombatBuffs::Bool::HasTauntTarget))
+    {
+        SetTauntTarget(nullptr);
+    }
+    if (m_pTauntTarget != nullptr && GetOrbitBody(m_pTauntTarget) != GetOrbitBody(pOwner))
+    {
+        SetTauntTarget(nullptr);
+    }
+}
+
+void IAttacker::Update()
+{
+    ValidateTauntTarget();
+    if (!CanEntityAttack(GetOwner()))
+    {
+        return;
+    }
+    EntityList candidates;
+    AcquireTargetsHook(candidates);
+    FireUpdate(candidates);
+}
+
+void IAttacker::AcquireTargets(EntityList* pCandidates)
+{
+    Entity* pOwner = GetOwner();
+    if (m_pUserTarget != nullptr && !CanAttackTarget(m_pUserTarget))
+    {
+        SetUserTarget(nullptr);
+    }
+    Entity* pTarget = GetCurrentTarget();
+    bool isEvaluated = false;
+    const bool isAutoAttackEnabled = IsAutoAttackEnabled(UISimulationContext::Simulation);
+    const float evaluationPeriod = GetTargetEvaluationPeriod();
+    if (m_pUserTarget == nullptr && isAutoAttackEnabled)
+    {
+        bool isLookingForBetter = false;
+        if (IDamage::WillDieFromPendingDamage(pTarget))
+        {
+            pTarget = nullptr;
+        }
+        if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod)
+        {
+            isLookingForBetter =
+                IsDefendingPlanet() && IBombPlanet::CanEntityBomb(pTarget) ? false : !IsOptimalTarget(pTarget);
+            m_EvalTargetsTimer.Start();
+            isEvaluated = true;
+        }
+        if (pTarget == nullptr || isLookingForBetter)
+        {
+            Entity* pBest = GetBestTargetAtGravityWell(pCandidates);
+            if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest)))
+            {
+                pTarget = pBest;
+            }
+        }
+    }
+    // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared.
+    if (!isAutoAttackEnabled || !CanAttackTarget(pTarget) || GetOrbitBody(pTarget) != GetOrbitBody(pOwner) ||
+        !IsInAttackRange(pTarget))
+    {
+        pTarget = nullptr;
+    }
+    SetAITarget(pTarget);
+    if ((isAutoAttackEnabled || m_pUserTarget != nullptr) && FillsBanksFromCandidates() && pCandidates != nullptr &&
+        pCandidates->Size() == 0 && pOwner->GetIWeaponOwnerPtr() != nullptr)
+    {
+        if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod || isEvaluated)
+        {
+            GetBestTargetAtGravityWell(pCandidates);
+            m_EvalTargetsTimer.Start();
+        }
+        else
+        {
+            RefillCandidatesFromBanks(*pCandidates);
+        }
+    }
+}
+
+void IAttacker::RefillCandidatesFromBanks(EntityList& candidates)
+{
+    const float range = GetAttackRange();
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const EntityList& targets = m_BankTargets[bank];
+        for (auto it = targets.Begin(); it != targets.End(); ++it)
+        {
+            Entity* pTarget = *it;
+            if (!candidates.Contains(pTarget) && CanAttackTarget(pTarget) &&
+                ISpatial::GetDistance(GetOwner(), pTarget, true) <= range)
+            {
+                candidates.PushBack(pTarget);
+            }
+        }
+    }
+}
+
+void IAttacker::ChooseSquadMemberTarget()
+{
+    Entity* pSquad = CombatSquads::GetSquadOfFighter(GetOwner());
+    const IAttacker* pSquadAttacker = pSquad != nullptr ? pSquad->GetIAttackerPtr() : nullptr;
+    Entity* pSquadTarget = pSquadAttacker != nullptr ? pSquadAttacker->GetCurrentTarget() : nullptr;
+    if (pSquadTarget == nullptr)
+    {
+        m_pAITarget = nullptr;
+        return;
+    }
+    if (pSquadTarget->GetISquadPtr() == nullptr)
+    {
+        m_pAITarget = IsSafeToAttachTarget(pSquadTarget) ? pSquadTarget : nullptr;
+        return;
+    }
+    Entity* pOwnTarget = GetCurrentTarget();
+    if (pOwnTarget != nullptr && CombatSquads::GetSquadOfFighter(pOwnTarget) == pSquadTarget)
+    {
+        return;
+    }
+    const int count = CombatSquads::GetFighterCount(pSquadTarget);
+    if (count <= 0)
+    {
+        m_pAITarget = nullptr;
+        return;
+    }
+    Entity* pFighter = CombatSquads::GetFighter(pSquadTarget, CombatRules::GetSimulationStream().GetIndex(count));
+    m_pAITarget = IsSafeToAttachTarget(pFighter) ? pFighter : nullptr;
+}
+
+void IAttacker::RetargetSquadMembers()
+{
+    Entity* pOwner = GetOwner();
+    if (pOwner->GetISquadPtr() == nullptr)
+    {
+        return;
+    }
+    const int count = CombatSquads::GetFighterCount(pOwner);
+    for (int i = 0; i < count; ++i)
+    {
+        Entity* pFighter = CombatSquads::GetFighter(pOwner, i);
+        if (IAttacker* pFighterAttacker = pFighter != nullptr ? pFighter->GetIAttackerPtr() : nullptr)
+        {
+            pFighterAttacker->ChooseSquadMemberTarget();
+        }
+    }
+}
+
+void IAttacker::FireUpdate(EntityList& candidates)
+{
+    Entity* pOwner = GetOwner();
+    if (CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::WeaponsDisabled) ||
+        pOwner->GetIWeaponOwnerPtr() == nullptr || IDamage::IsEntityDead(pOwner))
+    {
+        return;
+    }
+    ClearBankTargets();
+    if (GetCurrentTarget() != nullptr)
+    {
+        AssignCurrentTargetToBanks();
+    }
+    if (FillsBanksFromCandidates())
+    {
+        AssignCandidatesToBanks(candidates);
+    }
+    FireAtBankTargets();
+}
+
+void IAttacker::AssignCurrentTargetToBanks()
+{
+    Entity* pOwner = GetOwner();
+    Entity* pMember = ResolveSquadMember(GetCurrentTarget(), pOwner->GetEntityID());
+    if (!CanAttackTarget(pMember))
+    {
+        return;
+    }
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    const Vector3 direction = GetUnitDirection(pOwner, pMember);
+    const Matrix33& rotation = GetRotation(pOwner);
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+        if (pWeapons->BankHasWeapons(bankValue) &&
+            WeaponBank::IsInArc(direction, WeaponBank::GetDirection(bankValue, rotation)) && !IsBankFull(bankValue))
+        {
+            AddTargetToBank(bankValue, pMember);
+        }
+    }
+}
+
+void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
+{
+    Entity* pOwner = GetOwner();
+    if (candidates.Size() == 0 || GetOrbitBody(pOwner) == nullptr || GetPlayerOf(pOwner) == nullptr)
+    {
+        return;
+    }
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    const Matrix33& rotation = GetRotation(pOwner);
+    for (auto it = candidates.Begin(); it != candidates.End() && HasBankRoom(); ++it)
+    {
+        int bestBank = -1;
+        float bestAngle = 0.0f;
+        Entity* pBestMember = nullptr;
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+            Entity* pMember = ResolveSquadMember(*it, bank);
+            if (!CanAttackTarget(pMember) || IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue) ||
+                DoesBankHaveTarget(pMember, bankValue))
+            {
+                continue;
+            }
+            float angle = 0.0f;
+            if (WeaponBank::IsInArc(GetUnitDirection(pOwner, pMember), WeaponBank::GetDirection(bankValue, rotation),
+                                    &angle) &&
+                (bestBank == -1 || angle < bestAngle))
+            {
+                bestBank = bank;
+                bestAngle = angle;
+                pBestMember = pMember;
+            }
+        }
+        if (bestBank != -1)
+        {
+            AddTargetToBank(static_cast<WeaponBank::Enum>(bestBank), pBestMember);
+        }
+    }
+}
+
+void IAttacker::FireAtBankTargets()
+{
+    IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    if (GetCurrentTarget() == nullptr || pWeapons == nullptr)
+    {
+        return;
+    }
+    const EntityList* const bankTargets[WeaponBank::Count] = {&m_BankTargets[0], &m_BankTargets[1], &m_BankTargets[2],
+                                                              &m_BankTargets[3]};
+    pWeapons->FireWeapons(bankTargets);
+}
+
+Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const
+{
+    if (list.Size() == 0)
+    {
+        return nullptr;
+    }
+    if (isNearestFirst)
+    {
+        const Entity* pOwner = GetOwner();
+        list.Sort([pOwner](Entity* a, Entity* b)
+                  { return ISpatial::GetDistance(pOwner, a, true) < ISpatial::GetDistance(pOwner, b, true); });
+    }
+    if (isFocused || isNearestFirst)
+    {
+        return *list.Begin();
+    }
+    const int index = CombatRules::GetSimulationStream().GetIndex(list.Size());
+    auto it = list.Begin();
+    for (int i = 0; i < index; ++i)
+    {
+        ++it;
+    }
+    return *it;
+}
+
+Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange) const
+{
+    Entity* pOwner = GetOwner();
+    const bool canFireAtFighters = CanFireAtFighters();
+    const bool prefersFighters = PrefersFighters();
+    const bool prefersStructures = PrefersStructures();
+    const bool prefersMines = PrefersMines();
+    const bool isFocused = m_pDefinition == nullptr || m_pDefinition->prefersToFocusFire;
+    const AttackType::Enum attackType = GetMainAttackType();
+    const GameplayConstantsSystem::DamageData& damageData = g_GameplayConstantsSystem.GetDamageData();
+    const ArmorType::Enum bestArmor =
+        attackType != AttackType::Invalid ? damageData.GetSortedArmorTypes(attackType)[0] : ArmorType::Invalid;
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
+
+    TargetGroups groups;
+    EntityList bestArmorList;
+    for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+    {
+        Entity* pCandidate = *it;
+        if (!CanAttackTarget(pCandidate))
+        {
+            continue;
+        }
+        if (!ignoreRange && (!IsInAttackRange(pCandidate) || IDamage::WillDieFromPendingDamage(pCandidate)))
+        {
+            continue;
+        }
+        const bool isMine = pCandidate->GetISpaceMinePtr() != nullptr;
+        const bool isStructure = IsStructure(*pCandidate);
+        const bool isFighterish = IsFighterish(*pCandidate);
+        const float distance = ISpatial::GetDistance(pOwner, pCandidate, true);
+        const int band = GetDistanceBand(distance);
+        const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
+        const int armorIndex = armor >= 0 && armor < ArmorType::Count ? armor : 0;
+        const float unlikely = CombatBuffs::GetTotal(pCandidate, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted);
+        if (unlikely > 0.0f)
+        {
+            if (CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely)
+            {
+                groups.bands[GROUP_UNLIKELY][band].lists[armorIndex].PushBack(pCandidate);
+                if (!ignoreRange)
+                {
+                    continue;
+                }
+            }
+        }
+        const bool isCombatTarget = IsCombatTarget(pCandidate);
+        if (pOutput != nullptr && pWeapons != nullptr && distance <= attackRange)
+        {
+            if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
+            {
+                pOutput->PushFront(pCandidate);
+            }
+            else
+            {
+                pOutput->PushBack(pCandidate);
+                if (isCombatTarget && attackType != AttackType::Invalid && armor == bestArmor)
+                {
+                    bestArmorList.PushBack(pCandidate);
+                }
+            }
+        }
+        int group = GROUP_OTHER;
+        if (canFireAtFighters && isFighterish)
+        {
+            group = GROUP_FIGHTER;
+        }
+        else if (isCombatTarget)
+        {
+            group = prefersMines && isMine             ? GROUP_MINE
+                    : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
+                                                       : GROUP_COMBAT;
+        }
+        else
+        {
+            group = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
+        }
+        groups.bands[group][band].lists[armorIndex].PushBack(pCandidate);
+    }
+
+    // The bands nearest first; in a band the armour types the attack type hurts most first.
+    const auto chooseFromGroup = [&](int group, bool isGroupFocused, bool isNearestFirst) -> Entity*
+    {
+        for (int band = 0; band < DISTANCE_BAND_COUNT; ++band)
+        {
+            if (attackType == AttackType::Invalid)
+            {
+                return nullptr;
+            }
+            const GameplayConstantsSystem::DamageData::SortedArmorTypes& order =
+                damageData.GetSortedArmorTypes(attackType);
+            for (int i = 0; i < ArmorType::Count; ++i)
+            {
+                EntityList& list = groups.bands[group][band].lists[order[i]];
+                if (list.Size() == 0)
+                {
+                    continue;
+                }
+                Entity* pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
+                const ArmorType::Enum chosenArmor = IDamage::GetEntityArmorType(pChosen);
+                if (pChosen != nullptr && pChosen->GetISquadPtr() != nullptr && chosenArmor != order[0] &&
+                    chosenArmor != order[1])
+                {
+                    // A squad the attack type handles poorly gives way to its carrier.
+                    Entity* pCarrier = CombatSquads::GetCarrier(pChosen);
+                    if (CanAttackTarget(pCarrier))
+                    {
+                        pChosen = pCarrier;
+                    }
+                }
+                return pChosen;
+            }
+        }
+        return nullptr;
+    };
+
+    Entity* pBest = nullptr;
+    if (prefersFighters)
+    {
+        pBest = chooseFromGroup(GROUP_FIGHTER, false, false);
+    }
+    if (pBest == nullptr && prefersMines)
+    {
+        pBest = chooseFromGroup(GROUP_MINE, false, true);
+    }
+    if (pBest == nullptr && prefersStructures)
+    {
+        pBest = chooseFromGroup(GROUP_COMBAT_STRUCTURE, isFocused, false);
+        if (pBest == nullptr)
+        {
+            pBest = chooseFromGroup(GROUP_OTHER_STRUCTURE, isFocused, false);
+        }
+    }
+    if (pBest == nullptr)
+    {
+        pBest = ChooseFromList(bestArmorList, isFocused, false);
+    }
+    if (pBest == nullptr)
+    {
+        pBest = chooseFromGroup(GROUP_COMBAT, isFocused, false);
+    }
+    if (pBest == nullptr)
+    {
+        pBest = chooseFromGroup(GROUP_OTHER, isFocused, false);
+    }
+    if (pBest == nullptr && !prefersFighters)
+    {
+        pBest = chooseFromGroup(GROUP_FIGHTER, false, false);
+    }
+    if (pBest == nullptr)
+    {
+        pBest = chooseFromGroup(GROUP_UNLIKELY, isFocused, false);
+    }
+    return pBest;
+}
+
+Entity* IAttacker::ChooseTarget(const std::vector<Entity*>& candidates, bool, bool) const
+{
+    EntityList list;
+    for (Entity* pCandidate : candidates)
+    {
+        list.PushBack(pCandidate);
+    }
+    return ChooseTarget(list);
+}
+
+Entity* IAttacker::GetBestTargetAtGravityWell(EntityList* pOutput)
+{
+    Entity* pOwner = GetOwner();
+    Entity* pWell = GetOrbitBody(pOwner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    const IOrbitBody* pOrbitBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
+    const PlayerOrbitBodyInfo* pInfo =
+        pOrbitBody != nullptr && playerIndex != -1 ? pOrbitBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    if (pInfo == nullptr)
+    {
+        return nullptr;
+    }
+    const EntityList& candidates = pInfo->GetAttackableEnemyChildren();
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    if (candidates.Size() == 0 ||
+        !((pWeapons != nullptr && pWeapons->GetNumWeapons() > 0) || pOwner->GetISquadPtr() != nullptr))
+    {
+        return nullptr;
+    }
+    Entity* pTarget = GetBestTarget(candidates, pOutput, false);
+    ASSERT_TEXT(pTarget == nullptr || CanAttackTarget(pTarget), L"target == NULL || CanAttackTarget(target)");
+    return pTarget;
+}
+
+void IAttacker::Load(Archive& archive)
+{
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        wchar_t key[32];
+        String::Format(key, L"BankTargets:%d", bank);
+        m_BankTargets[bank].Clear();
+        ArchivableEntityPtrList<EntityList> list(&m_BankTargets[bank]);
+        archive.ReadBlock(key, list);
+    }
+    ArchivableEntityPtr(&m_pUserTarget).Read(L"m_UserTarget", archive);
+    archive.ReadBlock(L"EvalTargetsTimer", m_EvalTargetsTimer);
+    ArchivableEntityPtr(&m_pAITarget).Read(L"m_aiTarget", archive);
+    ArchivableEntityPtr(&m_pTauntTarget).Read(L"tauntTarget", archive);
+    archive.ReadBool(L"autoAttackEnabled", m_AutoAttackEnabled);
+    ArchiveEnum::Read(archive, L"m_autoAttackRange", m_AutoAttackRange, AutoAttackRange::Count,
+                      &AutoAttackRange::ToString);
+    archive.ReadBool(L"m_canMoveToAttack", m_CanMoveToAttack);
+}
+
+void IAttacker::Save(Archive& archive) const
+{
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        wchar_t key[32];
+        String::Format(key, L"BankTargets:%d", bank);
+        archive.WriteBlock(key, ArchivableEntityPtrList<EntityList>(&m_BankTargets[bank]));
+    }
+    ArchivableEntityPtr(&m_pUserTarget).Write(L"m_UserTarget", archive);
+    archive.WriteBlock(L"EvalTargetsTimer", m_EvalTargetsTimer);
+    ArchivableEntityPtr(&m_pAITarget).Write(L"m_aiTarget", archive);
+    ArchivableEntityPtr(&m_pTauntTarget).Write(L"tauntTarget", archive);
+    archive.WriteBool(L"autoAttackEnabled", m_AutoAttackEnabled);
+    ArchiveEnum::Write(archive, L"m_autoAttackRange", m_AutoAttackRange, &AutoAttackRange::ToString);
+    archive.WriteBool(L"m_canMoveToAttack", m_CanMoveToAttack);
+}
+
+CheckSum IAttacker::GetCheckSum() const
+{
+    return CheckSum::FromEntity(m_pUserTarget) + CheckSum::FromTimer(m_EvalTargetsTimer) +
+           CheckSum::FromEntity(m_pAITarget) + CheckSum::FromEntity(m_pTauntTarget) +
+           CheckSum::FromBool(m_AutoAttackEnabled) + CheckSum(static_cast<int32_t>(m_AutoAttackRange)) +
+           CheckSum::FromBool(m_CanMoveToAttack);
 }
 
 } // namespace Yarv

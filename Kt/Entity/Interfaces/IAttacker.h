@@ -1,33 +1,208 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
 #include "Engine/DataStructures/UISimulationContext.h"
+#include "Engine/DataStructures/UISimulationValue.h"
+#include "Engine/Time/Timer.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Support/AttackType.h"
+#include "Kt/Entity/Support/AutoAttackRange.h"
+#include "Kt/Entity/Support/WeaponBank.h"
 
 #include <vector>
 
 namespace Yarv
 {
 
-// The attacker part of an entity: what the order code asks of it is declared here; its targets,
-// ranges and weapons come with the attacker behaviour, and the bodies that stand in for them until
-// then say so.
+class Entity;
+struct GalaxyEntityListTag;
+// The galaxy's entity list (Galaxy.h), declared again to keep this header lean.
+using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
+
+// Why an entity may not attack another; 0 means it may. The user actions turn a refusal into a
+// game message (GetMessageStringID).
+namespace AttackTargetStatus
+{
+
+enum Enum
+{
+    CanAttack = 0,
+    NotDamagable = 2,
+    NotDamagableDueToBuffs = 3,
+    TargetDead = 4,
+    SquadEmpty = 5,
+    NotEnemy = 6,
+    NotDetected = 7,
+    CantFireAtFighters = 8,
+    CantMoveAndTargetNotInRange = 9,
+    CantMoveToTarget = 10,
+    CanOnlyAttackStructures = 11,
+};
+
+// The string id of the refusal's message; null for CanAttack.
+const wchar_t* GetMessageStringID(Enum status);
+
+} // namespace AttackTargetStatus
+
+// How a fighting entity starts: its auto-attack range and switch, and whether it focuses its fire.
+class IAttackerDefinition : public Archivable
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    AutoAttackRange::Enum defaultAutoAttackRange = AutoAttackRange::GravityWell;
+    bool defaultAutoAttackOn = true;
+    // Among equally good targets, the first rather than a random one.
+    bool prefersToFocusFire = true;
+    // Kept with the definition; no behaviour consults it.
+    bool usesFighterAttack = false;
+};
+
+// The targeting half of every entity that fights. It holds three targets of different standing
+// (the one its player ordered, the one it chose itself, and one a taunt forces on it), spreads
+// targets over the four banks of its weapon owner and has it fire. Automatic target choice looks
+// at the enemies its player can attack at its gravity well and picks by the attacker's preferences
+// (fighters, structures, mines), by armour against its main attack type and by distance, looking
+// for a better target only once per evaluation period.
+//
+// It also answers whether an entity may attack another at all (GetAttackTargetStatus).
+//
+// Invariants: no target and no bank list holds the owner itself; every held entity was safe to
+// attach when stored (damageable or a squad, not dead, not released); bank lists hold no squad
+// and never more entities than the bank allows.
 class IAttacker : public EntityInterface
 {
 public:
-    explicit IAttacker(Entity* pOwner) : EntityInterface(pOwner) {}
+    // The edge-to-edge distance limits of the five distance bands of target choice.
+    static constexpr int DISTANCE_BAND_COUNT = 5;
+    static const float DISTANCE_BAND_LIMITS[DISTANCE_BAND_COUNT];
 
+    IAttacker(Entity* pOwner, const IAttackerDefinition* pDefinition, bool canMoveToAttack);
+
+    const IAttackerDefinition* GetAttackerDefinition() const { return m_pDefinition; }
+
+    // Settings.
+    void SetCanMoveToAttack(bool canMoveToAttack);
+    bool CanMoveToAttack() const { return m_CanMoveToAttack; }
     bool IsAutoAttackEnabled(UISimulationContext context) const;
-    bool CanAttackTarget(const Entity* pTarget) const;
-    // The player's choice (an attack order) and the unit's own (automatic attacks).
+    void SetAutoAttackEnabled(bool isEnabled);
+    UISimulationValue<bool>& GetPendingAutoAttackEnabled() { return m_PendingAutoAttackEnabled; }
+    AutoAttackRange::Enum GetAutoAttackRange(UISimulationContext context) const;
+    void SetAutoAttackRange(AutoAttackRange::Enum range);
+    UISimulationValue<int>& GetPendingAutoAttackRange() { return m_PendingAutoAttackRange; }
+    float GetAutoAttackDistance() const;
+
+    // Targets.
+    Entity* GetCurrentTarget() const;
+    Entity* GetUserTarget() const { return m_pUserTarget; }
+    Entity* GetAITarget() const { return m_pAITarget; }
+    Entity* GetTauntTarget() const { return m_pTauntTarget; }
+    bool HasTauntTarget() const { return m_pTauntTarget != nullptr; }
     void SetUserTarget(Entity* pTarget);
     void SetAITarget(Entity* pTarget);
-    void ClearUserTarget();
-    void ClearAITarget();
-    // The target the attacker picks among those it was given; null when none will do.
-    Entity* ChooseTarget(const std::vector<Entity*>& targets, bool isAutomatic, bool isUserOrder) const;
+    void SetTauntTarget(Entity* pTarget);
+    void ClearUserTarget() { SetUserTarget(nullptr); }
+    void ClearAITarget() { SetAITarget(nullptr); }
+    // Forgets the entity everywhere; the owner itself clears every slot and bank.
+    void RemoveTarget(const Entity* pEntity);
+    void ClearNonEnemyTargets();
+    // Drops the entity wherever it is held once it no longer qualifies as a target: gone from the
+    // galaxy, dead, phased out, or no longer an enemy of the owner's player.
+    void ReexamineTarget(const Entity* pEntity);
+    static bool IsSafeToAttachTarget(const Entity* pTarget);
+
+    // Tests.
+    AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget) const;
+    bool CanAttackTarget(const Entity* pTarget) const
+    {
+        return GetAttackTargetStatus(pTarget) == AttackTargetStatus::CanAttack;
+    }
+    static bool CanEntityAttack(const Entity* pEntity);
+    float GetAttackRange() const;
+    bool IsInAttackRange(const Entity* pTarget, float range) const;
+    bool IsInAttackRange(const Entity* pTarget) const { return IsInAttackRange(pTarget, GetAttackRange()); }
+    bool CanFireAtFighters() const;
+    bool PrefersFighters() const;
+    bool PrefersStructures() const;
+    bool PrefersMines() const;
+    static bool IsCombatTarget(const Entity* pEntity);
+    bool IsOptimalTarget(const Entity* pTarget) const;
+    bool IsInCombat() const;
+    static bool IsEntityInCombat(const Entity* pEntity);
+    bool CanAttackCurrentTarget() const;
+    bool IsAutoAttackForced() const;
+    float GetTargetEvaluationPeriod() const;
+    bool IsDefendingPlanet() const;
+
+    // Banks.
+    bool IsBankFull(WeaponBank::Enum bank) const;
+    bool DoesBankHaveTarget(const Entity* pTarget, WeaponBank::Enum bank) const;
+    int GetBankTargetCount(WeaponBank::Enum bank) const { return m_BankTargets[bank].Size(); }
+    const EntityList& GetBankTargets(WeaponBank::Enum bank) const { return m_BankTargets[bank]; }
+    bool HasBankRoom() const;
+    void AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget);
+    void ClearBankTargets();
+    void RemoveTargetFromBank(WeaponBank::Enum bank, const Entity* pTarget);
+
+    // Per update.
+    void Update();
+    void AcquireTargets(EntityList* pCandidates);
+    void ChooseSquadMemberTarget();
+    void RetargetSquadMembers();
+    void FireUpdate(EntityList& candidates);
+    void FireAtBankTargets();
+    // The best target of the candidates; also puts candidates in weapon range on the output list,
+    // the preferred ones first. With ignoreRange, range and pending damage are not considered.
+    Entity* GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange) const;
+    Entity* GetBestTargetAtGravityWell(EntityList* pOutput);
+    // What the attack command and the computer players ask: the best of the targets, range aside.
+    Entity* ChooseTarget(const EntityList& candidates) const { return GetBestTarget(candidates, nullptr, true); }
+    // The same for the targets of an order; the two flags (whether the choice is automatic, whether
+    // it answers a player's order) choose nothing: every caller asks for the best target.
+    Entity* ChooseTarget(const std::vector<Entity*>& candidates, bool isAutomatic, bool isUserOrder) const;
+
+    // Hooks the entity type supplies.
+    // Acquires targets: with the candidate list (ships, star bases, modules), without it (squads), or
+    // from its squad (fighters).
+    virtual void AcquireTargetsHook(EntityList& candidates) { AcquireTargets(&candidates); }
+    // The weapon owner definition's main attack type; -1 when its weapons do no damage.
+    virtual AttackType::Enum GetMainAttackType() const;
+    // Whether the candidates found by target choice also fill the banks.
+    virtual bool FillsBanksFromCandidates() const { return true; }
+
+    // "BankTargets:%d" x 4, "m_UserTarget", "EvalTargetsTimer", "m_aiTarget", "tauntTarget",
+    // "autoAttackEnabled", "m_autoAttackRange", "m_canMoveToAttack".
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    // The bank lists are not part of it.
+    CheckSum GetCheckSum() const;
 
 protected:
-    ~IAttacker() = default;
+    virtual ~IAttacker();
+
+private:
+    void ValidateTauntTarget();
+    void AssignCurrentTargetToBanks();
+    void AssignCandidatesToBanks(const EntityList& candidates);
+    void RefillCandidatesFromBanks(EntityList& candidates);
+    Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
+
+    const IAttackerDefinition* m_pDefinition;
+    Entity* m_pUserTarget = nullptr;
+    Timer<1> m_EvalTargetsTimer;
+    Entity* m_pAITarget = nullptr;
+    FixedArray<EntityList, WeaponBank::Count> m_BankTargets;
+    Entity* m_pTauntTarget = nullptr;
+    bool m_CanMoveToAttack = true;
+    AutoAttackRange::Enum m_AutoAttackRange = AutoAttackRange::GravityWell;
+    UISimulationValue<int> m_PendingAutoAttackRange;
+    bool m_AutoAttackEnabled = true;
+    UISimulationValue<bool> m_PendingAutoAttackEnabled;
 };
 
 } // namespace Yarv

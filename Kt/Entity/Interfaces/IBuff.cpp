@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -37,13 +38,12 @@ const IPlayer* GetBuffPlayerPart(const Entity* pPlayer)
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
-// Hit points of an entity's damage part: current and maximum, hull and shields.
-// Placeholder: IDamage's hull and shield points, with the damage of the combat work; until then
-// an entity reports none.
-void GetShieldPoints(const Entity&, float& current, float& maximum)
+// The shield points of an entity's damage part, current and maximum; none without one.
+void GetShieldPoints(const Entity& entity, float& current, float& maximum)
 {
-    current = 0.0f;
-    maximum = 0.0f;
+    const IDamage* pDamage = const_cast<Entity&>(entity).GetIDamagePtr();
+    current = pDamage != nullptr ? pDamage->GetCurrentShieldPoints() : 0.0f;
+    maximum = pDamage != nullptr ? pDamage->GetMaxShieldPoints() : 0.0f;
 }
 
 } // namespace

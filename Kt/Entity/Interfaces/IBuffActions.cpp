@@ -4,21 +4,29 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerStats.h"
 
@@ -33,6 +41,19 @@ using IAT = BuffInstantActionType::Enum;
 IPlayer* GetActionPlayerPart(Entity* pPlayer)
 {
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+// Damage of a buff action: sure to hit, at once, of the ability attack type and weapon class.
+void DealBuffActionDamage(Entity* pVictim, Entity* pDealer, DamageType::Enum damageType,
+                          DamageAffectType::Enum affectType, float amount, bool allowDamageSharing)
+{
+    IDamage* pDamage = pVictim != nullptr ? pVictim->GetIDamagePtr() : nullptr;
+    if (pDamage == nullptr)
+    {
+        return;
+    }
+    const DamageInfo damageInfo(DamageInfoEnums(damageType, affectType, WeaponClassType::CAPITALABILITY), amount);
+    pDamage->TakeDamageFromEffect(pDealer, damageInfo, 0.0f, 0.0f, allowDamageSharing, false);
 }
 
 IPlayer* GetActionOwnerPlayerPart(const Entity* pEntity)
@@ -137,6 +158,7 @@ private:
     void LaunchEntryVehicles() const;
     void Colonize() const;
     void RunOtherKind();
+    void RunMotionKind(IBuff* pBuff);
 
     const BuffInstantAction& m_Action;
     const BuffInstantActionParams& m_Params;
@@ -421,6 +443,93 @@ void Executor::Run()
     }
 }
 
+// Pushes, velocity changes and short jumps within a well, carried by the owner's rigid body, move
+// and spatial parts.
+void Executor::RunMotionKind(IBuff* pBuff)
+{
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pTarget = m_Params.target;
+    Entity* const pSpawner = m_Params.lastSpawner;
+    IRigidBody* const pBody = pOwner->GetIRigidBodyPtr();
+    ISpatialModification* const pPlace = pOwner->GetISpatialModificationPtr();
+    switch (m_Action.buffInstantActionType)
+    {
+        case IAT::ApplyImpulseFromSpawner:
+            if (m_Action.impulse != 0.0f && pBody != nullptr && pSpawner != nullptr)
+            {
+                pBody->AddLinearImpulse(ISpatial::GetVectorBetween(pSpawner, pOwner).GetNormalized() *
+                                        m_Action.impulse);
+            }
+            break;
+        case IAT::ApplyForceFromSpawner:
+            if (m_Action.force != 0.0f && pBody != nullptr && pSpawner != nullptr)
+            {
+                // Capital ships are heavy: the same push moves them as it moves a frigate.
+                const float scale = pOwner->GetICapitalShipPtr() != nullptr ? 5.0f : 1.0f;
+                pBody->AddForce(ISpatial::GetVectorBetween(pSpawner, pOwner).GetNormalized() *
+                                (scale * m_Action.force));
+            }
+            break;
+        case IAT::InitializeMovementTowardLastSpawner:
+            if (pBuff != nullptr && pSpawner != nullptr && pOwner->GetISpatialPtr() != nullptr &&
+                pSpawner->GetISpatialPtr() != nullptr)
+            {
+                const float speed =
+                    g_Core.GetDeterministicRandomStream().GetFloat(m_Action.minLinearSpeed, m_Action.maxLinearSpeed);
+                pBuff->SetPhysicsVelocity(ISpatial::GetVectorBetween(pOwner, pSpawner).GetNormalized() * speed);
+            }
+            break;
+        case IAT::MatchTargetVelocity:
+            if (pBody != nullptr && pTarget != nullptr && pTarget->GetIRigidBodyPtr() != nullptr)
+            {
+                const IRigidBody& target = *pTarget->GetIRigidBodyPtr();
+                pBody->SetLinearVelocity(target.GetLinearVelocity());
+                pBody->SetAngularVelocity(target.GetAngularVelocity());
+            }
+            break;
+        case IAT::ResetPhysicsState:
+            if (pBody != nullptr)
+            {
+                pBody->SetLinearVelocity(Vector3());
+                pBody->SetAngularVelocity(Vector3());
+            }
+            break;
+        case IAT::TeleportTowardsMoveTarget:
+        {
+            const IMove* const pMove = pOwner->GetIMovePtr();
+            const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
+            if (pSegment != nullptr && pPlace != nullptr)
+            {
+                Vector3 step =
+                    ISpatial::GetVectorToPosition(pOwner, IMove::MoveSegment::GetDestinationPosition(*pSegment, false));
+                if (m_Action.teleportDistance < step.GetLength())
+                {
+                    step = step.GetNormalized() * m_Action.teleportDistance;
+                }
+                GalaxyBasis& basis = pPlace->GetBasis();
+                basis.position = basis.position + step;
+            }
+            break;
+        }
+        case IAT::TeleportTowardsTarget:
+        {
+            const Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+            if (pTarget != nullptr && pPlace != nullptr && pWell != nullptr &&
+                pWell == IChild::GetEntityOrbitBody(pTarget) && IHyperspace::IsInNormalSpace(pTarget))
+            {
+                // teleportDistance holds the action's "teleportStopOffset": where to stop short of the target.
+                const float distance = ISpatial::GetDistance(pOwner, pTarget, true) - m_Action.teleportDistance;
+                GalaxyBasis& basis = pPlace->GetBasis();
+                basis.position =
+                    basis.position + ISpatial::GetVectorBetween(pOwner, pTarget).GetNormalized() * distance;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void Executor::RunOtherKind()
 {
     Entity* const pOwner = m_Params.owner;
@@ -600,22 +709,67 @@ void Executor::RunOtherKind()
         case IAT::ResetPhysicsState:
         case IAT::TeleportTowardsMoveTarget:
         case IAT::TeleportTowardsTarget:
-        case IAT::TiltUpVectorInTargetDirection:
         case IAT::InitializeMovementTowardLastSpawner:
-            // Placeholder: IRigidBody, IShipPhysics and IMove carry these pushes, turns and jumps
-            // (the physics and orders work).
+            RunMotionKind(pBuff);
+            break;
+        case IAT::TiltUpVectorInTargetDirection:
+            // Placeholder: the owner's ship physics faces the target turned by angleOffset, once the
+            // axis of that turn is settled with the abilities that use it.
             break;
         case IAT::DoDamage:
         case IAT::DoDamagePercOfCurrentHull:
+            if (const IDamage* pDamage = pOwner->GetIDamagePtr())
+            {
+                float amount = m_Action.damage.GetValueAtLevel(level);
+                if (m_Action.buffInstantActionType == IAT::DoDamagePercOfCurrentHull)
+                {
+                    amount *= pDamage->GetCurrentHullPoints();
+                }
+                DealBuffActionDamage(pOwner, m_Params.firstSpawner, m_Action.damageType, m_Action.damageAffectType,
+                                     amount, m_Action.isDamageShared);
+            }
+            break;
         case IAT::MakeDead:
+            if (IDamage* pDamage = pOwner->GetIDamagePtr())
+            {
+                pDamage->Kill(true);
+            }
+            break;
         case IAT::RetaliateDamage:
-        case IAT::PropagateWeaponDamageReceivedToTargetsInRadius:
+        {
+            const float share = m_Action.damageRetaliationPerc.GetValueAtLevel(level);
+            Entity* pDealer = m_Params.damageDealer;
+            if (pDealer != nullptr && pDealer->GetIDamagePtr() != nullptr && share > 0.0f)
+            {
+                DealBuffActionDamage(pDealer, pOwner, DamageType::ENERGY, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
+                                     m_Params.totalDamage * share, true);
+            }
+            break;
+        }
         case IAT::RestoreHullPoints:
         case IAT::RestoreShieldPoints:
+        {
+            IDamage* pDamage = pOwner->GetIDamagePtr();
+            ASSERT_TEXT(pDamage != nullptr, L"params.owner->GetIDamagePtr() != NULL");
+            if (pDamage == nullptr)
+            {
+                break;
+            }
+            if (m_Action.buffInstantActionType == IAT::RestoreHullPoints)
+            {
+                pDamage->AddHullPoints(m_Action.hull.GetValueAtLevel(level));
+            }
+            else if (pDamage->GetMaxShieldPoints() > 0.0f)
+            {
+                pDamage->AddShieldPoints(m_Action.shields.GetValueAtLevel(level));
+            }
+            break;
+        }
+        case IAT::PropagateWeaponDamageReceivedToTargetsInRadius:
         case IAT::ConvertNearbyDebrisToHull:
         case IAT::AttractDebris:
-            // Placeholder: IDamage::TakeDamage, Kill and the hull and shield points, and the debris
-            // (the combat work) carry these.
+            // Placeholder: the recorded damage spread over the filter's targets in radius, and the
+            // debris pulled in or turned to hull, with the debris system's spatial queries.
             break;
         case IAT::Explore:
             if (IOrder* pOrder = pOwner->GetIOrderPtr())
@@ -624,9 +778,30 @@ void Executor::RunOtherKind()
             }
             break;
         case IAT::ForceAttackFirstSpawner:
-        case IAT::ForceAttackersToRepickAttackTarget:
+        {
+            const IAttacker* pAttacker = pOwner->GetIAttackerPtr();
+            const IBuffContainer* pContainer = pOwner->GetIBuffContainerPtr();
+            Entity* pSpawner = m_Params.firstSpawner;
+            if (IAttacker::CanEntityAttack(pOwner) && pAttacker->CanAttackTarget(pSpawner) &&
+                (pContainer == nullptr || !pContainer->HasInterruptableBuff()))
+            {
+                IOrder* pOrder = pOwner->GetIOrderPtr();
+                if (pOrder != nullptr && !IDamage::IsEntityDead(pOwner))
+                {
+                    pOrder->PushAttackAutoOrder(pSpawner);
+                }
+            }
+            break;
+        }
         case IAT::SetTauntTargetToLastSpawner:
-            // Placeholder: IAttacker takes these targets and attack orders (the combat work).
+            if (IAttacker::CanEntityAttack(pOwner))
+            {
+                pOwner->GetIAttackerPtr()->SetTauntTarget(m_Params.lastSpawner);
+            }
+            break;
+        case IAT::ForceAttackersToRepickAttackTarget:
+            // Placeholder: the entities the well's orbit body information lists as relevant to the
+            // owner's player drop the owner as target, with the sensors' per-player lists.
             break;
         case IAT::ConvertSquadMembersToMines:
         case IAT::CreateClonedFrigate:
@@ -729,8 +904,13 @@ void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
             const float wanted = drainAntiMatterRate.GetValueAtLevel(level) * step;
             const float drained = pPool->GetCurrentAntiMatter() < wanted ? pPool->GetCurrentAntiMatter() : wanted;
             pPool->RemoveAntiMatter(drained);
-            // Placeholder: DrainAntiMatterAndDoDamage deals damageRate x step x drained / wanted to the
-            // owner through IDamage::TakeDamage (the combat work).
+            if (buffOverTimeActionType == BuffOverTimeActionType::DrainAntiMatterAndDoDamage)
+            {
+                const float share = wanted > 0.0f ? drained / wanted : 0.0f;
+                DealBuffActionDamage(params.owner, params.firstSpawner, DamageType::ENERGY,
+                                     DamageAffectType::AFFECTS_ONLY_HULL,
+                                     damageRate.GetValueAtLevel(level) * step * share, isDamageShared);
+            }
             break;
         }
         case BuffOverTimeActionType::EarnCredits:
@@ -798,12 +978,28 @@ void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
             // figures of the economy on the map.
             break;
         case BuffOverTimeActionType::DoDamage:
+            DealBuffActionDamage(params.owner, params.firstSpawner, damageType, damageAffectType,
+                                 damageRate.GetValueAtLevel(level) * step, isDamageShared);
+            break;
         case BuffOverTimeActionType::DoDamageToTarget:
+            DealBuffActionDamage(params.target, params.firstSpawner, damageType, damageAffectType,
+                                 damageRate.GetValueAtLevel(level) * step, isDamageShared);
+            break;
         case BuffOverTimeActionType::RestoreShields:
+            if (IDamage* pDamage = params.owner->GetIDamagePtr())
+            {
+                pDamage->AddShieldPoints(shieldRestoreRate.GetValueAtLevel(level) * step);
+            }
+            break;
         case BuffOverTimeActionType::RestoreHull:
+            if (IDamage* pDamage = params.owner->GetIDamagePtr())
+            {
+                pDamage->AddHullPoints(hullRestoreRate.GetValueAtLevel(level) * step);
+            }
+            break;
         case BuffOverTimeActionType::Magnetize:
-            // Placeholder: IDamage::TakeDamage and the hull and shield points, and IRigidBody's pull
-            // (the combat and physics work) carry these.
+            // Placeholder: the fighters pulled in and the impacts' damage, with the rigid bodies'
+            // pull (the physics work).
             break;
         case BuffOverTimeActionType::DoModuleConstruction:
             DoModuleConstruction(params, level, step);

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
@@ -104,7 +106,10 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
     {
         return;
     }
-    // Placeholder: a dead owner takes no buffs, once IDamage tells the dead apart (combat work).
+    if (IDamage::IsEntityDead(pOwner))
+    {
+        return;
+    }
     const Entity* pDummyBuff = pEntitySystem->GetEntityRef(buffType, IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner));
     const IBuff* pDummy = GetContainedBuffPart(pDummyBuff);
     ASSERT_TEXT(pDummy != nullptr, L"dummyBuff->GetIBuffPtr() != 0");
@@ -350,9 +355,9 @@ bool IBuffContainer::AreAbilitiesDisabled() const
 
 bool IBuffContainer::AreWeaponsDisabled() const
 {
-    // Placeholder: only entities with a weapon or able to bomb ask; the weapon count of IWeaponOwner
-    // joins this test with the weapons (combat work).
-    if (GetOwner()->GetIWeaponOwnerPtr() == nullptr && GetOwner()->GetIBombPlanetPtr() == nullptr)
+    // Only entities with a weapon or able to bomb have weapons to lose.
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    if ((pWeapons == nullptr || pWeapons->GetNumWeapons() == 0) && GetOwner()->GetIBombPlanetPtr() == nullptr)
     {
         return false;
     }

@@ -102,7 +102,6 @@ const wchar_t* const IMPACT_OFFSET_NAMES[ImpactOffsetType::Count] = {L"Center", 
                                                                      L"RandomMesh", L"RandomSpatialRadius"};
 const wchar_t* const SPAWN_TYPE_NAMES[TargetCentricEffectPointSpawnType::Count] = {L"CompletelyRandom",
                                                                                    L"RandomFromUp"};
-const wchar_t* const ORIGIN_NAMES[WeaponEffectOriginType::Count] = {L"Targetter", L"Target"};
 const wchar_t* const HYPERSPACE_SPAWN_NAMES[] = {L"FleetBeacon", L"PirateRaid", L"Rebellion"};
 const wchar_t* const COUNT_TYPE_NAMES[BuffPeriodicActionCountType::Count] = {L"Infinite", L"Finite"};
 const wchar_t* const OVER_TIME_NAMES[BuffOverTimeActionType::Count] = {L"DoDamage",
@@ -214,11 +213,6 @@ const wchar_t* TargetCentricEffectPointSpawnType::ToString(Enum value)
     return ArchiveEnum::NameOf(value, SPAWN_TYPE_NAMES);
 }
 
-const wchar_t* WeaponEffectOriginType::ToString(Enum value)
-{
-    return ArchiveEnum::NameOf(value, ORIGIN_NAMES);
-}
-
 const wchar_t* BuffPeriodicActionCountType::ToString(Enum value)
 {
     return ArchiveEnum::NameOf(value, COUNT_TYPE_NAMES);
@@ -282,11 +276,6 @@ void TargetCentricEffectPointSpawnInfo::Save(Archive& archive) const
     {
         DegreesField(fields, L"angleVariance", copy.angleVariance);
     }
-}
-
-void BuffWeaponEffectsDef::Fields(ArchiveFields& fields)
-{
-    fields.Enum(L"weaponType", weaponType, WeaponType::Count, &WeaponType::ToString);
 }
 
 // Instant actions.

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Support/DamageType.h"
 #include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
+#include "Kt/Entity/Support/WeaponEffects.h"
 #include "Kt/Entity/Support/WeaponType.h"
 #include "Kt/Galaxy/SpawnShips.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
@@ -183,22 +184,6 @@ const wchar_t* ToString(Enum value);
 
 } // namespace TargetCentricEffectPointSpawnType
 
-// Where a travelling effect of an action starts: on the one who sends it or around its target.
-namespace WeaponEffectOriginType
-{
-
-enum Enum
-{
-    Invalid = -1,
-    Targetter,
-    Target,
-    Count
-};
-
-const wchar_t* ToString(Enum value);
-
-} // namespace WeaponEffectOriginType
-
 // The effect an action plays where it acts, and its sound. The large effect serves capital ships
 // and planet modules, the small one everything else.
 class BuffEffectInfo : public FieldsArchivable<BuffEffectInfo>
@@ -223,16 +208,6 @@ public:
     float maxRadius = 0.0f;
     // Radians; the file gives degrees.
     float angleVariance = 0.0f;
-};
-
-// The look of a travelling effect: for now only the kind of weapon it is drawn as.
-// Placeholder: the weapons' WeaponEffectsDef (beam and projectile looks) takes this block's place.
-class BuffWeaponEffectsDef : public FieldsArchivable<BuffWeaponEffectsDef>
-{
-public:
-    void Fields(ArchiveFields& fields);
-
-    WeaponType::Enum weaponType = WeaponType::Invalid;
 };
 
 // The record of one execution of an instant action.
@@ -333,7 +308,7 @@ public:
     ImpactOffsetType::Enum weaponEffectImpactOffsetType = ImpactOffsetType::Invalid;
     bool canWeaponEffectHitHull = false;
     bool canWeaponEffectHitShields = false;
-    BuffWeaponEffectsDef weaponEffectsDef;
+    WeaponEffectsDef weaponEffectsDef;
     DynamicVector<SpawnShipsWithInternalFleetPoints, 1> spawnShips;
     float spawnShipsArrivalDelayTime = 0.0f;
     HyperspaceSpawnType::Enum spawnShipsHyperspaceSpawnType = HyperspaceSpawnType::FleetBeacon;

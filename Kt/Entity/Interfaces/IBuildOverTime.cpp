@@ -87,8 +87,14 @@ void IBuildOverTime::UpdateConstruction(float seconds)
     {
         increment = 1.0f;
     }
-    // Placeholder: the damage part's hull and shields grow by their maxima times the increment
-    // (IDamage::AddHullPoints, AddShieldPoints), with damage.
+    // Hull and shields grow in proportion to the work done. An infinite increment (no build time)
+    // counts as the whole build, so that a structure without hull gains 0 rather than no number.
+    if (IDamage* const pDamage = GetOwner()->GetIDamagePtr())
+    {
+        const float share = increment < 1.0f ? increment : 1.0f;
+        pDamage->AddHullPoints(pDamage->GetMaxHullPoints() * share);
+        pDamage->AddShieldPoints(pDamage->GetMaxShieldPoints() * share);
+    }
     const float now = PlanetContext::GetNow();
     if (now != m_NextConstructionPercTime)
     {
@@ -136,8 +142,10 @@ void IBuildOverTime::FinishConstruction(int playerIndex)
 
 void IBuildOverTime::FinishConstructionAtOnce(int playerIndex)
 {
-    // Placeholder: hull and shields go to their maxima first (IDamage::RestoreHullAndShields), with
-    // damage.
+    if (IDamage* const pDamage = GetOwner()->GetIDamagePtr())
+    {
+        pDamage->RestoreHullAndShields();
+    }
     Finish(playerIndex);
 }
 

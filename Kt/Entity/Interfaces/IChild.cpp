@@ -4,7 +4,6 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
-#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -114,11 +113,9 @@ Entity* IChild::GetBestOrbitBody() const
     const Entity* const pOwner = GetOwner();
     if (!IHyperspace::IsInNormalSpace(pOwner))
     {
-        const IMove* const pMove = pOwner->GetIMovePtr();
-        const IMove::MoveSegment* const pJump = pMove != nullptr ? pMove->GetHyperspaceSegment() : nullptr;
-        if (pJump != nullptr && pJump->m_hyperspaceTarget != nullptr)
+        if (Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pOwner, nullptr, true))
         {
-            return pJump->m_hyperspaceTarget;
+            return pDestination;
         }
     }
     else if (IOrder::GetCurrentOrderType(pOwner) == OrderType::FORCEHYPERSPACE)

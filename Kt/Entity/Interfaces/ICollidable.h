@@ -1,35 +1,80 @@
 #pragma once
 
+#include "Engine/Math/Primatives/Capsule.h"
+#include "Engine/Math/Primatives/OrientedBox.h"
+#include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 
 namespace Yarv
 {
 
-class Vector3;
-
-// The collidable part of an entity. What the dynamics system asks of it is declared here; the
-// collision spheres, overlap tests and pushes come with the collision behaviour, and the bodies that
-// stand in for them until then say so.
+// Keeps ships from sliding through one another and through planets and stars. The dynamics system
+// drives both halves, one gravity well at a time and only among the members of one collision
+// bubble:
+// - Overlap resolution (10 times a second): two entities whose spheres, and for most pairs whose
+//   boxes, overlap are displaced at once (no force), the one that can give way or both by half, and
+//   each one moved reacts: it stops or it gets a detour (an avoid-collision move segment).
+// - Avoidance (once a second): a ship faster than 1 unit a second looks along its path to its final
+//   destination and reacts to the nearest entity the path meets as to a collision. A detour that no
+//   pass marked since the last avoidance pass ends.
+//
+// Nothing here is saved or summed: the boxes, the path volumes and the mark are rebuilt by the
+// passes. Every direction of zero length falls back to an axis of the entity (or the zero vector),
+// so no division by a zero distance occurs.
 class ICollidable : public EntityInterface
 {
 public:
     explicit ICollidable(Entity* pOwner) : EntityInterface(pOwner) {}
 
-    // The collision spheres follow the entity's current basis.
-    void RefreshSpheres();
-    // It has move segments or its body moves.
-    bool IsMoving() const;
-    // Whether the two overlap, with the pushes that would part them.
-    bool TestOverlap(const Entity& other, Vector3& push, Vector3& otherPush) const;
-    void PushApart(Entity& other, const Vector3& push, const Vector3& otherPush);
-    bool Overlaps(const Entity& other) const;
-    // Turns away from the nearest overlapping neighbour, which marks the contact.
-    void RespondToContact(Entity& nearest);
-    bool HasContact() const;
-    void ClearContact();
+    // A vector the entity types keep for their own use; the collision passes do not read it.
+    virtual Vector3 GetCollisionVector() const { return Vector3(0.0f, 0.0f, 0.0f); }
+    // Whether the entity takes part in collision tests as the tested one (and in avoidance).
+    virtual bool IsCollisionEnabled(const Entity* pOther) const { return true; }
+
+    // It has move segments, its body moves or turns, or it is a star base.
+    bool NeedsCollisionCheck() const;
+    // The oriented box follows the basis; a mover's path volumes follow its final destination.
+    void UpdateVolumes();
+
+    // Whether x (a mover) and y collide; the unit normal points from y to x and the push moves y away
+    // from x (its reverse moves x away from y).
+    static bool TestCollision(Entity& x, Entity& y, Vector3& normal, Vector3& push);
+    // The boxes of the two, placed at their owners; the push moves y away from x.
+    static bool TestBoxOverlap(const Entity& x, const Entity& y, Vector3& push, float& depth);
+    // Displaces whichever of the two can give way (x when neither can) and lets each one moved react.
+    static void ResolveCollision(Entity& x, Entity& y, const Vector3& normal, const Vector3& push);
+    // p cannot be pushed aside by q.
+    static bool IsImmovableAgainst(const Entity& p, const Entity& q);
+    static void Displace(Entity& p, const Vector3& offset);
+    // p was pushed in the unit direction, away from other: it stops or detours around other.
+    static void ReactToCollision(Entity& p, const Vector3& direction, Entity& other);
+    // The mover's path to its final destination meets the other.
+    static bool IsOnCollisionCourse(const Entity& mover, const Entity& other);
+    // Avoidance: the mover reacts to the nearest entity on its path as if pushed away from it.
+    static void ReactToPredictedCollision(Entity& mover, Entity& nearest);
+
+    // Set when the entity reacts to a collision; the avoidance pass clears it first.
+    bool IsMarked() const { return m_IsMarked; }
+    void SetMarked(bool isMarked) { m_IsMarked = isMarked; }
+
+    const OrientedBox& GetOrientedBox() const { return m_OrientedBox; }
+    const OrientedBox& GetSweptBox() const { return m_SweptBox; }
+    // Relative to the owner's position.
+    const Capsule& GetPathCapsule() const { return m_PathCapsule; }
+    const GalaxyPosition& GetPathSphereCenter() const { return m_PathSphereCenter; }
+    float GetPathSphereRadius() const { return m_PathSphereRadius; }
 
 protected:
-    ~ICollidable() = default;
+    virtual ~ICollidable() = default;
+
+private:
+    bool m_IsMarked = false;
+    Capsule m_PathCapsule;
+    OrientedBox m_OrientedBox;
+    OrientedBox m_SweptBox;
+    GalaxyPosition m_PathSphereCenter;
+    float m_PathSphereRadius = 0.0f;
 };
 
 } // namespace Yarv

@@ -5,12 +5,17 @@
 namespace Yarv
 {
 
-// The experience part of an entity. For now it knows only its owner; its state and operations come
-// with the experience behaviour.
+// An entity that gains experience from kills near it (capital ships).
 class IExperience : public EntityInterface
 {
 public:
     explicit IExperience(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    // The entity type passes the amount to what it levels with.
+    virtual void AddExperience(float amount) = 0;
+
+protected:
+    virtual ~IExperience() = default;
 };
 
 } // namespace Yarv

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
 {
 
-// The formation member part of an entity. For now it knows only its owner; its state and operations come
-// with the formation member behaviour.
+class Archive;
+
+// The formation member part of an entity. So far it keeps whether the member waits for its
+// formation before it jumps (group hyperspace); its formation and slot come with the formation
+// member behaviour.
 class IFormationMember : public EntityInterface
 {
 public:
     explicit IFormationMember(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    bool IsMovingWithFormation() const { return m_MoveWithFormation; }
+    void SetMoveWithFormation(bool isEnabled);
+
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const;
+
+private:
+    bool m_MoveWithFormation = false;
 };
 
 } // namespace Yarv

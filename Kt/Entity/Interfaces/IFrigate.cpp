@@ -43,7 +43,9 @@ private:
     IFrigateDefinition::LevelValue& m_Value;
 };
 
-void ReadLevelValue(Archive& archive, const wchar_t* label, bool hasLevels, IFrigateDefinition::LevelValue& value)
+} // namespace
+
+void IFrigateDefinition::ReadLevelValue(Archive& archive, const wchar_t* label, bool hasLevels, LevelValue& value)
 {
     if (hasLevels)
     {
@@ -58,8 +60,8 @@ void ReadLevelValue(Archive& archive, const wchar_t* label, bool hasLevels, IFri
     }
 }
 
-void WriteLevelValue(Archive& archive, const wchar_t* label, bool hasLevels,
-                     const IFrigateDefinition::LevelValue& value)
+void IFrigateDefinition::WriteLevelValue(Archive& archive, const wchar_t* label, bool hasLevels,
+                                         const LevelValue& value)
 {
     if (hasLevels)
     {
@@ -70,8 +72,6 @@ void WriteLevelValue(Archive& archive, const wchar_t* label, bool hasLevels,
     }
     archive.WriteFloat(label, value.values[0]);
 }
-
-} // namespace
 
 void IFrigateDefinition::Load(Archive& archive)
 {

@@ -31,6 +31,11 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // A per-level value under the label: a "Level:%d" table when hasLevels, else one number for all
+    // three levels.
+    static void ReadLevelValue(Archive& archive, const wchar_t* label, bool hasLevels, LevelValue& value);
+    static void WriteLevelValue(Archive& archive, const wchar_t* label, bool hasLevels, const LevelValue& value);
+
     FixedVector<FrigateRoleType::Enum, MAX_ROLE_TYPES> roleTypes;
     PlayerEntityCountType::Enum statCountType = PlayerEntityCountType::Invalid;
     FixedString<TEXT_SIZE> mainViewIcon;
@@ -63,6 +68,9 @@ public:
     }
 
     const IFrigateDefinition& GetDefinition() const { return m_Definition; }
+    // The galaxy's frigate step. Placeholder: scuttling and the mesh of the frigate's level, with
+    // scuttling and frigate levels.
+    void PeriodicUpdate() {}
 
 private:
     const IFrigateDefinition& m_Definition;

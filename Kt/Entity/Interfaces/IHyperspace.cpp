@@ -1,17 +1,167 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Engine/Math/Vector3.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/MathConst.h"
+#include "Engine/Math/Matrix33.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Support/MovementContext.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
-#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Galaxy/OrbitSystem.h"
+#include "Kt/Galaxy/SpawnShips.h"
+#include "Kt/Player/PlayerDataDef.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
+
+namespace
+{
+
+// A charging ship faces its destination this closely (0.05 degrees).
+constexpr float CHARGE_FACING_TOLERANCE = 0.05f * MathConst::Pi() / 180.0f;
+// The jump effects learn this long before the jump that it is imminent.
+constexpr float JUMP_IMMINENT_SECONDS = 0.8f;
+// A simple arrival lands this share of the exit distance from the destination's centre.
+constexpr float SIMPLE_ARRIVAL_SHARE = 0.4f;
+
+IPlayer* GetJumperPlayer(const Entity* pEntity)
+{
+    Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+const GalaxyPosition& GetJumpPosition(const Entity* pEntity)
+{
+    return ISpatial::GetEntityBasis(pEntity).position;
+}
+
+float GetJumpRadius(const Entity* pEntity)
+{
+    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
+    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+}
+
+const IOrbitBody* GetJumpWell(const Entity* pEntity)
+{
+    return pEntity != nullptr ? pEntity->GetIOrbitBodyPtr() : nullptr;
+}
+
+float GetJumpAngle()
+{
+    return g_GameplayConstantsSystem.IsStartedUp() ? g_GameplayConstantsSystem.GetJumpAngle() : 0.0f;
+}
+
+Vector3 WithoutComponent(const Vector3& vector, const Vector3& axis)
+{
+    return vector - axis * Vector3::GetDot(vector, axis);
+}
+
+Vector3 Turned(const Vector3& vector, const Vector3& axis, float angle)
+{
+    return vector * Matrix33::CreateRotationAboutAxis(axis, angle);
+}
+
+// A frigate whose roles make it no fleet (a scout, a colony ship, an envoy) raises no fleet notice.
+bool IsQuietFrigate(const Entity& ship)
+{
+    const IFrigate* const pFrigate = ship.GetIFrigatePtr();
+    if (pFrigate == nullptr)
+    {
+        return false;
+    }
+    const auto& roles = pFrigate->GetDefinition().roleTypes;
+    for (const FrigateRoleType::Enum* pRole = roles.ConstBegin(); pRole != roles.ConstEnd(); ++pRole)
+    {
+        if (*pRole == FrigateRoleType::Scout || *pRole == FrigateRoleType::Colony || *pRole == FrigateRoleType::Envoy)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the player's sensors detect the ship now.
+bool IsDetectedBy(const Entity&, int)
+{
+    return true; // Placeholder: the sensor system's detection, with sensors.
+}
+
+// The local player's view of the well lists attackable friendly ships there.
+bool HasAttackableFriendlyShips(const PlayerOrbitBodyInfo&)
+{
+    return false; // Placeholder: the view's attackable friendly children, with sensors.
+}
+
+// The destination's name in the notice's text.
+void RaiseNotice(Entity& ship, GameEventType::Enum type, const wchar_t* textID, Entity* pDestination)
+{
+    Galaxy* const pGalaxy = ship.GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return;
+    }
+    const IName* const pName = pDestination != nullptr ? pDestination->GetINamePtr() : nullptr;
+    FixedString<256> text;
+    if (g_StringSystem.IsStartedUp())
+    {
+        String::Format(text.GetStringBuffer(), g_StringSystem.GetString(textID),
+                       pName != nullptr ? pName->GetName() : L"");
+    }
+    else
+    {
+        text = textID;
+    }
+    pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(type, text.GetText(), pDestination));
+}
+
+} // namespace
+
+const wchar_t* IHyperspace::GetStateName(int state)
+{
+    switch (state)
+    {
+        case -1:
+            return L"Invalid";
+        case STATE_NONE:
+            return L"None";
+        case STATE_CHARGING:
+            return L"Charging";
+        case STATE_HYPERSPACE:
+            return L"Hyperspace";
+        case STATE_WORMHOLE:
+            return L"Wormhole";
+        default:
+            ASSERT_TEXT(false, L"false");
+            return L"";
+    }
+}
+
+// Queries on any entity ---------------------------------------------------------------------------
 
 int IHyperspace::GetHyperspaceState(const Entity* pEntity)
 {
@@ -32,113 +182,712 @@ bool IHyperspace::IsInNormalSpace(const Entity* pEntity)
 
 bool IHyperspace::CanEntityHyperspace(const Entity* pEntity)
 {
-    return pEntity != nullptr && pEntity->GetIHyperspacePtr() != nullptr && pEntity->GetISquadPtr() == nullptr &&
-           pEntity->GetIModuleConstructorPtr() == nullptr && IShipPhysics::CanEntityMove(pEntity);
+    if (pEntity == nullptr || pEntity->GetIHyperspacePtr() == nullptr || pEntity->GetISquadPtr() != nullptr)
+    {
+        return false;
+    }
+    if (IModuleConstructor::IsEntityModuleConstructor(pEntity))
+    {
+        return false;
+    }
+    return IShipPhysics::CanEntityMove(pEntity);
 }
 
 Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const Entity* pObserver, bool ignoreObserver)
 {
-    if (pEntity != nullptr && pEntity->GetIOrbitBodyPtr() != nullptr)
+    if (pEntity == nullptr)
+    {
+        return nullptr;
+    }
+    if (pEntity->GetIOrbitBodyPtr() != nullptr)
     {
         return const_cast<Entity*>(pEntity);
     }
-    // Placeholder: a ship in transit counts in its jump's destination, as the observer's alliances
-    // allow, with hyperspace.
-    static_cast<void>(pObserver);
-    static_cast<void>(ignoreObserver);
-    return IChild::GetEntityOrbitBody(pEntity);
+    const IHyperspace* const pHyperspace = pEntity->GetIHyperspacePtr();
+    if (pHyperspace == nullptr || IsInNormalSpace(pEntity))
+    {
+        return IChild::GetEntityOrbitBody(pEntity);
+    }
+    Leg leg;
+    Entity* const pDestination = pHyperspace->GetLeg(leg) ? leg.pDestination : nullptr;
+    if (!ignoreObserver && pObserver != nullptr)
+    {
+        const int shipOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity);
+        const int observerOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pObserver);
+        const IPlayer* const pShipPlayer = GetJumperPlayer(pEntity);
+        if (shipOwner != -1 && observerOwner != -1 && shipOwner != observerOwner &&
+            (pShipPlayer == nullptr || !pShipPlayer->SharesExternalVisionWith(observerOwner)))
+        {
+            return pDestination == IChild::GetEntityOrbitBody(pObserver) ? pDestination : nullptr;
+        }
+    }
+    return pDestination;
 }
 
-bool IHyperspace::IsIdle() const
+// Tests of this ship ------------------------------------------------------------------------------
+
+bool IHyperspace::IsHyperspaceSyncedToIMove() const
 {
-    return GetState() == STATE_NONE;
+    Leg leg;
+    return m_State == STATE_NONE || GetLeg(leg);
+}
+
+bool IHyperspace::IsJumpBlocked() const
+{
+    const Entity& owner = *GetOwner();
+    return MovementContext::IsPhaseJumpDisabled(owner) || MovementContext::IsHyperspaceForbidden();
 }
 
 float IHyperspace::GetHyperspaceExitDistance(const Entity* pWell) const
 {
-    const IOrbitBody* const pOrbitBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
-    // Placeholder: the owner's research and buff multipliers of the exit distance, with hyperspace.
-    return pOrbitBody != nullptr ? pOrbitBody->GetHyperspaceExitRadius() : 0.0f;
+    const IOrbitBody* const pOrbitBody = GetJumpWell(pWell);
+    if (pOrbitBody == nullptr)
+    {
+        return 0.0f;
+    }
+    float distance = pOrbitBody->GetHyperspaceExitRadius();
+    if (const IPlayer* const pPlayer = GetJumperPlayer(GetOwner()))
+    {
+        distance *=
+            pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::HyperspaceExitDistanceAdjustment);
+    }
+    distance *=
+        ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(*GetOwner(), L"GravityWellRangeForHyperspace"));
+    return distance;
 }
 
 bool IHyperspace::IsInJumpRange(const Entity* pWell, const GalaxyPosition& position) const
 {
-    const float fromCentre = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), position).GetLength();
-    return fromCentre + ISpatial::GetEntityRadius(GetOwner()) >= GetHyperspaceExitDistance(pWell);
+    if (pWell == nullptr)
+    {
+        return false;
+    }
+    const float fromCenter = GalaxyPosition::Difference(GetJumpPosition(pWell), position).GetLength();
+    return fromCenter + GetJumpRadius(GetOwner()) >= GetHyperspaceExitDistance(pWell);
 }
 
 bool IHyperspace::IsWithinJumpAngle(const Entity* pWell, const GalaxyPosition& position,
                                     const Entity* pTargetWell) const
 {
-    return true; // Placeholder: the cone of the gameplay constant "jumpAngle", with hyperspace.
+    if (pWell == nullptr || pTargetWell == nullptr)
+    {
+        return false;
+    }
+    const GalaxyPosition& center = GetJumpPosition(pWell);
+    const Vector3 toPosition = GalaxyPosition::Difference(center, position).GetNormalized();
+    const Vector3 toTarget = GalaxyPosition::Difference(center, GetJumpPosition(pTargetWell)).GetNormalized();
+    return Math::ACos(Vector3::GetClampedDot(toPosition, toTarget)) < GetJumpAngle();
 }
 
 bool IHyperspace::CanEnterWormhole(const Entity* pWell) const
 {
-    return false; // Placeholder: wormhole transit, with hyperspace.
+    const Entity* const pOwner = GetOwner();
+    const IOrbitBody* const pOrbitBody = GetJumpWell(pWell);
+    if (pOrbitBody == nullptr || IChild::GetEntityOrbitBody(pOwner) != pWell || !pOrbitBody->IsWormhole() ||
+        pOrbitBody->GetWormholeDestination() == nullptr)
+    {
+        return false;
+    }
+    const float distance = ISpatial::GetDistance(pOwner, pWell);
+    if (!(distance < GetJumpRadius(pWell) + 2.0f * GetJumpRadius(pOwner)))
+    {
+        return false;
+    }
+    const IPlayer* const pPlayer = GetJumperPlayer(pOwner);
+    return pPlayer != nullptr && pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowWormHoleTravel) &&
+           !MovementContext::IsHyperspaceForbidden();
 }
+
+// Timing and speed --------------------------------------------------------------------------------
+
+float IHyperspace::GetChargeUpTime() const
+{
+    const IPlayer* const pPlayer = GetJumperPlayer(GetOwner());
+    const float base = pPlayer != nullptr ? pPlayer->GetDef().data.hyperspaceData.baseHyperspaceChargeUpTime : 0.0f;
+    const Entity& owner = *GetOwner();
+    const float buffRate =
+        owner.GetIBuffContainerPtr() != nullptr
+            ? ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"HyperspaceChargeUpRate"))
+            : 1.0f;
+    const float researchRate =
+        pPlayer != nullptr
+            ? pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::HyperspaceChargeUpRateAdjustment)
+            : 1.0f;
+    // Both rates are multipliers, never below 0.
+    return Math::Max(0.0f, base / (buffRate * researchRate) + m_RandomJumpTimeOffset);
+}
+
+bool IHyperspace::IsCharged() const
+{
+    const bool charged = GetChargeUpTime() <= m_ChargeUpTimeProgress;
+    ASSERT_TEXT(!charged || m_State == STATE_CHARGING, L"!charged || m_state == HyperspaceState::Charging");
+    return charged;
+}
+
+float IHyperspace::GetHyperspaceSpeed() const
+{
+    const Entity& owner = *GetOwner();
+    bool isBetweenStars = true;
+    bool isThroughPhaseGate = false;
+    bool isToFriendlyWell = false;
+    Leg leg;
+    if (m_State == STATE_HYPERSPACE && GetLeg(leg) && leg.pSource != nullptr && leg.pDestination != nullptr)
+    {
+        isThroughPhaseGate = MovementContext::GetBuffBoolModifier(*leg.pSource, L"IsPhaseGateEndPoint") &&
+                             MovementContext::GetBuffBoolModifier(*leg.pDestination, L"IsPhaseGateEndPoint");
+        isBetweenStars = IChild::GetEntityStar(leg.pSource) != IChild::GetEntityStar(leg.pDestination);
+        const IPlayer* const pPlayer = GetJumperPlayer(&owner);
+        isToFriendlyWell = pPlayer != nullptr && pPlayer->IsAtPeaceWithEntity(leg.pDestination);
+    }
+    const IPlayer* const pPlayer = GetJumperPlayer(&owner);
+    if (pPlayer == nullptr)
+    {
+        return 0.0f;
+    }
+    float speed = pPlayer->GetHyperspaceSpeed(isBetweenStars, isThroughPhaseGate);
+    if (isToFriendlyWell)
+    {
+        speed *= pPlayer->GetDef().data.hyperspaceData.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier;
+    }
+    speed *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"HyperspaceSpeed"));
+    if (g_GameplayConstantsSystem.IsStartedUp())
+    {
+        const Galaxy* const pGalaxy = owner.GetGalaxy();
+        speed *= ModifierToMultiplier(g_GameplayConstantsSystem
+                                          .GetShipPhysicsSpeedData(pGalaxy != nullptr
+                                                                       ? pGalaxy->GetPlayerSystem().GetGameOptions()
+                                                                       : GameOptions())
+                                          .shipLinearMaxSpeedGameSpeedScalar);
+    }
+    return speed;
+}
+
+// Geometry ----------------------------------------------------------------------------------------
 
 GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entity* pDestination,
                                               const GalaxyPosition& from, bool isRadiusLeftOut) const
 {
-    // Placeholder: the departure inside the jump cone, with hyperspace. Until then the leg leaves
-    // straight out along the bearing of the start, at the exit distance, keeping its height.
-    const GalaxyPosition& centre = ISpatial::GetEntityPosition(pSource);
-    const Vector3 up = ISpatial::GetEntityBasis(pSource).rotation.GetUp();
-    const Vector3 fromCentre = GalaxyPosition::Difference(centre, from);
-    const Vector3 height = up * Vector3::GetDot(fromCentre, up);
-    Vector3 bearing = (fromCentre - height).GetNormalized();
-    if (bearing.GetLengthSquared() == 0.0f)
+    if (pSource == nullptr)
     {
-        bearing = GalaxyPosition::Difference(centre, ISpatial::GetEntityPosition(pDestination));
-        bearing = (bearing - up * Vector3::GetDot(bearing, up)).GetNormalized();
+        return from;
     }
-    float distance = GetHyperspaceExitDistance(pSource);
-    if (!isRadiusLeftOut)
+    float exitDistance = GetHyperspaceExitDistance(pSource);
+    const GalaxyPosition& center = GetJumpPosition(pSource);
+    const Vector3& up = ISpatial::GetEntityBasis(pSource).rotation.GetUp();
+    const Vector3 fromCenter = GalaxyPosition::Difference(center, from);
+    const Vector3 bearing = WithoutComponent(fromCenter, up).GetNormalized();
+    bool isRadiusAdded = !isRadiusLeftOut;
+    Vector3 direction;
+    if (IsWithinJumpAngle(pSource, from, pDestination))
     {
-        distance += 2.0f * ISpatial::GetEntityRadius(GetOwner());
+        direction = bearing;
+        if (IsInJumpRange(pSource, from))
+        {
+            exitDistance = Math::Max(exitDistance, fromCenter.GetLength());
+            isRadiusAdded = false;
+        }
     }
-    return centre + (bearing * distance + height);
+    else
+    {
+        const Vector3 toDestination =
+            pDestination != nullptr ? GalaxyPosition::Difference(center, GetJumpPosition(pDestination)) : Vector3();
+        const Vector3 line = WithoutComponent(toDestination, up).GetNormalized();
+        Matrix33 frame;
+        frame.SetOrientation(line, up);
+        const float jumpAngle = GetJumpAngle();
+        direction = Turned(line, up, Vector3::GetDot(frame.GetCross(), bearing) >= 0.0f ? jumpAngle : -jumpAngle);
+    }
+    if (isRadiusAdded)
+    {
+        exitDistance = exitDistance + 2.0f * GetJumpRadius(GetOwner());
+    }
+    return center + (direction * exitDistance + up * Vector3::GetDot(fromCenter, up));
 }
 
 GalaxyPosition IHyperspace::GetArrivalPoint(const Entity* pSource, const Entity* pDestination, bool isSimple,
                                             const Vector3& offsetFromSource) const
 {
-    // Placeholder: the arrival that mirrors the departure's bearing and distance, with hyperspace.
-    // Until then the ship arrives on the destination's exit circle on the side it came from.
-    const GalaxyPosition& centre = ISpatial::GetEntityPosition(pDestination);
-    const Entity* const pFrom = pSource != nullptr ? pSource : GetOwner();
-    const Vector3 direction = GalaxyPosition::Difference(centre, ISpatial::GetEntityPosition(pFrom)).GetNormalized();
-    static_cast<void>(isSimple);
-    static_cast<void>(offsetFromSource);
-    return centre + direction * GetHyperspaceExitDistance(pDestination);
+    const Entity* const pOwner = GetOwner();
+    const IOrbitBody* const pDestinationWell = GetJumpWell(pDestination);
+    if (pDestinationWell == nullptr)
+    {
+        return GetJumpPosition(pOwner);
+    }
+    const GalaxyPosition& center = GetJumpPosition(pDestination);
+    const Vector3& destinationUp = ISpatial::GetEntityBasis(pDestination).rotation.GetUp();
+    Vector3 direction;
+    float distance;
+    const IOrbitBody* const pSourceWell = GetJumpWell(pSource);
+    const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pOwner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    const auto isExplored = [playerIndex](const IOrbitBody* pWell)
+    {
+        const PlayerOrbitBodyInfo* const pInfo = pWell->GetPlayerOrbitBodyInfo(playerIndex);
+        return pInfo != nullptr && pInfo->IsExplored();
+    };
+    const float offsetLength = offsetFromSource.GetLength();
+    if (isSimple)
+    {
+        const Vector3 fromShip = pSource != nullptr
+                                     ? GalaxyPosition::Difference(GetJumpPosition(pOwner), GetJumpPosition(pSource))
+                                     : Vector3();
+        direction = fromShip.GetNormalized();
+        distance = SIMPLE_ARRIVAL_SHARE * GetHyperspaceExitDistance(pDestination);
+    }
+    else if (pSourceWell != nullptr && pPlayer != nullptr && isExplored(pSourceWell) && isExplored(pDestinationWell) &&
+             offsetLength > 0.0f)
+    {
+        // How far out in its move area the ship left, mirrored in the destination's.
+        const float sourceExit = pSourceWell->GetHyperspaceExitRadius();
+        const float sourceBand = pSourceWell->GetMoveAreaRadius() - sourceExit;
+        float t;
+        if (sourceBand > 0.0f)
+        {
+            t = Math::Clamp((offsetLength - sourceExit) / sourceBand, 0.0f, 1.0f);
+        }
+        else
+        {
+            // A well whose move area ends at its exit circle has no band: out or not.
+            t = offsetLength > sourceExit ? 1.0f : 0.0f;
+        }
+        const Vector3 line = GalaxyPosition::Difference(GetJumpPosition(pSource), center);
+        const Vector3& sourceUp = ISpatial::GetEntityBasis(pSource).rotation.GetUp();
+        const Vector3 level = WithoutComponent(offsetFromSource, sourceUp);
+        float bearing = Vector3::GetSignedAngle(line, level, sourceUp);
+        if (bearing == -MathConst::Pi())
+        {
+            bearing = MathConst::Pi();
+        }
+        const float jumpAngle = GetJumpAngle();
+        const float share = jumpAngle > 0.0f ? Math::Clamp(bearing / jumpAngle, -1.0f, 1.0f) : 0.0f;
+        const float height = Math::ASin(Math::Clamp((offsetFromSource - level).GetLength() / offsetLength, 0.0f, 1.0f));
+        direction = Turned(-line.GetNormalized(), destinationUp, -share * jumpAngle);
+        if (!Math::IsNear(height, 0.0f, 0.1f))
+        {
+            direction = Turned(direction, Vector3::GetCross(offsetFromSource, level), height);
+        }
+        const float destinationExit = pDestinationWell->GetHyperspaceExitRadius();
+        distance = destinationExit + t * (pDestinationWell->GetMoveAreaRadius() - destinationExit);
+    }
+    else
+    {
+        const Entity* const pFrom = pSource != nullptr ? pSource : pOwner;
+        direction = GalaxyPosition::Difference(center, GetJumpPosition(pFrom)).GetNormalized();
+        distance = GetHyperspaceExitDistance(pDestination);
+    }
+    if (pOwner->GetGalaxy() != nullptr)
+    {
+        direction = WithoutComponent(direction, destinationUp).GetNormalized();
+    }
+    return center + direction * distance;
 }
+
+// The state machine -------------------------------------------------------------------------------
 
 void IHyperspace::BeginHyperspace(int mode)
 {
-    static_cast<void>(mode); // Placeholder: charging and wormhole transit begin, with hyperspace.
+    ASSERT_TEXT(m_State == STATE_NONE, L"m_state == HyperspaceState::None");
+    if (mode == BEGIN_WORMHOLE)
+    {
+        m_State = STATE_WORMHOLE_REQUESTED;
+        return;
+    }
+    if (IsJumpBlocked())
+    {
+        return;
+    }
+    m_State = STATE_CHARGING;
+    m_RandomJumpTimeOffset = g_Core.GetDeterministicRandomStream().GetFloat(-1.0f, 1.0f);
+    m_ChargeUpTimeProgress = 0.0f;
+    // Placeholder: the selection refreshes, the local player's ship plays its ONSTARTPHASEJUMP unit
+    // sound with a throttled voice event, the charge-up effect attaches and the tutorial hears of
+    // the jump, with the selection, unit sounds, jump effects and the tutorial.
+}
+
+void IHyperspace::Update(float dt)
+{
+    if (m_State == STATE_NONE)
+    {
+        return;
+    }
+    ASSERT_TEXT(IsHyperspaceSyncedToIMove(), L"IsHyperspaceSyncedToIMove()");
+    Leg leg;
+    if (!GetLeg(leg))
+    {
+        ASSERT_TEXT(false, L"segment != 0");
+        m_State = STATE_NONE;
+        return;
+    }
+    ASSERT_TEXT(leg.pDestination != nullptr, L"hyperspaceTarget != NULL");
+    ASSERT_TEXT(leg.pDestination == nullptr || leg.pDestination->GetIOrbitBodyPtr() != nullptr,
+                L"hyperspaceTarget->GetIOrbitBodyPtr() != NULL");
+    // Placeholder: unless charging, the jump effects' positions follow the ship here, with the jump
+    // effects.
+
+    Entity& owner = *GetOwner();
+    switch (m_State)
+    {
+        case STATE_CHARGING:
+            if (IsJumpBlocked())
+            {
+                CancelCharging();
+                break;
+            }
+            if (IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr())
+            {
+                pPhysics->SetAtRest();
+                const Vector3 toDestination =
+                    leg.pDestination != nullptr
+                        ? GalaxyPosition::Difference(GetJumpPosition(&owner), GetJumpPosition(leg.pDestination))
+                        : Vector3();
+                pPhysics->Face(toDestination, CHARGE_FACING_TOLERANCE);
+            }
+            m_ChargeUpTimeProgress += dt;
+            if (GetChargeUpTime() <= m_ChargeUpTimeProgress + JUMP_IMMINENT_SECONDS)
+            {
+                // Placeholder: the jump effects learn that the jump is imminent, with the jump effects.
+            }
+            if (IsCharged())
+            {
+                m_State = STATE_HYPERSPACE;
+                EnterTransit(BEGIN_HYPERSPACE, leg);
+            }
+            break;
+        case STATE_HYPERSPACE:
+        {
+            NotifyHostileEnRoute(leg);
+            const IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr();
+            if (pPhysics == nullptr || pPhysics->IsDone())
+            {
+                Arrive(BEGIN_HYPERSPACE, leg.pDestination);
+                m_State = STATE_NONE;
+            }
+            break;
+        }
+        case STATE_WORMHOLE_REQUESTED:
+            EnterTransit(BEGIN_WORMHOLE, leg);
+            m_State = STATE_WORMHOLE;
+            break;
+        case STATE_WORMHOLE:
+            // The player statistics keep no count of wormhole transits.
+            Arrive(BEGIN_WORMHOLE, leg.pDestination);
+            m_State = STATE_NONE;
+            break;
+        default:
+            ASSERT_TEXT(false, L"false");
+            m_State = STATE_NONE;
+            break;
+    }
+}
+
+void IHyperspace::CancelCharging()
+{
+    // Placeholder: the charge-up effects stop and the selection refreshes, with the jump effects
+    // and the selection.
+    m_ChargeUpTimeProgress = 0.0f;
+    m_State = STATE_NONE;
+}
+
+void IHyperspace::EnterTransit(int mode, const Leg& leg)
+{
+    Entity& owner = *GetOwner();
+    m_ChargeUpTimeProgress = 0.0f;
+    // Placeholder: a carrier takes its squads along, with squads.
+    // The player statistics keep no count of interstellar jumps.
+    if (Galaxy* const pGalaxy = owner.GetGalaxy())
+    {
+        pGalaxy->GetOrbitSystem().AddShipInHyperspace(&owner, leg.pDestination);
+    }
+
+    const float capacity = MovementContext::GetAntiMatterCapacity(owner);
+    if (capacity > 0.0f)
+    {
+        const IPlayer* const pPlayer = GetJumperPlayer(&owner);
+        if (pPlayer != nullptr)
+        {
+            const float adjustment =
+                pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::HyperspaceAntimatterCostAdjustment);
+            MovementContext::SpendAntiMatter(owner, pPlayer->GetDef().data.hyperspaceData.baseHyperspaceAntiMatterCost *
+                                                        Math::Max(0.0f, 1.0f + adjustment));
+        }
+    }
+    // Placeholder: the attacker's weapon targets and attack state clear (IAttacker), with combat;
+    // in a jump the jump effects switch from charging to travel, with the jump effects.
+
+    if (IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr())
+    {
+        pPhysics->GoTo(GetArrivalPoint(leg.pSource, leg.pDestination, false, leg.offsetFromSource));
+    }
+    if (IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
+    {
+        pBuffs->OnEnterHyperspace();
+    }
+    if (mode == BEGIN_HYPERSPACE)
+    {
+        NotifyEnRoute(leg);
+    }
+    ASSERT_TEXT(IsHyperspaceSyncedToIMove(), L"m_owner->GetIMovePtr()->IsIHyperspaceSynced()");
+}
+
+void IHyperspace::Arrive(int mode, Entity* pDestination)
+{
+    Entity& owner = *GetOwner();
+    // Placeholder: the tutorial hears of the arrival (in a jump) and the owner's computer player
+    // and those of every player with ships at the destination learn of it, with the tutorial and
+    // the computer players.
+    m_IsEnRouteNotified = false;
+    if (mode == BEGIN_HYPERSPACE)
+    {
+        NotifyArrival(pDestination);
+    }
+    if (Galaxy* const pGalaxy = owner.GetGalaxy())
+    {
+        pGalaxy->GetOrbitSystem().RemoveShipInHyperspace(&owner, pDestination);
+    }
+
+    const IPlayer* const pPlayer = GetJumperPlayer(&owner);
+    IOrbitBody* const pWell = pDestination != nullptr ? pDestination->GetIOrbitBodyPtr() : nullptr;
+    if (pPlayer != nullptr && pWell != nullptr)
+    {
+        const int ownerIndex = pPlayer->GetIndex();
+        const PlayerSystem* const pPlayers = pPlayer->GetPlayerSystem();
+        const int playerCount = pPlayers != nullptr ? pPlayers->GetPlayerCount() : 0;
+        for (int i = 0; i < playerCount; ++i)
+        {
+            if (i != ownerIndex && !pPlayer->SharesExternalVisionWith(i))
+            {
+                continue;
+            }
+            if (PlayerOrbitBodyInfo* const pInfo = pWell->GetPlayerOrbitBodyInfo(i))
+            {
+                pInfo->MarkDetected();
+            }
+        }
+    }
+    if (IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
+    {
+        pBuffs->OnExitHyperspace();
+    }
+    // Placeholder: after a jump the travel effect stops and the exit effect plays, with the jump
+    // effects; a carrier releases the squads it took along, with squads.
 }
 
 void IHyperspace::FinishHyperspaceNow(Entity* pDestination)
 {
-    static_cast<void>(pDestination); // Placeholder: the jump ends at once, with hyperspace.
+    if (m_State == STATE_CHARGING)
+    {
+        CancelCharging();
+        return;
+    }
+    if (m_State == STATE_HYPERSPACE || m_State == STATE_WORMHOLE)
+    {
+        // In transit: the ship is put where its jump was to end and arrives there.
+        Entity& owner = *GetOwner();
+        const IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr();
+        ISpatialModification* const pModification = owner.GetISpatialModificationPtr();
+        if (pPhysics != nullptr && pModification != nullptr)
+        {
+            pModification->GetBasis().position = pPhysics->GetDestinationPosition();
+        }
+        Arrive(m_State == STATE_HYPERSPACE ? BEGIN_HYPERSPACE : BEGIN_WORMHOLE, pDestination);
+    }
+    // A wormhole transit asked for but not entered has left nothing to undo.
+    m_State = STATE_NONE;
+    m_ChargeUpTimeProgress = 0.0f;
 }
 
 void IHyperspace::ResetState()
 {
-    // Placeholder: the jump's effects and charge go as well, with hyperspace.
     m_State = STATE_NONE;
+    m_ChargeUpTimeProgress = 0.0f;
+    m_IsEnRouteNotified = false;
 }
 
-// Placeholder: the charge, spawn type and random jump time follow the state, with hyperspace.
+// Notices -----------------------------------------------------------------------------------------
+
+void IHyperspace::NotifyEnRoute(const Leg& leg)
+{
+    Entity& owner = *GetOwner();
+    const Galaxy* const pGalaxy = owner.GetGalaxy();
+    const IOrbitBody* const pWell = GetJumpWell(leg.pDestination);
+    if (pGalaxy == nullptr || pWell == nullptr || MovementContext::IsCargoShip(owner) || IsQuietFrigate(owner))
+    {
+        return;
+    }
+    const int localIndex = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+    const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetActivePlayer();
+    const IPlayer* const pLocalIPlayer = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
+    if (pLocalIPlayer == nullptr || ownerIndex == localIndex || !pLocalIPlayer->IsAtPeaceWith(ownerIndex) ||
+        !IsDetectedBy(owner, localIndex))
+    {
+        return;
+    }
+    const PlayerOrbitBodyInfo* const pView = pWell->GetPlayerOrbitBodyInfo(localIndex);
+    if (pView != nullptr && HasAttackableFriendlyShips(*pView) && pView->GetAttackableEnemyChildren().Size() > 0)
+    {
+        RaiseNotice(owner, GameEventType::AllyBackUpEnRoute, L"IDS_GAMEMESSAGE_ALLYBACKUPENROUTE", leg.pDestination);
+        // Placeholder: the owner's diplomacy sends taunt 37, with the computer players' diplomacy.
+    }
+}
+
+void IHyperspace::NotifyHostileEnRoute(const Leg& leg)
+{
+    Entity& owner = *GetOwner();
+    const Galaxy* const pGalaxy = owner.GetGalaxy();
+    if (m_IsEnRouteNotified || pGalaxy == nullptr || leg.pDestination == nullptr || MovementContext::IsCargoShip(owner))
+    {
+        return;
+    }
+    const int localIndex = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+    const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetActivePlayer();
+    const IPlayer* const pLocal = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
+    if (pLocal == nullptr || pLocal->IsAtPeaceWith(ownerIndex) ||
+        IPlayerOwned::GetEntityPlayerOwnerIndex(leg.pDestination) != localIndex || !IsDetectedBy(owner, localIndex))
+    {
+        // Placeholder: taunt 45, when the local player's own ship jumps to a well whose owner
+        // detects it, with the computer players' diplomacy.
+        return;
+    }
+    m_IsEnRouteNotified = true;
+    if (!IsQuietFrigate(owner))
+    {
+        RaiseNotice(owner, GameEventType::HostileFleetEnRoute, L"IDS_GAMEMESSAGE_HOSTILEFLEETENROUTE",
+                    leg.pDestination);
+    }
+}
+
+void IHyperspace::NotifyArrival(Entity* pDestination)
+{
+    Entity& owner = *GetOwner();
+    const Galaxy* const pGalaxy = owner.GetGalaxy();
+    const IOrbitBody* const pWell = GetJumpWell(pDestination);
+    if (pGalaxy != nullptr && pWell != nullptr && !IsQuietFrigate(owner))
+    {
+        const PlayerSystem& players = pGalaxy->GetPlayerSystem();
+        const int localIndex = players.GetActivePlayerIndex();
+        const Entity* const pLocalPlayer = players.GetActivePlayer();
+        const IPlayer* const pLocal = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
+        const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
+        const PlayerOrbitBodyInfo* const pView = pWell->GetPlayerOrbitBodyInfo(localIndex);
+        const bool hasEnemies = pView != nullptr && pView->GetAttackableEnemyChildren().Size() > 0;
+        const bool hasFriends = pView != nullptr && HasAttackableFriendlyShips(*pView);
+        const bool ownsDestination =
+            localIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(pDestination) == localIndex;
+        if (pLocal == nullptr)
+        {
+            // A machine without a seat is told nothing.
+        }
+        else if (ownerIndex == localIndex)
+        {
+            if (m_SpawnType == HyperspaceSpawnType::FleetBeacon)
+            {
+                RaiseNotice(owner, GameEventType::PlayerFleetArrivedToFleetBeacon,
+                            L"IDS_GAMEMESSAGE_PLAYERFLEETARRIVEDTOFLEETBEACON", pDestination);
+            }
+            else if (hasEnemies && hasFriends)
+            {
+                RaiseNotice(owner, GameEventType::PlayerBackUpArrived, L"IDS_GAMEMESSAGE_PLAYERBACKUPARRIVED",
+                            pDestination);
+            }
+            else
+            {
+                RaiseNotice(owner, GameEventType::PlayerFleetArrived, L"IDS_GAMEMESSAGE_PLAYERFLEETARRIVED",
+                            pDestination);
+            }
+        }
+        else if (pLocal->IsAtPeaceWith(ownerIndex) && IsDetectedBy(owner, localIndex))
+        {
+            if (hasEnemies || ownsDestination)
+            {
+                if (!hasEnemies)
+                {
+                    RaiseNotice(owner, GameEventType::AllyFleetArrived, L"IDS_GAMEMESSAGE_ALLYFLEETARRIVED",
+                                pDestination);
+                }
+                else
+                {
+                    RaiseNotice(owner, GameEventType::AllyBackUpArrived, L"IDS_GAMEMESSAGE_ALLYBACKUPARRIVED",
+                                pDestination);
+                    // Placeholder: the owner's diplomacy sends taunt 36, with the computer players'
+                    // diplomacy.
+                }
+            }
+        }
+        else if (IsDetectedBy(owner, localIndex) && ownsDestination)
+        {
+            const IPlayer* const pOwnerPlayer = GetJumperPlayer(&owner);
+            if (pOwnerPlayer != nullptr && pOwnerPlayer->IsPirateRaider())
+            {
+                RaiseNotice(owner, GameEventType::PirateFleetArrived, L"IDS_GAMEMESSAGE_PIRATEFLEETARRIVED",
+                            pDestination);
+            }
+            else if (pOwnerPlayer != nullptr && pOwnerPlayer->IsRebel())
+            {
+                RaiseNotice(owner, GameEventType::HostileFleetArrived, L"IDS_GAMEMESSAGE_REBELFLEETARRIVED",
+                            pDestination);
+            }
+            else
+            {
+                RaiseNotice(owner, GameEventType::HostileFleetArrived, L"IDS_GAMEMESSAGE_HOSTILEFLEETARRIVED",
+                            pDestination);
+            }
+            // Placeholder: the owner's diplomacy sends taunt 43, with the computer players' diplomacy.
+        }
+    }
+    if (m_SpawnType == HyperspaceSpawnType::FleetBeacon)
+    {
+        m_SpawnType = -1;
+    }
+}
+
+// The leg -----------------------------------------------------------------------------------------
+
+bool IHyperspace::GetLeg(Leg& leg) const
+{
+    const IMove* const pMove = GetOwner()->GetIMovePtr();
+    const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetHyperspaceSegment() : nullptr;
+    if (pSegment == nullptr)
+    {
+        return false;
+    }
+    leg.pSource = pSegment->m_hyperspaceSource;
+    leg.pDestination = pSegment->m_hyperspaceTarget;
+    leg.offsetFromSource = pSegment->m_offsetFromOrbitBodyWhenHyperspaceEntered;
+    return true;
+}
+
+// Archive -----------------------------------------------------------------------------------------
+
 void IHyperspace::Load(Archive& archive)
 {
     archive.ReadInt(L"state", m_State);
+    archive.ReadFloat(L"chargeUpTimeProgress", m_ChargeUpTimeProgress);
+    archive.ReadInt(L"spawnType", m_SpawnType);
+    archive.ReadFloat(L"randomJumpTimeOffset", m_RandomJumpTimeOffset);
 }
 
 void IHyperspace::Save(Archive& archive) const
 {
     archive.WriteInt(L"state", m_State);
+    archive.WriteFloat(L"chargeUpTimeProgress", m_ChargeUpTimeProgress);
+    archive.WriteInt(L"spawnType", m_SpawnType);
+    archive.WriteFloat(L"randomJumpTimeOffset", m_RandomJumpTimeOffset);
+}
+
+CheckSum IHyperspace::GetCheckSum() const
+{
+    return CheckSum(m_State) + CheckSum(m_SpawnType) + CheckSum::FromFloat(m_ChargeUpTimeProgress) +
+           CheckSum::FromFloat(m_RandomJumpTimeOffset);
+}
+
+void IHyperspace::GetDebugText(wchar_t* buffer, int bufferSize) const
+{
+    const bool isCharged = m_State == STATE_CHARGING && GetChargeUpTime() <= m_ChargeUpTimeProgress;
+    String::Format(StringBuffer(buffer, bufferSize), L"HyperState: %s HyperChargeUpProg: %.2f Charged: %d",
+                   m_State == STATE_WORMHOLE_REQUESTED ? L"" : GetStateName(m_State), m_ChargeUpTimeProgress,
+                   isCharged ? 1 : 0);
 }
 
 } // namespace Yarv

@@ -5,12 +5,32 @@
 namespace Yarv
 {
 
-// The mesh part of an entity. For now it knows only its owner; its state and operations come
-// with the mesh behaviour.
+class Mesh;
+
+// The mesh of an entity as the simulation sees it: its size, its bounding box and its named
+// points, read on the processor in every backend. The entity type keeps the mesh and answers here.
 class IMesh : public EntityInterface
 {
 public:
     explicit IMesh(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    // The mesh the entity shows; null while it has none.
+    virtual const Mesh* GetMesh() const { return nullptr; }
+    // The bounding radius of the mesh; 0 without one.
+    virtual float GetMeshRadius() const;
+
+    static const Mesh* GetEntityMesh(const Entity* pEntity);
+
+    // The shared mesh of the name with one reference more, when the mesh system runs (a tool or a
+    // test without it builds entities without meshes). A name with no mesh file is reported unless
+    // isMissingAllowed, and gives null.
+    static Mesh* AcquireMesh(const wchar_t* name, bool isMissingAllowed);
+    // Drops the reference and nulls the pointer; nothing for null.
+    static void ReleaseMesh(Mesh*& pMesh);
+    static float GetBoundingRadius(const Mesh* pMesh);
+
+protected:
+    virtual ~IMesh() = default;
 };
 
 } // namespace Yarv

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -312,7 +313,9 @@ IMove::MoveSegment IMove::MakeSegment() const
 
 Entity* IMove::GetLocalOrbitBody() const
 {
-    return IChild::GetEntityOrbitBody(GetOwner());
+    // In transit, the well the jump leads to: a jump's own target stays in the owner's well.
+    const IChild* const pChild = GetOwner()->GetIChildPtr();
+    return pChild != nullptr ? pChild->GetBestOrbitBody() : nullptr;
 }
 
 bool IMove::IsLocked() const
@@ -939,8 +942,7 @@ void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pN
     }
     else if (segment.m_goToMovingPosition)
     {
-        // Placeholder: the target's speed from its linear velocity, with ship physics.
-        pPhysics->GoToAtSpeed(destination, 0.0f);
+        pPhysics->GoToAtSpeed(destination, IRigidBody::GetEntityLinearVelocity(segment.m_target).GetLength());
     }
     else if (segment.m_hyperspaceToPosition)
     {
@@ -964,8 +966,8 @@ bool IMove::PlanHyperspaceRoute(MoveSegment& segment)
     Entity* const pOwner = GetOwner();
     Entity* const pLocalWell = GetLocalOrbitBody();
     Entity* const pHyperspaceTarget = IHyperspace::GetEntityOrbitBodyForObserver(segment.m_target, pOwner, false);
-    ASSERT_TEXT(pHyperspaceTarget != nullptr, L"hyperspaceTarget != NULL");
-    ASSERT_TEXT(pLocalWell != pHyperspaceTarget, L"localOrbitBody != hyperspaceTarget");
+    // No well for the target is an ordinary answer, not a fault: an enemy in transit whose
+    // destination this owner cannot see, or a loaded target that stands in none.
     if (pHyperspaceTarget == nullptr || pLocalWell == pHyperspaceTarget || pLocalWell == nullptr ||
         !IsValidMoveTarget(pHyperspaceTarget))
     {
@@ -1071,9 +1073,9 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
             return MOVE_TARGET_NOT_DETECTED;
         }
     }
-    if (isHostile && !IHyperspace::IsInNormalSpace(pTarget))
+    if (isHostile && !IHyperspace::IsInNormalSpace(pTarget) &&
+        IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false) == nullptr)
     {
-        // Placeholder: whether the owner can tell where a hostile jump leads, with hyperspace.
         return MOVE_TARGET_UNKNOWN_DESTINATION;
     }
     // Placeholder: a space mine's targets lie within its range, with the space mines.

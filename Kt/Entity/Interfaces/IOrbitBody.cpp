@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
@@ -89,8 +90,7 @@ IOrbitBody::~IOrbitBody()
 
 bool IOrbitBody::HasMesh() const
 {
-    // The mesh interface answers whether it holds a mesh once meshes are kept there.
-    return false;
+    return IMesh::GetEntityMesh(GetOwner()) != nullptr;
 }
 
 void IOrbitBody::AddConnection(Entity* pConnection)

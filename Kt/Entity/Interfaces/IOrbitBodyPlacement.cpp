@@ -6,10 +6,13 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICollidable.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
@@ -295,16 +298,19 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
         Entity* const pEntity = *it;
-        // Whether the entity needs collision tests is its collidable part's to say once movement
-        // keeps it; every entity with that part counts until then.
-        if (pEntity->GetICollidablePtr() == nullptr || MeetsAnyBubble(bubbles, *pEntity))
+        // Only an entity that needs collision tests (a mover) starts a bubble.
+        const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
+        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || MeetsAnyBubble(bubbles, *pEntity))
         {
             setAside.PushBack(pEntity);
             continue;
         }
-        // Placeholder: the rigid body's linear velocity and the ship physics' angular acceleration
-        // fill the motion, with ship physics; until then every entity is at rest.
         BubbleMotion motion;
+        motion.velocity = IRigidBody::GetEntityLinearVelocity(pEntity);
+        if (const IShipPhysics* const pPhysics = pEntity->GetIShipPhysicsPtr())
+        {
+            motion.angularAcceleration = pPhysics->GetMaxAccelerationAngular();
+        }
         const IMove* const pMove = pEntity->GetIMovePtr();
         if (pMove != nullptr && pMove->IsOnCollisionSegment())
         {

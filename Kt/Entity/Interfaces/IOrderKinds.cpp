@@ -197,8 +197,14 @@ void IOrder::StartUseTargetAbilityOrder(const OrderSegment& segment)
         if (pAbility->CanTargetEntity(segment.m_target, true, false, isAutoCastTarget, isAuto))
         {
             pAbility->SetTarget(segment.m_target);
-            // Placeholder: a space mine decloaks to move ("BuffDecloakMineForMovement" on itself at
-            // level 0), with the buffs.
+            // A mine decloaks to move.
+            Entity* const pOwner = GetOwner();
+            IBuffContainer* const pBuffs = pOwner->GetIBuffContainerPtr();
+            if (pOwner->GetISpaceMinePtr() != nullptr && pBuffs != nullptr)
+            {
+                pBuffs->ApplyBuff(EntityDefName(L"BuffDecloakMineForMovement"), pOwner,
+                                  IPlayerOwned::GetEntityPlayerOwner(pOwner), pOwner, nullptr, 0, 0.0f, 0.0f);
+            }
         }
     }
     else if (!pAbility->NeedsPositionTarget())
@@ -553,7 +559,14 @@ void IOrder::GetDebugText(DebugTextLines& lines) const
         String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"Ability Type: %s", ability.GetText());
         lines.PushBack(line);
     }
-    // Placeholder: the attacker's auto-attack range ("AutoAttackRange: %s"), with the attacker.
+    if (const IAttacker* const pAttacker = GetOwner()->GetIAttackerPtr())
+    {
+        const wchar_t* const pRange =
+            AutoAttackRange::ToString(pAttacker->GetAutoAttackRange(UISimulationContext::Simulation));
+        String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"AutoAttackRange: %s",
+                       pRange != nullptr ? pRange : L"");
+        lines.PushBack(line);
+    }
 }
 
 } // namespace Yarv

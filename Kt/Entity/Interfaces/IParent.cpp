@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -14,11 +15,9 @@ namespace Yarv
 namespace
 {
 
-// The damage interface says whether an entity is dead once it keeps hit points; until then every
-// child counts as living.
-bool IsDead(const Entity&)
+bool IsDead(const Entity& entity)
 {
-    return false;
+    return IDamage::IsEntityDead(&entity);
 }
 
 bool IsCapitalShipFrigateOrStarBase(const Entity& entity)
@@ -140,6 +139,22 @@ void IParent::RepairChildLinks()
             }
         }
     }
+    // A child is listed once, as living or as dead, never as both.
+    for (EntityList* pList : {&m_Children, &m_DeadChildren})
+    {
+        EntityList seen;
+        for (auto it = pList->Begin(); it != pList->End();)
+        {
+            const bool isRepeated = seen.Contains(*it) || (pList == &m_DeadChildren && m_Children.Contains(*it));
+            if (isRepeated)
+            {
+                it = pList->Erase(it);
+                continue;
+            }
+            seen.PushBack(*it);
+            ++it;
+        }
+    }
     // A kind list holds only children.
     for (EntityList* pList : {&m_Planets, &m_CapitalShips, &m_StarBases, &m_CapitalShipsAndFrigatesAndStarBases,
                               &m_SensorShips, &m_ResourceAsteroids})
@@ -148,6 +163,20 @@ void IParent::RepairChildLinks()
         {
             it = m_Children.Contains(*it) ? ++it : pList->Erase(it);
         }
+    }
+}
+
+void IParent::RepairParentLink(Entity& child)
+{
+    IChild* const pChild = child.GetIChildPtr();
+    if (pChild == nullptr || pChild->m_pParent == nullptr)
+    {
+        return;
+    }
+    const IParent* const pParent = pChild->m_pParent->GetIParentPtr();
+    if (pParent == nullptr || (!pParent->m_Children.Contains(&child) && !pParent->m_DeadChildren.Contains(&child)))
+    {
+        pChild->m_pParent = nullptr;
     }
 }
 

@@ -38,6 +38,9 @@ public:
     // After a load: a listed child without a parent takes this one; one that names another parent
     // leaves these lists.
     void RepairChildLinks();
+    // After a load, once every parent has repaired its lists: a child that names a parent which
+    // does not list it lets go of that parent.
+    static void RepairParentLink(Entity& child);
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;

@@ -1,4 +1,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 
@@ -358,9 +361,41 @@ bool IPlanet::WasRecentlyBombed(bool forHealth) const
 
 bool IPlanet::IsUnderAttack() const
 {
-    // Placeholder: the owner's ships, star bases and modules at the well in combat (IAttacker,
-    // IDamage), with the combat interfaces; until then recent bombing alone.
-    return WasRecentlyBombed(true);
+    if (WasRecentlyBombed(true))
+    {
+        return true;
+    }
+    const Entity& planet = *GetOwner();
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&planet);
+    const IParent* pWell = planet.GetIParentPtr();
+    if (pWell != nullptr)
+    {
+        const EntityList& ships = pWell->GetCapitalShipsAndFrigatesAndStarBases();
+        for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+        {
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == ownerIndex && IAttacker::IsEntityInCombat(*i))
+            {
+                return true;
+            }
+        }
+    }
+    const EntityList& planetModules = modules.GetAllModules();
+    for (EntityList::ConstIterator i = planetModules.Begin(); i != planetModules.End(); ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) != ownerIndex)
+        {
+            continue;
+        }
+        const IDamage* pDamage = (*i)->GetIDamagePtr();
+        const bool isInCombat = (*i)->GetIAttackerPtr() != nullptr
+                                    ? IAttacker::IsEntityInCombat(*i)
+                                    : pDamage != nullptr && pDamage->WasDamagedRecently();
+        if (isInCombat)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 float IPlanet::GetEnvoyBonus(int playerIndex) const

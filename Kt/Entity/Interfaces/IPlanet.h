@@ -11,6 +11,7 @@
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetRuin.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/GalaxyPositionOffset.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
 #include "Kt/Entity/Support/PlanetBonuses.h"
@@ -146,6 +147,14 @@ public:
     virtual Color GetCloudColor() const = 0;
     virtual const GalaxyBasis& GetPlanetBasis() const = 0;
     virtual float GetPlanetRadius() const = 0;
+    // The name of the mesh the planet shows now; rays for impacts are cast against it.
+    virtual const wchar_t* GetSurfaceMeshName() const = 0;
+
+    // Where bombs, shells and buff effects meet the planet: a direction drawn from the simulation
+    // stream within angleVarianceInRadians of the given one, times the distance at which the
+    // planet's mesh (or, onShield, its shield mesh's bounding sphere) lies that way from its centre.
+    GalaxyPositionOffset GetSurfaceImpactOffset(const Vector3& direction, float angleVarianceInRadians,
+                                                bool onShield) const;
 
     void Read(Archive& archive);
     void Write(Archive& archive) const;

@@ -1,25 +1,94 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
 {
 
-// The rigid body part of an entity. What the dynamics system asks of it is declared here; forces,
-// momentum and integration come with the rigid body behaviour.
+class Archive;
+class GalaxyBasis;
+
+// The mass of a body, from the entity's definition file ("mass"). A mass of 0 or less is a fault of
+// the data, reported when read; such a body never moves (see IRigidBody).
+class IRigidBodyDefinition : public Archivable
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    float m_mass = 0.0f;
+};
+
+// Turns forces and torques into motion. Ship physics adds a force and a torque each physics step,
+// integrates one step and clears them; buff actions set velocities or give impulses directly. The
+// entity's place and rotation are its GalaxyBasis, which Integrate moves.
+//
+// The velocities are derived from the momenta: SetLinearVelocity stores a momentum, and the
+// velocity itself follows at the next integration. The inverse inertia is the diagonal 1 / mass of
+// the mass at construction and nothing changes it, so the angular velocity is the angular momentum
+// over that mass.
+//
+// No division by a mass can put a NaN into a position: a body whose mass is not positive keeps
+// zero velocities and an inverse inertia of zero, so it stays where it is.
 class IRigidBody : public EntityInterface
 {
 public:
-    explicit IRigidBody(Entity* pOwner) : EntityInterface(pOwner) {}
+    IRigidBody(Entity* pOwner, const IRigidBodyDefinition& def);
+    // For a type whose definition holds no rigid body block yet: a body of no mass.
+    explicit IRigidBody(Entity* pOwner);
 
-    Vector3 GetLinearVelocity() const
-    {
-        return Vector3(); // Placeholder: the body's linear velocity, with the rigid body.
-    }
+    const IRigidBodyDefinition& GetRigidBodyDefinition() const { return *m_pRigidBodyDef; }
+
+    // The definition's mass times (1 - the owner player's MassReduction research), that factor kept
+    // in [0.01, 1].
+    float GetMass() const;
+
+    const Vector3& GetLinearVelocity() const { return m_LinearVelocity; }
+    const Vector3& GetAngularVelocity() const { return m_AngularVelocity; }
+    const Vector3& GetForce() const { return m_Force; }
+    const Vector3& GetTorque() const { return m_Torque; }
+    const Vector3& GetLinearMomentum() const { return m_LinearMomentum; }
+    const Vector3& GetAngularMomentum() const { return m_AngularMomentum; }
+    const Matrix33& GetInertiaTensorInverse() const { return m_InertiaTensorInverse; }
+
+    void AddForce(const Vector3& force) { m_Force += force; }
+    void AddTorque(const Vector3& torque) { m_Torque += torque; }
+    void AddLinearImpulse(const Vector3& impulse);
+    void SetLinearVelocity(const Vector3& velocity);
+    void SetAngularVelocity(const Vector3& velocity);
+    void ClearForceAndTorque();
+
+    // One step of dt seconds: momenta from the forces, velocities from the momenta, then the basis
+    // moved and turned by them.
+    void Integrate(float dt, GalaxyBasis& basis);
+
+    void Load(Archive& archive);
+    void Save(Archive& archive) const;
+    CheckSum GetCheckSum() const;
+
+    // Any entity; zero without a rigid body.
+    static Vector3 GetEntityLinearVelocity(const Entity* pEntity);
+    static Vector3 GetEntityAngularVelocity(const Entity* pEntity);
 
 protected:
     ~IRigidBody() = default;
+
+private:
+    // v / mass, or zero for a mass that is not positive.
+    Vector3 DivideByMass(const Vector3& value) const;
+
+    const IRigidBodyDefinition* m_pRigidBodyDef;
+    Vector3 m_LinearVelocity;
+    Vector3 m_AngularVelocity;
+    Vector3 m_Force;
+    Vector3 m_Torque;
+    Vector3 m_LinearMomentum;
+    Vector3 m_AngularMomentum;
+    Matrix33 m_InertiaTensorInverse;
 };
 
 } // namespace Yarv

@@ -1,16 +1,53 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
 {
 
-// The shield part of an entity. For now it knows only its owner; its state and operations come
-// with the shield behaviour.
+class Mesh;
+
+// The mesh drawn as a shield-carrying entity's shield bubble: its name (empty for none) and whether
+// it is drawn.
+class IShieldDefinition : public Archivable
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    FixedString<256> shieldMeshName;
+    bool renderShield = true;
+};
+
+// The shield bubble of an entity. The mesh is created with the entity's other meshes and released
+// with them; its size is where shield hits and impacts on a shielded planet land.
 class IShield : public EntityInterface
 {
 public:
-    explicit IShield(Entity* pOwner) : EntityInterface(pOwner) {}
+    // A type whose definition holds no shield block answers no shield mesh.
+    explicit IShield(Entity* pOwner, const IShieldDefinition* pDefinition = nullptr)
+        : EntityInterface(pOwner), m_pDefinition(pDefinition)
+    {
+    }
+
+    const IShieldDefinition* GetShieldDefinition() const { return m_pDefinition; }
+    void CreateShieldMesh();
+    void ReleaseShieldMesh();
+    const Mesh* GetShieldMesh() const { return m_pShieldMesh; }
+    // The bounding radius of the shield mesh; 0 without one.
+    float GetShieldRadius() const;
+    bool IsShieldRendered() const { return m_pDefinition != nullptr && m_pDefinition->renderShield; }
+
+protected:
+    virtual ~IShield();
+
+private:
+    bool HasShieldMeshName() const;
+
+    const IShieldDefinition* m_pDefinition;
+    Mesh* m_pShieldMesh = nullptr;
 };
 
 } // namespace Yarv

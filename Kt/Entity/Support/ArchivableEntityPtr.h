@@ -72,7 +72,8 @@ inline void EntityReferenceField(ArchiveFields& fields, const wchar_t* label, En
     fields.GetArchive().ReadSingleLine(label, reference);
 }
 
-// A list of pointers: the count, then "id" per entity. Reading appends to what the list holds.
+// A list of pointers: the count, then "id" per entity. Reading appends to what the list holds; the
+// list holds no null once the load ends (EntityArchive).
 template <typename ListType>
 class ArchivableEntityPtrList : public Archivable
 {
@@ -106,6 +107,10 @@ public:
             Entity*& slot = m_pNonConstList->PushBack(nullptr);
             EntityArchive::RequestFixup(&slot, entityID);
         }
+        if (count > 0)
+        {
+            EntityArchive::RequestNullRemoval(m_pNonConstList, &RemoveNulls);
+        }
     }
 
     // The list holds no nulls.
@@ -124,6 +129,15 @@ public:
     }
 
 private:
+    static void RemoveNulls(void* pList)
+    {
+        ListType& list = *static_cast<ListType*>(pList);
+        for (auto it = list.Begin(); it != list.End();)
+        {
+            it = *it == nullptr ? list.Erase(it) : ++it;
+        }
+    }
+
     ListType* m_pNonConstList = nullptr;
     const ListType* m_pConstList = nullptr;
     const wchar_t* m_CountLabel;
@@ -274,6 +288,10 @@ public:
                 EntityArchive::RequestFixup(slot, entityID);
             }
         }
+        if (count > 0)
+        {
+            EntityArchive::RequestNullRemoval(m_pNonConstVector, &RemoveNulls);
+        }
     }
 
     void Save(Archive& archive) const override
@@ -291,6 +309,18 @@ public:
     }
 
 private:
+    static void RemoveNulls(void* pVector)
+    {
+        VectorType& vector = *static_cast<VectorType*>(pVector);
+        for (int i = vector.Size() - 1; i >= 0; --i)
+        {
+            if (vector[i] == nullptr)
+            {
+                vector.Erase(&vector[i]);
+            }
+        }
+    }
+
     VectorType* m_pNonConstVector = nullptr;
     const VectorType* m_pConstVector = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "Engine/Math/Math.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICultureRepel.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -46,7 +47,10 @@ int GetPhaseLaneCount(const Entity* pOrbitBody)
 
 float OrbitBodyCultureInfo::GetSourceCultureRate(const Entity* pSource, float baseRate) const
 {
-    // Placeholder: a dead source yields nothing, once the damage interface tells the dead apart.
+    if (IDamage::IsEntityDead(pSource))
+    {
+        return 0.0f;
+    }
     float rate = baseRate;
     if (const IPlanet* const pPlanet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr)
     {

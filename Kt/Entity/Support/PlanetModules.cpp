@@ -751,14 +751,21 @@ void PlanetModules::OnPlanetOwnerChanged(int previousOwnerIndex)
             }
         }
     }
-    // The constructors served the previous owner. Placeholder: each is killed (IDamage::Kill), with
-    // damage; until then each leaves the galaxy.
+    // The constructors served the previous owner: each is killed. One without a damage part (none
+    // of ours) leaves the galaxy instead.
     Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
     const EntityList constructors = m_ModuleConstructors;
     m_ModuleConstructors.Clear();
     for (EntityList::ConstIterator i = constructors.Begin(); i != constructors.End(); ++i)
     {
-        if (pGalaxy != nullptr)
+        if (IDamage* const pDamage = (*i)->GetIDamagePtr())
+        {
+            if (!pDamage->IsDead())
+            {
+                pDamage->Kill();
+            }
+        }
+        else if (pGalaxy != nullptr)
         {
             pGalaxy->ReleaseEntity(*i);
         }

@@ -27,12 +27,19 @@ void PlayerOrbitBodyInfo::MarkDetected()
     Refresh();
 }
 
-void PlayerOrbitBodyInfo::Classify(Entity* pChild)
+void PlayerOrbitBodyInfo::Classify(Entity* pChild, bool isInNoList)
 {
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pChild);
     if (ownerIndex == m_PlayerIndex && pChild->GetIStarBasePtr() != nullptr)
     {
-        m_OwnedStarBases.PushBackUnique(pChild);
+        if (isInNoList)
+        {
+            m_OwnedStarBases.PushBack(pChild);
+        }
+        else
+        {
+            m_OwnedStarBases.PushBackUnique(pChild);
+        }
     }
     if (ownerIndex == -1 || ownerIndex == m_PlayerIndex || m_pOrbitBody == nullptr)
     {
@@ -42,13 +49,20 @@ void PlayerOrbitBodyInfo::Classify(Entity* pChild)
     const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
     if (pIPlayer != nullptr && pIPlayer->IsEnemyPlayerIndex(ownerIndex))
     {
-        m_AttackableEnemyChildren.PushBackUnique(pChild);
+        if (isInNoList)
+        {
+            m_AttackableEnemyChildren.PushBack(pChild);
+        }
+        else
+        {
+            m_AttackableEnemyChildren.PushBackUnique(pChild);
+        }
     }
 }
 
 void PlayerOrbitBodyInfo::OnChildAdded(Entity* pChild)
 {
-    Classify(pChild);
+    Classify(pChild, false);
 }
 
 void PlayerOrbitBodyInfo::OnChildRemoved(Entity* pChild)
@@ -60,7 +74,7 @@ void PlayerOrbitBodyInfo::OnChildRemoved(Entity* pChild)
 void PlayerOrbitBodyInfo::OnChildChanged(Entity* pChild)
 {
     OnChildRemoved(pChild);
-    Classify(pChild);
+    Classify(pChild, true);
 }
 
 void PlayerOrbitBodyInfo::Refresh()
@@ -72,9 +86,11 @@ void PlayerOrbitBodyInfo::Refresh()
     {
         return;
     }
+    // The lists start empty and every child comes once: no child needs looking for in them, which
+    // a well crowded with hundreds of ships would pay for on every arrival.
     for (auto it = pParent->GetChildren().Begin(); it != pParent->GetChildren().End(); ++it)
     {
-        Classify(*it);
+        Classify(*it, true);
     }
 }
 

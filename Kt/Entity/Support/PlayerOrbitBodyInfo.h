@@ -45,7 +45,8 @@ public:
     CheckSum GetCheckSum() const;
 
 private:
-    void Classify(Entity* pChild);
+    // Files the child into the lists it belongs in; isInNoList when it is known to be in none yet.
+    void Classify(Entity* pChild, bool isInNoList);
 
     Entity* m_pOrbitBody = nullptr;
     int32_t m_PlayerIndex = -1;

@@ -1,44 +1,76 @@
 #include "Kt/Entity/Types/CannonShell.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
 {
 
-void CannonShellDef::Load(Archive& archive) {}
-
-void CannonShellDef::Save(Archive& archive) const {}
-
-CannonShell::CannonShell(const CannonShellDef& def)
-    : Entity(def), IArchive(this), ICannonShell(this), IChild(this), ICheckSum(this), IEmpireWindow(this), IHUD(this),
-      IMainViewIcon(this), IMesh(this), IPlayerOwned(this), IRender(this), ISpatial(this), ISpatialModification(this),
-      IUserInterface(this)
+void CannonShellDef::Load(Archive& archive)
 {
+    cannonShellDef.Load(archive);
+    archive.ReadFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    // Placeholder: the HUD definition block is read here, with the HUD.
+    renderDef.Load(archive);
 }
 
-CannonShell::~CannonShell() = default;
+void CannonShellDef::Save(Archive& archive) const
+{
+    cannonShellDef.Save(archive);
+    archive.WriteFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    renderDef.Save(archive);
+}
 
+CannonShell::CannonShell(const CannonShellDef& def)
+    : Entity(def), IArchive(this), ICannonShell(this, &def.cannonShellDef), IChild(this), ICheckSum(this),
+      IEmpireWindow(this), IHUD(this), IMainViewIcon(this), IMesh(this), IPlayerOwned(this),
+      IRender(this, def.renderDef, 1), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+{
+    m_pMesh = CombatMesh::Acquire(def.cannonShellDef.meshName.GetText());
+    // Placeholder: the flair effects of the shell's mesh start here, with the effect system.
+}
+
+CannonShell::~CannonShell()
+{
+    CombatMesh::Release(m_pMesh);
+}
+
+// The mesh data is read when first measured: reference entities never are.
+float CannonShell::GetSpatialRadius() const
+{
+    CombatMesh::EnsureLoaded(m_pMesh);
+    return CombatMesh::GetRadius(m_pMesh);
+}
+
+// The basis is saved as "basis", unlike the other entity types' "Basis".
 void CannonShell::Load(Archive& archive)
 {
-    archive.ReadBlock(L"Basis", m_Basis);
+    archive.ReadBlock(L"basis", m_Basis);
+    ICannonShell::Load(archive);
     IChild::Load(archive);
     IPlayerOwned::Read(archive);
 }
 
 void CannonShell::Save(Archive& archive) const
 {
-    archive.WriteBlock(L"Basis", m_Basis);
+    archive.WriteBlock(L"basis", m_Basis);
+    ICannonShell::Save(archive);
     IChild::Save(archive);
     IPlayerOwned::Write(archive);
 }
 
 uint32_t CannonShell::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + IChild::GetCheckSum())
+    return (CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(IPlayerOwned::GetCheckSum()) + ICannonShell::GetCheckSum() +
+            IChild::GetCheckSum())
         .GetBits();
 }
 
-void CannonShell::PrintCheckSum(File& file) const {}
+void CannonShell::PrintCheckSum(File& file) const
+{
+    file.Printf(L"CannonShell:%d\n", CheckSum(GetCheckSum()).GetValue());
+}
 
 } // namespace Yarv

@@ -20,15 +20,22 @@
 namespace Yarv
 {
 
+class Mesh;
+
+// The shell's flight and impact, how close the camera may come, and its shadows.
 class CannonShellDef : public EntityDef
 {
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    ICannonShellDefinition cannonShellDef;
+    float minZoomDistanceMult = 4.5f;
+    IRenderDefinition renderDef;
 };
 
-// The cannon shell entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A shell in flight from a planet's cannon to a planet in another gravity well: placed and sized
+// by its mesh, owned by the launching player, a child of its target planet.
 class CannonShell : public Entity,
                     public IArchive,
                     public ICannonShell,
@@ -83,12 +90,15 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
-    // ISpatial, ISpatialModification
+    // ISpatial, ISpatialModification, IRender
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
+    float GetSpatialRadius() const override;
+    float GetRenderRadius() const override { return GetSpatialRadius(); }
 
 private:
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

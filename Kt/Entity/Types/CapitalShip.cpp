@@ -2,37 +2,99 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Entity/Types/ShipCombat.h"
 
 namespace Yarv
 {
 
-void CapitalShipDef::Load(Archive& archive) {}
-
-void CapitalShipDef::Save(Archive& archive) const {}
-
-CapitalShip::CapitalShip(const CapitalShipDef& def)
-    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAttacker(this), IBombPlanet(this),
-      IBuffContainer(this), ICapitalShip(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      ICultureRepel(this), IDamage(this), IEmpireWindow(this), IExperience(this), IFleetMember(this),
-      IFormationMember(this), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
-      IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this),
-      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this), IShield(this),
-      IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStats(this), ISquadOwner(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this), IWeaponOwner(this)
+// Placeholder: the ability list comes first, the fleet member block after the attacker, the change-
+// mesh block after the capital ship block, the interface and HUD blocks after the damage block, squad
+// types and unit sounds after the ship physics, and the formation member and render blocks last, each
+// with its interface.
+void CapitalShipDef::Load(Archive& archive)
 {
+    attackerDef.Load(archive);
+    bombPlanetDef.Load(archive);
+    capitalShipDef.Load(archive);
+    damageDef.Read(archive);
+    weaponOwnerDef.Load(archive);
+    rigidBodyDef.Load(archive);
+    shieldDef.Load(archive);
+    shipPhysicsDef.Load(archive);
+    archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
+    archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.ReadBlock(L"CommandPoints", commandPoints);
+    archive.ReadBlock(L"weaponCooldownDecreasePerc", weaponCooldownDecreasePerc);
+    archive.ReadBlock(L"weaponDamageIncreasePerc", weaponDamageIncreasePerc);
+    archive.ReadString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
+    archive.ReadString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
+    archive.ReadString(L"EngineSoundID", engineSoundID.GetText(), 256);
 }
 
-CapitalShip::~CapitalShip() = default;
+void CapitalShipDef::Save(Archive& archive) const
+{
+    attackerDef.Save(archive);
+    bombPlanetDef.Save(archive);
+    capitalShipDef.Save(archive);
+    damageDef.Write(archive);
+    weaponOwnerDef.Save(archive);
+    rigidBodyDef.Save(archive);
+    shieldDef.Save(archive);
+    shipPhysicsDef.Save(archive);
+    archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
+    archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.WriteBlock(L"CommandPoints", commandPoints);
+    archive.WriteBlock(L"weaponCooldownDecreasePerc", weaponCooldownDecreasePerc);
+    archive.WriteBlock(L"weaponDamageIncreasePerc", weaponDamageIncreasePerc);
+    archive.WriteString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
+    archive.WriteString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
+    archive.WriteString(L"EngineSoundID", engineSoundID.GetText(), 256);
+}
 
-// The parts in the alphabetical order of their interfaces; those without state yet take their
-// places as they gain it.
+CapitalShip::CapitalShip(const CapitalShipDef& def)
+    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
+      IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
+      ICapitalShip(this, def.capitalShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
+      ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this), IFleetMember(this),
+      IFormationMember(this), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
+      IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this),
+      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
+      IScuttle(this), IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this), IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
+{
+    m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
+}
+
+CapitalShip::~CapitalShip()
+{
+    // A reference entity keeps weapons of its own; a galaxy's ship released them already.
+    DestroyWeapons(false);
+    IBombPlanet::ReleaseBombPoints();
+    CombatMesh::Release(m_pMesh);
+}
+
+float CapitalShip::GetSpatialRadius() const
+{
+    return CombatMesh::GetRadius(m_pMesh);
+}
+
+// The parts in the alphabetical order of their interfaces, after the basis; those without state yet
+// take their places as they gain it.
 void CapitalShip::Load(Archive& archive)
 {
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    IAttacker::Load(archive);
+    IBombPlanet::Load(archive);
+    ICapitalShip::Load(archive);
     IChild::Load(archive);
+    IDamage::Load(archive);
+    IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
     IName::Read(archive);
@@ -40,6 +102,10 @@ void CapitalShip::Load(Archive& archive)
     IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
+    IStats::Load(archive);
+    IWeaponOwner::Load(archive);
 }
 
 void CapitalShip::Save(Archive& archive) const
@@ -48,7 +114,12 @@ void CapitalShip::Save(Archive& archive) const
     IAntiMatterPool::Save(archive);
     IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    IAttacker::Save(archive);
+    IBombPlanet::Save(archive);
+    ICapitalShip::Save(archive);
     IChild::Save(archive);
+    IDamage::Save(archive);
+    IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
     IName::Write(archive);
@@ -56,14 +127,21 @@ void CapitalShip::Save(Archive& archive) const
     IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
+    IStats::Save(archive);
+    IWeaponOwner::Save(archive);
 }
 
 uint32_t CapitalShip::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
-            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
-            IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
-            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
+            CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
+            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() +
+            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -74,15 +152,98 @@ void CapitalShip::PrintCheckSum(File& file) const
     const int none = 0;
     const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
     const int name = IName::GetCheckSum().GetValue();
+    const int hyperspace = IHyperspace::GetCheckSum().GetValue();
+    const int rigidBody = IRigidBody::GetCheckSum().GetValue();
+    const int shipPhysics = IShipPhysics::GetCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, none, none, none, none, none, none, none,
-                IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(), name,
-                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, none, none,
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, none);
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IAttacker::GetCheckSum().GetValue(),
+                IBombPlanet::GetCheckSum().GetValue(), none, ICapitalShip::GetCheckSum().GetValue(),
+                IDamage::GetCheckSum().GetValue(), none, none, hyperspace, none, IMove::GetCheckSum().GetValue(), name,
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, rigidBody, shipPhysics,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, IWeaponOwner::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
+    IShipPhysics::PrintCheckSum(file);
 }
 
-void CapitalShip::OnRelease() {}
+void CapitalShip::OnRelease()
+{
+    DestroyWeapons(true);
+}
+
+void CapitalShip::OnPlayerIndexChanged(int, bool isInitialOwner)
+{
+    if (isInitialOwner)
+    {
+        CombatMesh::EnsureLoaded(m_pMesh);
+        ShipCombat::SetUpInGalaxy(*this);
+    }
+}
+
+bool CapitalShip::CanTakeDamage() const
+{
+    return ShipCombat::CanTakeDamage(*this);
+}
+
+float CapitalShip::GetBaseMaxHullPoints() const
+{
+    return m_Def.capitalShipDef.maxHullPoints.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseMaxShieldPoints() const
+{
+    return m_Def.capitalShipDef.maxShieldPoints.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseHullPointRestoreRate() const
+{
+    return m_Def.capitalShipDef.hullPointRestoreRate.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseShieldPointRestoreRate() const
+{
+    return m_Def.capitalShipDef.shieldPointRestoreRate.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseArmorPoints() const
+{
+    return m_Def.capitalShipDef.armorPointsFromExperience.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseMaxMitigation() const
+{
+    return m_Def.capitalShipDef.maxMitigation.GetValue(GetExperienceLevel());
+}
+
+float CapitalShip::GetExperiencePointsForDestroying() const
+{
+    const auto& levels = g_GameplayConstantsSystem.GetCapitalShipData().levels;
+    return levels[GetExperienceLevel()].experienceGainedForDestroying;
+}
+
+void CapitalShip::OnDeath(Entity* pDealer)
+{
+    IStats::AddOne(pDealer, IStats::NumCapitalShipsKilled);
+    // Placeholder: the explosion starts when death effects play, and the local player hears of its
+    // own or an ally's lost ship (PlayerCapitalShipLost, AllyCapitalShipLost with the owner's taunt),
+    // with the effects and the game events' texts.
+    ShipCombat::OnDeath(*this, pDealer, true);
+    GiveSalvage(m_Def.capitalShipDef.basePrice, 1.0f);
+}
+
+void CapitalShip::AddExperience(float amount)
+{
+    GainExperience(amount);
+}
+
+float CapitalShip::GetCooldownMultiplier() const
+{
+    return ModifierToMultiplier(-m_Def.weaponCooldownDecreasePerc.GetValue(GetExperienceLevel()));
+}
+
+float CapitalShip::GetDamageMultiplier() const
+{
+    return ModifierToMultiplier(m_Def.weaponDamageIncreasePerc.GetValue(GetExperienceLevel()));
+}
 
 } // namespace Yarv

@@ -56,10 +56,29 @@ class CapitalShipDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IAttackerDefinition attackerDef;
+    IBombPlanetDefinition bombPlanetDef;
+    ICapitalShipDefinition capitalShipDef;
+    IDamageDefinition damageDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
+    IRigidBodyDefinition rigidBodyDef;
+    IShieldDefinition shieldDef;
+    IShipPhysicsDefinition shipPhysicsDef;
+    // The own keys.
+    FixedString<256> exhaustParticleSystemName;
+    FixedString<256> explosionName;
+    ExperienceLevelFloatTable commandPoints;
+    ExperienceLevelFloatTable weaponCooldownDecreasePerc;
+    ExperienceLevelFloatTable weaponDamageIncreasePerc;
+    FixedString<256> hyperspaceChargingSoundID;
+    FixedString<256> hyperspaceTravelSoundID;
+    FixedString<256> engineSoundID;
 };
 
-// The capital ship entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The capital ship entity: the large, levelled ship. Its parts answer their accessors; combat
+// (targets, weapons, damage, bombing, statistics) keeps its state here, and the parts that have no
+// behaviour yet take their places as they gain it.
 class CapitalShip : public Entity,
                     public IAbilityContainer,
                     public IAntiMatterPool,
@@ -218,10 +237,49 @@ public:
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
+    // ICollidable: a ship using a targeted ability that need not face its target takes part in no
+    // collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
+    // IMesh: the mesh whose bounding radius is the ship's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+
+    // IDamage
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullPointRestoreRate() const override;
+    float GetBaseShieldPointRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetBaseMaxMitigation() const override;
+    float GetExperiencePointsForDestroying() const override;
+    void OnDeath(Entity* pDealer) override;
+    bool ShowsPersistentDamageEffects() const override { return true; }
+
+    // IExperience
+    void AddExperience(float amount) override;
+
+    // IWeaponOwner
+    float GetCooldownMultiplier() const override;
+    float GetDamageMultiplier() const override;
+    const Mesh* GetWeaponPointsMesh() const override { return m_pMesh; }
+
+    // IBombPlanet
+    const Mesh* GetBombPointsMesh() const override { return m_pMesh; }
+
+protected:
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
 private:
+    const CapitalShipDef& m_Def;
     GalaxyBasis m_Basis;
+    // Placeholder: the mesh of the current level from IChangeMesh<10>, with the change-mesh
+    // behaviour; until then the mesh named as the definition.
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

@@ -20,12 +20,16 @@ namespace Yarv
 class DebrisDef : public EntityDef
 {
 public:
+    // The debris block, then the render block.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IDebrisDef debrisDef;
+    IRenderDefinition renderDef;
 };
 
-// The debris entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A fragment of wreckage: its debris part keeps its place, motion and mesh; the gravity well it
+// drifts in is its parent.
 class Debris : public Entity,
                public IArchive,
                public IChild,
@@ -75,11 +79,9 @@ public:
     void PrintCheckSum(File& file) const override;
 
     // ISpatial, ISpatialModification
-    const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
-    GalaxyBasis& GetBasis() override { return m_Basis; }
-
-private:
-    GalaxyBasis m_Basis;
+    const GalaxyBasis& GetSpatialBasis() const override { return GetDebrisBasis(); }
+    GalaxyBasis& GetBasis() override { return GetDebrisBasis(); }
+    float GetSpatialRadius() const override { return GetDebrisRadius(); }
 };
 
 } // namespace Yarv

@@ -1,28 +1,74 @@
 #include "Kt/Entity/Types/EntryVehicle.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
 {
 
-void EntryVehicleDef::Load(Archive& archive) {}
-
-void EntryVehicleDef::Save(Archive& archive) const {}
-
-EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
-    : Entity(def), IArchive(this), IChild(this), ICheckSum(this), IEntryVehicle(this), ILinearVelocity(this),
-      IMesh(this), IMove(this), IMovingSound(this), IRender(this), IRigidBody(this), IShipPhysics(this), ISpatial(this),
-      ISpatialModification(this)
+namespace
 {
+
+constexpr int TEXT_SIZE = EntryVehicleDef::AssetName::BUFFER_SIZE;
+
+} // namespace
+
+void EntryVehicleDef::Load(Archive& archive)
+{
+    entryVehicleDef.Load(archive);
+    // Placeholder: the rigid body and ship physics definition blocks are read here, with ship physics.
+    archive.ReadString(L"MeshName", meshName.GetText(), TEXT_SIZE);
+    archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), TEXT_SIZE);
+    archive.ReadString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), TEXT_SIZE);
+    archive.ReadFloat(L"ExhaustTrailWidth", exhaustTrailWidth);
+    archive.ReadString(L"AtmosphereEntrySoundID", atmosphereEntrySoundID.GetText(), TEXT_SIZE);
+    archive.ReadString(L"SpaceTravelSoundID", spaceTravelSoundID.GetText(), TEXT_SIZE);
+    renderDef.Load(archive);
 }
 
-EntryVehicle::~EntryVehicle() = default;
+void EntryVehicleDef::Save(Archive& archive) const
+{
+    entryVehicleDef.Save(archive);
+    archive.WriteString(L"MeshName", meshName.GetText(), TEXT_SIZE);
+    archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), TEXT_SIZE);
+    archive.WriteString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), TEXT_SIZE);
+    archive.WriteFloat(L"ExhaustTrailWidth", exhaustTrailWidth);
+    archive.WriteString(L"AtmosphereEntrySoundID", atmosphereEntrySoundID.GetText(), TEXT_SIZE);
+    archive.WriteString(L"SpaceTravelSoundID", spaceTravelSoundID.GetText(), TEXT_SIZE);
+    renderDef.Save(archive);
+}
 
+EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
+    : Entity(def), IArchive(this), IChild(this), ICheckSum(this), IEntryVehicle(this, &def.entryVehicleDef),
+      ILinearVelocity(this), IMesh(this), IMove(this), IMovingSound(this), IRender(this, def.renderDef, 1),
+      IRigidBody(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this)
+{
+    m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
+    // Placeholder: the exhaust on the mesh's exhaust points, the trail and the two loop sounds start
+    // here, with the effect and sound systems.
+}
+
+EntryVehicle::~EntryVehicle()
+{
+    CombatMesh::Release(m_pMesh);
+}
+
+// The mesh data is read when first measured: reference entities never are.
+float EntryVehicle::GetSpatialRadius() const
+{
+    CombatMesh::EnsureLoaded(m_pMesh);
+    return CombatMesh::GetRadius(m_pMesh);
+}
+
+// Placeholder: the move, rigid body and ship physics parts follow the entry vehicle part in the
+// save and the checksum, with the move segments and ship physics.
 void EntryVehicle::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IEntryVehicle::Load(archive);
     IMove::Load(archive);
 }
 
@@ -30,14 +76,20 @@ void EntryVehicle::Save(Archive& archive) const
 {
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IEntryVehicle::Save(archive);
     IMove::Save(archive);
 }
 
 uint32_t EntryVehicle::GetCheckSum() const
 {
-    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum()).GetBits();
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IEntryVehicle::GetCheckSum() +
+            IMove::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
+        .GetBits();
 }
 
-void EntryVehicle::PrintCheckSum(File& file) const {}
+void EntryVehicle::PrintCheckSum(File& file) const
+{
+    file.Printf(L"EntryVehicle:%d\n", CheckSum(GetCheckSum()).GetValue());
+}
 
 } // namespace Yarv

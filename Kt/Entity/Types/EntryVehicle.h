@@ -20,15 +20,29 @@
 namespace Yarv
 {
 
+class Mesh;
+
+// The landing's look, the craft's mesh, exhaust and sounds, and its shadows.
 class EntryVehicleDef : public EntityDef
 {
 public:
+    using AssetName = IEntryVehicleDefinition::AssetName;
+
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IEntryVehicleDefinition entryVehicleDef;
+    AssetName meshName;
+    AssetName exhaustParticleSystemName;
+    AssetName exhaustTrailTextureName;
+    float exhaustTrailWidth = -1.0f;
+    AssetName atmosphereEntrySoundID;
+    AssetName spaceTravelSoundID;
+    IRenderDefinition renderDef;
 };
 
-// The entry vehicle entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// A craft on its way from a ship to a point on a planet: placed and sized by its mesh, drawn
+// relative to its target planet.
 class EntryVehicle : public Entity,
                      public IArchive,
                      public IChild,
@@ -83,12 +97,15 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
-    // ISpatial, ISpatialModification
+    // ISpatial, ISpatialModification, IRender
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
+    float GetSpatialRadius() const override;
+    float GetRenderRadius() const override { return GetSpatialRadius(); }
 
 private:
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

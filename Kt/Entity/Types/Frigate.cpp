@@ -1,64 +1,158 @@
 #include "Kt/Entity/Types/Frigate.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Entity/Support/EntityQueries.h"
+#include "Kt/Entity/Types/ShipCombat.h"
 
 namespace Yarv
 {
 
-// Placeholder: the attacker, fleet member and bomb-planet blocks come before the frigate block, and
-// the damage, HUD, weapon, physics, squad, sound and mesh blocks between it and the ability list,
-// the cargo, formation, render and envoy blocks after the antimatter keys, each with its interface.
+namespace
+{
+
+int ClampFrigateLevel(int level)
+{
+    return level < 0 ? 0 : (level >= IFrigateDefinition::LEVEL_COUNT ? IFrigateDefinition::LEVEL_COUNT - 1 : level);
+}
+
+} // namespace
+
+// Placeholder: the fleet member block comes after the attacker, the HUD and interface blocks after
+// the damage block, squad types, command points, unit sounds, meshes, effects and sounds between the
+// ship physics and the ability list, and the cargo, formation, render and envoy blocks after the
+// antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
+    attackerDef.Load(archive);
+    bombPlanetDef.Load(archive);
     frigateDef.Load(archive);
+    damageDef.Read(archive);
+    weaponSets[0].Load(archive);
+    weaponSets[1] = weaponSets[0];
+    weaponSets[2] = weaponSets[0];
+    archive.ReadBool(L"hasWeaponLevels", hasWeaponLevels);
+    if (hasWeaponLevels)
+    {
+        IFrigateDefinition::ReadLevelValue(archive, L"weaponDamageMult", true, weaponDamageMult);
+        IFrigateDefinition::ReadLevelValue(archive, L"weaponCooldownMult", true, weaponCooldownMult);
+        ASSERT_TEXT(weaponDamageMult.values[0] == 1.0f, L"m_weaponDamageMult.GetValueAtLevel(0) == 1.f");
+        ASSERT_TEXT(weaponCooldownMult.values[0] == 1.0f, L"m_weaponCooldownMult.GetValueAtLevel(0) == 1.f");
+        for (int level = 0; level < IFrigateDefinition::LEVEL_COUNT; ++level)
+        {
+            IWeaponOwnerDefinition& set = weaponSets[level];
+            for (int i = 0; i < set.m_weaponDefs.Size(); ++i)
+            {
+                IWeaponDefinition& weapon = set.m_weaponDefs[i];
+                weapon.m_PreBuffCooldownTime *= weaponCooldownMult.values[level];
+                for (int bank = 0; bank < WeaponBank::Count; ++bank)
+                {
+                    weapon.m_DamagePerBank[bank] *= weaponDamageMult.values[level];
+                }
+            }
+            set.Derive();
+        }
+    }
+    rigidBodyDef.Load(archive);
+    shieldDef.Load(archive);
+    shipPhysicsDef.Load(archive);
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
+// The file holds the level-0 set as read; the other levels follow from the multipliers.
 void FrigateDef::Save(Archive& archive) const
 {
+    attackerDef.Save(archive);
+    bombPlanetDef.Save(archive);
     frigateDef.Save(archive);
+    damageDef.Write(archive);
+    weaponSets[0].Save(archive);
+    archive.WriteBool(L"hasWeaponLevels", hasWeaponLevels);
+    if (hasWeaponLevels)
+    {
+        IFrigateDefinition::WriteLevelValue(archive, L"weaponDamageMult", true, weaponDamageMult);
+        IFrigateDefinition::WriteLevelValue(archive, L"weaponCooldownMult", true, weaponCooldownMult);
+    }
+    rigidBodyDef.Save(archive);
+    shieldDef.Save(archive);
+    shipPhysicsDef.Save(archive);
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
 }
 
 Frigate::Frigate(const FrigateDef& def)
-    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAttacker(this), IBombPlanet(this),
-      IBuffContainer(this), ICargoShip(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      IDamage(this), IEmpireWindow(this), IFleetMember(this), IFormationMember(this), IFrigate(this, def.frigateDef),
-      IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
-      IMissionRosterMember(this), IModuleConstructor(this), IMove(this), IMovingSound(this), IOrbiter(this),
-      IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this),
-      IShield(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStats(this), ISquadOwner(this),
-      IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this), IEnvoy(this), m_Def(def)
+    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
+      IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
+      ICargoShip(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
+      IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this), IFormationMember(this),
+      IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this),
+      IMesh(this), IMissionRosterMember(this), IModuleConstructor(this), IMove(this), IMovingSound(this),
+      IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
+      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
+      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
+      ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponSets[0]),
+      IEnvoy(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
+    m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
 }
 
-// Placeholder: in normal space only (hyperspace state None or Charging), with the hyperspace jumps.
+// Shields and hull mend only in normal space: a ship charging its jump still does, one in transit not.
 bool Frigate::CanRegenerateNow() const
 {
-    return !IBuffContainer::IsRegenerationDisabled();
+    return IHyperspace::IsInNormalSpace(this) && !IBuffContainer::IsRegenerationDisabled();
 }
 
-Frigate::~Frigate() = default;
+Frigate::~Frigate()
+{
+    // A reference entity keeps weapons of its own; a galaxy's frigate released them already.
+    DestroyWeapons(false);
+    IBombPlanet::ReleaseBombPoints();
+    CombatMesh::Release(m_pMesh);
+}
 
+float Frigate::GetSpatialRadius() const
+{
+    return CombatMesh::GetRadius(m_pMesh);
+}
+
+void Frigate::SetFrigateLevel(int level)
+{
+    m_Level = ClampFrigateLevel(level);
+    SetWeaponOwnerDefinition(&m_Def.weaponSets[m_Level]);
+}
+
+// The parts in the frigate's order, after the basis and the level; those without state yet take
+// their places as they gain it.
 void Frigate::Load(Archive& archive)
 {
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    int level = 0;
+    archive.ReadInt(L"level", level);
+    SetFrigateLevel(level);
+    IAttacker::Load(archive);
+    IBombPlanet::Load(archive);
     IChild::Load(archive);
+    IDamage::Load(archive);
+    IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
+    IStats::Load(archive);
+    IWeaponOwner::Load(archive);
 }
 
 void Frigate::Save(Archive& archive) const
@@ -67,21 +161,33 @@ void Frigate::Save(Archive& archive) const
     IAntiMatterPool::Save(archive);
     IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    archive.WriteInt(L"level", m_Level);
+    IAttacker::Save(archive);
+    IBombPlanet::Save(archive);
     IChild::Save(archive);
+    IDamage::Save(archive);
+    IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
+    IStats::Save(archive);
+    IWeaponOwner::Save(archive);
 }
 
 uint32_t Frigate::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
-            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IHyperspace::GetCheckSum() +
-            IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this))
+            CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
+            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() +
+            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -91,14 +197,87 @@ void Frigate::PrintCheckSum(File& file) const
     const int none = 0;
     file.Printf(L"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
                 L"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, none, none, none, none, none, none,
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAttacker::GetCheckSum().GetValue(), none, none,
+                IBombPlanet::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(), none, none,
                 IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(),
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                static_cast<int>(IPlayerOwned::GetCheckSum()), none, none, none,
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, none);
+                static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(), none,
+                IShipPhysics::GetCheckSum().GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(), none,
+                IWeaponOwner::GetCheckSum().GetValue(), none);
     IMove::PrintCheckSum(file);
+    IShipPhysics::PrintCheckSum(file);
 }
 
-void Frigate::OnRelease() {}
+void Frigate::OnRelease()
+{
+    DestroyWeapons(true);
+}
+
+void Frigate::OnPlayerIndexChanged(int, bool isInitialOwner)
+{
+    if (isInitialOwner)
+    {
+        CombatMesh::EnsureLoaded(m_pMesh);
+        ShipCombat::SetUpInGalaxy(*this);
+    }
+}
+
+bool Frigate::CanTakeDamage() const
+{
+    return ShipCombat::CanTakeDamage(*this);
+}
+
+float Frigate::GetBaseMaxHullPoints() const
+{
+    return m_Def.frigateDef.maxHullPoints.values[m_Level];
+}
+
+float Frigate::GetBaseMaxShieldPoints() const
+{
+    return m_Def.frigateDef.maxShieldPoints.values[m_Level];
+}
+
+float Frigate::GetBaseHullPointRestoreRate() const
+{
+    return m_Def.frigateDef.hullPointRestoreRate.values[m_Level];
+}
+
+float Frigate::GetBaseShieldPointRestoreRate() const
+{
+    return m_Def.frigateDef.shieldPointRestoreRate.values[m_Level];
+}
+
+float Frigate::GetBaseArmorPoints() const
+{
+    return m_Def.frigateDef.baseArmorPoints.values[m_Level];
+}
+
+float Frigate::GetBaseMaxMitigation() const
+{
+    return m_Def.frigateDef.maxMitigation.values[m_Level];
+}
+
+float Frigate::GetExperiencePointsForDestroying() const
+{
+    return m_Def.frigateDef.experiencePointsForDestroying.values[m_Level];
+}
+
+void Frigate::OnDeath(Entity* pDealer)
+{
+    IStats::AddOne(pDealer, IStats::NumFrigatesKilled);
+    const bool playsDeathEffects = ShouldPlayDeathEffects();
+    // Placeholder: the explosion starts when death effects play, with the effects.
+    if (playsDeathEffects)
+    {
+        GiveSalvage(m_Def.frigateDef.basePrice, 1.0f);
+    }
+    ShipCombat::OnDeath(*this, pDealer, playsDeathEffects);
+    // Placeholder: the cargo ship part handles the death with the dealer, with the cargo ships.
+}
+
+bool Frigate::CanConstructModules() const
+{
+    return EntityQueries::IsFrigateWithRole(FrigateRoleType::ModuleConstructor)(this);
+}
 
 } // namespace Yarv

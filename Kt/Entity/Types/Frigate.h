@@ -57,14 +57,26 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    IAttackerDefinition attackerDef;
+    IBombPlanetDefinition bombPlanetDef;
     IFrigateDefinition frigateDef;
+    IDamageDefinition damageDef;
+    // One weapon set per frigate level: the file's set, scaled per level when the weapons have levels.
+    FixedArray<IWeaponOwnerDefinition, IFrigateDefinition::LEVEL_COUNT> weaponSets;
+    bool hasWeaponLevels = false;
+    IFrigateDefinition::LevelValue weaponDamageMult;
+    IFrigateDefinition::LevelValue weaponCooldownMult;
+    IRigidBodyDefinition rigidBodyDef;
+    IShieldDefinition shieldDef;
+    IShipPhysicsDefinition shipPhysicsDef;
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
     float antiMatterRestoreRate = -1.0f;
 };
 
-// The frigate entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The frigate entity: the smaller, unlevelled ship whose values come from its frigate level. Its
+// parts answer their accessors; combat (targets, weapons, damage, bombing, statistics) keeps its
+// state here, and the parts that have no behaviour yet take their places as they gain it.
 class Frigate : public Entity,
                 public IAbilityContainer,
                 public IAntiMatterPool,
@@ -216,6 +228,9 @@ public:
     // IOrbiter
     bool IsAffectedByGravity() const override { return false; }
 
+    // IModuleConstructor: a frigate constructs modules when its definition lists that role.
+    bool CanConstructModules() const override;
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -225,11 +240,52 @@ public:
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
+    // ICollidable: a ship using a targeted ability that need not face its target takes part in no
+    // collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
+    // IMesh: the mesh whose bounding radius is the ship's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+
+    // The frigate level, 0 to 2, and with it the level's weapon set.
+    int GetFrigateLevel() const { return m_Level; }
+    void SetFrigateLevel(int level);
+
+    // IBombPlanet
+    int GetBombingLevel() const override { return m_Level; }
+
+    // IDamage
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullPointRestoreRate() const override;
+    float GetBaseShieldPointRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetBaseMaxMitigation() const override;
+    float GetExperiencePointsForDestroying() const override;
+    void OnDeath(Entity* pDealer) override;
+    bool ShowsPersistentDamageEffects() const override { return true; }
+
+    // IWeaponOwner
+    const Mesh* GetWeaponPointsMesh() const override { return m_pMesh; }
+
+    // IBombPlanet
+    const Mesh* GetBombPointsMesh() const override { return m_pMesh; }
+
+protected:
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
 private:
-    GalaxyBasis m_Basis;
     const FrigateDef& m_Def;
+    GalaxyBasis m_Basis;
+    // Placeholder: the mesh of the current level from IChangeMesh<10>, with the change-mesh
+    // behaviour; until then the mesh named as the definition.
+    Mesh* m_pMesh = nullptr;
+    int32_t m_Level = 0;
 };
 
 } // namespace Yarv

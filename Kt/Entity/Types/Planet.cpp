@@ -38,11 +38,22 @@ Planet::Planet(const PlanetDef& def)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, variantCount - 1) : 0;
+    ChangeMesh();
 }
 
 // The module register's base site reads this planet's frame, well, children, resources and upgrade
 // paths itself.
-Planet::~Planet() = default;
+Planet::~Planet()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
+
+void Planet::ChangeMesh()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+    // A ruin without a mesh of its own in the data keeps the look's null-mesh size.
+    m_pMesh = IMesh::AcquireMesh(GetMeshName(), m_IsRuinedMesh);
+}
 
 void Planet::Load(Archive& archive)
 {
@@ -53,6 +64,7 @@ void Planet::Load(Archive& archive)
     {
         m_MeshNameIndex = 0;
     }
+    ChangeMesh();
     IAbilityContainer::Load(archive);
     IBuffContainer::Load(archive);
     // Placeholder: the empire window and game event parts read their blocks here, with their
@@ -122,8 +134,8 @@ const IPlanetDefinition::MeshInfo* Planet::GetMeshInfo() const
 
 void Planet::ChangeToRuinedMesh(int)
 {
-    // Placeholder: the mesh in use is released and the ruined one built, with the planet's mesh.
     m_IsRuinedMesh = true;
+    ChangeMesh();
 }
 
 const wchar_t* Planet::GetMeshName() const
@@ -162,8 +174,10 @@ Color Planet::GetCloudColor() const
 
 float Planet::GetPlanetRadius() const
 {
-    // Placeholder: the radius of the variant's mesh once the planet builds it, with the planet's
-    // mesh; until then the radius a variant without a mesh is drawn with.
+    if (m_pMesh != nullptr)
+    {
+        return IMesh::GetBoundingRadius(m_pMesh);
+    }
     const IPlanetDefinition::MeshInfo* pInfo = GetMeshInfo();
     return pInfo != nullptr ? pInfo->nullMeshRadius : 0.0f;
 }

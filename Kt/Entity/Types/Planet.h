@@ -178,9 +178,14 @@ public:
     // IMesh: 1 for an asteroid planet, 3 for any other.
     int GetMeshKind() const { return IPlanet::GetDefinition().isAsteroid ? 1 : 3; }
 
-    // ISpatial
+    // IMesh: the look's mesh; its radius, or the look's null-mesh radius without one.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+    float GetMeshRadius() const override { return GetPlanetRadius(); }
+
+    // ISpatial: the room a planet takes reaches half again beyond its mesh.
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
-    float GetSpatialRadius() const override { return GetPlanetRadius(); }
+    float GetSpatialRadius() const override { return SPATIAL_RADIUS_SCALE * GetPlanetRadius(); }
+    static constexpr float SPATIAL_RADIUS_SCALE = 1.5f;
 
     // IPlayerOwned: what a viewer last saw of the owner.
     using IPlayerOwned::GetPlayerIndex;
@@ -191,6 +196,7 @@ public:
     int GetMeshNameIndex() const { return m_MeshNameIndex; }
     // The mesh of the chosen look, or the ruined planet's once a ruin has finished.
     const wchar_t* GetMeshName() const;
+    const wchar_t* GetSurfaceMeshName() const override { return GetMeshName(); }
     // The sync-log line of PrintCheckSum.
     std::wstring FormatCheckSumLine() const;
 
@@ -201,8 +207,11 @@ protected:
 
 private:
     const IPlanetDefinition::MeshInfo* GetMeshInfo() const;
+    // The mesh of the current look, in place of the one held.
+    void ChangeMesh();
 
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
     int32_t m_MeshNameIndex = 0;
     bool m_IsRuinedMesh = false;
 };

@@ -29,8 +29,8 @@ void PlanetModuleOrbitDef::Save(Archive& archive) const
 PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAutoRotate(this),
       IBuildOverTime(this, def.buildOverTime), IBuffContainer(this), IChangeMesh<10>(this), IChild(this),
-      ICheckSum(this), ICollidable(this), IDamage(this), IEmpireWindow(this), IFormationMember(this), IHUD(this),
-      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
+      ICheckSum(this), ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this),
+      IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
       IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
       IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
       IOrder(this)
@@ -66,6 +66,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IBuildOverTime::LoadBuildOverTime(archive);
     IBuffContainer::Load(archive);
     IChild::Load(archive);
+    IFormationMember::Load(archive);
     IParent::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
@@ -82,6 +83,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IBuildOverTime::SaveBuildOverTime(archive);
     IBuffContainer::Save(archive);
     IChild::Save(archive);
+    IFormationMember::Save(archive);
     IParent::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
@@ -92,10 +94,10 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
            IBuildOverTime::GetBuildOverTimeCheckSum() + IChild::GetCheckSum().GetBits() +
-           IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() +
-           IScuttle::GetScuttleCheckSum() + ISpatial::GetSpatialCheckSum(this).GetBits() +
-           IAbilityContainer::GetCheckSum().GetBits() + IAntiMatterPool::GetCheckSum().GetBits() +
-           IBuffContainer::GetCheckSum().GetBits();
+           IFormationMember::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() +
+           IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() + IScuttle::GetScuttleCheckSum() +
+           ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
+           IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -108,7 +110,7 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
                 CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(), none, IChild::GetCheckSum().GetValue(),
                 IParent::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
                 none, CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none);
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IFormationMember::GetCheckSum().GetValue());
 }
 
 float PlanetModuleOrbit::GetBaseBuildTime(const Galaxy* pGalaxy) const

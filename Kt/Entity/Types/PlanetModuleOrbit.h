@@ -51,6 +51,8 @@ public:
 
     IPlanetModuleDefinition planetModule;
     IBuildOverTimeDefinition buildOverTime;
+    // Placeholder: read before the module block, with the modules' damage.
+    IDamageDefinition damageDef;
 };
 
 // The common base of the six kinds of orbital planet module; never created itself. A module is

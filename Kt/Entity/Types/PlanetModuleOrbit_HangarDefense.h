@@ -13,6 +13,11 @@ class PlanetModuleOrbit_HangarDefenseDef : public PlanetModuleOrbitDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // Placeholder: the squad types, weapon, command point and attacker blocks are read with the
+    // hangars.
+    IAttackerDefinition attackerDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
 };
 
 // The planet module hangar defense entity, in its frame only so far: its parts answer their accessors, and it saves

@@ -16,7 +16,7 @@ void PlanetModuleOrbit_WeaponDefenseDef::Save(Archive& archive) const
 }
 
 PlanetModuleOrbit_WeaponDefense::PlanetModuleOrbit_WeaponDefense(const PlanetModuleOrbit_WeaponDefenseDef& def)
-    : PlanetModuleOrbit(def), IAttacker(this), IWeaponOwner(this)
+    : PlanetModuleOrbit(def), IAttacker(this, &def.attackerDef, false), IWeaponOwner(this, &def.weaponOwnerDef)
 {
 }
 

@@ -12,6 +12,9 @@ class PlanetModuleOrbit_WeaponDefenseDef : public PlanetModuleOrbitDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IAttackerDefinition attackerDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
 };
 
 // The planet module weapon defense entity, in its frame only so far: its parts answer their accessors, and it saves

@@ -1,26 +1,106 @@
 #include "Kt/Entity/Types/SpaceMine.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Entity/Types/ShipCombat.h"
 
 namespace Yarv
 {
 
-void SpaceMineDef::Load(Archive& archive) {}
+namespace
+{
 
-void SpaceMineDef::Save(Archive& archive) const {}
+constexpr int TEXT_SIZE = SpaceMineDef::AssetName::BUFFER_SIZE;
+
+} // namespace
+
+// Placeholder: the ability list comes first, and the HUD definition follows the damage block, with
+// abilities and the HUD; the rigid body, ship physics and unit sound blocks follow the render
+// block, with ship physics and unit sounds.
+void SpaceMineDef::Load(Archive& archive)
+{
+    damageDef.Read(archive);
+    archive.ReadString(L"picture", picture.GetText(), TEXT_SIZE);
+    archive.ReadString(L"mainViewIcon", mainViewIcon.GetText(), TEXT_SIZE);
+    archive.ReadFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    archive.ReadString(L"MeshName", meshName.GetText(), TEXT_SIZE);
+    spaceMineDef.Load(archive);
+    archive.ReadString(L"ExplosionName", explosionName.GetText(), TEXT_SIZE);
+    renderDef.Load(archive);
+    archive.ReadFloat(L"maxHullPoints", maxHullPoints);
+    archive.ReadFloat(L"hullPointRestoreRate", hullPointRestoreRate);
+    archive.ReadFloat(L"maxShieldPoints", maxShieldPoints);
+    archive.ReadFloat(L"shieldPointRestoreRate", shieldPointRestoreRate);
+    archive.ReadFloat(L"maxShieldMitigation", maxShieldMitigation);
+    archive.ReadFloat(L"armorPoints", armorPoints);
+    archive.ReadFloat(L"experiencePointsForDestroying", experiencePointsForDestroying);
+    archive.ReadFloat(L"baseMaxAntiMatter", baseMaxAntiMatter);
+    archive.ReadFloat(L"baseAntiMatterRestoreRate", baseAntiMatterRestoreRate);
+}
+
+void SpaceMineDef::Save(Archive& archive) const
+{
+    damageDef.Write(archive);
+    archive.WriteString(L"picture", picture.GetText(), TEXT_SIZE);
+    archive.WriteString(L"mainViewIcon", mainViewIcon.GetText(), TEXT_SIZE);
+    archive.WriteFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    archive.WriteString(L"MeshName", meshName.GetText(), TEXT_SIZE);
+    spaceMineDef.Save(archive);
+    archive.WriteString(L"ExplosionName", explosionName.GetText(), TEXT_SIZE);
+    renderDef.Save(archive);
+    archive.WriteFloat(L"maxHullPoints", maxHullPoints);
+    archive.WriteFloat(L"hullPointRestoreRate", hullPointRestoreRate);
+    archive.WriteFloat(L"maxShieldPoints", maxShieldPoints);
+    archive.WriteFloat(L"shieldPointRestoreRate", shieldPointRestoreRate);
+    archive.WriteFloat(L"maxShieldMitigation", maxShieldMitigation);
+    archive.WriteFloat(L"armorPoints", armorPoints);
+    archive.WriteFloat(L"experiencePointsForDestroying", experiencePointsForDestroying);
+    archive.WriteFloat(L"baseMaxAntiMatter", baseMaxAntiMatter);
+    archive.WriteFloat(L"baseAntiMatterRestoreRate", baseAntiMatterRestoreRate);
+}
 
 SpaceMine::SpaceMine(const SpaceMineDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IBuffContainer(this), IChild(this),
-      ICheckSum(this), IDamage(this), IEmpireWindow(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this),
-      IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this), IRender(this), IRigidBody(this), IScuttle(this),
-      IShipPhysics(this), ISpaceMine(this), ISpatial(this), ISpatialModification(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this)
+      ICheckSum(this), IDamage(this, def.damageDef), IEmpireWindow(this), IHUD(this), ILinearVelocity(this),
+      IMainViewIcon(this), IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this),
+      IRender(this, def.renderDef, 1), IRigidBody(this), IScuttle(this), IShipPhysics(this),
+      ISpaceMine(this, &def.spaceMineDef), ISpatial(this), ISpatialModification(this), IUnitSound(this),
+      IUserInterface(this), IOrder(this), m_Def(def)
 {
+    m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
+    // Placeholder: the explosion binds to ExplosionName, the flair effects start and the mesh's buff
+    // effect points go to the buff container here, with the effect system and buffs.
 }
 
-SpaceMine::~SpaceMine() = default;
+SpaceMine::~SpaceMine()
+{
+    CombatMesh::Release(m_pMesh);
+}
 
+// The mesh data is read when first measured: reference entities never are.
+float SpaceMine::GetSpatialRadius() const
+{
+    CombatMesh::EnsureLoaded(m_pMesh);
+    return CombatMesh::GetRadius(m_pMesh);
+}
+
+bool SpaceMine::CanTakeDamage() const
+{
+    return ShipCombat::CanTakeDamage(*this);
+}
+
+void SpaceMine::OnDeath(Entity* pDealer)
+{
+    // Placeholder: the explosion starts when death effects play, with the effect system.
+    CombatBuffs::OnOwnerDied(this, pDealer);
+}
+
+// Placeholder: the empire window comes between the damage and the move part, and the rigid body, scuttle and ship
+// physics parts before the mine part, followed by the explosion, as those parts are built; each adds its sum to the
+// checksum and its value to the checksum line.
 void SpaceMine::Load(Archive& archive)
 {
     IAbilityContainer::Load(archive);
@@ -28,10 +108,12 @@ void SpaceMine::Load(Archive& archive)
     IBuffContainer::Load(archive);
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
+    IDamage::Load(archive);
     IMove::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
     IPlayerOwned::Read(archive);
+    ISpaceMine::Load(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
@@ -41,21 +123,31 @@ void SpaceMine::Save(Archive& archive) const
     IBuffContainer::Save(archive);
     archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
+    IDamage::Save(archive);
     IMove::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
     IPlayerOwned::Write(archive);
+    ISpaceMine::Save(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
-            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IMove::GetCheckSum() +
+            CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
-            ISpatial::GetSpatialCheckSum(this))
+            ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum())
         .GetBits();
 }
 
-void SpaceMine::PrintCheckSum(File& file) const {}
+void SpaceMine::PrintCheckSum(File& file) const
+{
+    const int none = 0;
+    file.Printf(L"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IDamage::GetCheckSum().GetValue(),
+                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), none, none,
+                ISpatial::GetSpatialCheckSum(this).GetValue(), ISpaceMine::GetCheckSum().GetValue());
+}
 
 } // namespace Yarv

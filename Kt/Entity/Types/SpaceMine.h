@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -32,15 +33,40 @@
 namespace Yarv
 {
 
+class Mesh;
+
+// A mine's damage, looks, hunting and scuttling, and its hull, shield, armour and antimatter
+// values, which take no levels.
 class SpaceMineDef : public EntityDef
 {
 public:
+    using AssetName = FixedString<256>;
+
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IDamageDefinition damageDef;
+    AssetName picture;
+    AssetName mainViewIcon;
+    float minZoomDistanceMult = 1.25f;
+    AssetName meshName;
+    ISpaceMineDef spaceMineDef;
+    AssetName explosionName;
+    IRenderDefinition renderDef;
+    float maxHullPoints = 0.0f;
+    float hullPointRestoreRate = 0.0f;
+    float maxShieldPoints = 0.0f;
+    float shieldPointRestoreRate = 0.0f;
+    float maxShieldMitigation = 0.0f;
+    float armorPoints = 0.0f;
+    float experiencePointsForDestroying = 0.0f;
+    float baseMaxAntiMatter = 0.0f;
+    float baseAntiMatterRestoreRate = 0.0f;
 };
 
-// The space mine entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A mine in a gravity well: placed and sized by its mesh, it never moves by itself between hunts,
+// takes damage through its shields and hull like a ship, and explodes into debris when destroyed
+// without crediting its killer with a kill.
 class SpaceMine : public Entity,
                   public IAbilityContainer,
                   public IAntiMatterPool,
@@ -134,12 +160,28 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
-    // ISpatial, ISpatialModification
+    // ISpatial, ISpatialModification, IRender
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
     GalaxyBasis& GetBasis() override { return m_Basis; }
+    float GetRenderRadius() const override { return GetSpatialRadius(); }
+
+protected:
+    // IDamage
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override { return m_Def.maxHullPoints; }
+    float GetBaseMaxShieldPoints() const override { return m_Def.maxShieldPoints; }
+    float GetBaseHullPointRestoreRate() const override { return m_Def.hullPointRestoreRate; }
+    float GetBaseShieldPointRestoreRate() const override { return m_Def.shieldPointRestoreRate; }
+    float GetBaseArmorPoints() const override { return m_Def.armorPoints; }
+    float GetBaseMaxMitigation() const override { return m_Def.maxShieldMitigation; }
+    float GetExperiencePointsForDestroying() const override { return m_Def.experiencePointsForDestroying; }
+    void OnDeath(Entity* pDealer) override;
 
 private:
+    const SpaceMineDef& m_Def;
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

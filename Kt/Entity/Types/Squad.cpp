@@ -11,10 +11,10 @@ void SquadDef::Load(Archive& archive) {}
 void SquadDef::Save(Archive& archive) const {}
 
 Squad::Squad(const SquadDef& def)
-    : Entity(def), IAbilityContainer(this), IArchive(this), IAttacker(this), IChild(this), ICheckSum(this),
-      IEmpireWindow(this), IHUD(this), IMainViewIcon(this), IMove(this), IParent(this), IPing(this), IPlayerOwned(this),
-      IRender(this), IScuttle(this), ISpatial(this), IStats(this), ISquad(this), IUnitSound(this), IUserInterface(this),
-      IOrder(this)
+    : Entity(def), IAbilityContainer(this), IArchive(this), IAttacker(this, &def.attackerDef, true), IChild(this),
+      ICheckSum(this), IEmpireWindow(this), IHUD(this), IMainViewIcon(this), IMove(this), IParent(this), IPing(this),
+      IPlayerOwned(this), IRender(this), IScuttle(this), ISpatial(this), IStats(this), ISquad(this), IUnitSound(this),
+      IUserInterface(this), IOrder(this)
 {
 }
 

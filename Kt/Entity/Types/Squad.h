@@ -31,6 +31,9 @@ class SquadDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // Placeholder: the attacker block is read with the squads.
+    IAttackerDefinition attackerDef;
 };
 
 // The squad entity, in its frame only so far: its parts answer their accessors, and it saves

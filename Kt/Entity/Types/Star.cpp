@@ -37,11 +37,15 @@ Star::Star(const StarDef& def)
       IRender(this, def.renderDef, StarDef::TICKS_PER_BASIS_SAMPLE), IShipBuilder(this), ISpatial(this),
       ISpatialModification(this), IStar(this, def.starDef), IUserInterface(this)
 {
-    // The mesh named by the definition is made here, with the buff container's effect points and
-    // the flair effects, once the star is drawn.
+    m_pMesh = IMesh::AcquireMesh(def.meshName.GetText(), false);
+    // Placeholder: the buff container takes the mesh's effect points and the flair effects start,
+    // with the star's drawing.
 }
 
-Star::~Star() = default;
+Star::~Star()
+{
+    IMesh::ReleaseMesh(m_pMesh);
+}
 
 // The ability and buff containers, the empire-window entry, the game events and the ship builder
 // take their places in this order once they keep state.

@@ -122,6 +122,11 @@ public:
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
 
+    // IMesh, ISpatial: the room a star takes reaches half again beyond its mesh.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+    float GetSpatialRadius() const override { return SPATIAL_RADIUS_SCALE * IMesh::GetMeshRadius(); }
+    static constexpr float SPATIAL_RADIUS_SCALE = 1.5f;
+
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
@@ -136,6 +141,7 @@ public:
 
 private:
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

@@ -55,6 +55,11 @@ class StarBaseDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // Placeholder: the attacker, damage and weapon blocks are read with the star bases.
+    IAttackerDefinition attackerDef;
+    IDamageDefinition damageDef;
+    IWeaponOwnerDefinition weaponOwnerDef;
 };
 
 // The star base entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -216,8 +221,17 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
+    // ICollidable: a star base using a targeted ability that need not face its target takes part
+    // in no collision test as the tested one.
+    bool IsCollisionEnabled(const Entity* pOther) const override { return IOrder::NeedsToFaceTarget(); }
+
+    // IMesh, ISpatial: the mesh's bounding radius is the star base's size.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+    float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
+
 private:
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

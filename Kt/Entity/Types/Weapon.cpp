@@ -14,13 +14,19 @@ Weapon::Weapon(const WeaponDef& def) : Entity(def), IArchive(this), ICheckSum(th
 
 Weapon::~Weapon() = default;
 
-void Weapon::Load(Archive& archive) {}
+void Weapon::Load(Archive& archive)
+{
+    IWeapon::Load(archive);
+}
 
-void Weapon::Save(Archive& archive) const {}
+void Weapon::Save(Archive& archive) const
+{
+    IWeapon::Save(archive);
+}
 
 uint32_t Weapon::GetCheckSum() const
 {
-    return 0;
+    return IWeapon::GetCheckSum().GetBits();
 }
 
 void Weapon::PrintCheckSum(File& file) const {}

@@ -16,8 +16,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
-// The weapon entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// One weapon of a weapon owner: its weapon part keeps when each bank last fired; its numbers come
+// from its owner's weapon definition.
 class Weapon : public Entity, public IArchive, public ICheckSum, public IWeapon
 {
 public:

@@ -443,4 +443,67 @@ TEST(TextFileArchiveTest, UnicodeTextFilesAreRead)
     EXPECT_EQ(count, 4);
 }
 
+// Strings come from peers and files (a player's name, a save's name): every one reads back as it
+// was written. A string the plain form can hold is written as it always was, backslashes and all;
+// one holding a quote, a line break, another control character, a lone surrogate or a value beyond
+// Unicode takes the escaped form, which keeps it on its line.
+TEST(TextFileArchiveTest, EveryStringReadsBackAsWrittenAndPlainOnesKeepTheirForm)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        // The line as written, after the label and its blank.
+        const char* written;
+    };
+    const Case cases[] = {
+        {"plain", L"Commander Vos", "\"Commander Vos\""},
+        {"a backslashed path stays plain", L"Textures\\ship.dds", "\"Textures\\ship.dds\""},
+        {"plain text that looks like the escaped form", L"E\\u0041", "\"E\\u0041\""},
+        {"astral and accented", L"\u00e9\U0001F680", "\"\xC3\xA9\xF0\x9F\x9A\x80\""},
+        {"a quote", L"Say \"hi\"", "E\"Say \\\"hi\\\"\""},
+        {"CR LF", L"Eve\r\nForged", "E\"Eve\\r\\nForged\""},
+        {"tab and backslash once escaped", L"a\tb\\c", "E\"a\\tb\\\\c\""},
+        {"other control characters", std::wstring(L"x\x01\x1b\x7f\x85", 5), "E\"x\\u0001\\u001B\\u007F\\u0085\""},
+        {"a lone surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), "E\"\\uD800\""},
+        {"beyond Unicode", std::wstring(1, static_cast<wchar_t>(0x110000)), "E\"\\U00110000\""},
+        {"an escaped string at its longest", std::wstring(255, L'"'), nullptr},
+    };
+    for (const bool isBitExact : {false, true})
+    {
+        ArchiveFile file;
+        {
+            FileArchive& archive = file.OpenForWrite(FileArchiveSystem::KIND_TEXT, isBitExact);
+            for (const Case& c : cases)
+            {
+                archive.WriteString(L"name", c.text.c_str(), 256);
+                archive.WriteInt(L"after", 7);
+            }
+        }
+        file.Close();
+        const std::string body = file.GetBody();
+        FileArchive* pArchive = file.OpenForRead(isBitExact);
+        ASSERT_NE(pArchive, nullptr);
+        size_t lineAt = 0;
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const size_t lineEnd = body.find("\r\n", lineAt);
+            ASSERT_NE(lineEnd, std::string::npos);
+            if (c.written != nullptr)
+            {
+                EXPECT_EQ(body.substr(lineAt, lineEnd - lineAt), std::string("name ") + c.written);
+            }
+            lineAt = body.find("\r\n", lineEnd + 2) + 2;
+            wchar_t read[256] = L"unchanged";
+            int after = 0;
+            pArchive->ReadString(L"name", read, 256);
+            pArchive->ReadInt(L"after", after);
+            EXPECT_EQ(std::wstring(read), c.text);
+            EXPECT_EQ(after, 7);
+        }
+        EXPECT_FALSE(pArchive->HasFailed());
+    }
+}
+
 } // namespace Yarv

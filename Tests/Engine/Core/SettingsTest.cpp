@@ -371,13 +371,25 @@ TEST_F(SettingsTest, DamagedLinesKeepTheDefaultAndItsType)
     // The player's own file: one report for the whole file, naming it.
     const std::vector<std::wstring> texts = reports.GetExpressions();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0].find(L"The file '" + Testing::ToWide(GetFilePath()) + L"' is damaged (2 lines"),
+    EXPECT_NE(texts[0].find(L"The file '" + Testing::ToWide(GetFilePath()) +
+                            L"' was damaged and is written anew from the values in use"),
               std::wstring::npos)
+        << Testing::ToNarrow(texts[0].c_str());
+    EXPECT_NE(texts[0].find(L"(2 values could not be read)"), std::wstring::npos)
         << Testing::ToNarrow(texts[0].c_str());
     EXPECT_EQ(Settings::GetInt(SettingIndex::GameHostPort), 6112);
     EXPECT_EQ(Settings::GetFloat(SettingIndex::Gamma), 0.5f);
     EXPECT_EQ(Settings::GetInt(SettingIndex::GameBroadcastPort), 6000);
     EXPECT_EQ(Settings::GetFloat(SettingIndex::SoundMusicVolume), 0.3f);
+    EXPECT_EQ(reports.GetCount(), 0);
+
+    // Written anew whole, with the defaults where the lines were bad: the next start says nothing.
+    const std::vector<std::string> rewritten = ReadFileLines();
+    ASSERT_EQ(rewritten.size(), lines.size() + 1);
+    EXPECT_EQ(rewritten[2 + SettingIndex::GameHostPort].rfind("GameHostPort 6112", 0), 0u);
+    EXPECT_EQ(rewritten[2 + SettingIndex::Gamma].rfind("Gamma 0.5", 0), 0u);
+    Settings::Shutdown();
+    Settings::Setup();
     EXPECT_EQ(reports.GetCount(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Platform/Os.h"
+#include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <atomic>
@@ -177,6 +178,9 @@ TEST(ReportTest, NoCallbackMeansNoBoxAndSkip)
 
 TEST(ReportTest, LinesFromManyThreadsArriveWhole)
 {
+    // Every line of the one place that logs them is wanted here.
+    const Report::RepeatLimit limit = Report::GetRepeatLimit();
+    Report::SetRepeatLimit({0, 0.0});
     LogCapture log;
     constexpr int THREAD_COUNT = 4;
     constexpr int LINE_COUNT = 500;
@@ -218,6 +222,55 @@ TEST(ReportTest, LinesFromManyThreadsArriveWhole)
     }
     EXPECT_EQ(count, THREAD_COUNT * LINE_COUNT);
     EXPECT_EQ(assertions, THREAD_COUNT);
+    Report::SetRepeatLimit(limit);
+}
+
+// One place in the code that logs without end (a peer sending the same bad packet at the frame
+// rate) writes its first lines of each window; the rest are counted, and the count is written when
+// the place logs again after its window. Other places are not held back by it.
+TEST(ReportTest, RepeatedLinesFromOnePlaceAreCountedNotRepeated)
+{
+    const Report::RepeatLimit limit = Report::GetRepeatLimit();
+    Report::SetRepeatLimit({3, 10.0});
+    Testing::FakeClock clock;
+    LogCapture log;
+    const int line = __LINE__ + 1;
+    const auto logFromOnePlace = [](int i) { LOG(L"packet %d dropped\n", i); };
+    for (int i = 0; i < 10; ++i)
+    {
+        logFromOnePlace(i);
+    }
+    LOG(L"another place\n");
+    clock.Advance(9.0);
+    logFromOnePlace(10);
+    clock.Advance(1.5);
+    logFromOnePlace(11);
+    const std::string logged = log.Close();
+    Report::SetRepeatLimit(limit);
+
+    // Built by appending: gcc 12 at -O3 warns of a bounds fault in "literal" + std::string&&.
+    std::string summary = "Tests\\Engine\\Debug\\ReportTest.cpp(";
+    summary += std::to_string(line);
+    summary += "): 8 more lines from here were left out.\r\n";
+    EXPECT_EQ(logged, BYTE_ORDER_MARK +
+                          "packet 0 dropped\r\npacket 1 dropped\r\npacket 2 dropped\r\nanother place\r\n" + summary +
+                          "packet 11 dropped\r\n");
+}
+
+// Texts handed to the log come from files and peers: their control characters are escaped, so that
+// a name cannot forge a line of the log; the format's own line breaks stay.
+TEST(ReportTest, ControlCharactersOfArgumentsAreEscapedInTheLog)
+{
+    LogCapture log;
+    LOG(L"%s joined as %S.\n", L"Eve\r\n[host] Bob left", "x\x1b[2J");
+    {
+        Testing::ExpectedReports reports;
+        Report::ErrorBox(L"Name:\n%s\n", L"a\tb\u2028c");
+        EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"Name:\r\na\\tb\\u2028c\r\n"}));
+    }
+    LOG(L"%s\n", L"plain \u00e9t\u00e9");
+    EXPECT_EQ(log.Close(), BYTE_ORDER_MARK + "Eve\\r\\n[host] Bob left joined as x\\x1B[2J.\r\n" +
+                               "Name:\r\na\\tb\\u2028c\r\n" + "plain \xC3\xA9t\xC3\xA9\r\n");
 }
 
 // Workers report while the main thread changes "ShowErrors": a worker's report shows no box, so it

@@ -180,8 +180,9 @@ TEST_F(DataFileSystemTest, NamesFromTheEnabledModsFileStayInsideTheModsFolder)
         SetupSearchPath();
         const std::vector<std::wstring> texts = reports.GetExpressions();
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_NE(texts[0].find(Testing::ToWide(GetModsFolder()) + L"/EnabledMods.txt' is damaged"),
-                  std::wstring::npos);
+        EXPECT_NE(
+            texts[0].find(Testing::ToWide(GetModsFolder()) + L"/EnabledMods.txt' was damaged and is written anew"),
+            std::wstring::npos);
     }
     EXPECT_EQ(GetEnabledMods(), std::vector<std::string>{});
 

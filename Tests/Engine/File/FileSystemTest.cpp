@@ -4,12 +4,15 @@
 #include "Engine/Platform/Os.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Yarv
 {
@@ -286,6 +289,59 @@ TEST(FileSystemTest, ReplacingWriteIsWholeOrLeavesThePreviousFile)
         }
     }
     EXPECT_EQ(FileSystem::GetOpenFileCount(), 0);
+}
+
+// A write stopped by a crash or a kill leaves its hidden temporary file. The next write into that
+// folder removes ours whose process has ended; those of a process that runs (this one, another
+// instance), other hidden files and every other file stay.
+TEST(FileSystemTest, StaleTemporariesOfStoppedWritesGoWhenTheFolderIsNextWritten)
+{
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string running = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+
+    Testing::TemporaryFolder folder;
+    const std::vector<std::string> stale = {".AutoSave-1.save." + ended + "-0.tmp",
+                                            ".Settings.setting." + ended + "-17.tmp"};
+    const std::vector<std::string> kept = {".AutoSave-2.save." + running + "-0.tmp",
+                                           ".AutoSave-3.save." + self + "-4.tmp",
+                                           ".hidden",
+                                           "AutoSave-4.save." + ended + "-0.tmp",
+                                           ".AutoSave-5.save." + ended + ".tmp",
+                                           ".AutoSave-6.save." + ended + "-0.tmp.bak",
+                                           "Kept.save"};
+    for (const std::vector<std::string>* pNames : {&stale, &kept})
+    {
+        for (const std::string& name : *pNames)
+        {
+            WriteBytes(folder.GetPath() + "/" + name, "left behind");
+        }
+    }
+
+    File* pFile = FileSystem::OpenFile(Widen(folder.GetPath() + "/New.save").c_str(), FileAccess::Replace,
+                                       FileTranslation::Binary);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_TRUE(pFile->Write("new", 1, 3));
+    EXPECT_EQ(FileSystem::CloseFile(pFile), 0);
+
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.GetPath()))
+    {
+        entries.push_back(entry.path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("New.save");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
 }
 
 // The file a link names is replaced; the link stays, and so do the old file's permissions.

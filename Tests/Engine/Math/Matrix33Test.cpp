@@ -125,6 +125,34 @@ TEST(Matrix33Test, RotationVector)
     EXPECT_NEAR(std::fabs(half.z), MathConst::Pi(), 1e-5f);
 }
 
+// Right-handed for row vectors, whatever the length of the axis given.
+TEST(Matrix33Test, RotationAboutAxisTurnsRowVectorsRightHanded)
+{
+    const struct
+    {
+        Vector3 axis;
+        float angle;
+        Vector3 from;
+        Vector3 to;
+    } cases[] = {
+        {Vector3(0, 0, 1), MathConst::HalfPi(), Vector3(1, 0, 0), Vector3(0, 1, 0)},
+        {Vector3(0, 0, 5), MathConst::HalfPi(), Vector3(0, 1, 0), Vector3(-1, 0, 0)},
+        {Vector3(1, 0, 0), MathConst::HalfPi(), Vector3(0, 1, 0), Vector3(0, 0, 1)},
+        {Vector3(0, 1, 0), MathConst::HalfPi(), Vector3(0, 0, 1), Vector3(1, 0, 0)},
+        {Vector3(0, 1, 0), -MathConst::HalfPi(), Vector3(0, 0, 1), Vector3(-1, 0, 0)},
+        {Vector3(1, 1, 1), 2.0943951f, Vector3(1, 0, 0), Vector3(0, 1, 0)},
+        {Vector3(0, 0, 1), 0.0f, Vector3(3, 2, 1), Vector3(3, 2, 1)},
+    };
+    for (const auto& c : cases)
+    {
+        const Vector3 turned = c.from * Matrix33::CreateRotationAboutAxis(c.axis, c.angle);
+        EXPECT_NEAR(turned.x, c.to.x, 1e-5f);
+        EXPECT_NEAR(turned.y, c.to.y, 1e-5f);
+        EXPECT_NEAR(turned.z, c.to.z, 1e-5f);
+    }
+    EXPECT_TRUE(Matrix33::CreateRotationAboutAxis(Vector3(1, 2, 3), 0.7f).IsOrthonormal());
+}
+
 TEST(Matrix33Test, ToQuaternionRoundTrips)
 {
     const Matrix33 rotations[] = {Matrix33(), MakeRotationZ(0.3f), MakeRotationZ(3.0f),

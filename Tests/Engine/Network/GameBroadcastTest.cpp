@@ -147,4 +147,42 @@ TEST_F(GameBroadcastTest, MalformedDatagramsAreDroppedAndBothSidesGoOn)
     g_Core.GetSocketSystem().ReleaseSocket(pPeer);
 }
 
+// A datagram is one request at most: one that packs many request frames (a kilobyte of them, to
+// be answered 128 times at someone else's address) gets no answer at all; each well-formed request
+// of the right size gets exactly one.
+TEST_F(GameBroadcastTest, OneDatagramIsAnsweredOnceAndOnlyWhenItIsOneRequest)
+{
+    const int port = GetFreeDatagramPort();
+    ASSERT_TRUE(m_First.Start(L"Host", 6112, port));
+    GameBroadcastTestSupport::DatagramPeer peerCallback;
+    Socket* const pPeer = g_Core.GetSocketSystem().CreateSocket(L"Peer-Socket", &peerCallback, SocketProtocol::Udp);
+    ASSERT_TRUE(pPeer->Bind(Loopback(0)));
+    Platform::Net::Address to;
+    to.ipAddress = Testing::LOOPBACK_ADDRESS;
+    to.port = port;
+
+    std::vector<uint8_t> packed;
+    for (int i = 0; i < 128; ++i)
+    {
+        const int32_t frame[2] = {4, GameBroadcast::REQUEST_VALUE};
+        const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(frame);
+        packed.insert(packed.end(), bytes, bytes + sizeof(frame));
+    }
+    ASSERT_EQ(packed.size(), 1024u);
+    Platform::Net::SendTo(pPeer->GetHandle(), packed.data(), static_cast<int>(packed.size()), to);
+    // One request with a byte too many after its frame.
+    Platform::Net::SendTo(pPeer->GetHandle(), packed.data(), 9, to);
+    Pump(30);
+    EXPECT_TRUE(peerCallback.messages.empty());
+
+    for (int i = 0; i < 3; ++i)
+    {
+        Platform::Net::SendTo(pPeer->GetHandle(), packed.data(), 8, to);
+    }
+    ASSERT_TRUE(PumpUntil([&]() { return peerCallback.messages.size() == 3; }));
+    Pump(10);
+    EXPECT_EQ(peerCallback.messages.size(), 3u);
+    g_Core.GetSocketSystem().ReleaseSocket(pPeer);
+}
+
 } // namespace Yarv

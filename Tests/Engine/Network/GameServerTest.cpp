@@ -210,7 +210,7 @@ TEST_F(GameSessionTest, MalformedPacketsCloseTheirConnectionAndTheSessionGoesOn)
         {"a header whose size disagrees with the frame", bytesOf(lying, sizeof(lying)), true, true},
         {"a join one byte short", bytesOf(MakeJoin(L"Forger", L""), sizeof(JoinGamePacket) - 1), true, true},
         {"a join whose name has no terminator", bytesOf(unterminated, sizeof(unterminated)), true, true},
-        {"an unknown message type", bytesOf(unknown, sizeof(unknown)), true, false},
+        {"an unknown message type before joining", bytesOf(unknown, sizeof(unknown)), true, true},
         {"a rejoin claiming a connected player's id", bytesOf(stolenIdentity, sizeof(stolenIdentity)), true, false},
     };
     for (const Case& c : cases)

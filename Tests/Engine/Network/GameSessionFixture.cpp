@@ -69,22 +69,19 @@ JoinGameResult::Type GameSessionTest::ConnectAndJoin(TestPlayer& player, const w
 void GameSessionTest::ConnectRaw(RawPeer& peer)
 {
     peer.Connect(Loopback(GetPort()));
-    ASSERT_TRUE(Run(
-        [&]()
+    ASSERT_TRUE(Run([&]() { return peer.IsConnected() && IsAccepted(peer); }));
+}
+
+bool GameSessionTest::IsAccepted(const RawPeer& peer) const
+{
+    for (int i = 0; i < m_Server.GetAcceptedSocketCount(); ++i)
+    {
+        if (m_Server.GetAcceptedSocket(i)->GetPeerAddress() == peer.GetSocket()->GetLocalAddress())
         {
-            if (!peer.IsConnected())
-            {
-                return false;
-            }
-            for (int i = 0; i < m_Server.GetAcceptedSocketCount(); ++i)
-            {
-                if (m_Server.GetAcceptedSocket(i)->GetPeerAddress() == peer.GetSocket()->GetLocalAddress())
-                {
-                    return true;
-                }
-            }
-            return false;
-        }));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Yarv::Testing

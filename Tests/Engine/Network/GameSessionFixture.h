@@ -122,6 +122,8 @@ protected:
     JoinGameResult::Type ConnectAndJoin(TestPlayer& player, const wchar_t* password = L"",
                                         const wchar_t* name = L"Tester");
     void ConnectRaw(RawPeer& peer);
+    // The server holds the peer's connection.
+    bool IsAccepted(const RawPeer& peer) const;
 
     int GetPort() const { return m_Server.GetListenPort(); }
 

@@ -15,6 +15,8 @@ Platform::WindowResult NetTestProcedure(Platform::WindowHandle, uint32_t message
 
 void PumpOnce()
 {
+    // Each pass is a frame of the program, as the core's tick makes one.
+    g_Core.GetSocketSystem().BeginFrame();
     Platform::Message message;
     // Bounded: what one pass posts is at most one message per socket and event.
     for (int i = 0; i < 1000 && Platform::PeekMessage(message); ++i)

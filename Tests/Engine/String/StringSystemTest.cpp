@@ -188,6 +188,45 @@ TEST_F(StringSystemTest, TheEnvironmentChoosesALanguageThatHasATable)
     }
 }
 
+// Another language keeps the English table's entries in their order, each with its own text where
+// it has one: indices name the same ids whatever the language. Its own ids come last.
+TEST_F(StringSystemTest, AnotherLanguageGivesItsTextsToTheEnglishEntries)
+{
+    WriteTable("English.str", {{"IDS_A", "Alpha"}, {"IDS_B", "Beta"}, {"IDS_C", "Gamma"}});
+    WriteTable(
+        "Deutsch.str",
+        {{"IDS_OWN", "Eigen"}, {"IDS_C", "Gamma auf Deutsch"}, {"IDS_A", "Alpha auf Deutsch"}, {"IDS_A", "Zweites"}});
+    LanguageVariable variable("Deutsch");
+    m_Strings.Setup();
+    ASSERT_EQ(m_Strings.GetNumStrings(), 4);
+    const struct
+    {
+        const wchar_t* id;
+        const wchar_t* value;
+    } ENTRIES[] = {{L"IDS_A", L"Alpha auf Deutsch"},
+                   {L"IDS_B", L"Beta"},
+                   {L"IDS_C", L"Gamma auf Deutsch"},
+                   {L"IDS_OWN", L"Eigen"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_STREQ(m_Strings.GetIDByIndex(i), ENTRIES[i].id) << i;
+        EXPECT_STREQ(m_Strings.GetStringByIndex(i), ENTRIES[i].value) << i;
+        EXPECT_STREQ(m_Strings.GetString(ENTRIES[i].id), ENTRIES[i].value) << i;
+    }
+
+    // A name from the simulation shows the text of its id; any other name stands as it is.
+    EXPECT_STREQ(m_Strings.Localize(L"IDS_C"), L"Gamma auf Deutsch");
+    EXPECT_STREQ(m_Strings.Localize(L"Nova Prime"), L"Nova Prime");
+    EXPECT_STREQ(m_Strings.Localize(L"IDS_UNKNOWN"), L"IDS_UNKNOWN");
+
+    // The language is chosen again at the next set-up: without the variable, English.
+    m_Strings.ShutDown();
+    const LanguageVariable none(nullptr);
+    m_Strings.Setup();
+    EXPECT_STREQ(m_Strings.GetLanguage(), L"English");
+    EXPECT_STREQ(m_Strings.GetString(L"IDS_A"), L"Alpha");
+}
+
 TEST_F(StringSystemTest, ReloadReadsTheChangedTable)
 {
     WriteTable("English.str", {{"IDS_A", "Before"}});

@@ -7,6 +7,8 @@
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
 #include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <functional>
@@ -32,6 +34,8 @@ protected:
         m_pB = CreateWell(L"Planet_Desert", Vector3(100000.0f, 0.0f, 0.0f));
         Connect(m_pA, m_pB);
         m_pA->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+        // Player 0 sees the well, and so the enemy it attacks there.
+        GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr()->AddDetectedOrbitBody(*m_pA);
         m_pOwn = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pA, Vector3(3000.0f, 0.0f, 0.0f));
         m_pOther = CreateShip(L"CapitalShip_Sorr_Battleship", 1, m_pA, Vector3(-3000.0f, 0.0f, 0.0f));
         m_pOwnSquad = CreateSquad(0);
@@ -167,8 +171,7 @@ TEST_F(ShipOrderCommandsTest, EachCommandOrdersOnlyItsSendersUnits)
          },
          {},
          {OrderType::LAUNCH}},
-        // The group hyperspace flag and the rally point wait for formations and ship builders: the
-        // commands change no orders, for anyone.
+        // The group hyperspace flag and the rally point change no orders, for anyone.
         {"group hyperspace",
          [] {},
          [&]
@@ -211,6 +214,21 @@ TEST_F(ShipOrderCommandsTest, EachCommandOrdersOnlyItsSendersUnits)
         EXPECT_EQ(OrderTypes(m_pOtherSquad), Orders{OrderType::DOCK}) << "another player's squad is skipped";
     }
     EXPECT_EQ(m_pOwn->GetIOrderPtr()->GetCurrentOrderSegment(), nullptr);
+}
+
+// The group hyperspace command sets the waiting-for-the-formation flag of the sender's own ships
+// only, and clears it again.
+TEST_F(ShipOrderCommandsTest, GroupHyperspaceSetsTheSendersShipsFlag)
+{
+    SetGroupHyperspaceStateCommand command;
+    Name(command.entityIDs, {Id(m_pOwn), Id(m_pOther), m_GoneID});
+    command.isEnabled = true;
+    ExecuteFromPeer(command, 0);
+    EXPECT_TRUE(m_pOwn->GetIFormationMemberPtr()->IsMovingWithFormation());
+    EXPECT_FALSE(m_pOther->GetIFormationMemberPtr()->IsMovingWithFormation());
+    command.isEnabled = false;
+    ExecuteFromPeer(command, 0);
+    EXPECT_FALSE(m_pOwn->GetIFormationMemberPtr()->IsMovingWithFormation());
 }
 
 // The orders carry what the commands say: the move's target and reach distance or offset, the

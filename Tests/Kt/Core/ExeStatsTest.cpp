@@ -6,9 +6,11 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/Os.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
@@ -50,7 +52,10 @@ protected:
             EXPECT_TRUE(g_Game.Setup());
         }
         const ExeStats stats = g_Game.GetGameSetup().GetLocalExeStats();
-        EXPECT_EQ(stats.gameInfoCheckSum, static_cast<int>(g_GameplayConstantsSystem.GetDataCheckSum()));
+        // No entity data here: the constants and the (empty) name pools alone.
+        EXPECT_EQ(stats.gameInfoCheckSum,
+                  static_cast<int>(g_GameplayConstantsSystem.GetDataCheckSum() +
+                                   NameSystem::CalculatePoolsCheckSum(g_StringSystem, EntitySystem())));
         g_Game.Shutdown();
         return stats;
     }
@@ -120,7 +125,7 @@ TEST_F(ExeStatsTest, LocalIdentityReadsProgramMeshesAndMods)
     const GameplayConstantsSystem constants;
 
     ExeStats stats;
-    stats.ComputeLocal(data, entities, constants);
+    stats.ComputeLocal(data, entities, constants, 0);
     EXPECT_STREQ(stats.gameVersion.GetText(), ExeStats::GAME_VERSION);
     EXPECT_NE(stats.exeCheckSum, 0);
     EXPECT_EQ(stats.exeCheckSum, ExeStats::CalculateFileCheckSum(Testing::ToWide(ProgramPath()).c_str()));
@@ -131,7 +136,7 @@ TEST_F(ExeStatsTest, LocalIdentityReadsProgramMeshesAndMods)
 
     WriteFile("dev/DataSource/Mesh/Ships/b.mesh", std::string(21, 'd'));
     ExeStats changed;
-    changed.ComputeLocal(data, entities, constants);
+    changed.ComputeLocal(data, entities, constants, 0);
     EXPECT_STREQ(ExeStats::GetFirstDifference(changed, stats), L"IDS_NETWORKERROR_MESHESDIFFERFROMHOST");
     changed.meshCheckSum = stats.meshCheckSum;
     EXPECT_TRUE(changed.IsEqual(stats));

@@ -77,12 +77,16 @@ private:
 class TestCapitalShip : public Entity, public ICapitalShip
 {
 public:
-    explicit TestCapitalShip(int entityID) : Entity(GetTestDef()), ICapitalShip(this)
+    explicit TestCapitalShip(int entityID) : Entity(GetTestDef()), ICapitalShip(this, m_Definition)
     {
         SetGalaxyAndEntityID(entityID, nullptr);
     }
     ICapitalShip* GetICapitalShipPtr() override { return this; }
     const ICapitalShip* GetICapitalShipPtr() const override { return this; }
+
+private:
+    // Only referred to until the capital ship part reads it.
+    static inline const ICapitalShipDefinition m_Definition{};
 };
 
 // A world of a few planets and ships, a local player, a camera and a selection, all set by the test.

@@ -1,3 +1,5 @@
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Network/GameClient.h"
 #include "Engine/Network/GameProtocol.h"
 #include "Engine/String/String.h"
@@ -10,7 +12,9 @@
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Tests/Engine/Network/GameSessionFixture.h"
 #include "Tests/Engine/Network/NetTestFixture.h"
+#include "Tests/Support/ReportRecorder.h"
 
 #include <algorithm>
 #include <functional>
@@ -318,6 +322,57 @@ TEST_F(GameNetworkTest, AConnectionWhosePlayerHoldsNoSeatSpeaksForNobody)
         EXPECT_EQ(host.game.GetCommandSystem().GetPendingCommandCount(), c.pending) << c.what;
     }
     EXPECT_EQ(host.game.GetSlotNetworkId(2), clientId);
+}
+
+// A joining player names itself: a name with a line break and a quote takes its seat as sent,
+// and the lobby's seats, written to a text archive as every save writes them, read back as they
+// were.
+TEST_F(GameNetworkTest, AJoiningNameWithALineBreakAndAQuoteIsSeatedAndSavedWhole)
+{
+    Machine& host = *m_Host;
+    const std::wstring name = L"Eve\r\n[host] \"Bob\"";
+    Testing::RawPeer peer;
+    peer.Connect(Testing::Loopback(host.game.GetNetworkSystem().GetHostPort()));
+    ASSERT_TRUE(Run([&]() { return peer.IsConnected(); }));
+    GameProtocol::JoinGamePacket join =
+        GameProtocol::MakePacket<GameProtocol::JoinGamePacket>(GameProtocol::ClientMessage::JoinGame);
+    join.protocol = GameProtocol::PROTOCOL_VALUE;
+    join.hostPort = 7001;
+    SetPacketText(join.name, PACKET_TEXT_UNITS, name.c_str());
+    SetPacketText(join.password, PACKET_TEXT_UNITS, L"");
+    peer.SendPacket(join);
+    int seat = -1;
+    ASSERT_TRUE(Run(
+        [&]()
+        {
+            for (int slot = 0; slot < NetworkGameServices::SLOT_COUNT && seat < 0; ++slot)
+            {
+                seat = name == host.game.GetSlotName(slot) ? slot : -1;
+            }
+            return seat >= 0;
+        }));
+    EXPECT_EQ(host.game.GetSlotStatus(seat), NetworkGameServices::SLOT_HUMAN);
+
+    Testing::TemporaryFolder folder;
+    const std::wstring path = folder.GetWidePath() + L"/lobby.txt";
+    FileArchiveSystem archives;
+    FileArchive* pArchive = archives.OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, true);
+    ASSERT_NE(pArchive, nullptr);
+    host.game.GetPlayerSetup().Save(*pArchive);
+    archives.CloseArchive(pArchive);
+    pArchive = archives.OpenForRead(path.c_str(), true);
+    ASSERT_NE(pArchive, nullptr);
+    PlayerSetup read;
+    read.Load(*pArchive);
+    EXPECT_FALSE(pArchive->HasFailed());
+    archives.CloseArchive(pArchive);
+    for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
+    {
+        EXPECT_EQ(std::wstring(read.GetSlot(slot).name.GetText()),
+                  host.game.GetPlayerSetup().GetSlot(slot).name.GetText())
+            << "seat " << slot;
+    }
+    peer.Disconnect();
 }
 
 } // namespace GameNetworkTestSupport

@@ -123,6 +123,8 @@ Platform::WindowResult PeerProcedure(Platform::WindowHandle, uint32_t message, P
 
 void PumpOnce()
 {
+    // Each pass is a frame of the program, as the core's tick makes one.
+    g_Core.GetSocketSystem().BeginFrame();
     Platform::Message message;
     for (int i = 0; i < 1000 && Platform::PeekMessage(message); ++i)
     {

@@ -1,4 +1,5 @@
 #include "Engine/File/Directories.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -109,11 +110,19 @@ TEST(SavedGameSystemTest, OnlyBareNamesOfUpTo63CharactersAreTaken)
     }
 }
 
-// Stops the process in the middle of writing a save's body, as a crash or a kill would.
+// Stops the process in the middle of writing a save's body, as a crash or a kill would: the body
+// written once the game runs, not the record's start that every game writes at tick 0.
 class StopInTheMiddle : public GameSaveSystem::Environment
 {
 public:
-    GameEventSystem* GetGameEventSystem() const override { _exit(3); }
+    GameEventSystem* GetGameEventSystem() const override
+    {
+        if (g_TimeSystem.GetTick() > 0)
+        {
+            _exit(3);
+        }
+        return nullptr;
+    }
 };
 
 // A save is written beside the old one and takes its place only when whole: a writer stopped in
@@ -141,6 +150,20 @@ TEST(SavedGameSystemTest, InterruptedOrFailedSaveLeavesThePreviousOneLoadable)
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(ReadSaveFile(path), before);
     EXPECT_EQ(harness.ContinueSavedGame(L"Base", 60).size(), 10u);
+    // The stopped writer's temporary file stays until the folder is written again.
+    const auto countTemporaries = [&path]()
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        {
+            const std::string name = entry.path().filename().string();
+            count += name.rfind(".Base.save.", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(countTemporaries(), 1);
+    harness.RunNewGame(20, 10, L"Other");
+    EXPECT_EQ(countTemporaries(), 0);
 
     File::SetDiskSpaceForTesting(200);
     {
@@ -166,9 +189,9 @@ TEST(SavedGameSystemTest, SaveWithUnknownDefinitionOrImpossibleCountIsRefused)
     {
         Testing::ExpectedReports reports;
         EXPECT_TRUE(harness.ContinueSavedGame(L"Base", 20).empty());
+        // One box names the file and its first fault.
         const std::vector<std::wstring> messages = reports.GetExpressions();
-        // The text archive then reports the rest of the block as unread.
-        ASSERT_GE(messages.size(), 1u);
+        ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find(L"Star_Nowhere"), std::wstring::npos);
     }
 
@@ -177,7 +200,13 @@ TEST(SavedGameSystemTest, SaveWithUnknownDefinitionOrImpossibleCountIsRefused)
     ASSERT_NE(countAt, std::string::npos);
     const size_t countEnd = original.find_first_of("\r\n", countAt);
     ReplaceFirst(path, original.substr(countAt, countEnd - countAt), "entityCount 400000");
-    EXPECT_TRUE(harness.ContinueSavedGame(L"Base", 20).empty());
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_TRUE(harness.ContinueSavedGame(L"Base", 20).empty());
+        const std::vector<std::wstring> messages = reports.GetExpressions();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(L"Base.save' cannot be loaded: it is damaged"), std::wstring::npos);
+    }
 
     std::ofstream(path, std::ios::binary) << original;
     EXPECT_EQ(harness.ContinueSavedGame(L"Base", 20).size(), 10u);

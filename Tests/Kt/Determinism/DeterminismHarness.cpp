@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -17,11 +18,16 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -40,11 +46,9 @@ const wchar_t* const BODY_DEFINITIONS[] = {L"Star_Yellow",    L"Planet_Barren", 
 constexpr int COMMAND_PERIOD = 50;
 constexpr int COMMAND_OFFSET = 10;
 
-const wchar_t* const GENERATED_MAP = L"Random-Small";
-
 // The lobby's seats, as the start command brings them: a human and a computer player, of the
 // first two races the data offers.
-PlayerSetup MakePlayerSetup()
+PlayerSetup MakePlayerSetup(const wchar_t* humanName)
 {
     PlayerSetup setup;
     setup.type = PlayerSetupType::SinglePlayerSkirmish;
@@ -61,7 +65,7 @@ PlayerSetup MakePlayerSetup()
             slot.isRaceRandom = false;
         }
     }
-    setup.GetSlot(0).name = L"Harness";
+    setup.GetSlot(0).name = humanName;
     setup.GetSlot(1).name = L"Computer";
     return setup;
 }
@@ -107,6 +111,19 @@ void SendScriptedMove(Game& game, int round)
 
 } // namespace
 
+int FirstDifference(const CheckSums& a, const CheckSums& b)
+{
+    const size_t count = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<int>(count);
+}
+
 Harness::Harness(const Options& options) : m_Options(options)
 {
     Settings::Setup();
@@ -120,13 +137,17 @@ Harness::Harness(const Options& options) : m_Options(options)
     data.Clear();
     data.Setup();
     // The program starts its string table before any game: generation names bodies and computer
-    // players from it.
+    // players from it. Its mesh system too: meshes give ships and bodies their sizes.
     g_StringSystem.Setup();
+    g_MeshSystem.Setup();
 }
 
 Harness::~Harness()
 {
     StopGame();
+    // The meshes the games' definitions named stay cached until the mesh system stops, as the
+    // program's shut-down stops it.
+    g_MeshSystem.ShutDown();
     g_StringSystem.ShutDown();
     g_Core.GetDataFileSystem().Clear();
     Settings::SetDefaults(Settings::GROUP_ALL);
@@ -144,7 +165,12 @@ void Harness::StartGame()
     {
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
-    m_pGame->GetPlayerSetup() = MakePlayerSetup();
+    m_pGame->GetPlayerSetup() = MakePlayerSetup(m_Options.humanName);
+    m_pGame->GetGalaxy().GetSpatialSystem().SetIsDrawn(m_Options.isDrawn);
+    if (m_Options.maxRecordedTicks >= 0)
+    {
+        m_pGame->GetRecordSystem().SetMaxRecordedTicks(m_Options.maxRecordedTicks);
+    }
 }
 
 void Harness::StopGame()
@@ -161,18 +187,22 @@ void Harness::StopGame()
     m_pGame.reset();
 }
 
-void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed)
+void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName, const wchar_t* humanName)
 {
-    if (kind == GalaxyKind::Shipped)
+    if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel)
     {
         game.StartSimulation(seed);
         PlaceShippedData(game);
+        if (kind == GalaxyKind::Duel)
+        {
+            PlaceDuelFleets(game);
+        }
         return;
     }
     GalaxySetup galaxySetup;
-    galaxySetup.scenarioFileName = GENERATED_MAP;
+    galaxySetup.scenarioFileName = mapName;
     galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
-    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(), seed);
+    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(humanName), seed);
 }
 
 void Harness::PlaceShippedData(Game& game)
@@ -198,7 +228,58 @@ void Harness::PlaceShippedData(Game& game)
     records.StartRecord(galaxy);
 }
 
-void Harness::SendScriptedCommands(Game& game, int tick, bool isCommanding)
+Entity* Harness::PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex, const Vector3& offset,
+                           const Vector3& forward)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity* pShip = galaxy.CreateEntity(EntityDefName(definition));
+    GalaxyBasis basis;
+    basis.rotation.SetOrientation(forward, Vector3(0.0f, 1.0f, 0.0f));
+    basis.position = ISpatial::GetEntityPosition(&well) + offset;
+    pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    pShip->GetIChildPtr()->SetParent(&well);
+    pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, true);
+    return pShip;
+}
+
+void Harness::PrepareWellForBattle(Game& game, Entity& well)
+{
+    if (well.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0) == nullptr)
+    {
+        well.GetIOrbitBodyPtr()->SetUpPlayerInfo();
+    }
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < 2; ++i)
+    {
+        players.GetNormalPlayer(i)->GetIPlayerPtr()->AddDetectedOrbitBody(well);
+    }
+}
+
+void Harness::PlaceDuelFleets(Game& game)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
+    PrepareWellForBattle(game, star);
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    // A third player puts a price on the Sorr: a killer collects only what others placed.
+    IPlayer& sponsor = *players.GetNormalPlayer(2)->GetIPlayerPtr();
+    sponsor.AddResource(ResourceType::Credits, 1000.0f, ResourceChangeContext::GainedFromQuest);
+    sponsor.IncreaseBounty(1, 300.0f, true);
+    const Vector3 east(1.0f, 0.0f, 0.0f);
+    const Vector3 west(-1.0f, 0.0f, 0.0f);
+    // Clear of the star's body, which pushes colliding ships out of it.
+    const float clear = 20000.0f;
+    PlaceShip(game, star, L"CapitalShip_Halden_Battleship", 0, Vector3(-800.0f, 0.0f, clear), east);
+    PlaceShip(game, star, L"Frigate_Halden_Heavy", 0, Vector3(-800.0f, 0.0f, clear + 300.0f), east);
+    PlaceShip(game, star, L"Frigate_Sorr_Light", 1, Vector3(800.0f, 0.0f, clear), west);
+    PlaceShip(game, star, L"Frigate_Sorr_Scout", 1, Vector3(800.0f, 0.0f, clear + 300.0f), west);
+    galaxy.FlushCreatedEntities();
+    GameRecordSystem& records = game.GetRecordSystem();
+    records.Stop(galaxy);
+    records.StartRecord(galaxy);
+}
+
+void Harness::SendScriptedCommands(Game& game, int tick, bool isCommanding, bool isOrderingShips)
 {
     if (!isCommanding || tick % COMMAND_PERIOD != COMMAND_OFFSET)
     {
@@ -211,7 +292,10 @@ void Harness::SendScriptedCommands(Game& game, int tick, bool isCommanding)
     command.deltaResource =
         Price(sign * 1.5f * static_cast<float>(tick), sign * 0.25f * static_cast<float>(tick), 3.0f);
     game.GetCommandSystem().SendCommand(command);
-    SendScriptedMove(game, tick / COMMAND_PERIOD);
+    if (isOrderingShips)
+    {
+        SendScriptedMove(game, tick / COMMAND_PERIOD);
+    }
 }
 
 CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
@@ -226,7 +310,11 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
         {
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
         }
-        SendScriptedCommands(game, tick, m_Options.isCommanding);
+        SendScriptedCommands(game, tick, m_Options.isCommanding, m_Options.isOrderingShips);
+        if (m_Options.script)
+        {
+            m_Options.script(game, tick);
+        }
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }
@@ -240,12 +328,16 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
 CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveName, const wchar_t* recordName)
 {
     StartGame();
-    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed);
+    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed, m_Options.mapName, m_Options.humanName);
     if (m_Options.localPlayerIndex >= 0)
     {
         m_pGame->GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(m_Options.localPlayerIndex);
     }
     CheckSums checkSums = RunTicks(tickCount, saveTick, saveName);
+    if (m_Options.inspectAtEnd)
+    {
+        m_Options.inspectAtEnd(*m_pGame);
+    }
     if (recordName != nullptr)
     {
         m_pGame->GetSaveSystem().Save(GameSaveType::RecordedSinglePlayer, recordName, m_pGame->GetGalaxy(), false);
@@ -263,6 +355,10 @@ CheckSums Harness::ContinueSavedGame(const wchar_t* saveName, int endTick)
         return {};
     }
     CheckSums checkSums = RunTicks(endTick - g_TimeSystem.GetTick(), -1, nullptr);
+    if (m_Options.inspectAtEnd)
+    {
+        m_Options.inspectAtEnd(*m_pGame);
+    }
     StopGame();
     return checkSums;
 }

@@ -3,6 +3,7 @@
 #include "Kt/Core/GameSaveSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,13 +11,18 @@
 namespace Yarv
 {
 
+class Entity;
 class Game;
+class Vector3;
 
 namespace Determinism
 {
 
 // The per-tick checksums of a run: entry i is the checksum cached in the run's i-th tick.
 using CheckSums = std::vector<int32_t>;
+
+// The index of the first tick whose checksums differ, -1 when none do: a failure names the tick.
+int FirstDifference(const CheckSums& a, const CheckSums& b);
 
 // Runs whole games the way the program runs them (the game's own tick, commands through the command
 // system, saves and records through their files) with the full galaxy checksum on every tick, so
@@ -37,6 +43,10 @@ public:
         // The generator's "Random-Small" map from the run's seed, with a human and a computer seat,
         // as the start-game command builds it.
         Generated,
+        // The shipped data with two small fleets facing each other at the yellow star: a Halden
+        // battleship and heavy frigate against a Sorr light frigate and scout, a third player's bounty on
+        // the Sorr.
+        Duel,
     };
 
     struct Options
@@ -48,11 +58,30 @@ public:
         // The player this machine plays, once the galaxy is built; -1 keeps the start's choice.
         // Another machine of the same game differs only in this.
         int localPlayerIndex = -1;
+        // More of the script: called every tick of every run, after the harness's own commands
+        // and before the tick runs, in a new game and in a continued one alike.
+        std::function<void(Game& game, int tick)> script;
+        // Shown the game at the end of each run, before it stops.
+        std::function<void(Game&)> inspectAtEnd;
+        // The ticks a game's record may hold before it is full; -1 keeps the game's own limit.
+        int maxRecordedTicks = -1;
+        // Whether the game keeps what only drawing reads, as a game with a screen does; the harness's
+        // games have none.
+        bool isDrawn = false;
         // The script's commands, for the local player: resource changes, and orders to its first
         // capital ship. Commands act for the player who sends them, so runs that stand for other
         // players' machines leave them out.
         bool isCommanding = true;
+        // Of the script's commands, the orders to the local player's first capital ship.
+        bool isOrderingShips = true;
+        // The built-in map a generated galaxy comes from.
+        const wchar_t* mapName = GENERATED_MAP;
+        // The name of the human seat, as the lobby took it (from a peer, it may hold anything).
+        const wchar_t* humanName = HUMAN_NAME;
     };
+
+    static constexpr const wchar_t* GENERATED_MAP = L"Random-Small";
+    static constexpr const wchar_t* HUMAN_NAME = L"Harness";
 
     explicit Harness(const Options& options);
     ~Harness();
@@ -75,16 +104,25 @@ public:
     void SetSaveEnvironment(const GameSaveSystem::Environment* pEnvironment) { m_pSaveEnvironment = pEnvironment; }
 
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
-    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed);
+    static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP,
+                            const wchar_t* humanName = HUMAN_NAME);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
+    // The well's views for the players, and the first two players seeing it: a fight there can
+    // start (the sensors that would find it are not built).
+    static void PrepareWellForBattle(Game& game, Entity& well);
+    // A ship of the definition for the player, at the offset from the well facing along forward, set
+    // up as the galaxy sets up a new ship.
+    static Entity* PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex,
+                             const Vector3& offset, const Vector3& forward);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
-    static void SendScriptedCommands(Game& game, int tick, bool isCommanding);
+    static void SendScriptedCommands(Game& game, int tick, bool isCommanding, bool isOrderingShips);
 
 private:
     void StartGame();
     void StopGame();
+    static void PlaceDuelFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;

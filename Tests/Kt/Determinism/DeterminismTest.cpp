@@ -1,9 +1,14 @@
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -15,6 +20,7 @@ namespace
 {
 
 using Determinism::CheckSums;
+using Determinism::FirstDifference;
 using Determinism::Harness;
 using GalaxyKind = Determinism::Harness::GalaxyKind;
 
@@ -38,20 +44,6 @@ std::string ReadWholeFile(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// The index of the first tick whose checksums differ, -1 when none do: a failure names the tick.
-int FirstDifference(const CheckSums& a, const CheckSums& b)
-{
-    const size_t count = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return a.size() == b.size() ? -1 : static_cast<int>(count);
 }
 
 TEST(DeterminismTest, TwoRunsOfOneSeedAndOneCommandScriptAgreeOnEveryTick)
@@ -86,6 +78,105 @@ TEST(DeterminismTest, MachinesPlayingOtherPlayersAgreeOnEveryTick)
     const CheckSums asSecond = runAs(1);
     ASSERT_EQ(asFirst.size(), 600u);
     EXPECT_EQ(FirstDifference(asFirst, asSecond), -1);
+}
+
+// A translation enabled as a mod: the English table's entries in reverse order, each with a text
+// of its own, less the first star name (which keeps its English text) and with an id of its own.
+// It goes, and the language variable with it, at the end of the scope.
+class DeutschTranslation
+{
+public:
+    DeutschTranslation()
+    {
+        DataFileSystem& data = g_Core.GetDataFileSystem();
+        data.Clear();
+        data.Setup();
+        DataFileSystem::Path modsFolder;
+        data.GetModsFolder(modsFolder);
+        m_ModsFolder = Testing::ToNarrow(modsFolder.GetText());
+        g_StringSystem.Setup();
+        std::string table;
+        int count = 0;
+        bool isNameLeftOut = false;
+        for (int i = g_StringSystem.GetNumStrings() - 1; i >= 0; --i)
+        {
+            const std::string id = Testing::ToNarrow(g_StringSystem.GetIDByIndex(i));
+            if (!isNameLeftOut && id.rfind("IDS_STARNAME_", 0) == 0)
+            {
+                isNameLeftOut = true;
+                continue;
+            }
+            table += "StringInfo\r\n\tID \"" + id + "\"\r\n\tValue \"Deutsch " + std::to_string(i) + "\"\r\n";
+            ++count;
+        }
+        table += "StringInfo\r\n\tID \"IDS_NUR_DEUTSCH\"\r\n\tValue \"Nur auf Deutsch\"\r\n";
+        g_StringSystem.ShutDown();
+        data.Clear();
+        std::filesystem::create_directories(m_ModsFolder + "/Deutsch/String");
+        std::ofstream(m_ModsFolder + "/Deutsch/String/Deutsch.str", std::ios::binary)
+            << "TXT\r\nNumStrings " << count + 1 << "\r\n"
+            << table;
+        std::ofstream(m_ModsFolder + "/EnabledMods.txt", std::ios::binary)
+            << "TXT\r\nVersion 0\r\nenabledModNameCount 1\r\nenabledModName \"Deutsch\"\r\n";
+    }
+
+    ~DeutschTranslation()
+    {
+        unsetenv(StringSystem::LANGUAGE_VARIABLE);
+        std::error_code error;
+        std::filesystem::remove_all(m_ModsFolder + "/Deutsch", error);
+        std::filesystem::remove(m_ModsFolder + "/EnabledMods.txt", error);
+    }
+
+private:
+    std::string m_ModsFolder;
+};
+
+// Two machines of one game that show different languages play it alike: names drawn from the
+// string table enter the game as their ids, and the table's entries keep their English order.
+TEST(DeterminismTest, MachinesShowingOtherLanguagesAgreeOnEveryTick)
+{
+    const DeutschTranslation translation;
+    const auto runIn = [](const char* language, std::wstring& homePlanetName)
+    {
+        setenv(StringSystem::LANGUAGE_VARIABLE, language, 1);
+        Harness harness({4711, 0, GalaxyKind::Generated});
+        EXPECT_STREQ(g_StringSystem.GetLanguage(), Testing::ToWide(language).c_str());
+        homePlanetName = g_StringSystem.GetString(L"IDS_PLANETNAME_00");
+        return harness.RunNewGame(600);
+    };
+    std::wstring english;
+    std::wstring deutsch;
+    const CheckSums inEnglish = runIn("English", english);
+    const CheckSums inDeutsch = runIn("Deutsch", deutsch);
+    // Each machine did show its own language.
+    EXPECT_NE(english, deutsch);
+    ASSERT_EQ(inEnglish.size(), 600u);
+    EXPECT_EQ(FirstDifference(inEnglish, inDeutsch), -1);
+}
+
+// A game with a screen keeps the bases that drawing interpolates between; a headless one does not.
+// Nothing of the simulation reads them: both play the same game, save and record alike.
+TEST(DeterminismTest, AGameWithoutAScreenPlaysAsOneWithAScreen)
+{
+    for (const GalaxyKind kind : GALAXY_KINDS)
+    {
+        SCOPED_TRACE(NameOf(kind));
+        const auto runDrawn = [kind](bool isDrawn)
+        {
+            Harness::Options options{4711, 1, kind};
+            options.isDrawn = isDrawn;
+            Harness harness(options);
+            CheckSums checkSums = harness.RunNewGame(600, 300, L"Drawn");
+            const CheckSums continued = harness.ContinueSavedGame(L"Drawn", 600);
+            checkSums.insert(checkSums.end(), continued.begin(), continued.end());
+            return checkSums;
+        };
+        const CheckSums drawn = runDrawn(true);
+        const CheckSums headless = runDrawn(false);
+        ASSERT_EQ(drawn.size(), 900u);
+        EXPECT_EQ(FirstDifference(drawn, headless), -1);
+    }
 }
 
 // A game saved at tick T, loaded into a fresh game and run on gives every later tick the checksum
@@ -151,6 +242,36 @@ TEST(DeterminismTest, RecordPlaysBackEveryTickAndADamagedOneIsRefused)
     EXPECT_EQ(messages[0].rfind(
                   L"Error - the state of the game loaded in isn't the same as the state of the game saved out.", 0),
               0u);
+}
+
+// A game that runs past what its record holds (a day of play; 300 ticks here) goes on as before,
+// with no report on any tick: the full record keeps its ticks and the commands they execute, and
+// plays back whole.
+TEST(DeterminismTest, AGameGoesOnPastAFullRecordAndTheRecordPlaysBack)
+{
+    constexpr int TICK_COUNT = 1000;
+    constexpr int RECORDED_TICKS = 300;
+    const CheckSums unlimited = Harness({4711, 0, GalaxyKind::Generated}).RunNewGame(TICK_COUNT);
+    Harness::Options options{4711, 0, GalaxyKind::Generated};
+    options.maxRecordedTicks = RECORDED_TICKS;
+    Harness harness(options);
+    testing::internal::CaptureStderr();
+    const CheckSums run = harness.RunNewGame(TICK_COUNT, -1, nullptr, L"Full");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FirstDifference(run, unlimited), -1);
+    const std::string line = "the record is full after 300 ticks";
+    ASSERT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "said once";
+
+    const std::string text = ReadWholeFile(GetFolder(Directories::RECORD_SINGLE_PLAYER) + "/Full.record");
+    EXPECT_NE(text.find("CheckSumTickCount 300"), std::string::npos);
+    // The harness's commands come every 50 ticks from tick 10: those of ticks 11 to 261 are kept.
+    EXPECT_NE(text.find("simulatonCommandClumpCount 6"), std::string::npos);
+    int mismatches = -1;
+    const CheckSums played = harness.PlayBackRecord(L"Full", mismatches);
+    EXPECT_EQ(mismatches, 0);
+    ASSERT_EQ(played.size(), static_cast<size_t>(RECORDED_TICKS));
+    EXPECT_EQ(FirstDifference(played, CheckSums(run.begin(), run.begin() + RECORDED_TICKS)), -1);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(EntityDefNameTest, LookupsIgnoreCaseWhileUnresolvedNamesCompareAsWritten)
 {
-    WriteDefinition("Cruiser.entity", "CapitalShip");
+    WriteDefinition("Cruiser.entity", "Fleet");
     WriteManifest({"Cruiser.entity"});
     Load();
 

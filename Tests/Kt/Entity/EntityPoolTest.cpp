@@ -1,6 +1,8 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Engine/DataStructures/Pool.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Types/CannonShell.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/EntityDataFixture.h"
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
 
@@ -36,7 +38,10 @@ protected:
     void SetUp() override
     {
         EntityDataTest::SetUp();
-        WriteDefinition("Shell.entity", "CannonShell");
+        Testing::ArchiveFile shell;
+        CannonShellDef().Save(shell.OpenForWrite(FileArchiveSystem::KIND_TEXT));
+        shell.Close();
+        WriteDefinition("Shell.entity", "CannonShell", shell.GetBody());
         WriteDefinition("Siege.entity", "MissionAttackPlanet");
         WriteDefinition("Settle.entity", "MissionColonize");
         WriteDefinition("Terra.entity", "Planet", Testing::MakePlanetDefinitionKeys(Testing::PlanetTestDefinition()));

@@ -105,7 +105,7 @@ TEST_F(EntitySystemTest, MissingManifestLoadsNothing)
 
 TEST_F(EntitySystemTest, ReferenceEntitiesAnswerForTheAskedPlayer)
 {
-    WriteDefinition("Cruiser.entity", "CapitalShip");
+    WriteDefinition("Cruiser.entity", "Fleet");
     WriteDefinition("Drill.entity", "Formation");
     WriteManifest({"Cruiser.entity", "Drill.entity"});
     Load();
@@ -202,6 +202,32 @@ TEST_F(EntitySystemTest, ReloadKeepsTheDefinitionAndAnUnloadedSystemLoadsAgainTh
     EXPECT_EQ(GetEntryName(0), L"Ostrel");
     EXPECT_EQ(GetEntryName(3), L"Vessari");
     EXPECT_EQ(getSelectable(), (std::vector<std::wstring>{L"Helvath", L"Vessari"}));
+}
+
+// The tally peers compare before they join: what every definition file's values add up to, so
+// that one changed number in one file changes it, whether the file was read at load or again.
+TEST_F(EntitySystemTest, TheDataTallyFollowsEveryValueOfTheDefinitionFiles)
+{
+    WriteDefinition("Ostrel.entity", "Player", RaceText(true, 1));
+    WriteDefinition("Helvath.entity", "Player", RaceText(true, 5));
+    WriteManifest({"Ostrel.entity", "Helvath.entity"});
+    Load();
+    const int loaded = m_EntitySystem.GetDataTally();
+    EXPECT_NE(loaded, 0);
+
+    // One priority one higher: an int adds its value.
+    WriteDefinition("Ostrel.entity", "Player", RaceText(true, 2));
+    m_EntitySystem.ReloadDef(0);
+    EXPECT_EQ(m_EntitySystem.GetDataTally(), loaded + 1);
+    m_EntitySystem.Unload();
+    m_EntitySystem.Load();
+    EXPECT_EQ(m_EntitySystem.GetDataTally(), loaded + 1);
+
+    // A flag switched off: a true bool added one.
+    WriteDefinition("Helvath.entity", "Player", RaceText(false, 5));
+    m_EntitySystem.Unload();
+    m_EntitySystem.Load();
+    EXPECT_EQ(m_EntitySystem.GetDataTally(), loaded);
 }
 
 TEST_F(EntitySystemTest, EmpireWindowNodesAreHandedOutFromTheFrontAndTakenBackToTheBack)

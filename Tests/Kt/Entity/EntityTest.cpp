@@ -286,12 +286,13 @@ TEST(EntityTest, SavedEntityLoadsIntoAFreshOneWithTheSameCheckSum)
         for (const int kind : {FileArchiveSystem::KIND_TEXT, FileArchiveSystem::KIND_BINARY})
         {
             const std::wstring path = Testing::ToWide(folder.GetPath() + "/entity.save");
-            FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), kind, false);
+            // Bit-exact, as saves are written: a float must come back with every bit.
+            FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), kind, true);
             saved.pEntity->GetIArchivePtr()->Save(*pArchive);
             pArchive->WriteInt(L"after", 77);
             g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
 
-            pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), false);
+            pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
             int after = 0;
             // Entities load inside a load window, where the references they hold are resolved.
             EntityArchive::BeginLoad();

@@ -1,4 +1,6 @@
 #include "Kt/Galaxy/DynamicsSystem.h"
+
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <set>
@@ -39,7 +41,12 @@ TEST_F(DynamicsSystemTest, EveryMovingShipOfABubbleIsTestedOnceAgainstEachOtherM
     dynamics.UpdateOrbitBodyCollisions(*pWell, false);
     EXPECT_EQ(dynamics.pairs.size(), 0u);
 
+    // Movers (ships with a move under way) start the bubbles the others join.
     dynamics.moving = {ships[1], ships[3]};
+    for (const Entity* pMover : dynamics.moving)
+    {
+        const_cast<Entity*>(pMover)->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+    }
     dynamics.UpdateOrbitBodyCollisions(*pWell, false);
     ASSERT_EQ(dynamics.pairs.size(), 7u);
     for (const auto& pair : dynamics.pairs)

@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -14,6 +15,7 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -72,6 +74,8 @@ protected:
         dataFileSystem.Clear();
         dataFileSystem.Setup();
         ASSERT_TRUE(g_StringSystem.Setup());
+        // As in the program: meshes are read on the processor and give bodies their sizes.
+        ASSERT_TRUE(g_MeshSystem.Setup());
         m_NameSystem.SetUp(g_StringSystem);
         g_GameplayConstantsSystem.StartUp();
         m_EntitySystem.Load();
@@ -86,6 +90,7 @@ protected:
         StopGalaxy();
         m_Pool.ShutDown();
         m_EntitySystem.Unload();
+        g_MeshSystem.ShutDown();
         g_GameplayConstantsSystem.ShutDown();
         m_NameSystem.Clear();
         g_StringSystem.ShutDown();
@@ -176,8 +181,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1091569027},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1475472735},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1691383112},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -2100597149},
     };
     for (const Case& c : cases)
     {
@@ -194,6 +199,37 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         EXPECT_NE(first, Generate(setup, players, 4243));
         EXPECT_EQ(firstHash, c.goldenHash) << "golden hash of the entity dump, seed 4242";
     }
+}
+
+// Stars and planets take up half again the room of their meshes, and a planet's height above its
+// star's plane is drawn within the star's size: the generated planets stand at heights.
+TEST_F(GalaxyGeneratorTest, BodiesTakeHalfAgainTheirMeshSizeAndPlanetsStandAtHeights)
+{
+    Generate(MapSetup(L"Random-Small", Location::BuiltInSmall), MakePlayerSetup("HA........"), 4242);
+    int starsSeen = 0;
+    for (auto it = m_Galaxy.GetStars().Begin(); it != m_Galaxy.GetStars().End(); ++it)
+    {
+        const Entity& star = **it;
+        ASSERT_NE(star.GetIMeshPtr()->GetMesh(), nullptr);
+        EXPECT_GT(star.GetIMeshPtr()->GetMeshRadius(), 1000.0f);
+        EXPECT_FLOAT_EQ(star.GetISpatialPtr()->GetSpatialRadius(), 1.5f * star.GetIMeshPtr()->GetMeshRadius());
+        ++starsSeen;
+    }
+    EXPECT_GT(starsSeen, 0);
+    int planetsAboveOrBelow = 0;
+    const EntityList& planets = m_Galaxy.GetEntityListOfType(EntityType::Planet);
+    for (auto it = planets.Begin(); it != planets.End(); ++it)
+    {
+        const Entity& planet = **it;
+        ASSERT_NE(planet.GetIMeshPtr()->GetMesh(), nullptr);
+        EXPECT_FLOAT_EQ(planet.GetISpatialPtr()->GetSpatialRadius(), 1.5f * planet.GetIMeshPtr()->GetMeshRadius());
+        const Entity* const pStar = IChild::GetEntityStar(&planet);
+        const GalaxyBasis& starBasis = pStar->GetISpatialPtr()->GetSpatialBasis();
+        const Vector3 offset =
+            GalaxyPosition::Difference(starBasis.position, planet.GetISpatialPtr()->GetSpatialPosition());
+        planetsAboveOrBelow += Vector3::GetDot(offset, starBasis.rotation.GetUp()) != 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(planetsAboveOrBelow, planets.Size());
 }
 
 // A map without random starts gives the k-th playing seat the k-th normal player of the map; other
@@ -528,9 +564,13 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
             bool isFromList = false;
             for (int i = 0; i < aiNames.Size(); ++i)
             {
-                isFromList = isFromList || computer.GetName() == g_StringSystem.GetString(aiNames[i].c_str());
+                isFromList = isFromList || computer.GetName() == aiNames[i];
             }
+            // The name enters as its string id, the same on every machine, and shows in the table's text.
             EXPECT_TRUE(isFromList) << std::string(computer.GetName().begin(), computer.GetName().end());
+            EXPECT_EQ(std::wstring(g_StringSystem.Localize(computer.GetName().c_str())),
+                      g_StringSystem.GetString(computer.GetName().c_str()));
+            EXPECT_NE(std::wstring(g_StringSystem.Localize(computer.GetName().c_str())), computer.GetName());
             EXPECT_EQ(computer.GetName(), m_Galaxy.GetPlayerSystem().GetPlayerSetupSlot(1).name.GetText());
             EXPECT_EQ(PlayerAt(0).GetName(), L"Seat0");
             for (int p = PlayerSystem::NORMAL_PLAYER_COUNT; p < m_Galaxy.GetPlayerSystem().GetPlayerCount(); ++p)

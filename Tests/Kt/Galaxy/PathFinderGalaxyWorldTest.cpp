@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -103,6 +104,26 @@ TEST_F(PathFinderGalaxyWorldTest, StarToStarLanesNeedTheStarTravelResearch)
     EXPECT_EQ(FindPath(0, route), PathFinder::Found);
     EXPECT_EQ(route, (std::vector<Entity*>{m_pStarB, m_pPlanetB}));
     EXPECT_EQ(FindPath(1, route), PathFinder::RefusedStarTravelResearch);
+}
+
+// Every frigate carries the module constructor part, but only one that constructs stays in its
+// well: a light frigate finds its route out, a constructor frigate beside it is told it cannot jump.
+TEST_F(PathFinderGalaxyWorldTest, OnlyFrigatesThatConstructModulesCannotJumpBetweenWells)
+{
+    Galaxy& galaxy = m_Game.GetGalaxy();
+    auto routeOf = [&](const wchar_t* definition)
+    {
+        Entity* const pShip = galaxy.CreateEntity(EntityDefName(definition));
+        pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+        pShip->GetIChildPtr()->SetParent(m_pPlanetB);
+        galaxy.FlushCreatedEntities();
+        PathFinder& pathFinder = galaxy.GetPathFinder();
+        PathFinder::Params params;
+        params.Setup(pathFinder.GetWorld(), m_pStarB, pShip);
+        return pathFinder.FindPath(nullptr, params);
+    };
+    EXPECT_EQ(routeOf(L"Frigate_Halden_Light"), PathFinder::Found);
+    EXPECT_EQ(routeOf(L"Frigate_Halden_Constructor"), PathFinder::CannotJumpBetweenWells);
 }
 
 // A player's phase gates join its gate wells of one star system directly, at the race's gate speed;

@@ -48,6 +48,16 @@ TEST_F(PlayerSystemTest, TenNormalPlayersWhateverTheSeatsThenTheFactions)
     EXPECT_FALSE(PlayerSystem::IsNormalPlayerIndex(10));
 }
 
+// A race the data lacks makes no player, as a start without the data's races would ask: reported,
+// and nothing half made is left for the game to trip over.
+TEST_F(PlayerSystemTest, ARaceTheDataLacksMakesNoPlayer)
+{
+    ExpectedReports reports;
+    EXPECT_EQ(Players().CreateNPCPlayer(EntityDefName(L"NoSuchRace")), nullptr);
+    EXPECT_GT(reports.GetCount(), 0);
+    EXPECT_EQ(Players().GetPlayerCount(), 11);
+}
+
 TEST_F(PlayerSystemTest, PurchasesChargeWhatIsAffordableAndRefuseAmountsThatAreNotAmounts)
 {
     // Each purchase starts from 100 credits, 100 metal and 20 crystal.

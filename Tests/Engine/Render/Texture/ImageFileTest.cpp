@@ -85,6 +85,10 @@ TEST(ImageFileTest, DamagedDdsFilesAreRefused)
     // A cube of unequal sides.
     const std::vector<uint8_t> cube = Testing::MakeDds({GfxFormat::A8R8G8B8, 8, 4, 1, true, 0});
     EXPECT_FALSE(ImageFile::Read(cube.data(), cube.size(), image));
+    // A level count past the int range, which once turned negative and passed the chain's check.
+    std::vector<uint8_t> wrapped = Testing::MakeDds({GfxFormat::A8R8G8B8, 8, 8, 4, false, 0});
+    wrapped[4 + 24 + 3] = 0xFF;
+    EXPECT_FALSE(ImageFile::Read(wrapped.data(), wrapped.size(), image));
     // A size beyond the limit, before anything is allocated for it.
     bytes[16] = 0x00;
     bytes[17] = 0x00;

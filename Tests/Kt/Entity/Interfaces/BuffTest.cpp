@@ -6,7 +6,10 @@
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Planet.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -560,6 +563,48 @@ TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)
     EXPECT_TRUE(def.HasBoolModifier(BuffEntityBoolModifierType::PhaseOut));
     EXPECT_EQ(written.find("allowFirstSpawnerToStack"), std::string::npos) << "no limit, no key";
     EXPECT_NE(written.find("numInstantActions 6"), std::string::npos);
+}
+
+// Motion actions move the owner: a force pushes it away from the spawner; a short jump towards the
+// move's destination stops on it when the destination is nearer than the jump, and one towards a
+// target stops the offset short of its edge.
+TEST_F(BuffTest, MotionActionsPushAndJumpTheOwner)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0);
+    Frigate& spawner = MakeFrigate(well, 0);
+    const GalaxyPosition origin = ISpatial::GetEntityPosition(&well) + Vector3(20000.0f, 0.0f, 0.0f);
+    ship.GetBasis().position = origin;
+    spawner.GetBasis().position = origin + Vector3(0.0f, 0.0f, -100.0f);
+    BuffInstantActionParams params;
+    params.owner = &ship;
+    params.firstSpawner = &spawner;
+    params.lastSpawner = &spawner;
+    params.target = &spawner;
+
+    BuffInstantAction push;
+    push.buffInstantActionType = BuffInstantActionType::ApplyForceFromSpawner;
+    push.force = 10.0f;
+    push.Execute(params);
+    EXPECT_EQ(ship.IRigidBody::GetForce(), Vector3(0.0f, 0.0f, 10.0f));
+
+    BuffInstantAction toDestination;
+    toDestination.buffInstantActionType = BuffInstantActionType::TeleportTowardsMoveTarget;
+    toDestination.teleportDistance = 5000.0f;
+    ship.IMove::GoToTargetWithOffset(Vector3(23000.0f, 0.0f, 0.0f), &well);
+    toDestination.Execute(params);
+    EXPECT_EQ(GalaxyPosition::Difference(origin, ISpatial::GetEntityPosition(&ship)), Vector3(3000.0f, 0.0f, 0.0f));
+    toDestination.teleportDistance = 1000.0f;
+    ship.IMove::GoToTargetWithOffset(Vector3(0.0f, 0.0f, 0.0f), &well);
+    toDestination.Execute(params);
+    EXPECT_EQ(GalaxyPosition::Difference(origin, ISpatial::GetEntityPosition(&ship)), Vector3(2000.0f, 0.0f, 0.0f));
+
+    BuffInstantAction toTarget;
+    toTarget.buffInstantActionType = BuffInstantActionType::TeleportTowardsTarget;
+    toTarget.teleportDistance = 50.0f; // the stop offset
+    spawner.GetBasis().position = ISpatial::GetEntityPosition(&ship) + Vector3(0.0f, 4000.0f, 0.0f);
+    toTarget.Execute(params);
+    EXPECT_NEAR(ISpatial::GetDistance(&ship, &spawner, true), 50.0f, 0.01f);
 }
 
 TEST_F(BuffTest, SpawningShipsAtALevelWithoutACompositionSpawnsNothing)

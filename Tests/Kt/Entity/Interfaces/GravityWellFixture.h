@@ -9,6 +9,7 @@
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Yarv
@@ -43,13 +44,19 @@ protected:
             {"TestModule", "PlanetModuleStandard"},
             {"TestAsteroid", "ResourceAsteroid"},
         };
-        std::string manifest =
-            "TXT\nentityNameCount " + std::to_string(std::size(files) + 1) + "\nentityName \"TestStar.entity\"\n";
+        const std::vector<std::pair<std::string, std::string>> extras = GetExtraDefinitions();
+        std::string manifest = "TXT\nentityNameCount " + std::to_string(std::size(files) + extras.size() + 1) +
+                               "\nentityName \"TestStar.entity\"\n";
         for (const auto& file : files)
         {
             manifest += std::string("entityName \"") + file[0] + ".entity\"\n";
             WriteFile(std::string("dev/DataSource/GameInfo/") + file[0] + ".entity",
-                      std::string("TXT\nentityType \"") + file[1] + "\"\n");
+                      std::string("TXT\nentityType \"") + file[1] + "\"\n" + GetDefinitionKeys(file[0]));
+        }
+        for (const auto& extra : extras)
+        {
+            manifest += "entityName \"" + extra.first + ".entity\"\n";
+            WriteFile("dev/DataSource/GameInfo/" + extra.first + ".entity", "TXT\n" + extra.second);
         }
         WriteFile("dev/DataSource/entity.manifest", manifest);
         WriteFile("dev/DataSource/GameInfo/TestStar.entity", star);
@@ -65,6 +72,11 @@ protected:
         g_TimeSystem.SetGameTime(0, 0.0);
         StartPlayers(m_Galaxy);
     }
+
+    // The keys a fixture that derives gives a definition after its type; none here.
+    virtual std::string GetDefinitionKeys(const std::string& fileTitle) const { return ""; }
+    // Definitions a fixture that derives adds to the data set: its title and its text after "TXT".
+    virtual std::vector<std::pair<std::string, std::string>> GetExtraDefinitions() const { return {}; }
 
     // A star at the position, given every player's view.
     Entity* CreateStar(const Vector3& position = Vector3(0.0f, 0.0f, 0.0f))

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/ICultureRepel.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,11 @@ TEST_F(GravityWellTest, CollisionBubblesGatherTheShipsThatCanMeet)
     Entity* pSecond = CreateOwned(L"TestFrigate", 1);
     pFirst->GetIChildPtr()->SetParent(pStar);
     pSecond->GetIChildPtr()->SetParent(pStar);
+    // Ships at rest need no collision tests: no bubble.
+    IOrbitBody::BuildCollisionBubbles(bubbles, pStar);
+    EXPECT_EQ(bubbles.Size(), 0);
+    // A ship with a move segment starts one, and the resting ship it meets joins it.
+    pFirst->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
     IOrbitBody::BuildCollisionBubbles(bubbles, pStar);
     ASSERT_EQ(bubbles.Size(), 1);
     EXPECT_EQ(Items(bubbles.Begin()->members), (std::vector<Entity*>{pFirst, pSecond}));

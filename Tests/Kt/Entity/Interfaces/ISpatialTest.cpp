@@ -11,7 +11,7 @@ namespace Yarv
 namespace
 {
 
-// Two barren planets (radius 1,800) 5,000 apart and a third 3,000 from the first.
+// Two barren planets (radius 1,350: half again their mesh's 900) 5,000 apart and a third 3,000 from the first.
 class ISpatialTest : public Testing::MovementTest
 {
 protected:
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ISpatialTest, DistancesAreCentreToCentreOrEdgeToEdge)
 {
-    ASSERT_EQ(ISpatial::GetEntityRadius(m_pA), 1800.0f);
+    ASSERT_EQ(ISpatial::GetEntityRadius(m_pA), 1350.0f);
     struct Case
     {
         Entity* a;
@@ -39,16 +39,16 @@ TEST_F(ISpatialTest, DistancesAreCentreToCentreOrEdgeToEdge)
         float distance;
     };
     const Case cases[] = {
-        {m_pA, m_pA, true, 0.0f},    {m_pA, m_pB, false, 5000.0f}, {m_pA, m_pB, true, 1400.0f},
-        {m_pA, m_pC, true, -600.0f}, {m_pA, nullptr, false, 0.0f},
+        {m_pA, m_pA, true, 0.0f},   {m_pA, m_pB, false, 5000.0f}, {m_pA, m_pB, true, 2300.0f},
+        {m_pA, m_pC, true, 300.0f}, {m_pA, nullptr, false, 0.0f},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(ISpatial::GetDistance(c.a, c.b, c.isEdgeToEdge), c.distance);
     }
-    EXPECT_TRUE(ISpatial::IsWithinDistance(m_pA, m_pB, 1400.0f, true));
-    EXPECT_FALSE(ISpatial::IsWithinDistance(m_pA, m_pB, 1399.0f, true));
-    EXPECT_EQ(ISpatial::GetDistanceToPosition(m_pA, ISpatial::GetEntityPosition(m_pB), true), 3200.0f);
+    EXPECT_TRUE(ISpatial::IsWithinDistance(m_pA, m_pB, 2300.0f, true));
+    EXPECT_FALSE(ISpatial::IsWithinDistance(m_pA, m_pB, 2299.0f, true));
+    EXPECT_EQ(ISpatial::GetDistanceToPosition(m_pA, ISpatial::GetEntityPosition(m_pB), true), 3650.0f);
 }
 
 // An entity looking along +z faces what lies ahead at any angle, and what lies right behind it only
@@ -83,7 +83,7 @@ TEST_F(ISpatialTest, EntityQueriesFindTheNearestAndSortByDistance)
     const EntityQueries::FindNearestEntity nearest =
         std::for_each(wells.begin(), wells.end(), EntityQueries::FindNearestEntity(m_pA));
     EXPECT_EQ(nearest.m_pBestEntity, m_pC);
-    EXPECT_EQ(nearest.m_BestDistance, -600.0f);
+    EXPECT_EQ(nearest.m_BestDistance, 300.0f);
     wells.pop_back();
     EXPECT_EQ(std::for_each(wells.begin(), wells.end(), EntityQueries::FindNearestEntity(m_pA)).m_pBestEntity, m_pB)
         << "the first of equals";
@@ -91,8 +91,8 @@ TEST_F(ISpatialTest, EntityQueriesFindTheNearestAndSortByDistance)
     std::vector<Entity*> sorted = {m_pB, m_pC, pTwin};
     std::stable_sort(sorted.begin(), sorted.end(), EntityQueries::CompareDistanceToEntity(m_pA));
     EXPECT_EQ(sorted, (std::vector<Entity*>{m_pC, m_pB, pTwin}));
-    EXPECT_TRUE(EntityQueries::IsWithinRange(m_pA, 1400.0f)(m_pB));
-    EXPECT_FALSE(EntityQueries::IsWithinRange(m_pA, 1399.9f)(m_pB));
+    EXPECT_TRUE(EntityQueries::IsWithinRange(m_pA, 2300.0f)(m_pB));
+    EXPECT_FALSE(EntityQueries::IsWithinRange(m_pA, 2299.9f)(m_pB));
 }
 
 // The galaxy's nearest entity to a position goes by centres: of a list, of the stars, of an

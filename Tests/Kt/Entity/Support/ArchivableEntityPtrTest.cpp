@@ -123,14 +123,19 @@ TEST(ArchivableEntityPtrTest, BrokenReferencesAreReported)
         void (*run)(Entity* entity, Entity*& pointer);
     };
     const Case cases[] = {
-        {"an id nobody registered becomes null",
-         {L"pInfo != 0"},
+        {"an id nobody registered leaves every reference unresolved, without an assertion",
+         {},
          [](Entity* entity, Entity*& p)
          {
+             Entity* known = nullptr;
              EntityArchive::BeginLoad();
+             EntityArchive::RegisterEntity(entity, 5);
+             EntityArchive::RequestFixup(&known, 5);
              EntityArchive::RequestFixup(&p, 99);
-             EntityArchive::ResolveFixups(nullptr);
+             EXPECT_FALSE(EntityArchive::ResolveFixups(nullptr));
              EntityArchive::EndLoad();
+             EXPECT_EQ(known, nullptr);
+             p = nullptr;
          }},
         {"an id registered twice",
          {L"Find(uid) == NULL"},
@@ -190,6 +195,7 @@ TEST(ArchivableEntityPtrTest, ImpossibleCountsFailTheRead)
         stream.WriteInt(L"", value);
     }
     BitStreamArchive received(stream.GetData(), stream.GetSize());
+    Testing::TestEntities entities({1, 2, 3});
     FixedVector<Entity*, 3> hangars;
     int after = 0;
     {
@@ -197,11 +203,50 @@ TEST(ArchivableEntityPtrTest, ImpossibleCountsFailTheRead)
         EntityArchive::BeginLoad();
         ArchivableEntityPtrFixedVector<FixedVector<Entity*, 3>>(&hangars).Load(received);
         received.ReadInt(L"", after);
+        for (int i = 0; i < entities.GetCount(); ++i)
+        {
+            EntityArchive::RegisterEntity(entities[i], entities[i]->GetEntityID());
+        }
+        EXPECT_TRUE(EntityArchive::ResolveFixups(nullptr));
         EntityArchive::EndLoad();
         EXPECT_EQ(reports.GetCount(), 1);
     }
-    EXPECT_EQ(hangars.Size(), 3);
+    ASSERT_EQ(hangars.Size(), 3);
+    EXPECT_EQ(hangars[2], entities[2]);
     EXPECT_EQ(after, 1234);
+}
+
+// A load that ends without resolving its references (a damaged save, refused half read) leaves no
+// null in any list it read, so that releasing what was read never meets one; a resolved load keeps
+// its lists whole.
+TEST(ArchivableEntityPtrTest, ListsOfALoadLeftUnresolvedEndEmpty)
+{
+    BitStreamArchive stream;
+    for (int value : {2, 7, 8, 2, 7, 8})
+    {
+        stream.WriteInt(L"", value);
+    }
+    Testing::TestEntities entities({7, 8});
+    EntityList list;
+    FixedVector<Entity*, 4> vector;
+    for (const bool isResolved : {false, true})
+    {
+        BitStreamArchive received(stream.GetData(), stream.GetSize());
+        EntityArchive::BeginLoad();
+        ArchivableEntityPtrList<EntityList>(&list).Load(received);
+        ArchivableEntityPtrFixedVector<FixedVector<Entity*, 4>>(&vector).Load(received);
+        if (isResolved)
+        {
+            EntityArchive::RegisterEntity(entities[0], 7);
+            EntityArchive::RegisterEntity(entities[1], 8);
+            EXPECT_TRUE(EntityArchive::ResolveFixups(nullptr));
+        }
+        EntityArchive::EndLoad();
+        EXPECT_EQ(list.Size(), isResolved ? 2 : 0);
+        EXPECT_EQ(vector.Size(), isResolved ? 2 : 0);
+    }
+    EXPECT_EQ(ToVector(list), (std::vector<Entity*>{entities[0], entities[1]}));
+    list.Clear();
 }
 
 } // namespace Yarv

@@ -187,8 +187,12 @@ TEST_F(PlanetRecordsTest, ElevatorsFollowThePopulationOfAnOwnedPlanet)
 TEST_F(PlanetRecordsTest, FrontEndZoomIgnoresTheDefinition)
 {
     Planet& planet = MakePlanet(-1);
-    EXPECT_FLOAT_EQ(planet.GetClosestZoomDistance(true), 1.4f * 500.0f);
-    EXPECT_FLOAT_EQ(planet.GetClosestZoomDistance(false), planet.GetDefinition().minZoomDistanceMult * 500.0f);
+    // A planet without a mesh is as large as its look's null-mesh radius of 500, and takes up half
+    // again as much room: 750.
+    EXPECT_FLOAT_EQ(planet.GetPlanetRadius(), 500.0f);
+    EXPECT_FLOAT_EQ(planet.GetSpatialRadius(), 750.0f);
+    EXPECT_FLOAT_EQ(planet.GetClosestZoomDistance(true), 1.4f * 750.0f);
+    EXPECT_FLOAT_EQ(planet.GetClosestZoomDistance(false), planet.GetDefinition().minZoomDistanceMult * 750.0f);
     EXPECT_EQ(planet.GetMeshKind(), 3);
 }
 

@@ -1,0 +1,300 @@
+// The part of IDamage around a hit and at death: under-attack notices, making the entity dead once
+// with its statistics, bounty and experience, and salvage for the players at the gravity well.
+
+#include "Engine/Debug/Report.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IExperience.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Galaxy/DamageSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <cmath>
+
+namespace Yarv
+{
+
+namespace
+{
+
+bool IsMineLike(const Entity& entity)
+{
+    return entity.GetISpaceMinePtr() != nullptr ||
+           IPlanetModule::IsEntityOfRoleType(&entity, PlanetModuleRoleType::SPACEMINE);
+}
+
+bool IsShipOrSquad(const Entity& entity)
+{
+    return entity.GetICapitalShipPtr() != nullptr || entity.GetIFrigatePtr() != nullptr ||
+           entity.GetISquadPtr() != nullptr;
+}
+
+// How large the player's fleet at the well is, for the under-attack notice: 0 nothing worth
+// reporting, 1 a few ships, 2 a fleet, 3 a large fleet.
+int GetFleetSizeClass(const Entity* pWell, int playerIndex)
+{
+    const IParent* pParent = pWell != nullptr ? pWell->GetIParentPtr() : nullptr;
+    if (pParent == nullptr)
+    {
+        return 0;
+    }
+    int count = 0;
+    for (auto it = pParent->GetChildren().Begin(); it != pParent->GetChildren().End(); ++it)
+    {
+        if (IsShipOrSquad(**it) && IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == playerIndex &&
+            !IDamage::IsEntityDead(*it))
+        {
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : (count < 4 ? 1 : (count < 10 ? 2 : 3));
+}
+
+} // namespace
+
+void IDamage::Kill(bool withDeathEffects)
+{
+    MakeDead(withDeathEffects, nullptr);
+}
+
+void IDamage::MakeDead(bool withDeathEffects, Entity* pDealer)
+{
+    if (m_IsDead)
+    {
+        return;
+    }
+    Entity* pOwner = GetOwner();
+    Galaxy* pGalaxy = pOwner->GetGalaxy();
+    m_ShouldPlayDeathEffects = withDeathEffects;
+    m_IsDead = true;
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->GetDamageSystem().AddDeadEntity(pOwner);
+    }
+    OnDeath(pDealer);
+    if (withDeathEffects && pGalaxy != nullptr)
+    {
+        const bool isMineLike = IsMineLike(*pOwner);
+        // Self-destructing entities that are not mines, and mines nobody destroyed, count nothing.
+        const bool isCounted = isMineLike ? pDealer != nullptr : !HasExpiryTime();
+        if (isCounted)
+        {
+            PlayerStats::CountDestroyedEntity(pGalaxy->GetPlayerSystem(), *pOwner, pDealer);
+        }
+    }
+    const int dealerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer);
+    if (pDealer != nullptr && dealerIndex != -1 && pGalaxy != nullptr)
+    {
+        pGalaxy->GetPlayerSystem().PayBountyForKill(dealerIndex, *pOwner);
+        AwardExperience(pDealer);
+    }
+    m_GalaxyDetachFromDeadEntity = true;
+}
+
+void IDamage::AwardExperience(Entity* pDealer)
+{
+    Entity* pOwner = GetOwner();
+    const int dealerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer);
+    const IPlayer* pDealerPlayer = CombatRules::GetOwnerPlayer(pDealer);
+    if (dealerIndex == -1 || pDealerPlayer == nullptr)
+    {
+        return;
+    }
+    const float experience = GetExperiencePointsForDestroying();
+    ASSERT_TEXT(experience >= 0.0f, L"experience >= 0.f");
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    if (!IsPayable(experience) || pDealerPlayer->IsAtPeaceWith(ownerIndex))
+    {
+        return;
+    }
+    const IChild* pChild = pOwner->GetIChildPtr();
+    const Entity* pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
+    const IParent* pWell = pParent != nullptr ? pParent->GetIParentPtr() : nullptr;
+    if (pWell == nullptr)
+    {
+        return;
+    }
+    // The dealer's own side and its allies at the well share it.
+    EntityList receivers;
+    for (auto it = pWell->GetChildren().Begin(); it != pWell->GetChildren().End(); ++it)
+    {
+        Entity* pCandidate = *it;
+        if (pCandidate->GetIExperiencePtr() != nullptr && !IsEntityDead(pCandidate) &&
+            pDealerPlayer->IsAtPeaceWith(IPlayerOwned::GetEntityPlayerOwnerIndex(pCandidate)))
+        {
+            receivers.PushBack(pCandidate);
+        }
+    }
+    if (receivers.Size() == 0)
+    {
+        return;
+    }
+    const float share = experience / static_cast<float>(receivers.Size());
+    for (auto it = receivers.Begin(); it != receivers.End(); ++it)
+    {
+        Entity* pReceiver = *it;
+        ASSERT_TEXT(IPlayerOwned::GetEntityPlayerOwnerIndex(pReceiver) != ownerIndex,
+                    L"receiver->GetIPlayerOwnedPtr()->GetPlayerIndex() != deadOwnerIndex");
+        const float amount =
+            CombatRules::GetResearchMultiplier(pReceiver, ResearchFloatModifierType::ExperienceAwardedAdjustment) *
+            share;
+        if (IsPayable(amount))
+        {
+            pReceiver->GetIExperiencePtr()->AddExperience(amount);
+        }
+    }
+}
+
+bool IDamage::IsPayable(float amount)
+{
+    return std::isfinite(amount) && amount > 0.0f;
+}
+
+void IDamage::GiveSalvage(const Price& price, float scale)
+{
+    Entity* pOwner = GetOwner();
+    const IChild* pChild = pOwner->GetIChildPtr();
+    Entity* pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
+    Galaxy* pGalaxy = pOwner->GetGalaxy();
+    if (pParent == nullptr || pGalaxy == nullptr)
+    {
+        return;
+    }
+    ASSERT_TEXT(pParent->GetIOrbitBodyPtr() != nullptr, L"parent->GetIOrbitBodyPtr() != NULL");
+    const IParent* pWell = pParent->GetIParentPtr();
+    if (pParent->GetIOrbitBodyPtr() == nullptr || pWell == nullptr)
+    {
+        return;
+    }
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    PlayerSystem& players = pGalaxy->GetPlayerSystem();
+    for (int playerIndex = 0; playerIndex < PlayerSystem::NORMAL_PLAYER_COUNT; ++playerIndex)
+    {
+        Entity* pPlayerEntity = players.GetNormalPlayer(playerIndex);
+        if (playerIndex == ownerIndex || pPlayerEntity == nullptr)
+        {
+            continue;
+        }
+        IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+        for (auto it = pWell->GetChildren().Begin(); it != pWell->GetChildren().End(); ++it)
+        {
+            const Entity* pCandidate = *it;
+            const bool isShip = pCandidate->GetICapitalShipPtr() != nullptr || pCandidate->GetIFrigatePtr() != nullptr;
+            if (!isShip || IsEntityDead(pCandidate) ||
+                IPlayerOwned::GetEntityPlayerOwnerIndex(pCandidate) != playerIndex)
+            {
+                continue;
+            }
+            const float percent =
+                scale * player.GetResearchFloatModifier(ResearchFloatModifierType::SalvageWreckagePercent);
+            for (int type = 0; type < ResourceType::Count; ++type)
+            {
+                const ResourceType::Enum resource = static_cast<ResourceType::Enum>(type);
+                const float amount = price.GetAmount(resource) * percent;
+                // Data may give a price or percentage that no stock should take.
+                if (IsPayable(amount))
+                {
+                    player.AddResource(resource, amount, ResourceChangeContext::GainedFromSalvage);
+                }
+            }
+            break;
+        }
+    }
+}
+
+void IDamage::OnKilledByDealer(Entity* pDealer)
+{
+    if (IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer) == -1)
+    {
+        return;
+    }
+    // Placeholder: with an event code (6 capital ship, 5 frigate other than a scout, 4 planet module)
+    // the victim's owner's computer player records a relationship change against the dealer's owner,
+    // the other players in use without a cease fire towards the victim's owner record it scaled by
+    // their own factor, and every computer player hears of the kill, with the computer players.
+}
+
+void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)
+{
+    Entity* pOwner = GetOwner();
+    Galaxy* pGalaxy = pOwner->GetGalaxy();
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    if (pGalaxy == nullptr || ownerIndex == -1)
+    {
+        return;
+    }
+    PlayerSystem& players = pGalaxy->GetPlayerSystem();
+    const int localIndex = players.GetActivePlayerIndex();
+    const Entity* pLocal = localIndex != -1 ? players.GetAnyPlayer(localIndex) : nullptr;
+    const IPlayer* pLocalPlayer = pLocal != nullptr ? pLocal->GetIPlayerPtr() : nullptr;
+    if (pLocalPlayer != nullptr)
+    {
+        const bool isOwn = ownerIndex == localIndex;
+        const bool isAllied =
+            !isOwn && pLocalPlayer->IsAtPeaceWith(ownerIndex) && pLocalPlayer->IsEntityDetected(*pOwner);
+        const IPlanetModule* pModule = pOwner->GetIPlanetModulePtr();
+        if (pModule != nullptr && pModule->GetPlanet() != nullptr)
+        {
+            if (isOwn)
+            {
+                players.RaiseGameEvent(GameEvent(GameEventType::PlayerPlanetUnderAttack,
+                                                 L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", pOwner));
+            }
+            else if (isAllied)
+            {
+                players.RaiseGameEvent(
+                    GameEvent(GameEventType::AllyPlanetUnderAttack, L"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", pOwner));
+                // Placeholder: the owner's computer player sends its taunt of kind 40 with the planet's
+                // name, with the computer players.
+            }
+        }
+        else if (IsShipOrSquad(*pOwner))
+        {
+            const Entity* pWell = IChild::GetEntityOrbitBody(pOwner);
+            const int sizeClass = pWell != nullptr ? GetFleetSizeClass(pWell, ownerIndex) : 0;
+            const bool isCargoShip = CombatRules::IsCargoShip(pOwner);
+            if (pWell != nullptr && isOwn && sizeClass > 0 && !isCargoShip)
+            {
+                players.RaiseGameEvent(
+                    GameEvent(GameEventType::PlayerUnitUnderAttack, L"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK", pOwner));
+            }
+            else if (pWell != nullptr && isAllied && sizeClass > 2 &&
+                     pLocalPlayer->HasAllianceTypeWith(ownerIndex, AllianceType::PeaceTreaty))
+            {
+                players.RaiseGameEvent(
+                    GameEvent(GameEventType::AllyUnitUnderAttack, L"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", pOwner));
+            }
+        }
+        if (isOwn && pOwner->GetICapitalShipPtr() != nullptr)
+        {
+            if (GetShieldPercentage() <= 0.0f)
+            {
+                players.RaiseGameEvent(GameEvent(GameEventType::PlayerCapitalShipShieldsDown,
+                                                 L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPSHIELDSDOWN", pOwner));
+            }
+            if (GetHullPercentage() <= 0.5f)
+            {
+                players.RaiseGameEvent(GameEvent(GameEventType::PlayerCapitalShipHullSeverelyDamaged,
+                                                 L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPHULLSEVERELYDAMAGED", pOwner));
+            }
+        }
+    }
+    const int dealerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer);
+    if (dealerIndex != -1 && dealerIndex != ownerIndex)
+    {
+        // Placeholder: unless the dealer's owner owns the well, the damaged owner's computer player (and
+        // the other players in use without a cease fire, scaled) records a relationship change of kind 2
+        // against the dealer's owner, with the computer players.
+    }
+}
+
+} // namespace Yarv

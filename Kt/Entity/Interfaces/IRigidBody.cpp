@@ -1,0 +1,165 @@
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+const IRigidBodyDefinition& GetMasslessDefinition()
+{
+    static const IRigidBodyDefinition massless;
+    return massless;
+}
+
+const Matrix33 ZERO_MATRIX(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+
+} // namespace
+
+void IRigidBodyDefinition::Load(Archive& archive)
+{
+    archive.ReadFloat(L"mass", m_mass);
+    ASSERT_TEXT(m_mass > 0.f, L"m_mass > 0.f");
+}
+
+void IRigidBodyDefinition::Save(Archive& archive) const
+{
+    archive.WriteFloat(L"mass", m_mass);
+}
+
+IRigidBody::IRigidBody(Entity* pOwner, const IRigidBodyDefinition& def)
+    : EntityInterface(pOwner), m_pRigidBodyDef(&def), m_InertiaTensorInverse(ZERO_MATRIX)
+{
+    // An entity under construction has no owner player yet: its mass is the definition's.
+    const float mass = def.m_mass;
+    const float inverse = mass > 0.0f ? 1.0f / mass : 0.0f;
+    m_InertiaTensorInverse(0, 0) = inverse;
+    m_InertiaTensorInverse(1, 1) = inverse;
+    m_InertiaTensorInverse(2, 2) = inverse;
+}
+
+IRigidBody::IRigidBody(Entity* pOwner) : IRigidBody(pOwner, GetMasslessDefinition()) {}
+
+float IRigidBody::GetMass() const
+{
+    float factor = 1.0f;
+    const Entity* const pOwner = GetOwner();
+    if (pOwner != nullptr && pOwner->GetIPlayerOwnedPtr() != nullptr)
+    {
+        const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pOwner);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        if (pIPlayer != nullptr)
+        {
+            factor = Math::Clamp(1.0f - pIPlayer->GetResearchFloatModifier(ResearchFloatModifierType::MassReduction),
+                                 0.01f, 1.0f);
+        }
+    }
+    return m_pRigidBodyDef->m_mass * factor;
+}
+
+Vector3 IRigidBody::DivideByMass(const Vector3& value) const
+{
+    const float mass = GetMass();
+    return mass > 0.0f ? value / mass : Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void IRigidBody::AddLinearImpulse(const Vector3& impulse)
+{
+    SetLinearVelocity(m_LinearVelocity + DivideByMass(impulse));
+}
+
+void IRigidBody::SetLinearVelocity(const Vector3& velocity)
+{
+    m_LinearMomentum = velocity * GetMass();
+}
+
+void IRigidBody::SetAngularVelocity(const Vector3& velocity)
+{
+    m_AngularMomentum = velocity * GetMass();
+}
+
+void IRigidBody::ClearForceAndTorque()
+{
+    m_Force = Vector3(0.0f, 0.0f, 0.0f);
+    m_Torque = Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void IRigidBody::Integrate(float dt, GalaxyBasis& basis)
+{
+    m_LinearMomentum += m_Force * dt;
+    m_LinearVelocity = DivideByMass(m_LinearMomentum);
+    basis.position = basis.position + m_LinearVelocity * dt;
+
+    const Matrix33& rotation = basis.rotation;
+    Matrix33 transpose;
+    rotation.GetTranspose(transpose);
+    const Matrix33 worldInverseInertia =
+        Matrix33::GetProduct(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), transpose);
+    m_AngularMomentum += m_Torque * dt;
+    const Vector3& L = m_AngularMomentum;
+    const Matrix33& W = worldInverseInertia;
+    m_AngularVelocity =
+        Vector3(W(0, 0) * L.x + W(0, 1) * L.y + W(0, 2) * L.z, W(1, 0) * L.x + W(1, 1) * L.y + W(1, 2) * L.z,
+                W(2, 0) * L.x + W(2, 1) * L.y + W(2, 2) * L.z);
+
+    const Vector3 step = m_AngularVelocity * dt;
+    const float angle = step.GetLength();
+    if (angle > 0.0f)
+    {
+        const Vector3 axis = step / angle;
+        basis.rotation = Matrix33::GetProduct(rotation, Matrix33::CreateRotationAboutAxis(axis, angle));
+        basis.rotation.Orthonormalize();
+    }
+}
+
+void IRigidBody::Load(Archive& archive)
+{
+    archive.ReadVector3(L"linearVelocity", m_LinearVelocity);
+    archive.ReadVector3(L"angularVelocity", m_AngularVelocity);
+    archive.ReadVector3(L"force", m_Force);
+    archive.ReadVector3(L"torque", m_Torque);
+    archive.ReadVector3(L"linearMomentum", m_LinearMomentum);
+    archive.ReadVector3(L"angularMomentum", m_AngularMomentum);
+    archive.ReadMatrix33(L"inertiaTensorInverse", m_InertiaTensorInverse);
+}
+
+void IRigidBody::Save(Archive& archive) const
+{
+    archive.WriteVector3(L"linearVelocity", m_LinearVelocity);
+    archive.WriteVector3(L"angularVelocity", m_AngularVelocity);
+    archive.WriteVector3(L"force", m_Force);
+    archive.WriteVector3(L"torque", m_Torque);
+    archive.WriteVector3(L"linearMomentum", m_LinearMomentum);
+    archive.WriteVector3(L"angularMomentum", m_AngularMomentum);
+    archive.WriteMatrix33(L"inertiaTensorInverse", m_InertiaTensorInverse);
+}
+
+CheckSum IRigidBody::GetCheckSum() const
+{
+    return CheckSum::FromVector3(m_LinearVelocity) + CheckSum::FromVector3(m_AngularVelocity) +
+           CheckSum::FromVector3(m_Force) + CheckSum::FromVector3(m_Torque) + CheckSum::FromVector3(m_LinearMomentum) +
+           CheckSum::FromVector3(m_AngularMomentum) + CheckSum::FromMatrix33(m_InertiaTensorInverse);
+}
+
+Vector3 IRigidBody::GetEntityLinearVelocity(const Entity* pEntity)
+{
+    const IRigidBody* const pBody = pEntity != nullptr ? pEntity->GetIRigidBodyPtr() : nullptr;
+    return pBody != nullptr ? pBody->GetLinearVelocity() : Vector3(0.0f, 0.0f, 0.0f);
+}
+
+Vector3 IRigidBody::GetEntityAngularVelocity(const Entity* pEntity)
+{
+    const IRigidBody* const pBody = pEntity != nullptr ? pEntity->GetIRigidBodyPtr() : nullptr;
+    return pBody != nullptr ? pBody->GetAngularVelocity() : Vector3(0.0f, 0.0f, 0.0f);
+}
+
+} // namespace Yarv

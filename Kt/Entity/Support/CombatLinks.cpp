@@ -1,0 +1,409 @@
+#include "Kt/Entity/Support/CombatLinks.h"
+
+#include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/DamageInfo.h"
+#include "Kt/Entity/Support/TargetFilter.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+namespace Yarv
+{
+
+namespace CombatBuffs
+{
+
+namespace
+{
+
+BuffEntityModifierType::Enum ToBuffFloatModifier(Float modifier)
+{
+    switch (modifier)
+    {
+        case Float::ArmorAsDamageTarget:
+            return BuffEntityModifierType::ArmorAsDamageTarget;
+        case Float::ChanceToBeNotOptimallyTargetted:
+            return BuffEntityModifierType::ChanceToBeNotOptimallyTargetted;
+        case Float::ChanceToChangeAttackerTargetAsDamageTarget:
+            return BuffEntityModifierType::ChanceToChangeAttackerTargetAsDamageTarget;
+        case Float::ChanceToHitAsDamageDealer:
+            return BuffEntityModifierType::ChanceToHitAsDamageDealer;
+        case Float::ChanceToHitAsDamageTarget:
+            return BuffEntityModifierType::ChanceToHitAsDamageTarget;
+        case Float::ChanceToIgnoreShieldsAsDamageDealer:
+            return BuffEntityModifierType::ChanceToIgnoreShieldsAsDamageDealer;
+        case Float::ChanceToIgnoreShieldsAsDamageTarget:
+            return BuffEntityModifierType::ChanceToIgnoreShieldsAsDamageTarget;
+        case Float::DamageAsDamageDealer:
+            return BuffEntityModifierType::DamageAsDamageDealer;
+        case Float::DamageAsDamageTarget:
+            return BuffEntityModifierType::DamageAsDamageTarget;
+        case Float::DamageAsDamageTargetFromForward:
+            return BuffEntityModifierType::DamageAsDamageTargetFromForward;
+        case Float::DamageSharing:
+            return BuffEntityModifierType::DamageSharing;
+        case Float::EnergyDamageAsDamageDealer:
+            return BuffEntityModifierType::EnergyDamageAsDamageDealer;
+        case Float::EnergyDamageAsDamageTarget:
+            return BuffEntityModifierType::EnergyDamageAsDamageTarget;
+        case Float::EnergyWeaponCooldown:
+            return BuffEntityModifierType::EnergyWeaponCooldown;
+        case Float::HullPointRestoreRate:
+            return BuffEntityModifierType::HullPointRestoreRate;
+        case Float::MaxHullPoints:
+            return BuffEntityModifierType::MaxHullPoints;
+        case Float::MaxShieldPoints:
+            return BuffEntityModifierType::MaxShieldPoints;
+        case Float::PhysicalDamageAsDamageDealer:
+            return BuffEntityModifierType::PhysicalDamageAsDamageDealer;
+        case Float::PhysicalDamageAsDamageTarget:
+            return BuffEntityModifierType::PhysicalDamageAsDamageTarget;
+        case Float::PhysicalWeaponCooldown:
+            return BuffEntityModifierType::PhysicalWeaponCooldown;
+        case Float::PlanetBombingCooldown:
+            return BuffEntityModifierType::PlanetBombingCooldown;
+        case Float::PlanetBombingDamageAbsorption:
+            return BuffEntityModifierType::PlanetBombingDamageAbsorption;
+        case Float::ShieldMitigation:
+            return BuffEntityModifierType::ShieldMitigation;
+        case Float::ShieldPointRestoreRate:
+            return BuffEntityModifierType::ShieldPointRestoreRate;
+        case Float::WeaponCooldown:
+            return BuffEntityModifierType::WeaponCooldown;
+        case Float::WeaponRange:
+            return BuffEntityModifierType::WeaponRange;
+    }
+    return BuffEntityModifierType::Invalid;
+}
+
+BuffEntityBoolModifierType::Enum ToBuffBoolModifier(Bool modifier)
+{
+    switch (modifier)
+    {
+        case Bool::HasTauntTarget:
+            return BuffEntityBoolModifierType::HasTauntTarget;
+        case Bool::WeaponsDealNoDamage:
+            return BuffEntityBoolModifierType::WeaponsDealNoDamage;
+    }
+    return BuffEntityBoolModifierType::Invalid;
+}
+
+IBuffContainer* GetCombatBuffContainer(const Entity* pEntity)
+{
+    return pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIBuffContainerPtr() : nullptr;
+}
+
+} // namespace
+
+float GetTotal(const Entity* pEntity, Float modifier)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr ? pContainer->GetFloatModifierTotal(ToBuffFloatModifier(modifier)) : 0.0f;
+}
+
+float GetMultiplier(const Entity* pEntity, Float modifier)
+{
+    return ModifierToMultiplier(GetTotal(pEntity, modifier));
+}
+
+bool Get(const Entity* pEntity, Bool modifier)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->GetBoolModifier(ToBuffBoolModifier(modifier));
+}
+
+bool IsProtectedFromDamage(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->CannotBeDamaged();
+}
+
+bool IsPhasedOut(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->IsPhasedOut();
+}
+
+bool AreWeaponsDisabled(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->AreWeaponsDisabled();
+}
+
+bool IsRegenerationDisabled(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->IsRegenerationDisabled();
+}
+
+bool IsChannelling(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->HasChannellingBuff();
+}
+
+bool AreAbilitiesDisabled(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    return pContainer != nullptr && pContainer->AreAbilitiesDisabled();
+}
+
+Entity* GetDamageSharingSpawner(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
+    Entity* pBuff =
+        pContainer != nullptr ? pContainer->GetBuffWithFloatModifier(BuffEntityModifierType::DamageSharing) : nullptr;
+    const IBuff* pPart = pBuff != nullptr ? pBuff->GetIBuffPtr() : nullptr;
+    return pPart != nullptr ? pPart->GetFirstSpawner() : nullptr;
+}
+
+void OnWeaponFired(Entity* pOwner, WeaponClassType::Enum weaponClass, Entity* pTarget, float delay)
+{
+    if (IBuffContainer* pContainer = GetCombatBuffContainer(pOwner))
+    {
+        pContainer->OnWeaponFired(pTarget, weaponClass, delay);
+    }
+}
+
+void OnDamageTaken(Entity* pOwner, Entity* pDealer, float hullDamage, float shieldDamage, float amount,
+                   bool canDamagePropagate, const DamageInfo& damageInfo)
+{
+    if (IBuffContainer* pContainer = GetCombatBuffContainer(pOwner))
+    {
+        pContainer->OnDamageTaken(pDealer, hullDamage, shieldDamage, amount, canDamagePropagate,
+                                  damageInfo.m_enums.m_DamageType, &damageInfo);
+    }
+}
+
+void OnOwnerDied(Entity* pOwner, Entity* pKiller)
+{
+    if (IBuffContainer* pContainer = GetCombatBuffContainer(pOwner))
+    {
+        pContainer->OnOwnerDeath(pKiller);
+    }
+}
+
+void ApplyImpactBuff(Entity* pTarget, const EntityDefName& buffName, Entity* pSpawner, int spawnerPlayerIndex)
+{
+    IBuffContainer* pContainer = GetCombatBuffContainer(pTarget);
+    Galaxy* pGalaxy = pSpawner != nullptr ? pSpawner->GetGalaxy() : nullptr;
+    if (pContainer == nullptr || pGalaxy == nullptr)
+    {
+        return;
+    }
+    Entity* pPlayer = spawnerPlayerIndex != -1 ? pGalaxy->GetPlayerSystem().GetAnyPlayer(spawnerPlayerIndex) : nullptr;
+    pContainer->ApplyBuff(buffName, pSpawner, pPlayer, pSpawner, nullptr, 0, 0.0f, 0.0f);
+}
+
+} // namespace CombatBuffs
+
+namespace CombatAbilities
+{
+
+namespace
+{
+
+const IAbility* GetFirstAbilityPart(const Entity* pEntity)
+{
+    const IAbilityContainer* pContainer =
+        pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIAbilityContainerPtr() : nullptr;
+    const Entity* pAbility = pContainer != nullptr ? pContainer->GetAbility(0) : nullptr;
+    return pAbility != nullptr ? const_cast<Entity*>(pAbility)->GetIAbilityPtr() : nullptr;
+}
+
+} // namespace
+
+bool HasFirstAbility(const Entity* pEntity)
+{
+    return GetFirstAbilityPart(pEntity) != nullptr;
+}
+
+bool FirstAbilityAccepts(const Entity* pEntity, const Entity* pTarget)
+{
+    const IAbility* pAbility = GetFirstAbilityPart(pEntity);
+    if (pAbility == nullptr || pTarget == nullptr)
+    {
+        return false;
+    }
+    Entity* pCaster = const_cast<Entity*>(pEntity);
+    return pAbility->GetTargetFilter().IsValidTarget(const_cast<Entity*>(pTarget), pCaster,
+                                                     IPlayerOwned::GetEntityPlayerOwner(pCaster), nullptr, true, false,
+                                                     TargetRangeInfo());
+}
+
+void LearnAbilitiesAtOnce(Entity* pEntity)
+{
+    if (IAbilityContainer* pContainer = pEntity != nullptr ? pEntity->GetIAbilityContainerPtr() : nullptr)
+    {
+        pContainer->CreateAbilities(true);
+    }
+}
+
+} // namespace CombatAbilities
+
+namespace CombatMoves
+{
+
+bool CanEntityMove(const Entity* pEntity)
+{
+    return IShipPhysics::CanEntityMove(pEntity);
+}
+
+bool IsValidMoveTarget(const Entity* pMover, const Entity* pTarget)
+{
+    const IMove* pMove = pMover != nullptr ? pMover->GetIMovePtr() : nullptr;
+    return pMove != nullptr && pMove->IsValidMoveTarget(pTarget);
+}
+
+GalaxyPosition GetPreAutoActionReturnPosition(const Entity* pEntity)
+{
+    if (const IOrder* pOrder = pEntity != nullptr ? pEntity->GetIOrderPtr() : nullptr)
+    {
+        return pOrder->GetPreAutoActionReturnPosition();
+    }
+    return ISpatial::GetEntityPosition(pEntity);
+}
+
+void RecordPreAutoActionPosition(Entity* pEntity)
+{
+    if (IOrder* pOrder = pEntity != nullptr ? pEntity->GetIOrderPtr() : nullptr)
+    {
+        pOrder->RecordPreAutoActionPosition();
+    }
+}
+
+bool IsInNormalSpace(const Entity* pEntity)
+{
+    return IHyperspace::IsInNormalSpace(pEntity);
+}
+
+Vector3 GetLinearVelocity(const Entity* pEntity)
+{
+    const IRigidBody* pBody = pEntity != nullptr ? pEntity->GetIRigidBodyPtr() : nullptr;
+    return pBody != nullptr ? pBody->GetLinearVelocity() : Vector3(0.0f, 0.0f, 0.0f);
+}
+
+bool IsFleetFollower(const Entity*)
+{
+    return false; // Placeholder: IFleetMember::IsFleetFollower, with fleets.
+}
+
+float GetFleetCohesionDistance(const Entity*)
+{
+    return 0.0f; // Placeholder: IFleet::GetCohesionDistance of the unit's fleet, with fleets.
+}
+
+int GetCurrentOrderType(const Entity* pEntity)
+{
+    return IOrder::GetCurrentOrderType(pEntity);
+}
+
+Entity* GetCurrentOrderTarget(const Entity* pEntity)
+{
+    const IOrder* pOrder = pEntity != nullptr ? pEntity->GetIOrderPtr() : nullptr;
+    const IOrder::OrderSegment* pSegment = pOrder != nullptr ? pOrder->GetCurrentOrderSegment() : nullptr;
+    return pSegment != nullptr ? pSegment->m_target : nullptr;
+}
+
+bool IsOnExploreMission(const Entity*)
+{
+    return false; // Placeholder: the unit's mission roster membership, with the computer players.
+}
+
+void StartIdleWithVelocity(Entity* pEntity, const Vector3&)
+{
+    if (IShipPhysics* pPhysics = pEntity != nullptr ? pEntity->GetIShipPhysicsPtr() : nullptr)
+    {
+        pPhysics->SetAtRest();
+    }
+    // Placeholder: the rigid body takes the linear velocity, with the rigid body.
+}
+
+void MoveToTargetWithOffset(Entity* pEntity, Entity* pTarget, const Vector3& offset)
+{
+    if (IMove* pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr)
+    {
+        pMove->GoToTargetWithOffset(offset, pTarget);
+    }
+}
+
+void UpdateMove(Entity* pEntity)
+{
+    if (IMove* pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr)
+    {
+        pMove->Update();
+    }
+}
+
+bool HasMoveSegments(const Entity* pEntity)
+{
+    const IMove* pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr;
+    return pMove != nullptr && !pMove->IsSegmentListEmpty();
+}
+
+} // namespace CombatMoves
+
+namespace CombatSquads
+{
+
+bool CanEntityHaveSquads(const Entity*)
+{
+    return false; // Placeholder: ISquadOwner::CanEntityHaveSquads, with squads.
+}
+
+int GetFighterCount(const Entity*)
+{
+    return 0; // Placeholder: the squad's fighter count, with squads.
+}
+
+Entity* GetFighter(const Entity*, int)
+{
+    return nullptr; // Placeholder: the squad's fighter at the index, with squads.
+}
+
+const Entity* GetFighterReference(const Entity&)
+{
+    return nullptr; // Placeholder: the reference fighter of the squad's fighter definition, with squads.
+}
+
+Entity* GetSquadOfFighter(const Entity*)
+{
+    return nullptr; // Placeholder: IFighter's squad, with fighters.
+}
+
+Entity* GetCarrier(const Entity*)
+{
+    return nullptr; // Placeholder: the squad's owner, with squads.
+}
+
+} // namespace CombatSquads
+
+namespace CombatStarBases
+{
+
+float GetWeaponUpgradeLevel(const Entity*)
+{
+    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponUpgradeLevel"), with star bases.
+}
+
+float GetWeaponDamageUpgrade(const Entity*)
+{
+    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponDamage"), with star bases.
+}
+
+} // namespace CombatStarBases
+
+} // namespace Yarv

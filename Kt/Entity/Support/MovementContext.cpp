@@ -1,0 +1,153 @@
+#include "Kt/Entity/Support/MovementContext.h"
+
+#include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+
+namespace Yarv
+{
+
+namespace MovementContext
+{
+
+namespace
+{
+
+BuffBoolModifierSource g_BuffBoolModifierSource = nullptr;
+
+} // namespace
+
+float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierName)
+{
+    return PlanetContext::GetBuffFloatModifierTotal(entity, modifierName);
+}
+
+bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName)
+{
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return g_BuffBoolModifierSource(entity, modifierName);
+    }
+    return PlanetContext::GetBuffBoolModifier(entity, modifierName);
+}
+
+void SetBuffBoolModifierSource(BuffBoolModifierSource source)
+{
+    g_BuffBoolModifierSource = source;
+}
+
+namespace
+{
+
+// The test hook's modifiers, composed as the buff container composes its own.
+bool IsPhasedOutByHook(const Entity& entity)
+{
+    return g_BuffBoolModifierSource(entity, L"PhaseOut") && !g_BuffBoolModifierSource(entity, L"CancelPhaseOut");
+}
+
+bool IsDisabledByHook(const Entity& entity, const wchar_t* disablingName)
+{
+    return g_BuffBoolModifierSource(entity, disablingName) &&
+           !g_BuffBoolModifierSource(entity, L"ImmuneToNonUltimateDisable");
+}
+
+} // namespace
+
+bool IsPhaseJumpDisabled(const Entity& entity)
+{
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return IsPhasedOutByHook(entity) || (IsDisabledByHook(entity, L"DisablePhaseJump") &&
+                                             !g_BuffBoolModifierSource(entity, L"JumpBlockerImmune"));
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->IsPhaseJumpDisabled();
+}
+
+bool AreLinearEnginesDisabled(const Entity& entity)
+{
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableLinearEngines");
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->AreLinearEnginesDisabled();
+}
+
+bool AreAngularEnginesDisabled(const Entity& entity)
+{
+    if (g_BuffBoolModifierSource != nullptr)
+    {
+        return IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableAngularEngines");
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->AreAngularEnginesDisabled();
+}
+
+bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->GetPhysicsVelocity(velocity);
+}
+
+bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->GetPhysicsRotationAxis(axis);
+}
+
+bool GetBuffImposedAngularSpeed(const Entity& entity, float& angularSpeed)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->GetPhysicsAngularSpeed(angularSpeed);
+}
+
+bool IsDead(const Entity&)
+{
+    return false; // Placeholder: IDamage::IsEntityDead, with damage.
+}
+
+bool IsCargoShip(const Entity&)
+{
+    return false; // Placeholder: the cargo part's own test (ICargoShip), with cargo ships.
+}
+
+Entity* GetCarrier(const Entity&)
+{
+    return nullptr; // Placeholder: a fighter's squad's owner (IFighter, ISquad), with squads.
+}
+
+bool HasPlayerSeenEnemyFleetAt(const Entity&, int)
+{
+    // Placeholder: the player's record of the well keeps no detected enemy fleet strength until
+    // sensors exist; without strength no enemy was seen.
+    return false;
+}
+
+float GetAntiMatterCapacity(const Entity& entity)
+{
+    // A ship without a pool jumps for free.
+    const IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr();
+    return pPool != nullptr ? pPool->GetMaxAntiMatter() : 0.0f;
+}
+
+void SpendAntiMatter(Entity& entity, float amount)
+{
+    if (IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr())
+    {
+        pPool->SpendAntiMatter(amount);
+    }
+}
+
+bool IsHyperspaceForbidden()
+{
+    return PlanetContext::IsDeveloperToggleOn(L"Hyperspace Disabled");
+}
+
+} // namespace MovementContext
+
+} // namespace Yarv

@@ -1,0 +1,47 @@
+#pragma once
+
+namespace Yarv
+{
+
+class Entity;
+class GalaxyBasis;
+class Vector3;
+
+// What ship physics, hyperspace and collision ask of the parts of an entity that other systems
+// keep: its buffs, its death, a fighter's carrier, what its player saw at a gravity well and the
+// developer switches. Kept in one place so that each answer is wired once, where its system lands.
+namespace MovementContext
+{
+
+// The entity's buff container's float modifier total and bool modifier of the named kind.
+float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierName);
+bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName);
+// The bool modifiers come from the entity's buff container; a test may put a source of its own in
+// their place (null restores them).
+using BuffBoolModifierSource = bool (*)(const Entity& entity, const wchar_t* modifierName);
+void SetBuffBoolModifierSource(BuffBoolModifierSource source);
+// What buffs switch off: phase jumps, the linear and the angular engines (a phase-out switches off
+// all three, an immunity keeps them).
+bool IsPhaseJumpDisabled(const Entity& entity);
+bool AreLinearEnginesDisabled(const Entity& entity);
+bool AreAngularEnginesDisabled(const Entity& entity);
+// Motion a buff imposes (a push, a pull, a spin): true with the value when one does.
+bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity);
+bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis);
+bool GetBuffImposedAngularSpeed(const Entity& entity, float& speed);
+
+bool IsDead(const Entity& entity);
+bool IsCargoShip(const Entity& entity);
+// A fighter's carrier (the owner of its squad); null for any other entity.
+Entity* GetCarrier(const Entity& entity);
+// Whether the player's last view of the gravity well saw enemy fleet strength there.
+bool HasPlayerSeenEnemyFleetAt(const Entity& well, int playerIndex);
+// The capacity of the entity's antimatter pool (0 without one) and a spending from it.
+float GetAntiMatterCapacity(const Entity& entity);
+void SpendAntiMatter(Entity& entity, float amount);
+// The developer setting that forbids hyperspace.
+bool IsHyperspaceForbidden();
+
+} // namespace MovementContext
+
+} // namespace Yarv

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace Yarv
+{
+
+class Matrix33;
+class Vector3;
+
+// The four sides of a ship on which weapons sit. Written by name in definition files; there is no
+// -1 entry.
+namespace WeaponBank
+{
+
+enum Enum
+{
+    FRONT,
+    BACK,
+    LEFT,
+    RIGHT,
+    Count
+};
+
+// Half the width of every bank's arc: 67.5 degrees in radians, as a float.
+constexpr float ARC_HALF_ANGLE = 3.14159265358979323846f / 180.0f * 67.5f;
+
+// The name of the value; null, reported, for anything else (-1 included).
+const wchar_t* ToString(Enum value);
+
+// The bank's direction in an orientation (rows cross, up, forward): FRONT the forward row, BACK its
+// negation, RIGHT the cross row, LEFT its negation; the zero vector, reported, for anything else.
+Vector3 GetDirection(Enum bank, const Matrix33& orientation);
+
+// Whether a unit direction lies in the arc around a bank direction: the angle between them (the
+// arc cosine of their clamped dot product), also handed back, is at most ARC_HALF_ANGLE.
+bool IsInArc(const Vector3& unitDirection, const Vector3& bankDirection, float* pAngle = nullptr);
+
+// A key formed with a bank's name, such as "DamagePerBank:FRONT".
+void MakeKey(wchar_t (&key)[64], const wchar_t* prefix, Enum bank);
+
+} // namespace WeaponBank
+
+} // namespace Yarv

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Yarv
+{
+
+class Entity;
+
+// What capital ships and frigates share in combat.
+namespace ShipCombat
+{
+
+// A ship the galaxy creates for an owner: full hull and shields, its weapons made, and whether it
+// may leave its place to attack. Placeholder: the rest of the ship kinds' set-up (levels, abilities,
+// antimatter, meshes by level), with the ship kinds.
+void SetUpInGalaxy(Entity& ship);
+// Regeneration runs unless the ship is phased out or its regeneration disabled, and only in
+// normal space.
+bool CanTakeDamage(const Entity& ship);
+// Cargo ships, formations, hyperspace and physics let go of a dead ship; with death effects its
+// buffs hear of the death.
+void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects);
+
+} // namespace ShipCombat
+
+} // namespace Yarv

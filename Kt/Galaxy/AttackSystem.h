@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Kt/Galaxy/EntityListSystem.h"
+
+namespace Yarv
+{
+
+// Every living entity that fights. It has no step of its own (each attacker's targeting runs with
+// its order AI); it keeps the attackers so that an entity that leaves, dies, changes hands or
+// stops being an enemy is dropped as a target by all of them.
+class AttackSystem : public EntityListSystem
+{
+public:
+    AttackSystem() : EntityListSystem(L"m_AttackerList.Size() == 0") {}
+
+    // Entities with an attacker part, not dead.
+    void AddEntity(Entity& entity);
+    // Every attacker forgets a targetable entity (a released one at once, a dead one as it no longer
+    // qualifies); then an attacker leaves the list.
+    void RemoveEntity(Entity& entity, bool isReleased);
+    // Every attacker drops the entity if it no longer qualifies as a target.
+    void ReexamineEntity(const Entity& entity);
+    // Every attacker drops the targets its player no longer counts as enemies.
+    void OnAllianceChanged();
+};
+
+} // namespace Yarv

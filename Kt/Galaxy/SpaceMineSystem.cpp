@@ -1,0 +1,20 @@
+#include "Kt/Galaxy/SpaceMineSystem.h"
+
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
+#include "Kt/Galaxy/EntityListSystem.h"
+
+namespace Yarv
+{
+
+void SpaceMineSystem::Update(Galaxy& galaxy, float elapsed)
+{
+    ForEachEntityOfType(galaxy, EntityType::SpaceMine,
+                        [elapsed](Entity& mine)
+                        {
+                            mine.GetISpaceMinePtr()->UpdateActivation(elapsed);
+                            // Placeholder: the mine's scuttle update follows, with scuttling.
+                        });
+}
+
+} // namespace Yarv

@@ -1,0 +1,213 @@
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
+#include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
+
+#include <set>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::CombatShipValues;
+
+// Gunners with one beam of 60 every 10 s reaching 10000 (one focused, one scattering its fire), and
+// unarmed targets in two armour classes; the shipped constants make composite hits worth 1.1 against
+// pirate armour and 1 against heavy armour.
+class AttackerTest : public Testing::CombatTest
+{
+protected:
+    std::vector<std::pair<std::string, CombatShipValues>> GetShips() const override
+    {
+        CombatShipValues gunner;
+        gunner.weapons.push_back(Testing::MakeTestWeapon(60.0f, 10000.0f, 10.0f, WeaponType::Beam));
+        CombatShipValues scatter = gunner;
+        scatter.prefersToFocusFire = false;
+        CombatShipValues heavy;
+        heavy.armorType = L"Heavy";
+        CombatShipValues pirate;
+        pirate.armorType = L"Pirate";
+        CombatShipValues armedHeavy = gunner;
+        armedHeavy.armorType = L"Heavy";
+        return {
+            {"Gunner", gunner}, {"Scatter", scatter}, {"Heavy", heavy}, {"Pirate", pirate}, {"ArmedHeavy", armedHeavy}};
+    }
+
+    static EntityList ListOf(const std::vector<Entity*>& entities)
+    {
+        EntityList list;
+        for (Entity* pEntity : entities)
+        {
+            list.PushBack(pEntity);
+        }
+        return list;
+    }
+
+    // A point straight ahead of the gunner at the origin.
+    static Vector3 Ahead(float distance) { return Vector3(0.0f, 0.0f, distance); }
+};
+
+// Choosing by hand looks at the nearest distance band first (edge to edge, up to 5000 the first), inside
+// a band at the armour the attack hurts most, and prefers armed targets to unarmed ones.
+TEST_F(AttackerTest, TargetChoiceGoesByCombatValueThenBandThenArmour)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* nearKind;
+        float nearDistance;
+        const wchar_t* farKind;
+        float farDistance;
+        bool isFarChosen;
+    } const cases[] = {
+        {"heavy at 4999 before pirate at 5001", L"Heavy", 4999.0f, L"Pirate", 5001.0f, false},
+        {"pirate before heavy in one band", L"Heavy", 3000.0f, L"Pirate", 4999.0f, true},
+        {"pirate in the next band still after heavy", L"Heavy", 5001.0f, L"Pirate", 10001.0f, false},
+        {"armed heavy before a nearer unarmed pirate", L"Pirate", 1000.0f, L"ArmedHeavy", 9000.0f, true},
+    };
+    Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* pNear = Spawn(c.nearKind, 1, Ahead(c.nearDistance));
+        Entity* pFar = Spawn(c.farKind, 1, Ahead(c.farDistance));
+        // The order of the candidates decides nothing.
+        EXPECT_EQ(pGunner->GetIAttackerPtr()->ChooseTarget(ListOf({pNear, pFar})), c.isFarChosen ? pFar : pNear);
+        EXPECT_EQ(pGunner->GetIAttackerPtr()->ChooseTarget(ListOf({pFar, pNear})), c.isFarChosen ? pFar : pNear);
+        m_Galaxy.ReleaseEntity(pNear);
+        m_Galaxy.ReleaseEntity(pFar);
+        m_Galaxy.FlushReleasedEntities();
+    }
+}
+
+// Among equally good targets a focused attacker always takes the first; one that scatters its fire
+// draws among them.
+TEST_F(AttackerTest, FocusedFireTakesTheFirstOfEqualsAndScatteredFireDraws)
+{
+    Entity* pFocused = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pScatter = Spawn(L"Scatter", 0, Vector3(0.0f, 0.0f, 0.0f));
+    const EntityList candidates =
+        ListOf({Spawn(L"Heavy", 1, Vector3(-100.0f, 0.0f, 2000.0f)), Spawn(L"Heavy", 1, Vector3(0.0f, 0.0f, 2000.0f)),
+                Spawn(L"Heavy", 1, Vector3(100.0f, 0.0f, 2000.0f))});
+    std::set<Entity*> focusedChoices;
+    std::set<Entity*> scatteredChoices;
+    for (int i = 0; i < 30; ++i)
+    {
+        focusedChoices.insert(pFocused->GetIAttackerPtr()->ChooseTarget(candidates));
+        scatteredChoices.insert(pScatter->GetIAttackerPtr()->ChooseTarget(candidates));
+    }
+    EXPECT_EQ(focusedChoices, std::set<Entity*>({*candidates.Begin()}));
+    EXPECT_GT(scatteredChoices.size(), 1u);
+    EXPECT_EQ(scatteredChoices.count(nullptr), 0u);
+}
+
+// A taunt outranks the player's order, which outranks the attacker's own choice; forgetting a target
+// falls back to the next, and forgetting the attacker itself empties every slot and bank.
+TEST_F(AttackerTest, ATauntOutranksAnOrderWhichOutranksTheAttackersOwnChoice)
+{
+    Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    IAttacker& attacker = *pGunner->GetIAttackerPtr();
+    Entity* pOwn = Spawn(L"Heavy", 1, Ahead(1000.0f));
+    Entity* pOrdered = Spawn(L"Heavy", 1, Ahead(2000.0f));
+    Entity* pTaunter = Spawn(L"Heavy", 1, Ahead(3000.0f));
+
+    attacker.SetAITarget(pOwn);
+    EXPECT_EQ(attacker.GetCurrentTarget(), pOwn);
+    // An order takes effect at once: the ordered ship fills the bank that faces it.
+    attacker.SetUserTarget(pOrdered);
+    EXPECT_EQ(attacker.GetCurrentTarget(), pOrdered);
+    EXPECT_EQ(*attacker.GetBankTargets(WeaponBank::FRONT).Begin(), pOrdered);
+    attacker.SetTauntTarget(pTaunter);
+    EXPECT_EQ(attacker.GetCurrentTarget(), pTaunter);
+    attacker.RemoveTarget(pTaunter);
+    EXPECT_EQ(attacker.GetCurrentTarget(), pOrdered);
+    attacker.RemoveTarget(pOrdered);
+    EXPECT_FALSE(attacker.DoesBankHaveTarget(pOrdered, WeaponBank::FRONT));
+
+    attacker.RemoveTarget(pGunner);
+    EXPECT_EQ(attacker.GetCurrentTarget(), nullptr);
+    EXPECT_EQ(attacker.GetUserTarget(), nullptr);
+    EXPECT_EQ(attacker.GetAITarget(), nullptr);
+    EXPECT_EQ(attacker.GetBankTargetCount(WeaponBank::FRONT), 0);
+}
+
+// The attacker reaches as far as its weapons beyond its auto-attack distance: nothing more at None,
+// 7500 at LocalArea, the whole well at GravityWell.
+TEST_F(AttackerTest, ReachIsWeaponRangeBeyondTheAutoAttackDistance)
+{
+    struct Case
+    {
+        AutoAttackRange::Enum range;
+        float distance;
+        bool isInRange;
+    } const cases[] = {
+        {AutoAttackRange::None, 10000.0f, true},         {AutoAttackRange::None, 10010.0f, false},
+        {AutoAttackRange::LocalArea, 17500.0f, true},    {AutoAttackRange::LocalArea, 17510.0f, false},
+        {AutoAttackRange::GravityWell, 500000.0f, true},
+    };
+    Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    IAttacker& attacker = *pGunner->GetIAttackerPtr();
+    for (const Case& c : cases)
+    {
+        attacker.SetAutoAttackRange(c.range);
+        Entity* pTarget = Spawn(L"Heavy", 1, Ahead(c.distance));
+        EXPECT_EQ(attacker.IsInAttackRange(pTarget), c.isInRange)
+            << AutoAttackRange::ToString(c.range) << " at " << c.distance;
+    }
+}
+
+// Why a target may not be attacked, in the order the checks run.
+TEST_F(AttackerTest, TheAttackStatusNamesWhatStandsInTheWay)
+{
+    Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pDead = Spawn(L"Heavy", 1, Ahead(1000.0f));
+    pDead->GetIDamagePtr()->Kill();
+    const struct
+    {
+        const char* name;
+        Entity* pTarget;
+        AttackTargetStatus::Enum expected;
+    } cases[] = {
+        {"an enemy in range", Spawn(L"Heavy", 1, Ahead(9000.0f)), AttackTargetStatus::CanAttack},
+        {"nothing", nullptr, AttackTargetStatus::NotDamagable},
+        {"the star", m_pStar, AttackTargetStatus::NotDamagable},
+        {"a dead enemy", pDead, AttackTargetStatus::TargetDead},
+        {"its own player's ship", Spawn(L"Heavy", 0, Ahead(1000.0f)), AttackTargetStatus::NotEnemy},
+        // A frigate can move to a target beyond its guns.
+        {"an enemy out of range", Spawn(L"Heavy", 1, Ahead(11000.0f)), AttackTargetStatus::CanAttack},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(pGunner->GetIAttackerPtr()->GetAttackTargetStatus(c.pTarget), c.expected) << c.name;
+    }
+    EXPECT_EQ(AttackTargetStatus::GetMessageStringID(AttackTargetStatus::CanAttack), nullptr);
+}
+
+// With auto-attack on, an update finds the enemy in the well, keeps it as its own target, puts it in
+// the bank that faces it and fires; the "Auto Attack Disabled" switch makes it let go again.
+TEST_F(AttackerTest, AnUpdateChoosesAnEnemyFillsTheFacingBankAndFires)
+{
+    Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pAhead = Spawn(L"Heavy", 1, Ahead(4000.0f));
+    Entity* pBehind = Spawn(L"Pirate", 1, Ahead(-3000.0f));
+    IAttacker& attacker = *pGunner->GetIAttackerPtr();
+    SetTime(20.0);
+    attacker.Update();
+    // The pirate is the better target; the gunner's only weapon faces forward, so the heavy one
+    // ahead is what it fires at.
+    EXPECT_EQ(attacker.GetAITarget(), pBehind);
+    EXPECT_EQ(attacker.GetBankTargetCount(WeaponBank::BACK), 0);
+    ASSERT_EQ(attacker.GetBankTargetCount(WeaponBank::FRONT), 1);
+    EXPECT_EQ(*attacker.GetBankTargets(WeaponBank::FRONT).Begin(), pAhead);
+    EXPECT_EQ(pAhead->GetIDamagePtr()->GetDamageAppliers().Size(), 1);
+    EXPECT_TRUE(attacker.IsInCombat());
+
+    m_Galaxy.GetSimulationSwitches().Set(SimulationSwitches::Switch::AutoAttackDisabled, true);
+    attacker.Update();
+    EXPECT_EQ(attacker.GetAITarget(), nullptr);
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,198 @@
+#include "Kt/Entity/Interfaces/ICollidable.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Galaxy/DynamicsSystem.h"
+#include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// Every mesh is the fixture's stand-in of radius 100: ships are spheres of radius 100 in boxes of
+// half extent 100; the star takes up half again its mesh, 150.
+class CollisionTest : public Testing::ShipMotionTest
+{
+protected:
+    void SetUp() override
+    {
+        ShipMotionTest::SetUp();
+        m_pStar = CreateStar();
+    }
+
+    // A ship of the definition in the star's well at the offset from the star, facing +x.
+    Entity* Place(const wchar_t* definitionName, const Vector3& offset)
+    {
+        Entity* const pShip = CreateOwned(definitionName, 0);
+        pShip->GetIChildPtr()->SetParent(m_pStar);
+        GalaxyBasis& basis = pShip->GetISpatialModificationPtr()->GetBasis();
+        basis.position = ISpatial::GetEntityPosition(m_pStar) + offset;
+        basis.rotation.SetOrientation(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+        pShip->GetICollidablePtr()->UpdateVolumes();
+        return pShip;
+    }
+
+    Vector3 OffsetOf(const Entity* pEntity) const
+    {
+        return GalaxyPosition::Difference(ISpatial::GetEntityPosition(m_pStar), ISpatial::GetEntityPosition(pEntity));
+    }
+
+    static void Resolve(Entity& x, Entity& y)
+    {
+        Vector3 normal;
+        Vector3 push;
+        ASSERT_TRUE(ICollidable::TestCollision(x, y, normal, push));
+        ICollidable::ResolveCollision(x, y, normal, push);
+    }
+
+    Entity* m_pStar = nullptr;
+};
+
+// Two ships 190 apart overlap by 10, by sphere and by box alike. Who gives way: both by half when
+// both can; a frigate all of it against a capital ship or a star base; a ship locked in its jump
+// never when the other can move (and is moved all the same when neither can).
+TEST_F(CollisionTest, OverlapsAreResolvedByWhoCanGiveWay)
+{
+    const struct
+    {
+        const wchar_t* x;
+        const wchar_t* y;
+        bool isXLocked;
+        float xMove;
+        float yMove;
+    } cases[] = {
+        {L"TestFrigate", L"TestFrigate", false, -5.0f, 5.0f},
+        {L"TestCapitalShip", L"TestFrigate", false, 0.0f, 10.0f},
+        {L"TestFrigate", L"TestCapitalShip", false, -10.0f, 0.0f},
+        {L"TestStarBase", L"TestFrigate", false, 0.0f, 10.0f},
+        {L"TestFrigate", L"TestFrigate", true, 0.0f, 10.0f},
+        {L"TestFrigate", L"TestStarBase", true, -10.0f, 0.0f},
+    };
+    float offset = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << Testing::ToNarrow(c.x) << (c.isXLocked ? " locked" : "") << " against "
+                                        << Testing::ToNarrow(c.y));
+        // Each pair far from the others and from the star.
+        offset += 5000.0f;
+        Entity* const pX = Place(c.x, Vector3(offset, 0.0f, 0.0f));
+        Entity* const pY = Place(c.y, Vector3(offset + 190.0f, 0.0f, 0.0f));
+        if (c.isXLocked)
+        {
+            pX->GetIHyperspacePtr()->SetState(IHyperspace::STATE_CHARGING);
+        }
+        Vector3 push;
+        float depth = 0.0f;
+        ASSERT_TRUE(ICollidable::TestBoxOverlap(*pX, *pY, push, depth));
+        EXPECT_NEAR(depth, 10.0f, 1e-3f);
+        Resolve(*pX, *pY);
+        EXPECT_NEAR(OffsetOf(pX).x, offset + c.xMove, 1e-2f);
+        EXPECT_NEAR(OffsetOf(pY).x, offset + 190.0f + c.yMove, 1e-2f);
+        EXPECT_NEAR(OffsetOf(pX).y, 0.0f, 1e-3f);
+        EXPECT_NEAR(OffsetOf(pY).z, 0.0f, 1e-3f);
+        if (c.isXLocked)
+        {
+            pX->GetIHyperspacePtr()->SetState(IHyperspace::STATE_NONE);
+        }
+    }
+}
+
+// A ship overlapping a star (radius 150) is moved by exactly the penetration along the line of
+// centres: at 200 on the line (0.6, 0, 0.8) it overlaps by 50 and ends at 250 on that line.
+TEST_F(CollisionTest, AShipOverlappingABodyMovesOutAlongTheLineOfCentres)
+{
+    ASSERT_EQ(m_pStar->GetISpatialPtr()->GetSpatialRadius(), 150.0f);
+    Entity* const pFrigate = Place(L"TestFrigate", Vector3(120.0f, 0.0f, 160.0f));
+    Vector3 normal;
+    Vector3 push;
+    ASSERT_TRUE(ICollidable::TestCollision(*pFrigate, *m_pStar, normal, push));
+    EXPECT_NEAR(normal.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(normal.z, 0.8f, 1e-6f);
+    ICollidable::ResolveCollision(*pFrigate, *m_pStar, normal, push);
+    EXPECT_NEAR(OffsetOf(pFrigate).x, 150.0f, 1e-3f);
+    EXPECT_NEAR(OffsetOf(pFrigate).z, 200.0f, 1e-3f);
+    EXPECT_EQ(OffsetOf(m_pStar), Vector3(0.0f, 0.0f, 0.0f));
+
+    // Apart, nothing: 250 is exactly touching (the gap 0 counts), 251 is clear.
+    Entity* const pClear = Place(L"TestFrigate", Vector3(0.0f, 0.0f, 251.0f));
+    EXPECT_FALSE(ICollidable::TestCollision(*pClear, *m_pStar, normal, push));
+}
+
+// The dynamics system's pass resolves the pairs of a bubble: a frigate with a move segment and a
+// resting frigate it overlaps part by half each; without any mover there is no bubble and no pair.
+TEST_F(CollisionTest, TheCollisionPassPartsTheShipsOfABubble)
+{
+    Entity* const pMover = Place(L"TestFrigate", Vector3(5000.0f, 0.0f, 0.0f));
+    Entity* const pResting = Place(L"TestFrigate", Vector3(5190.0f, 0.0f, 0.0f));
+    DynamicsSystem dynamics;
+    dynamics.UpdateOrbitBodyCollisions(*m_pStar, false);
+    EXPECT_NEAR(OffsetOf(pMover).x, 5000.0f, 1e-3f) << "no mover, no bubble";
+
+    pMover->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+    dynamics.UpdateOrbitBodyCollisions(*m_pStar, false);
+    EXPECT_NEAR(OffsetOf(pMover).x, 4995.0f, 1e-2f);
+    EXPECT_NEAR(OffsetOf(pResting).x, 5195.0f, 1e-2f);
+}
+
+// Once a second a ship faster than 1 unit a second looks along its path: the resting frigate 300
+// ahead of it on its way to 3000 ahead makes it detour to the side, around the frigate's far edge;
+// once the path is clear, the next look ends the detour.
+TEST_F(CollisionTest, AShipDetoursAroundWhatLiesOnItsPathUntilThePathIsClear)
+{
+    Entity* const pMover = Place(L"TestFrigate", Vector3(5000.0f, 0.0f, 0.0f));
+    Entity* const pInTheWay = Place(L"TestFrigate", Vector3(5300.0f, 0.0f, 0.0f));
+    IMove& move = *pMover->GetIMovePtr();
+    move.GoToTargetWithOffset(Vector3(8000.0f, 0.0f, 0.0f), m_pStar);
+    ASSERT_FALSE(move.IsOnCollisionSegment());
+    GalaxyBasis& basis = pMover->GetISpatialModificationPtr()->GetBasis();
+    Body(pMover).SetLinearVelocity(Vector3(100.0f, 0.0f, 0.0f));
+    Body(pMover).Integrate(0.0f, basis);
+
+    DynamicsSystem dynamics;
+    dynamics.UpdateOrbitBodyCollisions(*m_pStar, true);
+    ASSERT_TRUE(move.IsOnCollisionSegment());
+    EXPECT_TRUE(pMover->GetICollidablePtr()->IsMarked());
+    // Beside the frigate's far side (its centre less the two radii), a reach of 25 + 200 aside.
+    const IMove::MoveSegment& detour = *move.GetCurrentMoveSegment();
+    EXPECT_EQ(detour.m_collisionTarget, pInTheWay);
+    const Vector3 point = GalaxyPosition::Difference(ISpatial::GetEntityPosition(m_pStar),
+                                                     IMove::MoveSegment::GetDestinationPosition(detour, false));
+    EXPECT_NEAR(point.x, 5100.0f, 1e-2f);
+    EXPECT_NEAR(std::abs(point.z), 225.0f, 1e-2f);
+
+    pInTheWay->GetISpatialModificationPtr()->GetBasis().position =
+        ISpatial::GetEntityPosition(m_pStar) + Vector3(5300.0f, 0.0f, 4000.0f);
+    dynamics.UpdateOrbitBodyCollisions(*m_pStar, true);
+    EXPECT_FALSE(move.IsOnCollisionSegment());
+    EXPECT_FALSE(pMover->GetICollidablePtr()->IsMarked());
+}
+
+// A ship whose destination lies inside the ship it bumps into stops there when the nearest point
+// outside that ship is within its reach (a quarter of its radius), else it detours to that point.
+TEST_F(CollisionTest, AShipWhoseDestinationIsInsideTheOtherStopsOrGoesToItsEdge)
+{
+    Entity* const pMover = Place(L"TestFrigate", Vector3(5000.0f, 0.0f, 0.0f));
+    Entity* const pOther = Place(L"TestFrigate", Vector3(5190.0f, 0.0f, 0.0f));
+    pMover->GetIMovePtr()->GoToTargetWithOffset(Vector3(5200.0f, 0.0f, 0.0f), m_pStar);
+    // The nearest point outside the other on the way to 5200 is 5390: 390 away, beyond the reach.
+    ICollidable::ReactToCollision(*pMover, Vector3(-1.0f, 0.0f, 0.0f), *pOther);
+    EXPECT_TRUE(pMover->GetIMovePtr()->IsOnCollisionSegment());
+
+    Entity* const pNear = Place(L"TestFrigate", Vector3(9000.0f, 0.0f, 0.0f));
+    Entity* const pBig = Place(L"TestFrigate", Vector3(9210.0f, 0.0f, 0.0f));
+    // Its destination lies just beyond the near side's point of contact: the edge point is 200 from
+    // the big one's centre on the mover's side, within 25 of the mover.
+    pNear->GetIMovePtr()->GoToTargetWithOffset(Vector3(9200.0f, 0.0f, 0.0f), m_pStar);
+    const GalaxyPosition before = ISpatial::GetEntityPosition(pNear);
+    pNear->GetISpatialModificationPtr()->GetBasis().position = before + Vector3(-10.0f, 0.0f, 0.0f);
+    ICollidable::ReactToCollision(*pNear, Vector3(-1.0f, 0.0f, 0.0f), *pBig);
+    EXPECT_TRUE(pNear->GetIShipPhysicsPtr()->IsDone());
+    EXPECT_FALSE(pNear->GetIMovePtr()->IsOnCollisionSegment());
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,84 @@
+#include "Engine/Math/MathConst.h"
+#include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using RigidBodyTest = Testing::ShipMotionTest;
+
+// Quarters and halves keep every product exact: the expected positions are the hand-worked ones.
+TEST_F(RigidBodyTest, AVelocitySetWithNoForceMovesExactlyVelocityTimesDtAndForcesAddMomentum)
+{
+    Entity* const pFrigate = CreateShip(L"TestFrigate");
+    IRigidBody& body = Body(pFrigate);
+    ASSERT_EQ(body.GetMass(), 4.0f);
+    GalaxyBasis basis = BasisAt(Vector3(50000.0f, 50000.0f, 50000.0f));
+    // Not orthonormal: a rotation that is re-orthonormalised would show it.
+    basis.rotation = Matrix33(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1.5f));
+    const Matrix33 rotation = basis.rotation;
+
+    body.SetLinearVelocity(Vector3(10.0f, -20.0f, 40.0f));
+    EXPECT_EQ(body.GetLinearMomentum(), Vector3(40.0f, -80.0f, 160.0f));
+    body.Integrate(0.25f, basis);
+    EXPECT_EQ(body.GetLinearVelocity(), Vector3(10.0f, -20.0f, 40.0f));
+    EXPECT_EQ(basis.position.SectorPosition, Vector3(50002.5f, 49995.0f, 50010.0f));
+    EXPECT_EQ(basis.rotation, rotation) << "no angular velocity, no change to the rotation";
+
+    body.AddForce(Vector3(8.0f, 0.0f, 0.0f));
+    body.Integrate(0.5f, basis);
+    EXPECT_EQ(body.GetLinearVelocity(), Vector3(11.0f, -20.0f, 40.0f));
+    EXPECT_EQ(basis.position.SectorPosition, Vector3(50008.0f, 49985.0f, 50030.0f));
+    body.ClearForceAndTorque();
+    EXPECT_EQ(body.GetForce(), Vector3(0.0f, 0.0f, 0.0f));
+
+    // An impulse is a change of momentum: 6 over the mass of 4 is 1.5 units a second more.
+    body.AddLinearImpulse(Vector3(6.0f, 0.0f, 0.0f));
+    body.Integrate(1.0f, basis);
+    EXPECT_EQ(body.GetLinearVelocity(), Vector3(12.5f, -20.0f, 40.0f));
+}
+
+// The inverse inertia is 1 / mass on the diagonal: a torque of 2 pi on a mass of 4 for one second
+// turns the body a quarter turn about the torque's axis, right-handed.
+TEST_F(RigidBodyTest, ATorqueTurnsTheBodyAboutItsAxis)
+{
+    Entity* const pFrigate = CreateShip(L"TestFrigate");
+    IRigidBody& body = Body(pFrigate);
+    GalaxyBasis basis = BasisAt(Vector3(100.0f, 100.0f, 100.0f));
+    body.AddTorque(Vector3(0.0f, MathConst::TwoPi(), 0.0f));
+    body.Integrate(1.0f, basis);
+    EXPECT_NEAR(body.GetAngularVelocity().y, MathConst::HalfPi(), 1e-6f);
+    const Vector3& forward = basis.rotation.GetForward();
+    const Vector3& right = basis.rotation.GetCross();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(right.z, -1.0f, 1e-5f);
+    EXPECT_TRUE(basis.rotation.IsOrthonormal());
+    EXPECT_EQ(basis.position.SectorPosition, Vector3(100.0f, 100.0f, 100.0f));
+}
+
+// A definition without mass (a fault of the data, reported when read) gives a body that never
+// moves: no division by its mass reaches the position.
+TEST_F(RigidBodyTest, ABodyWithoutMassStaysWhereItIs)
+{
+    Entity* const pStarBase = m_Galaxy.CreateEntity(EntityDefName(L"TestStarBase"));
+    IRigidBody& body = Body(pStarBase);
+    ASSERT_EQ(body.GetMass(), 0.0f);
+    GalaxyBasis basis = BasisAt(Vector3(10.0f, 20.0f, 30.0f));
+    body.SetLinearVelocity(Vector3(5.0f, 0.0f, 0.0f));
+    body.SetAngularVelocity(Vector3(0.0f, 1.0f, 0.0f));
+    body.AddForce(Vector3(100.0f, 0.0f, 0.0f));
+    body.AddTorque(Vector3(0.0f, 100.0f, 0.0f));
+    body.AddLinearImpulse(Vector3(1.0f, 1.0f, 1.0f));
+    body.Integrate(DT, basis);
+    EXPECT_EQ(body.GetLinearVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(basis.position.SectorPosition, Vector3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(basis.rotation, Matrix33());
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,331 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Math/MathConst.h"
+#include "Engine/Math/RandomStream.h"
+#include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
+
+#include <cmath>
+#include <cwchar>
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using ShipPhysicsTest = Testing::ShipMotionTest;
+constexpr float LARGEST = IShipPhysics::LARGEST_FLOAT;
+
+// The bool modifiers a test's buffs impose on every entity: a list of names.
+const wchar_t* const* g_ActiveModifiers = nullptr;
+
+bool IsModifierActive(const Entity&, const wchar_t* name)
+{
+    for (const wchar_t* const* pName = g_ActiveModifiers; pName != nullptr && *pName != nullptr; ++pName)
+    {
+        if (std::wcscmp(*pName, name) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsFinite(const GalaxyBasis& basis)
+{
+    return basis.position.SectorPosition.IsFinite() && basis.rotation.GetRow(0).IsFinite() &&
+           basis.rotation.GetRow(1).IsFinite() && basis.rotation.GetRow(2).IsFinite();
+}
+
+// The frigate accelerates at 40 and decelerates at 50; the capital ship accelerates at 400.
+TEST_F(ShipPhysicsTest, StoppingDistanceIsOneAndAHalfSpeedSquaredOverTheAcceleration)
+{
+    const IShipPhysics& frigate = Physics(CreateShip(L"TestFrigate"));
+    const IShipPhysics& capital = Physics(CreateShip(L"TestCapitalShip"));
+    EXPECT_FLOAT_EQ(frigate.GetStoppingDistance(20.0f), 15.0f);
+    EXPECT_FLOAT_EQ(frigate.GetStoppingDistance(100.0f), 375.0f);
+    EXPECT_EQ(frigate.GetStoppingDistance(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(capital.GetStoppingDistance(40.0f), 6.0f);
+
+    const struct
+    {
+        float speed;
+        float endSpeed;
+        float distance;
+        bool shouldBrake;
+    } cases[] = {
+        {50.0f, 0.0f, 25.0f, true},   // 75 units needed
+        {50.0f, 0.0f, 80.0f, false},  //
+        {50.0f, 10.0f, 48.0f, true},  // 40 to lose: exactly 48 units
+        {50.0f, 10.0f, 48.5f, false}, //
+        {50.0f, 60.0f, 1.0f, false},  // slower than the end speed
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(frigate.ShouldBrake(c.speed, c.endSpeed, c.distance), c.shouldBrake)
+            << c.speed << " to " << c.endSpeed << " in " << c.distance;
+    }
+    EXPECT_NEAR(frigate.GetTimeToRotate(30.0f * MathConst::Pi() / 180.0f), std::sqrt(2.0f), 1e-5f);
+}
+
+// Speeds, accelerations and distances that the data can make zero give defined answers: the limits
+// of the formulas, never a NaN.
+TEST_F(ShipPhysicsTest, ZeroLimitsGiveTheFormulasLimits)
+{
+    // A space mine's definition holds no physics block yet: no limit is above 0.
+    IShipPhysics& mine = Physics(m_Galaxy.CreateEntity(EntityDefName(L"TestSpaceMine")));
+    EXPECT_EQ(mine.GetStoppingDistance(5.0f), LARGEST);
+    EXPECT_EQ(mine.GetStoppingDistance(0.0f), 0.0f);
+    EXPECT_TRUE(mine.ShouldBrake(5.0f, 0.0f, 1000000.0f));
+    EXPECT_EQ(mine.GetTimeToRotate(1.0f), LARGEST);
+    EXPECT_EQ(mine.GetTimeToRotate(0.0f), 0.0f);
+    EXPECT_EQ(mine.GetTimeToReachPosition(GalaxyPosition(3, 0, 0, Vector3())), LARGEST);
+    EXPECT_FALSE(IShipPhysics::CanEntityMove(mine.GetOwner()));
+    EXPECT_TRUE(IShipPhysics::CanEntityMove(CreateShip(L"TestFrigate")));
+
+    // It is told to go, but cannot: it stays, sound.
+    GalaxyBasis basis = BasisAt(Vector3(500.0f, 500.0f, 500.0f));
+    mine.GoTo(GalaxyPosition(1, 1, 1, Vector3(500.0f, 500.0f, 9000.0f)));
+    Fly(*mine.GetOwner(), basis, 20);
+    EXPECT_TRUE(IsFinite(basis));
+    EXPECT_EQ(basis.position.SectorPosition, Vector3(500.0f, 500.0f, 500.0f));
+}
+
+// At rest, facing its destination 1000 units ahead, the frigate gains 4 units a second each step
+// (40 x 0.1) to its top speed of 100 in 25 steps, cruises, brakes once the 375 units it needs to stop
+// from full speed are left, and comes to rest within a quarter of its radius of the destination.
+TEST_F(ShipPhysicsTest, GoToFliesAStraightLineAtTheLimitsAndStopsAtTheDestination)
+{
+    Entity* const pFrigate = CreateShip(L"TestFrigate");
+    IShipPhysics& physics = Physics(pFrigate);
+    const Vector3 start(1000.0f, 1000.0f, 1000.0f);
+    GalaxyBasis basis = BasisAt(start);
+    physics.GoTo(GalaxyPosition(1, 1, 1, start + Vector3(0.0f, 0.0f, 1000.0f)));
+
+    Fly(*pFrigate, basis, 1);
+    EXPECT_EQ(physics.GetTurnRadius(), 1.0f) << "a ship at rest turns on the spot";
+    EXPECT_EQ(physics.GetShipPhysicsState().TimeForRotation, 0.0f);
+    Fly(*pFrigate, basis, 9);
+    EXPECT_NEAR(Body(pFrigate).GetLinearVelocity().z, 40.0f, 1e-3f);
+    EXPECT_NEAR(Offset(basis, start).z, 22.0f, 1e-2f) << "0.4 x (1 + 2 + ... + 10)";
+    Fly(*pFrigate, basis, 15);
+    EXPECT_NEAR(Body(pFrigate).GetLinearVelocity().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(Offset(basis, start).z, 130.0f, 1e-2f);
+    EXPECT_NEAR(Offset(basis, start).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Offset(basis, start).y, 0.0f, 1e-3f);
+
+    // Cruising at 100 until the step that starts 370 units short: 625 or more flown.
+    Fly(*pFrigate, basis, 50);
+    EXPECT_NEAR(Body(pFrigate).GetLinearVelocity().z, 100.0f, 1e-3f);
+    EXPECT_FALSE(physics.GetShipPhysicsState().TimeToStop);
+    Fly(*pFrigate, basis, 1);
+    EXPECT_TRUE(physics.GetShipPhysicsState().TimeToStop);
+    EXPECT_NEAR(Body(pFrigate).GetLinearVelocity().z, 96.0f, 1e-3f);
+
+    int steps = 0;
+    while (!physics.IsDone() && steps < 1000)
+    {
+        Fly(*pFrigate, basis, 1);
+        ++steps;
+    }
+    ASSERT_TRUE(physics.IsDone());
+    EXPECT_LT(std::fabs(Offset(basis, start).z - 1000.0f), physics.GetDestinationReachedDistance());
+    EXPECT_EQ(physics.GetDestinationReachedDistance(), 25.0f);
+    Fly(*pFrigate, basis, 30);
+    EXPECT_EQ(Body(pFrigate).GetLinearVelocity(), Vector3(0.0f, 0.0f, 0.0f)) << "done, the brakes hold it";
+    EXPECT_NEAR(basis.rotation.GetForward().z, 1.0f, 1e-5f);
+}
+
+// A destination behind the ship and within 1.3 of its radii cannot be turned to: the ship slides
+// towards it at a tenth of its top speed (300), counting as facing-done at once.
+TEST_F(ShipPhysicsTest, AGoToBehindWithinOnePointThreeRadiiStrafesAtATenthOfTopSpeed)
+{
+    Entity* const pCapital = CreateShip(L"TestCapitalShip");
+    IShipPhysics& physics = Physics(pCapital);
+    const Vector3 start(2000.0f, 2000.0f, 2000.0f);
+    GalaxyBasis basis = BasisAt(start);
+    physics.GoTo(GalaxyPosition(1, 1, 1, start - Vector3(0.0f, 0.0f, 120.0f)));
+    Fly(*pCapital, basis, 1);
+    EXPECT_TRUE(physics.GetShipPhysicsState().DoneAngular);
+    EXPECT_NEAR(Body(pCapital).GetLinearVelocity().z, -30.0f, 1e-3f);
+    EXPECT_NEAR(Offset(basis, start).z, -3.0f, 1e-3f);
+    EXPECT_EQ(basis.rotation, Matrix33()) << "no turn, no bank";
+
+    // Beyond 1.3 radii the same ship turns towards it instead.
+    Entity* const pOther = CreateShip(L"TestCapitalShip");
+    GalaxyBasis otherBasis = BasisAt(start);
+    Physics(pOther).GoTo(GalaxyPosition(1, 1, 1, start - Vector3(0.0f, 0.0f, 140.0f)));
+    Fly(*pOther, otherBasis, 1);
+    EXPECT_FALSE(Physics(pOther).GetShipPhysicsState().DoneAngular);
+    EXPECT_NE(Body(pOther).GetAngularVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+}
+
+// The finishing brake of a ship that is done, and the brake of disabled engines, take a speed below
+// 1 off in one step as a force of -velocity / dt, without the mass: the frigate of mass 4 at 0.5
+// keeps 0.5 - 0.5 / 4 = 0.375. At 20 the brake decelerates at its limit of 50: 20 - 5 = 15.
+TEST_F(ShipPhysicsTest, BrakesTakeSlowSpeedWithoutTheMassAndFastSpeedAtTheDecelerationLimit)
+{
+    const struct
+    {
+        const wchar_t* modifiers[3];
+        float speed;
+        bool isFlying;
+        float expected;
+    } cases[] = {
+        {{nullptr}, 0.5f, false, 0.375f},
+        {{nullptr}, 20.0f, false, 15.0f},
+        {{L"DisableLinearEngines", nullptr}, 0.5f, true, 0.375f},
+        {{L"DisableLinearEngines", nullptr}, 20.0f, true, 15.0f},
+        {{L"PhaseOut", nullptr}, 0.5f, true, 0.375f},
+    };
+    MovementContext::SetBuffBoolModifierSource(&IsModifierActive);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.modifiers[0] != nullptr ? "disabled" : "done") << " at " << c.speed);
+        g_ActiveModifiers = c.modifiers;
+        Entity* const pFrigate = CreateShip(L"TestFrigate");
+        GalaxyBasis basis = BasisAt(Vector3(3000.0f, 3000.0f, 3000.0f));
+        if (c.isFlying)
+        {
+            Physics(pFrigate).GoTo(GalaxyPosition(1, 1, 1, Vector3(3000.0f, 3000.0f, 9000.0f)));
+        }
+        // The velocity follows a set momentum at the next integration: one of no time brings it.
+        Body(pFrigate).SetLinearVelocity(Vector3(0.0f, 0.0f, c.speed));
+        Body(pFrigate).Integrate(0.0f, basis);
+        Fly(*pFrigate, basis, 1);
+        EXPECT_FLOAT_EQ(Body(pFrigate).GetLinearVelocity().z, c.expected);
+    }
+    g_ActiveModifiers = nullptr;
+}
+
+// Which modifiers leave the engines usable: a flying frigate at rest thrusts only with usable
+// linear engines.
+TEST_F(ShipPhysicsTest, EngineDisablesAreCancelledByTheirCounterModifiers)
+{
+    const struct
+    {
+        const wchar_t* modifiers[3];
+        bool isThrusting;
+    } cases[] = {
+        {{nullptr}, true},
+        {{L"PhaseOut", nullptr}, false},
+        {{L"PhaseOut", L"CancelPhaseOut", nullptr}, true},
+        {{L"DisableLinearEngines", nullptr}, false},
+        {{L"DisableLinearEngines", L"ImmuneToNonUltimateDisable", nullptr}, true},
+        {{L"DisableAngularEngines", nullptr}, true},
+    };
+    MovementContext::SetBuffBoolModifierSource(&IsModifierActive);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.modifiers[0] != nullptr ? "with buffs" : "none") << " "
+                                        << (c.modifiers[1] != nullptr ? "and a counter" : ""));
+        g_ActiveModifiers = c.modifiers;
+        Entity* const pFrigate = CreateShip(L"TestFrigate");
+        GalaxyBasis basis = BasisAt(Vector3(3000.0f, 3000.0f, 3000.0f));
+        Physics(pFrigate).GoTo(GalaxyPosition(1, 1, 1, Vector3(3000.0f, 3000.0f, 9000.0f)));
+        Fly(*pFrigate, basis, 1);
+        EXPECT_EQ(Body(pFrigate).GetLinearVelocity().z > 0.0f, c.isThrusting);
+    }
+    g_ActiveModifiers = nullptr;
+}
+
+TEST_F(ShipPhysicsTest, DestinationsSetTheirGoalAndOnlyTheRestrictionSurvivesUntilTheNext)
+{
+    IShipPhysics& physics = Physics(CreateShip(L"TestFrigate"));
+    const GalaxyPosition there(2, 2, 2, Vector3(10.0f, 20.0f, 30.0f));
+    EXPECT_TRUE(physics.IsDone());
+    EXPECT_EQ(physics.GetDestinationGoal(), DestinationGoal::None);
+
+    physics.GoTo(there);
+    physics.RestrictMaxSpeedLinear(60.0f);
+    EXPECT_FALSE(physics.IsDone());
+    EXPECT_TRUE(physics.GetShipPhysicsState().RestrictMaxSpeedLinear);
+    EXPECT_EQ(physics.GetDesiredEndSpeed(), 0.0f);
+
+    physics.GoToAtSpeed(there, 7.0f);
+    EXPECT_FALSE(physics.GetShipPhysicsState().RestrictMaxSpeedLinear);
+    EXPECT_EQ(physics.GetDesiredEndSpeed(), 7.0f);
+    physics.GoThrough(there);
+    EXPECT_EQ(physics.GetDesiredEndSpeed(), LARGEST);
+
+    physics.RestrictMaxSpeedLinear(60.0f);
+    physics.Face(Vector3(1.0f, 0.0f, 0.0f), 0.1f);
+    EXPECT_FALSE(physics.GetShipPhysicsState().RestrictMaxSpeedLinear);
+    EXPECT_TRUE(physics.GetShipPhysicsState().DoneLinear);
+    EXPECT_FALSE(physics.GetShipPhysicsState().DoneAngular);
+
+    physics.SetAtRest();
+    EXPECT_TRUE(physics.IsDone());
+    EXPECT_EQ(physics.GetDestinationGoal(), DestinationGoal::None);
+
+    Testing::ExpectedReports reports;
+    physics.GoToAtSpeed(there, -1.0f);
+    EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"state.m_speed >= 0.f"}));
+}
+
+// A restricted frigate cruises at the restriction, not at its top speed.
+TEST_F(ShipPhysicsTest, ASpeedRestrictionCapsTheCruise)
+{
+    Entity* const pFrigate = CreateShip(L"TestFrigate");
+    GalaxyBasis basis = BasisAt(Vector3(1000.0f, 1000.0f, 1000.0f));
+    Physics(pFrigate).GoTo(GalaxyPosition(1, 1, 1, Vector3(1000.0f, 1000.0f, 20000.0f)));
+    Physics(pFrigate).RestrictMaxSpeedLinear(60.0f);
+    Fly(*pFrigate, basis, 40);
+    EXPECT_NEAR(Body(pFrigate).GetLinearVelocity().z, 60.0f, 1e-3f);
+}
+
+// A fighter at rest first accelerates straight ahead (here 100 a second squared: 10 a step), then
+// flies straight at its destination; within twice its radius it is there at once.
+TEST_F(ShipPhysicsTest, AFighterStartsStraightAheadAndCountsAsThereWithinTwiceItsRadius)
+{
+    Entity* const pFighter = CreateShip(L"TestFighter");
+    IShipPhysics& physics = Physics(pFighter);
+    EXPECT_EQ(physics.GetDestinationReachedDistance(), 200.0f);
+    const Vector3 start(4000.0f, 4000.0f, 4000.0f);
+    GalaxyBasis basis = BasisAt(start);
+    physics.GoTo(GalaxyPosition(1, 1, 1, start + Vector3(0.0f, 0.0f, 5000.0f)));
+    Fly(*pFighter, basis, 1);
+    EXPECT_NEAR(Body(pFighter).GetLinearVelocity().z, 10.0f, 1e-4f);
+    Fly(*pFighter, basis, 2);
+    EXPECT_NEAR(Body(pFighter).GetLinearVelocity().z, 30.0f, 1e-3f);
+
+    physics.GoTo(GalaxyPosition(1, 1, 1, start + Vector3(0.0f, 150.0f, 0.0f)));
+    Fly(*pFighter, basis, 1);
+    EXPECT_TRUE(physics.IsDone());
+}
+
+// Once, when a ship dies: its velocity is kept at 50 to 70 percent per axis, its spin at 5 to 15
+// percent about x and y and a new roll about z, all drawn from the simulation's stream.
+TEST_F(ShipPhysicsTest, TheDeathTumbleSlowsTheShipAndDrawsFromTheSimulationStream)
+{
+    Entity* const pFrigate = CreateShip(L"TestFrigate");
+    GalaxyBasis basis = BasisAt(Vector3(100.0f, 100.0f, 100.0f));
+    Body(pFrigate).SetLinearVelocity(Vector3(100.0f, -50.0f, 30.0f));
+    Body(pFrigate).SetAngularVelocity(Vector3(1.0f, 2.0f, 3.0f));
+    Body(pFrigate).Integrate(DT, basis);
+    RandomStream& stream = g_Core.GetDeterministicRandomStream();
+    stream.Seed(99);
+    Physics(pFrigate).StartDeathTumble();
+    const int32_t afterTumble = stream.GetState();
+    Body(pFrigate).Integrate(DT, basis);
+    const Vector3 velocity = Body(pFrigate).GetLinearVelocity();
+    EXPECT_GE(velocity.x, 50.0f);
+    EXPECT_LE(velocity.x, 70.0f);
+    EXPECT_LE(velocity.y, -25.0f);
+    EXPECT_GE(velocity.y, -35.0f);
+    const Vector3 spin = Body(pFrigate).GetAngularVelocity();
+    EXPECT_GE(spin.x, 0.05f);
+    EXPECT_LE(spin.x, 0.15f);
+    // k = max(|v|, 100 / 3) = |v|: the roll is within a quarter of |v| over the top speed.
+    EXPECT_LE(std::fabs(spin.z), 0.25f * std::sqrt(100.0f * 100.0f + 50.0f * 50.0f + 30.0f * 30.0f) / 100.0f);
+
+    // Six draws: a stream that draws six from the same seed ends where the tumble left it.
+    stream.Seed(99);
+    for (int i = 0; i < 6; ++i)
+    {
+        stream.GetUnitFloat();
+    }
+    EXPECT_EQ(stream.GetState(), afterTumble);
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,82 @@
+#include "Kt/Galaxy/CombatSystems.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Galaxy/DamageSystem.h"
+#include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
+
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+using Testing::CombatShipValues;
+
+// Armed ships of two players, and an unarmed one.
+class CombatSystemsTest : public Testing::CombatTest
+{
+protected:
+    std::vector<std::pair<std::string, CombatShipValues>> GetShips() const override
+    {
+        CombatShipValues gunner;
+        gunner.weapons.push_back(Testing::MakeTestWeapon(60.0f, 10000.0f, 10.0f, WeaponType::Beam));
+        return {{"Gunner", gunner}, {"Hulk", CombatShipValues()}};
+    }
+
+    const EntityList& Attackers() const { return m_Galaxy.GetCombatSystems().attack.GetEntities(); }
+    const EntityList& Damageable() const { return m_Galaxy.GetDamageSystem().GetUpdater().GetEntities(); }
+};
+
+// A ship that dies stays in the attack list, and its attackers keep it, until the dead leave the
+// systems at the end of the tick; it stays in the damage updater until it is released.
+TEST_F(CombatSystemsTest, TheDeadLeaveTheAttackersAtTheEndOfTheTickAndTheDamageUpdaterOnRelease)
+{
+    Entity* pHunter = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pPrey = Spawn(L"Gunner", 1, Vector3(0.0f, 0.0f, 2000.0f));
+    IAttacker& hunter = *pHunter->GetIAttackerPtr();
+    hunter.SetAITarget(pPrey);
+    EXPECT_TRUE(Attackers().Contains(pPrey));
+
+    pPrey->GetIDamagePtr()->Kill();
+    EXPECT_TRUE(Attackers().Contains(pPrey));
+    EXPECT_EQ(hunter.GetAITarget(), pPrey);
+
+    m_Galaxy.GetDamageSystem().RemoveDeadEntitiesFromSystems();
+    EXPECT_FALSE(Attackers().Contains(pPrey));
+    EXPECT_EQ(hunter.GetAITarget(), nullptr);
+    EXPECT_TRUE(Damageable().Contains(pPrey));
+
+    m_Galaxy.ReleaseEntity(pPrey);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_FALSE(Damageable().Contains(pPrey));
+    EXPECT_TRUE(Attackers().Contains(pHunter));
+}
+
+// A target that passes to its attacker's own player is dropped at once, one that passes to another
+// enemy is kept; a released one is forgotten.
+TEST_F(CombatSystemsTest, AttackersDropATargetThatNoLongerQualifies)
+{
+    Entity* pHunter = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pHulk = Spawn(L"Hulk", 1, Vector3(0.0f, 0.0f, 1000.0f));
+    Entity* pPrey = Spawn(L"Gunner", 1, Vector3(0.0f, 0.0f, 2000.0f));
+    EXPECT_EQ(Attackers().Size(), 3);
+    IAttacker& hunter = *pHunter->GetIAttackerPtr();
+
+    hunter.SetAITarget(pHulk);
+    pHulk->GetIPlayerOwnedPtr()->SetPlayerIndex(2, false);
+    EXPECT_EQ(hunter.GetAITarget(), pHulk);
+    pHulk->GetIPlayerOwnedPtr()->SetPlayerIndex(0, false);
+    EXPECT_EQ(hunter.GetAITarget(), nullptr);
+
+    hunter.SetAITarget(pPrey);
+    m_Galaxy.NotifyEntityChanged(*pPrey);
+    EXPECT_EQ(hunter.GetAITarget(), pPrey);
+    m_Galaxy.ReleaseEntity(pPrey);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(hunter.GetAITarget(), nullptr);
+    EXPECT_EQ(Attackers().Size(), 2);
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the short-lived combat entities of DataSource/GameInfo in the text archive form the game
+writes itself: the cannon shell every race's planet cannons fire, and each race's entry vehicle and
+space mine. The mines are light and shielded like the race's ships; the Sorr mine is smaller and
+quicker to arm, the Halden one sturdier."""
+
+import os
+
+from combat_data import damage, f
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
+
+# race: (activation delay, start-follow range, max follow range, hull, hull restore, shields,
+# shield restore, mitigation, armour, experience, antimatter, antimatter restore, scuttle time)
+MINES = {
+    "Halden": (6.0, 900.0, 3000.0, 260.0, 0.5, 120.0, 2.0, 0.30, 2.0, 6.0, 100.0, 1.0, 10.0),
+    "Sorr": (4.0, 1100.0, 3200.0, 200.0, 0.4, 160.0, 2.5, 0.35, 1.0, 6.0, 120.0, 1.2, 8.0),
+}
+
+
+def write(file_name, entity_type, lines):
+    with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\r\n") as file:
+        file.write("\n".join(["\ufeffTXT", f'entityType "{entity_type}"'] + lines) + "\n")
+
+
+def render():
+    return [f"minShadow {f(0.0)}", f"maxShadow {f(0.0)}"]
+
+
+def cannon_shell():
+    lines = [f"acceleration {f(400.0)}", f"startingSpeed {f(200.0)}", f"maxSpeed {f(2500.0)}",
+             'buffToApplyOnImpact ""', 'planetImpactEffectName "Impact_CannonShell"', "planetImpactSounds",
+             "\tsoundCount 1", '\tsound "Sound_Impact_CannonShell"', f"planetImpactCameraShakeMaxSize {f(40000.0)}",
+             f"planetImpactCameraShakeStrength {f(6.0)}", f"planetImpactCameraShakeDuration {f(1.5)}",
+             'meshName "CannonShell"', 'mainViewIcon ""', 'picture ""', 'nameStringID "IDS_CANNONSHELL_NAME"',
+             'descStringID "IDS_CANNONSHELL_DESCRIPTION"', "renderMesh TRUE", f"minZoomDistanceMult {f(4.5)}"]
+    write("CannonShell.entity", "CannonShell", lines + render())
+
+
+def entry_vehicle(race):
+    lines = [f'AtmosphereEntryEffectName "AtmosphereEntry_{race}"', "HasSurfaceImpactEffect TRUE",
+             f'SurfaceImpactEffectName "SurfaceImpact_{race}"', f'SurfaceImpactSoundID "Sound_SurfaceImpact_{race}"',
+             f'LaunchSoundID "Sound_EntryVehicleLaunch_{race}"', f'MeshName "EntryVehicle_{race}"',
+             f'ExhaustParticleSystemName "Exhaust_EntryVehicle_{race}"', f'ExhaustTrailTextureName "Trail_{race}"',
+             f"ExhaustTrailWidth {f(6.0)}", f'AtmosphereEntrySoundID "Sound_AtmosphereEntry_{race}"',
+             f'SpaceTravelSoundID "Sound_EntryVehicleTravel_{race}"']
+    write(f"EntryVehicle_{race}.entity", "EntryVehicle", lines + render())
+
+
+def space_mine(race):
+    (delay, start_range, max_range, hull, hull_restore, shields, shield_restore, mitigation, armor, experience,
+     antimatter, antimatter_restore, scuttle_time) = MINES[race]
+    lines = damage("VeryLight", 0, 1)
+    lines += ['picture ""', 'mainViewIcon ""', f"minZoomDistanceMult {f(1.25)}", f'MeshName "SpaceMine_{race}"']
+    lines += [f"spawnActivationDelay {f(delay)}", f"targetStartFollowRange {f(start_range)}",
+              f"targetMaxFollowRange {f(max_range)}", f'nameStringID "IDS_SPACEMINE_{race.upper()}"',
+              "scuttleValue", f"\tcredits {f(20.0)}", f"\tmetal {f(10.0)}", f"\tcrystal {f(0.0)}",
+              f"baseScuttleTime {f(scuttle_time)}", f'ExplosionName "Explosion_SpaceMine_{race}"']
+    lines += render()
+    lines += [f"maxHullPoints {f(hull)}", f"hullPointRestoreRate {f(hull_restore)}", f"maxShieldPoints {f(shields)}",
+              f"shieldPointRestoreRate {f(shield_restore)}", f"maxShieldMitigation {f(mitigation)}",
+              f"armorPoints {f(armor)}", f"experiencePointsForDestroying {f(experience)}",
+              f"baseMaxAntiMatter {f(antimatter)}", f"baseAntiMatterRestoreRate {f(antimatter_restore)}"]
+    write(f"SpaceMine_{race}.entity", "SpaceMine", lines)
+
+
+cannon_shell()
+for race_name in MINES:
+    entry_vehicle(race_name)
+    space_mine(race_name)
