@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -80,15 +81,35 @@ Routine* OrderAI::GetRoutine(OrderType::Enum orderType)
 
 bool OrderAI::CanAct(bool isStrict) const
 {
-    // Placeholder: a structure still being built does not act, and one disabled by a buff acts (with
-    // strict only while it uses an ability), with build over time.
-    static_cast<void>(isStrict);
     const IBuffContainer* pBuffs = m_pUnit != nullptr ? m_pUnit->GetIBuffContainerPtr() : nullptr;
     if (pBuffs != nullptr && pBuffs->HasChannellingBuff())
     {
         return false;
     }
-    return !IHyperspace::IsInLockedHyperspaceState(m_pUnit);
+    if (IHyperspace::IsInLockedHyperspaceState(m_pUnit))
+    {
+        return false;
+    }
+    // A structure acts once built; one its buffs switch off still acts, but strictly only to use
+    // an ability.
+    const IBuildOverTime* const pBuild = m_pUnit != nullptr ? m_pUnit->GetIBuildOverTimePtr() : nullptr;
+    const IBuildOverTime::InactiveReason reason =
+        pBuild != nullptr ? pBuild->GetInactiveReason() : IBuildOverTime::ACTIVE;
+    if (reason == IBuildOverTime::ACTIVE)
+    {
+        return true;
+    }
+    if (reason != IBuildOverTime::DISABLED)
+    {
+        return false;
+    }
+    if (!isStrict)
+    {
+        return true;
+    }
+    const IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    const OrderType::Enum current = pOrder != nullptr ? pOrder->GetCurrentOrderType() : OrderType::NONE;
+    return current == OrderType::USETARGETABILITY || current == OrderType::USETARGETABILITYAUTO;
 }
 
 bool OrderAI::IsFastTargetPicker(const Entity* pUnit)

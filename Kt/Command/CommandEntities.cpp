@@ -4,8 +4,12 @@
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+
+#include <cmath>
 
 namespace Yarv
 {
@@ -28,6 +32,32 @@ bool IsOwnedBySender(const Entity& entity, const Command& command)
     }
     LOG(L"%s: player %d names %s, which belongs to player %d: skipped.\n", CommandID::GetName(command.GetCommandId()),
         command.GetSenderPlayerIndex(), entity.GetDebugName().GetText(), ownerIndex);
+    return false;
+}
+
+IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlayerIndex)
+{
+    const int senderIndex = command.GetSenderPlayerIndex();
+    Entity* const pPlayer = senderIndex != -1 && claimedPlayerIndex == senderIndex
+                                ? galaxy.GetPlayerSystem().GetAnyPlayer(senderIndex)
+                                : nullptr;
+    if (pPlayer == nullptr || pPlayer->GetIPlayerPtr() == nullptr)
+    {
+        LOG(L"%s: player %d acts for player %d: dropped.\n", CommandID::GetName(command.GetCommandId()), senderIndex,
+            claimedPlayerIndex);
+        return nullptr;
+    }
+    return pPlayer->GetIPlayerPtr();
+}
+
+bool IsPayableAmount(const Command& command, float amount)
+{
+    if (std::isfinite(amount) && amount >= 0.0f)
+    {
+        return true;
+    }
+    LOG(L"%s: player %d sends an amount that is negative or not a finite number: dropped.\n",
+        CommandID::GetName(command.GetCommandId()), command.GetSenderPlayerIndex());
     return false;
 }
 

@@ -6,6 +6,7 @@ namespace Yarv
 class Command;
 class Entity;
 class Galaxy;
+class IPlayer;
 
 // The entities a command names, as the command may act on them. A command acts only for its
 // stamped sender: an entity of another owner is skipped with one log line, whatever the payload
@@ -18,6 +19,12 @@ namespace CommandEntities
 Entity* GetSenderOwnedEntity(Galaxy& galaxy, const Command& command, int entityID);
 // Whether the sender owns the entity; logs the skip when it does not.
 bool IsOwnedBySender(const Entity& entity, const Command& command);
+// The player the payload names as the one who acts or pays, when it is the sender's own; null
+// (logged) for another player, a player that does not exist, and a command with no sender.
+IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlayerIndex);
+// Whether an amount a player sends to be paid or given is a finite number of zero or more; logs
+// the drop when it is not.
+bool IsPayableAmount(const Command& command, float amount);
 
 } // namespace CommandEntities
 

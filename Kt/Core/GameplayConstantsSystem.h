@@ -271,8 +271,8 @@ public:
     public:
         void Fields(ArchiveFields& fields);
 
-        float shipBuildRateGameSpeedScalar = 1.0f;
-        float moduleBuildRateGameSpeedScalar = 1.0f;
+        float shipBuildRateGameSpeedScalar = 0.0f;
+        float moduleBuildRateGameSpeedScalar = 0.0f;
     };
 
     class CultureSpeedData : public FieldsArchivable<CultureSpeedData>
@@ -289,7 +289,7 @@ public:
     public:
         void Fields(ArchiveFields& fields);
 
-        float researchRateGameSpeedScalar = 1.0f;
+        float researchRateGameSpeedScalar = 0.0f;
     };
 
     class IncomeSpeedData : public FieldsArchivable<IncomeSpeedData>
@@ -297,7 +297,7 @@ public:
     public:
         void Fields(ArchiveFields& fields);
 
-        float incomeRateGameSpeedScalar = 1.0f;
+        float incomeRateGameSpeedScalar = 0.0f;
     };
 
     class FleetSupplyData : public FieldsArchivable<FleetSupplyData>

@@ -29,6 +29,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
@@ -252,8 +253,9 @@ void UpdateHyperspaceDetectors(Galaxy& galaxy)
     }
 }
 
-// Every planet in list order, then the hyperspace detectors. Placeholder: each planet's ship
-// builder and scuttle part follow its own update, with the ship builder and scuttling.
+// Every planet in list order, its ship builder after it, then the hyperspace detectors.
+// Placeholder: each planet's scuttle part follows its ship builder, once planets save their scuttle
+// state.
 void UpdatePlanets(Galaxy& galaxy, float dt)
 {
     const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
@@ -262,6 +264,10 @@ void UpdatePlanets(Galaxy& galaxy, float dt)
         if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
         {
             pPlanet->Update(dt);
+        }
+        if (IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr())
+        {
+            pBuilder->UpdateShipBuilder(dt);
         }
     }
     UpdateHyperspaceDetectors(galaxy);
@@ -470,8 +476,8 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
         default:
             break;
     }
-    // Placeholder: each planet's ship builder forgets the entity after the planet does, with the ship
-    // builder.
+    // Each planet's ship builder forgets the entity after the planet does: no rally point aims at
+    // what left.
     if (system == GalaxySystem::PLANETS && entity.GetISpatialPtr() != nullptr)
     {
         const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
@@ -480,6 +486,10 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
             if (IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
             {
                 pPlanet->RefreshModulesAndResources(&entity);
+            }
+            if (IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr())
+            {
+                pBuilder->ClearRallyTarget(&entity);
             }
         }
     }

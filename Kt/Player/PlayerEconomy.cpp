@@ -16,7 +16,10 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetResources.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -535,7 +538,31 @@ void PlayerEconomy::RecalculateShipSlots()
         (isQueued ? m_ShipSlots.maxQueuedSupplySlots : m_ShipSlots.maxSupplySlots) = supply;
         (isQueued ? m_ShipSlots.maxQueuedCapitalShipSlots : m_ShipSlots.maxCapitalShipSlots) = capitalShipSlots;
     }
-    // Placeholder: the queued requests of every ship builder count here once ship builders exist.
+    // Queued ships hold their slots from the moment they are paid for, at every planet's and star's
+    // builder.
+    if (pPlayerSystem != nullptr)
+    {
+        const int index = m_Owner.GetIndex();
+        const EntityType::Enum builderTypes[] = {EntityType::Planet, EntityType::Star};
+        for (const EntityType::Enum type : builderTypes)
+        {
+            const EntityList& builders = pPlayerSystem->GetGalaxy().GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = builders.Begin(); i != builders.End(); ++i)
+            {
+                const IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr();
+                if (pBuilder == nullptr)
+                {
+                    continue;
+                }
+                m_ShipSlots.supplySlotsUsedByCapitalShipRequests += pBuilder->GetSlotsUsedByCapitalShips(index);
+                m_ShipSlots.supplySlotsUsedByFrigateRequests += pBuilder->GetSlotsUsedByFrigates(index);
+                m_ShipSlots.numCapitalShipRequests += pBuilder->GetNumCapitalShipRequestsOfPlayer(index);
+            }
+        }
+        m_ShipSlots.supplySlotsUsedByCapitalShips += m_ShipSlots.supplySlotsUsedByCapitalShipRequests;
+        m_ShipSlots.supplySlotsUsedByFrigates += m_ShipSlots.supplySlotsUsedByFrigateRequests;
+        m_ShipSlots.usedCapitalShipSlots += m_ShipSlots.numCapitalShipRequests;
+    }
     // Dead ships, waiting to leave the galaxy, take no slot. Placeholder: each capital ship adds its
     // definition's supply cost, with the capital ships' levels and slots.
     const EntityList& capitalShips = m_Owner.GetOwnedCapitalShips();

@@ -8,6 +8,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -291,16 +292,15 @@ void PlayerEntities::RemoveTradePort(Entity& tradePort)
 
 int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const
 {
-    // Placeholder: the build-over-time progress, once modules build over time; until then every
-    // module counts as finished.
-    (void)isFinishedOnly;
     int count = 0;
     for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
     {
         const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
         // A module its planet has let go of is on its way out: it no longer runs as a lab.
+        const IBuildOverTime* const pBuild = (*i)->GetIBuildOverTimePtr();
+        const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
         if (pModule != nullptr && pModule->GetPlanet() != nullptr && !IDamage::IsEntityDead(*i) &&
-            pModule->GetDefinition().planetModuleRoleType == role)
+            (!isFinishedOnly || isFinished) && pModule->GetDefinition().planetModuleRoleType == role)
         {
             ++count;
         }
@@ -310,12 +310,13 @@ int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bo
 
 int PlayerEntities::GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Enum slotType) const
 {
-    // Dead modules are left out. Placeholder: unfinished ones too, once modules build over time.
     int count = 0;
     for (EntityList::ConstIterator i = m_OwnedPlanetModules.Begin(); i != m_OwnedPlanetModules.End(); ++i)
     {
         const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
-        if (pModule != nullptr && !IDamage::IsEntityDead(*i) &&
+        const IBuildOverTime* const pBuild = (*i)->GetIBuildOverTimePtr();
+        const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
+        if (pModule != nullptr && isFinished && !IDamage::IsEntityDead(*i) &&
             pModule->GetDefinition().planetUpgradeSlotType == slotType)
         {
             ++count;

@@ -75,6 +75,9 @@ CHANCE_TO_HIT = {
 
 # Pace scalars from "Slow" to "Faster".
 PACE_SCALARS = [0.6, 1.0, 1.5, 2.25]
+# The build, research and income rates of a pace enter their formulas as modifiers (a multiplier m
+# is the modifier m - 1 above 1, and 1 - 1/m below): Normal changes nothing.
+PACE_MODIFIERS = [1.0 - 1.0 / s if s < 1.0 else s - 1.0 for s in PACE_SCALARS]
 
 
 def spawn_ships(a, min_points, max_points, required, randoms):
@@ -267,7 +270,7 @@ def pirates(a):
 
 
 def pace_tables(a):
-    for pace, scalar in zip(PACES, PACE_SCALARS):
+    for pace, scalar in zip(PACES, PACE_MODIFIERS):
         with a.block("buildSpeedData-%s" % pace):
             a.float("shipBuildRateGameSpeedScalar", scalar)
             a.float("moduleBuildRateGameSpeedScalar", scalar)
@@ -276,10 +279,10 @@ def pace_tables(a):
             # Faster culture reaches further along a lane of the same length.
             a.float("cultureConnectionReferenceLength", 20000.0 * scalar)
             a.float("allegianceShiftRateScalar", scalar)
-    for pace, scalar in zip(PACES, PACE_SCALARS):
+    for pace, scalar in zip(PACES, PACE_MODIFIERS):
         with a.block("researchSpeedData-%s" % pace):
             a.float("researchRateGameSpeedScalar", scalar)
-    for pace, scalar in zip(PACES, PACE_SCALARS):
+    for pace, scalar in zip(PACES, PACE_MODIFIERS):
         with a.block("incomeSpeedData-%s" % pace):
             a.float("incomeRateGameSpeedScalar", scalar)
     for supply, scalar in zip(FLEET_SUPPLIES, [0.75, 1.0, 1.5]):

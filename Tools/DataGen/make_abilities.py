@@ -64,14 +64,17 @@ def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, lev
 
 
 def buff(name, *, limit=(-1, "PrioritizeNewBuffs", "ForAllPlayers", False), interruptable=False,
-         periodic=(), over_time=(), modifiers=(), bools=(), finish=()):
+         instant=(), periodic=(), over_time=(), modifiers=(), bools=(), finish=()):
     stacking, reapply, limit_type, first_spawner_stacks = limit
     lines = ['entityType "Buff"', f'onReapplyDuplicateType "{reapply}"', f'buffStackingLimitType "{limit_type}"',
              f"stackingLimit {stacking}"]
     if stacking > 0:
         lines.append(f"allowFirstSpawnerToStack {'TRUE' if first_spawner_stacks else 'FALSE'}")
     lines += ['buffExclusivityForAIType "ExclusivePerPlayer"', f"isInterruptable {'TRUE' if interruptable else 'FALSE'}",
-              "isChannelling FALSE", "numInstantActions 0", f"numPeriodicActions {len(periodic)}"]
+              "isChannelling FALSE", f"numInstantActions {len(instant)}"]
+    for block in instant:
+        lines += ["instantAction"] + ["\t" + line for line in block]
+    lines.append(f"numPeriodicActions {len(periodic)}")
     for block in periodic:
         lines += ["periodicAction"] + ["\t" + line for line in block]
     lines.append(f"numOverTimeActions {len(over_time)}")
@@ -119,6 +122,25 @@ def races():
         buff(f"Buff_{race}_Overdrive", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False), interruptable=True,
              modifiers=[("WeaponCooldown", -0.3), ("LinearMaxSpeed", 0.2), ("MaxShieldPoints", -0.25)],
              finish=[("TimeElapsed", 12.0)])
+        # One target: a constructor builds an unbuilt module of its own planet. The ability puts a
+        # buff on the constructor aimed at the module, which starts the work on itself; the work
+        # ends once the module is finished, or can no longer advance.
+        module_filter = ["Player"], ["PlanetModule", "PlaceHolderPlanetModule", "PlaceHolderSpaceMine"], [
+            "NotActivelyBeingConstructed"]
+        ability(f"Ability_{race}_ConstructModule",
+                ['buffInstantActionType "ApplyTargettedBuffToSelf"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'buffType "Buff_{race}_ConstructModule"'] + target_filter(*module_filter)
+                + levels("range", 1500.0) + effect(),
+                cost="None", cooldown=1.0)
+        buff(f"Buff_{race}_ConstructModule", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
+             instant=[['buffInstantActionType "ApplyTargettedBuffToSelfNoRange"',
+                       'instantActionTriggerType "AlwaysPerform"', f'buffType "Buff_{race}_ConstructModuleWork"']
+                      + target_filter(*module_filter) + effect()],
+             finish=[("TimeElapsed", 0.0)])
+        buff(f"Buff_{race}_ConstructModuleWork", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
+             over_time=[['buffOverTimeActionType "DoModuleConstruction"'] + levels("buildRate", 1.0)
+                        + levels("moduleCostFraction", 0.0)],
+             finish=[("TargetIsConstructed", 0.0), ("TargetConstructionCannotBeUpdated", 0.0), ("NoTarget", 0.0)])
         # A position: a field of mines where the layer stands.
         ability(f"Ability_{race}_MineField",
                 ['buffInstantActionType "CreateSpaceMine"', 'instantActionTriggerType "AlwaysPerform"',

@@ -48,6 +48,7 @@ ABILITIES = {
     "Support": (["RepairField"], 200.0, 2.0),
     "Heavy": (["Overdrive"], 120.0, 1.5),
     "LongRange": (["MineField"], 150.0, 1.5),
+    "Constructor": (["ConstructModule"], 0.0, 0.0),
 }
 
 # The guns of each kind, per race: the Halden fire physical shells and missiles, the Sorr energy.

@@ -15,6 +15,9 @@ class CapitalShipRequestCommandBase : public Command
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Queues (the add kind) or cancels one request for the sender at the builder; a payload naming
+    // another player as the requester is dropped.
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = requestingPlayerIndex;

@@ -16,6 +16,8 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // The placer, who must be the sender, pays at most its credits into its bounty on the other.
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerChangingBounty;

@@ -2,7 +2,10 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 #include <cmath>
 
@@ -32,6 +35,22 @@ void PlayerChangeResourceCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"playerIndex", playerIndex);
     archive.WriteBlock(L"deltaResource", deltaResource);
+}
+
+void PlayerChangeResourceCommand::Execute(Galaxy* galaxy)
+{
+    IPlayer* const pPlayer =
+        galaxy != nullptr ? CommandEntities::GetSenderPlayer(*galaxy, *this, playerIndex) : nullptr;
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    for (int type = 0; type < ResourceType::Count; ++type)
+    {
+        const ResourceType::Enum resourceType = static_cast<ResourceType::Enum>(type);
+        pPlayer->AddResource(resourceType, deltaResource.GetAmount(resourceType),
+                             ResourceChangeContext::LostToPayForQuestReward);
+    }
 }
 
 } // namespace Yarv

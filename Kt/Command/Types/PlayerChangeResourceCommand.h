@@ -19,6 +19,8 @@ public:
     // stream fails and the command is dropped.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Only the sender's own stocks change.
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerIndex;

@@ -15,6 +15,9 @@ class ResearchUpgradeCommandBase : public Command
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Buys (the add kind) or cancels one level of the sender's own subject; a payload naming
+    // another player is dropped.
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerIndex;

@@ -1,7 +1,14 @@
 #include "Kt/Command/Types/TradeResourceCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -22,6 +29,34 @@ void TradeResourceCommand::Save(Archive& archive) const
     archive.WriteInt(L"tradeePlayerIndex", tradeePlayerIndex);
     archive.WriteInt(L"resource", resource);
     archive.WriteFloat(L"delta", delta);
+}
+
+void TradeResourceCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr || !CommandEntities::IsPayableAmount(*this, delta))
+    {
+        return;
+    }
+    IPlayer* const pTrader = CommandEntities::GetSenderPlayer(*galaxy, *this, traderPlayerIndex);
+    if (pTrader == nullptr)
+    {
+        return;
+    }
+    const ResourceType::Enum type = static_cast<ResourceType::Enum>(resource);
+    if (!PlayerSystem::IsNormalPlayerIndex(tradeePlayerIndex) ||
+        !galaxy->GetPlayerSystem().IsNormalPlayerSlotInUse(tradeePlayerIndex) ||
+        !pTrader->TransferResource(tradeePlayerIndex, type, delta))
+    {
+        LOG(L"TradeResourceCommand: player %d cannot give resource %d to player %d: dropped.\n", traderPlayerIndex,
+            resource, tradeePlayerIndex);
+        return;
+    }
+    PlayerSystem& players = galaxy->GetPlayerSystem();
+    if (players.GetActivePlayerIndex() == tradeePlayerIndex)
+    {
+        players.RaiseGameEvent(GameEventType::PlayerReceivedResourcesFromAlly,
+                               L"IDS_GAMEMESSAGE_PLAYERRECEIVEDRESOURCESFROMALLY");
+    }
 }
 
 } // namespace Yarv

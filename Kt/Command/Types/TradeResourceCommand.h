@@ -16,6 +16,8 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // The trader, who must be the sender, gives at most its stock of the resource to the tradee.
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = traderPlayerIndex;

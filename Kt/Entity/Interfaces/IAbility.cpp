@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -425,8 +426,11 @@ CanUseAbilityStatus::Enum IAbility::GetCanUseAbilityStatus(bool isCostAndCooldow
 {
     using Status = CanUseAbilityStatus::Enum;
     Status status = CanUseAbilityStatus::CANUSE;
-    // Placeholder: an owner whose IBuildOverTime construction is not finished is OWNERNOTBUILT, with
-    // the build-over-time of modules and star bases.
+    const IBuildOverTime* const pOwnerBuild = m_pOwner != nullptr ? m_pOwner->GetIBuildOverTimePtr() : nullptr;
+    if (pOwnerBuild != nullptr && !pOwnerBuild->IsConstructionFinished())
+    {
+        status = CanUseAbilityStatus::OWNERNOTBUILT;
+    }
     if (!isCostAndCooldownSkipped)
     {
         if (status != CanUseAbilityStatus::CANUSE)

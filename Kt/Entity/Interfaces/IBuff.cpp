@@ -9,6 +9,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICannonShell.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -616,9 +617,11 @@ bool BuffFinishCondition::IsMet(const IBuff& buff) const
             return fraction < 0.05f;
         }
         case BuffFinishConditionType::TargetIsConstructed:
-            // Placeholder: IBuildOverTime's finished construction, with the planet modules' building;
-            // until then a target with a build-over-time part counts as built.
-            return true;
+        {
+            const Entity* pTarget = buff.GetTarget();
+            const IBuildOverTime* pBuild = pTarget != nullptr ? pTarget->GetIBuildOverTimePtr() : nullptr;
+            return pBuild == nullptr || pBuild->IsConstructionFinished();
+        }
         case BuffFinishConditionType::TargetNoLongerActivelyBeingConstructed:
         {
             const Entity* pTarget = buff.GetTarget();
@@ -631,9 +634,12 @@ bool BuffFinishCondition::IsMet(const IBuff& buff) const
                    !pContainer->GetBoolModifier(BuffEntityBoolModifierType::ActivelyBeingConstructed);
         }
         case BuffFinishConditionType::TargetConstructionCannotBeUpdated:
-            // Placeholder: IBuildOverTime's test whether construction can advance, with the planet
-            // modules' building; a missing target or part never ends the buff.
-            return false;
+        {
+            // A missing target or part never ends the buff here; the other conditions see to it.
+            const Entity* pTarget = buff.GetTarget();
+            const IBuildOverTime* pBuild = pTarget != nullptr ? pTarget->GetIBuildOverTimePtr() : nullptr;
+            return pBuild != nullptr && !pBuild->CanProgress();
+        }
         case BuffFinishConditionType::TargetOwnerIsNeutral:
             return IPlayerOwned::GetEntityPlayerOwnerIndex(buff.GetTarget()) == -1;
         case BuffFinishConditionType::TargetOwnerIsFriendly:

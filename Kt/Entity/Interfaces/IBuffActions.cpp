@@ -3,10 +3,12 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
@@ -14,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
@@ -22,6 +25,8 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/DamageInfo.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/DebrisSystem.h"
@@ -999,6 +1004,47 @@ void BuffInstantAction::Execute(const BuffInstantActionParams& params) const
     Executor(*this, params).Run();
 }
 
+void BuffOverTimeAction::DoModuleConstruction(const BuffOverTimeActionParams& params, int level, float step) const
+{
+    ASSERT_TEXT(params.target != nullptr, L"params.target != NULL");
+    ASSERT_TEXT(params.target == nullptr || params.target->GetIPlanetModulePtr() != nullptr,
+                L"params.target->GetIPlanetModulePtr() != NULL");
+    IBuildOverTime* const pBuild = params.target != nullptr ? params.target->GetIBuildOverTimePtr() : nullptr;
+    const IPlanetModule* const pModule = params.target != nullptr ? params.target->GetIPlanetModulePtr() : nullptr;
+    if (pBuild == nullptr || pModule == nullptr || !pBuild->CanProgress())
+    {
+        return;
+    }
+    const float costFraction = moduleCostFraction.GetValueAtLevel(level);
+    if (costFraction > 0.0f)
+    {
+        // The owner of the planet pays for the work as it is done.
+        Entity* const pPlanet = pModule->GetPlanet();
+        const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet);
+        ASSERT_TEXT(pPlanet != nullptr && ownerIndex != -1,
+                    L"(parentPlanet != NULL) && (IPlayerOwned::GetEntityPlayerOwnerIndex(parentPlanet) != -1)");
+        IPlayer* const pPayer = pPlanet != nullptr ? PlanetContext::GetPlayer(*pPlanet, ownerIndex) : nullptr;
+        const IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+        if (pPayer == nullptr || pIPlanet == nullptr)
+        {
+            return;
+        }
+        const EntityDefName& moduleType = params.target->GetEntityDef()->GetName();
+        const float buildTime = pIPlanet->modules.GetModuleBuildTime(moduleType);
+        const IBuffContainer* const pBuffs = params.target->GetIBuffContainerPtr();
+        const float rate =
+            pBuffs != nullptr ? pBuffs->GetFloatModifierTotal(BuffEntityModifierType::UnderConstructionRate) : 0.0f;
+        const float share = buildTime > 0.0f ? rate * (step / buildTime) * costFraction : 0.0f;
+        const Price price(pIPlanet->modules.GetModulePrice(moduleType), share);
+        if (!price.IsSpendable() || !pPayer->CanMakePurchase(price, false, UISimulationContext::Simulation))
+        {
+            return;
+        }
+        pPayer->MakePurchase(price, ResourceChangeContext::LostToModulePurchase);
+    }
+    pBuild->UpdateConstruction(step * buildRate.GetValueAtLevel(level));
+}
+
 void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
 {
     ASSERT_TEXT(params.owner != nullptr, L"params.owner != NULL");
@@ -1120,8 +1166,7 @@ void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
             RunMagnetize(*this, params);
             break;
         case BuffOverTimeActionType::DoModuleConstruction:
-            // Placeholder: the module's build-over-time progress and its price on the planet, with
-            // the planet modules' building.
+            DoModuleConstruction(params, level, step);
             break;
         default:
             ASSERT(false);

@@ -769,7 +769,11 @@ void IBuffContainer::RunStartOrStopEffects(Entity* pBuff, bool isStart, bool isQ
         pOwner->GetIPlanetModulePtr() != nullptr)
     {
         ASSERT_TEXT(pPart->GetFirstSpawnerPlayerOwner() != nullptr, L"player != NULL");
-        // Placeholder: the spawner's player recounts its research field tiers, with the lab modules.
+        Entity* const pSpawnerPlayer = pPart->GetFirstSpawnerPlayerOwner();
+        if (pSpawnerPlayer != nullptr && pSpawnerPlayer->GetIPlayerPtr() != nullptr)
+        {
+            pSpawnerPlayer->GetIPlayerPtr()->UpdateFieldTiers();
+        }
     }
     if ((def.HasFloatModifierOfType(BuffEntityModifierType::CultureSpread) ||
          def.HasFloatModifierOfType(BuffEntityModifierType::CultureSpreadRateForOwner)) &&

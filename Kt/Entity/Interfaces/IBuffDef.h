@@ -417,6 +417,8 @@ public:
     void Fields(ArchiveFields& fields);
 
     void Execute(const BuffOverTimeActionParams& params) const;
+    // Advances the target module by the step at the build rate, the planet's owner paying its share.
+    void DoModuleConstruction(const BuffOverTimeActionParams& params, int level, float step) const;
     float GetInfoValue(int infoKind, int level) const;
 
     BuffOverTimeActionType::Enum buffOverTimeActionType = BuffOverTimeActionType::Invalid;

@@ -18,6 +18,9 @@ public:
 
     // The entity exists, has the part and can construct modules.
     static bool IsEntityModuleConstructor(const Entity* pEntity);
+    // The last of its abilities that builds: aimed at modules no one builds yet, through a buff that
+    // starts the work on the constructor itself. Null for an entity that is no constructor.
+    static Entity* GetConstructionAbility(const Entity* pEntity);
 
     Entity* GetPlanet() const { return m_pPlanet; }
     void SetPlanet(Entity* pPlanet) { m_pPlanet = pPlanet; }

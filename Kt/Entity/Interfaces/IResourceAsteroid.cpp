@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -73,8 +74,13 @@ void IResourceAsteroid::SetExtractor(Entity* pExtractor)
 {
     ASSERT(pExtractor != NULL);
     m_pExtractor = pExtractor;
-    // The extractor takes the asteroid's basis, moved to the mesh's "Extractor" point when the
-    // mesh has one, through ISpatialModification here once meshes carry points in the simulation.
+    if (pExtractor == nullptr)
+    {
+        return;
+    }
+    // The extractor stands on the asteroid. Placeholder: the basis moves to the mesh's "Extractor"
+    // point when the mesh has one, once meshes carry their points in the simulation.
+    PlanetContext::SetBasis(*pExtractor, PlanetContext::GetBasis(*GetOwner()));
 }
 
 void IResourceAsteroid::ClearExtractorIf(const Entity* pEntity)

@@ -1,28 +1,154 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
+#include "Engine/DataStructures/UISimulationContext.h"
+#include "Engine/Math/Vector3.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Player/PerNormalPlayerArray.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Yarv
 {
 
-class Vector3;
+class Archive;
+struct GalaxyEntityListTag;
+using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
 
-// The ship builder part of an entity (a planet, a star). What the order commands ask of it is
-// declared here; building and launching come with the ship builder behaviour.
+// The answer of the can-request check; each has its text.
+namespace CanRequestShipStatus
+{
+enum Enum
+{
+    Ok = 0,
+    NoFrigateFactories = 1,
+    NoCapitalShipFactories = 2,
+    ResearchNeeded = 3,
+    NotEnoughCredits = 4,
+    NotEnoughMetal = 5,
+    NotEnoughCrystal = 6,
+    NotEnoughShipSlots = 7,
+    NotEnoughCapitalShipSlots = 8,
+    NoPlayerOwner = 9,
+    Count
+};
+const wchar_t* ToStringID(Enum status);
+} // namespace CanRequestShipStatus
+
+// The production queue of a gravity well (a planet or a star). Players queue capital ships and
+// frigates here and pay when they queue; each player's requests are built only by that player's
+// factories at this well, one request per factory at a time, and the finished ship is launched
+// next to its factory towards the player's rally point.
 class IShipBuilder : public EntityInterface
 {
 public:
-    explicit IShipBuilder(Entity* pOwner) : EntityInterface(pOwner) {}
+    struct ShipRequest : public Archivable
+    {
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+        bool IsCapitalShip() const { return capitalShipType.IsValid(); }
+        const EntityDefName& GetType() const { return IsCapitalShip() ? capitalShipType : frigateType; }
+
+        EntityDefName capitalShipType;
+        EntityDefName frigateType;
+        int32_t requestingPlayerIndex = -1;
+        float constructionPercentage = 0.0f;
+    };
+
+    struct RallyPointInfo : public Archivable
+    {
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        bool useRallyOffset = false;
+        Entity* rallyTarget = nullptr;
+        Vector3 rallyOffset;
+    };
+
+    static constexpr int PLAYER_COUNT = 10;
+
+    explicit IShipBuilder(Entity* pOwner);
+    virtual ~IShipBuilder() = default;
+
+    // A multiplier of every build time here; a planet may supply its own.
+    virtual float GetBuildTimeFactor() const { return 1.0f; }
+    virtual void OnShipLaunched(Entity& ship) {}
+
+    CanRequestShipStatus::Enum GetCanRequestShipStatusForCapitalShip(const EntityDefName& type, int playerIndex,
+                                                                     bool isRecheck, bool isMessageShown,
+                                                                     bool isSupplyIgnored,
+                                                                     UISimulationContext context) const;
+    CanRequestShipStatus::Enum GetCanRequestShipStatusForFrigate(const EntityDefName& type, int playerIndex,
+                                                                 bool isRecheck, bool isMessageShown,
+                                                                 bool isSupplyIgnored,
+                                                                 UISimulationContext context) const;
+    void AddCapitalShipRequest(const EntityDefName& type, int playerIndex);
+    void AddFrigateRequest(const EntityDefName& type, int playerIndex);
+    void RemoveCapitalShipRequest(const EntityDefName& type, int playerIndex);
+    void RemoveFrigateRequest(const EntityDefName& type, int playerIndex);
+    void RemoveAllCapitalShipRequests(int playerIndex);
+    void RemoveAllFrigateRequests(int playerIndex);
+
+    int GetNumCapitalShipRequests(const EntityDefName& type, int playerIndex, UISimulationContext context) const;
+    int GetNumFrigateRequests(const EntityDefName& type, int playerIndex, UISimulationContext context) const;
+    int GetNumCapitalShipRequestsOfPlayer(int playerIndex) const;
+    int GetNumRequests() const { return static_cast<int>(m_Requests.size()); }
+    const ShipRequest& GetRequest(int index) const { return m_Requests[static_cast<size_t>(index)]; }
+
+    Price GetShipPrice(const EntityDefName& capitalShipType, const EntityDefName& frigateType, int playerIndex,
+                       bool isForRefund) const;
+    float GetBuildTime(const EntityDefName& capitalShipType, const EntityDefName& frigateType, int playerIndex) const;
+    float GetSlotsUsedByCapitalShips(int playerIndex) const;
+    float GetSlotsUsedByFrigates(int playerIndex) const;
+
+    // The production step, with the time since the last one.
+    void UpdateShipBuilder(float elapsed);
+    // After the owner of the builder's entity changed: requests no factory can build any more are
+    // cancelled with their refund.
+    void RecheckFactories();
+
+    // Creates the ship for the player at this builder, places it at the factory (or near the
+    // builder) and gives it its first orders.
+    Entity* LaunchShip(const EntityDefName& type, int playerIndex, Entity* pFactory, bool isPlacedInFormation);
 
     // Where the player's ships launched here go; a none target clears it.
-    void SetRallyTarget(int playerIndex, Entity* pTarget)
-    {
-        // Placeholder: the builder's rally point per player, with the ship builder.
-    }
-    void SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, const Vector3& offset)
-    {
-        // Placeholder: the builder's rally point per player, with the ship builder.
-    }
+    void SetRallyTarget(int playerIndex, Entity* pTarget);
+    void SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, const Vector3& offset);
+    Entity* GetRallyTarget(int playerIndex) const;
+    // Every rally point aimed at the entity is cleared (the entity leaves the galaxy).
+    void ClearRallyTarget(const Entity* pEntity);
+
+    void LoadShipBuilder(Archive& archive);
+    void SaveShipBuilder(Archive& archive) const;
+    uint32_t GetShipBuilderCheckSum() const;
+
+    // The player's factories of the kind at this builder, appended to the list.
+    void GetFactories(EntityList& factories, int playerIndex, bool isFrigate, bool isUnfinishedIncluded) const;
+
+private:
+    const void* GetShipDefinition(const EntityDefName& type, int playerIndex, bool isCapitalShip) const;
+    CanRequestShipStatus::Enum GetCanRequestShipStatus(const EntityDefName& type, int playerIndex, bool isCapitalShip,
+                                                       bool isRecheck, bool isMessageShown, bool isSupplyIgnored,
+                                                       UISimulationContext context) const;
+    void AddRequest(const EntityDefName& type, int playerIndex, bool isCapitalShip);
+    void CancelRequest(size_t index);
+    bool RemoveAllRequests(int playerIndex, bool isCapitalShip);
+    void UpdateSlotsUsed(int playerIndex);
+    bool CanRequestContinue(const ShipRequest& request, bool isCapitalShip) const;
+    void UpdateKind(float elapsed, bool isCapitalShip);
+    void CompleteRequest(const ShipRequest& request, Entity* pFactory);
+    void GiveLaunchOrders(Entity& ship, Entity* pSpawnSource);
+
+    std::vector<ShipRequest> m_Requests;
+    FloatPerNormalPlayerArray m_SlotsUsedByCapitalShips;
+    FloatPerNormalPlayerArray m_SlotsUsedByFrigates;
+    FixedArray<RallyPointInfo, PLAYER_COUNT> m_RallyPoints;
 };
 
 } // namespace Yarv

@@ -5,12 +5,16 @@
 namespace Yarv
 {
 
-// The ship builder factory part of an entity. For now it knows only its owner; its state and operations come
-// with the ship builder factory behaviour.
+// What builds ships for a ship builder: a planet's factory module, or a star base.
 class IShipBuilderFactory : public EntityInterface
 {
 public:
     explicit IShipBuilderFactory(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    // Multiplies the build time of every request this factory works on.
+    virtual float GetBuildTimeScalar() const { return 1.0f; }
+    // Whether it serves only the owner of its builder's entity (a planet's modules do).
+    virtual bool RequiresBuilderOwnership() const { return true; }
 };
 
 } // namespace Yarv

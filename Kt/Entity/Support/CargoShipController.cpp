@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 
@@ -75,6 +76,23 @@ void CargoShipController::Update(bool canSpawn, Entity* pBuilder)
     m_CargoShips.PushBack(pShip);
     // Placeholder: ICargoShip::SetHome (the owner), with the cargo ships.
     m_NextSpawnTime = now + m_Def.cargoShipRespawnTime;
+}
+
+float CargoShipController::GetCargoShare() const
+{
+    if (m_Def.maxCargoShipCount <= 0)
+    {
+        return 0.0f;
+    }
+    int liveCount = 0;
+    for (EntityList::ConstIterator i = m_CargoShips.Begin(); i != m_CargoShips.End(); ++i)
+    {
+        if (!IDamage::IsEntityDead(*i))
+        {
+            ++liveCount;
+        }
+    }
+    return static_cast<float>(liveCount) / static_cast<float>(m_Def.maxCargoShipCount);
 }
 
 void CargoShipController::RemoveCargoShip(Entity* pShip)

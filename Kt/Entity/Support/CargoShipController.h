@@ -38,6 +38,8 @@ public:
     void Update(bool canSpawn, Entity* pBuilder);
     void RemoveCargoShip(Entity* pShip);
     int GetMaxCargoShipCount() const { return m_Def.maxCargoShipCount; }
+    // The live ships over the most the owner keeps; 0 for an owner that keeps none.
+    float GetCargoShare() const;
     const EntityList& GetCargoShips() const { return m_CargoShips; }
     float GetNextSpawnTime() const { return m_NextSpawnTime; }
 

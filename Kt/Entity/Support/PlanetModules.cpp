@@ -11,17 +11,28 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/OrderType.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <limits>
 
 namespace Yarv
 {
@@ -37,23 +48,27 @@ const wchar_t* const PAGE_LABELS[PlanetModules::PAGE_COUNT] = {L"modulesOwnedByP
 // Candidates tested above and below the plane before a module falls back to the plane itself.
 constexpr int HEIGHT_TRIES = 10;
 
-// Stands for the IDamage dead flag, which arrives with damage: no module is dead until then.
 bool IsDead(const Entity& module)
 {
-    return false;
+    return IDamage::IsEntityDead(&module);
 }
 
-// Stands for IBuildOverTime's construction fraction, which arrives with building over time: every
-// module stands finished until then.
 float GetConstructionPerc(const Entity& module)
 {
-    return 1.0f;
+    const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
+    return pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f;
 }
 
-// Stands for IBuildOverTime::IsActive (finished and not disabled by a buff).
+bool IsFinished(const Entity& module)
+{
+    const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
+    return pBuild == nullptr || pBuild->IsConstructionFinished();
+}
+
 bool IsActive(const Entity& module)
 {
-    return !IsDead(module) && GetConstructionPerc(module) >= 1.0f;
+    const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
+    return pBuild != nullptr ? pBuild->IsActive() : !IsDead(module);
 }
 
 // A culture module that comes or goes changes what the planet's well pushes into its lanes.
@@ -245,7 +260,7 @@ float PlanetModules::GetUsedSlotCount(PlanetUpgradeModuleSlotType::Enum slotType
         {
             continue;
         }
-        if (includeUnstartedModules || GetConstructionPerc(module) > 0.0f)
+        if (includeUnstartedModules || IsFinished(module) || GetConstructionPerc(module) > 0.0f)
         {
             used += definition.planetUpgradeSlotCount;
         }
@@ -325,6 +340,45 @@ Price PlanetModules::GetModulePrice(const EntityDefName& moduleType) const
         price = Price(price, multiplier);
     }
     return price;
+}
+
+float PlanetModules::GetModuleBuildTime(const EntityDefName& moduleType) const
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const Entity* const pReference =
+        pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(moduleType, GetPlanetOwnerIndex()) : nullptr;
+    const IBuildOverTime* const pBuild = pReference != nullptr ? pReference->GetIBuildOverTimePtr() : nullptr;
+    if (pBuild == nullptr)
+    {
+        ASSERT_TEXT(false, L"moduleType names a planet module definition");
+        return 0.0f;
+    }
+    Galaxy* const pGalaxy = m_pPlanet->GetGalaxy();
+    // The reference entity has no owner of its own: the planet's owner's research applies.
+    float buildTime = pBuild->GetBuildOverTimeDefinition().baseBuildTime;
+    if (const IPlayer* pOwner = PlanetContext::GetOwnerPlayer(*m_pPlanet))
+    {
+        buildTime /= pOwner->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ModuleBuildRateAdjustment);
+    }
+    if (pGalaxy != nullptr)
+    {
+        const GameOptions& options = pGalaxy->GetPlayerSystem().GetGameOptions();
+        buildTime /=
+            ModifierToMultiplier(g_GameplayConstantsSystem.GetBuildSpeedData(options).moduleBuildRateGameSpeedScalar);
+    }
+    buildTime *=
+        IBuffContainer::GetEntityFloatModifierMultiplier(m_pPlanet, BuffEntityModifierType::PlanetModuleBuildTime);
+    const IPlanet* const pPlanet = m_pPlanet->GetIPlanetPtr();
+    if (pPlanet != nullptr)
+    {
+        buildTime /= pPlanet->bonuses.GetMultiplier(PlanetBonusFloatType::ModuleBuildRatePerc);
+    }
+    const IOrbitBody* const pWell = m_pPlanet->GetIOrbitBodyPtr();
+    if (pWell != nullptr)
+    {
+        buildTime /= ModifierToMultiplier(pWell->GetCultureInfo().GetCachedEnemyCultureBuildRatePenalty());
+    }
+    return buildTime;
 }
 
 float PlanetModules::GetNearPlacementDistance(const EntityDefName& moduleType) const
@@ -535,8 +589,12 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
         GetModuleBuildBasis(basis, position, moduleType);
         pOrbitModule->SetBasis(basis);
     }
-    // Weapons and abilities are created here once modules carry them; a forced module is finished
-    // at once with full hull and shields once it builds over time.
+    // Placeholder: the module's weapons (IWeaponOwner::CreateWeapons) and abilities
+    // (IAbilityContainer::CreateAbilities) are created here, with the weapons and abilities.
+    if (force)
+    {
+        pOrbitModule->FinishConstructionAtOnce(ownerIndex);
+    }
 
     pOrbitModule->IPlayerOwned::SetPlayerIndex(ownerIndex, true);
     m_AllModules.PushBack(pModule);
@@ -561,8 +619,23 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
 
 int PlanetModules::GetModulePage(const Entity& module) const
 {
-    // The race lists its buildable modules on two build-menu pages in its player definition, which
-    // does not list them yet: no module has a page until it does.
+    const IPlayer* const pOwner = m_pPlanet != nullptr ? PlanetContext::GetOwnerPlayer(*m_pPlanet) : nullptr;
+    if (pOwner == nullptr || module.GetEntityDef() == nullptr)
+    {
+        return -1;
+    }
+    const EntityDefName& name = module.GetEntityDef()->GetName();
+    for (int page = 0; page < PAGE_COUNT; ++page)
+    {
+        const GroupedEntityDefNames& names = pOwner->GetDef().entities.GetPlanetModulePage(page);
+        for (int i = 0; i < names.Size(); ++i)
+        {
+            if (names[i] == name)
+            {
+                return page;
+            }
+        }
+    }
     return -1;
 }
 
@@ -668,10 +741,35 @@ void PlanetModules::OnPlanetOwnerChanged(int previousOwnerIndex)
         {
             AddToOwnedLists(*i);
         }
-        // The previous owner's unfinished modules start scuttling through IScuttle here; its
-        // finished ones stay under it.
+        // The previous owner's unfinished modules are taken down; its finished ones stay under it.
+        else if (moduleOwnerIndex == previousOwnerIndex && GetConstructionPerc(**i) < 1.0f)
+        {
+            IScuttle* const pScuttle = (*i)->GetIScuttlePtr();
+            if (pScuttle != nullptr && !pScuttle->IsScuttled())
+            {
+                pScuttle->ToggleScuttle();
+            }
+        }
     }
-    // Every module constructor of the planet is killed through IDamage here.
+    // The constructors served the previous owner: each is killed. One without a damage part (none
+    // of ours) leaves the galaxy instead.
+    Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
+    const EntityList constructors = m_ModuleConstructors;
+    m_ModuleConstructors.Clear();
+    for (EntityList::ConstIterator i = constructors.Begin(); i != constructors.End(); ++i)
+    {
+        if (IDamage* const pDamage = (*i)->GetIDamagePtr())
+        {
+            if (!pDamage->IsDead())
+            {
+                pDamage->Kill();
+            }
+        }
+        else if (pGalaxy != nullptr)
+        {
+            pGalaxy->ReleaseEntity(*i);
+        }
+    }
 }
 
 void PlanetModules::ReleaseAllModules()
@@ -711,10 +809,92 @@ void PlanetModules::Update(float seconds)
     {
         m_CachedResourceFocusScalar[i] = 0.0f;
     }
-    // Modules whose buffs set IsResourceFocusActive each add 1 to their owner's entry here, once
-    // buff containers carry modifiers.
+    for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
+    {
+        const int ownerIndex = GetEntityOwnerIndex(**i);
+        if (ownerIndex == -1)
+        {
+            continue;
+        }
+        const IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
+        ASSERT_TEXT(pBuffs != nullptr, L"module->GetIBuffContainerPtr() != 0");
+        if (pBuffs != nullptr && PlayerSystem::IsNormalPlayerIndex(ownerIndex) &&
+            pBuffs->GetBoolModifier(BuffEntityBoolModifierType::IsResourceFocusActive))
+        {
+            m_CachedResourceFocusScalar[ownerIndex] += 1.0f;
+        }
+    }
     UpdateModuleConstructors();
-    // Unbuilt modules get a constructor's use-target-ability order here once they build over time.
+    UpdateModuleConstruction(seconds);
+}
+
+void PlanetModules::UpdateModuleConstruction(float seconds)
+{
+    if (GetPlanetOwnerIndex() == -1)
+    {
+        return;
+    }
+    const bool isInstant = PlanetContext::IsDeveloperToggleOn(L"Instant Build Times");
+    for (EntityList::ConstIterator i = m_ModulesOwnedByPlanet.Begin(); i != m_ModulesOwnedByPlanet.End(); ++i)
+    {
+        Entity* const pModule = *i;
+        IBuildOverTime* const pBuild = pModule->GetIBuildOverTimePtr();
+        if (pBuild == nullptr || pBuild->IsConstructionFinished() || !pBuild->CanProgress())
+        {
+            continue;
+        }
+        Entity* const pConstructor = FindFreeConstructor(*pModule);
+        if (pConstructor != nullptr)
+        {
+            IOrder* const pOrder = pConstructor->GetIOrderPtr();
+            const Entity* const pAbility = IModuleConstructor::GetConstructionAbility(pConstructor);
+            if (pOrder != nullptr && pAbility != nullptr && pAbility->GetEntityDef() != nullptr)
+            {
+                pOrder->PushUseTargetAbilityOrder(Vector3(), pAbility->GetEntityDef()->GetName(), pModule, false,
+                                                  IOrder::Clear);
+            }
+        }
+        if (isInstant)
+        {
+            pBuild->UpdateConstruction(seconds);
+        }
+    }
+}
+
+Entity* PlanetModules::FindFreeConstructor(const Entity& module) const
+{
+    Entity* pBest = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (EntityList::ConstIterator i = m_ModuleConstructors.Begin(); i != m_ModuleConstructors.End(); ++i)
+    {
+        Entity* const pConstructor = *i;
+        const IOrder* const pOrder = pConstructor->GetIOrderPtr();
+        if (pOrder == nullptr)
+        {
+            continue;
+        }
+        if (pOrder->GetLastOrderTarget() == &module)
+        {
+            // Someone builds it already.
+            return nullptr;
+        }
+        const OrderType::Enum orderType = pOrder->GetCurrentOrderType();
+        const bool isAvailable = orderType == OrderType::NONE || OrderType::IsAutomatic(orderType);
+        // A constructor that holds a construction buff is building already.
+        const IBuffContainer* const pBuffs = pConstructor->GetIBuffContainerPtr();
+        const bool isBuilding = pBuffs != nullptr && pBuffs->GetConstructingBuff() != nullptr;
+        if (!isAvailable || isBuilding || IsDead(*pConstructor))
+        {
+            continue;
+        }
+        const float distance = ISpatial::GetDistance(pConstructor, &module, true);
+        if (pBest == nullptr || distance < bestDistance)
+        {
+            pBest = pConstructor;
+            bestDistance = distance;
+        }
+    }
+    return pBest;
 }
 
 void PlanetModules::UpdateModuleConstructors()
@@ -726,8 +906,10 @@ void PlanetModules::UpdateModuleConstructors()
         m_ModuleConstructorLastSpawnTime = now;
         return;
     }
-    // The shorter interval while the owner sees enemies at the well comes with orbit body knowledge.
-    const float interval = g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTime;
+    const PlanetContext::PlayerWellView view = PlanetContext::GetPlayerView(*m_pPlanet, ownerIndex);
+    const float interval = view.attackableEnemyChildren > 0
+                               ? g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTimeWithEnemies
+                               : g_GameplayConstantsSystem.GetPlanetData().moduleConstructorRespawnTime;
     if (now - m_ModuleConstructorLastSpawnTime > interval)
     {
         m_pSite->LaunchModuleConstructor(*m_pPlanet, ownerIndex);

@@ -68,6 +68,9 @@ public:
     float GetUsedSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool includeUnstartedModules) const;
     // What the planet's owner pays for the module type here; every amount finite and not negative.
     Price GetModulePrice(const EntityDefName& moduleType) const;
+    // Seconds a whole build of the module type takes here: its base time for the owner, sped up by
+    // the game's pace and the planet's bonuses, slowed by its buffs and by enemy culture.
+    float GetModuleBuildTime(const EntityDefName& moduleType) const;
 
     // Placement around the planet.
     float GetNearPlacementDistance(const EntityDefName& moduleType) const;
@@ -124,6 +127,9 @@ private:
     void AddToOwnedLists(Entity* pModule);
     void GetModulesOfRole(const EntityList& from, EntityList& modules, int role, bool onlyActive) const;
     void UpdateModuleConstructors();
+    // Sends a free constructor to each unbuilt module of the owner that none works on.
+    void UpdateModuleConstruction(float seconds);
+    Entity* FindFreeConstructor(const Entity& module) const;
     void PostMessage(GameEventType::Enum eventType, const wchar_t* textID) const;
 
     Entity* m_pPlanet;

@@ -6,13 +6,16 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 
 namespace Yarv
@@ -105,12 +108,16 @@ bool Lists(const auto& list, auto value)
     return list.Contains(value);
 }
 
-// A module of the mine role, or any other, counts by whether its construction has begun.
-// Placeholder: planet modules tell their role and construction progress with the planet modules'
-// build-over-time part; until then every module counts as a started, ordinary module.
-bool IsStartedModule(const Entity&)
+// A module counts by whether its construction has begun: unbuilt ones are placeholders.
+bool IsStartedModule(const Entity& module)
 {
-    return true;
+    const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
+    return pBuild == nullptr || !pBuild->IsConstructionPercZero();
+}
+
+bool IsMineModule(const Entity& module)
+{
+    return IPlanetModule::IsEntityOfRoleType(&module, PlanetModuleRoleType::SPACEMINE);
 }
 
 } // namespace
@@ -270,14 +277,17 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
                 isMatch = target.GetIPlanetPtr() != nullptr;
                 break;
             case TargetObjectType::PlanetModule:
-                isMatch = target.GetIPlanetModulePtr() != nullptr && IsStartedModule(target);
+                isMatch = target.GetIPlanetModulePtr() != nullptr && IsStartedModule(target) && !IsMineModule(target);
                 break;
             case TargetObjectType::PlaceHolderPlanetModule:
+                isMatch = target.GetIPlanetModulePtr() != nullptr && !IsStartedModule(target) && !IsMineModule(target);
+                break;
             case TargetObjectType::PlaceHolderSpaceMine:
-                isMatch = target.GetIPlanetModulePtr() != nullptr && !IsStartedModule(target);
+                isMatch = target.GetIPlanetModulePtr() != nullptr && !IsStartedModule(target) && IsMineModule(target);
                 break;
             case TargetObjectType::SpaceMine:
-                isMatch = target.GetISpaceMinePtr() != nullptr;
+                isMatch = target.GetISpaceMinePtr() != nullptr ||
+                          (target.GetIPlanetModulePtr() != nullptr && IsStartedModule(target) && IsMineModule(target));
                 break;
             case TargetObjectType::Star:
                 isMatch = target.GetIStarPtr() != nullptr;
@@ -395,8 +405,15 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         case TargetConstraintType::HasWeapons:
         case TargetConstraintType::IsCargoShip:
         case TargetConstraintType::IsResourceExtractor:
-        case TargetConstraintType::IsMovingToLocalOrbitBody:
+            return target.GetIPlanetModulePtr() != nullptr &&
+                   target.GetIPlanetModulePtr()->GetDefinition().resourceExtractionType != ResourceType::Invalid;
         case TargetConstraintType::ModuleUnderConstruction:
+        {
+            const IBuildOverTime* const pBuild = target.GetIBuildOverTimePtr();
+            return target.GetIPlanetModulePtr() != nullptr && pBuild != nullptr && !pBuild->IsConstructionFinished() &&
+                   pBuild->CanProgressConstruction();
+        }
+        case TargetConstraintType::IsMovingToLocalOrbitBody:
             // Placeholder: squads, cargo ships, hyperspace, weapons, damage, modules and moves answer
             // these with their interfaces (the target filter of the combat work).
             return false;

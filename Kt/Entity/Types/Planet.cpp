@@ -75,7 +75,7 @@ void Planet::Load(Archive& archive)
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanet::Read(archive);
-    // Placeholder: the ship builder's block, with the ship builder.
+    IShipBuilder::LoadShipBuilder(archive);
 }
 
 void Planet::Save(Archive& archive) const
@@ -92,15 +92,16 @@ void Planet::Save(Archive& archive) const
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanet::Write(archive);
+    IShipBuilder::SaveShipBuilder(archive);
 }
 
 uint32_t Planet::GetCheckSum() const
 {
-    // Placeholder: the spatial and ship builder parts add their sums, with their interfaces.
+    // Placeholder: the spatial part adds its sum, with its interface.
     const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() +
                          IBuffContainer::GetCheckSum() + IChild::GetCheckSum() + IName::GetCheckSum() +
                          IOrbitBody::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
-                         CheckSum(IPlayerOwned::GetCheckSum());
+                         CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IShipBuilder::GetShipBuilderCheckSum());
     return sum.GetBits();
 }
 
@@ -112,7 +113,8 @@ std::wstring Planet::FormatCheckSumLine() const
         IAbilityContainer::GetCheckSum().GetValue(), IBuffContainer::GetCheckSum().GetValue(),
         IChild::GetCheckSum().GetValue(), IName::GetCheckSum().GetValue(), IOrbitBody::GetCheckSum().GetValue(),
         IParent::GetCheckSum().GetValue(), CheckSum(IPlanet::GetCheckSum()).GetValue(),
-        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0, 0);
+        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0,
+        CheckSum(IShipBuilder::GetShipBuilderCheckSum()).GetValue());
 }
 
 void Planet::PrintCheckSum(File& file) const
@@ -222,7 +224,7 @@ void Planet::OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner)
         return;
     }
     IPlanet::OnPlanetOwnerChanged(oldPlayerIndex);
-    // Placeholder: the ship builder's RecheckFactories, with the ship builder.
+    IShipBuilder::RecheckFactories();
 }
 
 } // namespace Yarv

@@ -3,7 +3,13 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -11,18 +17,20 @@ namespace Yarv
 void PlanetModuleOrbitDef::Load(Archive& archive)
 {
     planetModule.Load(archive);
+    buildOverTime.Load(archive);
 }
 
 void PlanetModuleOrbitDef::Save(Archive& archive) const
 {
     planetModule.Save(archive);
+    buildOverTime.Save(archive);
 }
 
 PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAutoRotate(this),
-      IBuildOverTime(this), IBuffContainer(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this),
-      ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this),
-      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
+      IBuildOverTime(this, def.buildOverTime), IBuffContainer(this), IChangeMesh<10>(this), IChild(this),
+      ICheckSum(this), ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this),
+      IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
       IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
       IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
       IOrder(this)
@@ -55,12 +63,14 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
+    IBuildOverTime::LoadBuildOverTime(archive);
     IBuffContainer::Load(archive);
     IChild::Load(archive);
     IFormationMember::Load(archive);
     IParent::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
+    IScuttle::LoadScuttle(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -70,19 +80,22 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
+    IBuildOverTime::SaveBuildOverTime(archive);
     IBuffContainer::Save(archive);
     IChild::Save(archive);
     IFormationMember::Save(archive);
     IParent::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
+    IScuttle::SaveScuttle(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
 {
     return IPlayerOwned::GetCheckSum() + IPlanetModule::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis).GetBits() +
-           IChild::GetCheckSum().GetBits() + IFormationMember::GetCheckSum().GetBits() +
-           IParent::GetCheckSum().GetBits() + IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() +
+           IBuildOverTime::GetBuildOverTimeCheckSum() + IChild::GetCheckSum().GetBits() +
+           IFormationMember::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() +
+           IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() + IScuttle::GetScuttleCheckSum() +
            ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
            IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits();
 }
@@ -93,10 +106,86 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
     file.Printf(L"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
                 L"FO-%d\n",
                 CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
-                CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none,
-                none, IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
-                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), none, none,
+                CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(),
+                CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(), none, IChild::GetCheckSum().GetValue(),
+                IParent::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                none, CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
                 ISpatial::GetSpatialCheckSum(this).GetValue(), none, IFormationMember::GetCheckSum().GetValue());
+}
+
+float PlanetModuleOrbit::GetBaseBuildTime(const Galaxy* pGalaxy) const
+{
+    const float baseBuildTime = IBuildOverTime::GetBuildOverTimeDefinition().baseBuildTime;
+    const int ownerIndex = IPlayerOwned::GetPlayerIndex();
+    const Entity* const pOwner =
+        (pGalaxy != nullptr && ownerIndex != -1) ? pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex) : nullptr;
+    const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+    return pPlayer != nullptr
+               ? baseBuildTime /
+                     pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ModuleBuildRateAdjustment)
+               : baseBuildTime;
+}
+
+float PlanetModuleOrbit::GetBuildTime() const
+{
+    Entity* const pPlanet = IPlanetModule::GetPlanet();
+    const IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    return pIPlanet != nullptr ? pIPlanet->modules.GetModuleBuildTime(GetEntityDef()->GetName())
+                               : GetBaseBuildTime(GetGalaxy());
+}
+
+bool PlanetModuleOrbit::CanProgressConstruction() const
+{
+    const IPlayer* const pOwner = PlanetContext::GetPlayer(*this, IPlayerOwned::GetPlayerIndex());
+    if (pOwner != nullptr && !pOwner->ArePrerequisitesMet(IPlanetModule::GetDefinition().prerequisites, false, false))
+    {
+        return false;
+    }
+    Entity* const pPlanet = IPlanetModule::GetPlanet();
+    const IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    // The module already stands among the planet's modules: its own slots count, so the test
+    // passes while the planet is not over its limit.
+    return pIPlanet == nullptr ||
+           pIPlanet->modules.HasModuleSlotAvailable(GetEntityDef()->GetName(), false, false, true, false, nullptr);
+}
+
+void PlanetModuleOrbit::OnConstructionFinished(int playerIndex)
+{
+    Galaxy* const pGalaxy = GetGalaxy();
+    if (IPlayer* pFinisher = PlanetContext::GetPlayer(*this, playerIndex))
+    {
+        pFinisher->UpdateFieldTiers();
+    }
+    const int ownerIndex = IPlayerOwned::GetPlayerIndex();
+    Entity* const pPlanet = IPlanetModule::GetPlanet();
+    bool isAnnounced = true;
+    if (IPlanetModule::GetDefinition().planetModuleRoleType == PlanetModuleRoleType::SPACEMINE)
+    {
+        // A batch of mines is announced once, when its last one is done.
+        const IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+        ASSERT_TEXT(pIPlanet != nullptr, L"planet != 0");
+        isAnnounced = pIPlanet != nullptr &&
+                      pIPlanet->modules.CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::SPACEMINE, false) ==
+                          pIPlanet->modules.CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::SPACEMINE, true);
+    }
+    if (isAnnounced)
+    {
+        PlanetContext::RaiseGameEvent(*this, ownerIndex, GameEventType::ModuleComplete,
+                                      L"IDS_GAMEMESSAGE_MODULECOMPLETE");
+    }
+    if (IPlanetModule::GetDefinition().cultureSpreadRate > 0.0f && pPlanet != nullptr &&
+        pPlanet->GetIOrbitBodyPtr() != nullptr)
+    {
+        pPlanet->GetIOrbitBodyPtr()->GetCultureInfo().UpdateCultureRates();
+    }
+    // Placeholder: antimatter starts at half its maximum, with the antimatter pool; the tutorial hears
+    // of the structure, with the tutorials; a module that names a "swapMineType" becomes that space
+    // mine and dies without effects, with the space mines.
+    // The finished module earns, costs upkeep and counts at once.
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->GetPlayerSystem().UpdatePlayers(0.0f);
+    }
 }
 
 void PlanetModuleOrbit::OnRelease()

@@ -50,6 +50,7 @@ public:
     void Save(Archive& archive) const override;
 
     IPlanetModuleDefinition planetModule;
+    IBuildOverTimeDefinition buildOverTime;
     // Placeholder: read before the module block, with the modules' damage.
     IDamageDefinition damageDef;
 };
@@ -174,6 +175,12 @@ public:
 
     // ISpatial
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+
+    // IBuildOverTime
+    float GetBaseBuildTime(const Galaxy* pGalaxy) const override;
+    float GetBuildTime() const override;
+    bool CanProgressConstruction() const override;
+    void OnConstructionFinished(int playerIndex) override;
 
     // Where the module stands and which way it faces.
     const GalaxyBasis& GetBasis() const { return m_Basis; }

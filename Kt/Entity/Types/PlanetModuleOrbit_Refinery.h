@@ -11,10 +11,11 @@ class PlanetModuleOrbit_RefineryDef : public PlanetModuleOrbitDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IRefineryDef refinery;
 };
 
-// The planet module refinery entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A planet module that draws metal and crystal from nearby extractors through its cargo ships.
 class PlanetModuleOrbit_Refinery : public PlanetModuleOrbit, public IRefinery
 {
 public:
@@ -23,6 +24,11 @@ public:
 
     const IRefinery* GetIRefineryPtr() const override { return this; }
     IRefinery* GetIRefineryPtr() override { return this; }
+
+    // IArchive, ICheckSum
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    uint32_t GetCheckSum() const override;
 };
 
 } // namespace Yarv

@@ -11,10 +11,12 @@ class PlanetModuleOrbit_TradePortDef : public PlanetModuleOrbitDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    ITradePortDefinition tradePort;
+    float baseTradeIncomeRate = 0.0f;
 };
 
-// The planet module trade port entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A planet module that earns its owner credits through its cargo ships.
 class PlanetModuleOrbit_TradePort : public PlanetModuleOrbit, public ITradePort
 {
 public:
@@ -23,6 +25,15 @@ public:
 
     const ITradePort* GetITradePortPtr() const override { return this; }
     ITradePort* GetITradePortPtr() override { return this; }
+
+    // ITradePort
+    float GetBaseTradeIncomeRate() const override;
+    bool IsTradeActive() const override;
+
+    // IArchive, ICheckSum
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    uint32_t GetCheckSum() const override;
 };
 
 } // namespace Yarv

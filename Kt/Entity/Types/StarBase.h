@@ -177,6 +177,9 @@ public:
     IShield* GetIShieldPtr() override { return this; }
     const IShipBuilderFactory* GetIShipBuilderFactoryPtr() const override { return this; }
     IShipBuilderFactory* GetIShipBuilderFactoryPtr() override { return this; }
+    // A star base builds for its owner wherever it stands. Placeholder: its build time scalar is 1
+    // over its finished upgrades' frigate build rate, with the star base upgrades.
+    bool RequiresBuilderOwnership() const override { return false; }
     const IShipPhysics* GetIShipPhysicsPtr() const override { return this; }
     IShipPhysics* GetIShipPhysicsPtr() override { return this; }
     const ISpatial* GetISpatialPtr() const override { return this; }

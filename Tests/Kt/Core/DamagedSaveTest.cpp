@@ -66,7 +66,7 @@ CheckSums RunToEnd(Game& game)
     CheckSums checkSums;
     while (g_TimeSystem.GetTick() < END_TICK)
     {
-        Harness::SendScriptedCommands(game, g_TimeSystem.GetTick(), true);
+        Harness::SendScriptedCommands(game, g_TimeSystem.GetTick(), true, true);
         game.UpdateSimulation();
         checkSums.push_back(game.GetCheckSumSystem().GetCachedCheckSum());
     }

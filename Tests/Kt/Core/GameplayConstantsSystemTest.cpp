@@ -1,4 +1,5 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
@@ -229,9 +230,11 @@ TEST_F(GameplayConstantsCaseTest, Cases)
          {
              GameOptions options;
              options.buildSpeed = GamePace::Fast;
-             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 1.5f);
+             // Paces enter the build rates as modifiers: 1.5 times as fast, and 0.6 times as fast.
+             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 0.5f);
              options.buildSpeed = GamePace::Slow;
-             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 0.6f);
+             EXPECT_NEAR(ModifierToMultiplier(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar), 0.6f,
+                         1e-6f);
              options.fleetSupplyScalar = FleetSupplyScalar::Large;
              EXPECT_EQ(constants.GetFleetSupplyData(options).fleetSupplyScalar, 1.5f);
              options.diplomaticPointsSpeed = GamePace::Faster;
@@ -241,8 +244,8 @@ TEST_F(GameplayConstantsCaseTest, Cases)
          [](std::string& text)
          {
              Replace(text,
-                     "\tbuildSpeedData-Fast\r\n\t\tshipBuildRateGameSpeedScalar 1.500000\r\n"
-                     "\t\tmoduleBuildRateGameSpeedScalar 1.500000\r\n",
+                     "\tbuildSpeedData-Fast\r\n\t\tshipBuildRateGameSpeedScalar 0.500000\r\n"
+                     "\t\tmoduleBuildRateGameSpeedScalar 0.500000\r\n",
                      "");
          },
          {L"buildSpeedData-Fast"},
@@ -250,9 +253,9 @@ TEST_F(GameplayConstantsCaseTest, Cases)
          {
              GameOptions options;
              options.buildSpeed = GamePace::Fast;
-             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 1.0f);
+             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 0.0f);
              options.buildSpeed = GamePace::Faster;
-             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 2.25f);
+             EXPECT_EQ(constants.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar, 1.25f);
          }},
     };
     for (const Case& testCase : cases)

@@ -279,15 +279,18 @@ void Harness::PlaceDuelFleets(Game& game)
     records.StartRecord(galaxy);
 }
 
-void Harness::SendScriptedCommands(Game& game, int tick, bool isOrderingShips)
+void Harness::SendScriptedCommands(Game& game, int tick, bool isCommanding, bool isOrderingShips)
 {
-    if (tick % COMMAND_PERIOD != COMMAND_OFFSET)
+    if (!isCommanding || tick % COMMAND_PERIOD != COMMAND_OFFSET)
     {
         return;
     }
+    // Stocks go up and down by turns, as a quest's reward and its payment would.
     PlayerChangeResourceCommand command;
-    command.playerIndex = (tick / COMMAND_PERIOD) % 2;
-    command.deltaResource = Price(1.5f * static_cast<float>(tick), 0.25f * static_cast<float>(tick), 3.0f);
+    command.playerIndex = game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex();
+    const float sign = (tick / COMMAND_PERIOD) % 2 == 0 ? 1.0f : -0.5f;
+    command.deltaResource =
+        Price(sign * 1.5f * static_cast<float>(tick), sign * 0.25f * static_cast<float>(tick), 3.0f);
     game.GetCommandSystem().SendCommand(command);
     if (isOrderingShips)
     {
@@ -307,7 +310,7 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
         {
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
         }
-        SendScriptedCommands(game, tick, m_Options.isOrderingShips);
+        SendScriptedCommands(game, tick, m_Options.isCommanding, m_Options.isOrderingShips);
         if (m_Options.script)
         {
             m_Options.script(game, tick);

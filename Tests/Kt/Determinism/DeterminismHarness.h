@@ -68,8 +68,11 @@ public:
         // Whether the game keeps what only drawing reads, as a game with a screen does; the harness's
         // games have none.
         bool isDrawn = false;
-        // The script also orders the local player's first capital ship about. Orders act for the
-        // player who sends them, so runs that stand for other players' machines leave them out.
+        // The script's commands, for the local player: resource changes, and orders to its first
+        // capital ship. Commands act for the player who sends them, so runs that stand for other
+        // players' machines leave them out.
+        bool isCommanding = true;
+        // Of the script's commands, the orders to the local player's first capital ship.
         bool isOrderingShips = true;
         // The built-in map a generated galaxy comes from.
         const wchar_t* mapName = GENERATED_MAP;
@@ -114,7 +117,7 @@ public:
                              const Vector3& offset, const Vector3& forward);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
-    static void SendScriptedCommands(Game& game, int tick, bool isOrderingShips);
+    static void SendScriptedCommands(Game& game, int tick, bool isCommanding, bool isOrderingShips);
 
 private:
     void StartGame();

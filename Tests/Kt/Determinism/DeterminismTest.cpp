@@ -70,7 +70,7 @@ TEST(DeterminismTest, MachinesPlayingOtherPlayersAgreeOnEveryTick)
     {
         Harness::Options options{4711, 0, GalaxyKind::Generated};
         options.localPlayerIndex = localPlayerIndex;
-        options.isOrderingShips = false;
+        options.isCommanding = false;
         Harness harness(options);
         return harness.RunNewGame(600);
     };

@@ -46,6 +46,9 @@ struct ModuleKeys
     int spawnCount = 1;
     float cultureSpreadRate = 0.0f;
     std::string prerequisites = "\tNumResearchPrerequisites 0\n";
+    float baseBuildTime = 10.0f;
+    // The keys of the kind that follow the module's own (cargo fleets, trade income).
+    std::string kindKeys;
 
     std::string GetKeys() const
     {
@@ -62,7 +65,7 @@ struct ModuleKeys
                "\nisAffectedBySimilarModuleCostResearch " + (isAffectedBySimilarModuleCostResearch ? "TRUE" : "FALSE") +
                "\nplacementRadius " + number(placementRadius) + "\nnearPlacementDistOffset " + number(nearOffset) +
                "\nfarPlacementDistOffset " + number(farOffset) + "\nspawnCount " + std::to_string(spawnCount) +
-               "\nswapMineType \"\"\n";
+               "\nswapMineType \"\"\nbaseBuildTime " + number(baseBuildTime) + "\nbuildEffectName \"\"\n" + kindKeys;
     }
 };
 
@@ -201,9 +204,12 @@ protected:
         ModuleKeys refinery;
         refinery.entityType = "PlanetModuleRefinery";
         refinery.role = "REFINERY";
+        refinery.kindKeys = "cargoShipType \"TestCargoShip\"\nmaxCargoShipCount 2\ncargoShipRespawnTime 10.0\n";
         ModuleKeys tradePort;
         tradePort.entityType = "PlanetModuleTradePort";
         tradePort.role = "TRADEPORT";
+        tradePort.kindKeys = "cargoShipType \"TestCargoShip\"\nmaxCargoShipCount 4\ncargoShipRespawnTime 10.0\n"
+                             "baseTradeIncomeRate 2.0\n";
         const std::vector<std::pair<std::string, std::string>> files = {
             {"TestPlayer", "entityType \"Player\"\n"},
             {"TestPlanet", "entityType \"Planet\"\n"},

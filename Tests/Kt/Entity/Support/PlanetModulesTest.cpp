@@ -108,7 +108,10 @@ TEST_F(PlanetModulesTest, CreatingAModulePaysListsOwnsAndPlacesIt)
     EXPECT_TRUE(Modules().GetAllModules().Contains(pModule));
     EXPECT_TRUE(Modules().GetModulesOwnedByPlanet().Contains(pModule));
     EXPECT_EQ(Modules().GetPlayerModuleCount(0), 1);
-    EXPECT_EQ(Modules().CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::FRIGATEFACTORY, true), 1);
+    // Placed unbuilt: it counts among the factories, but works only once finished.
+    EXPECT_EQ(Modules().CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::FRIGATEFACTORY, false), 1);
+    EXPECT_EQ(Modules().CountPlanetOwnedModulesOfRole(PlanetModuleRoleType::FRIGATEFACTORY, true), 0);
+    EXPECT_FALSE(pModule->GetIBuildOverTimePtr()->IsConstructionFinished());
     EXPECT_TRUE(PlayerAt(0).GetOwnedPlanetModules().Contains(pModule));
 
     // It stands in its ring and faces away from the planet; the spot is no longer free.
@@ -168,6 +171,8 @@ TEST_F(PlanetModulesTest, AnExtractorStandsOnItsAsteroidAndLeavesItFreeWhenRemov
     ASSERT_NE(pExtractor, nullptr);
     EXPECT_EQ(pMetal->GetIResourceAsteroidPtr()->GetExtractor(), pExtractor);
     EXPECT_EQ(pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid(), pMetal);
+    // It stands where its asteroid stands, not at the spot the order named.
+    EXPECT_FLOAT_EQ(Distance(PlanetModuleOrbit::FromEntity(pExtractor)->GetBasis().position, At(0, 0, 2000)), 0.0f);
     EXPECT_EQ(Modules().CheckCanBuildModule(EntityDefName(METAL_EXTRACTOR), false, true, false, false, pMetal),
               CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS);
 

@@ -1,0 +1,253 @@
+#include "Kt/Entity/Interfaces/IScuttle.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+IPlayer* GetScuttleOwnerPlayer(const Entity& entity)
+{
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+    return ownerIndex != -1 ? PlanetContext::GetPlayer(entity, ownerIndex) : nullptr;
+}
+
+float GetScuttleBuildTimeShare(float buildTime)
+{
+    return buildTime * g_GameplayConstantsSystem.GetEconomyData().percOfBuildTimeForScuttleTime;
+}
+
+// A price with every amount divided by the player's cost research, as the player pays it.
+Price ApplyCostResearch(const Price& price, const IPlayer& player)
+{
+    const float creditFactor =
+        player.GetResearchFloatModifierMultiplier(ResearchFloatModifierType::CreditCostAdjustment);
+    const float resourceFactor =
+        player.GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ResourceCostAdjustment);
+    return Price(price.credits / creditFactor, price.metal / resourceFactor, price.crystal / resourceFactor);
+}
+
+} // namespace
+
+float IScuttle::GetScuttleTime() const
+{
+    const Entity& entity = *GetOwner();
+    if (entity.GetIPlanetModulePtr() != nullptr)
+    {
+        const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
+        if (pBuild != nullptr && !pBuild->IsConstructionFinished())
+        {
+            return 0.0f;
+        }
+        return pBuild != nullptr ? GetScuttleBuildTimeShare(pBuild->GetBuildOverTimeDefinition().baseBuildTime) : 0.0f;
+    }
+    if (const IFrigate* pFrigate = entity.GetIFrigatePtr())
+    {
+        return GetScuttleBuildTimeShare(pFrigate->GetDefinition().buildTime);
+    }
+    if (entity.GetIPlanetPtr() != nullptr)
+    {
+        return g_GameplayConstantsSystem.GetPlanetData().scuttleTime;
+    }
+    // Placeholder: a capital ship's "BuildTime" share, a squad's "scuttleTime", a space mine's
+    // "baseScuttleTime" and a star base's build time share once finished, with those entity types.
+    return 0.0f;
+}
+
+float IScuttle::GetScuttleDuration() const
+{
+    const float baseTime = GetScuttleTime();
+    float rateFactor = 1.0f;
+    if (const IPlayer* pPlayer = GetScuttleOwnerPlayer(*GetOwner()))
+    {
+        const float multiplier =
+            pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ScuttleRateAdjustment);
+        if (multiplier > 0.0f)
+        {
+            rateFactor = 1.0f / multiplier;
+        }
+    }
+    return baseTime * rateFactor;
+}
+
+float IScuttle::GetTimeRemaining() const
+{
+    ASSERT_TEXT(m_IsScuttled, L"IsScuttled()");
+    const float duration = PlanetContext::IsDeveloperToggleOn(L"Instant Build Times") ? 0.0f : GetScuttleDuration();
+    const float remaining = duration - m_ScuttleTimer.GetElapsedTime();
+    return remaining > 0.0f ? remaining : 0.0f;
+}
+
+float IScuttle::GetProgress() const
+{
+    // A duration of 0 has nothing to count: the scuttle is as good as done.
+    const float duration = GetScuttleDuration();
+    if (duration <= 0.0f)
+    {
+        return 1.0f;
+    }
+    return 1.0f - GetTimeRemaining() / duration;
+}
+
+void IScuttle::ToggleScuttle()
+{
+    Entity& entity = *GetOwner();
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+    const bool isMessageShown =
+        ownerIndex != -1 && ownerIndex == PlanetContext::GetActivePlayerIndex(entity) && GetScuttleDuration() > 0.0f;
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    if ((pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::CannotBeScuttled)) ||
+        IDamage::IsEntityDead(&entity))
+    {
+        return;
+    }
+    const bool isPlanet = entity.GetIPlanetPtr() != nullptr;
+    if (m_IsScuttled)
+    {
+        m_IsScuttled = false;
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(
+                entity, ownerIndex, isPlanet ? GameEventType::ScuttlePlanetStopped : GameEventType::ScuttleShipStopped,
+                isPlanet ? L"IDS_GAMEMESSAGE_SCUTTLEPLANETSTOPPED" : L"IDS_GAMEMESSAGE_SCUTTLESHIPSTOPPED");
+        }
+    }
+    else
+    {
+        m_IsScuttled = true;
+        m_ScuttleTimer.Start();
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(
+                entity, ownerIndex, isPlanet ? GameEventType::ScuttlePlanetStarted : GameEventType::ScuttleShipStarted,
+                isPlanet ? L"IDS_GAMEMESSAGE_SCUTTLEPLANETSTARTED" : L"IDS_GAMEMESSAGE_SCUTTLESHIPSTARTED");
+        }
+    }
+    // Placeholder: the selection refreshes the entity when it is selected, with the selection.
+}
+
+void IScuttle::UpdateScuttle()
+{
+    if (!m_IsScuttled || GetTimeRemaining() > 0.0f)
+    {
+        return;
+    }
+    m_IsScuttled = false;
+    Entity& entity = *GetOwner();
+    Galaxy* const pGalaxy = entity.GetGalaxy();
+    if (entity.GetIDamagePtr() != nullptr)
+    {
+        const Price price = GetScuttlePrice();
+        const float fraction = GetConstructionFraction();
+        if (IPlayer* pPlayer = GetScuttleOwnerPlayer(entity))
+        {
+            pPlayer->RefundPrice(&entity, price, fraction);
+        }
+        // Placeholder: IDamage::Kill without a dealer, with death effects only when the fraction is
+        // not 0, with damage; until then the scuttled entity leaves the galaxy at once.
+        if (pGalaxy != nullptr)
+        {
+            pGalaxy->ReleaseEntity(&entity);
+        }
+        return;
+    }
+    if (entity.GetIPlanetPtr() != nullptr)
+    {
+        if (IPlayerOwned* pOwned = entity.GetIPlayerOwnedPtr())
+        {
+            pOwned->SetPlayerIndex(-1, false);
+        }
+        return;
+    }
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->ReleaseEntity(&entity);
+    }
+}
+
+Price IScuttle::GetScuttlePrice() const
+{
+    const Entity& entity = *GetOwner();
+    // Placeholder: a capital ship's "basePrice" comes first here, with the capital ship definition.
+    if (const IFrigate* pFrigate = entity.GetIFrigatePtr())
+    {
+        return pFrigate->GetDefinition().basePrice;
+    }
+    if (const IPlanetModule* pModule = entity.GetIPlanetModulePtr())
+    {
+        Entity* const pPlanet = pModule->GetPlanet();
+        const IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+        const int spawnCount = pModule->GetDefinition().spawnCount > 0 ? pModule->GetDefinition().spawnCount : 1;
+        Price price = pIPlanet != nullptr ? pIPlanet->modules.GetModulePrice(entity.GetEntityDef()->GetName())
+                                          : pModule->GetPrice(entity.GetGalaxy());
+        price = Price(price, 1.0f / static_cast<float>(spawnCount));
+        const int planetOwnerIndex = pPlanet != nullptr ? IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet) : -1;
+        if (planetOwnerIndex != -1 && planetOwnerIndex == IPlayerOwned::GetEntityPlayerOwnerIndex(&entity))
+        {
+            if (const IPlayer* pPlayer = PlanetContext::GetPlayer(entity, planetOwnerIndex))
+            {
+                price = ApplyCostResearch(price, *pPlayer);
+            }
+        }
+        return price;
+    }
+    // Squads and planets give nothing back. Placeholder: a star base's total price and a space mine's
+    // "scuttleValue", with those entity types.
+    return Price();
+}
+
+float IScuttle::GetConstructionFraction() const
+{
+    const IBuildOverTime* const pBuild = GetOwner()->GetIBuildOverTimePtr();
+    return pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f;
+}
+
+Price IScuttle::GetRefundValue() const
+{
+    const Entity& entity = *GetOwner();
+    // Placeholder: an entity whose damage part has a limited lifetime gives nothing, with damage.
+    const IPlayer* const pPlayer = GetScuttleOwnerPlayer(entity);
+    if (entity.GetIDamagePtr() == nullptr || pPlayer == nullptr)
+    {
+        return Price();
+    }
+    return pPlayer->GetRefund(&entity, GetScuttlePrice(), GetConstructionFraction());
+}
+
+void IScuttle::LoadScuttle(Archive& archive)
+{
+    archive.ReadBool(L"IsScuttled", m_IsScuttled);
+    archive.ReadBlock(L"ScuttleTimer", m_ScuttleTimer);
+}
+
+void IScuttle::SaveScuttle(Archive& archive) const
+{
+    archive.WriteBool(L"IsScuttled", m_IsScuttled);
+    archive.WriteBlock(L"ScuttleTimer", m_ScuttleTimer);
+}
+
+uint32_t IScuttle::GetScuttleCheckSum() const
+{
+    return (CheckSum::FromBool(m_IsScuttled) + CheckSum::FromTimer(m_ScuttleTimer)).GetBits();
+}
+
+} // namespace Yarv

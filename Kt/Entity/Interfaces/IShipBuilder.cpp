@@ -1,0 +1,891 @@
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/MathConst.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+const wchar_t* const CAN_REQUEST_SHIP_STATUS_IDS[] = {
+    L"IDS_CANREQUESTSHIPSTATUS_CANREQUEST",
+    L"IDS_CANREQUESTSHIPSTATUS_NOFRIGATEFACTORIES",
+    L"IDS_CANREQUESTSHIPSTATUS_NOCAPITALSHIPFACTORIES",
+    L"IDS_CANREQUESTSHIPSTATUS_RESEARCHNEEDED",
+    L"IDS_CANREQUESTSHIPSTATUS_NOTENOUGHCREDITS",
+    L"IDS_CANREQUESTSHIPSTATUS_NOTENOUGHMETAL",
+    L"IDS_CANREQUESTSHIPSTATUS_NOTENOUGHCRYSTAL",
+    L"IDS_CANREQUESTSHIPSTATUS_NOTENOUGHSHIPSLOTS",
+    L"IDS_CANREQUESTSHIPSTATUS_NOTENOUGHCAPITALSHIPSLOTS",
+    L"IDS_CANREQUESTSHIPSTATUS_NOPLAYEROWNER",
+};
+static_assert(sizeof(CAN_REQUEST_SHIP_STATUS_IDS) / sizeof(CAN_REQUEST_SHIP_STATUS_IDS[0]) ==
+              CanRequestShipStatus::Count);
+
+// What the builder needs of a ship definition, capital ship or frigate alike.
+struct ShipBuilderShipTerms
+{
+    Price basePrice;
+    float slotCount = 0.0f;
+    float buildTime = 0.0f;
+    const ResearchPrerequisites* pPrerequisites = nullptr;
+};
+
+bool GetShipBuilderShipTerms(const EntityDefName& type, int playerIndex, bool isCapitalShip,
+                             ShipBuilderShipTerms& terms)
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const Entity* const pRef =
+        pEntitySystem != nullptr && type.IsValid() ? pEntitySystem->GetEntityRef(type, playerIndex) : nullptr;
+    if (pRef == nullptr)
+    {
+        return false;
+    }
+    if (isCapitalShip)
+    {
+        const ICapitalShip* const pShip = pRef->GetICapitalShipPtr();
+        if (pShip == nullptr)
+        {
+            return false;
+        }
+        const ICapitalShipDefinition& def = pShip->GetDefinition();
+        terms = {def.basePrice, def.slotCount, def.buildTime, &def.prerequisites};
+        return true;
+    }
+    const IFrigate* const pFrigate = pRef->GetIFrigatePtr();
+    if (pFrigate == nullptr)
+    {
+        return false;
+    }
+    const IFrigateDefinition& def = pFrigate->GetDefinition();
+    terms = {def.basePrice, def.slotCount, def.buildTime, &def.prerequisites};
+    return true;
+}
+
+bool IsShipBuilderFactoryModule(const Entity& module, bool isFrigate, bool isUnfinishedIncluded)
+{
+    const int role = isFrigate ? PlanetModuleRoleType::FRIGATEFACTORY : PlanetModuleRoleType::CAPITALSHIPFACTORY;
+    if (!IPlanetModule::IsEntityOfRoleType(&module, role) || IDamage::IsEntityDead(&module) ||
+        module.GetIShipBuilderFactoryPtr() == nullptr)
+    {
+        return false;
+    }
+    return isUnfinishedIncluded || IBuildOverTime::IsEntityActive(&module);
+}
+
+} // namespace
+
+const wchar_t* CanRequestShipStatus::ToStringID(Enum status)
+{
+    if (status < 0 || status >= Count)
+    {
+        ASSERT_TEXT(false, L"false");
+        return L"";
+    }
+    return CAN_REQUEST_SHIP_STATUS_IDS[status];
+}
+
+void IShipBuilder::ShipRequest::Load(Archive& archive)
+{
+    capitalShipType.Read(L"capitalShipType", archive);
+    frigateType.Read(L"frigateType", archive);
+    archive.ReadInt(L"requestingPlayerIndex", requestingPlayerIndex);
+    archive.ReadFloat(L"ConstructionPercentage", constructionPercentage);
+}
+
+void IShipBuilder::ShipRequest::Save(Archive& archive) const
+{
+    capitalShipType.Write(L"capitalShipType", archive);
+    frigateType.Write(L"frigateType", archive);
+    archive.WriteInt(L"requestingPlayerIndex", requestingPlayerIndex);
+    archive.WriteFloat(L"ConstructionPercentage", constructionPercentage);
+}
+
+void IShipBuilder::RallyPointInfo::Load(Archive& archive)
+{
+    archive.ReadBool(L"useRallyOffset", useRallyOffset);
+    ArchivableEntityPtr(&rallyTarget).Read(L"rallyTarget", archive);
+    archive.ReadVector3(L"rallyOffset", rallyOffset);
+}
+
+void IShipBuilder::RallyPointInfo::Save(Archive& archive) const
+{
+    archive.WriteBool(L"useRallyOffset", useRallyOffset);
+    ArchivableEntityPtr(&rallyTarget).Write(L"rallyTarget", archive);
+    archive.WriteVector3(L"rallyOffset", rallyOffset);
+}
+
+IShipBuilder::IShipBuilder(Entity* pOwner) : EntityInterface(pOwner)
+{
+    for (int i = 0; i < PLAYER_COUNT; ++i)
+    {
+        m_SlotsUsedByCapitalShips[i] = 0.0f;
+        m_SlotsUsedByFrigates[i] = 0.0f;
+    }
+}
+
+void IShipBuilder::GetFactories(EntityList& factories, int playerIndex, bool isFrigate, bool isUnfinishedIncluded) const
+{
+    // Placeholder: for frigates, the player's star bases at this well whose frigate build rate is
+    // above 0 come first, with the star bases.
+    const Entity* const pOwner = GetOwner();
+    const IPlanet* const pPlanet = pOwner->GetIPlanetPtr();
+    if (pPlanet == nullptr || playerIndex == -1 || IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != playerIndex)
+    {
+        return;
+    }
+    const EntityList& modules = pPlanet->modules.GetAllModules();
+    for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+    {
+        if (IsShipBuilderFactoryModule(**i, isFrigate, isUnfinishedIncluded))
+        {
+            factories.PushBack(*i);
+        }
+    }
+}
+
+Price IShipBuilder::GetShipPrice(const EntityDefName& capitalShipType, const EntityDefName& frigateType,
+                                 int playerIndex, bool isForRefund) const
+{
+    const bool isCapitalShip = capitalShipType.IsValid();
+    ShipBuilderShipTerms terms;
+    if (!GetShipBuilderShipTerms(isCapitalShip ? capitalShipType : frigateType, playerIndex, isCapitalShip, terms))
+    {
+        return Price();
+    }
+    if (isCapitalShip && playerIndex != -1)
+    {
+        const IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex);
+        if (pPlayer != nullptr && !pPlayer->GetHasBuiltFirstCapitalShip() &&
+            GetNumCapitalShipRequestsOfPlayer(playerIndex) == (isForRefund ? 1 : 0))
+        {
+            return Price();
+        }
+    }
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(GetOwner());
+    const IPlayer* const pOwner = ownerIndex != -1 ? PlanetContext::GetPlayer(*GetOwner(), ownerIndex) : nullptr;
+    if (pOwner == nullptr)
+    {
+        return terms.basePrice;
+    }
+    const float creditFactor =
+        pOwner->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::CreditCostAdjustment);
+    const float resourceFactor =
+        pOwner->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ResourceCostAdjustment);
+    return Price(terms.basePrice.credits / creditFactor, terms.basePrice.metal / resourceFactor,
+                 terms.basePrice.crystal / resourceFactor);
+}
+
+float IShipBuilder::GetBuildTime(const EntityDefName& capitalShipType, const EntityDefName& frigateType,
+                                 int playerIndex) const
+{
+    const bool isCapitalShip = capitalShipType.IsValid();
+    ShipBuilderShipTerms terms;
+    if (!GetShipBuilderShipTerms(isCapitalShip ? capitalShipType : frigateType, playerIndex, isCapitalShip, terms))
+    {
+        return 0.0f;
+    }
+    float time = terms.buildTime;
+    const Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr)
+    {
+        const GameOptions& options = pGalaxy->GetPlayerSystem().GetGameOptions();
+        time /= ModifierToMultiplier(g_GameplayConstantsSystem.GetBuildSpeedData(options).shipBuildRateGameSpeedScalar);
+    }
+    if (const IBuffContainer* const pBuffs = GetOwner()->GetIBuffContainerPtr())
+    {
+        time *= pBuffs->GetFloatModifierMultiplier(BuffEntityModifierType::ShipBuildTime);
+    }
+    if (const IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex))
+    {
+        time /= pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::ShipBuildRateAdjustment);
+    }
+    return time * GetBuildTimeFactor();
+}
+
+CanRequestShipStatus::Enum IShipBuilder::GetCanRequestShipStatusForCapitalShip(const EntityDefName& type,
+                                                                               int playerIndex, bool isRecheck,
+                                                                               bool isMessageShown,
+                                                                               bool isSupplyIgnored,
+                                                                               UISimulationContext context) const
+{
+    return GetCanRequestShipStatus(type, playerIndex, true, isRecheck, isMessageShown, isSupplyIgnored, context);
+}
+
+CanRequestShipStatus::Enum IShipBuilder::GetCanRequestShipStatusForFrigate(const EntityDefName& type, int playerIndex,
+                                                                           bool isRecheck, bool isMessageShown,
+                                                                           bool isSupplyIgnored,
+                                                                           UISimulationContext context) const
+{
+    return GetCanRequestShipStatus(type, playerIndex, false, isRecheck, isMessageShown, isSupplyIgnored, context);
+}
+
+CanRequestShipStatus::Enum IShipBuilder::GetCanRequestShipStatus(const EntityDefName& type, int playerIndex,
+                                                                 bool isCapitalShip, bool isRecheck,
+                                                                 bool isMessageShown, bool isSupplyIgnored,
+                                                                 UISimulationContext context) const
+{
+    const Entity& owner = *GetOwner();
+    IPlayer* const pPlayer = PlanetContext::GetPlayer(owner, playerIndex);
+    ShipBuilderShipTerms terms;
+    // A type that names no ship of the kind cannot be built here: no factory makes it.
+    if (pPlayer == nullptr || !GetShipBuilderShipTerms(type, playerIndex, isCapitalShip, terms))
+    {
+        return isCapitalShip ? CanRequestShipStatus::NoCapitalShipFactories : CanRequestShipStatus::NoFrigateFactories;
+    }
+    const Price price = isCapitalShip ? GetShipPrice(type, EntityDefName(), playerIndex, false)
+                                      : GetShipPrice(EntityDefName(), type, playerIndex, false);
+    EntityList factories;
+    GetFactories(factories, playerIndex, !isCapitalShip, !isRecheck);
+    if ((factories.Size() == 0))
+    {
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(
+                owner, playerIndex,
+                isCapitalShip ? GameEventType::BuyNoCapitalShipFactory : GameEventType::BuyNoFrigateFactory,
+                isCapitalShip ? L"IDS_GAMEMESSAGE_NOCAPITALSHIPFACTORY" : L"IDS_GAMEMESSAGE_NOFRIGATEFACTORY");
+        }
+        return isCapitalShip ? CanRequestShipStatus::NoCapitalShipFactories : CanRequestShipStatus::NoFrigateFactories;
+    }
+    if (IPlayerOwned::GetEntityPlayerOwnerIndex(&owner) != playerIndex)
+    {
+        bool isServed = false;
+        for (EntityList::ConstIterator i = factories.Begin(); i != factories.End(); ++i)
+        {
+            const IShipBuilderFactory* const pFactory = (*i)->GetIShipBuilderFactoryPtr();
+            isServed = isServed || (pFactory != nullptr && !pFactory->RequiresBuilderOwnership());
+        }
+        if (!isServed)
+        {
+            return CanRequestShipStatus::NoPlayerOwner;
+        }
+    }
+    if (!pPlayer->ArePrerequisitesMet(*terms.pPrerequisites, isMessageShown && !isRecheck, false))
+    {
+        return CanRequestShipStatus::ResearchNeeded;
+    }
+    const bool isUnrestricted = PlanetContext::IsDeveloperToggleOn(L"No Slot Restrictions");
+    const float supplyNeeded = isSupplyIgnored ? 0.0f : terms.slotCount;
+    if (!isUnrestricted && pPlayer->GetAvailableSupplySlots(!isRecheck, context) < supplyNeeded)
+    {
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(owner, playerIndex, GameEventType::BuyNoAvailableShipSlots,
+                                          L"IDS_GAMEMESSAGE_NOAVAILABLESHIPSLOTS");
+        }
+        return CanRequestShipStatus::NotEnoughShipSlots;
+    }
+    if (isCapitalShip && !isUnrestricted &&
+        pPlayer->GetAvailableCapitalShipSlots(!isRecheck, context) < (isRecheck ? 0 : 1))
+    {
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(owner, playerIndex, GameEventType::BuyNoAvailableCapitalShipSlots,
+                                          L"IDS_GAMEMESSAGE_NOAVAILABLECAPITALSHIPSLOTS");
+        }
+        return CanRequestShipStatus::NotEnoughCapitalShipSlots;
+    }
+    if (!isRecheck && !pPlayer->CanMakePurchase(price, false, context))
+    {
+        if (pPlayer->GetResourceAmount(ResourceType::Credits, context) < price.credits)
+        {
+            return CanRequestShipStatus::NotEnoughCredits;
+        }
+        if (pPlayer->GetResourceAmount(ResourceType::Metal, context) < price.metal)
+        {
+            return CanRequestShipStatus::NotEnoughMetal;
+        }
+        if (pPlayer->GetResourceAmount(ResourceType::Crystal, context) < price.crystal)
+        {
+            return CanRequestShipStatus::NotEnoughCrystal;
+        }
+        ASSERT_TEXT(false, L"false");
+    }
+    return CanRequestShipStatus::Ok;
+}
+
+void IShipBuilder::AddCapitalShipRequest(const EntityDefName& type, int playerIndex)
+{
+    ASSERT_TEXT(GetCanRequestShipStatusForCapitalShip(type, playerIndex, false, false, false,
+                                                      UISimulationContext::Simulation) == CanRequestShipStatus::Ok,
+                L"GetCanRequestShipStatusForCapitalShip(capitalShipType, requestingPlayerIndex, false, false, false, "
+                L"UISimulationContext::Simulation) == CanRequestShipStatus::Ok");
+    AddRequest(type, playerIndex, true);
+}
+
+void IShipBuilder::AddFrigateRequest(const EntityDefName& type, int playerIndex)
+{
+    ASSERT_TEXT(GetCanRequestShipStatusForFrigate(type, playerIndex, false, false, false,
+                                                  UISimulationContext::Simulation) == CanRequestShipStatus::Ok,
+                L"GetCanRequestShipStatusForFrigate(frigateType, requestingPlayerIndex, false, false, false, "
+                L"UISimulationContext::Simulation) == CanRequestShipStatus::Ok");
+    AddRequest(type, playerIndex, false);
+}
+
+void IShipBuilder::AddRequest(const EntityDefName& type, int playerIndex, bool isCapitalShip)
+{
+    IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex);
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    const Price price = isCapitalShip ? GetShipPrice(type, EntityDefName(), playerIndex, false)
+                                      : GetShipPrice(EntityDefName(), type, playerIndex, false);
+    pPlayer->MakePurchase(price, ResourceChangeContext::LostToShipPurchase);
+    ShipRequest request;
+    (isCapitalShip ? request.capitalShipType : request.frigateType) = type;
+    request.requestingPlayerIndex = playerIndex;
+    m_Requests.push_back(request);
+    UpdateSlotsUsed(playerIndex);
+}
+
+void IShipBuilder::CancelRequest(size_t index)
+{
+    const ShipRequest request = m_Requests[index];
+    ASSERT_TEXT(request.requestingPlayerIndex != -1, L"requestingPlayerIndex != -1");
+    // Placeholder: the factories showing this request stop their build effects, with the build
+    // effects.
+    // The refund is priced before the request leaves, so that a free first capital ship refunds
+    // nothing.
+    const Price refund =
+        GetShipPrice(request.capitalShipType, request.frigateType, request.requestingPlayerIndex, true);
+    m_Requests.erase(m_Requests.begin() + static_cast<std::ptrdiff_t>(index));
+    if (IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), request.requestingPlayerIndex))
+    {
+        if (refund.IsSpendable())
+        {
+            pPlayer->RefundPrice(nullptr, refund, request.constructionPercentage);
+        }
+    }
+}
+
+void IShipBuilder::RemoveCapitalShipRequest(const EntityDefName& type, int playerIndex)
+{
+    for (size_t i = m_Requests.size(); i-- > 0;)
+    {
+        if (m_Requests[i].capitalShipType == type && !m_Requests[i].frigateType.IsValid() &&
+            m_Requests[i].requestingPlayerIndex == playerIndex)
+        {
+            CancelRequest(i);
+            UpdateSlotsUsed(playerIndex);
+            return;
+        }
+    }
+}
+
+void IShipBuilder::RemoveFrigateRequest(const EntityDefName& type, int playerIndex)
+{
+    for (size_t i = m_Requests.size(); i-- > 0;)
+    {
+        if (m_Requests[i].frigateType == type && !m_Requests[i].capitalShipType.IsValid() &&
+            m_Requests[i].requestingPlayerIndex == playerIndex)
+        {
+            CancelRequest(i);
+            UpdateSlotsUsed(playerIndex);
+            return;
+        }
+    }
+}
+
+bool IShipBuilder::RemoveAllRequests(int playerIndex, bool isCapitalShip)
+{
+    bool isRemoved = false;
+    for (size_t i = m_Requests.size(); i-- > 0;)
+    {
+        if (m_Requests[i].requestingPlayerIndex == playerIndex && m_Requests[i].IsCapitalShip() == isCapitalShip)
+        {
+            CancelRequest(i);
+            isRemoved = true;
+        }
+    }
+    return isRemoved;
+}
+
+void IShipBuilder::RemoveAllCapitalShipRequests(int playerIndex)
+{
+    if (RemoveAllRequests(playerIndex, true))
+    {
+        UpdateSlotsUsed(playerIndex);
+    }
+}
+
+void IShipBuilder::RemoveAllFrigateRequests(int playerIndex)
+{
+    if (RemoveAllRequests(playerIndex, false))
+    {
+        UpdateSlotsUsed(playerIndex);
+    }
+}
+
+int IShipBuilder::GetNumCapitalShipRequests(const EntityDefName& type, int playerIndex,
+                                            UISimulationContext context) const
+{
+    // Placeholder: in the interface's view the local player's predicted requests add or take one,
+    // with the commands' predictions.
+    static_cast<void>(context);
+    int count = 0;
+    for (const ShipRequest& request : m_Requests)
+    {
+        count += request.requestingPlayerIndex == playerIndex && request.capitalShipType == type ? 1 : 0;
+    }
+    return count;
+}
+
+int IShipBuilder::GetNumFrigateRequests(const EntityDefName& type, int playerIndex, UISimulationContext context) const
+{
+    static_cast<void>(context);
+    int count = 0;
+    for (const ShipRequest& request : m_Requests)
+    {
+        count += request.requestingPlayerIndex == playerIndex && request.frigateType == type ? 1 : 0;
+    }
+    return count;
+}
+
+int IShipBuilder::GetNumCapitalShipRequestsOfPlayer(int playerIndex) const
+{
+    int count = 0;
+    for (const ShipRequest& request : m_Requests)
+    {
+        count += request.requestingPlayerIndex == playerIndex && request.IsCapitalShip() ? 1 : 0;
+    }
+    return count;
+}
+
+float IShipBuilder::GetSlotsUsedByCapitalShips(int playerIndex) const
+{
+    return playerIndex >= 0 && playerIndex < PLAYER_COUNT ? m_SlotsUsedByCapitalShips[playerIndex] : 0.0f;
+}
+
+float IShipBuilder::GetSlotsUsedByFrigates(int playerIndex) const
+{
+    return playerIndex >= 0 && playerIndex < PLAYER_COUNT ? m_SlotsUsedByFrigates[playerIndex] : 0.0f;
+}
+
+void IShipBuilder::UpdateSlotsUsed(int playerIndex)
+{
+    ASSERT_TEXT(playerIndex != -1, L"playerIndex != -1");
+    if (playerIndex < 0 || playerIndex >= PLAYER_COUNT)
+    {
+        return;
+    }
+    m_SlotsUsedByCapitalShips[playerIndex] = 0.0f;
+    m_SlotsUsedByFrigates[playerIndex] = 0.0f;
+    for (const ShipRequest& request : m_Requests)
+    {
+        ShipBuilderShipTerms terms;
+        if (request.requestingPlayerIndex == playerIndex &&
+            GetShipBuilderShipTerms(request.GetType(), playerIndex, request.IsCapitalShip(), terms))
+        {
+            (request.IsCapitalShip() ? m_SlotsUsedByCapitalShips : m_SlotsUsedByFrigates)[playerIndex] +=
+                terms.slotCount;
+        }
+    }
+    if (IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex))
+    {
+        pPlayer->RecalculateShipSlots();
+    }
+}
+
+bool IShipBuilder::CanRequestContinue(const ShipRequest& request, bool isCapitalShip) const
+{
+    const EntityDefName& type = isCapitalShip ? request.capitalShipType : request.frigateType;
+    if (!type.IsValid())
+    {
+        return false;
+    }
+    return request.constructionPercentage > 0.0f ||
+           GetCanRequestShipStatus(type, request.requestingPlayerIndex, isCapitalShip, true, false, true,
+                                   UISimulationContext::Simulation) == CanRequestShipStatus::Ok;
+}
+
+void IShipBuilder::UpdateShipBuilder(float elapsed)
+{
+    UpdateKind(elapsed, true);
+    UpdateKind(elapsed, false);
+}
+
+void IShipBuilder::UpdateKind(float elapsed, bool isCapitalShip)
+{
+    for (int player = 0; player < PLAYER_COUNT; ++player)
+    {
+        EntityList factories;
+        GetFactories(factories, player, !isCapitalShip, false);
+        if ((factories.Size() == 0))
+        {
+            EntityList unfinished;
+            GetFactories(unfinished, player, !isCapitalShip, true);
+            if ((unfinished.Size() == 0))
+            {
+                isCapitalShip ? RemoveAllCapitalShipRequests(player) : RemoveAllFrigateRequests(player);
+            }
+            continue;
+        }
+        bool isCompleted = false;
+        EntityList::ConstIterator factory = factories.Begin();
+        size_t i = 0;
+        while (i < m_Requests.size() && factory != factories.End())
+        {
+            ShipRequest& request = m_Requests[i];
+            if (request.requestingPlayerIndex != player || !CanRequestContinue(request, isCapitalShip))
+            {
+                ++i;
+                continue;
+            }
+            const IShipBuilderFactory* const pFactory = (*factory)->GetIShipBuilderFactoryPtr();
+            const float scalar = pFactory != nullptr ? pFactory->GetBuildTimeScalar() : 1.0f;
+            const float time = GetBuildTime(request.capitalShipType, request.frigateType, player) * scalar;
+            float increment = time > 0.0f ? elapsed / time : 1.0f;
+            if (PlanetContext::IsDeveloperToggleOn(L"Instant Build Times"))
+            {
+                increment = 1.0f;
+            }
+            request.constructionPercentage += increment;
+            if (request.constructionPercentage >= 1.0f)
+            {
+                const ShipRequest done = request;
+                m_Requests.erase(m_Requests.begin() + static_cast<std::ptrdiff_t>(i));
+                CompleteRequest(done, *factory);
+                isCompleted = true;
+            }
+            else
+            {
+                ++i;
+            }
+            ++factory;
+        }
+        if (isCompleted)
+        {
+            UpdateSlotsUsed(player);
+        }
+    }
+}
+
+void IShipBuilder::CompleteRequest(const ShipRequest& request, Entity* pFactory)
+{
+    IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), request.requestingPlayerIndex);
+    ASSERT_TEXT(pPlayer != nullptr, L"playerOwner != 0");
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    // Placeholder: a capital ship's manifest index joins the player's record of built capital ship
+    // types, with the player's statistics screens.
+    Entity* const pShip = LaunchShip(request.GetType(), request.requestingPlayerIndex, pFactory, false);
+    const PlayerSystem* const pPlayers =
+        GetOwner()->GetGalaxy() != nullptr ? &GetOwner()->GetGalaxy()->GetPlayerSystem() : nullptr;
+    if (pShip == nullptr || pPlayers == nullptr || pPlayers->GetActivePlayerIndex() != request.requestingPlayerIndex)
+    {
+        return;
+    }
+    if (request.IsCapitalShip())
+    {
+        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex,
+                                      GameEventType::PlayerCapitalShipCreated,
+                                      L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPCREATED");
+    }
+    else if (GetNumFrigateRequests(request.frigateType, request.requestingPlayerIndex,
+                                   UISimulationContext::Simulation) == 0)
+    {
+        // The last frigate of a batch is announced, once.
+        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex, GameEventType::PlayerFrigateCreated,
+                                      L"IDS_GAMEMESSAGE_PLAYERFRIGATECREATED");
+    }
+}
+
+void IShipBuilder::RecheckFactories()
+{
+    for (int player = 0; player < PLAYER_COUNT; ++player)
+    {
+        EntityList capitalFactories;
+        EntityList frigateFactories;
+        GetFactories(capitalFactories, player, false, true);
+        GetFactories(frigateFactories, player, true, true);
+        bool isRemoved = false;
+        if ((capitalFactories.Size() == 0))
+        {
+            isRemoved = RemoveAllRequests(player, true) || isRemoved;
+        }
+        if ((frigateFactories.Size() == 0))
+        {
+            isRemoved = RemoveAllRequests(player, false) || isRemoved;
+        }
+        if (isRemoved)
+        {
+            UpdateSlotsUsed(player);
+        }
+        if ((capitalFactories.Size() == 0) && (frigateFactories.Size() == 0))
+        {
+            m_RallyPoints[player] = RallyPointInfo();
+        }
+    }
+}
+
+Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Entity* pFactory, bool isPlacedInFormation)
+{
+    static_cast<void>(isPlacedInFormation);
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return nullptr;
+    }
+    Entity* const pShip = pGalaxy->CreateEntity(type);
+    if (pShip == nullptr)
+    {
+        return nullptr;
+    }
+    // Placeholder: a capital ship takes the player's next capital ship name, and a frigate tells
+    // the tutorial it was built, with names and the tutorials.
+    if (IPlayerOwned* const pOwned = pShip->GetIPlayerOwnedPtr())
+    {
+        pOwned->SetPlayerIndex(playerIndex, true);
+    }
+    if (IDamage* const pDamage = pShip->GetIDamagePtr())
+    {
+        pDamage->RestoreHullAndShields();
+    }
+    OnShipLaunched(*pShip);
+    Entity* const pWell =
+        GetOwner()->GetIChildPtr() != nullptr ? GetOwner()->GetIChildPtr()->GetOrbitBody() : GetOwner();
+    if (IChild* const pChild = pShip->GetIChildPtr())
+    {
+        pChild->SetParent(pWell != nullptr ? pWell : GetOwner());
+    }
+    IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex);
+    if (pShip->GetICapitalShipPtr() != nullptr && pPlayer != nullptr)
+    {
+        // Placeholder: the ship is marked as the player's first capital ship, with capital ship
+        // levels.
+        pPlayer->SetHasBuiltFirstCapitalShip(true);
+    }
+    Entity* pSpawnSource = pFactory;
+    if (pSpawnSource == nullptr)
+    {
+        EntityList factories;
+        GetFactories(factories, playerIndex, pShip->GetICapitalShipPtr() == nullptr, true);
+        if ((factories.Size() == 0))
+        {
+            GetFactories(factories, playerIndex, pShip->GetICapitalShipPtr() != nullptr, true);
+        }
+        if (factories.Size() != 0)
+        {
+            const int pick = g_Core.GetDeterministicRandomStream().GetInt(0, factories.Size() - 1);
+            EntityList::ConstIterator i = factories.Begin();
+            for (int n = 0; n < pick; ++n)
+            {
+                ++i;
+            }
+            pSpawnSource = *i;
+        }
+    }
+    GalaxyBasis basis;
+    if (pSpawnSource != nullptr)
+    {
+        // In front of the factory, clear of both bodies.
+        const GalaxyBasis& source = ISpatial::GetEntityBasis(pSpawnSource);
+        basis.rotation = source.rotation;
+        basis.position = source.position + source.rotation.GetForward() * (2.0f * ISpatial::GetEntityRadius(pShip) +
+                                                                           ISpatial::GetEntityRadius(pSpawnSource));
+    }
+    else
+    {
+        const GalaxyBasis& source = ISpatial::GetEntityBasis(GetOwner());
+        const IOrbitBody* const pOrbitBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
+        const float nearest = ISpatial::GetEntityRadius(GetOwner());
+        const float farthest = pOrbitBody != nullptr ? pOrbitBody->GetHyperspaceExitRadius() : nearest;
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
+        const float distance = stream.GetFloat(nearest, farthest > nearest ? farthest : nearest);
+        const float angle = stream.GetFloat(0.0f, MathConst::TwoPi());
+        const Vector3 forward = source.rotation.GetForward();
+        const Vector3 cross = source.rotation.GetRow(0);
+        const Vector3 direction = forward * Math::Cos(angle) + cross * Math::Sin(angle);
+        basis.rotation = source.rotation;
+        basis.position = source.position + direction * distance;
+    }
+    if (ISpatialModification* const pPlace = pShip->GetISpatialModificationPtr())
+    {
+        pPlace->SetSpatialBasis(basis);
+    }
+    GiveLaunchOrders(*pShip, pSpawnSource);
+    if (pPlayer != nullptr)
+    {
+        pPlayer->RecalculateShipSlots();
+    }
+    return pShip;
+}
+
+void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
+{
+    static_cast<void>(pSpawnSource);
+    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&ship);
+    const RallyPointInfo* const pRally = owner >= 0 && owner < PLAYER_COUNT ? &m_RallyPoints[owner] : nullptr;
+    IOrder* const pOrder = ship.GetIOrderPtr();
+    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || pRally == nullptr || pRally->rallyTarget == nullptr)
+    {
+        // Placeholder: without a rally point the ship joins its factory's formation or a fleet, with
+        // formations and fleets.
+        return;
+    }
+    const IChild* const pTargetChild = pRally->rallyTarget->GetIChildPtr();
+    const Entity* const pTargetWell = pTargetChild != nullptr ? pTargetChild->GetOrbitBody() : pRally->rallyTarget;
+    const IChild* const pShipChild = ship.GetIChildPtr();
+    if (pShipChild != nullptr && pTargetWell == pShipChild->GetOrbitBody())
+    {
+        // Placeholder: a rally point in the ship's own well offers the ship to its fleet, with fleets.
+        return;
+    }
+    // Placeholder: module constructors and cargo ships go their own ways, once frigates tell their
+    // duty.
+    if (pRally->useRallyOffset)
+    {
+        pOrder->PushMoveArbitraryOrder(pRally->rallyOffset, pRally->rallyTarget, 0);
+    }
+    else
+    {
+        pOrder->PushMoveToleranceOrder(pRally->rallyTarget, IMove::GetReachDistance(&ship, pRally->rallyTarget), 0);
+    }
+}
+
+void IShipBuilder::SetRallyTarget(int playerIndex, Entity* pTarget)
+{
+    if (playerIndex < 0 || playerIndex >= PLAYER_COUNT)
+    {
+        return;
+    }
+    RallyPointInfo& rally = m_RallyPoints[playerIndex];
+    rally.useRallyOffset = false;
+    rally.rallyTarget = pTarget;
+    rally.rallyOffset = Vector3(0.0f, 0.0f, 0.0f);
+    // Placeholder: the local player's marker and its sound, with the effects.
+}
+
+void IShipBuilder::SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, const Vector3& offset)
+{
+    if (playerIndex < 0 || playerIndex >= PLAYER_COUNT)
+    {
+        return;
+    }
+    RallyPointInfo& rally = m_RallyPoints[playerIndex];
+    rally.useRallyOffset = true;
+    rally.rallyTarget = pTarget;
+    rally.rallyOffset = offset;
+}
+
+Entity* IShipBuilder::GetRallyTarget(int playerIndex) const
+{
+    return playerIndex >= 0 && playerIndex < PLAYER_COUNT ? m_RallyPoints[playerIndex].rallyTarget : nullptr;
+}
+
+void IShipBuilder::ClearRallyTarget(const Entity* pEntity)
+{
+    for (int i = 0; i < PLAYER_COUNT; ++i)
+    {
+        if (m_RallyPoints[i].rallyTarget == pEntity)
+        {
+            SetRallyTarget(i, nullptr);
+        }
+    }
+}
+
+void IShipBuilder::LoadShipBuilder(Archive& archive)
+{
+    m_Requests.clear();
+    int count = 0;
+    archive.ReadInt(L"shipRequestCount", count);
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        ShipRequest request;
+        archive.ReadBlock(L"shipRequest", request);
+        m_Requests.push_back(request);
+    }
+    archive.ReadBlock(L"slotsUsedByCapitalShips", m_SlotsUsedByCapitalShips);
+    archive.ReadBlock(L"slotsUsedByFrigates", m_SlotsUsedByFrigates);
+    int rallyCount = 0;
+    archive.ReadInt(L"rallyPointInfoCount", rallyCount);
+    ASSERT_TEXT(rallyCount == PLAYER_COUNT, L"elementCount == data->Size()");
+    // The targets are fixed up where they are read, so each point is read in place; a builder with
+    // another number of points is a damaged save.
+    if (rallyCount != PLAYER_COUNT)
+    {
+        archive.SetFailed();
+        return;
+    }
+    for (int i = 0; i < PLAYER_COUNT && !archive.HasFailed(); ++i)
+    {
+        m_RallyPoints[i] = RallyPointInfo();
+        archive.ReadBlock(L"rallyPointInfo", m_RallyPoints[i]);
+    }
+}
+
+void IShipBuilder::SaveShipBuilder(Archive& archive) const
+{
+    archive.WriteInt(L"shipRequestCount", static_cast<int>(m_Requests.size()));
+    for (const ShipRequest& request : m_Requests)
+    {
+        archive.WriteBlock(L"shipRequest", request);
+    }
+    archive.WriteBlock(L"slotsUsedByCapitalShips", m_SlotsUsedByCapitalShips);
+    archive.WriteBlock(L"slotsUsedByFrigates", m_SlotsUsedByFrigates);
+    archive.WriteInt(L"rallyPointInfoCount", PLAYER_COUNT);
+    for (int i = 0; i < PLAYER_COUNT; ++i)
+    {
+        archive.WriteBlock(L"rallyPointInfo", m_RallyPoints[i]);
+    }
+}
+
+uint32_t IShipBuilder::GetShipBuilderCheckSum() const
+{
+    CheckSum sum;
+    for (const ShipRequest& request : m_Requests)
+    {
+        sum = sum + CheckSum::FromEntityDefName(request.capitalShipType) +
+              CheckSum::FromEntityDefName(request.frigateType) + CheckSum(request.requestingPlayerIndex) +
+              CheckSum::FromFloat(request.constructionPercentage);
+    }
+    for (int i = 0; i < PLAYER_COUNT; ++i)
+    {
+        sum = sum + CheckSum::FromFloat(m_SlotsUsedByCapitalShips[i]) + CheckSum::FromFloat(m_SlotsUsedByFrigates[i]) +
+              CheckSum::FromBool(m_RallyPoints[i].useRallyOffset) + CheckSum::FromEntity(m_RallyPoints[i].rallyTarget) +
+              CheckSum::FromVector3(m_RallyPoints[i].rallyOffset);
+    }
+    return sum.GetBits();
+}
+
+} // namespace Yarv

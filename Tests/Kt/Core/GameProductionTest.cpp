@@ -1,0 +1,217 @@
+#include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/AddFrigateRequestCommand.h"
+#include "Kt/Command/Types/MoveToRallyPointCommand.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Yarv
+{
+namespace
+{
+
+using Determinism::CheckSums;
+using Determinism::FirstDifference;
+using Determinism::Harness;
+
+// The factory goes up at tick 1 and the order goes out at tick 10. A light frigate takes 25 s at
+// the normal pace; the planet steps every 50 ticks with 0.5 s, adding 0.02 each time, and fifty such
+// steps fall just short of 1 in single precision, so the fifty-first completes it: 2,500 ticks after
+// the first step that built. The save falls in the middle of the build.
+constexpr int PRODUCTION_FACTORY_TICK = 1;
+constexpr int PRODUCTION_ORDER_TICK = 10;
+constexpr int PRODUCTION_TICK_COUNT = 3000;
+constexpr int PRODUCTION_SAVE_TICK = 1500;
+constexpr int PRODUCTION_TICKS_FROM_FIRST_STEP_TO_LAUNCH = 2500;
+
+Entity* FindProductionHomePlanet(Galaxy& galaxy, int playerIndex)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+        {
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+// The player's frigates of the type, and the last one in the galaxy's list.
+int CountProducedFrigates(Galaxy& galaxy, int playerIndex, const std::wstring& type, Entity** ppLast = nullptr)
+{
+    int count = 0;
+    const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+    for (EntityList::ConstIterator i = frigates.Begin(); i != frigates.End(); ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex &&
+            type == (*i)->GetEntityDef()->GetName().GetText())
+        {
+            ++count;
+            if (ppLast != nullptr)
+            {
+                *ppLast = *i;
+            }
+        }
+    }
+    return count;
+}
+
+// What one run saw of the production.
+struct ProductionSeen
+{
+    std::wstring frigateType;
+    int planetID = -1;
+    float creditsBeforeOrder = 0.0f;
+    float creditsAfterQueuing = -1.0f;
+    int firstProgressTick = -1;
+    int launchTick = -1;
+    int frigatesAtStart = -1;
+    int frigatesAtEnd = -1;
+    bool isLaunchedTowardsRally = false;
+    bool isForgedRequestQueued = false;
+};
+
+Harness::Options MakeProductionOptions(ProductionSeen& production)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // Only the production's commands change this player's stocks.
+    options.isCommanding = false;
+    options.script = [&production](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindProductionHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const bool isSorr =
+            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                .find(L"Sorr") != std::wstring::npos;
+        production.frigateType = isSorr ? L"Frigate_Sorr_Light" : L"Frigate_Halden_Light";
+        production.planetID = pPlanet->GetEntityID();
+        if (production.frigatesAtStart == -1)
+        {
+            production.frigatesAtStart = CountProducedFrigates(galaxy, playerIndex, production.frigateType);
+        }
+        if (tick == PRODUCTION_FACTORY_TICK)
+        {
+            // A finished frigate factory on the home planet, and the money to buy with.
+            const EntityDefName factory(isSorr ? L"PlanetModule_Sorr_FrigateFactory"
+                                               : L"PlanetModule_Halden_FrigateFactory");
+            RandomStream placing;
+            GalaxyPosition position;
+            ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, factory, placing, position));
+            ASSERT_NE(pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, factory, true, true), nullptr);
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Metal, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == PRODUCTION_ORDER_TICK)
+        {
+            production.creditsBeforeOrder = player.GetResourceAmount(ResourceType::Credits);
+            AddFrigateRequestCommand order;
+            order.shipBuilderID = pPlanet->GetEntityID();
+            order.requestingPlayerIndex = playerIndex;
+            order.frigateType = production.frigateType.c_str();
+            game.GetCommandSystem().SendCommand(order);
+            // A forged order: this machine's player names another as the one who pays and owns.
+            AddFrigateRequestCommand forged;
+            forged.shipBuilderID = order.shipBuilderID;
+            forged.requestingPlayerIndex = playerIndex == 0 ? 1 : 0;
+            forged.frigateType = order.frigateType;
+            game.GetCommandSystem().SendCommand(forged);
+            // Ships from here gather at the planet's star.
+            MoveToRallyPointCommand rally;
+            rally.shipBuilderID = pPlanet->GetEntityID();
+            rally.rallySettingPlayerIndex = playerIndex;
+            rally.targetID = pPlanet->GetIChildPtr()->GetParent()->GetEntityID();
+            game.GetCommandSystem().SendCommand(rally);
+        }
+        const IShipBuilder& builder = *pPlanet->GetIShipBuilderPtr();
+        for (int i = 0; i < builder.GetNumRequests(); ++i)
+        {
+            production.isForgedRequestQueued =
+                production.isForgedRequestQueued || builder.GetRequest(i).requestingPlayerIndex != playerIndex;
+        }
+        if (builder.GetNumRequests() > 0)
+        {
+            if (production.creditsAfterQueuing < 0.0f)
+            {
+                production.creditsAfterQueuing = player.GetResourceAmount(ResourceType::Credits);
+            }
+            if (production.firstProgressTick == -1 && builder.GetRequest(0).constructionPercentage > 0.0f)
+            {
+                production.firstProgressTick = tick;
+            }
+        }
+        Entity* pNewest = nullptr;
+        const int frigates = CountProducedFrigates(galaxy, playerIndex, production.frigateType, &pNewest);
+        if (production.launchTick == -1 && frigates > production.frigatesAtStart)
+        {
+            production.launchTick = tick;
+            production.isLaunchedTowardsRally = pNewest->GetIOrderPtr()->HasOrder();
+        }
+        production.frigatesAtEnd = frigates;
+    };
+    return options;
+}
+
+// A frigate queued by command at a factory's planet is paid for when the command executes, built
+// over time by the factory and launched towards the rally point when done, while a forged order
+// naming another payer is dropped; two runs agree on every tick, and so does the
+// game saved in the middle of the build and continued.
+TEST(GameProductionTest, AFrigateQueuedByCommandIsPaidBuiltOverTimeAndLaunchedAlikeInEveryRun)
+{
+    ProductionSeen first;
+    CheckSums firstSums;
+    {
+        Harness harness(MakeProductionOptions(first));
+        firstSums = harness.RunNewGame(PRODUCTION_TICK_COUNT, PRODUCTION_SAVE_TICK, L"Production");
+    }
+    ASSERT_NE(first.firstProgressTick, -1) << "the request was queued and built";
+    ASSERT_LT(first.firstProgressTick, PRODUCTION_SAVE_TICK);
+    EXPECT_FALSE(first.isForgedRequestQueued) << "a request naming another payer is dropped";
+    // The light frigate costs 300 credits.
+    EXPECT_FLOAT_EQ(first.creditsBeforeOrder - first.creditsAfterQueuing, 300.0f);
+    EXPECT_EQ(first.launchTick - first.firstProgressTick, PRODUCTION_TICKS_FROM_FIRST_STEP_TO_LAUNCH);
+    EXPECT_EQ(first.frigatesAtEnd, first.frigatesAtStart + 1);
+    EXPECT_TRUE(first.isLaunchedTowardsRally) << "the new frigate sets out for the rally point at the star";
+
+    ProductionSeen second;
+    CheckSums secondSums;
+    {
+        Harness again(MakeProductionOptions(second));
+        secondSums = again.RunNewGame(PRODUCTION_TICK_COUNT);
+    }
+    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
+    EXPECT_EQ(second.launchTick, first.launchTick);
+
+    ProductionSeen continued;
+    CheckSums continuedSums;
+    {
+        Harness loaded(MakeProductionOptions(continued));
+        continuedSums = loaded.ContinueSavedGame(L"Production", PRODUCTION_TICK_COUNT);
+    }
+    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(PRODUCTION_TICK_COUNT - PRODUCTION_SAVE_TICK));
+    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + PRODUCTION_SAVE_TICK, firstSums.end()), continuedSums), -1);
+    EXPECT_EQ(continued.launchTick, first.launchTick);
+}
+
+} // namespace
+} // namespace Yarv
