@@ -1,7 +1,14 @@
 #include "Kt/Player/PlayerConst.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -48,6 +55,72 @@ constexpr AllianceTypeTexts ALLIANCE_TYPE_TEXTS[AllianceType::Count] = {
     {L"WeaponCooldownPact", L"IDS_RESEARCHSUBJECT_PACT_WEAPONCOOLDOWN_NAME",
      L"IDS_RESEARCHSUBJECT_PACT_WEAPONCOOLDOWN_DESCRIPTION"},
     {L"TradeIncomePact", L"IDS_RESEARCHSUBJECT_PACT_TRADE_NAME", L"IDS_RESEARCHSUBJECT_PACT_TRADE_DESCRIPTION"},
+};
+
+constexpr const wchar_t* TAUNT_TYPE_NAMES[TauntType::Count] = {
+    L"AllianceAcceptCeaseFire",
+    L"AllianceAcceptPeaceTreaty",
+    L"AllianceAcceptTrade",
+    L"AllianceAcceptInternalVision",
+    L"AllianceAcceptExternalVision",
+    L"AllianceAcceptResearchPact",
+    L"AllianceAcceptCrystalPact",
+    L"AllianceAcceptMetalPact",
+    L"AllianceOfferCeaseFire",
+    L"AllianceOfferPeaceTreaty",
+    L"AllianceOfferTrade",
+    L"AllianceOfferInternalVision",
+    L"AllianceOfferExternalVision",
+    L"AllianceOfferResearchPact",
+    L"AllianceOfferCrystalPact",
+    L"AllianceOfferMetalPact",
+    L"AllianceRejectCeaseFire",
+    L"AllianceRejectPeaceTreaty",
+    L"AllianceRejectTrade",
+    L"AllianceRejectInternalVision",
+    L"AllianceRejectExternalVision",
+    L"AllianceRejectResearchPact",
+    L"AllianceRejectCrystalPact",
+    L"AllianceRejectMetalPact",
+    L"AllianceBreakCeaseFire",
+    L"AllianceBreakPeaceTreaty",
+    L"AllianceBreakTrade",
+    L"AllianceBreakInternalVision",
+    L"AllianceBreakExternalVision",
+    L"AllianceBreakResearchPact",
+    L"AllianceBreakCrystalPact",
+    L"AllianceBreakMetalPact",
+    L"AllianceBreakPact",
+    L"AllianceOfferPact",
+    L"AllianceRejectPact",
+    L"AllianceAcceptPact",
+    L"AllyBackUpArrived",
+    L"AllyBackUpEnRoute",
+    L"AllyCapitalShipLost",
+    L"AllyPlanetLost",
+    L"AllyPlanetUnderAttack",
+    L"BountyIncreasedOther",
+    L"AllyResourcesReceived",
+    L"HostileFleetArrived",
+    L"HostilePlanetDestroyed",
+    L"PlayerDetectedEnroute",
+    L"HostileFleetEnroute",
+    L"HostileFleetEnrouteForAttack",
+    L"RandomThreat",
+    L"RandomFriendly",
+    L"AllyDefenseRequest",
+    L"AllyAttackRequest",
+    L"AllyTradeportRequest",
+    L"AllyRequestAccept",
+    L"AllyRequestRejectionHasBetterOffer",
+    L"AllyRequestRejectionNotHappyEnough",
+    L"AllyRequestRejectionAttackingFriend",
+    L"AllyRequestRejectionDefendingEnemy",
+    L"AllyRequestRejectionNoPath",
+    L"AllyRequestOverridden",
+    L"AllyRequestFinished",
+    L"RejectQuest",
+    L"PirateRaidStart",
 };
 
 // The doubled prefix of two of these is part of their ids.
@@ -130,14 +203,80 @@ void PlayerDiplomacyDef::Load(Archive& archive)
 {
     archive.ReadString(L"raceNameParsePrefix", raceNameParsePrefix.GetText(), PREFIX_SIZE);
     archive.ReadString(L"raceNameParsePrefixFallback", raceNameParsePrefixFallback.GetText(), PREFIX_SIZE);
-    // Placeholder: the taunt lines of each taunt type are gathered from the string table here, once
-    // the computer players' diplomacy names its taunt types.
+    GatherTauntLines(g_StringSystem);
 }
 
 void PlayerDiplomacyDef::Save(Archive& archive) const
 {
     archive.WriteString(L"raceNameParsePrefix", raceNameParsePrefix.GetText(), PREFIX_SIZE);
     archive.WriteString(L"raceNameParsePrefixFallback", raceNameParsePrefixFallback.GetText(), PREFIX_SIZE);
+}
+
+const wchar_t* TauntType::ToName(Enum type)
+{
+    return ArchiveEnum::NameOf(type, TAUNT_TYPE_NAMES);
+}
+
+TauntType::Enum TauntType::FromName(const wchar_t* name)
+{
+    return StringToEnum<Enum>(name, Count, &ToName);
+}
+
+void PlayerDiplomacyDef::GatherTauntLines(const StringSystem& strings)
+{
+    static const wchar_t TAUNT_PREFIX[] = L"IDS_TAUNT_";
+    const size_t prefixLength = std::wcslen(TAUNT_PREFIX);
+    // A definition read again gathers its lines afresh.
+    for (std::vector<int32_t>& lines : m_TauntLines)
+    {
+        lines.clear();
+    }
+    for (int index = 0; index < strings.GetNumStrings(); ++index)
+    {
+        const wchar_t* const id = strings.GetIDByIndex(index);
+        if (id == nullptr || std::wcsstr(id, TAUNT_PREFIX) == nullptr || std::wcslen(id) < prefixLength)
+        {
+            continue;
+        }
+        // The race's prefix and the kind's name each end at the next underscore.
+        const wchar_t* const rest = id + prefixLength;
+        const wchar_t* const prefixEnd = std::wcschr(rest, L'_');
+        const std::wstring prefix(rest, prefixEnd != nullptr ? prefixEnd : rest + std::wcslen(rest));
+        if (prefix != raceNameParsePrefix.GetText() && prefix != raceNameParsePrefixFallback.GetText())
+        {
+            continue;
+        }
+        std::wstring name;
+        if (prefixEnd != nullptr)
+        {
+            const wchar_t* const nameEnd = std::wcschr(prefixEnd + 1, L'_');
+            name.assign(prefixEnd + 1, nameEnd != nullptr ? nameEnd : prefixEnd + 1 + std::wcslen(prefixEnd + 1));
+        }
+        const TauntType::Enum type = TauntType::FromName(name.c_str());
+        if (type != TauntType::Invalid)
+        {
+            m_TauntLines[type].push_back(index);
+        }
+    }
+}
+
+const std::vector<int32_t>& PlayerDiplomacyDef::GetTauntLines(TauntType::Enum type) const
+{
+    static const std::vector<int32_t> noLines;
+    ASSERT(type >= 0 && type < TauntType::Count);
+    return type >= 0 && type < TauntType::Count ? m_TauntLines[type] : noLines;
+}
+
+const wchar_t* PlayerDiplomacyDef::GetRandomTauntText(TauntType::Enum type) const
+{
+    const std::vector<int32_t>& lines = GetTauntLines(type);
+    if (lines.empty())
+    {
+        return nullptr;
+    }
+    const int pick = g_Core.GetNonDeterministicRandomStream().GetInt(0, static_cast<int>(lines.size()) - 1);
+    const int32_t index = lines[pick];
+    return index != -1 ? g_StringSystem.GetStringByIndex(index) : nullptr;
 }
 
 } // namespace Yarv
