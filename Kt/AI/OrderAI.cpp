@@ -9,11 +9,14 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -271,8 +274,20 @@ void OrderAI::UpdateSquads()
 
 void OrderAI::UpdateAbilityLevels()
 {
-    // Placeholder: a capital ship levelled by its AI or by automatic levelling spends its ability
-    // points, ultimate abilities first, with the capital ships and abilities.
+    ICapitalShip* const pShip = m_pUnit->GetICapitalShipPtr();
+    const Entity* const pPlayerEntity = IPlayerOwned::GetEntityPlayerOwner(m_pUnit);
+    const IPlayer* const pPlayer = pPlayerEntity != nullptr ? pPlayerEntity->GetIPlayerPtr() : nullptr;
+    if (pShip == nullptr || pPlayer == nullptr)
+    {
+        return;
+    }
+    // Placeholder: the computer player's own unit control switch (PlayerAI::IsUnitAIControlActive),
+    // with the computer players; until then every computer-controlled player's units count.
+    const bool isAIControlled = pPlayer->IsPlayerAIControlled();
+    if (isAIControlled || pShip->IsAutoSpendAbilityPointsEnabled())
+    {
+        pShip->SpendAbilityPointAutomatically(!isAIControlled);
+    }
 }
 
 void OrderAI::UpdateAutoCast()

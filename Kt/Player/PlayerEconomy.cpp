@@ -10,6 +10,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -563,12 +564,19 @@ void PlayerEconomy::RecalculateShipSlots()
         m_ShipSlots.supplySlotsUsedByFrigates += m_ShipSlots.supplySlotsUsedByFrigateRequests;
         m_ShipSlots.usedCapitalShipSlots += m_ShipSlots.numCapitalShipRequests;
     }
-    // Dead ships, waiting to leave the galaxy, take no slot. Placeholder: each capital ship adds its
-    // definition's supply cost, with the capital ships' levels and slots.
+    // Dead ships, waiting to leave the galaxy, take no slot.
     const EntityList& capitalShips = m_Owner.GetOwnedCapitalShips();
     for (EntityList::ConstIterator i = capitalShips.Begin(); i != capitalShips.End(); ++i)
     {
-        m_ShipSlots.usedCapitalShipSlots += IDamage::IsEntityDead(*i) ? 0 : 1;
+        if (IDamage::IsEntityDead(*i))
+        {
+            continue;
+        }
+        m_ShipSlots.usedCapitalShipSlots += 1;
+        if (const ICapitalShip* pShip = (*i)->GetICapitalShipPtr())
+        {
+            m_ShipSlots.supplySlotsUsedByCapitalShips += pShip->GetDefinition().slotCount;
+        }
     }
     const EntityList& frigates = m_Owner.GetOwnedFrigates();
     for (EntityList::ConstIterator i = frigates.Begin(); i != frigates.End(); ++i)
@@ -620,8 +628,18 @@ void PlayerEconomy::UpdateHighestPrices()
         return;
     }
     const PlayerDefEntities& buildable = m_Owner.GetDef().entities;
-    // Placeholder: the capital ships of the race's list raise the highest price and capital ship
-    // supply cost once capital ships have definitions.
+    const GroupedEntityDefNames& capitalShipTypes = buildable.GetCapitalShipInfo();
+    for (int i = 0; i < capitalShipTypes.Size(); ++i)
+    {
+        const Entity* const pRef = pEntitySystem->GetEntityRef(capitalShipTypes[i]);
+        const ICapitalShip* const pShip = pRef != nullptr ? pRef->GetICapitalShipPtr() : nullptr;
+        if (pShip != nullptr)
+        {
+            const ICapitalShipDefinition& def = pShip->GetDefinition();
+            m_HighestPurchasePrice.SetToMax(def.basePrice);
+            m_HighestCapitalShipSlotCost = std::max(m_HighestCapitalShipSlotCost, def.slotCount);
+        }
+    }
     for (int page = 0; page < 2; ++page)
     {
         const GroupedEntityDefNames& frigates = buildable.GetFrigatePage(page);

@@ -9,6 +9,8 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IExperience.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
@@ -719,13 +721,23 @@ void PlayerResearch::Update(float seconds)
             RebuildModifierTables(true);
         }
     }
-    // Constant experience: the capital ships' experience arrives with the capital ships; the rate
-    // and its cap are read here so that the step stands where it belongs.
+    // Constant experience: every owned capital ship gains until it shows the capped level, so a cap of
+    // 4 lets ships gain up to the start of displayed level 4.
     const float experienceRate = GetResearchFloatModifier(ResearchFloatModifierType::ExperienceConstantGainRate);
     if (experienceRate > 0.0f)
     {
-        // Placeholder: every owned capital ship below floor(ExperienceConstantGainLevelCap) gains
-        // experienceRate x seconds through its experience interface, once capital ships have one.
+        const int cap = static_cast<int>(
+            std::floor(GetResearchFloatModifier(ResearchFloatModifierType::ExperienceConstantGainLevelCap)));
+        const EntityList& ships = m_Owner.GetOwnedCapitalShips();
+        for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+        {
+            const ICapitalShip* const pShip = (*i)->GetICapitalShipPtr();
+            IExperience* const pExperience = (*i)->GetIExperiencePtr();
+            if (pShip != nullptr && pExperience != nullptr && pShip->GetDisplayedExperienceLevel() < cap)
+            {
+                pExperience->AddExperience(experienceRate * seconds);
+            }
+        }
     }
     UpdateRebellion();
 }

@@ -12,14 +12,16 @@ from motion import rigid_body_lines, ship_physics_lines
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
 
+# The supply a capital ship takes counts against the fleet supply its owner's logistics research
+# allows (50 to 60 at the start), beside the frigates' 2 to 10.
 # kind: (statistics class, role, supply, build time, credits, metal, crystal, hull, shields, armour,
 # mitigation, antimatter, bombing, command points)
 KINDS = {
-    "Battleship": ("CapitalShipBattleship", "Invalid", 50.0, 90.0, 2400, 600, 200, (4000.0, 400.0), (1500.0, 150.0),
+    "Battleship": ("CapitalShipBattleship", "Invalid", 16.0, 90.0, 2400, 600, 200, (4000.0, 400.0), (1500.0, 150.0),
                    (6.0, 1.0), (0.30, 0.02), (300.0, 30.0), (60.0, 1.0, 8.0, 3000.0), (0.0, 0.0)),
-    "Carrier": ("CapitalShipCarrier", "Invalid", 50.0, 90.0, 2200, 550, 250, (3400.0, 340.0), (1600.0, 160.0),
+    "Carrier": ("CapitalShipCarrier", "Invalid", 16.0, 90.0, 2200, 550, 250, (3400.0, 340.0), (1600.0, 160.0),
                 (5.0, 1.0), (0.30, 0.02), (350.0, 35.0), None, (2.0, 0.34)),
-    "Colony": ("CapitalShipUtility0", "COLONY", 50.0, 80.0, 2000, 500, 150, (2800.0, 280.0), (1300.0, 130.0),
+    "Colony": ("CapitalShipUtility0", "COLONY", 14.0, 80.0, 2000, 500, 150, (2800.0, 280.0), (1300.0, 130.0),
                (4.0, 0.8), (0.25, 0.02), (400.0, 40.0), (30.0, 0.5, 10.0, 2500.0), (1.0, 0.2)),
 }
 # kind: the abilities by slot, made for each race.

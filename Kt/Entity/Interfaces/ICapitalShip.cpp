@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -166,8 +167,20 @@ void ICapitalShip::LevelUp(int level, bool isPurchased, float currentLevelPrice)
     }
     IAntiMatterPool* const pAntiMatter = GetOwner()->GetIAntiMatterPoolPtr();
     const float antiMatterFraction = pAntiMatter != nullptr ? pAntiMatter->GetAntiMatterFraction() : 0.0f;
-    // Placeholder: the hull and shield fractions are kept across the new maxima, with the damage part.
+    // The new maxima keep the share of hull and shields the ship had.
+    IDamage* const pDamage = GetOwner()->GetIDamagePtr();
+    const float maxHullBefore = pDamage != nullptr ? pDamage->GetMaxHullPoints() : 0.0f;
+    const float maxShieldsBefore = pDamage != nullptr ? pDamage->GetMaxShieldPoints() : 0.0f;
+    const float hullFraction = maxHullBefore > 0.0f ? pDamage->GetCurrentHullPoints() / maxHullBefore : 1.0f;
+    const float shieldFraction = maxShieldsBefore > 0.0f ? pDamage->GetCurrentShieldPoints() / maxShieldsBefore : 1.0f;
     m_ExperienceLevel = level;
+    // A ship whose definition gives no hull keeps what it has rather than dying of the rescaling.
+    if (pDamage != nullptr && !IDamage::IsEntityDead(GetOwner()) && maxHullBefore > 0.0f &&
+        pDamage->GetMaxHullPoints() > 0.0f)
+    {
+        pDamage->SetCurrentHullPoints(hullFraction * pDamage->GetMaxHullPoints());
+        pDamage->SetCurrentShieldPoints(shieldFraction * std::max(pDamage->GetMaxShieldPoints(), 0.0f));
+    }
     m_UnspentAbilityPoints += gained;
     if (pPlayers != nullptr &&
         IPlayerOwned::GetEntityPlayerOwnerIndex(GetOwner()) == pPlayers->GetActivePlayerIndex() &&
@@ -274,6 +287,44 @@ void ICapitalShip::IncreaseAbilityLevel(int abilityIndex)
         {
             pPlayer->GetPlayerStats().AddAbilityLeveled(index);
         }
+    }
+}
+
+void ICapitalShip::SpendAbilityPointAutomatically(bool turnsOnAutoCast)
+{
+    int chosenSlot = -1;
+    int chosenLevel = 0;
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        const Entity* const pAbilityEntity = GetCapitalShipAbility(GetOwner(), slot);
+        const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+        if (pAbility == nullptr || GetCanIncreaseAbilityLevelStatus(slot, false, UISimulationContext::Simulation) !=
+                                       CanIncreaseAbilityLevelStatus::CAN_INCREASE)
+        {
+            continue;
+        }
+        if (pAbility->GetDefinition().m_isUltimateAbility)
+        {
+            chosenSlot = slot;
+            break;
+        }
+        const int level = pAbility->GetLevel(UISimulationContext::Simulation);
+        if (chosenSlot < 0 || level > chosenLevel)
+        {
+            chosenSlot = slot;
+            chosenLevel = level;
+        }
+    }
+    if (chosenSlot < 0)
+    {
+        return;
+    }
+    IAbility* const pChosen = GetCapitalShipAbility(GetOwner(), chosenSlot)->GetIAbilityPtr();
+    IncreaseAbilityLevel(chosenSlot);
+    if (turnsOnAutoCast && pChosen->GetLevel(UISimulationContext::Simulation) == 0 && pChosen->IsAutoCastAvailable() &&
+        !pChosen->IsAutoCastEnabled(UISimulationContext::Simulation))
+    {
+        pChosen->SetAutoCastEnabled(true);
     }
 }
 
@@ -421,7 +472,11 @@ void ICapitalShip::InitializeBuiltShip(int ownerPlayerIndex)
     {
         pOwned->SetPlayerIndex(ownerPlayerIndex, pOwned->GetPlayerIndex() == -1);
     }
-    // Placeholder: hull and shields start full, with the damage part.
+    // Hull and shields start full: the ship's combat set-up fills them as it gains its first owner.
+    if (IDamage* pDamage = GetOwner()->GetIDamagePtr())
+    {
+        pDamage->RestoreHullAndShields();
+    }
     if (IAntiMatterPool* pAntiMatter = GetOwner()->GetIAntiMatterPoolPtr())
     {
         pAntiMatter->AddAntiMatter(pAntiMatter->GetMaxAntiMatter() - pAntiMatter->GetCurrentAntiMatter());

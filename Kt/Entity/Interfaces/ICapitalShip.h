@@ -101,6 +101,10 @@ public:
     CanIncreaseAbilityLevelStatus::Enum GetCanIncreaseAbilityLevelStatus(int abilityIndex, bool isMessageShown,
                                                                          UISimulationContext context) const;
     void IncreaseAbilityLevel(int abilityIndex);
+    // One point spent without the player: on the first ultimate ability that can rise, else on the
+    // highest-levelled one (the lower slot on a tie). turnsOnAutoCast: a player's own ship that levels
+    // itself also starts casting an ability it has just learned.
+    void SpendAbilityPointAutomatically(bool turnsOnAutoCast);
 
     int GetQueuedPurchasedLevels(UISimulationContext context) const
     {

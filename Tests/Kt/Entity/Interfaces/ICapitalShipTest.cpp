@@ -1,10 +1,14 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Types/CapitalShip.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -21,12 +25,33 @@ protected:
     void SetUp() override
     {
         extraDefinitions.push_back({"TestBattleship", ShipText()});
+        extraDefinitions.push_back({"TestHero", ShipText({"TestStrike", "TestShield", "TestStorm"})});
+        // Levels bought with points: the strike and shield from ship levels 0, 2 and 4, the ultimate
+        // storm from 2, 4 and 6.
+        extraDefinitions.push_back({"TestStrike", AbilityText(false, 0)});
+        extraDefinitions.push_back({"TestShield", AbilityText(false, 0)});
+        extraDefinitions.push_back({"TestStorm", AbilityText(true, 2)});
         extraDefinitions.push_back(
             {"TestTraining", ResearchSubjectText("Fleet", 0, 1, "", "\tNumResearchPrerequisites 0\n",
                                                  "researchFloatModifiers 1\n"
                                                  "researchModifier\n\tmodifierType \"CapitalShipMaxTrainableLevel\"\n"
                                                  "\tbaseValue 3.0\n\tperLevelValue 0.0\n")});
+        extraDefinitions.push_back(
+            {"TestVeterans", ResearchSubjectText("Fleet", 0, 1, "", "\tNumResearchPrerequisites 0\n",
+                                                 "researchFloatModifiers 2\n"
+                                                 "researchModifier\n\tmodifierType \"ExperienceConstantGainRate\"\n"
+                                                 "\tbaseValue 10.0\n\tperLevelValue 0.0\n"
+                                                 "researchModifier\n\tmodifierType \"ExperienceConstantGainLevelCap\"\n"
+                                                 "\tbaseValue 2.5\n\tperLevelValue 0.0\n")});
         PlayerSystemTest::SetUp();
+    }
+
+    static std::string AbilityText(bool isUltimate, int firstLevelNeeds)
+    {
+        return std::string("TXT\nentityType \"Ability\"\nisUltimateAbility ") + (isUltimate ? "TRUE" : "FALSE") +
+               "\nmaxNumLevels 3\nlevelSourceType \"Intrinsic\"\nminExperienceLevelRequired\n\tLevel:0 " +
+               std::to_string(firstLevelNeeds) + "\n\tLevel:1 " + std::to_string(firstLevelNeeds + 2) + "\n\tLevel:2 " +
+               std::to_string(firstLevelNeeds + 4) + "\nisAutoCastAvailable TRUE\n";
     }
 
     static std::string Table(const char* label, float start, float step)
@@ -35,12 +60,13 @@ protected:
                std::to_string(step) + "\n";
     }
 
-    static std::string ShipText()
+    static std::string ShipText(const std::vector<std::string>& abilities = {})
     {
         std::string text = "TXT\nentityType \"CapitalShip\"\n";
         for (int slot = 0; slot < 5; ++slot)
         {
-            text += "ability:" + std::to_string(slot) + " \"\"\n";
+            const std::string name = slot < static_cast<int>(abilities.size()) ? abilities[slot] : "";
+            text += "ability:" + std::to_string(slot) + " \"" + name + "\"\n";
         }
         text += "mainViewIcon \"\"\nbasePrice\n\tcredits 1800.0\n\tmetal 500.0\n\tcrystal 150.0\n"
                 "slotCount 50.0\nBuildTime 90.0\n";
@@ -118,6 +144,10 @@ TEST_F(CapitalShipTest, ExperienceRaisesLevelsAndPointsUpToTheLast)
 {
     ICapitalShip& ship = BuildShip();
     ship.GetOwner()->GetIAntiMatterPoolPtr()->RemoveAntiMatter(100.0f); // half full
+    IDamage& damage = *ship.GetOwner()->GetIDamagePtr();
+    ASSERT_EQ(damage.GetCurrentHullPoints(), 4000.0f);
+    damage.SetCurrentHullPoints(1000.0f);
+    damage.SetCurrentShieldPoints(750.0f);
     // The price of the next level falls as experience gathers towards it.
     ship.AddExperience(50.0f);
     EXPECT_EQ(ship.GetLevelPurchasePrice(0), 150.0f);
@@ -128,8 +158,10 @@ TEST_F(CapitalShipTest, ExperienceRaisesLevelsAndPointsUpToTheLast)
     EXPECT_EQ(ship.GetExperienceLevel(), 2);
     EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::Simulation), 3);
     EXPECT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(20), 250.0f);
-    // The antimatter stays half of the larger maximum.
+    // The antimatter stays half of the larger maximum, the hull a quarter and the shields half of theirs.
     EXPECT_EQ(ship.GetOwner()->GetIAntiMatterPoolPtr()->GetCurrentAntiMatter(), 120.0f);
+    EXPECT_EQ(damage.GetCurrentHullPoints(), 1150.0f);
+    EXPECT_EQ(damage.GetCurrentShieldPoints(), 870.0f);
 
     // At the last level experience is neither added nor counted.
     ship.SetExperienceLevel(9, false);
@@ -139,6 +171,61 @@ TEST_F(CapitalShipTest, ExperienceRaisesLevelsAndPointsUpToTheLast)
     EXPECT_EQ(ship.GetExperiencePoints(), points);
     EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::Simulation), 10);
     EXPECT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(20), 250.0f);
+}
+
+TEST_F(CapitalShipTest, OwnedShipsTakeTheirSupplyAndGainConstantExperienceBelowTheCappedLevel)
+{
+    ICapitalShip& ship = BuildShip();
+    PlayerAt(0).RecalculateShipSlots();
+    EXPECT_EQ(PlayerAt(0).GetShipSlots().usedCapitalShipSlots, 1);
+    EXPECT_EQ(PlayerAt(0).GetShipSlots().supplySlotsUsedByCapitalShips, 50.0f);
+
+    const EntityDefName names[] = {EntityDefName(L"TestVeterans")};
+    PlayerAt(0).CreateResearchSubjects(names, 1);
+    SubjectOf(0, L"TestVeterans").SetToMaxLevel(true);
+    // 10 a second while the ship shows a level below floor(2.5) = 2.
+    PlayerAt(0).PlayerResearch::Update(5.0f);
+    EXPECT_EQ(ship.GetExperiencePoints(), 50.0f);
+    PlayerAt(0).PlayerResearch::Update(6.0f);
+    EXPECT_EQ(ship.GetExperienceLevel(), 1);
+    EXPECT_EQ(ship.GetExperiencePoints(), 110.0f);
+    PlayerAt(0).PlayerResearch::Update(10.0f);
+    EXPECT_EQ(ship.GetExperiencePoints(), 110.0f);
+}
+
+TEST_F(CapitalShipTest, PointsSpentWithoutThePlayerGoToAnUltimateFirstThenToTheHighestLevel)
+{
+    Entity* pEntity = m_Galaxy.CreateEntity(EntityDefName(L"TestHero"));
+    ASSERT_NE(pEntity, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+    ICapitalShip& ship = *pEntity->GetICapitalShipPtr();
+    ship.InitializeBuiltShip(0);
+    const IAbilityContainer& abilities = *pEntity->GetIAbilityContainerPtr();
+    auto ability = [&abilities](int slot) -> IAbility& { return *abilities.GetAbility(slot)->GetIAbilityPtr(); };
+    auto level = [&ability](int slot) { return ability(slot).GetLevel(UISimulationContext::Simulation); };
+    ASSERT_EQ(level(0), -1);
+
+    // At level 0 the storm cannot rise; strike and shield tie unlearned: the lower slot, learned and
+    // cast by itself on a player's ship.
+    ship.SpendAbilityPointAutomatically(true);
+    EXPECT_EQ(level(0), 0);
+    EXPECT_EQ(level(1), -1);
+    EXPECT_TRUE(ability(0).IsAutoCastEnabled(UISimulationContext::Simulation));
+    // No point left: nothing changes.
+    ship.SpendAbilityPointAutomatically(true);
+    EXPECT_EQ(level(1), -1);
+
+    // Level 2 brings two points: the storm first, then (its next level needs 4) the strike, higher
+    // than the unlearned shield. A computer player's ship leaves the casting switch alone.
+    ship.SetExperienceLevel(2, false);
+    ship.SpendAbilityPointAutomatically(false);
+    EXPECT_EQ(level(2), 0);
+    EXPECT_FALSE(ability(2).IsAutoCastEnabled(UISimulationContext::Simulation));
+    ship.SpendAbilityPointAutomatically(false);
+    EXPECT_EQ(level(0), 1);
+    EXPECT_EQ(level(1), -1);
+    EXPECT_EQ(level(2), 0);
+    EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::Simulation), 0);
 }
 
 TEST_F(CapitalShipTest, BoughtLevelsTrainCancelAndRefund)
