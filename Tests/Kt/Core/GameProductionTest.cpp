@@ -7,6 +7,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -211,6 +213,115 @@ TEST(GameProductionTest, AFrigateQueuedByCommandIsPaidBuiltOverTimeAndLaunchedAl
     ASSERT_EQ(continuedSums.size(), static_cast<size_t>(PRODUCTION_TICK_COUNT - PRODUCTION_SAVE_TICK));
     EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + PRODUCTION_SAVE_TICK, firstSums.end()), continuedSums), -1);
     EXPECT_EQ(continued.launchTick, first.launchTick);
+}
+
+// The queue's rules, seen at the builder itself: two finished factories build the first two of
+// three requests side by side; a cancelled request refunds its unbuilt part and a share of the built
+// part at the salvage rate (0.4); a foreign planet's factories serve nobody else, and requests whose
+// factories are all gone are cancelled with their refund at the next step.
+TEST(GameProductionTest, TheQueueBuildsOneRequestPerFactoryAndRefundsWhatIsCancelled)
+{
+    struct Seen
+    {
+        CanRequestShipStatus::Enum foreignStatus = CanRequestShipStatus::Ok;
+        float queuedCost = 0.0f;
+        float slotsQueued = 0.0f;
+        float slotPerFrigate = 0.0f;
+        float progress[3] = {-1.0f, -1.0f, -1.0f};
+        float refundUnstarted = 0.0f;
+        float refundStarted = 0.0f;
+        int requestsAfterFactoriesDied = -1;
+        float refundOrphaned = 0.0f;
+        float slotsAtEnd = -1.0f;
+        int stepTick = -1;
+    } seen;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    std::vector<Entity*> factories;
+    options.script = [&seen, &factories](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindProductionHomePlanet(galaxy, playerIndex);
+        Entity* const pForeign = FindProductionHomePlanet(galaxy, playerIndex == 0 ? 1 : 0);
+        ASSERT_NE(pForeign, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const bool isSorr =
+            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                .find(L"Sorr") != std::wstring::npos;
+        const EntityDefName frigate(isSorr ? L"Frigate_Sorr_Light" : L"Frigate_Halden_Light");
+        seen.slotPerFrigate = isSorr ? 5.0f : 4.0f;
+        IShipBuilder& builder = *pPlanet->GetIShipBuilderPtr();
+        const auto credits = [&player] { return player.GetResourceAmount(ResourceType::Credits); };
+        if (tick == 1)
+        {
+            const EntityDefName factory(isSorr ? L"PlanetModule_Sorr_FrigateFactory"
+                                               : L"PlanetModule_Halden_FrigateFactory");
+            RandomStream placing;
+            for (int i = 0; i < 2; ++i)
+            {
+                GalaxyPosition position;
+                ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, factory, placing, position));
+                factories.push_back(
+                    pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, factory, true, true));
+                ASSERT_NE(factories.back(), nullptr);
+            }
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Metal, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            seen.foreignStatus = pForeign->GetIShipBuilderPtr()->GetCanRequestShipStatusForFrigate(
+                frigate, playerIndex, false, false, false, UISimulationContext::Simulation);
+            const float before = credits();
+            for (int i = 0; i < 3; ++i)
+            {
+                ASSERT_EQ(builder.GetCanRequestShipStatusForFrigate(frigate, playerIndex, false, false, false,
+                                                                    UISimulationContext::Simulation),
+                          CanRequestShipStatus::Ok);
+                builder.AddFrigateRequest(frigate, playerIndex);
+            }
+            seen.queuedCost = before - credits();
+            seen.slotsQueued = builder.GetSlotsUsedByFrigates(playerIndex);
+            return;
+        }
+        if (seen.stepTick == -1 && builder.GetNumRequests() == 3 && builder.GetRequest(0).constructionPercentage > 0.0f)
+        {
+            seen.stepTick = tick;
+            for (int i = 0; i < 3; ++i)
+            {
+                seen.progress[i] = builder.GetRequest(i).constructionPercentage;
+            }
+            float before = credits();
+            builder.RemoveFrigateRequest(frigate, playerIndex);
+            seen.refundUnstarted = credits() - before;
+            before = credits();
+            builder.RemoveFrigateRequest(frigate, playerIndex);
+            seen.refundStarted = credits() - before;
+            // The next production step finds no factory of the player at all.
+            for (Entity* pFactory : factories)
+            {
+                pFactory->GetIDamagePtr()->Kill();
+            }
+            before = credits();
+            builder.UpdateShipBuilder(0.5f);
+            seen.refundOrphaned = credits() - before;
+            seen.requestsAfterFactoriesDied = builder.GetNumRequests();
+            seen.slotsAtEnd = builder.GetSlotsUsedByFrigates(playerIndex);
+        }
+    };
+    Harness harness(options);
+    harness.RunNewGame(200);
+    EXPECT_EQ(seen.foreignStatus, CanRequestShipStatus::NoFrigateFactories);
+    EXPECT_FLOAT_EQ(seen.queuedCost, 900.0f);
+    EXPECT_FLOAT_EQ(seen.slotsQueued, 3.0f * seen.slotPerFrigate);
+    ASSERT_NE(seen.stepTick, -1);
+    EXPECT_FLOAT_EQ(seen.progress[0], 0.02f);
+    EXPECT_FLOAT_EQ(seen.progress[1], 0.02f);
+    EXPECT_FLOAT_EQ(seen.progress[2], 0.0f);
+    // 300 back for the unstarted one; 300 x 0.98 + 300 x 0.02 x 0.4 for each started one.
+    EXPECT_FLOAT_EQ(seen.refundUnstarted, 300.0f);
+    EXPECT_NEAR(seen.refundStarted, 296.4f, 0.01f);
+    EXPECT_EQ(seen.requestsAfterFactoriesDied, 0);
+    EXPECT_NEAR(seen.refundOrphaned, 296.4f, 0.01f);
+    EXPECT_FLOAT_EQ(seen.slotsAtEnd, 0.0f);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "Kt/Player/PlayerResearch.h"
+#include "Kt/Command/Types/AddResearchUpgradeCommand.h"
+#include "Kt/Command/Types/RemoveResearchUpgradeCommand.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
@@ -262,6 +264,46 @@ TEST_F(PlayerResearchTest, APurchaseThatCannotBePaidChangesNothing)
         Research().Update(10.0f);
     }
     EXPECT_EQ(Armor().GetUpgradeStatus(false, false, SIMULATION), Status::ALREADY_MAX_LEVEL);
+}
+
+// The research commands buy and cancel levels for their stamped sender only: a payload naming
+// another player, or a subject the player does not research, changes nothing.
+TEST_F(PlayerResearchTest, ResearchCommandsActOnlyForTheirSender)
+{
+    SetCombatLabs(0, 0);
+    const auto send = [this](bool isAdd, int sender, int named, const wchar_t* subject)
+    {
+        AddResearchUpgradeCommand add;
+        RemoveResearchUpgradeCommand remove;
+        ResearchUpgradeCommandBase& command = isAdd ? static_cast<ResearchUpgradeCommandBase&>(add) : remove;
+        command.playerIndex = named;
+        command.researchSubjectType = subject;
+        command.SetSenderPlayerIndex(sender);
+        command.Execute(&m_Galaxy);
+    };
+    const struct
+    {
+        const char* name;
+        bool isAdd;
+        int sender;
+        int named;
+        const wchar_t* subject;
+        int queuedAfter;
+        float creditsAfter;
+    } cases[] = {
+        {"a forged buyer", true, 1, 0, L"TestArmor", 0, 1000.0f},
+        {"an unknown subject", true, 0, 0, L"NoSuchSubject", 0, 1000.0f},
+        {"the sender's own level", true, 0, 0, L"TestArmor", 1, 900.0f},
+        {"a forged cancel", false, 1, 0, L"TestArmor", 1, 900.0f},
+        {"the sender's own cancel", false, 0, 0, L"TestArmor", 0, 1000.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        send(c.isAdd, c.sender, c.named, c.subject);
+        EXPECT_EQ(Armor().GetQueuedLevels(SIMULATION), c.queuedAfter);
+        EXPECT_EQ(Stocks(0).credits, c.creditsAfter);
+    }
 }
 
 } // namespace
