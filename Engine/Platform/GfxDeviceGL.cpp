@@ -873,6 +873,14 @@ private:
         {
             disable(GfxAttribute::NORMAL);
         }
+        if ((m_VertexFormat & GfxVertexFormat::TANGENT) != 0)
+        {
+            enable(GfxAttribute::TANGENT, 3, GL_FLOAT, GL_FALSE, 12);
+        }
+        else
+        {
+            disable(GfxAttribute::TANGENT);
+        }
         if ((m_VertexFormat & GfxVertexFormat::DIFFUSE) != 0)
         {
             enable(GfxAttribute::DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);

@@ -16,7 +16,7 @@
 // The contract between the sources and the device:
 // - vertex inputs at fixed locations: in_Position (0, vec4: xyz with w 1, or x, y, z, rhw of a
 //   pixel already on screen), in_Normal (1), in_Diffuse (2) and in_Specular (3) as vec4 colours,
-//   in_TexCoord0 (4) and in_TexCoord1 (5); parts the vertex layout lacks read as (0, 0, 0, 1);
+//   in_TexCoord0 (4), in_TexCoord1 (5) and in_Tangent (6); parts the vertex layout lacks read as (0, 0, 0, 1);
 // - every parameter is a uniform of its name; a texture parameter is a sampler, and a sampler
 //   without a texture reads white;
 // - matrices are uploaded as stored (row-major, for row vectors): GLSL multiplies v * M;
@@ -40,6 +40,7 @@ constexpr int DIFFUSE = 2;
 constexpr int SPECULAR = 3;
 constexpr int TEXCOORD0 = 4;
 constexpr int TEXCOORD1 = 5;
+constexpr int TANGENT = 6;
 constexpr int COUNT = 6;
 } // namespace GfxAttribute
 

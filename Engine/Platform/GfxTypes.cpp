@@ -174,6 +174,10 @@ int GetVertexSize(uint32_t vertexFormat)
     {
         size += 12;
     }
+    if ((vertexFormat & GfxVertexFormat::TANGENT) != 0)
+    {
+        size += 12;
+    }
     if ((vertexFormat & GfxVertexFormat::DIFFUSE) != 0)
     {
         size += 4;

@@ -115,6 +115,8 @@ constexpr uint32_t SPECULAR = 0x080;
 constexpr uint32_t TEX1 = 0x100;
 constexpr uint32_t TEX2 = 0x200;
 constexpr uint32_t TEX_MASK = 0xF00;
+// Three floats right after the normal: the tangent of a mesh vertex.
+constexpr uint32_t TANGENT = 0x10000;
 } // namespace GfxVertexFormat
 
 // Bytes of one vertex of the layout.

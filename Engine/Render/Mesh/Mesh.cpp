@@ -422,6 +422,9 @@ Mesh::Mesh(const TextureLoadInfo& textureLoadInfo) : m_TextureLoadInfo(textureLo
 Mesh::~Mesh()
 {
     ASSERT(m_RefCount == 0);
+    ASSERT_TEXT(m_pVertexBuffer == NULL, L"m_pD3DXMesh == NULL");
+    // A mesh never drawn through its system's release still gives its device objects back.
+    ReleaseRenderInfo();
 }
 
 bool Mesh::LoadData()

@@ -9,11 +9,21 @@
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 
+#include <vector>
+
 namespace Yarv
 {
 
 class Archive;
+class FileTexture;
+class Matrix44;
+class PipelineEffect;
 class Ray;
+
+namespace Platform
+{
+class GfxBuffer;
+} // namespace Platform
 
 // One model of the game: a ship, a body, a module, a rock, an effect shape. Its data (materials,
 // named points, vertices, triangles, bounds and the vertex lists by facing) is read from a ".mesh"
@@ -174,8 +184,43 @@ public:
     // and, with pTriangleIndex, its triangle; true when any triangle was hit.
     bool Intersect(const Ray& ray, float* pNearestDistance, int* pTriangleIndex) const;
 
-    // Render info (device mesh, textures, drawing and debug drawing) stands here; it comes with
-    // the renderer.
+    // The triangles of one material on the device: a run of the index buffer and the vertices it
+    // reaches.
+    struct Subset
+    {
+        int attributeId = -1;
+        int faceStart = 0;
+        int faceCount = 0;
+        int vertexStart = 0;
+        int vertexCount = 0;
+    };
+
+    // The vertex layout of a mesh on the device.
+    static const uint32_t DEVICE_VERTEX_FORMAT;
+
+    // Render info: the mesh on the device, its triangles sorted by material (one subset each), and
+    // the textures of every material from the texture system. Tangents are computed from the
+    // texture coordinates when the file's are not valid. A mesh without vertices gets none (logged).
+    bool HasInfoForRendering() const { return m_pVertexBuffer != nullptr; }
+    void CreateRenderInfo();
+    void ReleaseRenderInfo();
+    // Draws every subset, making the render info first when there is none. With an effect, each
+    // subset's material (textures and colours) is set on it and committed before the subset is
+    // drawn; the effect's pass must be begun.
+    void Render(PipelineEffect* pEffect);
+    // Loads at once every texture of the render info still on its way from the background loader.
+    void EnsureTexturesLoaded();
+    const std::vector<Subset>& GetSubsets() const { return m_Subsets; }
+    const Platform::GfxBuffer* GetVertexBuffer() const { return m_pVertexBuffer; }
+    // The material's textures in the render info (null for none).
+    FileTexture* GetDiffuseTexture(int material) const;
+    FileTexture* GetSelfIlluminationTexture(int material) const;
+    FileTexture* GetNormalTexture(int material) const;
+    FileTexture* GetTeamColorTexture(int material) const;
+
+    // Developer drawing: the axes of every point, and one triangle highlighted.
+    void RenderMeshPoints(const Matrix44& worldViewProjection, float axisLength) const;
+    void RenderTriangle(int triangleIndex, const Color& color, const Matrix44& worldViewProjection) const;
 
     void AddRef() { ++m_RefCount; }
     void DropRef();
@@ -189,6 +234,14 @@ private:
     TextureLoadInfo m_TextureLoadInfo;
     Data m_Data;
     int m_RefCount = 0;
+    std::vector<FileTexture*> m_DiffuseTexturePtrs;
+    std::vector<FileTexture*> m_SelfIlluminationTexturePtrs;
+    std::vector<FileTexture*> m_NormalTexturePtrs;
+    std::vector<FileTexture*> m_DisplacementTexturePtrs;
+    std::vector<FileTexture*> m_TeamColorTexturePtrs;
+    Platform::GfxBuffer* m_pVertexBuffer = nullptr;
+    Platform::GfxBuffer* m_pIndexBuffer = nullptr;
+    std::vector<Subset> m_Subsets;
     bool m_IsStandalone = false;
     bool m_HasLoadFailed = false;
 };

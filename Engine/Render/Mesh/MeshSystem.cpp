@@ -52,6 +52,7 @@ void MeshSystem::ShutDown()
         {
             pMesh->DropRef();
         }
+        pMesh->ReleaseRenderInfo();
         m_MeshPool.Delete(pMesh);
     }
     m_MeshPtrVector.Clear();
@@ -191,10 +192,51 @@ void MeshSystem::LoadAllMeshData()
     }
 }
 
-void MeshSystem::CreateAllRenderInfo(RenderInfoCreatedFunctor*)
+bool MeshSystem::IsKeepingRenderInfo() const
 {
-    // Render info of every mesh without it, in vector order, telling the functor after each: comes
-    // with the renderer.
+    return !m_IsMock && g_Core.IsDrawing();
+}
+
+void MeshSystem::CreateAllRenderInfo(RenderInfoCreatedFunctor* pFunctor)
+{
+    if (!IsKeepingRenderInfo())
+    {
+        return;
+    }
+    for (int i = 0; i < m_MeshPtrVector.Size(); ++i)
+    {
+        if (!m_MeshPtrVector[i]->HasInfoForRendering())
+        {
+            m_MeshPtrVector[i]->CreateRenderInfo();
+            if (pFunctor != nullptr)
+            {
+                pFunctor->OnRenderInfoCreated();
+            }
+        }
+    }
+}
+
+void MeshSystem::OnCreateDevice()
+{
+    if (!IsKeepingRenderInfo())
+    {
+        return;
+    }
+    for (int i = 0; i < m_MeshPtrVector.Size(); ++i)
+    {
+        if (!m_MeshPtrVector[i]->HasInfoForRendering())
+        {
+            m_MeshPtrVector[i]->CreateRenderInfo();
+        }
+    }
+}
+
+void MeshSystem::OnDestroyDevice()
+{
+    for (int i = 0; i < m_MeshPtrVector.Size(); ++i)
+    {
+        m_MeshPtrVector[i]->ReleaseRenderInfo();
+    }
 }
 
 void MeshSystem::SetMock(float boundingRadius, const DynamicVector<FixedString<Mesh::TEXT_LENGTH>, 1>& pointNames)

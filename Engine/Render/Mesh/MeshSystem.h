@@ -55,7 +55,8 @@ public:
     bool IsLoadImmediately() const { return m_IsLoadImmediately; }
     // Reads every mesh whose data was deferred.
     void LoadAllMeshData();
-    // Render info of every mesh for the loading screen: stands here, comes with the renderer.
+    // Render info of every mesh without it, in vector order, telling the functor after each (the
+    // loading screen). Nothing in mock mode, nor on a device whose frames reach no screen.
     void CreateAllRenderInfo(RenderInfoCreatedFunctor* pFunctor);
 
     bool IsMock() const { return m_IsMock; }
@@ -69,14 +70,16 @@ public:
     double GetTotalLoadTime() const { return m_TotalLoadSeconds; }
     void LogMeshMemory() const;
 
-    // Meshes live in the managed pool: only creation and destruction concern them. Making and
-    // freeing their render info stands here and comes with the renderer.
-    void OnCreateDevice() override {}
-    void OnDestroyDevice() override {}
+    // Meshes live in the managed pool: only creation and destruction concern them. A device whose
+    // frames reach no screen (a headless run) gets no render info up front; a mesh drawn there
+    // all the same makes its own.
+    void OnCreateDevice() override;
+    void OnDestroyDevice() override;
 
 private:
     bool ResolveName(FixedString<260>& path, const wchar_t* name, bool isReported) const;
     void LoadMeshData(Mesh& mesh);
+    bool IsKeepingRenderInfo() const;
 
     bool m_IsMock = false;
     float m_MockBoundingRadius = 0.0f;

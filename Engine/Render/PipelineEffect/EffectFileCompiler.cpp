@@ -856,7 +856,8 @@ private:
                     "layout(location = 2) in vec4 in_Diffuse;\n"
                     "layout(location = 3) in vec4 in_Specular;\n"
                     "layout(location = 4) in vec4 in_TexCoord0;\n"
-                    "layout(location = 5) in vec4 in_TexCoord1;\n";
+                    "layout(location = 5) in vec4 in_TexCoord1;\n"
+                    "layout(location = 6) in vec4 in_Tangent;\n";
         }
         else
         {
