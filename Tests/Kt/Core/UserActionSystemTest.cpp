@@ -29,7 +29,11 @@ std::string DescribeIDs(const EntityIDList& ids)
     std::string text;
     for (EntityIDList::ConstIterator i = ids.Begin(); i != ids.End(); ++i)
     {
-        text += (text.empty() ? "" : ",") + std::to_string(*i);
+        if (!text.empty())
+        {
+            text += ',';
+        }
+        text += std::to_string(*i);
     }
     return text;
 }
@@ -274,7 +278,11 @@ TEST_F(UserActionTest, AutoCastTogglesTheSameAbilityOnEverySelectedShip)
     {
         const Entity* const pAbility = pShip->GetIAbilityContainerPtr()->GetAbility(0);
         ASSERT_NE(pAbility, nullptr);
-        abilities += (abilities.empty() ? "" : ",") + ID(pAbility);
+        if (!abilities.empty())
+        {
+            abilities += ',';
+        }
+        abilities += ID(pAbility);
     }
     m_Actions.ToggleAbilityAutoCast(0);
     ASSERT_EQ(m_pEnvironment->commands.size(), 1u);
