@@ -453,49 +453,42 @@ void UserActionSystem::Ping(Entity* pTarget, bool* pResult)
     m_pEnvironment->SendCommand(ping);
 }
 
+void UserActionSystem::SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids,
+                                     bool isSentWhenEmpty)
+{
+    EntityList entities;
+    GetEntities(filter, entities);
+    if (entities.Size() == 0 && !isSentWhenEmpty)
+    {
+        return;
+    }
+    FillUserActionEntityIDs(entities, ids);
+    m_pEnvironment->SendCommand(command);
+}
+
 void UserActionSystem::Stop()
 {
-    EntityList stoppables;
-    GetEntities(SelectionFilter::Stoppables, stoppables);
     SetCapitalShipsStopCommand stop;
-    FillUserActionEntityIDs(stoppables, stop.moverIDs);
-    m_pEnvironment->SendCommand(stop);
+    SendForFilter(SelectionFilter::Stoppables, stop, stop.moverIDs, true);
     SetActionMode(UserActionMode::None);
 }
 
 void UserActionSystem::Retreat()
 {
-    EntityList ships;
-    GetEntities(SelectionFilter::TacticsShips, ships);
     SetShipsRetreatCommand retreat;
-    FillUserActionEntityIDs(ships, retreat.moverIDs);
-    m_pEnvironment->SendCommand(retreat);
+    SendForFilter(SelectionFilter::TacticsShips, retreat, retreat.moverIDs, true);
 }
 
 void UserActionSystem::ToggleAutoAttack()
 {
-    EntityList attackers;
-    GetEntities(SelectionFilter::Attackers, attackers);
-    if (attackers.Size() == 0)
-    {
-        return;
-    }
     ToggleAutoAttackCommand toggle;
-    FillUserActionEntityIDs(attackers, toggle.entityIDs);
-    m_pEnvironment->SendCommand(toggle);
+    SendForFilter(SelectionFilter::Attackers, toggle, toggle.entityIDs, false);
 }
 
 void UserActionSystem::ChangeAutoAttackRange()
 {
-    EntityList ships;
-    GetEntities(SelectionFilter::TacticsShips, ships);
-    if (ships.Size() == 0)
-    {
-        return;
-    }
     ChangeAutoAttackRangeCommand change;
-    FillUserActionEntityIDs(ships, change.entityIDs);
-    m_pEnvironment->SendCommand(change);
+    SendForFilter(SelectionFilter::TacticsShips, change, change.entityIDs, false);
 }
 
 void UserActionSystem::ToggleScuttle()

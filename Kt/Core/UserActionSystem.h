@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Vector3.h"
+#include "Kt/Command/CommandPayload.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/UserInput/UserInputID.h"
@@ -112,6 +113,8 @@ public:
 private:
     bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }
     void GetEntities(SelectionFilter::Enum filter, EntityList& entities) const;
+    // The filter's entities become the command's ids; a command with none is sent only when asked.
+    void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
     Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
 
     ActionState m_ActionState;
