@@ -5,6 +5,7 @@
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -23,8 +24,8 @@ namespace
 using Determinism::CheckSums;
 using Determinism::Harness;
 
-constexpr int SAVE_TICK = 30;
-constexpr int END_TICK = 60;
+constexpr int DAMAGE_SAVE_TICK = 30;
+constexpr int DAMAGE_END_TICK = 60;
 
 std::string GetPath(GameSaveType::Enum type, const char* name)
 {
@@ -60,11 +61,11 @@ std::string Apply(const Damage& damage, const std::string& whole)
     return damaged;
 }
 
-// The ticks a game runs from where it stands until END_TICK, with the harness's commands.
+// The ticks a game runs from where it stands until DAMAGE_END_TICK, with the harness's commands.
 CheckSums RunToEnd(Game& game)
 {
     CheckSums checkSums;
-    while (g_TimeSystem.GetTick() < END_TICK)
+    while (g_TimeSystem.GetTick() < DAMAGE_END_TICK)
     {
         Harness::SendScriptedCommands(game, g_TimeSystem.GetTick(), true, true);
         game.UpdateSimulation();
@@ -100,8 +101,8 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
     for (const int archiveKind : {0, 1})
     {
         Harness harness({4711, archiveKind, Harness::GalaxyKind::Generated});
-        const CheckSums uninterrupted = harness.RunNewGame(END_TICK, SAVE_TICK, L"Whole", L"Whole");
-        const CheckSums expectedFromSave(uninterrupted.begin() + SAVE_TICK, uninterrupted.end());
+        const CheckSums uninterrupted = harness.RunNewGame(DAMAGE_END_TICK, DAMAGE_SAVE_TICK, L"Whole", L"Whole");
+        const CheckSums expectedFromSave(uninterrupted.begin() + DAMAGE_SAVE_TICK, uninterrupted.end());
 
         Game game;
         game.Setup();
@@ -252,9 +253,9 @@ TEST(DamagedSaveTest, NamesFromPeersLeaveSavesAndRecordsLoadable)
             Harness::Options options{4711, archiveKind, Harness::GalaxyKind::Generated};
             options.humanName = name.c_str();
             Harness harness(options);
-            const CheckSums uninterrupted = harness.RunNewGame(END_TICK, SAVE_TICK, L"Named", L"Named");
-            const CheckSums continued = harness.ContinueSavedGame(L"Named", END_TICK);
-            EXPECT_EQ(continued, CheckSums(uninterrupted.begin() + SAVE_TICK, uninterrupted.end()));
+            const CheckSums uninterrupted = harness.RunNewGame(DAMAGE_END_TICK, DAMAGE_SAVE_TICK, L"Named", L"Named");
+            const CheckSums continued = harness.ContinueSavedGame(L"Named", DAMAGE_END_TICK);
+            EXPECT_EQ(continued, CheckSums(uninterrupted.begin() + DAMAGE_SAVE_TICK, uninterrupted.end()));
             int mismatches = -1;
             EXPECT_EQ(harness.PlayBackRecord(L"Named", mismatches), uninterrupted);
             EXPECT_EQ(mismatches, 0);
