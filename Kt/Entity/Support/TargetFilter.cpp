@@ -7,13 +7,21 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeapon.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/DamageType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Support/WeaponClassType.h"
 
 namespace Yarv
 {
@@ -163,7 +171,7 @@ bool TargetFilter::CanTargetPlanets() const
 // Placeholder: the refusal game events of each failed test are raised with the game events of
 // abilities when reportFailure is set; the tests themselves stand.
 bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targetterPlayerOwner, Entity* rangeCheckEntity,
-                                 bool usePlayerKnowledge, bool, const TargetRangeInfo& rangeInfo) const
+                                 bool usePlayerKnowledge, bool reportFailure, const TargetRangeInfo& rangeInfo) const
 {
     if (target == nullptr)
     {
@@ -182,7 +190,7 @@ bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targett
             return false;
         }
     }
-    return IsInRange(*target, rangeCheckEntity, rangeInfo);
+    return IsInRange(*target, rangeCheckEntity, rangeInfo, reportFailure);
 }
 
 bool TargetFilter::IsSpaceValid(const Entity& target) const
@@ -297,6 +305,45 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
     return false;
 }
 
+namespace
+{
+bool HasTargetFilterWeaponOfDamageType(const Entity& target, DamageType::Enum damageType)
+{
+    const IWeaponOwner* pWeapons = target.GetIWeaponOwnerPtr();
+    if (pWeapons == nullptr)
+    {
+        return false;
+    }
+    for (int i = 0; i < pWeapons->GetNumWeapons(); ++i)
+    {
+        const Entity* pWeapon = pWeapons->GetWeapon(i);
+        const IWeaponDefinition* pDef = pWeapon != nullptr && pWeapon->GetIWeaponPtr() != nullptr
+                                            ? pWeapon->GetIWeaponPtr()->GetDefinition()
+                                            : nullptr;
+        if (pDef != nullptr && pDef->m_DamageEnums.m_DamageType == damageType)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Heading for the caster's own gravity well: a ship arriving from elsewhere in the well, not one
+// merely passing through it.
+bool IsTargetFilterMovingToLocalOrbitBody(const Entity& target, const Entity* caster)
+{
+    const IMove* pMove = target.GetIMovePtr();
+    const Entity* pOrbitBody = IChild::GetEntityOrbitBody(&target);
+    if (pMove == nullptr || pOrbitBody != IChild::GetEntityOrbitBody(caster))
+    {
+        return false;
+    }
+    const IMove::MoveSegment* pSegment = pMove->GetCurrentMoveSegment();
+    return pSegment != nullptr && pSegment->IsStillValid() && pSegment->m_target == pOrbitBody &&
+           pSegment->m_goToPosition && pSegment->m_useTolerance;
+}
+} // namespace
+
 bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const Entity& target, const Entity* caster,
                                    const Entity* targetterPlayerOwner, bool usePlayerKnowledge) const
 {
@@ -383,22 +430,47 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         }
         case TargetConstraintType::NotInvulnerable:
             return pContainer == nullptr || !pContainer->CannotBeDamaged();
-        case TargetConstraintType::LinkedSquad:
-        case TargetConstraintType::LinkedCargoShip:
         case TargetConstraintType::CanBeJumpBlocked:
-        case TargetConstraintType::CanHaveFighters:
+            return target.GetIHyperspacePtr() != nullptr &&
+                   (pContainer == nullptr ||
+                    !pContainer->GetBoolModifier(BuffEntityBoolModifierType::JumpBlockerImmune));
         case TargetConstraintType::CanHaveShields:
+            return target.GetIDamagePtr() != nullptr && target.GetIDamagePtr()->GetMaxShieldPoints() > 0.0f;
         case TargetConstraintType::HasPhaseMissiles:
+            return target.GetIWeaponOwnerPtr() != nullptr &&
+                   target.GetIWeaponOwnerPtr()->HasWeaponClass(WeaponClassType::PHASEMISSILE);
         case TargetConstraintType::HasEnergyWeapons:
+            return HasTargetFilterWeaponOfDamageType(target, DamageType::ENERGY);
         case TargetConstraintType::HasHullDamage:
         case TargetConstraintType::HasShieldDamage:
+        {
+            const IDamage* pDamage = target.GetIDamagePtr();
+            if (pDamage == nullptr)
+            {
+                return false;
+            }
+            // Placeholder: the maximum is scaled by the construction fraction of IBuildOverTime, with
+            // the construction of structures; until then every target counts as finished.
+            return constraint == TargetConstraintType::HasHullDamage
+                       ? pDamage->GetMaxHullPoints() - pDamage->GetCurrentHullPoints() > 1.0f
+                       : pDamage->GetMaxShieldPoints() - pDamage->GetCurrentShieldPoints() > 1.0f;
+        }
         case TargetConstraintType::HasWeapons:
-        case TargetConstraintType::IsCargoShip:
+            return target.GetIWeaponOwnerPtr() != nullptr && target.GetIWeaponOwnerPtr()->GetNumWeapons() > 0;
         case TargetConstraintType::IsResourceExtractor:
+            return target.GetIPlanetModulePtr() != nullptr &&
+                   target.GetIPlanetModulePtr()->GetDefinition().IsExtractor();
         case TargetConstraintType::IsMovingToLocalOrbitBody:
+            return IsTargetFilterMovingToLocalOrbitBody(target, caster);
+        case TargetConstraintType::LinkedSquad:
+        case TargetConstraintType::LinkedCargoShip:
+        case TargetConstraintType::CanHaveFighters:
+        case TargetConstraintType::IsCargoShip:
+            // Placeholder: squads and cargo ships answer these with their interfaces.
+            return false;
         case TargetConstraintType::ModuleUnderConstruction:
-            // Placeholder: squads, cargo ships, hyperspace, weapons, damage, modules and moves answer
-            // these with their interfaces (the target filter of the combat work).
+            // Placeholder: a planet module whose IBuildOverTime construction is unfinished and
+            // progressing, with the construction of structures.
             return false;
         default:
             ASSERT(false);
@@ -406,8 +478,8 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
     }
 }
 
-bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntity,
-                             const TargetRangeInfo& rangeInfo) const
+bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntity, const TargetRangeInfo& rangeInfo,
+                             bool reportFailure) const
 {
     switch (rangeInfo.rangeType)
     {
@@ -427,8 +499,15 @@ bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntit
             return ISpatial::GetDistance(rangeCheckEntity, &target, true) < rangeInfo.range;
         }
         case TargetRangeType::Reachable:
-            // Placeholder: IMove::IsValidMoveTarget of the range check entity, with the movement.
-            return rangeCheckEntity != nullptr;
+        {
+            if (rangeCheckEntity == nullptr)
+            {
+                return false;
+            }
+            const IMove* pMove = rangeCheckEntity->GetIMovePtr();
+            ASSERT_TEXT(pMove != nullptr, L"rangeCheckEntity->GetIMovePtr() != NULL");
+            return pMove != nullptr && pMove->IsValidMoveTarget(&target, reportFailure, true);
+        }
         default:
             ASSERT(false);
             return false;

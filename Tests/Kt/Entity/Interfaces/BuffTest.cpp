@@ -70,6 +70,7 @@ struct AbilityOptions
     int maxNumLevels = 1;
     bool isUltimate = false;
     const char* aiUseTime = nullptr;
+    float damageTakenPerc = 0.0f;
 };
 
 class BuffTest : public PlayerSystemTest
@@ -97,7 +98,31 @@ protected:
         anytime.aiUseTime = "Anytime";
         AbilityOptions atEnemies;
         atEnemies.aiUseTime = "OnlyWhenOrbitingEnemyPlanet";
+        AbilityOptions aboutToDie;
+        aboutToDie.aiUseTime = "OnlyWhenAboutToDie";
+        AbilityOptions halfLost;
+        halfLost.aiUseTime = "Anytime";
+        halfLost.damageTakenPerc = 0.5f;
+        AbilityOptions noOrder;
+        noOrder.aiUseTime = "OnlyWithNoOrder";
+        AbilityOptions inCombat;
+        inCombat.aiUseTime = "OnlyInCombat";
+        AbilityOptions calm;
+        calm.aiUseTime = "NotInCombat";
+        const auto selfAbility = [](const AbilityOptions& options) {
+            return "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                   AbilityTail("None", 5.0f, 0.0f, options);
+        };
         extraDefinitions = {
+            {"TestAboutToDie", selfAbility(aboutToDie)},
+            {"TestHalfLost", selfAbility(halfLost)},
+            {"TestNoOrder", selfAbility(noOrder)},
+            {"TestInCombat", selfAbility(inCombat)},
+            {"TestCalm", selfAbility(calm)},
+            {"TestTimedFrigate", "TXT\nentityType \"Frigate\"\nhasLevels FALSE\nMaxHullPoints 100.0\n"
+                                 "ability:0 \"TestAboutToDie\"\nability:1 \"TestHalfLost\"\nability:2 \"TestNoOrder\"\n"
+                                 "ability:3 \"TestInCombat\"\nability:4 \"TestCalm\"\nMaxAntiMatter 0.0\n"
+                                 "AntiMatterRestoreRate 0.0\n"},
             {"TestPassive",
              "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("Passive", 0.0f, 0.0f, passive)},
             {"TestUnresearched", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
@@ -196,9 +221,8 @@ protected:
                 "\"\naiUseTargetCondition \"" + (isAutoCast ? "Any" : "Invalid") + "\"\nisAutoCastAvailable " +
                 (isAutoCast ? "TRUE" : "FALSE") +
                 "\nisAutoCastOnByDefault FALSE\npickRandomPlanetToExploreForAutoCastTarget FALSE\n"
-                "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc 0.0\n"
-                "useCostType \"" +
-                std::string(cost) + "\"\n";
+                "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc " +
+                std::to_string(options.damageTakenPerc) + "\nuseCostType \"" + std::string(cost) + "\"\n";
         if (std::string(cost) == "AntiMatter")
         {
             text += LevelTable("antiMatterCost", antiMatter);
@@ -522,6 +546,44 @@ TEST_F(BuffTest, AutoCastFindsItsTargetOrRefusesWithItsNumber)
     EXPECT_FALSE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation)) << "off by default";
     AbilityIn(atHome, 0).SetAutoCastEnabled(true);
     EXPECT_TRUE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation));
+}
+
+// The owner's hull and orders gate auto-casting: a self-cast ability answers 1 when it may fire,
+// else the number of the condition that held it back.
+TEST_F(BuffTest, AutoCastWaitsForTheOwnersHullAndOrdersToAllowIt)
+{
+    Planet& homeWell = MakePlanet(0);
+    Frigate& ship = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    ASSERT_FLOAT_EQ(ship.GetMaxHullPoints(), 100.0f);
+    enum
+    {
+        ABOUT_TO_DIE,
+        HALF_LOST,
+        NO_ORDER,
+        IN_COMBAT,
+        CALM
+    };
+    const struct
+    {
+        float hull;
+        int slot;
+        int status;
+    } cases[] = {
+        {100.0f, ABOUT_TO_DIE, 33}, {6.0f, ABOUT_TO_DIE, 33}, {5.0f, ABOUT_TO_DIE, 1}, {70.0f, HALF_LOST, 11},
+        {50.0f, HALF_LOST, 1},      {100.0f, NO_ORDER, 1},    {100.0f, IN_COMBAT, 15}, {100.0f, CALM, 1},
+    };
+    Entity* pTarget = nullptr;
+    Vector3 offset;
+    for (const auto& c : cases)
+    {
+        ship.SetCurrentHullPoints(c.hull);
+        EXPECT_EQ(AbilityIn(ship, c.slot).GetAutoCastTarget(pTarget, offset, true), c.status)
+            << "slot " << c.slot << " at hull " << c.hull;
+    }
+    ship.SetCurrentHullPoints(100.0f);
+    ship.PushMoveToleranceOrder(&homeWell, 500.0f, 0);
+    ASSERT_NE(ship.GetCurrentOrderType(), OrderType::NONE);
+    EXPECT_EQ(AbilityIn(ship, NO_ORDER).GetAutoCastTarget(pTarget, offset, true), 17);
 }
 
 TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)
