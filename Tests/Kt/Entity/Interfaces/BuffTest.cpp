@@ -1,5 +1,6 @@
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
@@ -8,8 +9,10 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Planet.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -584,6 +587,64 @@ TEST_F(BuffTest, AutoCastWaitsForTheOwnersHullAndOrdersToAllowIt)
     ship.PushMoveToleranceOrder(&homeWell, 500.0f, 0);
     ASSERT_NE(ship.GetCurrentOrderType(), OrderType::NONE);
     EXPECT_EQ(AbilityIn(ship, NO_ORDER).GetAutoCastTarget(pTarget, offset, true), 17);
+}
+
+// A filter's combat constraints read the target's damage, weapons, hyperspace and move; reachable
+// targets are those the range check entity may move to.
+TEST_F(BuffTest, TargetConstraintsReadTheTargetsCombatState)
+{
+    Planet& homeWell = MakePlanet(0);
+    Frigate& caster = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    Frigate& target = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(&caster);
+    const struct
+    {
+        TargetConstraintType::Enum constraint;
+        float hull;
+        bool isValid;
+    } cases[] = {
+        {TargetConstraintType::HasHullDamage, 100.0f, false},
+        {TargetConstraintType::HasHullDamage, 99.5f, false},
+        {TargetConstraintType::HasHullDamage, 98.0f, true},
+        {TargetConstraintType::HasShieldDamage, 50.0f, false},
+        {TargetConstraintType::CanHaveShields, 100.0f, false},
+        {TargetConstraintType::HasWeapons, 100.0f, false},
+        {TargetConstraintType::HasEnergyWeapons, 100.0f, false},
+        {TargetConstraintType::IsMovingToLocalOrbitBody, 100.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        TargetFilter filter;
+        filter.ownerships.PushBack(TargetOwnershipType::Player);
+        filter.objects.PushBack(TargetObjectType::Frigate);
+        filter.spaces.PushBack(TargetSpaceType::Normal);
+        filter.constraints.PushBack(c.constraint);
+        target.SetCurrentHullPoints(c.hull);
+        EXPECT_EQ(filter.IsValidTarget(&target, &caster, pPlayer, nullptr, false, false, TargetRangeInfo()), c.isValid)
+            << static_cast<int>(c.constraint) << " at hull " << c.hull;
+    }
+    TargetFilter reachable;
+    reachable.ownerships.PushBack(TargetOwnershipType::Player);
+    reachable.objects.PushBack(TargetObjectType::Frigate);
+    reachable.spaces.PushBack(TargetSpaceType::Normal);
+    TargetRangeInfo range;
+    range.rangeType = TargetRangeType::Reachable;
+    EXPECT_TRUE(reachable.IsValidTarget(&target, &caster, pPlayer, &caster, false, false, range));
+    EXPECT_FALSE(reachable.IsValidTarget(&target, &caster, pPlayer, nullptr, false, false, range));
+}
+
+// The colonising ability of a ship is found among the ships' ability lists; a ship without one has
+// none.
+TEST_F(BuffTest, ShipsAnswerTheirAbilityOfEachKind)
+{
+    Planet& homeWell = MakePlanet(0);
+    Frigate& colonyShip = MakeFrigate(homeWell, 0, L"TestColonyFrigate");
+    Frigate& other = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    const EntitySystem& entitySystem = *EntitySystem::GetActive();
+    EXPECT_EQ(entitySystem.GetColonizeAbilityDefName(&colonyShip), EntityDefName(L"TestColonize"));
+    EXPECT_FALSE(entitySystem.GetColonizeAbilityDefName(&other).IsValid());
+    EXPECT_FALSE(entitySystem.GetColonizeAbilityDefName(nullptr).IsValid());
+    EXPECT_FALSE(entitySystem.GetCreateMinesAbilityDefName(&colonyShip).IsValid());
 }
 
 TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)
