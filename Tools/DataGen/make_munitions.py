@@ -7,6 +7,7 @@ quicker to arm, the Halden one sturdier."""
 import os
 
 from combat_data import damage, f
+from motion import motion_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -17,6 +18,11 @@ MINES = {
     "Halden": (6.0, 900.0, 3000.0, 260.0, 0.5, 120.0, 2.0, 0.30, 2.0, 6.0, 100.0, 1.0, 10.0),
     "Sorr": (4.0, 1100.0, 3200.0, 200.0, 0.4, 160.0, 2.5, 0.35, 1.0, 6.0, 120.0, 1.2, 8.0),
 }
+
+
+# An entry vehicle's flight from its ship to the planet, as a motion of motion.py: light and quick, so
+# that it lands within a few seconds of launch from anywhere in ability range.
+ENTRY_VEHICLE_MOTION = (10.0, 1500.0, 900.0, 100.0, 1200.0, 180.0, 270.0, 60.0, 30.0)
 
 
 def write(file_name, entity_type, lines):
@@ -41,10 +47,11 @@ def cannon_shell():
 def entry_vehicle(race):
     lines = [f'AtmosphereEntryEffectName "AtmosphereEntry_{race}"', "HasSurfaceImpactEffect TRUE",
              f'SurfaceImpactEffectName "SurfaceImpact_{race}"', f'SurfaceImpactSoundID "Sound_SurfaceImpact_{race}"',
-             f'LaunchSoundID "Sound_EntryVehicleLaunch_{race}"', f'MeshName "EntryVehicle_{race}"',
-             f'ExhaustParticleSystemName "Exhaust_EntryVehicle_{race}"', f'ExhaustTrailTextureName "Trail_{race}"',
-             f"ExhaustTrailWidth {f(6.0)}", f'AtmosphereEntrySoundID "Sound_AtmosphereEntry_{race}"',
-             f'SpaceTravelSoundID "Sound_EntryVehicleTravel_{race}"']
+             f'LaunchSoundID "Sound_EntryVehicleLaunch_{race}"'] + motion_lines(ENTRY_VEHICLE_MOTION)
+    lines += [f'MeshName "EntryVehicle_{race}"', f'ExhaustParticleSystemName "Exhaust_EntryVehicle_{race}"',
+              f'ExhaustTrailTextureName "Trail_{race}"', f"ExhaustTrailWidth {f(6.0)}",
+              f'AtmosphereEntrySoundID "Sound_AtmosphereEntry_{race}"',
+              f'SpaceTravelSoundID "Sound_EntryVehicleTravel_{race}"']
     write(f"EntryVehicle_{race}.entity", "EntryVehicle", lines + render())
 
 

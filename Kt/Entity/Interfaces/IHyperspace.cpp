@@ -13,6 +13,7 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
@@ -611,8 +612,14 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
                                                         Math::Max(0.0f, 1.0f + adjustment));
         }
     }
-    // Placeholder: the attacker's weapon targets and attack state clear (IAttacker), with combat;
-    // in a jump the jump effects switch from charging to travel, with the jump effects.
+    // Leaving normal space, the ship lets go of what its weapons and its own choice were aimed at.
+    if (IAttacker* const pAttacker = owner.GetIAttackerPtr())
+    {
+        pAttacker->ClearBankTargets();
+        pAttacker->ClearAITarget();
+        pAttacker->SetTauntTarget(nullptr);
+    }
+    // Placeholder: in a jump the jump effects switch from charging to travel, with the jump effects.
 
     if (IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr())
     {

@@ -4,6 +4,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -106,9 +107,9 @@ bool GetBuffImposedAngularSpeed(const Entity& entity, float& angularSpeed)
     return pBuffs != nullptr && pBuffs->GetPhysicsAngularSpeed(angularSpeed);
 }
 
-bool IsDead(const Entity&)
+bool IsDead(const Entity& entity)
 {
-    return false; // Placeholder: IDamage::IsEntityDead, with damage.
+    return IDamage::IsEntityDead(&entity);
 }
 
 bool IsCargoShip(const Entity&)

@@ -18,7 +18,8 @@ constexpr int TEXT_SIZE = EntryVehicleDef::AssetName::BUFFER_SIZE;
 void EntryVehicleDef::Load(Archive& archive)
 {
     entryVehicleDef.Load(archive);
-    // Placeholder: the rigid body and ship physics definition blocks are read here, with ship physics.
+    rigidBodyDef.Load(archive);
+    shipPhysicsDef.Load(archive);
     archive.ReadString(L"MeshName", meshName.GetText(), TEXT_SIZE);
     archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), TEXT_SIZE);
     archive.ReadString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), TEXT_SIZE);
@@ -31,6 +32,8 @@ void EntryVehicleDef::Load(Archive& archive)
 void EntryVehicleDef::Save(Archive& archive) const
 {
     entryVehicleDef.Save(archive);
+    rigidBodyDef.Save(archive);
+    shipPhysicsDef.Save(archive);
     archive.WriteString(L"MeshName", meshName.GetText(), TEXT_SIZE);
     archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), TEXT_SIZE);
     archive.WriteString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), TEXT_SIZE);
@@ -43,7 +46,8 @@ void EntryVehicleDef::Save(Archive& archive) const
 EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
     : Entity(def), IArchive(this), IChild(this), ICheckSum(this), IEntryVehicle(this, &def.entryVehicleDef),
       ILinearVelocity(this), IMesh(this), IMove(this), IMovingSound(this), IRender(this, def.renderDef, 1),
-      IRigidBody(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this)
+      IRigidBody(this, def.rigidBodyDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this)
 {
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
     // Placeholder: the exhaust on the mesh's exhaust points, the trail and the two loop sounds start
@@ -62,14 +66,14 @@ float EntryVehicle::GetSpatialRadius() const
     return CombatMesh::GetRadius(m_pMesh);
 }
 
-// Placeholder: the move, rigid body and ship physics parts follow the entry vehicle part in the
-// save and the checksum, with the move segments and ship physics.
 void EntryVehicle::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IEntryVehicle::Load(archive);
     IMove::Load(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
 }
 
 void EntryVehicle::Save(Archive& archive) const
@@ -78,12 +82,15 @@ void EntryVehicle::Save(Archive& archive) const
     IChild::Save(archive);
     IEntryVehicle::Save(archive);
     IMove::Save(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
 }
 
 uint32_t EntryVehicle::GetCheckSum() const
 {
     return (CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IEntryVehicle::GetCheckSum() +
-            IMove::GetCheckSum() + ISpatial::GetSpatialCheckSum(this))
+            IMove::GetCheckSum() + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this))
         .GetBits();
 }
 

@@ -32,6 +32,8 @@ public:
     void Save(Archive& archive) const override;
 
     IEntryVehicleDefinition entryVehicleDef;
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
     AssetName meshName;
     AssetName exhaustParticleSystemName;
     AssetName exhaustTrailTextureName;
@@ -102,6 +104,9 @@ public:
     GalaxyBasis& GetBasis() override { return m_Basis; }
     float GetSpatialRadius() const override;
     float GetRenderRadius() const override { return GetSpatialRadius(); }
+
+    // IShipPhysics: a vehicle is there once within twice its size of its point on the planet.
+    float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
 
 private:
     GalaxyBasis m_Basis;

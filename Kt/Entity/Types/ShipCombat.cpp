@@ -3,6 +3,8 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 
@@ -37,8 +39,16 @@ void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects)
     {
         CombatBuffs::OnOwnerDied(&ship, pDealer);
     }
-    // Placeholder: the ship leaves its formation and its fleet, ends hyperspace and stops its physics,
-    // with formations, fleets, hyperspace and ship physics.
+    // A jump ends where the ship died, and its engines give out into a tumble.
+    if (IHyperspace* const pHyperspace = ship.GetIHyperspacePtr())
+    {
+        pHyperspace->ResetState();
+    }
+    if (IShipPhysics* const pPhysics = ship.GetIShipPhysicsPtr())
+    {
+        pPhysics->StartDeathTumble();
+    }
+    // Placeholder: the ship leaves its formation and its fleet, with formations and fleets.
 }
 
 } // namespace Yarv::ShipCombat

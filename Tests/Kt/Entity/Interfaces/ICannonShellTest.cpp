@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/ICannonShell.h"
+#include "Engine/Math/Math.h"
 #include "Kt/Entity/Interfaces/IEntryVehicle.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -40,6 +41,12 @@ protected:
         shell.cannonShellDef.meshName = L"Shell";
         EntryVehicleDef vehicle;
         vehicle.meshName = L"Vehicle";
+        vehicle.rigidBodyDef.m_mass = 10.0f;
+        vehicle.shipPhysicsDef.maxAccelerationLinear = 900.0f;
+        vehicle.shipPhysicsDef.maxDecelerationLinear = 1200.0f;
+        vehicle.shipPhysicsDef.maxAccelerationAngular = 180.0f;
+        vehicle.shipPhysicsDef.maxDecelerationAngular = 270.0f;
+        vehicle.shipPhysicsDef.maxSpeedLinear = 1500.0f;
         SpaceMineDef mine;
         mine.meshName = L"Mine";
         mine.maxHullPoints = 100.0f;
@@ -163,6 +170,39 @@ TEST_F(MunitionsTest, AnEntryVehicleTravelsEntersTheAtmosphereAndLands)
     EXPECT_EQ(vehicle.GetEntryState(), IEntryVehicle::STATE_IDLE);
     EXPECT_FALSE(pPlanet->GetIPlanetPtr()->GetIncomingEntryVehicles().Contains(pVehicle));
     EXPECT_TRUE(m_Galaxy.IsEntityReleased(pVehicle));
+}
+
+// Under its own engines a vehicle flies the 20,000 units to its point on the planet, never faster
+// than its top speed, and stops there; its flight saves and sums with it. (This planet has no mesh,
+// so no atmosphere: the landing itself is shown above.)
+TEST_F(MunitionsTest, AnEntryVehicleFliesToItsPointUnderItsOwnEngines)
+{
+    Entity* pPlanet = SpawnPlanet(Vector3(0.0f, 0.0f, 20000.0f));
+    Entity* pLauncher = Spawn(L"Launcher", 0, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
+    EntryVehicleImpactInfo impact;
+    impact.pTargetPlanet = pPlanet;
+    impact.impactPointOffset = GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, Vector3(0.0f, 0.0f, -10.0f));
+    Entity* pVehicle = IEntryVehicle::Launch(EntityDefName(L"TestVehicle"), *pLauncher,
+                                             GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, Vector3()), impact);
+    ASSERT_NE(pVehicle, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+
+    const uint32_t restingSum = pVehicle->GetICheckSumPtr()->GetCheckSum();
+    const GalaxyStepTime step = {0.1f, false};
+    float topSpeed = 0.0f;
+    for (int steps = 0; steps < 250; ++steps)
+    {
+        GalaxySystems().RunUpdateStep(m_Galaxy, GalaxyUpdateStep::ENTRY_VEHICLES, step);
+        GalaxySystems().RunUpdateStep(m_Galaxy, GalaxyUpdateStep::DYNAMICS_FIGHTERS_AND_ENTRY_VEHICLES, step);
+        topSpeed = Math::Max(topSpeed, pVehicle->GetIRigidBodyPtr()->GetLinearVelocity().GetLength());
+        if (steps == 10)
+        {
+            EXPECT_NE(pVehicle->GetICheckSumPtr()->GetCheckSum(), restingSum);
+        }
+    }
+    EXPECT_NEAR(topSpeed, 1500.0f, 1.0f);
+    EXPECT_NEAR(pVehicle->GetISpatialPtr()->GetSpatialPosition().SectorPosition.z, 19990.0f, 20.0f);
+    EXPECT_LT(pVehicle->GetIRigidBodyPtr()->GetLinearVelocity().GetLength(), 1.0f);
 }
 
 // A mine laid with a delay of 5 s is armed after 500 updates of 0.01 s, not before; the galaxy's

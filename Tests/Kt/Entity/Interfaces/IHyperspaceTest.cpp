@@ -1,5 +1,7 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/OrbitSystem.h"
 #include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
@@ -65,6 +67,20 @@ TEST_F(HyperspaceTest, AWormholeTransitTakesExactlyTwoUpdates)
     EXPECT_FALSE(m_Galaxy.GetOrbitSystem().GetShipsInHyperspace().Contains(m_pShip));
     EXPECT_FALSE(m_pDestination->GetIOrbitBodyPtr()->GetIncomingHyperspacers().Contains(m_pShip));
     EXPECT_TRUE(m_pDestination->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->IsExplored());
+}
+
+// A ship that dies in transit ends its jump where it is, and its engines give out into a tumble.
+TEST_F(HyperspaceTest, AShipThatDiesInTransitEndsItsJumpAndTumbles)
+{
+    m_pShip->GetIMovePtr()->HyperspaceToPosition(m_pDestination, m_pSource, true, false);
+    Hyperspace().BeginHyperspace(IHyperspace::BEGIN_WORMHOLE);
+    Step();
+    ASSERT_EQ(Hyperspace().GetState(), IHyperspace::STATE_WORMHOLE);
+    EXPECT_EQ(Body(m_pShip).GetAngularMomentum().GetLength(), 0.0f);
+
+    m_pShip->GetIDamagePtr()->Kill(false);
+    EXPECT_EQ(Hyperspace().GetState(), IHyperspace::STATE_NONE);
+    EXPECT_GT(Body(m_pShip).GetAngularMomentum().GetLength(), 0.0f);
 }
 
 // Where a ship in transit counts: in its destination for its own player, and for another player

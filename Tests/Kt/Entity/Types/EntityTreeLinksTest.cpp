@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
 namespace Yarv
 {
 namespace
@@ -16,8 +21,9 @@ namespace
 class EntityTreeLinksTest : public Testing::GravityWellTest
 {
 protected:
-    // The galaxy's block written and read into the other galaxy, as a save does.
-    void CopyGalaxy()
+    // The galaxy's block written and read into the other galaxy, as a save does; the edit, if any,
+    // damages the written text first.
+    void CopyGalaxy(const std::function<void(std::string&)>& edit = {})
     {
         m_Galaxy.FlushCreatedEntities();
         const std::wstring path = Testing::ToWide(GetPath("user/tree.txt"));
@@ -26,6 +32,14 @@ protected:
         ASSERT_NE(pOut, nullptr);
         m_Galaxy.WriteContents(*pOut);
         g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        if (edit)
+        {
+            std::ifstream in(GetPath("user/tree.txt"), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            edit(text);
+            WriteFile("user/tree.txt", text);
+        }
 
         m_OtherGalaxy.StartUp();
         FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
@@ -111,6 +125,77 @@ TEST_F(EntityTreeLinksTest, EveryTreeTypeSavesLoadsAndSumsItsLinks)
                     pGalaxy->ReleaseEntity(pGalaxy->GetEntityByID(pEntity->GetEntityID()));
                 }
             }
+        }
+        pGalaxy->FlushReleasedEntities();
+    }
+}
+
+// A damaged save may list a child twice, as living and dead, not at all, or under a parent it does
+// not name. After the load each link agrees with its other end, and the tree releases cleanly.
+TEST_F(EntityTreeLinksTest, ALoadedTreeRepairsLinksThatDisagree)
+{
+    Entity* pStar = CreateStar();
+    Entity* pOtherStar = CreateStar(Vector3(1000.0f, 0.0f, 0.0f));
+    Entity* pTwice = m_Galaxy.CreateEntity(EntityDefName(L"TestSpaceMine")); // listed twice and as dead
+    Entity* pOrphan = m_Galaxy.CreateEntity(EntityDefName(L"TestShell"));    // listed, names no parent
+    Entity* pUnlisted = m_Galaxy.CreateEntity(EntityDefName(L"TestDebris")); // names the star, not listed
+    Entity* pOther = m_Galaxy.CreateEntity(EntityDefName(L"TestSpaceMine")); // listed by both stars
+    for (Entity* pChild : {pTwice, pOrphan, pUnlisted})
+    {
+        pChild->GetIChildPtr()->SetParent(pStar);
+    }
+    pOther->GetIChildPtr()->SetParent(pOtherStar);
+
+    const auto id = [](const Entity* pEntity) { return std::to_string(pEntity->GetEntityID()); };
+    const auto replaceOnce = [](std::string& text, const std::string& from, const std::string& to)
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    CopyGalaxy(
+        [&](std::string& text)
+        {
+            const std::string listed =
+                "numChildren 3\r\nid " + id(pTwice) + "\r\nid " + id(pOrphan) + "\r\nid " + id(pUnlisted) + "\r\n";
+            const size_t at = text.find(listed);
+            ASSERT_NE(at, std::string::npos);
+            const size_t dead = text.find("numDeadChildren 0\r\n", at);
+            ASSERT_NE(dead, std::string::npos);
+            text.replace(dead, 19, "numDeadChildren 1\r\nid " + id(pTwice) + "\r\n");
+            text.replace(at, listed.size(),
+                         "numChildren 4\r\nid " + id(pTwice) + "\r\nid " + id(pTwice) + "\r\nid " + id(pOrphan) +
+                             "\r\nid " + id(pOther) + "\r\n");
+            replaceOnce(text, "entityID " + id(pOrphan) + "\r\n", "entityID " + id(pOrphan) + "\r\n" + "@orphan@");
+            const size_t orphan = text.find("@orphan@");
+            const std::string parentLine = "parent " + id(pStar) + "\r\n";
+            const size_t parent = text.find(parentLine, orphan);
+            ASSERT_NE(parent, std::string::npos);
+            text.replace(parent, parentLine.size(), "parent -1\r\n");
+            text.erase(orphan, 8);
+        });
+
+    const auto copyOf = [this](const Entity* pEntity) { return m_OtherGalaxy.GetEntityByID(pEntity->GetEntityID()); };
+    const IParent& star = *copyOf(pStar)->GetIParentPtr();
+    EXPECT_EQ(Items(star.GetChildren()), (std::vector<Entity*>{copyOf(pTwice), copyOf(pOrphan)}));
+    EXPECT_EQ(star.GetDeadChildren().Size(), 0);
+    EXPECT_EQ(copyOf(pTwice)->GetIChildPtr()->GetParent(), copyOf(pStar));
+    EXPECT_EQ(copyOf(pOrphan)->GetIChildPtr()->GetParent(), copyOf(pStar));
+    EXPECT_EQ(copyOf(pUnlisted)->GetIChildPtr()->GetParent(), nullptr);
+    EXPECT_EQ(copyOf(pOther)->GetIChildPtr()->GetParent(), copyOf(pOtherStar));
+    EXPECT_EQ(Items(copyOf(pOtherStar)->GetIParentPtr()->GetChildren()), (std::vector<Entity*>{copyOf(pOther)}));
+
+    // The ids outlive the first galaxy's entities.
+    std::vector<int> ids;
+    for (const Entity* pEntity : {pTwice, pOrphan, pUnlisted, pOther, pStar, pOtherStar})
+    {
+        ids.push_back(pEntity->GetEntityID());
+    }
+    for (Galaxy* pGalaxy : {&m_Galaxy, &m_OtherGalaxy})
+    {
+        for (const int entityID : ids)
+        {
+            pGalaxy->ReleaseEntity(pGalaxy->GetEntityByID(entityID));
         }
         pGalaxy->FlushReleasedEntities();
     }
