@@ -769,10 +769,9 @@ float GetAutoCastMissingPoints(const Entity& entity, bool isHull)
     {
         return 0.0f;
     }
-    // Placeholder: the maximum is scaled by the construction fraction of IBuildOverTime, with the
-    // construction of structures; until then every entity counts as finished.
-    const float missing = isHull ? pDamage->GetMaxHullPoints() - pDamage->GetCurrentHullPoints()
-                                 : pDamage->GetMaxShieldPoints() - pDamage->GetCurrentShieldPoints();
+    const float builtPerc = IBuildOverTime::GetEntityConstructionPerc(entity);
+    const float missing = isHull ? pDamage->GetMaxHullPoints() * builtPerc - pDamage->GetCurrentHullPoints()
+                                 : pDamage->GetMaxShieldPoints() * builtPerc - pDamage->GetCurrentShieldPoints();
     return missing > 0.0f ? missing : 0.0f;
 }
 
