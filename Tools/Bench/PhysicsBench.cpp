@@ -152,7 +152,8 @@ private:
 
 // 500 frigates on a ring of radius 20,000 about one planet, sent across to the far side of the ring
 // and, every 60 seconds, back again: they fly through one another's paths past the planet, overlapping,
-// pushing and detouring. Target: at least 5,000 ticks a second (50 times real time) on one core.
+// pushing and detouring. Timed over a fixed count of ticks (the first crossing), so that two builds
+// are timed on the same work. Target: at least 5,000 ticks a second (50 times real time) on one core.
 void BM_ShipsMovingAndCollidingInOneWell(benchmark::State& state)
 {
     PhysicsBenchGame bench;
@@ -184,11 +185,11 @@ void BM_ShipsMovingAndCollidingInOneWell(benchmark::State& state)
                   }
               });
 }
-BENCHMARK(BM_ShipsMovingAndCollidingInOneWell)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_ShipsMovingAndCollidingInOneWell)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // 2,000 frigates spread over the four planets' wells; every 120 seconds half of them jump on to the
-// next planet, 150,000 away: charging, then in transit for most of the two minutes. Target: at least
-// 5,000 ticks a second on one core.
+// next planet, 150,000 away: charging, then in transit for most of the two minutes. Timed over the
+// first minute's ticks. Target: at least 5,000 ticks a second on one core.
 void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
 {
     PhysicsBenchGame bench;
@@ -243,7 +244,7 @@ void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
     // The ships that reached the next planet by each round's start: proof that the jumps happen.
     state.counters["arrivals"] = static_cast<double>(arrivals);
 }
-BENCHMARK(BM_GalaxyWithShipsInHyperspace)->Arg(2000)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_GalaxyWithShipsInHyperspace)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 } // namespace
 
