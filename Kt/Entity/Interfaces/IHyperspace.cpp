@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -126,18 +127,8 @@ void RaiseNotice(Entity& ship, GameEventType::Enum type, const wchar_t* textID, 
     {
         return;
     }
-    const IName* const pName = pDestination != nullptr ? pDestination->GetINamePtr() : nullptr;
-    FixedString<256> text;
-    if (g_StringSystem.IsStartedUp())
-    {
-        String::Format(text.GetStringBuffer(), g_StringSystem.GetString(textID),
-                       pName != nullptr ? pName->GetName() : L"");
-    }
-    else
-    {
-        text = textID;
-    }
-    pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(type, text.GetText(), pDestination));
+    pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(
+        type, GameEventText::Format(textID, GameEventText::EntityName(pDestination)).GetText(), pDestination));
 }
 
 } // namespace
