@@ -660,9 +660,14 @@ bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, cons
     // Placeholder: the owner's move test to the well (IMove), the room for a star base and the star
     // base count come with the movement and the star bases; the well must exist meanwhile.
     const bool canMove = pGravityWell != nullptr;
-    if (isOnlyMoveTestedWhenUndetected)
+    if (isOnlyMoveTestedWhenUndetected && pGravityWell != nullptr)
     {
-        // Placeholder: the player's detection of the well, with the sensors.
+        // What the player cannot see it cannot judge: an undetected well is tested by the move alone.
+        const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
+        if (pPlayer != nullptr && !pPlayer->GetIPlayerPtr()->IsEntityDetected(*pGravityWell))
+        {
+            return canMove;
+        }
     }
     if (!canMove)
     {

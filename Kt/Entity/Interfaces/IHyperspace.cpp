@@ -108,9 +108,15 @@ bool IsQuietFrigate(const Entity& ship)
 }
 
 // Whether the player's sensors detect the ship now.
-bool IsDetectedBy(const Entity&, int)
+bool IsDetectedBy(const Entity& ship, int playerIndex)
 {
-    return true; // Placeholder: the sensor system's detection, with sensors.
+    const Galaxy* const pGalaxy = ship.GetGalaxy();
+    if (pGalaxy == nullptr || playerIndex < 0 || playerIndex >= pGalaxy->GetPlayerSystem().GetPlayerCount())
+    {
+        return false;
+    }
+    const Entity* const pPlayer = pGalaxy->GetPlayerSystem().GetAnyPlayer(playerIndex);
+    return pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsEntityDetected(ship);
 }
 
 // The local player's view of the well lists attackable friendly ships there.
