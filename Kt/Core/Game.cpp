@@ -21,6 +21,7 @@
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
@@ -441,7 +442,22 @@ void Game::StartSimulation(int randomSeed)
     g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
     // Placeholder: the data files in use are registered for watching here.
     m_IsSimulationStarted = true;
-    // Placeholder: a new game without a tutorial announces its start at the home planet here.
+    AnnounceGameStart();
+}
+
+void Game::AnnounceGameStart()
+{
+    const Entity* const pActive = m_pGalaxy->GetPlayerSystem().GetActivePlayer();
+    Entity* const pHome = pActive != nullptr ? pActive->GetIPlayerPtr()->GetHomePlanet() : nullptr;
+    // A saved game, a record or a tutorial tells its own start.
+    const GalaxySetup& setup = m_pGalaxy->GetGalaxySetup();
+    if (setup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID || setup.tutorialType != -1 || pHome == nullptr)
+    {
+        return;
+    }
+    m_pGameEventSystem->AddEvent(GameEvent(
+        GameEventType::GameStart, GameEventText::Lookup(L"IDS_GAMEMESSAGE_GAMESTART"),
+        GameEventText::Format(L"IDS_GAMEMESSAGE_GAMESTARTDETAILS", GameEventText::EntityName(pHome)).GetText(), pHome));
 }
 
 void Game::StopSimulation(bool keepStats)

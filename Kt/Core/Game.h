@@ -75,6 +75,8 @@ public:
     void ReleaseGame(bool keepStats);
     // A new game: the simulation's random stream starts from randomSeed and the galaxy is built.
     void StartSimulation(int randomSeed);
+    // A new game without a tutorial tells the local player where the empire begins.
+    void AnnounceGameStart();
     // A saved game, or a record played back, instead of a new galaxy. False, with no simulation
     // started, when it could not be loaded.
     bool StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName);

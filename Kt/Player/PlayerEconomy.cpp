@@ -6,6 +6,8 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -479,11 +481,17 @@ void PlayerEconomy::UpdateBountyAnnouncement()
     }
     if (index == pPlayerSystem->GetActivePlayerIndex())
     {
-        pPlayerSystem->RaiseGameEvent(GameEventType::BountyIncreasedPlayer, L"IDS_GAMEMESSAGE_BOUNTYINCREASEDPLAYER");
+        pPlayerSystem->RaiseGameEvent(GameEvent(GameEventType::BountyIncreasedPlayer,
+                                                GameEventText::Lookup(L"IDS_GAMEMESSAGE_BOUNTYINCREASEDPLAYER"),
+                                                GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
     }
     else
     {
-        pPlayerSystem->RaiseGameEvent(GameEventType::BountyIncreasedOther, L"IDS_GAMEMESSAGE_BOUNTYINCREASEDOTHER");
+        pPlayerSystem->RaiseGameEvent(GameEvent(GameEventType::BountyIncreasedOther,
+                                                GameEventText::Format(L"IDS_GAMEMESSAGE_BOUNTYINCREASEDOTHER",
+                                                                      GameEventText::PlayerName(*pPlayerSystem, index))
+                                                    .GetText(),
+                                                GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
         // Placeholder: the computer players' diplomacy hears of the bounty on this player.
     }
 }

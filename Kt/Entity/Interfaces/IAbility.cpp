@@ -683,9 +683,14 @@ bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, cons
     ASSERT_TEXT(m_pOwner != nullptr && m_pOwner->GetIMovePtr() != nullptr, L"m_owner->GetIMovePtr() != NULL");
     const bool canMove =
         m_pOwner->GetIMovePtr()->GetMoveTargetStatus(pGravityWell, isMessageShown, true) == IMove::MOVE_TARGET_VALID;
-    if (isOnlyMoveTestedWhenUndetected)
+    if (isOnlyMoveTestedWhenUndetected && pGravityWell != nullptr)
     {
-        // Placeholder: the player's detection of the well, with the sensors.
+        // What the player cannot see it cannot judge: an undetected well is tested by the move alone.
+        const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
+        if (pPlayer != nullptr && !pPlayer->GetIPlayerPtr()->IsEntityDetected(*pGravityWell))
+        {
+            return canMove;
+        }
     }
     if (!canMove)
     {

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
@@ -186,7 +188,12 @@ void ICapitalShip::LevelUp(int level, bool isPurchased, float currentLevelPrice)
         IPlayerOwned::GetEntityPlayerOwnerIndex(GetOwner()) == pPlayers->GetActivePlayerIndex() &&
         pPlayers->GetActivePlayerIndex() >= 0)
     {
-        pPlayers->RaiseGameEvent(GameEventType::CapitalShipLevelUp, L"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP");
+        pPlayers->RaiseGameEvent(
+            GameEvent(GameEventType::CapitalShipLevelUp,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP",
+                                            GameEventText::EntityName(GetOwner()), GetDisplayedExperienceLevel())
+                          .GetText(),
+                      GetOwner()));
     }
     if (pAntiMatter != nullptr)
     {

@@ -1,4 +1,7 @@
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
+#include <cmath>
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -137,9 +140,14 @@ void IScuttle::ToggleScuttle()
         m_ScuttleTimer.Start();
         if (isMessageShown)
         {
+            const int seconds = static_cast<int>(std::lround(GetScuttleDuration()));
             PlanetContext::RaiseGameEvent(
-                entity, ownerIndex, isPlanet ? GameEventType::ScuttlePlanetStarted : GameEventType::ScuttleShipStarted,
-                isPlanet ? L"IDS_GAMEMESSAGE_SCUTTLEPLANETSTARTED" : L"IDS_GAMEMESSAGE_SCUTTLESHIPSTARTED");
+                entity, ownerIndex,
+                GameEvent(isPlanet ? GameEventType::ScuttlePlanetStarted : GameEventType::ScuttleShipStarted,
+                          GameEventText::Format(isPlanet ? L"IDS_GAMEMESSAGE_SCUTTLEPLANETSTARTED"
+                                                         : L"IDS_GAMEMESSAGE_SCUTTLESHIPSTARTED",
+                                                GameEventText::EntityName(&entity), seconds)
+                              .GetText()));
         }
     }
     // Placeholder: the selection refreshes the entity when it is selected, with the selection.

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -617,16 +619,25 @@ void IShipBuilder::CompleteRequest(const ShipRequest& request, Entity* pFactory)
     }
     if (request.IsCapitalShip())
     {
-        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex,
-                                      GameEventType::PlayerCapitalShipCreated,
-                                      L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPCREATED");
+        const ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr();
+        const wchar_t* const typeName =
+            pCapitalShip != nullptr ? GameEventText::Show(pCapitalShip->GetDefinition().nameStringID.GetText()) : L"";
+        PlanetContext::RaiseGameEvent(
+            *GetOwner(), request.requestingPlayerIndex,
+            GameEvent(GameEventType::PlayerCapitalShipCreated,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPCREATED", typeName).GetText(), pShip,
+                      GetOwner()));
     }
     else if (GetNumFrigateRequests(request.frigateType, request.requestingPlayerIndex,
                                    UISimulationContext::Simulation) == 0)
     {
         // The last frigate of a batch is announced, once.
-        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex, GameEventType::PlayerFrigateCreated,
-                                      L"IDS_GAMEMESSAGE_PLAYERFRIGATECREATED");
+        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex,
+                                      GameEvent(GameEventType::PlayerFrigateCreated,
+                                                GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERFRIGATECREATED",
+                                                                      GameEventText::EntityName(GetOwner()))
+                                                    .GetText(),
+                                                pShip, GetOwner()));
     }
 }
 

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
@@ -128,14 +130,27 @@ float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum 
     return pPlanet != nullptr ? pPlanet->bonuses.GetMultiplier(type) : 1.0f;
 }
 
-void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
+void RaiseGameEvent(const Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
 {
-    const Galaxy* pGalaxy = planet.GetGalaxy();
+    RaiseGameEvent(entity, playerIndex,
+                   GameEvent(type, GameEventText::Format(textID, GameEventText::EntityName(&entity)).GetText()));
+}
+
+void RaiseFocusedGameEvent(Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
+{
+    RaiseGameEvent(
+        entity, playerIndex,
+        GameEvent(type, GameEventText::Format(textID, GameEventText::EntityName(&entity)).GetText(), &entity));
+}
+
+void RaiseGameEvent(const Entity& entity, int playerIndex, const GameEvent& event)
+{
+    const Galaxy* pGalaxy = entity.GetGalaxy();
     if (pGalaxy == nullptr || playerIndex == -1 || pGalaxy->GetPlayerSystem().GetActivePlayerIndex() != playerIndex)
     {
         return;
     }
-    pGalaxy->GetPlayerSystem().RaiseGameEvent(type, textID);
+    pGalaxy->GetPlayerSystem().RaiseGameEvent(event);
 }
 
 void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount)
