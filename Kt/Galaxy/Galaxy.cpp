@@ -29,6 +29,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
@@ -47,6 +48,7 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/Market.h"
 #include "Kt/Galaxy/MoveSystem.h"
 #include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Galaxy/OrderSystem.h"
@@ -253,9 +255,8 @@ void UpdateHyperspaceDetectors(Galaxy& galaxy)
     }
 }
 
-// Every planet in list order, its ship builder after it, then the hyperspace detectors.
-// Placeholder: each planet's scuttle part follows its ship builder, once planets save their scuttle
-// state.
+// Every planet in list order, its ship builder and its scuttle after it, then the hyperspace
+// detectors.
 void UpdatePlanets(Galaxy& galaxy, float dt)
 {
     const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
@@ -268,6 +269,10 @@ void UpdatePlanets(Galaxy& galaxy, float dt)
         if (IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr())
         {
             pBuilder->UpdateShipBuilder(dt);
+        }
+        if (IScuttle* const pScuttle = (*i)->GetIScuttlePtr())
+        {
+            pScuttle->UpdateScuttle();
         }
     }
     UpdateHyperspaceDetectors(galaxy);
@@ -345,6 +350,15 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::CARGO:
             galaxy.GetCombatSystems().cargo.Update();
             break;
+        case GalaxyUpdateStep::MARKET:
+            galaxy.GetMarket().Update();
+            break;
+        case GalaxyUpdateStep::MARKET_STATS:
+            galaxy.GetMarketStats().Update(galaxy.GetMarket(), g_TimeSystem.GetTick());
+            break;
+        case GalaxyUpdateStep::PLANET_MODULES:
+            galaxy.GetCombatSystems().planetModules.Update(g_TimeSystem.GetTick());
+            break;
         case GalaxyUpdateStep::DEBRIS:
             galaxy.GetDebrisSystem().Update();
             break;
@@ -385,6 +399,9 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
             break;
         case GalaxySystem::CARGO:
             combat.cargo.AddEntity(entity);
+            break;
+        case GalaxySystem::PLANET_MODULES:
+            combat.planetModules.AddEntity(entity);
             break;
         case GalaxySystem::SOUND_POSITIONS:
             combat.soundPositions.AddEntity(entity);
@@ -508,6 +525,9 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
         case GalaxySystem::CARGO:
             combat.cargo.RemoveEntity(entity, isReleased);
             break;
+        case GalaxySystem::PLANET_MODULES:
+            combat.planetModules.RemoveEntity(entity, isReleased);
+            break;
         case GalaxySystem::SOUND_POSITIONS:
             combat.soundPositions.RemoveEntity(entity, isReleased);
             break;
@@ -559,9 +579,10 @@ Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr), m_pGalaxySetup(nullptr),
       m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
-      m_pDamageSystem(new DamageSystem(*this)), m_pDebrisSystem(new DebrisSystem(*this)),
-      m_pCombatSystems(new CombatSystems()), m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)),
-      m_pOrderSystem(new OrderSystem()), m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
+      m_pDamageSystem(new DamageSystem(*this)), m_pDebrisSystem(new DebrisSystem(*this)), m_pMarket(new Market(*this)),
+      m_pMarketStats(new MarketStats()), m_pCombatSystems(new CombatSystems()), m_pMoveSystem(new MoveSystem()),
+      m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
+      m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
       m_pSensorSystem(new SensorSystem(*this)), m_pDynamicsSystem(new DynamicsSystem()),
       m_pBuffSystem(new BuffSystem()), m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
@@ -590,6 +611,8 @@ Galaxy::~Galaxy()
     delete m_pOrbitSystem;
     delete m_pMoveSystem;
     delete m_pCombatSystems;
+    delete m_pMarketStats;
+    delete m_pMarket;
     delete m_pDebrisSystem;
     delete m_pDamageSystem;
     delete m_pPathFinder;
@@ -623,8 +646,10 @@ void Galaxy::StartUp()
     // The antimatter pool system's list is checked empty here.
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
-    // The music system's per-game state, the tutorial, the pirate raids, the market and its
-    // statistics start, and the galaxy registers for setting changes, here.
+    m_pMarket->StartUp();
+    m_pMarketStats->StartUp();
+    // Placeholder: the music system's per-game state, the tutorial and the pirate raids start, and
+    // the galaxy registers for setting changes, here.
 }
 
 void Galaxy::StartNewGame()
@@ -1078,10 +1103,10 @@ void Galaxy::WriteContents(Archive& archive) const
     const EmptySystemBlock emptyBlock;
     archive.WriteBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.WriteBlock(L"playerSystem", *m_pPlayerSystem);
-    // Placeholder: the market and its statistics, the planet module, capital ship and frigate
-    // systems, the pirate raids and the pip cloud containers keep no state yet: empty blocks.
-    archive.WriteBlock(L"market", emptyBlock);
-    archive.WriteBlock(L"marketStats", emptyBlock);
+    archive.WriteBlock(L"market", *m_pMarket);
+    archive.WriteBlock(L"marketStats", *m_pMarketStats);
+    // The planet module, capital ship and frigate systems keep no state of their own. Placeholder:
+    // the pirate raids and the pip cloud containers keep none yet: empty blocks.
     archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
     archive.WriteBlock(L"CapitalShipSystem", emptyBlock);
     archive.WriteBlock(L"FrigateSystem", emptyBlock);
@@ -1131,8 +1156,8 @@ bool Galaxy::ReadContents(Archive& archive)
     EmptySystemBlock emptyBlock;
     archive.ReadBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.ReadBlock(L"playerSystem", *m_pPlayerSystem);
-    archive.ReadBlock(L"market", emptyBlock);
-    archive.ReadBlock(L"marketStats", emptyBlock);
+    archive.ReadBlock(L"market", *m_pMarket);
+    archive.ReadBlock(L"marketStats", *m_pMarketStats);
     archive.ReadBlock(L"PlanetModuleSystem", emptyBlock);
     archive.ReadBlock(L"CapitalShipSystem", emptyBlock);
     archive.ReadBlock(L"FrigateSystem", emptyBlock);
@@ -1271,8 +1296,8 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
         sum += m_pAIUpdateSystem->GetCheckSum();
         sum += m_pDamageSystem->GetCheckSum();
         sum += m_pDebrisSystem->GetCheckSum();
-        // Placeholder: the market adds its checksum here; the player, planet module, planet, capital
-        // ship and frigate systems add nothing.
+        sum += CheckSum(static_cast<int32_t>(m_pMarket->GetCheckSum()));
+        // The player, planet module, planet, capital ship and frigate systems add nothing.
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)

@@ -12,6 +12,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -63,6 +64,10 @@ float IScuttle::GetScuttleTime() const
         }
         return pBuild != nullptr ? GetScuttleBuildTimeShare(pBuild->GetBuildOverTimeDefinition().baseBuildTime) : 0.0f;
     }
+    if (const ICapitalShip* pShip = entity.GetICapitalShipPtr())
+    {
+        return GetScuttleBuildTimeShare(pShip->GetDefinition().buildTime);
+    }
     if (const IFrigate* pFrigate = entity.GetIFrigatePtr())
     {
         return GetScuttleBuildTimeShare(pFrigate->GetDefinition().buildTime);
@@ -71,8 +76,8 @@ float IScuttle::GetScuttleTime() const
     {
         return g_GameplayConstantsSystem.GetPlanetData().scuttleTime;
     }
-    // Placeholder: a capital ship's "BuildTime" share, a squad's "scuttleTime", a space mine's
-    // "baseScuttleTime" and a star base's build time share once finished, with those entity types.
+    // Placeholder: a squad's "scuttleTime", a space mine's "baseScuttleTime" and a star base's build
+    // time share once finished, with those entity types' scuttle state.
     return 0.0f;
 }
 
@@ -162,7 +167,7 @@ void IScuttle::UpdateScuttle()
     m_IsScuttled = false;
     Entity& entity = *GetOwner();
     Galaxy* const pGalaxy = entity.GetGalaxy();
-    if (entity.GetIDamagePtr() != nullptr)
+    if (IDamage* const pDamage = entity.GetIDamagePtr())
     {
         const Price price = GetScuttlePrice();
         const float fraction = GetConstructionFraction();
@@ -170,12 +175,8 @@ void IScuttle::UpdateScuttle()
         {
             pPlayer->RefundPrice(&entity, price, fraction);
         }
-        // Placeholder: IDamage::Kill without a dealer, with death effects only when the fraction is
-        // not 0, with damage; until then the scuttled entity leaves the galaxy at once.
-        if (pGalaxy != nullptr)
-        {
-            pGalaxy->ReleaseEntity(&entity);
-        }
+        // The damage system takes the dead entity out of the galaxy at its own step.
+        pDamage->Kill(fraction != 0.0f);
         return;
     }
     if (entity.GetIPlanetPtr() != nullptr)
@@ -195,7 +196,10 @@ void IScuttle::UpdateScuttle()
 Price IScuttle::GetScuttlePrice() const
 {
     const Entity& entity = *GetOwner();
-    // Placeholder: a capital ship's "basePrice" comes first here, with the capital ship definition.
+    if (const ICapitalShip* pShip = entity.GetICapitalShipPtr())
+    {
+        return pShip->GetDefinition().basePrice;
+    }
     if (const IFrigate* pFrigate = entity.GetIFrigatePtr())
     {
         return pFrigate->GetDefinition().basePrice;

@@ -118,6 +118,8 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
                              << (archiveKind == 0 ? "text " : "binary ") << GetKindName(type) << ", " << damage.name);
                 std::ofstream(GetPath(type, "Damaged"), std::ios::binary) << Apply(damage, whole);
                 game.CreateGame();
+                // The seats a loaded game goes on with come from its lobby, as in the harness.
+                game.GetPlayerSetup() = Harness::MakeLobbySetup();
                 Testing::ExpectedReports reports;
                 const bool isLoaded = game.StartSimulationFromSave(type, L"Damaged");
                 if (isLoaded)
@@ -158,6 +160,7 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
                     EXPECT_FALSE(game.GetRecordSystem().CanPlaybackAdvance());
                     game.ReleaseGame(false);
                     game.CreateGame();
+                    game.GetPlayerSetup() = Harness::MakeLobbySetup();
                 }
                 EXPECT_EQ(game.GetEntityPool().GetNumEntitiesCreated(), entitiesBefore);
 

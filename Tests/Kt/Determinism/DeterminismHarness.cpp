@@ -155,6 +155,11 @@ Harness::~Harness()
     g_TimeSystem.SetGameTime(0, 0.0);
 }
 
+PlayerSetup Harness::MakeLobbySetup(const wchar_t* humanName)
+{
+    return MakePlayerSetup(humanName);
+}
+
 void Harness::StartGame()
 {
     StopGame();

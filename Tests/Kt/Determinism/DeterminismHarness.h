@@ -106,6 +106,8 @@ public:
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
     static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP,
                             const wchar_t* humanName = HUMAN_NAME);
+    // The seats of the harness's lobby, which a game holds when it loads a save as the harness does.
+    static PlayerSetup MakeLobbySetup(const wchar_t* humanName = HUMAN_NAME);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
     // The well's views for the players, and the first two players seeing it: a fight there can
