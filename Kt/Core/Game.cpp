@@ -53,6 +53,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/PostProcess.h"
 
 namespace Yarv
 {
@@ -181,7 +182,8 @@ bool Game::Setup()
     // Placeholder: the brush animations load here.
     m_pPlayerThemesDef->Load();
     m_pPlayerPicturesDef->Load();
-    // Placeholder: the pip-cloud brushes, exhaust trail and post-process data load here.
+    // Placeholder: the pip-cloud brushes and exhaust trail data load here.
+    g_PostProcess.LoadData();
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
@@ -376,6 +378,8 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
     g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
+    // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
+    // it, normally and as the bloom source; otherwise once, as here.
     // Placeholder: the scene draws here in order: skybox, starscape, the move-to lines' first pass,
     // the icons' first pass, the entity meshes, the planets, the icons' last pass, the exhaust
     // trails, effects, particles, lens flare and the move-to lines' second pass.
