@@ -64,6 +64,9 @@ public:
     void Shutdown() override;
     void Update(float dt) override;
     void Render(bool isWithinForceRender) override;
+    // The main view of a created game, on a device that reaches a screen.
+    void RenderGalaxy(Platform::GfxDevice& device);
+    void FocusCameraOnHomePlanet();
     void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
     void OnCursorMoved(int x, int y) override;
     // The entity manifest: without it there is no game to start.
@@ -224,6 +227,9 @@ private:
     EntityPool* m_pEntityPool;
 
     bool m_IsGameCreated = false;
+    // Real time of the latest simulation tick, for drawing between ticks.
+    double m_LastTickRealTime = 0.0;
+    bool m_IsCameraFocusPending = false;
     bool m_IsSimulationStarted = false;
     int32_t m_PauseCount = 0;
     int32_t m_SingleStepCount = 0;
