@@ -8,6 +8,8 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFormation.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrbiter.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -21,6 +23,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <vector>
 
 namespace Yarv
 {
@@ -206,9 +210,17 @@ void OrbitSystem::PlaceShips(const DynamicVector<Entity*, 1>& ships, Entity* pOr
     {
         return;
     }
-    // Placeholder: the ships form one formation (IFormation::FormFormation), whose first member
-    // leads, with formations.
-    Entity* const pLeader = ships[0];
+    std::vector<Entity*> members;
+    for (int i = 0; i < ships.Size(); ++i)
+    {
+        if (ships[i]->GetIFormationMemberPtr() != nullptr)
+        {
+            members.push_back(ships[i]);
+        }
+    }
+    // Ships brought in together stand in one formation around its leader.
+    const Entity* const pFormation = members.size() > 1 ? IFormation::CreateFormation(members) : nullptr;
+    Entity* const pLeader = pFormation != nullptr ? pFormation->GetIFormationPtr()->GetLeader() : ships[0];
     const GalaxyPosition& bodyPosition = ISpatial::GetEntityPosition(pOrbitBody);
     const GalaxyPosition target = bodyPosition + offset;
     GalaxyBasis leaderBasis;
@@ -227,9 +239,12 @@ void OrbitSystem::PlaceShips(const DynamicVector<Entity*, 1>& ships, Entity* pOr
         }
         else
         {
-            // Placeholder: each follower stands at its formation slot beside the leader
-            // (IFormationMember), with formations; until then at the leader's point.
             pModification->GetBasis().SetOrthonormalized(leaderBasis);
+            const IFormationMember* const pMember = pShip->GetIFormationMemberPtr();
+            if (pMember != nullptr && pMember->GetFormation() != nullptr)
+            {
+                pModification->GetBasis().position = target + pMember->GetSlotWorldOffset(nullptr);
+            }
         }
     }
     for (int i = 0; i < ships.Size(); ++i)

@@ -58,6 +58,10 @@ WEAPONS = {"Halden": HALDEN, "Sorr": SORR}
 TARGETS_PER_BANK = (2, 1, 2, 2)
 
 
+# kind: formation rank; battleships lead, carriers and colony ships keep further back.
+RANKS = {"Battleship": 0, "Carrier": 1, "Colony": 2}
+
+
 def level_table(label, values):
     start, increase = values
     return [label, f"\tStartValue {f(start)}", f"\tValueIncreasePerLevel {f(increase)}"]
@@ -92,6 +96,7 @@ def capital_ship(race, kind):
     lines += level_table("weaponDamageIncreasePerc", (0.0, 0.03))
     lines += [f'HyperspaceChargingSoundID "Sound_{race}_HyperspaceCharge"',
               f'HyperspaceTravelSoundID "Sound_{race}_HyperspaceTravel"', f'EngineSoundID "Sound_{race}_Engine"']
+    lines += [f"formationRank {RANKS[kind]}"]
     path = os.path.join(OUT, f"CapitalShip_{race}_{kind}.entity")
     with open(path, "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(["\ufeffTXT", 'entityType "CapitalShip"'] + lines) + "\n")

@@ -87,6 +87,10 @@ RAIDERS = {
                 [weapon("AUTOCANNON", "ANTIVERYLIGHT", "PHYSICAL", "Projectile", (14, 0, 0, 0), 1200.0, 1.5, True)],
                 None),
 }
+# kind: formation rank, 0 front to 3 back. Escorts lead, ranged and carrier hulls follow, siege
+# hulls and the civilian ships keep to the back.
+RANKS = {"Scout": 0, "Light": 0, "Heavy": 0, "LongRange": 1, "Carrier": 1, "Siege": 2, "Support": 1,
+         "Constructor": 2, "Colony": 2, "Cargo": 3}
 # The raiders' salvaged hulls move as our kinds of the same build.
 RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
 
@@ -130,7 +134,7 @@ def frigate(race, kind, extra_supply):
     lines += damage(armor_class, large, small)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
-    lines += ship_physics_lines(MOTIONS[kind]) + ability_block(race, kind)
+    lines += ship_physics_lines(MOTIONS[kind]) + ability_block(race, kind) + [f"formationRank {RANKS[kind]}"]
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -144,6 +148,7 @@ def raider(kind):
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
     lines += ship_physics_lines(motion) + ability_block("Marauder", None)
+    lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}"]
     write(f"Frigate_Marauder_{kind}.entity", lines)
 
 

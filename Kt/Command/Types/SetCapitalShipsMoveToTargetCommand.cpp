@@ -5,6 +5,8 @@
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFormation.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -115,11 +117,27 @@ void SetCapitalShipsMoveToTargetCommand::Execute(Galaxy* galaxy)
     // Placeholder: the candidates whose fleet leader is not among them or heads for another orbit
     // body leave their fleets (IFleetMember::LeaveFleetsLeftBehind), with fleets.
     candidates.erase(std::remove(candidates.begin(), candidates.end(), pTarget), candidates.end());
-    // Placeholder: the candidates of each orbit body form one formation (IFormation::FormFormation),
-    // and the leaders get their orders before their followers, with formations.
+    if (candidates.empty())
+    {
+        return;
+    }
+    // The ships of each well fly as one formation; leaders get their orders before their followers.
+    IFormation::CreateFormationsAtOrbitBodies(candidates, nullptr);
     for (Entity* pShip : candidates)
     {
-        GiveMoveOrder(*pShip, *pTarget, useTargetOffset, targetOffset);
+        const Entity* const pLeader = IFormationMember::GetEntityFormationLeader(pShip);
+        if (pLeader == nullptr || pLeader == pShip)
+        {
+            GiveMoveOrder(*pShip, *pTarget, useTargetOffset, targetOffset);
+        }
+    }
+    for (Entity* pShip : candidates)
+    {
+        const Entity* const pLeader = IFormationMember::GetEntityFormationLeader(pShip);
+        if (pLeader != nullptr && pLeader != pShip)
+        {
+            GiveMoveOrder(*pShip, *pTarget, useTargetOffset, targetOffset);
+        }
     }
 }
 

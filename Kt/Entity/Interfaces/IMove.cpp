@@ -11,7 +11,11 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFormation.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -226,22 +230,27 @@ GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& seg
         {
             return GetAimPosition(segment.m_hyperspaceTarget, isForRendering);
         }
-        // Placeholder: a formation member arrives at its place beside the leader (the member's
-        // formation offset is added), with formations.
-        return pHyperspace->GetArrivalPoint(segment.m_hyperspaceSource, segment.m_hyperspaceTarget,
-                                            segment.m_travelThroughWormhole,
-                                            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered);
+        // A formation member arrives at its place beside the leader.
+        const GalaxyPosition arrival = pHyperspace->GetArrivalPoint(
+            segment.m_hyperspaceSource, segment.m_hyperspaceTarget, segment.m_travelThroughWormhole,
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered);
+        const IFormationMember* const pMember = pOwner->GetIFormationMemberPtr();
+        if (pMember == nullptr || pMember->GetFormation() == nullptr)
+        {
+            return arrival;
+        }
+        return arrival + pMember->GetSlotWorldOffset();
     }
 
     GalaxyPosition targetPosition = GetAimPosition(pTarget, isForRendering);
+    // A formation leader is not led by its own member.
     if (pMove != nullptr && pTarget != nullptr && pTarget->GetIOrbitBodyPtr() == nullptr &&
-        pMove->IsInAnotherGravityWell(pTarget))
+        IFormationMember::GetEntityFormationLeader(pTarget) != pOwner && pMove->IsInAnotherGravityWell(pTarget))
     {
         // A target on its way here is met where it will arrive, or waited for.
         const Entity* const pLocalWell = pMove->GetLocalOrbitBody();
         const IMove* const pTargetMove = pTarget->GetIMovePtr();
         const MoveSegment* const pJump = pTargetMove != nullptr ? pTargetMove->GetHyperspaceSegment() : nullptr;
-        // Placeholder: a formation leader is not led by its own member here, with formations.
         if (pJump != nullptr && pJump->m_hyperspaceTarget == pLocalWell && pLocalWell != nullptr)
         {
             targetPosition = GetDestinationPosition(*pJump, isForRendering);
@@ -694,8 +703,15 @@ GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestinati
     {
         return ISpatial::GetEntityPosition(pWell);
     }
-    // Placeholder: a formation member whose leader is another entity in normal space leaves at the
-    // leader's exit point plus its formation offset, with formations.
+    // A follower leaves beside its leader.
+    const IFormationMember* const pMember = GetOwner()->GetIFormationMemberPtr();
+    const Entity* const pLeader = pMember != nullptr ? pMember->GetFormationLeader() : nullptr;
+    const IMove* const pLeaderMove = pLeader != nullptr ? pLeader->GetIMovePtr() : nullptr;
+    if (pLeader != nullptr && pLeader != GetOwner() && pLeaderMove != nullptr && IHyperspace::IsInNormalSpace(pLeader))
+    {
+        return pLeaderMove->GetExitPoint(pWell, pDestination, ISpatial::GetEntityPosition(pLeader)) +
+               pMember->GetSlotWorldOffset();
+    }
     return pHyperspace->GetDeparturePoint(pWell, pDestination, from, false);
 }
 
@@ -718,6 +734,19 @@ void IMove::RefreshSegment(MoveSegment& segment) const
             GetExitPoint(segment.m_target, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(GetOwner()));
         segment.m_offset = GalaxyPosition::Difference(ISpatial::GetEntityPosition(segment.m_target), exitPoint);
     }
+}
+
+bool IMove::IsAlignedForJump() const
+{
+    const MoveSegment* const pFront = GetCurrentMoveSegment();
+    if (pFront == nullptr || (!pFront->m_rotateToCharge && !pFront->m_hyperspaceToPosition))
+    {
+        return false;
+    }
+    const Vector3 facing = pFront->m_direction.GetLengthSquared() > 0.0f
+                               ? pFront->m_direction
+                               : ISpatial::GetVectorBetween(GetOwner(), pFront->m_hyperspaceTarget);
+    return IsFacing(facing, MovementConstants::ROTATE_TO_CHARGE_TOLERANCE);
 }
 
 bool IMove::IsFacing(const Vector3& direction, float angle) const
@@ -873,9 +902,15 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         const Vector3 facing = segment.m_direction.GetLengthSquared() > 0.0f
                                    ? segment.m_direction
                                    : ISpatial::GetVectorBetween(pOwner, segment.m_hyperspaceTarget);
-        // Placeholder: a formation member waits until its formation may jump, and a fleet member on
-        // an automatic move until its leader is locked in its jump, with formations and fleets.
+        // Placeholder: a fleet member on an automatic move waits until its leader is locked in its
+        // jump, with fleets.
         segment.m_done = isPhysicsDone || IsFacing(facing, MovementConstants::ROTATE_TO_CHARGE_TOLERANCE);
+        const Entity* const pFormation = IFormationMember::GetEntityFormation(pOwner);
+        if (segment.m_done && pFormation != nullptr)
+        {
+            // A formation jumps together.
+            segment.m_done = pFormation->GetIFormationPtr()->IsReadyForGroupJump(pOwner);
+        }
         if (segment.m_done)
         {
             SetShipPhysicsAtRest();
@@ -969,8 +1004,13 @@ void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pN
     {
         ASSERT_TEXT(false, L"false");
     }
-    // Placeholder: a member of a formation led by a capital ship or frigate is held to the
-    // formation's speed (RestrictMaxSpeedLinear), with formations.
+    // A formation led by a ship flies at its slowest member's speed.
+    const Entity* const pFormation = IFormationMember::GetEntityFormation(GetOwner());
+    const Entity* const pLeader = pFormation != nullptr ? pFormation->GetIFormationPtr()->GetLeader() : nullptr;
+    if (pLeader != nullptr && (pLeader->GetICapitalShipPtr() != nullptr || pLeader->GetIFrigatePtr() != nullptr))
+    {
+        pPhysics->RestrictMaxSpeedLinear(pFormation->GetIFormationPtr()->GetMaxSpeed());
+    }
 }
 
 bool IMove::PlanHyperspaceRoute(MoveSegment& segment)
@@ -1212,10 +1252,12 @@ void IMove::GetDebugText(DebugTextLines& lines) const
     const float elapsed =
         m_failSafeTimerStarted ? g_TimeSystem.GetGameTime() - m_failSafeHyperspaceTimerStartTime : 0.0f;
     FixedString<256> line;
-    // Placeholder: the fail-safe line shows only for formation members, with formations.
-    String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"UsingTimer = %s Time = %f",
-                   m_failSafeTimerStarted ? L"TRUE" : L"FALSE", elapsed);
-    lines.PushBack(line);
+    if (IFormationMember::GetEntityFormation(GetOwner()) != nullptr)
+    {
+        String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"UsingTimer = %s Time = %f",
+                       m_failSafeTimerStarted ? L"TRUE" : L"FALSE", elapsed);
+        lines.PushBack(line);
+    }
     for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
     {
         const MoveSegment& segment = *i;

@@ -182,6 +182,10 @@ public:
     // The entity changed (a buff, a new owner): a leg towards it that may no longer go ends.
     void ReexamineEntity(const Entity* pEntity);
 
+    // Turned for its jump: the front leg turns to charge or jumps, and the owner faces the jump
+    // direction within ten degrees. A formation waits for most of its members to be so.
+    bool IsAlignedForJump() const;
+
     // The owner is in normal space or the list holds its jump.
     bool IsIHyperspaceSynced() const;
 

@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -240,8 +241,10 @@ void IOrder::PushNewOrder(const OrderSegment& segment, bool isQueued, int mode)
     if (mode == ClearAndLeaveFormation)
     {
         PrepareQueue(isUserOrder);
-        // Placeholder: a formation member leaves its formation here (IFormationMember), with
-        // formations.
+        if (IFormationMember* const pMember = GetOwner()->GetIFormationMemberPtr())
+        {
+            pMember->LeaveFormation();
+        }
     }
     else if (mode == Clear)
     {
@@ -421,8 +424,10 @@ void IOrder::StartRetreat()
 void IOrder::ClearOrders()
 {
     PrepareQueue(true);
-    // Placeholder: a formation member leaves its formation here (IFormationMember), with
-    // formations.
+    if (IFormationMember* const pMember = GetOwner()->GetIFormationMemberPtr())
+    {
+        pMember->LeaveFormation();
+    }
 }
 
 bool IOrder::PrepareForClearing(bool isUserOrder, OrderSegment& jump)

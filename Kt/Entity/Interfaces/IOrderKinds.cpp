@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -262,7 +263,12 @@ void IOrder::StopCurrentActions()
 
 Vector3 IOrder::GetFormationOffset(const OrderSegment& segment) const
 {
-    return Vector3(); // Placeholder: the member's place in its formation for the order, with formations.
+    const IFormationMember* const pMember = GetOwner()->GetIFormationMemberPtr();
+    if (pMember == nullptr || pMember->GetFormation() == nullptr)
+    {
+        return Vector3();
+    }
+    return pMember->GetSlotWorldOffset(&segment);
 }
 
 IMove::MoveSegment IOrder::MakeMoveSegment(Entity* pTarget, const OrderSegment& orderSegment) const
@@ -515,8 +521,17 @@ IOrder::OrderSegment IOrder::FixFormationDirection(const OrderSegment& segment, 
     {
         return fixed;
     }
-    // Placeholder: a member of a formation led by another entity takes its leader's direction, with
-    // formations.
+    const Entity* const pLeader = IFormationMember::GetEntityFormationLeader(GetOwner());
+    if (pLeader != nullptr && pLeader != GetOwner())
+    {
+        // A follower faces where its formation faces.
+        const IOrder* const pLeaderOrder = pLeader->GetIOrderPtr();
+        const OrderSegment* const pLeaderLeg =
+            pLeaderOrder != nullptr ? pLeaderOrder->GetLastOrderSegmentWithTarget() : nullptr;
+        fixed.formationDirection = pLeaderLeg != nullptr ? pLeaderLeg->formationDirection
+                                                         : ISpatial::GetEntityBasis(pLeader).rotation.GetForward();
+        return fixed;
+    }
     const GalaxyPosition start =
         pPreviousLeg != nullptr && pPreviousLeg->m_target != nullptr
             ? IMove::MoveSegment::GetDestinationPosition(MakeMoveSegment(pPreviousLeg->m_target, *pPreviousLeg), false)

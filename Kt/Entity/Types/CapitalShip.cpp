@@ -13,7 +13,7 @@ namespace Yarv
 
 // Placeholder: the fleet member block after the attacker, the change-mesh block after the capital
 // ship block, the interface and HUD blocks after the damage block, squad types and unit sounds after
-// the ship physics, and the formation member and render blocks last, each with its interface.
+// the ship physics, and the render block last, each with its interface.
 void CapitalShipDef::Load(Archive& archive)
 {
     abilityContainerDef.Load(archive);
@@ -33,6 +33,7 @@ void CapitalShipDef::Load(Archive& archive)
     archive.ReadString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
     archive.ReadString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
     archive.ReadString(L"EngineSoundID", engineSoundID.GetText(), 256);
+    formationMemberDef.Load(archive);
 }
 
 void CapitalShipDef::Save(Archive& archive) const
@@ -54,6 +55,7 @@ void CapitalShipDef::Save(Archive& archive) const
     archive.WriteString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
     archive.WriteString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
     archive.WriteString(L"EngineSoundID", engineSoundID.GetText(), 256);
+    formationMemberDef.Save(archive);
 }
 
 CapitalShip::CapitalShip(const CapitalShipDef& def)
@@ -61,12 +63,13 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
       ICapitalShip(this, def.capitalShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
       ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this), IFleetMember(this),
-      IFormationMember(this), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
-      IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this),
-      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
-      IScuttle(this), IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
-      ISpatialModification(this), IStats(this), ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this),
-      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
+      IFormationMember(this, &def.formationMemberDef), IHUD(this), IHyperspace(this), ILinearVelocity(this),
+      IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this),
+      IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
+      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
+      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
+      ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponOwnerDef),
+      m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
@@ -204,6 +207,7 @@ void CapitalShip::PrintCheckSum(File& file) const
 void CapitalShip::OnRelease()
 {
     DestroyWeapons(true);
+    LeaveFormation();
 }
 
 void CapitalShip::OnPlayerIndexChanged(int, bool isInitialOwner)

@@ -68,6 +68,7 @@ public:
     IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
     IShipPhysicsDefinition shipPhysicsDef;
+    IFormationMemberDefinition formationMemberDef;
     // The own keys.
     FixedString<256> exhaustParticleSystemName;
     FixedString<256> explosionName;

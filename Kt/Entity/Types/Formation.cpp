@@ -13,8 +13,14 @@ Formation::Formation(const FormationDef& def) : Entity(def), IArchive(this), IFo
 
 Formation::~Formation() = default;
 
-void Formation::Load(Archive& archive) {}
+void Formation::Load(Archive& archive)
+{
+    IFormation::Read(archive);
+}
 
-void Formation::Save(Archive& archive) const {}
+void Formation::Save(Archive& archive) const
+{
+    IFormation::Write(archive);
+}
 
 } // namespace Yarv

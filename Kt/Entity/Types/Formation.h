@@ -15,8 +15,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
-// The formation entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The formation entity: its members and leader. It sums nothing itself: each member sums its
+// formation, slot and group-jump flag.
 class Formation : public Entity, public IArchive, public IFormation
 {
 public:

@@ -61,6 +61,7 @@ void FrigateDef::Load(Archive& archive)
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
+    formationMemberDef.Load(archive);
 }
 
 // The file holds the level-0 set as read; the other levels follow from the multipliers.
@@ -83,17 +84,18 @@ void FrigateDef::Save(Archive& archive) const
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
+    formationMemberDef.Save(archive);
 }
 
 Frigate::Frigate(const FrigateDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
       ICargoShip(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this), IFormationMember(this),
-      IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this),
-      IMesh(this), IMissionRosterMember(this), IModuleConstructor(this), IMove(this), IMovingSound(this),
-      IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
-      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
+      IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this),
+      IFormationMember(this, &def.formationMemberDef), IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this),
+      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IModuleConstructor(this),
+      IMove(this), IMovingSound(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
+      IRender(this), IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
       IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
       ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponSets[0]),
       IEnvoy(this), m_Def(def)
@@ -214,6 +216,7 @@ void Frigate::PrintCheckSum(File& file) const
 void Frigate::OnRelease()
 {
     DestroyWeapons(true);
+    LeaveFormation();
 }
 
 void Frigate::OnPlayerIndexChanged(int, bool isInitialOwner)

@@ -69,6 +69,7 @@ public:
     IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
     IShipPhysicsDefinition shipPhysicsDef;
+    IFormationMemberDefinition formationMemberDef;
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
     float antiMatterRestoreRate = -1.0f;

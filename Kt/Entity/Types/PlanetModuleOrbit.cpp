@@ -196,7 +196,7 @@ void PlanetModuleOrbit::OnRelease()
     {
         pIPlanet->modules.RemoveModule(this, true);
     }
-    // The module leaves its formation here once modules keep formations.
+    LeaveFormation();
 }
 
 } // namespace Yarv

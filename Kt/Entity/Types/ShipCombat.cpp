@@ -3,6 +3,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
@@ -48,7 +49,11 @@ void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects)
     {
         pPhysics->StartDeathTumble();
     }
-    // Placeholder: the ship leaves its formation and its fleet, with formations and fleets.
+    if (IFormationMember* const pMember = ship.GetIFormationMemberPtr())
+    {
+        pMember->LeaveFormation();
+    }
+    // Placeholder: the ship leaves its fleet, with fleets.
 }
 
 } // namespace Yarv::ShipCombat

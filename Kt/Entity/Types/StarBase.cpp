@@ -76,6 +76,9 @@ uint32_t StarBase::GetCheckSum() const
 
 void StarBase::PrintCheckSum(File& file) const {}
 
-void StarBase::OnRelease() {}
+void StarBase::OnRelease()
+{
+    LeaveFormation();
+}
 
 } // namespace Yarv

@@ -1,6 +1,8 @@
 #include "Kt/Galaxy/OrbitSystem.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Math/Matrix33.h"
+#include "Kt/Entity/Interfaces/IFormation.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IOrbiter.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -111,20 +113,30 @@ TEST_F(OrbitSystemTest, PlanetsTurnHalfADegreeAnUpdate)
     EXPECT_NEAR(forward.z, 0.9999619f, 1e-6f);
 }
 
-// Ships spawned together stand at the body moved by the offset, facing the body, and count the
-// body as where they were left.
-TEST_F(OrbitSystemTest, SpawnedShipsArePlacedTogetherFacingTheirBody)
+// Ships spawned together form one formation led by the capital ship, which stands at the body
+// moved by the offset; the frigate stands at its slot. Both face the body and count it as where
+// they were left. The frigate's slot: the capital ship's row lies 750 right of the frigate's
+// before the leader shift, and facing -z puts the formation's right along -x, so the frigate
+// stands 750 along +x.
+TEST_F(OrbitSystemTest, SpawnedShipsArePlacedInFormationFacingTheirBody)
 {
     Entity* const pStar = CreateStar(Vector3(1000.0f, 0.0f, 0.0f));
     DynamicVector<Entity*, 1> ships;
-    ships.PushBack(CreateOwned(L"TestCapitalShip", 0));
     ships.PushBack(CreateOwned(L"TestFrigate", 0));
+    ships.PushBack(CreateOwned(L"TestCapitalShip", 0));
     OrbitSystem::PlaceShips(ships, pStar, Vector3(0.0f, 0.0f, 2000.0f));
+    const Entity* const pFormation = IFormationMember::GetEntityFormation(ships[0]);
+    ASSERT_NE(pFormation, nullptr);
+    EXPECT_EQ(pFormation->GetIFormationPtr()->GetLeader(), ships[1]);
+    EXPECT_EQ(IFormationMember::GetEntityFormation(ships[1]), pFormation);
+    const Vector3 expected[] = {Vector3(750.0f, 0.0f, 2000.0f), Vector3(0.0f, 0.0f, 2000.0f)};
     for (int i = 0; i < ships.Size(); ++i)
     {
         const GalaxyBasis& basis = ISpatial::GetEntityBasis(ships[i]);
         const Vector3 fromStar = ISpatial::GetVectorBetween(pStar, ships[i]);
-        EXPECT_EQ(fromStar, Vector3(0.0f, 0.0f, 2000.0f)) << i;
+        EXPECT_NEAR(fromStar.x, expected[i].x, 0.01f) << i;
+        EXPECT_NEAR(fromStar.y, expected[i].y, 0.01f) << i;
+        EXPECT_NEAR(fromStar.z, expected[i].z, 0.01f) << i;
         EXPECT_NEAR(basis.rotation.GetForward().z, -1.0f, 1e-6f) << i;
         EXPECT_EQ(ships[i]->GetIOrderPtr()->GetPreAutoActionTarget(), pStar) << i;
     }

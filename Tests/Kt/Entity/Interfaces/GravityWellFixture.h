@@ -43,6 +43,8 @@ protected:
             {"TestEntryVehicle", "EntryVehicle"},
             {"TestModule", "PlanetModuleStandard"},
             {"TestAsteroid", "ResourceAsteroid"},
+            {"Formation", "Formation"},
+            {"Fleet", "Fleet"},
         };
         const std::vector<std::pair<std::string, std::string>> extras = GetExtraDefinitions();
         std::string manifest = "TXT\nentityNameCount " + std::to_string(std::size(files) + extras.size() + 1) +
