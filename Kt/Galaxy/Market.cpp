@@ -272,8 +272,11 @@ void Market::UpdateState(ResourceType::Enum resource, ResourceState& state)
         state.shiftAtLerpStart = state.shiftAtLerpEnd;
         state.shiftAtLerpEnd = DrawMarketValue(minShift, maxShift);
     }
-    state.shift = Math::InterpolateLinear(state.shiftAtLerpStart, state.timeOfLerpStart, state.shiftAtLerpEnd,
-                                          state.timeOfLerpEnd, now);
+    // Data without drift times jumps straight to each new shift.
+    state.shift = state.timeOfLerpEnd - state.timeOfLerpStart > 0.0001f
+                      ? Math::InterpolateLinear(state.shiftAtLerpStart, state.timeOfLerpStart, state.shiftAtLerpEnd,
+                                                state.timeOfLerpEnd, now)
+                      : state.shiftAtLerpEnd;
 }
 
 void Market::BuyResource(int playerIndex, ResourceType::Enum resource, float amount)
