@@ -232,6 +232,34 @@ Harness::Options MakeModulesOptions(ModulesSeen& seen)
     return options;
 }
 
+// The game of the options played three ways: a first run saved at the save tick, a second run, and
+// the save continued. The second and the continued game agree with the first on every tick; the
+// first run's view is handed back, and the continued one's.
+template <typename Seen>
+void ExpectAlikeInEveryRun(Harness::Options (*makeOptions)(Seen&), int tickCount, int saveTick, const wchar_t* saveName,
+                           Seen& first, Seen& continued)
+{
+    CheckSums firstSums;
+    {
+        Harness harness(makeOptions(first));
+        firstSums = harness.RunNewGame(tickCount, saveTick, saveName);
+    }
+    Seen second;
+    CheckSums secondSums;
+    {
+        Harness again(makeOptions(second));
+        secondSums = again.RunNewGame(tickCount);
+    }
+    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
+    CheckSums continuedSums;
+    {
+        Harness loaded(makeOptions(continued));
+        continuedSums = loaded.ContinueSavedGame(saveName, tickCount);
+    }
+    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(tickCount - saveTick));
+    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + saveTick, firstSums.end()), continuedSums), -1);
+}
+
 // A module and a planet upgrade ordered by command are paid and started at the sender's own planet
 // only; the module scuttled by command while still building dies at the next module step and
 // refunds its unbuilt part in full and its built part at the salvage rate. Forged orders for the
@@ -240,11 +268,8 @@ Harness::Options MakeModulesOptions(ModulesSeen& seen)
 TEST(GameModulesTest, AModuleBuiltAndScuttledByCommandIsPaidAndRefundedAlikeInEveryRun)
 {
     ModulesSeen first;
-    CheckSums firstSums;
-    {
-        Harness harness(MakeModulesOptions(first));
-        firstSums = harness.RunNewGame(MODULES_TICK_COUNT, MODULES_SAVE_TICK, L"Modules");
-    }
+    ModulesSeen continued;
+    ExpectAlikeInEveryRun(&MakeModulesOptions, MODULES_TICK_COUNT, MODULES_SAVE_TICK, L"Modules", first, continued);
     EXPECT_EQ(first.factoriesAtHomeAfterOrder, first.factoriesAtHomeBefore + 1);
     EXPECT_EQ(first.factoriesAtForeignAfterOrder, first.factoriesAtForeignBefore) << "a forged build is dropped";
     EXPECT_EQ(first.queuedPopulationStages, 1);
@@ -264,23 +289,6 @@ TEST(GameModulesTest, AModuleBuiltAndScuttledByCommandIsPaidAndRefundedAlikeInEv
     EXPECT_FLOAT_EQ(first.creditRefund, 500.0f);
     EXPECT_FLOAT_EQ(first.metalRefund, 132.0f);
 
-    ModulesSeen second;
-    CheckSums secondSums;
-    {
-        Harness again(MakeModulesOptions(second));
-        secondSums = again.RunNewGame(MODULES_TICK_COUNT);
-    }
-    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
-    EXPECT_EQ(second.scuttleEndTick, first.scuttleEndTick);
-
-    ModulesSeen continued;
-    CheckSums continuedSums;
-    {
-        Harness loaded(MakeModulesOptions(continued));
-        continuedSums = loaded.ContinueSavedGame(L"Modules", MODULES_TICK_COUNT);
-    }
-    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(MODULES_TICK_COUNT - MODULES_SAVE_TICK));
-    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + MODULES_SAVE_TICK, firstSums.end()), continuedSums), -1);
     EXPECT_EQ(continued.scuttleEndTick, first.scuttleEndTick);
 }
 
@@ -393,11 +401,8 @@ Harness::Options MakeTradeOptions(TradeSeen& seen)
 TEST(GameModulesTest, ATradePortsCargoShipsEarnTradeIncomeAndMarketOrdersPayAlikeInEveryRun)
 {
     TradeSeen first;
-    CheckSums firstSums;
-    {
-        Harness harness(MakeTradeOptions(first));
-        firstSums = harness.RunNewGame(TRADE_TICK_COUNT, TRADE_SAVE_TICK, L"Trade");
-    }
+    TradeSeen continued;
+    ExpectAlikeInEveryRun(&MakeTradeOptions, TRADE_TICK_COUNT, TRADE_SAVE_TICK, L"Trade", first, continued);
     // 100 units bought at a price between 2 + 3 x 0.3 and 2 + 3 x 0.7 a unit, the drift's range; the
     // buy pushes the shift to 1 for the rest of its tick only.
     EXPECT_FLOAT_EQ(first.metalAfterBuy - first.metalBeforeBuy, 100.0f);
@@ -411,22 +416,6 @@ TEST(GameModulesTest, ATradePortsCargoShipsEarnTradeIncomeAndMarketOrdersPayAlik
     EXPECT_EQ(first.cargoShipsAtEnd, 2);
     EXPECT_FLOAT_EQ(first.tradeIncomeAtEnd, 0.75f);
 
-    TradeSeen second;
-    CheckSums secondSums;
-    {
-        Harness again(MakeTradeOptions(second));
-        secondSums = again.RunNewGame(TRADE_TICK_COUNT);
-    }
-    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
-
-    TradeSeen continued;
-    CheckSums continuedSums;
-    {
-        Harness loaded(MakeTradeOptions(continued));
-        continuedSums = loaded.ContinueSavedGame(L"Trade", TRADE_TICK_COUNT);
-    }
-    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(TRADE_TICK_COUNT - TRADE_SAVE_TICK));
-    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + TRADE_SAVE_TICK, firstSums.end()), continuedSums), -1);
     EXPECT_EQ(continued.cargoShipsAtEnd, first.cargoShipsAtEnd);
     EXPECT_FLOAT_EQ(continued.tradeIncomeAtEnd, first.tradeIncomeAtEnd);
 }
