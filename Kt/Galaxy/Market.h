@@ -43,7 +43,7 @@ struct MarketPrice
 // boom, the opposite into a crash, for a while. Buyers are served from other players' market buckets
 // first, cheapest first; only what the buckets cannot fill moves the shift. Saved with the galaxy
 // and summed into its checksum.
-class Market : public Archivable
+class Market final : public Archivable
 {
 public:
     // One resource's market.
@@ -111,7 +111,7 @@ private:
 };
 
 // The market graph's samples: both shifts every 5 seconds, the last 50 kept.
-class MarketStats : public Archivable
+class MarketStats final : public Archivable
 {
 public:
     static constexpr int SAMPLE_TICKS = 500;
