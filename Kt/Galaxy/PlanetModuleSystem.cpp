@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/ITradePort.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 
 #include <vector>
 
