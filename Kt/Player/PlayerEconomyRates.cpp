@@ -6,6 +6,8 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IRefinery.h"
+#include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -42,7 +44,14 @@ void PlayerEconomyRates::Recalculate()
             m_PlanetUpkeepRate -= income;
         }
     }
-    // Placeholder: each owned trade port adds its trade income, once trade ports report it.
+    const EntityList& tradePorts = m_Owner.GetOwnedTradePorts();
+    for (EntityList::ConstIterator i = tradePorts.Begin(); i != tradePorts.End(); ++i)
+    {
+        if (const ITradePort* pPort = (*i)->GetITradePortPtr())
+        {
+            m_TradeNetworkIncomeRate += pPort->GetTradeIncome();
+        }
+    }
     // Placeholder: each owned star base adds its upgraded population's tax, once star bases exist.
     const EntityList& extractorPlanets = m_Owner.GetOwnedResourceExtractorPlanets();
     for (EntityList::ConstIterator i = extractorPlanets.Begin(); i != extractorPlanets.End(); ++i)
@@ -55,7 +64,15 @@ void PlayerEconomyRates::Recalculate()
             m_CrystalExtractionRate += resources.GetExtractionIncome(ResourceType::Crystal, m_Owner.GetIndex());
         }
     }
-    // Placeholder: each owned refinery adds its metal and crystal income, once refineries report it.
+    const EntityList& refineries = m_Owner.GetOwnedRefineries();
+    for (EntityList::ConstIterator i = refineries.Begin(); i != refineries.End(); ++i)
+    {
+        if (const IRefinery* pRefinery = (*i)->GetIRefineryPtr())
+        {
+            m_MetalRefineryIncomeRate += pRefinery->GetRefineryIncome(ResourceType::Metal);
+            m_CrystalRefineryIncomeRate += pRefinery->GetRefineryIncome(ResourceType::Crystal);
+        }
+    }
 }
 
 float PlayerEconomyRates::GetComputerIncomeScalar(bool isExtraction) const

@@ -1,5 +1,8 @@
+#include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
+#include "Kt/Command/Types/ChangeMarketCommand.h"
 #include "Kt/Command/Types/ChangePlanetUpgradeQueuedLevelCommand.h"
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/Game.h"
@@ -12,9 +15,11 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
@@ -227,6 +232,34 @@ Harness::Options MakeModulesOptions(ModulesSeen& seen)
     return options;
 }
 
+// The game of the options played three ways: a first run saved at the save tick, a second run, and
+// the save continued. The second and the continued game agree with the first on every tick; the
+// first run's view is handed back, and the continued one's.
+template <typename Seen>
+void ExpectAlikeInEveryRun(Harness::Options (*makeOptions)(Seen&), int tickCount, int saveTick, const wchar_t* saveName,
+                           Seen& first, Seen& continued)
+{
+    CheckSums firstSums;
+    {
+        Harness harness(makeOptions(first));
+        firstSums = harness.RunNewGame(tickCount, saveTick, saveName);
+    }
+    Seen second;
+    CheckSums secondSums;
+    {
+        Harness again(makeOptions(second));
+        secondSums = again.RunNewGame(tickCount);
+    }
+    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
+    CheckSums continuedSums;
+    {
+        Harness loaded(makeOptions(continued));
+        continuedSums = loaded.ContinueSavedGame(saveName, tickCount);
+    }
+    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(tickCount - saveTick));
+    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + saveTick, firstSums.end()), continuedSums), -1);
+}
+
 // A module and a planet upgrade ordered by command are paid and started at the sender's own planet
 // only; the module scuttled by command while still building dies at the next module step and
 // refunds its unbuilt part in full and its built part at the salvage rate. Forged orders for the
@@ -235,11 +268,8 @@ Harness::Options MakeModulesOptions(ModulesSeen& seen)
 TEST(GameModulesTest, AModuleBuiltAndScuttledByCommandIsPaidAndRefundedAlikeInEveryRun)
 {
     ModulesSeen first;
-    CheckSums firstSums;
-    {
-        Harness harness(MakeModulesOptions(first));
-        firstSums = harness.RunNewGame(MODULES_TICK_COUNT, MODULES_SAVE_TICK, L"Modules");
-    }
+    ModulesSeen continued;
+    ExpectAlikeInEveryRun(&MakeModulesOptions, MODULES_TICK_COUNT, MODULES_SAVE_TICK, L"Modules", first, continued);
     EXPECT_EQ(first.factoriesAtHomeAfterOrder, first.factoriesAtHomeBefore + 1);
     EXPECT_EQ(first.factoriesAtForeignAfterOrder, first.factoriesAtForeignBefore) << "a forged build is dropped";
     EXPECT_EQ(first.queuedPopulationStages, 1);
@@ -259,24 +289,135 @@ TEST(GameModulesTest, AModuleBuiltAndScuttledByCommandIsPaidAndRefundedAlikeInEv
     EXPECT_FLOAT_EQ(first.creditRefund, 500.0f);
     EXPECT_FLOAT_EQ(first.metalRefund, 132.0f);
 
-    ModulesSeen second;
-    CheckSums secondSums;
-    {
-        Harness again(MakeModulesOptions(second));
-        secondSums = again.RunNewGame(MODULES_TICK_COUNT);
-    }
-    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
-    EXPECT_EQ(second.scuttleEndTick, first.scuttleEndTick);
-
-    ModulesSeen continued;
-    CheckSums continuedSums;
-    {
-        Harness loaded(MakeModulesOptions(continued));
-        continuedSums = loaded.ContinueSavedGame(L"Modules", MODULES_TICK_COUNT);
-    }
-    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(MODULES_TICK_COUNT - MODULES_SAVE_TICK));
-    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + MODULES_SAVE_TICK, firstSums.end()), continuedSums), -1);
     EXPECT_EQ(continued.scuttleEndTick, first.scuttleEndTick);
+}
+
+struct TradeSeen
+{
+    float creditsBeforeBuy = 0.0f;
+    float creditsAfterBuy = 0.0f;
+    float metalBeforeBuy = 0.0f;
+    float metalAfterBuy = 0.0f;
+    float metalShiftAfterBuy = -1.0f;
+    int cargoShipsAtEnd = -1;
+    float tradeIncomeAtEnd = -1.0f;
+    float tradeIncomeWithOneShip = -1.0f;
+    int firstCargoTick = -1;
+    float otherCreditsBeforeBuy = 0.0f;
+    float otherCreditsChange = -1.0f;
+};
+
+// The trade port is finished at tick 1 with the money to trade; the market order goes out at tick
+// 10; the port's first cargo ship leaves at the first module step that finds it (tick 50), the next
+// 20 s later (tick 2050). The save falls between the two.
+constexpr int TRADE_TICK_COUNT = 2600;
+constexpr int TRADE_SAVE_TICK = 1200;
+constexpr int TRADE_ONE_SHIP_TICK = 1500;
+
+Harness::Options MakeTradeOptions(TradeSeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const bool isSorr =
+            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                .find(L"Sorr") != std::wstring::npos;
+        const std::wstring port = isSorr ? L"PlanetModule_Sorr_Trade" : L"PlanetModule_Halden_Trade";
+        if (tick == 1)
+        {
+            GalaxyPosition position;
+            RandomStream placing;
+            ASSERT_TRUE(
+                BuildPlanetModulesAI::FindModulePosition(pPlanet, EntityDefName(port.c_str()), placing, position));
+            ASSERT_NE(
+                pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, EntityDefName(port.c_str()), true, true),
+                nullptr);
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == 10)
+        {
+            seen.creditsBeforeBuy = player.GetResourceAmount(ResourceType::Credits);
+            seen.metalBeforeBuy = player.GetResourceAmount(ResourceType::Metal);
+            ChangeMarketCommand buy;
+            buy.action = ChangeMarketAction::Buy;
+            buy.playerIndex = playerIndex;
+            buy.resource = ResourceType::Metal;
+            buy.value = 100.0f;
+            game.GetCommandSystem().SendCommand(buy);
+            // Forged: this player buys with another's money.
+            ChangeMarketCommand forged;
+            forged.action = ChangeMarketAction::Buy;
+            forged.playerIndex = playerIndex == 0 ? 1 : 0;
+            forged.resource = ResourceType::Metal;
+            forged.value = 100.0f;
+            game.GetCommandSystem().SendCommand(forged);
+            seen.otherCreditsBeforeBuy = galaxy.GetPlayerSystem()
+                                             .GetNormalPlayer(forged.playerIndex)
+                                             ->GetIPlayerPtr()
+                                             ->GetResourceAmount(ResourceType::Credits);
+        }
+        if (tick == 60)
+        {
+            seen.creditsAfterBuy = player.GetResourceAmount(ResourceType::Credits);
+            seen.metalAfterBuy = player.GetResourceAmount(ResourceType::Metal);
+            seen.metalShiftAfterBuy = galaxy.GetMarket().GetShift(ResourceType::Metal);
+            seen.otherCreditsChange = galaxy.GetPlayerSystem()
+                                          .GetNormalPlayer(playerIndex == 0 ? 1 : 0)
+                                          ->GetIPlayerPtr()
+                                          ->GetResourceAmount(ResourceType::Credits) -
+                                      seen.otherCreditsBeforeBuy;
+        }
+        Entity* pPort = nullptr;
+        CountModulesOfType(*pPlanet, port, &pPort);
+        if (pPort == nullptr)
+        {
+            return;
+        }
+        const ITradePort& tradePort = *pPort->GetITradePortPtr();
+        const int cargoShips = tradePort.GetCargoShipController().GetCargoShips().Size();
+        if (seen.firstCargoTick == -1 && cargoShips > 0)
+        {
+            seen.firstCargoTick = tick;
+        }
+        if (tick == TRADE_ONE_SHIP_TICK)
+        {
+            seen.tradeIncomeWithOneShip = player.GetTradeNetworkIncomeRate(false);
+        }
+        seen.cargoShipsAtEnd = cargoShips;
+        seen.tradeIncomeAtEnd = player.GetTradeNetworkIncomeRate(false);
+    };
+    return options;
+}
+
+// A player trades on the market by command and its trade port sends out its cargo ships one by one,
+// each adding to the player's trade income, while a forged purchase with another player's money is
+// dropped; two runs agree on every tick, and so does the game saved with one ship out and continued.
+TEST(GameModulesTest, ATradePortsCargoShipsEarnTradeIncomeAndMarketOrdersPayAlikeInEveryRun)
+{
+    TradeSeen first;
+    TradeSeen continued;
+    ExpectAlikeInEveryRun(&MakeTradeOptions, TRADE_TICK_COUNT, TRADE_SAVE_TICK, L"Trade", first, continued);
+    // 100 units bought at a price between 2 + 3 x 0.3 and 2 + 3 x 0.7 a unit, the drift's range; the
+    // buy pushes the shift to 1 for the rest of its tick only.
+    EXPECT_FLOAT_EQ(first.metalAfterBuy - first.metalBeforeBuy, 100.0f);
+    EXPECT_GE(first.creditsBeforeBuy - first.creditsAfterBuy, 290.0f);
+    EXPECT_LE(first.creditsBeforeBuy - first.creditsAfterBuy, 410.0f);
+    EXPECT_LT(first.metalShiftAfterBuy, 1.0f);
+    EXPECT_EQ(first.otherCreditsChange, 0.0f) << "a purchase with another player's money is dropped";
+    EXPECT_EQ(first.firstCargoTick, 51);
+    // 1.5 credits a second with all four ships out: one of four gives 0.375, two give 0.75.
+    EXPECT_FLOAT_EQ(first.tradeIncomeWithOneShip, 0.375f);
+    EXPECT_EQ(first.cargoShipsAtEnd, 2);
+    EXPECT_FLOAT_EQ(first.tradeIncomeAtEnd, 0.75f);
+
+    EXPECT_EQ(continued.cargoShipsAtEnd, first.cargoShipsAtEnd);
+    EXPECT_FLOAT_EQ(continued.tradeIncomeAtEnd, first.tradeIncomeAtEnd);
 }
 
 } // namespace
