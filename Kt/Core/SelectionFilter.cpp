@@ -1,5 +1,7 @@
 #include "Kt/Core/SelectionFilter.h"
 
+#include "Kt/Entity/Interfaces/IStarBase.h"
+
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
@@ -52,9 +54,9 @@ bool IsSelectionFrigateWithRole(const Entity* pEntity, FrigateRoleType::Enum rol
 
 bool IsSelectionStarBaseFrigateBuilder(const Entity* pContext)
 {
-    // Placeholder: the star base's summed FrigateBuildRate upgrade property decides here; until the
-    // star base upgrades exist, a star base builds no frigates.
-    return pContext == nullptr || pContext->GetIStarBasePtr() == nullptr;
+    return pContext == nullptr || pContext->GetIStarBasePtr() == nullptr ||
+           pContext->GetIStarBasePtr()->GetUpgradePropertyValue(StarBaseUpgradePropertyType::FrigateBuildRate, false) >
+               0.0f;
 }
 
 bool PassesSelectionFilterTest(const Entity* pEntity, const Entity* pContext, SelectionFilter::Enum filter,

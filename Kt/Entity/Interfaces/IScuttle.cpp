@@ -1,5 +1,7 @@
 #include "Kt/Entity/Interfaces/IScuttle.h"
 
+#include "Kt/Entity/Interfaces/IStarBase.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
@@ -68,8 +70,8 @@ float IScuttle::GetScuttleTime() const
     {
         return g_GameplayConstantsSystem.GetPlanetData().scuttleTime;
     }
-    // Placeholder: a capital ship's "BuildTime" share, a squad's "scuttleTime", a space mine's
-    // "baseScuttleTime" and a star base's build time share once finished, with those entity types.
+    // Placeholder: a capital ship's "BuildTime" share, a squad's "scuttleTime" and a space mine's
+    // "baseScuttleTime", with those entity types (a star base answers its own).
     return 0.0f;
 }
 
@@ -210,8 +212,12 @@ Price IScuttle::GetScuttlePrice() const
         }
         return price;
     }
-    // Squads and planets give nothing back. Placeholder: a star base's total price and a space mine's
-    // "scuttleValue", with those entity types.
+    if (const IStarBase* pStarBase = entity.GetIStarBasePtr())
+    {
+        return pStarBase->GetTotalPrice();
+    }
+    // Squads and planets give nothing back. Placeholder: a space mine's "scuttleValue", with the
+    // space mines.
     return Price();
 }
 

@@ -1,5 +1,7 @@
 #include "Kt/Entity/Support/CombatLinks.h"
 
+#include "Kt/Entity/Interfaces/IStarBase.h"
+
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -397,14 +399,14 @@ Entity* GetCarrier(const Entity*)
 namespace CombatStarBases
 {
 
-float GetWeaponUpgradeLevel(const Entity*)
+float GetWeaponUpgradeLevel(const Entity* pStarBase)
 {
-    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponUpgradeLevel"), with star bases.
+    return IStarBase::GetEntityUpgradePropertyValue(pStarBase, StarBaseUpgradePropertyType::WeaponUpgradeLevel);
 }
 
-float GetWeaponDamageUpgrade(const Entity*)
+float GetWeaponDamageUpgrade(const Entity* pStarBase)
 {
-    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponDamage"), with star bases.
+    return IStarBase::GetEntityUpgradePropertyValue(pStarBase, StarBaseUpgradePropertyType::WeaponDamage);
 }
 
 } // namespace CombatStarBases

@@ -1,5 +1,8 @@
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 
@@ -99,8 +102,20 @@ void OrbitBodyCultureInfo::UpdateCultureRates()
             }
         }
     }
-    // Placeholder: each player's star bases here add their upgrades' CultureSpreadRate, with the star
-    // bases.
+    // Each star base here spreads its owner's culture by its upgrades' rate.
+    if (const IParent* const pParent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr)
+    {
+        const EntityList& starBases = pParent->GetStarBases();
+        for (auto it = starBases.Begin(); it != starBases.End(); ++it)
+        {
+            const float rate =
+                IStarBase::GetEntityUpgradePropertyValue(*it, StarBaseUpgradePropertyType::CultureSpreadRate);
+            if (rate != 0.0f)
+            {
+                sources.PushBack(CultureSource{*it, rate});
+            }
+        }
+    }
     UpdateCultureRates(sources.Size() > 0 ? &sources[0] : nullptr, sources.Size());
 }
 

@@ -1,6 +1,11 @@
 #include "Kt/Entity/Support/PlanetContext.h"
 
 #include "Engine/Archive/ArchiveEnum.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+
+#include "Engine/Archive/ArchiveEnum.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 
 #include "Engine/Time/TimeSystem.h"
@@ -193,14 +198,50 @@ float GetCultureValue(const Entity& well, int playerIndex)
     return pWell != nullptr ? pWell->GetCultureInfo().GetPlayerCultureBalance(playerIndex) : 0.0f;
 }
 
-bool HasStarBaseBoolProperty(const Entity&, int, const wchar_t*)
+namespace
 {
-    return false; // Placeholder: the player's star bases at the well, with the star bases.
+
+// The player's star bases at the well, in the well's list order.
+template <typename Visit>
+void ForEachPlayerStarBaseAtWell(const Entity& well, int playerIndex, Visit visit)
+{
+    const IParent* const pWell = well.GetIParentPtr();
+    if (pWell == nullptr || playerIndex == -1)
+    {
+        return;
+    }
+    const EntityList& starBases = pWell->GetStarBases();
+    for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+    {
+        const IStarBase* const pStarBase = (*i)->GetIStarBasePtr();
+        if (pStarBase != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+        {
+            visit(*pStarBase);
+        }
+    }
 }
 
-float GetStarBaseFloatPropertySum(const Entity&, int, const wchar_t*)
+} // namespace
+
+bool HasStarBaseBoolProperty(const Entity& well, int playerIndex, const wchar_t* propertyName)
 {
-    return 0.0f; // Placeholder: the player's star bases at the well, with the star bases.
+    const StarBaseUpgradeBoolPropertyType::Enum type =
+        StringToEnum(propertyName, StarBaseUpgradeBoolPropertyType::Count, &StarBaseUpgradeBoolPropertyType::ToString);
+    bool hasProperty = false;
+    ForEachPlayerStarBaseAtWell(well, playerIndex,
+                                [&](const IStarBase& starBase)
+                                { hasProperty = hasProperty || starBase.HasUpgradeBoolProperty(type); });
+    return hasProperty;
+}
+
+float GetStarBaseFloatPropertySum(const Entity& well, int playerIndex, const wchar_t* propertyName)
+{
+    const StarBaseUpgradePropertyType::Enum type =
+        StringToEnum(propertyName, StarBaseUpgradePropertyType::Count, &StarBaseUpgradePropertyType::ToString);
+    float sum = 0.0f;
+    ForEachPlayerStarBaseAtWell(
+        well, playerIndex, [&](const IStarBase& starBase) { sum += starBase.GetUpgradePropertyValue(type, false); });
+    return sum;
 }
 
 namespace
