@@ -1,7 +1,5 @@
 #include "Kt/Core/SelectionFilter.h"
 
-#include "Kt/Entity/Interfaces/IStarBase.h"
-
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
@@ -17,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/OrderType.h"

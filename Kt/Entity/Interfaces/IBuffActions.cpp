@@ -971,8 +971,8 @@ void Executor::RunOtherKind()
         case IAT::CreateCannonShell:
         case IAT::SpawnResourceExtractors:
         case IAT::ResurrectCapitalShip:
-            // Placeholder: the ships, mines, squads, star bases, shells and modules are set up by
-            // their own entity parts once those spawn (ships, combat and star base work).
+            // Placeholder: the ships, mines, squads, shells and modules are set up by
+            // their own entity parts once those spawn (ships and combat work).
             break;
         case IAT::CreateStarBase:
             IStarBase::CreateFromConstructor(*pOwner, m_Action.entityTypeToCreate);

@@ -1,8 +1,5 @@
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 
-#include "Kt/Entity/Interfaces/IParent.h"
-#include "Kt/Entity/Interfaces/IStarBase.h"
-
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
@@ -23,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -30,6 +28,7 @@
 #include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"

@@ -1,7 +1,5 @@
 #include "Kt/Entity/Support/CombatLinks.h"
 
-#include "Kt/Entity/Interfaces/IStarBase.h"
-
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -15,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Galaxy/Galaxy.h"

@@ -1,16 +1,12 @@
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 
-#include "Kt/Entity/Interfaces/IParent.h"
-#include "Kt/Entity/Interfaces/IStarBase.h"
-
-#include "Kt/Entity/Interfaces/IBuff.h"
-#include "Kt/Entity/Interfaces/IBuffContainer.h"
-
 #include "Engine/Archive/Archive.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICultureRepel.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -20,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 
 namespace Yarv
 {
