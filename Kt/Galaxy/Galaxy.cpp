@@ -58,6 +58,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
+#include "Kt/Galaxy/StarBaseSystem.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -328,6 +329,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             break;
         case GalaxyUpdateStep::SPACE_MINES:
             SpaceMineSystem::Update(galaxy, time.dt);
+            break;
+        case GalaxyUpdateStep::STAR_BASES:
+            StarBaseSystem::Update(galaxy, g_TimeSystem.GetTick());
             break;
         case GalaxyUpdateStep::SQUAD_OWNERS_AND_SQUADS:
             galaxy.GetCombatSystems().squads.Update(galaxy, time.dt);

@@ -3,10 +3,12 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRefinery.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -52,7 +54,15 @@ void PlayerEconomyRates::Recalculate()
             m_TradeNetworkIncomeRate += pPort->GetTradeIncome();
         }
     }
-    // Placeholder: each owned star base adds its upgraded population's tax, once star bases exist.
+    const float taxPerPopulation =
+        g_GameplayConstantsSystem.GetPlanetData().baseTaxRatePerPopulation *
+        m_Owner.GetResearchFloatModifierMultiplier(ResearchFloatModifierType::PopulationTaxRateAdjustment);
+    const EntityList& starBases = m_Owner.GetOwnedStarBases();
+    for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+    {
+        m_StarBaseTaxIncomeRate +=
+            IStarBase::GetEntityUpgradePropertyValue(*i, StarBaseUpgradePropertyType::Population) * taxPerPopulation;
+    }
     const EntityList& extractorPlanets = m_Owner.GetOwnedResourceExtractorPlanets();
     for (EntityList::ConstIterator i = extractorPlanets.Begin(); i != extractorPlanets.End(); ++i)
     {

@@ -141,6 +141,11 @@ def races():
              over_time=[['buffOverTimeActionType "DoModuleConstruction"'] + levels("buildRate", 1.0)
                         + levels("moduleCostFraction", 0.0)],
              finish=[("TargetIsConstructed", 0.0), ("TargetConstructionCannotBeUpdated", 0.0), ("NoTarget", 0.0)])
+        # A position: a constructor deploys its race's star base where it stands and is spent.
+        ability(f"Ability_{race}_DeployStarBase",
+                ['buffInstantActionType "CreateStarBase"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'starBaseType "StarBase_{race}"'] + levels("placementRadius", 300.0),
+                cost="None", cooldown=5.0)
         # A position: a field of mines where the layer stands.
         ability(f"Ability_{race}_MineField",
                 ['buffInstantActionType "CreateSpaceMine"', 'instantActionTriggerType "AlwaysPerform"',

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -76,8 +77,8 @@ float IScuttle::GetScuttleTime() const
     {
         return g_GameplayConstantsSystem.GetPlanetData().scuttleTime;
     }
-    // Placeholder: a squad's "scuttleTime", a space mine's "baseScuttleTime" and a star base's build
-    // time share once finished, with those entity types' scuttle state.
+    // Placeholder: a squad's "scuttleTime" and a space mine's "baseScuttleTime", with those entity
+    // types (a star base answers its own).
     return 0.0f;
 }
 
@@ -222,8 +223,12 @@ Price IScuttle::GetScuttlePrice() const
         }
         return price;
     }
-    // Squads and planets give nothing back. Placeholder: a star base's total price and a space mine's
-    // "scuttleValue", with those entity types.
+    if (const IStarBase* pStarBase = entity.GetIStarBasePtr())
+    {
+        return pStarBase->GetTotalPrice();
+    }
+    // Squads and planets give nothing back. Placeholder: a space mine's "scuttleValue", with the
+    // space mines.
     return Price();
 }
 

@@ -22,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -29,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
@@ -164,9 +166,23 @@ IShipBuilder::IShipBuilder(Entity* pOwner) : EntityInterface(pOwner)
 
 void IShipBuilder::GetFactories(EntityList& factories, int playerIndex, bool isFrigate, bool isUnfinishedIncluded) const
 {
-    // Placeholder: for frigates, the player's star bases at this well whose frigate build rate is
-    // above 0 come first, with the star bases.
     const Entity* const pOwner = GetOwner();
+    // A star base builds frigates for its owner at any well, ahead of the modules.
+    const IParent* const pWell = pOwner->GetIParentPtr();
+    if (isFrigate && pWell != nullptr && playerIndex != -1)
+    {
+        const EntityList& starBases = pWell->GetStarBases();
+        for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+        {
+            const IStarBase* const pStarBase = (*i)->GetIStarBasePtr();
+            if (pStarBase != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex &&
+                pStarBase->GetUpgradePropertyValue(StarBaseUpgradePropertyType::FrigateBuildRate,
+                                                   isUnfinishedIncluded) > 0.0f)
+            {
+                factories.PushBack(*i);
+            }
+        }
+    }
     const IPlanet* const pPlanet = pOwner->GetIPlanetPtr();
     if (pPlanet == nullptr || playerIndex == -1 || IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != playerIndex)
     {
