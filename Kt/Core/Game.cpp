@@ -381,9 +381,11 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
     // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
     // it, normally and as the bloom source; otherwise once, as here.
-    // Placeholder: the scene draws here in order: skybox, starscape, the move-to lines' first pass,
-    // the icons' first pass, the entity meshes, the planets, the icons' last pass, the exhaust
-    // trails, effects, particles, lens flare and the move-to lines' second pass.
+    // Placeholder: the skybox, the starscape, the move-to lines' first pass and the icons' first pass
+    // draw here.
+    g_CameraSystem.RenderEntityMeshes(CameraID::MainView, false);
+    // Placeholder: the near planets, the icons' last pass, the exhaust trails, effects, particles,
+    // lens flare and the move-to lines' second pass draw here.
     g_CameraSystem.EndFrame();
 }
 

@@ -13,7 +13,8 @@ namespace Yarv
 CameraSystem g_CameraSystem;
 
 CameraSystem::CameraInfo::CameraInfo(CameraID cameraID)
-    : controller(static_cast<int>(cameraID), &camera), visibility(static_cast<int>(cameraID))
+    : controller(static_cast<int>(cameraID), &camera), visibility(static_cast<int>(cameraID)),
+      meshRenderer(static_cast<int>(cameraID), &camera)
 {
 }
 
@@ -62,7 +63,12 @@ void CameraSystem::StartUp(const Galaxy& galaxy)
     CameraController& controller = GetMainCameraController();
     controller.ClearGalaxy();
     controller.SetGalaxy(&galaxy);
-    // Placeholder: the entity mesh renderer loads its ring texture here, with the renderer.
+    // A game whose frames reach no screen loads no texture.
+    if (g_Core.IsDrawing() && !m_IsMeshRendererStarted)
+    {
+        GetInfo(CameraID::MainView).meshRenderer.StartUp();
+        m_IsMeshRendererStarted = true;
+    }
     m_ActiveCount = 0;
     m_ActiveCameras[m_ActiveCount++] = CameraID::MainView;
 }
@@ -70,8 +76,13 @@ void CameraSystem::StartUp(const Galaxy& galaxy)
 void CameraSystem::ShutDown()
 {
     GetMainCameraController().ClearGalaxy();
-    // Placeholder: the overlay definition unregisters, the entity mesh renderer releases its ring
-    // texture and the exhaust trails empty here, with their systems.
+    if (m_IsMeshRendererStarted)
+    {
+        GetInfo(CameraID::MainView).meshRenderer.ShutDown();
+        m_IsMeshRendererStarted = false;
+    }
+    // Placeholder: the overlay definition unregisters and the exhaust trails empty here, with their
+    // systems.
     EndFrame();
     m_ActiveCount = 0;
 }
@@ -128,8 +139,8 @@ void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSince
             continue;
         }
         info.visibility.Update(galaxy, info.controller, info.camera, gameTick, secondsSinceTick);
-        // Placeholder: the main-view icons and the entity mesh renderer take this frame's lists
-        // here, with their systems.
+        // Placeholder: the main-view icons take this frame's list here, with the icons.
+        info.meshRenderer.Update(info.visibility);
     }
 }
 
@@ -147,12 +158,24 @@ void CameraSystem::SetDeviceViewport(CameraID cameraID)
     pDevice->SetViewport(camera.GetViewport());
 }
 
+void CameraSystem::RenderEntityMeshes(CameraID cameraID, bool isBloomSource)
+{
+    ASSERT(IsCameraActive(cameraID));
+    GetInfo(cameraID).meshRenderer.Render(isBloomSource);
+}
+
+EntityMeshRenderer& CameraSystem::GetEntityMeshRenderer(CameraID cameraID)
+{
+    return GetInfo(cameraID).meshRenderer;
+}
+
 void CameraSystem::EndFrame()
 {
     for (CameraInfo* pInfo : m_pCameras)
     {
         pInfo->visibility.ClearLists();
-        // Placeholder: the entity mesh renderer's draw lists, the icon list and the exhaust trails
+        pInfo->meshRenderer.ClearCachedLists();
+        // Placeholder: the icon list and the exhaust trails
         // of the frame empty here, with their systems.
     }
 }

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Platform/GfxTypes.h"
 #include "Kt/Render/CameraController.h"
+#include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 
@@ -39,7 +40,8 @@ public:
         GalaxyCamera camera;
         CameraController controller;
         VisibilitySystem visibility;
-        // Placeholder: the entity mesh renderer, the main-view icons, the overlays and the exhaust
+        EntityMeshRenderer meshRenderer;
+        // Placeholder: the main-view icons, the overlays and the exhaust
         // trails of the camera join here, with their systems.
     };
 
@@ -66,6 +68,8 @@ public:
     // Inside the scene pass: the camera's view-projection becomes the device's default, and its
     // viewport the device's.
     void SetDeviceViewport(CameraID cameraID);
+    void RenderEntityMeshes(CameraID cameraID, bool isBloomSource);
+    EntityMeshRenderer& GetEntityMeshRenderer(CameraID cameraID);
     void EndFrame();
 
     void SetViewport(CameraID cameraID, const Platform::GfxViewport& viewport);
@@ -82,6 +86,7 @@ private:
     CameraID m_ActiveCameras[CAMERA_COUNT] = {CameraID::Invalid};
     int m_ActiveCount = 0;
     CameraInfo* m_pCameras[CAMERA_COUNT] = {};
+    bool m_IsMeshRendererStarted = false;
 };
 
 extern CameraSystem g_CameraSystem;

@@ -6,6 +6,7 @@
 #include "Engine/Math/MathConst.h"
 #include "Engine/Platform/Os.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -46,9 +47,8 @@ TEST(CameraControllerDragTest, RatesDecayTowardZeroAndStopAtIt)
     }
 }
 
-// A controller on a camera of its own, settings set up in a per-user folder of the test's own,
-// and real time moving only when the test says.
-class CameraControllerTest : public ::testing::Test
+// Settings set up in a per-user folder of the test's own.
+class RenderSettingsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -59,13 +59,6 @@ protected:
         Platform::SetLocalAppDataFolderOverride(m_Folder.GetWidePath().c_str());
         Settings::SetDefaults(Settings::GROUP_ALL);
         Settings::Setup();
-        Platform::GfxViewport viewport;
-        viewport.width = 800;
-        viewport.height = 600;
-        m_Camera.SetViewport(viewport);
-        m_Camera.SetProjection(MathConst::QuarterPi(), 10.0f, 10000000.0f);
-        m_Controller.SetDistanceToTarget(1000.0f);
-        m_Controller.Update();
     }
 
     void TearDown() override
@@ -75,6 +68,46 @@ protected:
         Platform::SetLocalAppDataFolderOverride(m_PreviousUserFolder.c_str());
     }
 
+    Testing::TemporaryFolder m_Folder;
+    std::wstring m_PreviousUserFolder;
+};
+
+using EntityMeshRendererShadowTest = RenderSettingsTest;
+
+// Minimum 0.2 and maximum 0.8 of a ship of radius 100: the floor rises with the distance from its
+// surface, reaching the maximum 20000 units out; with brightening off it is 0.
+TEST_F(EntityMeshRendererShadowTest, ShadowFloorRisesWithDistanceFromTheSurface)
+{
+    struct Case
+    {
+        float distance;
+        float expected;
+    };
+    const Case cases[] = {{100.0f, 0.2f}, {10150.0f, 0.5f}, {20100.0f, 0.8f}, {90000.0f, 0.8f}, {50.0f, 0.2f}};
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(EntityMeshRenderer::GetMinShadow(0.2f, 0.8f, 100.0f, c.distance), c.expected, 1e-5f) << c.distance;
+    }
+    Settings::SetBool(SettingIndex::IsShipBrighteningEnabled, false);
+    EXPECT_EQ(EntityMeshRenderer::GetMinShadow(0.2f, 0.8f, 100.0f, 20100.0f), 0.0f);
+}
+
+// A controller on a camera of its own, with real time moving only when the test says.
+class CameraControllerTest : public RenderSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderSettingsTest::SetUp();
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        m_Camera.SetViewport(viewport);
+        m_Camera.SetProjection(MathConst::QuarterPi(), 10.0f, 10000000.0f);
+        m_Controller.SetDistanceToTarget(1000.0f);
+        m_Controller.Update();
+    }
+
     void Step(double seconds)
     {
         m_Clock.Advance(seconds);
@@ -82,8 +115,6 @@ protected:
     }
 
     Testing::FakeClock m_Clock;
-    Testing::TemporaryFolder m_Folder;
-    std::wstring m_PreviousUserFolder;
     GalaxyCamera m_Camera;
     CameraController m_Controller{0, &m_Camera};
 };

@@ -143,7 +143,14 @@ TEST_F(VisibilitySystemTest, ListsWhatTheCameraSeesUntilTheFrameEnds)
     EXPECT_FALSE(m_pBehind->GetIRenderPtr()->GetCameraRecord(0).isProjected);
     EXPECT_EQ(m_pFar->GetIRenderPtr()->GetCameraRecord(0).meshFrame, 0u);
 
+    // The stars have no mesh: no pass draws them, but the near orbit bodies go on to the renderer.
+    const EntityMeshRenderer& renderer = m_Cameras.GetEntityMeshRenderer(CameraID::MainView);
+    EXPECT_EQ(EntityMeshRenderer::GetMeshRenderType(*m_pAhead), MeshRenderType::Star);
+    EXPECT_TRUE(renderer.GetCachedStars().empty());
+    EXPECT_EQ(renderer.GetCachedNearPlanets(), (std::vector<Entity*>{m_pAhead, m_pBehind}));
+
     m_Cameras.EndFrame();
+    EXPECT_TRUE(renderer.GetCachedNearPlanets().empty());
     EXPECT_TRUE(visibility.GetMeshList().empty());
     EXPECT_TRUE(visibility.GetNearPlanets().empty());
 }
