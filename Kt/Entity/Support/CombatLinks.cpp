@@ -323,13 +323,16 @@ bool IsOnExploreMission(const Entity*)
     return false; // Placeholder: the unit's mission roster membership, with the computer players.
 }
 
-void StartIdleWithVelocity(Entity* pEntity, const Vector3&)
+void StartIdleWithVelocity(Entity* pEntity, const Vector3& linearVelocity)
 {
     if (IShipPhysics* pPhysics = pEntity != nullptr ? pEntity->GetIShipPhysicsPtr() : nullptr)
     {
         pPhysics->SetAtRest();
     }
-    // Placeholder: the rigid body takes the linear velocity, with the rigid body.
+    if (IRigidBody* pBody = pEntity != nullptr ? pEntity->GetIRigidBodyPtr() : nullptr)
+    {
+        pBody->SetLinearVelocity(linearVelocity);
+    }
 }
 
 void MoveToTargetWithOffset(Entity* pEntity, Entity* pTarget, const Vector3& offset)

@@ -47,6 +47,10 @@ public:
         // battleship and heavy frigate against a Sorr light frigate and scout, a third player's bounty on
         // the Sorr.
         Duel,
+        // The shipped data with the two first players' fleets of five placed apart at the yellow star,
+        // out of each other's weapon range: the Halden (the human seat) in the west, the Sorr (the
+        // computer seat) in the east.
+        Skirmish,
     };
 
     struct Options
@@ -71,6 +75,9 @@ public:
         // The script also orders the local player's first capital ship about. Orders act for the
         // player who sends them, so runs that stand for other players' machines leave them out.
         bool isOrderingShips = true;
+        // The harness sends its scripted commands at all; without them nothing but the simulation
+        // itself acts.
+        bool isSendingCommands = true;
         // The built-in map a generated galaxy comes from.
         const wchar_t* mapName = GENERATED_MAP;
         // The name of the human seat, as the lobby took it (from a peer, it may hold anything).
@@ -120,6 +127,7 @@ private:
     void StartGame();
     void StopGame();
     static void PlaceDuelFleets(Game& game);
+    static void PlaceSkirmishFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;
