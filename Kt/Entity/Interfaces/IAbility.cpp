@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
