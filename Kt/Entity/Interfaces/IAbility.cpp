@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
@@ -13,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -690,8 +692,14 @@ bool IAbility::IsAutoCastEnabled(UISimulationContext context) const
     {
         return false;
     }
-    // Placeholder: an owner whose player's units the computer player controls always casts its
-    // default-on, ultimate, cannon and mine abilities, with the computer players' unit control.
+    // The computer, which has no one to switch them on, always casts what is meant to be cast.
+    const BuffInstantActionType::Enum action = m_Def.m_buffApplyAction.buffInstantActionType;
+    if (PlayerAI::IsUnitAIControlActiveFor(m_pOwner) &&
+        (m_Def.m_isAutoCastOnByDefault || m_Def.m_isUltimateAbility ||
+         action == BuffInstantActionType::CreateCannonShell || IsCreatingMines(action)))
+    {
+        return true;
+    }
     return m_PendingAutoCast.GetLatest(m_IsAutoCastEnabled, context);
 }
 

@@ -2,8 +2,11 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Kt/AI/Routine.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+
+#include <string>
 
 namespace Yarv
 {
@@ -80,8 +83,8 @@ protected:
 };
 
 // The fast update completes an order once its routine is done: a move whose leg ended as it started
-// finishes its routine at the first update and is completed at the next; an order kind whose
-// routine is not built completes at the first; an order kind that no routine serves never does.
+// finishes its routine at the first update and is completed at the next, and so is an espionage
+// order given to a ship that is no envoy; an order kind that no routine serves never completes.
 TEST_F(OrderAITest, TheFastUpdateCompletesOrdersWhoseRoutineIsDone)
 {
     struct Case
@@ -92,7 +95,7 @@ TEST_F(OrderAITest, TheFastUpdateCompletesOrdersWhoseRoutineIsDone)
     };
     const Case cases[] = {
         {"move ended at once", OrderType::MOVETOLERANCE, 2},
-        {"routine not built", OrderType::EXPLORE, 1},
+        {"espionage without an envoy", OrderType::ENVOYESPIONAGE, 2},
         {"no routine", OrderType::DOCK, 0},
     };
     for (const Case& c : cases)
@@ -134,6 +137,108 @@ TEST_F(OrderAITest, AnIdleUnitFacesItsLastHeadingInItsWellsPlane)
     EXPECT_NEAR(pFace->m_direction.x, 0.0f, 1e-6f);
     EXPECT_NEAR(pFace->m_direction.y, 0.0f, 1e-6f);
     EXPECT_NEAR(pFace->m_direction.z, 1.0f, 1e-6f);
+}
+
+// The routine that serves each order kind, by its class.
+std::string RoutineKind(const Routine* pRoutine)
+{
+    if (pRoutine == nullptr)
+    {
+        return "none";
+    }
+    if (dynamic_cast<const Routine_CapitalShip_AttackTarget*>(pRoutine) != nullptr)
+    {
+        return "attack";
+    }
+    if (dynamic_cast<const Routine_CapitalShip_BombPlanet*>(pRoutine) != nullptr)
+    {
+        return "bomb";
+    }
+    if (dynamic_cast<const Routine_CapitalShip_Explore*>(pRoutine) != nullptr)
+    {
+        return "explore";
+    }
+    if (dynamic_cast<const Routine_MoveToTarget*>(pRoutine) != nullptr)
+    {
+        return "move";
+    }
+    if (dynamic_cast<const Routine_CapitalShip_UseTargetAbility*>(pRoutine) != nullptr)
+    {
+        return "ability";
+    }
+    if (dynamic_cast<const Routine_EnvoyEspionage*>(pRoutine) != nullptr)
+    {
+        return "espionage";
+    }
+    return "other";
+}
+
+TEST_F(OrderAITest, EachOrderKindIsServedByItsRoutine)
+{
+    const char* const expected[OrderType::Count] = {
+        "none",    "attack",  "attack", "bomb", "bomb", "explore", "move", "move", "move",
+        "ability", "ability", "none",   "none", "none", "move",    "move", "move", "espionage",
+    };
+    OrderAI& ai = Orders().GetOrderAI();
+    for (int type = 0; type < OrderType::Count; ++type)
+    {
+        EXPECT_EQ(RoutineKind(ai.GetRoutine(static_cast<OrderType::Enum>(type))), expected[type])
+            << OrderType::ToString(static_cast<OrderType::Enum>(type));
+    }
+}
+
+// An idle ship whose auto-attack is on engages an enemy that comes within reach by itself; with
+// auto-attack off it does not. Taken beyond its leash on that automatic attack, it drops its target
+// and walks back to where it was left; so does an idle ship pushed more than four of its radii away.
+TEST_F(OrderAITest, AnIdleShipEngagesAnEnemyInReachAndWalksBackBeyondItsLeash)
+{
+    for (int player = 0; player < 2; ++player)
+    {
+        GetGalaxy().GetPlayerSystem().GetNormalPlayer(player)->GetIPlayerPtr()->AddDetectedOrbitBody(*m_pWell);
+    }
+    IAttacker& attacker = *m_pShip->GetIAttackerPtr();
+    attacker.SetAutoAttackRange(AutoAttackRange::LocalArea);
+    Entity* const pEnemy = CreateShip(L"Frigate_Sorr_Light", 1, m_pWell, Vector3(4000.0f, 0.0f, 0.0f));
+
+    attacker.SetAutoAttackEnabled(false);
+    Orders().SlowAIUpdate();
+    EXPECT_EQ(Orders().GetCurrentOrderType(), OrderType::NONE) << "auto-attack off";
+
+    attacker.SetAutoAttackEnabled(true);
+    Orders().SlowAIUpdate();
+    ASSERT_EQ(Orders().GetCurrentOrderType(), OrderType::ATTACKAUTO);
+    EXPECT_EQ(Orders().GetCurrentOrderSegment()->m_target, pEnemy);
+    EXPECT_EQ(attacker.GetCurrentTarget(), pEnemy);
+    EXPECT_FALSE(m_pShip->GetIMovePtr()->IsSegmentListEmpty()) << "the attack routine closes in";
+
+    // Chased 9000 from where it was left (beyond the local area's 7500), it turns back.
+    auto moveShipTo = [this](const Vector3& offset)
+    {
+        GalaxyBasis basis = ISpatial::GetEntityBasis(m_pShip);
+        basis.position = ISpatial::GetEntityPosition(m_pWell) + offset;
+        m_pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    };
+    moveShipTo(Vector3(12000.0f, 0.0f, 0.0f));
+    pEnemy->GetISpatialModificationPtr()->SetSpatialBasis(At(Vector3(13000.0f, 0.0f, 0.0f)));
+    Orders().SlowAIUpdate();
+    ASSERT_EQ(Orders().GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
+    const IOrder::OrderSegment* const pBack = Orders().GetCurrentOrderSegment();
+    EXPECT_EQ(pBack->m_target, m_pWell);
+    EXPECT_NEAR(pBack->m_offset.x, 3000.0f, 1e-2f);
+    EXPECT_EQ(attacker.GetAITarget(), nullptr);
+
+    // Idle, 4 radii is the leash.
+    Orders().ClearOrders();
+    attacker.SetAutoAttackEnabled(false);
+    Orders().RecordPreAutoActionPosition();
+    const float radius = ISpatial::GetEntityRadius(m_pShip);
+    moveShipTo(Vector3(12000.0f + 3.9f * radius, 0.0f, 0.0f));
+    Orders().SlowAIUpdate();
+    EXPECT_NE(Orders().GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO) << "within its leash";
+    moveShipTo(Vector3(12000.0f + 4.1f * radius, 0.0f, 0.0f));
+    Orders().SlowAIUpdate();
+    ASSERT_EQ(Orders().GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
+    EXPECT_NEAR(Orders().GetCurrentOrderSegment()->m_offset.x, 12000.0f, 1e-2f);
 }
 
 } // namespace
