@@ -12,7 +12,7 @@ namespace Yarv
 namespace
 {
 
-constexpr int TEXT_SIZE = 256;
+constexpr int CACHE_TEXT_SIZE = 256;
 // Blocks nest a few levels deep in real data; a deeper nesting is a damaged file, and each level
 // costs stack in the replay.
 constexpr int MAX_BLOCK_DEPTH = 64;
@@ -64,7 +64,7 @@ bool ReadWords(ReplayState& state, uint32_t (&words)[N])
 
 // A label or a string: its length, its code units and the terminating unit. What does not fit the
 // buffer is read and dropped.
-bool ReadText(ReplayState& state, FixedString<TEXT_SIZE>& text)
+bool ReadText(ReplayState& state, FixedString<CACHE_TEXT_SIZE>& text)
 {
     uint32_t word = 0;
     if (!ReadWord(state, word))
@@ -77,7 +77,7 @@ bool ReadText(ReplayState& state, FixedString<TEXT_SIZE>& text)
         state.m_IsDamaged = true;
         return false;
     }
-    Utf16::Decoder decoder(text.GetText(), TEXT_SIZE);
+    Utf16::Decoder decoder(text.GetText(), CACHE_TEXT_SIZE);
     unsigned char bytes[TEXT_CHUNK_UNITS * 2];
     int64_t remaining = length + 1;
     while (remaining > 0)
@@ -149,7 +149,7 @@ void ReplayRecords(ReplayState& state, Archive& target)
             return;
         }
 
-        FixedString<TEXT_SIZE> label;
+        FixedString<CACHE_TEXT_SIZE> label;
         if (!ReadText(state, label))
         {
             return;
@@ -216,12 +216,12 @@ void ReplayRecords(ReplayState& state, Archive& target)
             }
             case CacheArchive::TAG_STRING:
             {
-                FixedString<TEXT_SIZE> text;
+                FixedString<CACHE_TEXT_SIZE> text;
                 if (!ReadText(state, text))
                 {
                     return;
                 }
-                target.WriteString(label, text, TEXT_SIZE);
+                target.WriteString(label, text, CACHE_TEXT_SIZE);
                 break;
             }
             case CacheArchive::TAG_VECTOR3:
@@ -522,7 +522,7 @@ void CacheArchive::WriteString(const wchar_t* label, const wchar_t* text, int bu
     {
         return;
     }
-    FixedString<TEXT_SIZE> copy;
+    FixedString<CACHE_TEXT_SIZE> copy;
     String::Copy(copy.GetStringBuffer(), text != nullptr ? text : L"");
     WriteRecord(TAG_STRING, label, nullptr, 0);
     WriteText(copy);

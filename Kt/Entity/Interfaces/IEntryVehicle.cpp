@@ -21,7 +21,7 @@ namespace Yarv
 namespace
 {
 
-constexpr int TEXT_SIZE = IEntryVehicleDefinition::AssetName::BUFFER_SIZE;
+constexpr int VEHICLE_DEF_TEXT_SIZE = IEntryVehicleDefinition::AssetName::BUFFER_SIZE;
 
 // The share of the room between a planet's surface and the edge of its sphere that counts as its
 // atmosphere.
@@ -31,20 +31,20 @@ constexpr float ATMOSPHERE_SHARE = 0.75f;
 
 void IEntryVehicleDefinition::Load(Archive& archive)
 {
-    archive.ReadString(L"AtmosphereEntryEffectName", atmosphereEntryEffectName.GetText(), TEXT_SIZE);
+    archive.ReadString(L"AtmosphereEntryEffectName", atmosphereEntryEffectName.GetText(), VEHICLE_DEF_TEXT_SIZE);
     archive.ReadBool(L"HasSurfaceImpactEffect", hasSurfaceImpactEffect);
-    archive.ReadString(L"SurfaceImpactEffectName", surfaceImpactEffectName.GetText(), TEXT_SIZE);
-    archive.ReadString(L"SurfaceImpactSoundID", surfaceImpactSoundID.GetText(), TEXT_SIZE);
-    archive.ReadString(L"LaunchSoundID", launchSoundID.GetText(), TEXT_SIZE);
+    archive.ReadString(L"SurfaceImpactEffectName", surfaceImpactEffectName.GetText(), VEHICLE_DEF_TEXT_SIZE);
+    archive.ReadString(L"SurfaceImpactSoundID", surfaceImpactSoundID.GetText(), VEHICLE_DEF_TEXT_SIZE);
+    archive.ReadString(L"LaunchSoundID", launchSoundID.GetText(), VEHICLE_DEF_TEXT_SIZE);
 }
 
 void IEntryVehicleDefinition::Save(Archive& archive) const
 {
-    archive.WriteString(L"AtmosphereEntryEffectName", atmosphereEntryEffectName.GetText(), TEXT_SIZE);
+    archive.WriteString(L"AtmosphereEntryEffectName", atmosphereEntryEffectName.GetText(), VEHICLE_DEF_TEXT_SIZE);
     archive.WriteBool(L"HasSurfaceImpactEffect", hasSurfaceImpactEffect);
-    archive.WriteString(L"SurfaceImpactEffectName", surfaceImpactEffectName.GetText(), TEXT_SIZE);
-    archive.WriteString(L"SurfaceImpactSoundID", surfaceImpactSoundID.GetText(), TEXT_SIZE);
-    archive.WriteString(L"LaunchSoundID", launchSoundID.GetText(), TEXT_SIZE);
+    archive.WriteString(L"SurfaceImpactEffectName", surfaceImpactEffectName.GetText(), VEHICLE_DEF_TEXT_SIZE);
+    archive.WriteString(L"SurfaceImpactSoundID", surfaceImpactSoundID.GetText(), VEHICLE_DEF_TEXT_SIZE);
+    archive.WriteString(L"LaunchSoundID", launchSoundID.GetText(), VEHICLE_DEF_TEXT_SIZE);
 }
 
 Entity* IEntryVehicle::Launch(const EntityDefName& definitionName, Entity& launcher,

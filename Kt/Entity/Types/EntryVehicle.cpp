@@ -11,7 +11,7 @@ namespace Yarv
 namespace
 {
 
-constexpr int TEXT_SIZE = EntryVehicleDef::AssetName::BUFFER_SIZE;
+constexpr int VEHICLE_TEXT_SIZE = EntryVehicleDef::AssetName::BUFFER_SIZE;
 
 } // namespace
 
@@ -20,12 +20,12 @@ void EntryVehicleDef::Load(Archive& archive)
     entryVehicleDef.Load(archive);
     rigidBodyDef.Load(archive);
     shipPhysicsDef.Load(archive);
-    archive.ReadString(L"MeshName", meshName.GetText(), TEXT_SIZE);
-    archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), TEXT_SIZE);
-    archive.ReadString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), TEXT_SIZE);
+    archive.ReadString(L"MeshName", meshName.GetText(), VEHICLE_TEXT_SIZE);
+    archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), VEHICLE_TEXT_SIZE);
+    archive.ReadString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), VEHICLE_TEXT_SIZE);
     archive.ReadFloat(L"ExhaustTrailWidth", exhaustTrailWidth);
-    archive.ReadString(L"AtmosphereEntrySoundID", atmosphereEntrySoundID.GetText(), TEXT_SIZE);
-    archive.ReadString(L"SpaceTravelSoundID", spaceTravelSoundID.GetText(), TEXT_SIZE);
+    archive.ReadString(L"AtmosphereEntrySoundID", atmosphereEntrySoundID.GetText(), VEHICLE_TEXT_SIZE);
+    archive.ReadString(L"SpaceTravelSoundID", spaceTravelSoundID.GetText(), VEHICLE_TEXT_SIZE);
     renderDef.Load(archive);
 }
 
@@ -34,12 +34,12 @@ void EntryVehicleDef::Save(Archive& archive) const
     entryVehicleDef.Save(archive);
     rigidBodyDef.Save(archive);
     shipPhysicsDef.Save(archive);
-    archive.WriteString(L"MeshName", meshName.GetText(), TEXT_SIZE);
-    archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), TEXT_SIZE);
-    archive.WriteString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), TEXT_SIZE);
+    archive.WriteString(L"MeshName", meshName.GetText(), VEHICLE_TEXT_SIZE);
+    archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), VEHICLE_TEXT_SIZE);
+    archive.WriteString(L"ExhaustTrailTextureName", exhaustTrailTextureName.GetText(), VEHICLE_TEXT_SIZE);
     archive.WriteFloat(L"ExhaustTrailWidth", exhaustTrailWidth);
-    archive.WriteString(L"AtmosphereEntrySoundID", atmosphereEntrySoundID.GetText(), TEXT_SIZE);
-    archive.WriteString(L"SpaceTravelSoundID", spaceTravelSoundID.GetText(), TEXT_SIZE);
+    archive.WriteString(L"AtmosphereEntrySoundID", atmosphereEntrySoundID.GetText(), VEHICLE_TEXT_SIZE);
+    archive.WriteString(L"SpaceTravelSoundID", spaceTravelSoundID.GetText(), VEHICLE_TEXT_SIZE);
     renderDef.Save(archive);
 }
 

@@ -13,7 +13,7 @@ namespace Yarv
 namespace
 {
 
-constexpr int TEXT_SIZE = SpaceMineDef::AssetName::BUFFER_SIZE;
+constexpr int MINE_TEXT_SIZE = SpaceMineDef::AssetName::BUFFER_SIZE;
 
 } // namespace
 
@@ -23,12 +23,12 @@ constexpr int TEXT_SIZE = SpaceMineDef::AssetName::BUFFER_SIZE;
 void SpaceMineDef::Load(Archive& archive)
 {
     damageDef.Read(archive);
-    archive.ReadString(L"picture", picture.GetText(), TEXT_SIZE);
-    archive.ReadString(L"mainViewIcon", mainViewIcon.GetText(), TEXT_SIZE);
+    archive.ReadString(L"picture", picture.GetText(), MINE_TEXT_SIZE);
+    archive.ReadString(L"mainViewIcon", mainViewIcon.GetText(), MINE_TEXT_SIZE);
     archive.ReadFloat(L"minZoomDistanceMult", minZoomDistanceMult);
-    archive.ReadString(L"MeshName", meshName.GetText(), TEXT_SIZE);
+    archive.ReadString(L"MeshName", meshName.GetText(), MINE_TEXT_SIZE);
     spaceMineDef.Load(archive);
-    archive.ReadString(L"ExplosionName", explosionName.GetText(), TEXT_SIZE);
+    archive.ReadString(L"ExplosionName", explosionName.GetText(), MINE_TEXT_SIZE);
     renderDef.Load(archive);
     archive.ReadFloat(L"maxHullPoints", maxHullPoints);
     archive.ReadFloat(L"hullPointRestoreRate", hullPointRestoreRate);
@@ -44,12 +44,12 @@ void SpaceMineDef::Load(Archive& archive)
 void SpaceMineDef::Save(Archive& archive) const
 {
     damageDef.Write(archive);
-    archive.WriteString(L"picture", picture.GetText(), TEXT_SIZE);
-    archive.WriteString(L"mainViewIcon", mainViewIcon.GetText(), TEXT_SIZE);
+    archive.WriteString(L"picture", picture.GetText(), MINE_TEXT_SIZE);
+    archive.WriteString(L"mainViewIcon", mainViewIcon.GetText(), MINE_TEXT_SIZE);
     archive.WriteFloat(L"minZoomDistanceMult", minZoomDistanceMult);
-    archive.WriteString(L"MeshName", meshName.GetText(), TEXT_SIZE);
+    archive.WriteString(L"MeshName", meshName.GetText(), MINE_TEXT_SIZE);
     spaceMineDef.Save(archive);
-    archive.WriteString(L"ExplosionName", explosionName.GetText(), TEXT_SIZE);
+    archive.WriteString(L"ExplosionName", explosionName.GetText(), MINE_TEXT_SIZE);
     renderDef.Save(archive);
     archive.WriteFloat(L"maxHullPoints", maxHullPoints);
     archive.WriteFloat(L"hullPointRestoreRate", hullPointRestoreRate);

@@ -24,7 +24,7 @@ using Determinism::Harness;
 // Long enough for the Sorr pair to die and for the wreckage of the last to be still drifting; the
 // save falls after the first shots and before the first death.
 constexpr int DUEL_TICKS = 4000;
-constexpr int SAVE_TICK = 1000;
+constexpr int DUEL_SAVE_TICK = 1000;
 
 // What a finished duel left in the galaxy.
 struct Outcome
@@ -81,7 +81,7 @@ TEST(DuelTest, TwoFleetsFightToOneSidesDeathAlikeInEveryRunAndAcrossASave)
     options.inspectAtEnd = [&outcome](Game& game) { outcome = Inspect(game); };
     Harness harness(options);
 
-    const CheckSums first = harness.RunNewGame(DUEL_TICKS, SAVE_TICK, L"Duel");
+    const CheckSums first = harness.RunNewGame(DUEL_TICKS, DUEL_SAVE_TICK, L"Duel");
     const Outcome firstOutcome = outcome;
     EXPECT_EQ(firstOutcome.livingShips[1], 0);
     EXPECT_EQ(firstOutcome.livingShips[0], 2);
@@ -99,10 +99,10 @@ TEST(DuelTest, TwoFleetsFightToOneSidesDeathAlikeInEveryRunAndAcrossASave)
     }
 
     const CheckSums continued = harness.ContinueSavedGame(L"Duel", DUEL_TICKS);
-    ASSERT_EQ(continued.size(), first.size() - SAVE_TICK);
+    ASSERT_EQ(continued.size(), first.size() - DUEL_SAVE_TICK);
     for (size_t i = 0; i < continued.size(); ++i)
     {
-        ASSERT_EQ(continued[i], first[SAVE_TICK + i]) << "tick " << SAVE_TICK + i;
+        ASSERT_EQ(continued[i], first[DUEL_SAVE_TICK + i]) << "tick " << DUEL_SAVE_TICK + i;
     }
     EXPECT_EQ(outcome.killedFrigates, firstOutcome.killedFrigates);
     EXPECT_EQ(outcome.debris, firstOutcome.debris);
