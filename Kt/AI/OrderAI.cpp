@@ -499,8 +499,9 @@ void OrderAI::UpdateLeash()
     {
         // Placeholder: a squad walks back only while its first undocked fighter is not attacking, with
         // squads; until then a squad stays where it is.
+        // A unit without a size (no mesh) has no leash to measure by.
         const float radius = ISpatial::GetEntityRadius(m_pUnit);
-        isStraying = m_pUnit->GetISquadPtr() == nullptr && distance > IDLE_LEASH_RADII * radius;
+        isStraying = m_pUnit->GetISquadPtr() == nullptr && radius > 0.0f && distance > IDLE_LEASH_RADII * radius;
     }
     if (!isStraying)
     {

@@ -14,6 +14,7 @@
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Support/EntityArchive.h"
@@ -121,6 +122,36 @@ bool AreParentLinksConsistent(const Galaxy& galaxy)
                 {
                     const IChild* const pChild = *child != nullptr ? (*child)->GetIChildPtr() : nullptr;
                     if (pChild == nullptr || pChild->GetParent() != *i)
+                    {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Every entry of a buff container is a buff: one whose id names another kind of entity, or no
+// entity, would be read as a buff by every step that walks the container.
+bool AreBuffListsConsistent(const Galaxy& galaxy)
+{
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(entityType));
+        for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+        {
+            const IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
+            if (pBuffs == nullptr)
+            {
+                continue;
+            }
+            const EntityList* const lists[] = {&pBuffs->GetBuffs(), &pBuffs->GetWeaponPassiveBuffs()};
+            for (const EntityList* pList : lists)
+            {
+                for (EntityList::ConstIterator buff = pList->Begin(); buff != pList->End(); ++buff)
+                {
+                    if (*buff == nullptr || (*buff)->GetIBuffPtr() == nullptr)
                     {
                         return false;
                     }
@@ -526,6 +557,12 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     {
         LOG(L"GameSaveSystem: a saved entity is listed by a parent it does not name: refused.\n");
         outcome.fault = L"a saved entity is listed by a parent it does not name.";
+        return GameFileReadResult::Damaged;
+    }
+    if (!AreBuffListsConsistent(galaxy))
+    {
+        LOG(L"GameSaveSystem: a saved buff container holds what is not a buff: refused.\n");
+        outcome.fault = L"a saved buff container holds what is not a buff.";
         return GameFileReadResult::Damaged;
     }
     if (pEvents != nullptr)
