@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
@@ -829,6 +830,34 @@ int IAbility::GetRadiusCountStatus(int threshold) const
     return targets.Size() >= threshold ? 5 : 10;
 }
 
+bool IAbility::IsMissingPointsInRange(bool isHull, float budget) const
+{
+    BuffLevelFloatTable rangeTable;
+    const TargetFilter* pFilter = nullptr;
+    if (!GetAbilityRangeByLevel(m_Def, rangeTable) || !GetFirstTargetFilter(m_Def, pFilter))
+    {
+        return false;
+    }
+    TargetEntityList targets;
+    pFilter->GetValidTargetsInRange(targets, m_pOwner, IPlayerOwned::GetEntityPlayerOwner(m_pOwner), m_pOwner,
+                                    rangeTable.GetValueAtLevel(GetLevel(UISimulationContext::Simulation)), -1);
+    float rest = budget;
+    for (int i = 0; i < targets.Size() && rest > 0.0f; ++i)
+    {
+        const IDamage* const pDamage = targets[i]->GetIDamagePtr();
+        if (pDamage == nullptr)
+        {
+            continue;
+        }
+        const IBuildOverTime* const pBuild = targets[i]->GetIBuildOverTimePtr();
+        const float built = pBuild != nullptr ? pBuild->GetSimulationConstructionPerc() : 1.0f;
+        const float missing = isHull ? pDamage->GetMaxHullPoints() * built - pDamage->GetCurrentHullPoints()
+                                     : pDamage->GetMaxShieldPoints() * built - pDamage->GetCurrentShieldPoints();
+        rest -= missing > 0.0f ? missing : 0.0f;
+    }
+    return rest <= 0.0f;
+}
+
 bool IAbility::MeetsTargetCondition(const Entity& candidate) const
 {
     switch (m_Def.m_aiUseTargetCondition)
@@ -951,6 +980,14 @@ int IAbility::ApplyUseTimeTest(int status) const
             const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
             return pPlayer != nullptr && pWell != nullptr && pPlayer->GetHomePlanet() == pWell ? status : 31;
         }
+        case IAbilityDef::AIUseTime::OnlyWhenManyTargetsHaveShieldDamage:
+            // The shield budget is fixed; the hull budget is the definition's.
+            return IsMissingPointsInRange(false, 1050.0f) ? status : 25;
+        case IAbilityDef::AIUseTime::OnlyWhenManyTargetsHaveHullDamage:
+            return IsMissingPointsInRange(true, m_Def.m_onlyAutoCastWhenTotalHullDamageExceedsAmount.GetValueAtLevel(
+                                                    GetLevel(UISimulationContext::Simulation)))
+                       ? status
+                       : 26;
         case IAbilityDef::AIUseTime::NotInCombat:
             // Placeholder: no weapon reloads and no recent damage while weapons and damage are not
             // built, so every owner is out of combat (combat work).
@@ -1045,8 +1082,12 @@ int IAbility::GetAutoCastTarget(Entity*& pTarget, Vector3& offset, bool isExclus
     {
         return status;
     }
-    // Placeholder: an owner that has lost less hull than onlyAutoCastWhenDamageTakenExceedsPerc
-    // refuses with 11, with IDamage's hull fraction.
+    const IDamage* const pOwnerDamage = m_pOwner->GetIDamagePtr();
+    if (pOwnerDamage != nullptr &&
+        1.0f - pOwnerDamage->GetHullPercentage() < m_Def.m_onlyAutoCastWhenDamageTakenExceedsPerc)
+    {
+        return 11;
+    }
     if (!isExclusivityTestSkipped && IsTargetExcludedForAI(pTarget))
     {
         return 12;

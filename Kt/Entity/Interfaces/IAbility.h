@@ -226,6 +226,8 @@ private:
     void Fields(ArchiveFields& fields);
     void PerformApplyAction(Entity* pTarget) const;
     int GetRadiusCountStatus(int threshold) const;
+    // Whether the targets in range lack together at least the budget of hull (or shield) points.
+    bool IsMissingPointsInRange(bool isHull, float budget) const;
     int GetSingleTargetStatus(Entity*& pTarget) const;
     int ApplyUseTimeTest(int status) const;
     bool PassesOrderTest(const Entity* pTarget) const;

@@ -2,7 +2,12 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Kt/AI/Routine.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -239,6 +244,49 @@ TEST_F(OrderAITest, AnIdleShipEngagesAnEnemyInReachAndWalksBackBeyondItsLeash)
     Orders().SlowAIUpdate();
     ASSERT_EQ(Orders().GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
     EXPECT_NEAR(Orders().GetCurrentOrderSegment()->m_offset.x, 12000.0f, 1e-2f);
+}
+
+// A ship on its way casts its repair field by itself only once the friendly ships within the field's
+// reach have lost 500 hull between them (the field's budget at its level 0): with the fleet whole, or
+// 300 hull lost, the ship keeps its move; 300 more, lost by a second ship, start the cast.
+TEST_F(OrderAITest, ARepairFieldIsCastByItselfOnlyOnceTheShipsAroundHaveLostEnoughHull)
+{
+    Entity* const pFirst = CreateShip(L"Frigate_Halden_Light", 0, m_pWell, Vector3(4000.0f, 0.0f, 0.0f));
+    Entity* const pSecond = CreateShip(L"Frigate_Halden_Light", 0, m_pWell, Vector3(3000.0f, 0.0f, 1000.0f));
+    Entity* const pMark = CreateShip(L"Frigate_Halden_Light", 0, m_pWell, Vector3(-9000.0f, 0.0f, 0.0f));
+    const IAbilityContainer& abilities = *m_pShip->GetIAbilityContainerPtr();
+    const int slot = abilities.GetAbilityIndex(EntityDefName(L"Ability_Halden_RepairField"));
+    ASSERT_NE(slot, -1);
+    const IAbility& field = *abilities.GetAbility(slot)->GetIAbilityPtr();
+    ASSERT_TRUE(field.IsAutoCastEnabled(UISimulationContext::Simulation)) << "on by default";
+    m_pShip->GetIAntiMatterPoolPtr()->AddAntiMatter(300.0f);
+    ASSERT_TRUE(field.CanUseAbility(false, false, UISimulationContext::Simulation));
+    Orders().PushMoveToleranceOrder(pMark, 10.0f, IOrder::ClearAndLeaveFormation);
+
+    struct Step
+    {
+        const char* name;
+        Entity* pDamaged;
+        OrderType::Enum order;
+    };
+    const Step steps[] = {
+        {"the fleet whole", nullptr, OrderType::MOVETOLERANCE},
+        {"300 lost", pFirst, OrderType::MOVETOLERANCE},
+        {"600 lost", pSecond, OrderType::USETARGETABILITYAUTO},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.pDamaged != nullptr)
+        {
+            IDamage& damage = *step.pDamaged->GetIDamagePtr();
+            ASSERT_FLOAT_EQ(damage.GetMaxHullPoints(), 900.0f);
+            damage.SetCurrentHullPoints(600.0f);
+        }
+        Orders().SlowAIUpdate();
+        EXPECT_EQ(Orders().GetCurrentOrderType(), step.order);
+    }
+    EXPECT_EQ(Orders().GetCurrentOrderSegment()->m_abilityIndex, slot);
 }
 
 } // namespace
