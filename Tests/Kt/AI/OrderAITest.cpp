@@ -1,13 +1,18 @@
 #include "Kt/AI/OrderAI.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/Routine.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/PlanetResources.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -287,6 +292,57 @@ TEST_F(OrderAITest, ARepairFieldIsCastByItselfOnlyOnceTheShipsAroundHaveLostEnou
         EXPECT_EQ(Orders().GetCurrentOrderType(), step.order);
     }
     EXPECT_EQ(Orders().GetCurrentOrderSegment()->m_abilityIndex, slot);
+}
+
+// A ship ordered to bomb an enemy planet from 12,000 out flies into its bombing range (3,000, edge to
+// edge) and bombs it, one bomb every 8 seconds: each takes 60 of the planet's infrastructure and one
+// of its people, of which the planet wins back a little in between. The order stays on all along.
+TEST_F(OrderAITest, AShipOrderedToBombAPlanetFliesIntoRangeAndBombsIt)
+{
+    IPlanet& planet = *m_pWell->GetIPlanetPtr();
+    planet.StartColonizing(1, 0.0f, true, false);
+    GetGalaxy().FlushCreatedEntities();
+    ASSERT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(m_pWell), 1);
+    planet.AdjustHealth(planet.GetMaxHealth() - planet.GetHealth());
+    // More than the planet holds: it keeps as many as it can.
+    planet.GetPlanetResources().SetPopulation(50.0f);
+    GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr()->AddDetectedOrbitBody(*m_pWell);
+    GalaxyBasis basis = ISpatial::GetEntityBasis(m_pShip);
+    basis.position = ISpatial::GetEntityPosition(m_pWell) + Vector3(12000.0f, 0.0f, 0.0f);
+    m_pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    m_pShip->GetIAttackerPtr()->SetAutoAttackEnabled(false);
+    auto tick = [this]()
+    {
+        GetGalaxy().Update();
+        g_TimeSystem.Tick();
+    };
+    // The sensors find the planet first.
+    for (int i = 0; i < 100; ++i)
+    {
+        tick();
+    }
+    const float healthAtOrder = planet.GetHealth();
+    const float peopleAtOrder = planet.GetPlanetResources().GetPopulation();
+    ASSERT_GT(peopleAtOrder, 3.0f);
+
+    Orders().PushBombOrder(m_pWell, IOrder::ClearAndLeaveFormation);
+    ASSERT_EQ(m_pShip->GetIBombPlanetPtr()->GetBombTarget(), m_pWell);
+    float nearest = ISpatial::GetDistance(m_pShip, m_pWell, true);
+    int bombs = 0;
+    // 60 seconds: time to close in and for several bombs.
+    for (int i = 0; i < 6000; ++i)
+    {
+        const float healthBefore = planet.GetHealth();
+        tick();
+        bombs += planet.GetHealth() < healthBefore ? 1 : 0;
+        const float distance = ISpatial::GetDistance(m_pShip, m_pWell, true);
+        nearest = distance < nearest ? distance : nearest;
+        ASSERT_EQ(Orders().GetCurrentOrderType(), OrderType::BOMB) << "tick " << i;
+    }
+    EXPECT_LE(nearest, 3000.0f) << "it closed in to its bombing range";
+    EXPECT_GE(bombs, 3);
+    EXPECT_LE(planet.GetHealth(), healthAtOrder - 60.0f * static_cast<float>(bombs) + 0.5f * 60.0f);
+    EXPECT_LT(planet.GetPlanetResources().GetPopulation(), peopleAtOrder - 0.5f * static_cast<float>(bombs));
 }
 
 } // namespace
