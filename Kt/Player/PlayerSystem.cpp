@@ -117,12 +117,14 @@ void PlayerSystem::BuildAllPlayersArray()
         IPlayer& player = *m_AllPlayers[i]->GetIPlayerPtr();
         player.PlayerAlliance::Initialize(m_AllPlayers.Size());
         player.CreateResearchSubjects();
-        // Computer players decide for themselves; the unit AI of computer players and factions is
-        // switched on with the unit AI.
-        if (IsNormalPlayerIndex(i) && m_PlayerSetup.GetSlot(i).status == PlayerSetupSlotStatus::AI)
+        // Computer players decide for themselves; the AI runs the units of computer players and of
+        // the non-player factions.
+        const bool isComputer = IsNormalPlayerIndex(i) && m_PlayerSetup.GetSlot(i).status == PlayerSetupSlotStatus::AI;
+        if (isComputer)
         {
             player.SetPlayerAIControlled(true);
         }
+        player.SetIsUnitAIControlActive(isComputer || !IsNormalPlayerIndex(i));
     }
 }
 

@@ -47,6 +47,10 @@ public:
         // battleship and heavy frigate against a Sorr light frigate and scout, a third player's bounty on
         // the Sorr.
         Duel,
+        // The shipped data with the two first players' fleets of five placed apart at the yellow star,
+        // out of each other's weapon range: the Halden (the human seat) in the west, the Sorr (the
+        // computer seat) in the east.
+        Skirmish,
     };
 
     struct Options
@@ -125,6 +129,7 @@ private:
     void StartGame();
     void StopGame();
     static void PlaceDuelFleets(Game& game);
+    static void PlaceSkirmishFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;
