@@ -293,13 +293,13 @@ void OrderAI::UpdateAbilityLevels()
 void OrderAI::UpdateAutoCast()
 {
     // Placeholder: one of the unit's auto-cast abilities that can be used now, drawn from the
-    // simulation stream, is cast at the target its search finds, with abilities.
+    // simulation stream, is cast at the target its search finds, with the order AI's unit routines.
 }
 
 void OrderAI::UpdatePassiveAutoCast()
 {
     // Placeholder: passive abilities whose buff is active are used again when their search finds no
-    // cast, with abilities.
+    // cast, with the order AI's unit routines.
 }
 
 void OrderAI::UpdateAutoAttack()
@@ -323,7 +323,8 @@ void OrderAI::UpdateLeash()
         return;
     }
     // Placeholder: a unit on its only, automatic order walks back once it strays beyond its attack
-    // leash, or once its fleet leader heads for another gravity well, with the attacker and fleets.
+    // leash, with the order AI's unit routines, or once its fleet leader heads for another gravity
+    // well, with fleets.
     // Placeholder: a squad walks back only while its first undocked fighter is not attacking, with
     // squads.
     if (pOrder->GetCurrentOrderType() != OrderType::NONE || m_pUnit->GetISquadPtr() != nullptr)
