@@ -188,7 +188,8 @@ Entity* EntitySystem::CreateRefEntity(const EntityDef& def)
                            { pEntity = new EntityClass(static_cast<const DefClass&>(def)); });
     ASSERT(pEntity != NULL);
     // Placeholder: change-mesh parts prepare and choose their meshes here, and weapon owners create
-    // their weapons as reference entities, once those parts have their behaviour.
+    // their weapons as reference entities (IWeaponOwner::CreateWeapons(false)) once a reference
+    // entity's hold on its mesh's weapon points no longer keeps a reread mesh's points stale.
     return pEntity;
 }
 
@@ -304,8 +305,10 @@ void EntitySystem::Unload()
     ClearIndexes();
     for (EntityManifest* pEntry = m_EntityManifests.Begin(); pEntry != m_EntityManifests.End(); ++pEntry)
     {
-        // Placeholder: a weapon owner releases its weapon reference entities here once weapons
-        // are created for reference entities.
+        if (pEntry->pRef != nullptr && pEntry->pRef->GetIWeaponOwnerPtr() != nullptr)
+        {
+            pEntry->pRef->GetIWeaponOwnerPtr()->DestroyWeapons(false);
+        }
         delete pEntry->pRef;
         pEntry->pRef = nullptr;
         delete pEntry->pDef;

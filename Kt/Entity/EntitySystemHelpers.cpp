@@ -2,6 +2,9 @@
 
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Types/EmpireWindowNode.h"
 #include "Kt/Entity/Types/PipCloud.h"
 #include "Kt/Entity/Types/Player.h"
@@ -256,10 +259,81 @@ void EmpireWindowNodeEntitySystemHelper::DeleteEmpireWindowNodes()
     m_pEntitySystem = nullptr;
 }
 
+namespace
+{
+const IAbilityContainerDef* GetHelperAbilityList(const Entity* pEntity)
+{
+    const IAbilityContainer* pContainer = pEntity != nullptr ? pEntity->GetIAbilityContainerPtr() : nullptr;
+    return pContainer != nullptr ? pContainer->GetAbilityContainerDefinition() : nullptr;
+}
+
+// Appends the abilities of the listed ships whose use applies the action kind, in ship order and
+// then slot order; an ability carried by several ships is listed once per ship.
+void AppendHelperAbilitiesOfKind(const EntitySystem& entitySystem, const EntityDefNameDynamicVector& ships,
+                                 BuffInstantActionType::Enum kind, EntityDefNameDynamicVector& names)
+{
+    for (int i = 0; i < ships.Size(); ++i)
+    {
+        const IAbilityContainerDef* pList = GetHelperAbilityList(entitySystem.GetEntityRef(ships[i]));
+        if (pList == nullptr)
+        {
+            continue;
+        }
+        for (int slot = 0; slot < IAbilityContainerDef::MaxNumAbilities; ++slot)
+        {
+            const EntityDefName& name = pList->abilities[slot];
+            if (!name.IsValid())
+            {
+                continue;
+            }
+            const Entity* pAbilityRef = entitySystem.GetEntityRef(name);
+            const IAbility* pAbility = pAbilityRef != nullptr ? pAbilityRef->GetIAbilityPtr() : nullptr;
+            if (pAbility != nullptr && pAbility->GetDefinition().m_buffApplyAction.buffInstantActionType == kind)
+            {
+                names.PushBack(name);
+            }
+        }
+    }
+}
+
+EntityDefName FindHelperAbilityOfKind(const Entity* pEntity, const EntityDefNameDynamicVector& kindNames)
+{
+    const IAbilityContainerDef* pList = GetHelperAbilityList(pEntity);
+    if (pList == nullptr)
+    {
+        return EntityDefName();
+    }
+    for (int i = 0; i < kindNames.Size(); ++i)
+    {
+        for (int slot = 0; slot < IAbilityContainerDef::MaxNumAbilities; ++slot)
+        {
+            if (pList->abilities[slot] == kindNames[i])
+            {
+                return pList->abilities[slot];
+            }
+        }
+    }
+    return EntityDefName();
+}
+} // namespace
+
 void AbilityDefNameEntitySystemHelper::BuildAbilityLists(const EntitySystem& entitySystem)
 {
-    // Placeholder: the lists are gathered from the ability names of the ships' ability containers
-    // once ability containers and abilities read their definitions.
+    AppendHelperAbilitiesOfKind(entitySystem, entitySystem.GetCapitalShipEntityDefNames(),
+                                BuffInstantActionType::ColonizePlanet, m_ColonizeAbilityDefNames);
+    AppendHelperAbilitiesOfKind(entitySystem, entitySystem.GetFrigateEntityDefNames(),
+                                BuffInstantActionType::ColonizePlanet, m_ColonizeAbilityDefNames);
+    AppendHelperAbilitiesOfKind(entitySystem, entitySystem.GetFrigateEntityDefNames(),
+                                BuffInstantActionType::CreateStarBase, m_CreateStarBaseAbilityDefNames);
+    const EntityDefNameDynamicVector* const mineLayers[] = {&entitySystem.GetFrigateEntityDefNames(),
+                                                            &entitySystem.GetSquadEntityDefNames()};
+    for (const EntityDefNameDynamicVector* pShips : mineLayers)
+    {
+        AppendHelperAbilitiesOfKind(entitySystem, *pShips, BuffInstantActionType::CreateSpaceMine,
+                                    m_CreateMinesAbilityDefNames);
+        AppendHelperAbilitiesOfKind(entitySystem, *pShips, BuffInstantActionType::ConvertSquadMembersToMines,
+                                    m_CreateMinesAbilityDefNames);
+    }
 }
 
 void AbilityDefNameEntitySystemHelper::ClearAbilityLists()
@@ -271,19 +345,17 @@ void AbilityDefNameEntitySystemHelper::ClearAbilityLists()
 
 EntityDefName AbilityDefNameEntitySystemHelper::GetColonizeAbilityDefName(const Entity* pEntity) const
 {
-    // Placeholder: answers the entity's first ability of the kind once ability containers hold
-    // their ability names; until then no entity has one.
-    return EntityDefName();
+    return FindHelperAbilityOfKind(pEntity, m_ColonizeAbilityDefNames);
 }
 
 EntityDefName AbilityDefNameEntitySystemHelper::GetCreateStarBaseAbilityDefName(const Entity* pEntity) const
 {
-    return GetColonizeAbilityDefName(nullptr);
+    return FindHelperAbilityOfKind(pEntity, m_CreateStarBaseAbilityDefNames);
 }
 
 EntityDefName AbilityDefNameEntitySystemHelper::GetCreateMinesAbilityDefName(const Entity* pEntity) const
 {
-    return GetColonizeAbilityDefName(nullptr);
+    return FindHelperAbilityOfKind(pEntity, m_CreateMinesAbilityDefNames);
 }
 
 void PipCloudEntitySystemHelper::AssignPipCloudDefNames(const EntitySystem& entitySystem)

@@ -11,6 +11,8 @@
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/WeaponBank.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <algorithm>
@@ -18,6 +20,23 @@
 
 namespace Yarv
 {
+
+namespace
+{
+// A carrier whose weapon owner has no weapon in any bank can only fight through its squads.
+bool HasAttackTargetWeaponBank(const Entity& entity)
+{
+    const IWeaponOwner* pWeapons = entity.GetIWeaponOwnerPtr();
+    for (int bank = 0; pWeapons != nullptr && bank < WeaponBank::Count; ++bank)
+    {
+        if (pWeapons->BankHasWeapons(static_cast<WeaponBank::Enum>(bank)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 SetCapitalShipsAttackTargetCommand::SetCapitalShipsAttackTargetCommand()
     : Command(CommandID::SET_CAPITAL_SHIPS_ATTACK_TARGET)
@@ -75,10 +94,8 @@ void SetCapitalShipsAttackTargetCommand::Execute(Galaxy* galaxy)
                 pEntity->GetDebugName().GetText());
             continue;
         }
-        // Placeholder: a carrier counts as armed only with at least one weapon bank, with the weapons.
         const ISquadOwner* const pCarrier = pEntity->GetISquadOwnerPtr();
-        if (!ISquadOwner::CanEntityHaveSquads(pEntity) || pEntity->GetIWeaponOwnerPtr() != nullptr ||
-            pCarrier == nullptr)
+        if (!ISquadOwner::CanEntityHaveSquads(pEntity) || HasAttackTargetWeaponBank(*pEntity) || pCarrier == nullptr)
         {
             attackers.push_back(pEntity);
             continue;

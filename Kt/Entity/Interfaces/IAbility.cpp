@@ -5,15 +5,24 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -642,12 +651,27 @@ bool IAbility::CanTargetEntity(const Entity* pConstTarget, bool usePlayerKnowled
         return false;
     }
     TargetRangeInfo rangeInfo;
-    if (HasRange() && isInPlace)
+    if (HasRange())
     {
-        // Placeholder: a mobile owner with an attacker passes the attacker's range test instead, with
-        // the targeting of the combat work.
-        rangeInfo.range = GetRange();
-        rangeInfo.rangeType = TargetRangeType::Distance;
+        // A unit that may move closes in on its own, so only reachability is asked of the target;
+        // in place it must already be within its attacker's reach.
+        const float range = GetRange();
+        const bool canMove = m_pOwner->GetIMovePtr() != nullptr && IShipPhysics::CanEntityMove(m_pOwner);
+        const IAttacker* pAttacker = m_pOwner->GetIAttackerPtr();
+        if (canMove && pAttacker != nullptr)
+        {
+            rangeInfo.range = range;
+            rangeInfo.rangeType = TargetRangeType::Reachable;
+            if (isInPlace && !pAttacker->IsInAttackRange(pTarget, range))
+            {
+                return false;
+            }
+        }
+        else if (!canMove)
+        {
+            rangeInfo.range = range;
+            rangeInfo.rangeType = TargetRangeType::Distance;
+        }
     }
     return GetTargetFilter().IsValidTarget(pTarget, m_pOwner, IPlayerOwned::GetEntityPlayerOwner(m_pOwner), m_pOwner,
                                            usePlayerKnowledge, isMessageShown, rangeInfo);
@@ -657,9 +681,8 @@ bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, cons
                                  bool isOnlyMoveTestedWhenUndetected, UISimulationContext) const
 {
     ASSERT_TEXT(m_pOwner != nullptr && m_pOwner->GetIMovePtr() != nullptr, L"m_owner->GetIMovePtr() != NULL");
-    // Placeholder: the owner's move test to the well (IMove), the room for a star base and the star
-    // base count come with the movement and the star bases; the well must exist meanwhile.
-    const bool canMove = pGravityWell != nullptr;
+    const bool canMove =
+        m_pOwner->GetIMovePtr()->GetMoveTargetStatus(pGravityWell, isMessageShown, true) == IMove::MOVE_TARGET_VALID;
     if (isOnlyMoveTestedWhenUndetected)
     {
         // Placeholder: the player's detection of the well, with the sensors.
@@ -668,6 +691,8 @@ bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, cons
     {
         return false;
     }
+    // Placeholder: the room for a star base and the player's star base count at the well, with the
+    // star bases.
     if (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType))
     {
         return IsSpaceMineLimitMet(pGravityWell, isMessageShown);
@@ -735,6 +760,69 @@ CheckSum IAbility::GetCheckSum() const
 
 namespace
 {
+
+// What the entity lacks of its maximum hull or shields, never below 0.
+float GetAutoCastMissingPoints(const Entity& entity, bool isHull)
+{
+    const IDamage* pDamage = entity.GetIDamagePtr();
+    if (pDamage == nullptr)
+    {
+        return 0.0f;
+    }
+    // Placeholder: the maximum is scaled by the construction fraction of IBuildOverTime, with the
+    // construction of structures; until then every entity counts as finished.
+    const float missing = isHull ? pDamage->GetMaxHullPoints() - pDamage->GetCurrentHullPoints()
+                                 : pDamage->GetMaxShieldPoints() - pDamage->GetCurrentShieldPoints();
+    return missing > 0.0f ? missing : 0.0f;
+}
+
+bool HasAutoCastAbilityInCooldown(const Entity& entity)
+{
+    const IAbilityContainer* pContainer = entity.GetIAbilityContainerPtr();
+    if (pContainer == nullptr)
+    {
+        return false;
+    }
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        const Entity* pAbilityEntity = pContainer->GetAbility(slot);
+        const IAbility* pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+        if (pAbility != nullptr && pAbility->HasCooldown() && pAbility->IsLevelValid(UISimulationContext::Simulation) &&
+            pAbility->GetRemainingCooldown(UISimulationContext::Simulation) > 0.0f)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// In combat for auto-casting: a weapon still reloading after a shot, or damage taken lately.
+bool IsAutoCastOwnerInCombat(const Entity& owner)
+{
+    const IWeaponOwner* pWeapons = owner.GetIWeaponOwnerPtr();
+    const IDamage* pDamage = owner.GetIDamagePtr();
+    return (pWeapons != nullptr && pWeapons->HasFiredRecently()) ||
+           (pDamage != nullptr && pDamage->WasDamagedRecently());
+}
+
+OrderType::Enum GetAutoCastOwnerOrder(const Entity& owner)
+{
+    const IOrder* pOrder = owner.GetIOrderPtr();
+    return pOrder != nullptr ? pOrder->GetCurrentOrderType() : OrderType::NONE;
+}
+
+// The attacker whose reach limits auto-cast targets. Fixed defences have no order queue to return
+// to, so their abilities keep the plain distance test.
+const IAttacker* GetAutoCastRangeAttacker(const Entity& owner)
+{
+    return owner.GetIOrderPtr() != nullptr ? owner.GetIAttackerPtr() : nullptr;
+}
+
+float GetAutoCastHullFraction(const Entity& owner)
+{
+    const IDamage* pDamage = owner.GetIDamagePtr();
+    return pDamage != nullptr ? pDamage->GetHullPercentage() : 1.0f;
+}
 
 // The first action, from the ability's own through the actions of the buffs it applies (their
 // instant actions, then those of their periodic actions), down to depth 2, that answers.
@@ -845,9 +933,23 @@ bool IAbility::MeetsTargetCondition(const Entity& candidate) const
             // their roles; until then two of a kind count as the same role.
             return !bothFrigates && !bothModules;
         }
+        case IAbilityDef::AIUseTargetCondition::HullDamageExceedsAmount:
+        case IAbilityDef::AIUseTargetCondition::ShieldDamageExceedsAmount:
+        {
+            if (candidate.GetIDamagePtr() == nullptr)
+            {
+                return false;
+            }
+            const bool isHull =
+                m_Def.m_aiUseTargetCondition == IAbilityDef::AIUseTargetCondition::HullDamageExceedsAmount;
+            const BuffLevelFloatTable& amount = isHull ? m_Def.m_onlyAutoCastWhenTargetHullDamageExceedsAmount
+                                                       : m_Def.m_onlyAutoCastWhenTargetShieldDamageExceedsAmount;
+            return GetAutoCastMissingPoints(candidate, isHull) >=
+                   amount.GetValueAtLevel(GetLevel(UISimulationContext::Simulation));
+        }
+        case IAbilityDef::AIUseTargetCondition::HasAbilityInCooldown:
+            return HasAutoCastAbilityInCooldown(candidate);
         default:
-            // Placeholder: hull, shield and cooldown conditions read IDamage and the candidates'
-            // abilities, with the damage of the combat work.
             return false;
     }
 }
@@ -874,12 +976,43 @@ int IAbility::GetSingleTargetStatus(Entity*& pTarget) const
         {
             return 7;
         }
+        const IAttacker* pAttacker = GetAutoCastRangeAttacker(*m_pOwner);
+        if (pAttacker != nullptr && !pAttacker->IsInAttackRange(pWell, GetRange()))
+        {
+            return 8;
+        }
         pTarget = pWell;
         return 4;
     }
+    const float range = GetRange();
     TargetEntityList candidates;
-    action.targetFilter.GetValidTargetsInRange(candidates, m_pOwner, const_cast<Entity*>(pPlayer), m_pOwner, GetRange(),
-                                               -1);
+    if (const IAttacker* pAttacker = GetAutoCastRangeAttacker(*m_pOwner))
+    {
+        // What the unit is already fighting comes first, so that the ability backs up its guns.
+        Entity* pCurrent = pAttacker->GetCurrentTarget();
+        if (pCurrent != nullptr &&
+            action.targetFilter.IsValidTarget(pCurrent, m_pOwner, const_cast<Entity*>(pPlayer), nullptr, false, false,
+                                              TargetRangeInfo()) &&
+            pAttacker->IsInAttackRange(pCurrent, range))
+        {
+            pTarget = pCurrent;
+            return 3;
+        }
+        TargetEntityList accepted;
+        action.targetFilter.GetValidTargetsInGravityWell(accepted, m_pOwner, const_cast<Entity*>(pPlayer));
+        for (int i = 0; i < accepted.Size(); ++i)
+        {
+            if (pAttacker->IsInAttackRange(accepted[i], range))
+            {
+                candidates.PushBack(accepted[i]);
+            }
+        }
+    }
+    else
+    {
+        action.targetFilter.GetValidTargetsInRange(candidates, m_pOwner, const_cast<Entity*>(pPlayer), m_pOwner, range,
+                                                   -1);
+    }
     if (candidates.Size() == 0)
     {
         return 8;
@@ -887,7 +1020,10 @@ int IAbility::GetSingleTargetStatus(Entity*& pTarget) const
     TargetEntityList kept;
     for (int i = 0; i < candidates.Size(); ++i)
     {
-        if (MeetsTargetCondition(*candidates[i]))
+        const Entity& candidate = *candidates[i];
+        const bool isNonCombat =
+            candidate.GetICargoShipPtr() != nullptr || candidate.GetIModuleConstructorPtr() != nullptr;
+        if (MeetsTargetCondition(candidate) && !(m_Def.m_ignoreNonCombatShipsForAutoCastTarget && isNonCombat))
         {
             kept.PushBack(candidates[i]);
         }
@@ -945,26 +1081,145 @@ int IAbility::ApplyUseTimeTest(int status) const
             return pPlayer != nullptr && pWell != nullptr && pPlayer->GetHomePlanet() == pWell ? status : 31;
         }
         case IAbilityDef::AIUseTime::NotInCombat:
-            // Placeholder: no weapon reloads and no recent damage while weapons and damage are not
-            // built, so every owner is out of combat (combat work).
-            return status;
-        default:
+            return IsAutoCastOwnerInCombat(*m_pOwner) ? 14 : status;
+        case IAbilityDef::AIUseTime::OnlyInCombat:
+            return IsAutoCastOwnerInCombat(*m_pOwner) ? status : 15;
+        case IAbilityDef::AIUseTime::HomingMineDeploymentTime:
+            // Placeholder: a fighter squad at 0.6 of its full count, with a parent, at a well where its
+            // player sees an attackable enemy, with the squads and the sensors.
+            return 16;
+        case IAbilityDef::AIUseTime::OnlyWithNoOrder:
+            return GetAutoCastOwnerOrder(*m_pOwner) == OrderType::NONE ? status : 17;
+        case IAbilityDef::AIUseTime::OnlyWithNoOrderOrAutoAttack:
+        case IAbilityDef::AIUseTime::OnlyWithNoOrderOrAutoAttackButNotIfTargettingMine:
         {
-            // Placeholder: the combat, order, bombing, hyperspace, movement and fleet-strength times read
-            // the attackers, weapons, orders, moves and players' views (combat, orders and sensors
-            // work); until then they refuse with their own numbers.
-            static const int REFUSALS[] = {14, 15, 0,  16, 17, 18, 19, 20, 21, 22,
-                                           23, 24, 10, 25, 26, 27, 28, 31, 32, 33};
-            const int index = static_cast<int>(m_Def.m_aiUseTime);
-            return index >= 0 && index < static_cast<int>(sizeof(REFUSALS) / sizeof(REFUSALS[0])) ? REFUSALS[index] : 0;
+            const bool isMineTest =
+                m_Def.m_aiUseTime == IAbilityDef::AIUseTime::OnlyWithNoOrderOrAutoAttackButNotIfTargettingMine;
+            const OrderType::Enum order = GetAutoCastOwnerOrder(*m_pOwner);
+            bool passes = order == OrderType::NONE || order == OrderType::ATTACKAUTO;
+            if (passes && isMineTest)
+            {
+                const IAttacker* pAttacker = m_pOwner->GetIAttackerPtr();
+                const Entity* pCurrent = pAttacker != nullptr ? pAttacker->GetCurrentTarget() : nullptr;
+                passes = pCurrent == nullptr || pCurrent->GetISpaceMinePtr() == nullptr;
+            }
+            return passes ? status : (isMineTest ? 19 : 18);
+        }
+        case IAbilityDef::AIUseTime::OnlyWhenTakingDamage:
+            return m_pOwner->GetIDamagePtr() != nullptr && m_pOwner->GetIDamagePtr()->WasDamagedRecently() ? status
+                                                                                                           : 20;
+        case IAbilityDef::AIUseTime::OnlyWhenBombing:
+            return m_pOwner->GetIBombPlanetPtr() != nullptr && m_pOwner->GetIBombPlanetPtr()->IsBombing() ? status : 21;
+        case IAbilityDef::AIUseTime::OnlyWhenAttackTargetIsInFiringSolutionAndHasAttackOrder:
+        {
+            const OrderType::Enum order = GetAutoCastOwnerOrder(*m_pOwner);
+            const IAttacker* pAttacker = m_pOwner->GetIAttackerPtr();
+            const bool isAttacking = order == OrderType::ATTACK || order == OrderType::ATTACKAUTO;
+            const bool isFiring =
+                IsAutoCastOwnerInCombat(*m_pOwner) || (pAttacker != nullptr && pAttacker->CanAttackCurrentTarget());
+            return isAttacking && isFiring ? status : 22;
+        }
+        case IAbilityDef::AIUseTime::OnlyWhenOrbitingEnemyOrAlliedPlanet:
+        {
+            const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+            const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
+            const int wellPlayer = pWell != nullptr ? IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) : -1;
+            const bool isOthers = pPlayer != nullptr && wellPlayer != -1 &&
+                                  wellPlayer != IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner);
+            return isOthers && (pPlayer->IsEnemy(pWell) || pPlayer->IsAtPeaceWithEntity(pWell)) ? status : 24;
+        }
+        case IAbilityDef::AIUseTime::OnlyWhenManyTargetsHaveShieldDamage:
+            return AreTargetsMissingPoints(false, 1050.0f) ? status : 25;
+        case IAbilityDef::AIUseTime::OnlyWhenManyTargetsHaveHullDamage:
+            return AreTargetsMissingPoints(true, m_Def.m_onlyAutoCastWhenTotalHullDamageExceedsAmount.GetValueAtLevel(
+                                                     GetLevel(UISimulationContext::Simulation)))
+                       ? status
+                       : 26;
+        case IAbilityDef::AIUseTime::OnlyWhenManyTargetsHyperspacingTowardsMyGravityWell:
+            return CountIncomingHyperspaceTargets() >= 2 ? status : 27;
+        case IAbilityDef::AIUseTime::OnlyWhenMovingThresholdDistance:
+        {
+            const IMove* pMove = m_pOwner->GetIMovePtr();
+            const IMove::MoveSegment* pSegment = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
+            if (pSegment == nullptr || m_pOwner->GetISpatialPtr() == nullptr)
+            {
+                return 28;
+            }
+            const float distance = ISpatial::GetDistanceToPosition(
+                m_pOwner, IMove::MoveSegment::GetDestinationPosition(*pSegment, false), false);
+            return distance >= m_Def.m_thresholdDistance ? status : 28;
+        }
+        case IAbilityDef::AIUseTime::OnlyWhenEnemyFleetWillPrevail:
+            // Placeholder: the enemy fleet strength the owner's player last saw at the well against 1.25
+            // times its own there, with the sensors' fleet information.
+            return 32;
+        case IAbilityDef::AIUseTime::OnlyWhenAboutToDie:
+            return GetAutoCastHullFraction(*m_pOwner) <= 0.05f ? status : 33;
+        default:
+            return 0;
+    }
+}
+
+bool IAbility::AreTargetsMissingPoints(bool isHull, float budget) const
+{
+    BuffLevelFloatTable rangeTable;
+    const TargetFilter* pFilter = nullptr;
+    if (!GetAbilityRangeByLevel(m_Def, rangeTable) || !GetFirstTargetFilter(m_Def, pFilter))
+    {
+        return false;
+    }
+    TargetEntityList targets;
+    pFilter->GetValidTargetsInRange(targets, m_pOwner, IPlayerOwned::GetEntityPlayerOwner(m_pOwner), m_pOwner,
+                                    rangeTable.GetValueAtLevel(GetLevel(UISimulationContext::Simulation)), -1);
+    float remaining = budget;
+    for (int i = 0; i < targets.Size() && remaining > 0.0f; ++i)
+    {
+        remaining -= GetAutoCastMissingPoints(*targets[i], isHull);
+    }
+    return remaining <= 0.0f;
+}
+
+int IAbility::CountIncomingHyperspaceTargets() const
+{
+    const TargetFilter* pFilter = nullptr;
+    const Entity* pWell = IChild::GetEntityOrbitBody(m_pOwner);
+    const IPlayer* pPlayer = GetAbilityOwnerPlayer(m_pOwner);
+    if (!GetFirstTargetFilter(m_Def, pFilter) || pWell == nullptr || pWell->GetIOrbitBodyPtr() == nullptr ||
+        pPlayer == nullptr)
+    {
+        return 0;
+    }
+    int count = 0;
+    const EntityList& incoming = pWell->GetIOrbitBodyPtr()->GetIncomingHyperspacers();
+    for (EntityList::ConstIterator it = incoming.Begin(); it != incoming.End(); ++it)
+    {
+        Entity* pCandidate = *it;
+        if (pCandidate != nullptr && pPlayer->IsEntityDetected(*pCandidate) &&
+            pFilter->IsValidTarget(pCandidate, m_pOwner, IPlayerOwned::GetEntityPlayerOwner(m_pOwner), nullptr, false,
+                                   false, TargetRangeInfo()))
+        {
+            ++count;
         }
     }
+    return count;
 }
 
 bool IAbility::PassesOrderTest(const Entity* pTarget) const
 {
-    // Placeholder: the owner's current order (IOrder) lets attack and bomb orders through, with the
-    // orders.
+    if (const IOrder* pOrder = m_pOwner->GetIOrderPtr())
+    {
+        const IOrder::OrderSegment* pSegment = pOrder->GetCurrentOrderSegment();
+        const OrderType::Enum order = pSegment != nullptr ? pSegment->m_order : OrderType::NONE;
+        if (order == OrderType::NONE || order == OrderType::ATTACKAUTO || order == OrderType::BOMBAUTO)
+        {
+            return true;
+        }
+        // The unit is already busy with this very target.
+        if ((order == OrderType::ATTACK || order == OrderType::BOMB) && pSegment->m_target == pTarget)
+        {
+            return true;
+        }
+    }
     if (m_Def.m_needsToFaceTarget)
     {
         return false;
@@ -1038,8 +1293,11 @@ int IAbility::GetAutoCastTarget(Entity*& pTarget, Vector3& offset, bool isExclus
     {
         return status;
     }
-    // Placeholder: an owner that has lost less hull than onlyAutoCastWhenDamageTakenExceedsPerc
-    // refuses with 11, with IDamage's hull fraction.
+    if (m_pOwner->GetIDamagePtr() != nullptr &&
+        1.0f - GetAutoCastHullFraction(*m_pOwner) < m_Def.m_onlyAutoCastWhenDamageTakenExceedsPerc)
+    {
+        return 11;
+    }
     if (!isExclusivityTestSkipped && IsTargetExcludedForAI(pTarget))
     {
         return 12;

@@ -230,6 +230,10 @@ private:
     int ApplyUseTimeTest(int status) const;
     bool PassesOrderTest(const Entity* pTarget) const;
     bool MeetsTargetCondition(const Entity& candidate) const;
+    // The entities in the nested range accepted by the nested filter together lack at least the
+    // budget of hull (or shield) points.
+    bool AreTargetsMissingPoints(bool isHull, float budget) const;
+    int CountIncomingHyperspaceTargets() const;
 
     const IAbilityDef& m_Def;
     Entity* m_pOwner = nullptr;

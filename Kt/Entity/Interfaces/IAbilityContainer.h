@@ -33,6 +33,8 @@ public:
 
     // Entity types whose definitions hold the ability list hand it over before the abilities are made.
     void SetDefinition(const IAbilityContainerDef* pDef) { m_pDef = pDef; }
+    // The ability list of the entity's type; null for types that list no abilities.
+    const IAbilityContainerDef* GetAbilityContainerDefinition() const { return m_pDef; }
 
     static constexpr int MAX_ABILITIES = IAbilityContainerDef::MaxNumAbilities;
 

@@ -21,6 +21,7 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/MovementConstants.h"
@@ -1070,9 +1071,8 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
     const bool isHostile = pOwnerPlayer != nullptr && targetPlayerIndex != -1 && pOwnerPlayer->IsEnemy(pTarget);
     if (isHostile && pTarget->GetIPlanetPtr() == nullptr && pTarget->GetIStarPtr() == nullptr)
     {
+        // Mine-laying planet modules have no entity class, so space mines are the only mine layers.
         const bool isMineLayer = pOwner->GetISpaceMinePtr() != nullptr;
-        // Placeholder: a planet module of the space-mine kind lays mines too, with the planet
-        // modules.
         if (!pOwnerPlayer->IsEntityDetected(*pTarget) && (!isMineLayer || isElsewhere))
         {
             return MOVE_TARGET_NOT_DETECTED;
@@ -1083,7 +1083,11 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
     {
         return MOVE_TARGET_UNKNOWN_DESTINATION;
     }
-    // Placeholder: a space mine's targets lie within its range, with the space mines.
+    const ISpaceMine* const pMine = pOwner->GetISpaceMinePtr();
+    if (pMine != nullptr && pMine->GetSpaceMineDefinition() != nullptr && pMine->IsBeyondMaxFollowRange(pTarget))
+    {
+        return MOVE_TARGET_OUT_OF_MINE_RANGE;
+    }
     const Entity* const pLocalWell = GetLocalOrbitBody();
     const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
     const Entity* const pTargetWell = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false);

@@ -298,6 +298,22 @@ void IWeaponOwner::SetWeaponOwnerDefinition(const IWeaponOwnerDefinition* pDefin
     }
 }
 
+namespace
+{
+// A data set without the weapon definition (a test's small manifest) gives reference entities no
+// weapons rather than an out-of-range manifest lookup.
+const EntityDef* GetWeaponReferenceDef()
+{
+    const EntitySystem* pSystem = EntitySystem::GetActive();
+    if (pSystem == nullptr)
+    {
+        return nullptr;
+    }
+    const int index = pSystem->FindManifestIndex(WEAPON_DEFINITION_NAME);
+    return index >= 0 ? pSystem->GetEntryDef(index) : nullptr;
+}
+} // namespace
+
 void IWeaponOwner::CreateWeapons(bool isInGalaxy)
 {
     if (m_IsSetup || m_pDefinition == nullptr)
@@ -313,10 +329,7 @@ void IWeaponOwner::CreateWeapons(bool isInGalaxy)
         {
             pWeapon = pGalaxy->CreateEntity(EntityDefName(WEAPON_DEFINITION_NAME));
         }
-        else if (const EntityDef* pDef =
-                     EntitySystem::GetActive() != nullptr
-                         ? EntitySystem::GetActive()->GetEntityDef(EntityDefName(WEAPON_DEFINITION_NAME))
-                         : nullptr)
+        else if (const EntityDef* pDef = GetWeaponReferenceDef())
         {
             pWeapon = EntitySystem::CreateRefEntity(*pDef);
         }

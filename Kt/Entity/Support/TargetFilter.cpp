@@ -8,6 +8,9 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -15,8 +18,12 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeapon.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/DamageType.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Support/WeaponClassType.h"
 
 namespace Yarv
 {
@@ -170,7 +177,7 @@ bool TargetFilter::CanTargetPlanets() const
 // Placeholder: the refusal game events of each failed test are raised with the game events of
 // abilities when reportFailure is set; the tests themselves stand.
 bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targetterPlayerOwner, Entity* rangeCheckEntity,
-                                 bool usePlayerKnowledge, bool, const TargetRangeInfo& rangeInfo) const
+                                 bool usePlayerKnowledge, bool reportFailure, const TargetRangeInfo& rangeInfo) const
 {
     if (target == nullptr)
     {
@@ -189,7 +196,7 @@ bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targett
             return false;
         }
     }
-    return IsInRange(*target, rangeCheckEntity, rangeInfo);
+    return IsInRange(*target, rangeCheckEntity, rangeInfo, reportFailure);
 }
 
 bool TargetFilter::IsSpaceValid(const Entity& target) const
@@ -307,6 +314,52 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
     return false;
 }
 
+namespace
+{
+// A structure under construction has only grown to its built share of its maxima.
+float GetTargetFilterBuiltPerc(const Entity& target)
+{
+    const IBuildOverTime* const pBuild = target.GetIBuildOverTimePtr();
+    return pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f;
+}
+
+bool HasTargetFilterWeaponOfDamageType(const Entity& target, DamageType::Enum damageType)
+{
+    const IWeaponOwner* pWeapons = target.GetIWeaponOwnerPtr();
+    if (pWeapons == nullptr)
+    {
+        return false;
+    }
+    for (int i = 0; i < pWeapons->GetNumWeapons(); ++i)
+    {
+        const Entity* pWeapon = pWeapons->GetWeapon(i);
+        const IWeaponDefinition* pDef = pWeapon != nullptr && pWeapon->GetIWeaponPtr() != nullptr
+                                            ? pWeapon->GetIWeaponPtr()->GetDefinition()
+                                            : nullptr;
+        if (pDef != nullptr && pDef->m_DamageEnums.m_DamageType == damageType)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Heading for the caster's own gravity well: a ship arriving from elsewhere in the well, not one
+// merely passing through it.
+bool IsTargetFilterMovingToLocalOrbitBody(const Entity& target, const Entity* caster)
+{
+    const IMove* pMove = target.GetIMovePtr();
+    const Entity* pOrbitBody = IChild::GetEntityOrbitBody(&target);
+    if (pMove == nullptr || pOrbitBody != IChild::GetEntityOrbitBody(caster))
+    {
+        return false;
+    }
+    const IMove::MoveSegment* pSegment = pMove->GetCurrentMoveSegment();
+    return pSegment != nullptr && pSegment->IsStillValid() && pSegment->m_target == pOrbitBody &&
+           pSegment->m_goToPosition && pSegment->m_useTolerance;
+}
+} // namespace
+
 bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const Entity& target, const Entity* caster,
                                    const Entity* targetterPlayerOwner, bool usePlayerKnowledge) const
 {
@@ -349,7 +402,8 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         case TargetConstraintType::HasAntiMatterShortage:
         {
             const IAntiMatterPool* pPool = target.GetIAntiMatterPoolPtr();
-            return pPool != nullptr && pPool->GetMaxAntiMatter() - pPool->GetCurrentAntiMatter() > 1.0f;
+            return pPool != nullptr &&
+                   pPool->GetMaxAntiMatter() * GetTargetFilterBuiltPerc(target) - pPool->GetCurrentAntiMatter() > 1.0f;
         }
         case TargetConstraintType::IsColonizable:
         {
@@ -393,20 +447,35 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         }
         case TargetConstraintType::NotInvulnerable:
             return pContainer == nullptr || !pContainer->CannotBeDamaged();
-        case TargetConstraintType::LinkedSquad:
-        case TargetConstraintType::LinkedCargoShip:
         case TargetConstraintType::CanBeJumpBlocked:
-        case TargetConstraintType::CanHaveFighters:
+            return target.GetIHyperspacePtr() != nullptr &&
+                   (pContainer == nullptr ||
+                    !pContainer->GetBoolModifier(BuffEntityBoolModifierType::JumpBlockerImmune));
         case TargetConstraintType::CanHaveShields:
+            return target.GetIDamagePtr() != nullptr && target.GetIDamagePtr()->GetMaxShieldPoints() > 0.0f;
         case TargetConstraintType::HasPhaseMissiles:
+            return target.GetIWeaponOwnerPtr() != nullptr &&
+                   target.GetIWeaponOwnerPtr()->HasWeaponClass(WeaponClassType::PHASEMISSILE);
         case TargetConstraintType::HasEnergyWeapons:
+            return HasTargetFilterWeaponOfDamageType(target, DamageType::ENERGY);
         case TargetConstraintType::HasHullDamage:
         case TargetConstraintType::HasShieldDamage:
+        {
+            const IDamage* pDamage = target.GetIDamagePtr();
+            if (pDamage == nullptr)
+            {
+                return false;
+            }
+            const float builtPerc = GetTargetFilterBuiltPerc(target);
+            return constraint == TargetConstraintType::HasHullDamage
+                       ? pDamage->GetMaxHullPoints() * builtPerc - pDamage->GetCurrentHullPoints() > 1.0f
+                       : pDamage->GetMaxShieldPoints() * builtPerc - pDamage->GetCurrentShieldPoints() > 1.0f;
+        }
         case TargetConstraintType::HasWeapons:
-        case TargetConstraintType::IsCargoShip:
+            return target.GetIWeaponOwnerPtr() != nullptr && target.GetIWeaponOwnerPtr()->GetNumWeapons() > 0;
         case TargetConstraintType::IsResourceExtractor:
             return target.GetIPlanetModulePtr() != nullptr &&
-                   target.GetIPlanetModulePtr()->GetDefinition().resourceExtractionType != ResourceType::Invalid;
+                   target.GetIPlanetModulePtr()->GetDefinition().IsExtractor();
         case TargetConstraintType::ModuleUnderConstruction:
         {
             const IBuildOverTime* const pBuild = target.GetIBuildOverTimePtr();
@@ -414,8 +483,12 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
                    pBuild->CanProgressConstruction();
         }
         case TargetConstraintType::IsMovingToLocalOrbitBody:
-            // Placeholder: squads, cargo ships, hyperspace, weapons, damage, modules and moves answer
-            // these with their interfaces (the target filter of the combat work).
+            return IsTargetFilterMovingToLocalOrbitBody(target, caster);
+        case TargetConstraintType::LinkedSquad:
+        case TargetConstraintType::LinkedCargoShip:
+        case TargetConstraintType::CanHaveFighters:
+        case TargetConstraintType::IsCargoShip:
+            // Placeholder: squads and cargo ships answer these with their interfaces.
             return false;
         default:
             ASSERT(false);
@@ -423,8 +496,8 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
     }
 }
 
-bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntity,
-                             const TargetRangeInfo& rangeInfo) const
+bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntity, const TargetRangeInfo& rangeInfo,
+                             bool reportFailure) const
 {
     switch (rangeInfo.rangeType)
     {
@@ -444,8 +517,15 @@ bool TargetFilter::IsInRange(const Entity& target, const Entity* rangeCheckEntit
             return ISpatial::GetDistance(rangeCheckEntity, &target, true) < rangeInfo.range;
         }
         case TargetRangeType::Reachable:
-            // Placeholder: IMove::IsValidMoveTarget of the range check entity, with the movement.
-            return rangeCheckEntity != nullptr;
+        {
+            if (rangeCheckEntity == nullptr)
+            {
+                return false;
+            }
+            const IMove* pMove = rangeCheckEntity->GetIMovePtr();
+            ASSERT_TEXT(pMove != nullptr, L"rangeCheckEntity->GetIMovePtr() != NULL");
+            return pMove != nullptr && pMove->IsValidMoveTarget(&target, reportFailure, true);
+        }
         default:
             ASSERT(false);
             return false;

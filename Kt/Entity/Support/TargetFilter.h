@@ -147,7 +147,8 @@ private:
     bool IsObjectValid(const Entity& target) const;
     bool IsConstraintMet(TargetConstraintType::Enum constraint, const Entity& target, const Entity* caster,
                          const Entity* targetterPlayerOwner, bool usePlayerKnowledge) const;
-    bool IsInRange(const Entity& target, const Entity* rangeCheckEntity, const TargetRangeInfo& rangeInfo) const;
+    bool IsInRange(const Entity& target, const Entity* rangeCheckEntity, const TargetRangeInfo& rangeInfo,
+                   bool reportFailure) const;
 };
 
 } // namespace Yarv

@@ -98,36 +98,40 @@ void SpaceMine::OnDeath(Entity* pDealer)
     CombatBuffs::OnOwnerDied(this, pDealer);
 }
 
-// Placeholder: the empire window comes between the damage and the move part, and the rigid body, scuttle and ship
-// physics parts before the mine part, followed by the explosion, as those parts are built; each adds its sum to the
-// checksum and its value to the checksum line.
+// Placeholder: the empire window comes between the damage and the move part, the scuttle part
+// between the rigid body and ship physics, and the explosion after the mine part, as those parts are
+// built; each adds its sum to the checksum and its value to the checksum line.
 void SpaceMine::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
-    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
     IDamage::Load(archive);
     IMove::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
     IPlayerOwned::Read(archive);
+    IRigidBody::Load(archive);
+    IShipPhysics::Load(archive);
     ISpaceMine::Load(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IAbilityContainer::Save(archive);
     IAntiMatterPool::Save(archive);
     IBuffContainer::Save(archive);
-    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
     IDamage::Save(archive);
     IMove::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
     IPlayerOwned::Write(archive);
+    IRigidBody::Save(archive);
+    IShipPhysics::Save(archive);
     ISpaceMine::Save(archive);
 }
 
@@ -135,8 +139,9 @@ uint32_t SpaceMine::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
-            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
-            ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum())
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IRigidBody::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this) +
+            ISpaceMine::GetCheckSum())
         .GetBits();
 }
 
@@ -146,7 +151,7 @@ void SpaceMine::PrintCheckSum(File& file) const
     file.Printf(L"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IDamage::GetCheckSum().GetValue(),
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), none, none,
+                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), none, IShipPhysics::GetCheckSum().GetValue(),
                 ISpatial::GetSpatialCheckSum(this).GetValue(), ISpaceMine::GetCheckSum().GetValue());
 }
 

@@ -1,5 +1,6 @@
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
@@ -8,8 +9,10 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Planet.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -70,6 +73,7 @@ struct AbilityOptions
     int maxNumLevels = 1;
     bool isUltimate = false;
     const char* aiUseTime = nullptr;
+    float damageTakenPerc = 0.0f;
 };
 
 class BuffTest : public PlayerSystemTest
@@ -97,7 +101,31 @@ protected:
         anytime.aiUseTime = "Anytime";
         AbilityOptions atEnemies;
         atEnemies.aiUseTime = "OnlyWhenOrbitingEnemyPlanet";
+        AbilityOptions aboutToDie;
+        aboutToDie.aiUseTime = "OnlyWhenAboutToDie";
+        AbilityOptions halfLost;
+        halfLost.aiUseTime = "Anytime";
+        halfLost.damageTakenPerc = 0.5f;
+        AbilityOptions noOrder;
+        noOrder.aiUseTime = "OnlyWithNoOrder";
+        AbilityOptions inCombat;
+        inCombat.aiUseTime = "OnlyInCombat";
+        AbilityOptions calm;
+        calm.aiUseTime = "NotInCombat";
+        const auto selfAbility = [](const AbilityOptions& options) {
+            return "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                   AbilityTail("None", 5.0f, 0.0f, options);
+        };
         extraDefinitions = {
+            {"TestAboutToDie", selfAbility(aboutToDie)},
+            {"TestHalfLost", selfAbility(halfLost)},
+            {"TestNoOrder", selfAbility(noOrder)},
+            {"TestInCombat", selfAbility(inCombat)},
+            {"TestCalm", selfAbility(calm)},
+            {"TestTimedFrigate", "TXT\nentityType \"Frigate\"\nhasLevels FALSE\nMaxHullPoints 100.0\n"
+                                 "ability:0 \"TestAboutToDie\"\nability:1 \"TestHalfLost\"\nability:2 \"TestNoOrder\"\n"
+                                 "ability:3 \"TestInCombat\"\nability:4 \"TestCalm\"\nMaxAntiMatter 0.0\n"
+                                 "AntiMatterRestoreRate 0.0\n"},
             {"TestPassive",
              "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("Passive", 0.0f, 0.0f, passive)},
             {"TestUnresearched", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
@@ -196,9 +224,8 @@ protected:
                 "\"\naiUseTargetCondition \"" + (isAutoCast ? "Any" : "Invalid") + "\"\nisAutoCastAvailable " +
                 (isAutoCast ? "TRUE" : "FALSE") +
                 "\nisAutoCastOnByDefault FALSE\npickRandomPlanetToExploreForAutoCastTarget FALSE\n"
-                "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc 0.0\n"
-                "useCostType \"" +
-                std::string(cost) + "\"\n";
+                "ignoreNonCombatShipsForAutoCastTarget TRUE\nonlyAutoCastWhenDamageTakenExceedsPerc " +
+                std::to_string(options.damageTakenPerc) + "\nuseCostType \"" + std::string(cost) + "\"\n";
         if (std::string(cost) == "AntiMatter")
         {
             text += LevelTable("antiMatterCost", antiMatter);
@@ -522,6 +549,102 @@ TEST_F(BuffTest, AutoCastFindsItsTargetOrRefusesWithItsNumber)
     EXPECT_FALSE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation)) << "off by default";
     AbilityIn(atHome, 0).SetAutoCastEnabled(true);
     EXPECT_TRUE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation));
+}
+
+// The owner's hull and orders gate auto-casting: a self-cast ability answers 1 when it may fire,
+// else the number of the condition that held it back.
+TEST_F(BuffTest, AutoCastWaitsForTheOwnersHullAndOrdersToAllowIt)
+{
+    Planet& homeWell = MakePlanet(0);
+    Frigate& ship = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    ASSERT_FLOAT_EQ(ship.GetMaxHullPoints(), 100.0f);
+    enum
+    {
+        ABOUT_TO_DIE,
+        HALF_LOST,
+        NO_ORDER,
+        IN_COMBAT,
+        CALM
+    };
+    const struct
+    {
+        float hull;
+        int slot;
+        int status;
+    } cases[] = {
+        {100.0f, ABOUT_TO_DIE, 33}, {6.0f, ABOUT_TO_DIE, 33}, {5.0f, ABOUT_TO_DIE, 1}, {70.0f, HALF_LOST, 11},
+        {50.0f, HALF_LOST, 1},      {100.0f, NO_ORDER, 1},    {100.0f, IN_COMBAT, 15}, {100.0f, CALM, 1},
+    };
+    Entity* pTarget = nullptr;
+    Vector3 offset;
+    for (const auto& c : cases)
+    {
+        ship.SetCurrentHullPoints(c.hull);
+        EXPECT_EQ(AbilityIn(ship, c.slot).GetAutoCastTarget(pTarget, offset, true), c.status)
+            << "slot " << c.slot << " at hull " << c.hull;
+    }
+    ship.SetCurrentHullPoints(100.0f);
+    ship.PushMoveToleranceOrder(&homeWell, 500.0f, 0);
+    ASSERT_NE(ship.GetCurrentOrderType(), OrderType::NONE);
+    EXPECT_EQ(AbilityIn(ship, NO_ORDER).GetAutoCastTarget(pTarget, offset, true), 17);
+}
+
+// A filter's combat constraints read the target's damage, weapons, hyperspace and move; reachable
+// targets are those the range check entity may move to.
+TEST_F(BuffTest, TargetConstraintsReadTheTargetsCombatState)
+{
+    Planet& homeWell = MakePlanet(0);
+    Frigate& caster = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    Frigate& target = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(&caster);
+    const struct
+    {
+        TargetConstraintType::Enum constraint;
+        float hull;
+        bool isValid;
+    } cases[] = {
+        {TargetConstraintType::HasHullDamage, 100.0f, false},
+        {TargetConstraintType::HasHullDamage, 99.5f, false},
+        {TargetConstraintType::HasHullDamage, 98.0f, true},
+        {TargetConstraintType::HasShieldDamage, 50.0f, false},
+        {TargetConstraintType::CanHaveShields, 100.0f, false},
+        {TargetConstraintType::HasWeapons, 100.0f, false},
+        {TargetConstraintType::HasEnergyWeapons, 100.0f, false},
+        {TargetConstraintType::IsMovingToLocalOrbitBody, 100.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        TargetFilter filter;
+        filter.ownerships.PushBack(TargetOwnershipType::Player);
+        filter.objects.PushBack(TargetObjectType::Frigate);
+        filter.spaces.PushBack(TargetSpaceType::Normal);
+        filter.constraints.PushBack(c.constraint);
+        target.SetCurrentHullPoints(c.hull);
+        EXPECT_EQ(filter.IsValidTarget(&target, &caster, pPlayer, nullptr, false, false, TargetRangeInfo()), c.isValid)
+            << static_cast<int>(c.constraint) << " at hull " << c.hull;
+    }
+    TargetFilter reachable;
+    reachable.ownerships.PushBack(TargetOwnershipType::Player);
+    reachable.objects.PushBack(TargetObjectType::Frigate);
+    reachable.spaces.PushBack(TargetSpaceType::Normal);
+    TargetRangeInfo range;
+    range.rangeType = TargetRangeType::Reachable;
+    EXPECT_TRUE(reachable.IsValidTarget(&target, &caster, pPlayer, &caster, false, false, range));
+    EXPECT_FALSE(reachable.IsValidTarget(&target, &caster, pPlayer, nullptr, false, false, range));
+}
+
+// The colonising ability of a ship is found among the ships' ability lists; a ship without one has
+// none.
+TEST_F(BuffTest, ShipsAnswerTheirAbilityOfEachKind)
+{
+    Planet& homeWell = MakePlanet(0);
+    Frigate& colonyShip = MakeFrigate(homeWell, 0, L"TestColonyFrigate");
+    Frigate& other = MakeFrigate(homeWell, 0, L"TestTimedFrigate");
+    const EntitySystem& entitySystem = *EntitySystem::GetActive();
+    EXPECT_EQ(entitySystem.GetColonizeAbilityDefName(&colonyShip), EntityDefName(L"TestColonize"));
+    EXPECT_FALSE(entitySystem.GetColonizeAbilityDefName(&other).IsValid());
+    EXPECT_FALSE(entitySystem.GetColonizeAbilityDefName(nullptr).IsValid());
+    EXPECT_FALSE(entitySystem.GetCreateMinesAbilityDefName(&colonyShip).IsValid());
 }
 
 TEST_F(BuffTest, ADefinitionWithMoreActionsThanABuffTracksIsReportedOnceByName)

@@ -1,6 +1,7 @@
 #include "Kt/Entity/Interfaces/ICannonShell.h"
 #include "Engine/Math/Math.h"
 #include "Kt/Entity/Interfaces/IEntryVehicle.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Types/CannonShell.h"
@@ -205,7 +206,8 @@ TEST_F(MunitionsTest, AnEntryVehicleFliesToItsPointUnderItsOwnEngines)
 }
 
 // A mine laid with a delay of 5 s is armed after 500 updates of 0.01 s, not before; the galaxy's
-// step counts a second down each time. Targets count by edge-to-edge distance.
+// step counts a second down each time. Targets count by edge-to-edge distance, and the mine may move
+// to none beyond its maximum follow range.
 TEST_F(MunitionsTest, AMineArmsAfterItsDelayAndMeasuresItsRangesEdgeToEdge)
 {
     Entity* pMine = m_Galaxy.CreateEntity(EntityDefName(L"TestMine"));
@@ -246,6 +248,9 @@ TEST_F(MunitionsTest, AMineArmsAfterItsDelayAndMeasuresItsRangesEdgeToEdge)
         Entity* pTarget = Spawn(L"Launcher", 0, Vector3(c.distance, 0.0f, 0.0f));
         EXPECT_EQ(mine.IsWithinStartFollowRange(pTarget), c.isWithinStart) << c.distance;
         EXPECT_EQ(mine.IsBeyondMaxFollowRange(pTarget), c.isBeyondMax) << c.distance;
+        // A mine does not chase what lies past its maximum follow range.
+        const int moveStatus = pMine->GetIMovePtr()->GetMoveTargetStatus(pTarget, false, true);
+        EXPECT_EQ(moveStatus == IMove::MOVE_TARGET_OUT_OF_MINE_RANGE, c.isBeyondMax) << c.distance;
     }
 }
 
