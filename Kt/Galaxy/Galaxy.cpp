@@ -12,8 +12,10 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
@@ -701,7 +703,12 @@ void Galaxy::ComputeCenterAndSpatialRadius()
 
 void Galaxy::ShutDown(bool keepStats)
 {
-    ASSERT(m_IsStartedUp);
+    // A galaxy that a refused load has shut down already is let go again by the game's release:
+    // there is nothing left to undo.
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
     m_IsStartedUp = false;
     // The galaxy leaves the setting callbacks here.
     FlushCreatedEntities();
@@ -1052,6 +1059,64 @@ void Galaxy::OnReferencesResolved()
         {
             IParent::RepairParentLink(**i);
         }
+    }
+    // Buffs, abilities and weapons likewise: a holder keeps only those that name its entity as their
+    // owner, once, and one that its owner does not hold goes at once, since nothing would update it,
+    // tell it of what is released or let it go with its owner. An entry that names another kind of
+    // entity is a fault of the file.
+    int notBuffCount = 0;
+    int notAbilityCount = 0;
+    int notWeaponCount = 0;
+    const auto repairContainer = [&notBuffCount, &notAbilityCount, &notWeaponCount](Entity& entity)
+    {
+        if (IWeaponOwner* const pWeapons = entity.GetIWeaponOwnerPtr())
+        {
+            notWeaponCount += pWeapons->RepairWeaponLinks();
+        }
+        if (IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr())
+        {
+            notBuffCount += pBuffs->RepairBuffLinks();
+        }
+        if (IAbilityContainer* const pAbilities = entity.GetIAbilityContainerPtr())
+        {
+            notAbilityCount += pAbilities->RepairAbilityLinks();
+        }
+    };
+    for (EntityList::ConstIterator i = m_CreatedEntities.Begin(); i != m_CreatedEntities.End(); ++i)
+    {
+        repairContainer(**i);
+    }
+    ForEachEntity(m_EntityListOfType, repairContainer);
+    ForEachEntity(m_EntityListOfType,
+                  [this](Entity& entity)
+                  {
+                      IBuff* const pBuff = entity.GetIBuffPtr();
+                      IAbility* const pAbility = entity.GetIAbilityPtr();
+                      if (pBuff != nullptr && !IBuffContainer::IsBuffListedBy(&entity, pBuff->GetOwner()))
+                      {
+                          if (pBuff->GetOwner() != nullptr)
+                          {
+                              pBuff->OnOwnerDetached(pBuff->GetOwner());
+                          }
+                          ReleaseEntity(&entity);
+                      }
+                      const IWeapon* const pWeapon = entity.GetIWeaponPtr();
+                      if (pWeapon != nullptr && !IWeaponOwner::IsWeaponHeldBy(&entity, pWeapon->GetWeaponOwner()))
+                      {
+                          ReleaseEntity(&entity);
+                      }
+                      if (pAbility != nullptr && !IAbilityContainer::IsAbilityHeldBy(&entity, pAbility->GetOwner()))
+                      {
+                          pAbility->SetOwner(nullptr);
+                          ReleaseEntity(&entity);
+                      }
+                  });
+    FlushReleasedEntities();
+    if (notBuffCount > 0 || notAbilityCount > 0 || notWeaponCount > 0)
+    {
+        Report::ErrorBox(L"A saved holder lists %d entries that are no buffs, %d that are no abilities and %d that "
+                         L"are no weapons.\n",
+                         notBuffCount, notAbilityCount, notWeaponCount);
     }
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
     // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
