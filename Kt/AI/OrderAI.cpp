@@ -2,15 +2,18 @@
 
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -20,6 +23,7 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
@@ -39,9 +43,8 @@ constexpr float IDLE_LEASH_RADII = 4.0f;
 } // namespace
 
 OrderAI::OrderAI(Entity* pUnit)
-    : m_pUnit(pUnit), m_AttackRoutine(pUnit, L"attack"), m_BombRoutine(pUnit, L"bomb"),
-      m_ExploreRoutine(pUnit, L"explore"), m_MoveRoutine(pUnit), m_AbilityRoutine(pUnit, L"use-ability"),
-      m_FighterAttackRoutine(pUnit, L"fighter attack"), m_EspionageRoutine(pUnit, L"espionage")
+    : m_pUnit(pUnit), m_AttackRoutine(pUnit), m_BombRoutine(pUnit), m_ExploreRoutine(pUnit), m_MoveRoutine(pUnit),
+      m_AbilityRoutine(pUnit), m_FighterAttackRoutine(pUnit), m_EspionageRoutine(pUnit)
 {
 }
 
@@ -56,9 +59,16 @@ Routine* OrderAI::GetRoutine(OrderType::Enum orderType)
             return nullptr;
         case OrderType::ATTACK:
         case OrderType::ATTACKAUTO:
-            // Placeholder: units whose attacker definition has "usesFighterAttack" take the fighter
-            // attack routine, with the attacker.
+        {
+            const IAttacker* const pAttacker = m_pUnit != nullptr ? m_pUnit->GetIAttackerPtr() : nullptr;
+            const IAttackerDefinition* const pDefinition =
+                pAttacker != nullptr ? pAttacker->GetAttackerDefinition() : nullptr;
+            if (pDefinition != nullptr && pDefinition->usesFighterAttack)
+            {
+                return &m_FighterAttackRoutine;
+            }
             return &m_AttackRoutine;
+        }
         case OrderType::BOMB:
         case OrderType::BOMBAUTO:
             return &m_BombRoutine;
@@ -191,7 +201,8 @@ void OrderAI::StartCurrentRoutine()
     {
         pRoutine->Start();
     }
-    // Placeholder: a squad's fighters start their own routines for the squad's order, with squads.
+    // Placeholder: each fighter of a squad starts its routine set (FighterRoutineSet::Start) for the
+    // squad's order, with squads.
 }
 
 void OrderAI::FinishAllRoutines()
@@ -207,7 +218,8 @@ void OrderAI::FinishAllRoutines()
     {
         pBuffs->InterruptChannelling();
     }
-    // Placeholder: a squad's fighters finish their routines, with squads.
+    // Placeholder: each fighter of a squad finishes its routine set (FighterRoutineSet::FinishAll), with
+    // squads.
 }
 
 void OrderAI::Load(Archive& archive)
@@ -292,27 +304,174 @@ void OrderAI::UpdateAbilityLevels()
 
 void OrderAI::UpdateAutoCast()
 {
-    // Placeholder: one of the unit's auto-cast abilities that can be used now, drawn from the
-    // simulation stream, is cast at the target its search finds, with the order AI's unit routines.
+    IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    const IAbilityContainer* const pAbilities = m_pUnit->GetIAbilityContainerPtr();
+    if (pAbilities == nullptr || pOrder == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(m_pUnit) == -1 ||
+        pOrder->GetCurrentOrderAbilityDefName().GetText()[0] != L'\0')
+    {
+        return;
+    }
+    Entity* castable[IAbilityContainer::GetNumAbilities()] = {};
+    int count = 0;
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        Entity* const pAbilityEntity = pAbilities->GetAbility(slot);
+        const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+        if (pAbility != nullptr && pAbility->IsAutoCastEnabled(UISimulationContext::Simulation) &&
+            pAbility->CanUseAbility(false, false, UISimulationContext::Simulation))
+        {
+            castable[count++] = pAbilityEntity;
+        }
+    }
+    if (count == 0)
+    {
+        return;
+    }
+    int drawn = static_cast<int>(CombatRules::GetSimulationStream().GetUnitFloat() * static_cast<float>(count));
+    drawn = drawn < count - 1 ? drawn : count - 1;
+    Entity* const pAbilityEntity = castable[drawn];
+    Entity* pTarget = nullptr;
+    const float far = std::numeric_limits<float>::max();
+    Vector3 position(far, far, far);
+    const int status = pAbilityEntity->GetIAbilityPtr()->GetAutoCastTarget(pTarget, position, false);
+    if (IAbility::IsAutoCastSuccess(status))
+    {
+        pOrder->PushUseTargetAbilityAutoOrder(position, pAbilityEntity->GetEntityDef()->GetName(), pTarget,
+                                              IOrder::ClearAndLeaveFormation);
+    }
 }
 
 void OrderAI::UpdatePassiveAutoCast()
 {
-    // Placeholder: passive abilities whose buff is active are used again when their search finds no
-    // cast, with the order AI's unit routines.
+    // Placeholder: a passive auto-cast ability whose self buff is attached (IAbility::IsPassiveBuffActive)
+    // is used once more when its passive search finds no cast, with the abilities' passive buffs.
+}
+
+bool OrderAI::ShouldAutoBomb() const
+{
+    const IBombPlanet* const pBomber = m_pUnit->GetIBombPlanetPtr();
+    if (pBomber == nullptr || !IBombPlanet::CanEntityBomb(m_pUnit))
+    {
+        return false;
+    }
+    if (m_pUnit->GetICapitalShipPtr() != nullptr)
+    {
+        const IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
+        const Entity* const pTarget = pAttacker != nullptr ? pAttacker->GetCurrentTarget() : nullptr;
+        if (pTarget != nullptr && IAttacker::IsCombatTarget(pTarget) &&
+            !CombatRules::IsFrigateOfRole(pTarget, FrigateRoleType::Scout))
+        {
+            return false;
+        }
+    }
+    else if (m_pUnit->GetIFrigatePtr() != nullptr)
+    {
+        if (!CombatRules::IsFrigateOfRole(m_pUnit, FrigateRoleType::Siege))
+        {
+            return false;
+        }
+    }
+    else
+    {
+        ASSERT_TEXT(false, L"false");
+        return false;
+    }
+    return pBomber->CanBombPlanet(IChild::GetEntityOrbitBody(m_pUnit), true, false);
 }
 
 void OrderAI::UpdateAutoAttack()
 {
-    // Placeholder: auto attack, auto bombing and retargeting of the unit's automatic attack, with the
-    // attack and bomb routines: until they are built an automatic order would finish at once and be
-    // pushed again at every decision pass. The attacker's own targets and weapons work without them.
+    IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
+    IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    if (pAttacker == nullptr || pOrder == nullptr || !pAttacker->IsAutoAttackEnabled(UISimulationContext::Simulation))
+    {
+        return;
+    }
+    const OrderType::Enum current = pOrder->GetCurrentOrderType();
+    const bool isOnlyRetargeting =
+        current != OrderType::NONE && (!OrderType::IsAutomatic(current) || current == OrderType::USETARGETABILITYAUTO);
+    if (!isOnlyRetargeting)
+    {
+        if (ShouldAutoBomb())
+        {
+            if (current != OrderType::BOMBAUTO)
+            {
+                pOrder->PushBombAutoOrder(IChild::GetEntityOrbitBody(m_pUnit), IOrder::Clear, false);
+            }
+            return;
+        }
+        Entity* const pTarget = pAttacker->GetCurrentTarget();
+        if (current != OrderType::ATTACKAUTO && pTarget != nullptr)
+        {
+            pOrder->PushAttackAutoOrder(pTarget, IOrder::Clear, false);
+            return;
+        }
+    }
+    const IOrder::OrderSegment* const pSegment = pOrder->GetCurrentOrderSegment();
+    Entity* const pTarget = pAttacker->GetCurrentTarget();
+    if (pOrder->GetCurrentOrderType() == OrderType::ATTACKAUTO && pOrder->GetOrderCount() == 1 &&
+        pSegment->m_target != nullptr && pTarget != nullptr && pTarget != pSegment->m_target)
+    {
+        pOrder->PushAttackAutoOrder(pTarget, IOrder::Clear, false);
+    }
 }
 
 void OrderAI::UpdateEscort()
 {
-    // Placeholder: a unit following a target in combat joins its fight, with the attack and bomb
-    // routines (as auto attack above).
+    IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    const IMove* const pMove = m_pUnit->GetIMovePtr();
+    const IWeaponOwner* const pWeapons = m_pUnit->GetIWeaponOwnerPtr();
+    const IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
+    if (pOrder == nullptr || pMove == nullptr || pWeapons == nullptr || pWeapons->GetNumWeapons() == 0 ||
+        pAttacker == nullptr || pOrder->GetCurrentOrderType() != OrderType::MOVETOLERANCE)
+    {
+        return;
+    }
+    const IMove::MoveSegment* const pSegment = pMove->GetCurrentMoveSegment();
+    Entity* const pLeader = pSegment != nullptr && pSegment->m_follow ? pSegment->m_target : nullptr;
+    if (pLeader == nullptr ||
+        ISpatial::GetDistance(m_pUnit, pLeader) >= AutoAttackRange::GetDistance(AutoAttackRange::LocalArea))
+    {
+        return;
+    }
+    const IAttacker* const pLeaderAttacker = pLeader->GetIAttackerPtr();
+    const IDamage* const pLeaderDamage = pLeader->GetIDamagePtr();
+    const bool isLeaderFighting = (pLeaderAttacker != nullptr && pLeaderAttacker->IsInCombat()) ||
+                                  (pLeaderDamage != nullptr && pLeaderDamage->WasDamagedRecently());
+    if (!isLeaderFighting)
+    {
+        return;
+    }
+    const IBombPlanet* const pLeaderBomber = pLeader->GetIBombPlanetPtr();
+    if (pLeaderBomber != nullptr && IBombPlanet::CanEntityBomb(pLeader) && pLeaderBomber->IsBombing() &&
+        IBombPlanet::CanEntityBomb(m_pUnit))
+    {
+        pOrder->PushBombAutoOrder(pLeaderBomber->GetBombTarget(), IOrder::ClearAndLeaveFormation, true);
+        return;
+    }
+    if (pLeaderAttacker == nullptr)
+    {
+        return;
+    }
+    Entity* pTarget = pLeaderAttacker->GetCurrentTarget();
+    if (pTarget == nullptr)
+    {
+        pTarget = pAttacker->GetCurrentTarget();
+    }
+    if (pTarget != nullptr)
+    {
+        pOrder->PushAttackAutoOrder(pTarget, IOrder::ClearAndLeaveFormation, true);
+    }
+}
+
+float OrderAI::GetLeashDistance() const
+{
+    const IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
+    const float leash = pAttacker != nullptr ? pAttacker->GetAutoAttackDistance() : 0.0f;
+    // Placeholder: a squad measures by its first fighter's physics, with squads.
+    const IShipPhysics* const pPhysics = m_pUnit->GetIShipPhysicsPtr();
+    const float tolerance = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
+    return leash > tolerance ? leash : tolerance;
 }
 
 void OrderAI::UpdateLeash()
@@ -322,19 +481,29 @@ void OrderAI::UpdateLeash()
     {
         return;
     }
-    // Placeholder: a unit on its only, automatic order walks back once it strays beyond its attack
-    // leash, with the order AI's unit routines, or once its fleet leader heads for another gravity
-    // well, with fleets.
-    // Placeholder: a squad walks back only while its first undocked fighter is not attacking, with
-    // squads.
-    if (pOrder->GetCurrentOrderType() != OrderType::NONE || m_pUnit->GetISquadPtr() != nullptr)
-    {
-        return;
-    }
-    // A unit without a size (no mesh) has no leash to measure by.
-    const float radius = ISpatial::GetEntityRadius(m_pUnit);
+    const OrderType::Enum current = pOrder->GetCurrentOrderType();
     const GalaxyPosition leftAt = pOrder->GetPreAutoActionPosition();
-    if (radius <= 0.0f || ISpatial::GetDistanceToPosition(m_pUnit, leftAt, false) <= IDLE_LEASH_RADII * radius)
+    const float distance = ISpatial::GetDistanceToPosition(m_pUnit, leftAt, false);
+    bool isStraying = false;
+    if (OrderType::IsAutomatic(current) && pOrder->GetOrderCount() == 1)
+    {
+        const IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
+        if (pAttacker != nullptr && pAttacker->CanMoveToAttack())
+        {
+            isStraying = distance > GetLeashDistance();
+        }
+        // Placeholder: a fleet member that is not its fleet's leader walks back once the leader heads
+        // for another gravity well, with fleets.
+    }
+    else if (current == OrderType::NONE)
+    {
+        // Placeholder: a squad walks back only while its first undocked fighter is not attacking, with
+        // squads; until then a squad stays where it is.
+        // A unit without a size (no mesh) has no leash to measure by.
+        const float radius = ISpatial::GetEntityRadius(m_pUnit);
+        isStraying = m_pUnit->GetISquadPtr() == nullptr && radius > 0.0f && distance > IDLE_LEASH_RADII * radius;
+    }
+    if (!isStraying)
     {
         return;
     }

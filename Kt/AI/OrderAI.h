@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Kt/AI/FighterRoutineSet.h"
+#include "Kt/AI/Routine_CapitalShip_AttackTarget.h"
+#include "Kt/AI/Routine_CapitalShip_BombPlanet.h"
+#include "Kt/AI/Routine_CapitalShip_Explore.h"
+#include "Kt/AI/Routine_CapitalShip_UseTargetAbility.h"
+#include "Kt/AI/Routine_EnvoyEspionage.h"
 #include "Kt/AI/Routine_MoveToTarget.h"
-#include "Kt/AI/Routine_Unbuilt.h"
 #include "Kt/Entity/Support/OrderType.h"
 
 #include <cstdint>
@@ -61,17 +66,18 @@ private:
     void UpdateLeash();
     void UpdateMine();
     void UpdateIdleFacing();
+    bool ShouldAutoBomb() const;
+    // The distance beyond which a unit on its only, automatic order walks back.
+    float GetLeashDistance() const;
 
     Entity* const m_pUnit;
-    // Placeholder: the attack, bomb, explore, ability, fighter-attack and espionage routines, with
-    // the unit AI; until then their orders complete at once.
-    Routine_Unbuilt m_AttackRoutine;
-    Routine_Unbuilt m_BombRoutine;
-    Routine_Unbuilt m_ExploreRoutine;
+    Routine_CapitalShip_AttackTarget m_AttackRoutine;
+    Routine_CapitalShip_BombPlanet m_BombRoutine;
+    Routine_CapitalShip_Explore m_ExploreRoutine;
     Routine_MoveToTarget m_MoveRoutine;
-    Routine_Unbuilt m_AbilityRoutine;
-    Routine_Unbuilt m_FighterAttackRoutine;
-    Routine_Unbuilt m_EspionageRoutine;
+    Routine_CapitalShip_UseTargetAbility m_AbilityRoutine;
+    FighterAttackRoutine m_FighterAttackRoutine;
+    Routine_EnvoyEspionage m_EspionageRoutine;
 };
 
 } // namespace Yarv

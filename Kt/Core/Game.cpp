@@ -21,6 +21,7 @@
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
@@ -52,6 +53,8 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Player/PlayerThemesDef.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/PostProcess.h"
 
 namespace Yarv
 {
@@ -180,7 +183,8 @@ bool Game::Setup()
     // Placeholder: the brush animations load here.
     m_pPlayerThemesDef->Load();
     m_pPlayerPicturesDef->Load();
-    // Placeholder: the pip-cloud brushes, exhaust trail and post-process data load here.
+    // Placeholder: the pip-cloud brushes and exhaust trail data load here.
+    g_PostProcess.LoadData();
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
     m_pCommandSystem->ReserveClumps();
@@ -198,7 +202,8 @@ bool Game::Setup()
     g_UserInputSystem.SetHandler(m_pUserInputHandler);
     g_Selection.SetListener(&g_UserActionSystem);
     g_GameplayConstantsSystem.StartUp();
-    // Placeholder: the camera system, the particle system and the HUD colour table start here.
+    g_CameraSystem.StartUp(*m_pGalaxy);
+    // Placeholder: the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
     // Placeholder: the user interface's timer, the cursor, the skybox, the loading screen, the move-to
     // renderer, the music, the starscape, the lens flare, the far stars, the coronas and the planet
@@ -275,7 +280,8 @@ void Game::Shutdown()
     m_pPlayerThemesDef->Unload();
     m_pNameSystem->Clear();
     // Placeholder: the loading screen, the message window, the skybox, the cursor, the window
-    // implementation, the HUD, the front end, the particle system and the camera system shut down here.
+    // implementation, the HUD, the front end and the particle system shut down here.
+    g_CameraSystem.ShutDown();
     g_GameplayConstantsSystem.ShutDown();
     g_UserInputSystem.SetHandler(nullptr);
     g_Selection.SelectOnly(nullptr);
@@ -311,6 +317,10 @@ void Game::Update(float)
     {
         UpdateSimulation();
     }
+    if (steps > 0)
+    {
+        m_LastTickRealTime = g_TimeSystem.GetRealTime();
+    }
     // Placeholder: the developer tools' per-update work stands here; the core then reloads changed data
     // files.
 }
@@ -326,10 +336,57 @@ void Game::Render(bool)
     }
     pDevice->Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER | Platform::GfxClearFlag::STENCIL,
                    0xFF000000u, 1.0f, 0);
-    // Placeholder: the galaxy, the HUD and the front end draw here.
+    if (m_IsGameCreated)
+    {
+        RenderGalaxy(*pDevice);
+    }
+    // Placeholder: the HUD and the front end draw here.
     // Placeholder: the debug overlay draws the frame rate only while its "Show FPS" switch is on, once
     // the game's debug menu exists; until then the frame rate always shows.
     g_Core.RenderFpsText();
+}
+
+void Game::FocusCameraOnHomePlanet()
+{
+    const PlayerSystem& players = m_pGalaxy->GetPlayerSystem();
+    const int playerIndex = GetActivePlayerIndex();
+    if (playerIndex < 0 || playerIndex >= players.GetPlayerCount())
+    {
+        return;
+    }
+    const Entity* const pPlayer = players.GetAnyPlayer(playerIndex);
+    const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+    if (pIPlayer != nullptr && pIPlayer->GetHomePlanet() != nullptr)
+    {
+        g_CameraSystem.GetMainCameraController().FocusOnEntity(pIPlayer->GetHomePlanet());
+        m_IsCameraFocusPending = false;
+    }
+}
+
+void Game::RenderGalaxy(Platform::GfxDevice& device)
+{
+    const Platform::GfxViewport& deviceViewport = device.GetViewport();
+    const Platform::GfxViewport& cameraViewport = g_CameraSystem.GetGalaxyCamera(CameraID::MainView).GetViewport();
+    if (deviceViewport.width != cameraViewport.width || deviceViewport.height != cameraViewport.height)
+    {
+        g_CameraSystem.SetViewport(CameraID::MainView, deviceViewport);
+    }
+    if (m_IsCameraFocusPending)
+    {
+        FocusCameraOnHomePlanet();
+    }
+    // Frames come between ticks: what moves is drawn that far past its last sample.
+    const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
+    g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
+    g_CameraSystem.SetDeviceViewport(CameraID::MainView);
+    // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
+    // it, normally and as the bloom source; otherwise once, as here.
+    // Placeholder: the skybox, the starscape, the move-to lines' first pass and the icons' first pass
+    // draw here.
+    g_CameraSystem.RenderEntityMeshes(CameraID::MainView, false);
+    // Placeholder: the near planets, the icons' last pass, the exhaust trails, effects, particles,
+    // lens flare and the move-to lines' second pass draw here.
+    g_CameraSystem.EndFrame();
 }
 
 void Game::OnKeyboardEvent(const KeyboardEventInfo&)
@@ -407,8 +464,10 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     LogGeneratedGalaxy(randomSeed);
     if (GetActivePlayerIndex() != -1)
     {
-        // Placeholder: the local player's first planet is selected and the camera focused on it, the
-        // HUD shows, "LastUsedPlayerDefName" is stored and the tutorial script is built here.
+        // The galaxy is generated on the first tick: the first frame after it frames the home planet.
+        m_IsCameraFocusPending = true;
+        // Placeholder: the local player's first planet is selected, the HUD shows,
+        // "LastUsedPlayerDefName" is stored and the tutorial script is built here.
     }
     m_pCheckSumSystem->OpenSyncLog();
     // Placeholder: a connected client ends the loading screen at once; otherwise the galaxy's first
@@ -441,7 +500,22 @@ void Game::StartSimulation(int randomSeed)
     g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
     // Placeholder: the data files in use are registered for watching here.
     m_IsSimulationStarted = true;
-    // Placeholder: a new game without a tutorial announces its start at the home planet here.
+    AnnounceGameStart();
+}
+
+void Game::AnnounceGameStart()
+{
+    const Entity* const pActive = m_pGalaxy->GetPlayerSystem().GetActivePlayer();
+    Entity* const pHome = pActive != nullptr ? pActive->GetIPlayerPtr()->GetHomePlanet() : nullptr;
+    // A saved game, a record or a tutorial tells its own start.
+    const GalaxySetup& setup = m_pGalaxy->GetGalaxySetup();
+    if (setup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID || setup.tutorialType != -1 || pHome == nullptr)
+    {
+        return;
+    }
+    m_pGameEventSystem->AddEvent(GameEvent(
+        GameEventType::GameStart, GameEventText::Lookup(L"IDS_GAMEMESSAGE_GAMESTART"),
+        GameEventText::Format(L"IDS_GAMEMESSAGE_GAMESTARTDETAILS", GameEventText::EntityName(pHome)).GetText(), pHome));
 }
 
 void Game::StopSimulation(bool keepStats)
@@ -554,7 +628,7 @@ void Game::OnEntityReleased(Entity* pEntity)
     // Placeholder: the HUD, the detailed info card and the user interface forget the entity here.
     g_Selection.OnEntityReleased(pEntity);
     g_UserActionSystem.ForgetEntity(pEntity);
-    // Placeholder: the camera system forgets the entity here.
+    g_CameraSystem.ForgetEntity(pEntity);
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 

@@ -64,6 +64,9 @@ public:
     void Shutdown() override;
     void Update(float dt) override;
     void Render(bool isWithinForceRender) override;
+    // The main view of a created game, on a device that reaches a screen.
+    void RenderGalaxy(Platform::GfxDevice& device);
+    void FocusCameraOnHomePlanet();
     void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
     void OnCursorMoved(int x, int y) override;
     // The entity manifest: without it there is no game to start.
@@ -75,6 +78,8 @@ public:
     void ReleaseGame(bool keepStats);
     // A new game: the simulation's random stream starts from randomSeed and the galaxy is built.
     void StartSimulation(int randomSeed);
+    // A new game without a tutorial tells the local player where the empire begins.
+    void AnnounceGameStart();
     // A saved game, or a record played back, instead of a new galaxy. False, with no simulation
     // started, when it could not be loaded.
     bool StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName);
@@ -222,6 +227,9 @@ private:
     EntityPool* m_pEntityPool;
 
     bool m_IsGameCreated = false;
+    // Real time of the latest simulation tick, for drawing between ticks.
+    double m_LastTickRealTime = 0.0;
+    bool m_IsCameraFocusPending = false;
     bool m_IsSimulationStarted = false;
     int32_t m_PauseCount = 0;
     int32_t m_SingleStepCount = 0;

@@ -14,7 +14,6 @@
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Support/EntityArchive.h"
@@ -132,34 +131,11 @@ bool AreParentLinksConsistent(const Galaxy& galaxy)
     return true;
 }
 
-// Every entry of a buff container is a buff: one whose id names another kind of entity, or no
-// entity, would be read as a buff by every step that walks the container.
-bool AreBuffListsConsistent(const Galaxy& galaxy)
+// A game started without a map (a tool, a test) names no map file.
+bool NamesMapFile(const GalaxySetup& setup)
 {
-    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
-    {
-        const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(entityType));
-        for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
-        {
-            const IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
-            if (pBuffs == nullptr)
-            {
-                continue;
-            }
-            const EntityList* const lists[] = {&pBuffs->GetBuffs(), &pBuffs->GetWeaponPassiveBuffs()};
-            for (const EntityList* pList : lists)
-            {
-                for (EntityList::ConstIterator buff = pList->Begin(); buff != pList->End(); ++buff)
-                {
-                    if (*buff == nullptr || (*buff)->GetIBuffPtr() == nullptr)
-                    {
-                        return false;
-                    }
-                }
-            }
-        }
-    }
-    return true;
+    return !setup.useRandomScenario && setup.scenarioFileLocation >= 0 &&
+           setup.scenarioFileLocation < GalaxyScenarioFileLocation::Count && !setup.scenarioFileName.IsEmpty();
 }
 
 int GetArchiveKind(int settingIndex)
@@ -410,11 +386,7 @@ void GameSaveSystem::BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) con
 {
     const GalaxySetup& setup = galaxy.GetGalaxySetup();
     info.browsePictureName.Clear();
-    // A game started without a map (a tool, a test) has no picture to show.
-    const bool hasMapFile = setup.scenarioFileLocation >= 0 &&
-                            setup.scenarioFileLocation < GalaxyScenarioFileLocation::Count &&
-                            !setup.scenarioFileName.IsEmpty();
-    if (setup.useRandomScenario || hasMapFile)
+    if (setup.useRandomScenario || NamesMapFile(setup))
     {
         GalaxyScenario scenario;
         if (setup.GetScenario(scenario))
@@ -559,10 +531,20 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
         outcome.fault = L"a saved entity is listed by a parent it does not name.";
         return GameFileReadResult::Damaged;
     }
-    if (!AreBuffListsConsistent(galaxy))
+    // The game opens the map again whenever it saves or records (for the picture its saves show).
+    const GalaxySetup& setup = galaxy.GetGalaxySetup();
+    if (setup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID)
     {
-        LOG(L"GameSaveSystem: a saved buff container holds what is not a buff: refused.\n");
-        outcome.fault = L"a saved buff container holds what is not a buff.";
+        LOG(L"GameSaveSystem: the saved galaxy names a saved game to start from: refused.\n");
+        outcome.fault = L"its galaxy names a saved game to start from, as only a start in the lobby does.";
+        return GameFileReadResult::Damaged;
+    }
+    if (NamesMapFile(setup) &&
+        !GalaxyScenarioFileSystem::DoesScenarioFileExist(setup.scenarioFileName, setup.scenarioFileLocation))
+    {
+        Report::ErrorBox(L"The game was played on the map '%s', which the game's data does not hold: it cannot be "
+                         L"loaded.\n",
+                         setup.scenarioFileName.GetText());
         return GameFileReadResult::Damaged;
     }
     if (pEvents != nullptr)

@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/OrderType.h"
@@ -52,9 +53,9 @@ bool IsSelectionFrigateWithRole(const Entity* pEntity, FrigateRoleType::Enum rol
 
 bool IsSelectionStarBaseFrigateBuilder(const Entity* pContext)
 {
-    // Placeholder: the star base's summed FrigateBuildRate upgrade property decides here; until the
-    // star base upgrades exist, a star base builds no frigates.
-    return pContext == nullptr || pContext->GetIStarBasePtr() == nullptr;
+    return pContext == nullptr || pContext->GetIStarBasePtr() == nullptr ||
+           pContext->GetIStarBasePtr()->GetUpgradePropertyValue(StarBaseUpgradePropertyType::FrigateBuildRate, false) >
+               0.0f;
 }
 
 bool PassesSelectionFilterTest(const Entity* pEntity, const Entity* pContext, SelectionFilter::Enum filter,

@@ -2,6 +2,8 @@
 
 #include "Kt/Galaxy/EntityListSystem.h"
 
+#include <unordered_set>
+
 namespace Yarv
 {
 
@@ -22,6 +24,17 @@ public:
     void ReexamineEntity(const Entity& entity);
     // Every attacker drops the targets its player no longer counts as enemies.
     void OnAllianceChanged();
+    // An attacker now holds the entity in one of its target slots or banks.
+    void NoteTarget(const Entity* pTarget);
+
+private:
+    // Whether any attacker may hold the entity: only then need the attackers be asked about it
+    // when it changes hands, dies or goes. Built from every attacker's slots after attackers join
+    // (a loaded one brings its targets), then kept by NoteTarget; it may name more than are held.
+    bool MayBeTarget(const Entity& entity);
+
+    std::unordered_set<const Entity*> m_PossibleTargets;
+    bool m_ArePossibleTargetsKnown = true;
 };
 
 } // namespace Yarv

@@ -12,8 +12,10 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
@@ -29,6 +31,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
@@ -47,6 +50,7 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/Market.h"
 #include "Kt/Galaxy/MoveSystem.h"
 #include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Galaxy/OrderSystem.h"
@@ -56,6 +60,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
+#include "Kt/Galaxy/StarBaseSystem.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -253,9 +258,8 @@ void UpdateHyperspaceDetectors(Galaxy& galaxy)
     }
 }
 
-// Every planet in list order, its ship builder after it, then the hyperspace detectors.
-// Placeholder: each planet's scuttle part follows its ship builder, once planets save their scuttle
-// state.
+// Every planet in list order, its ship builder and its scuttle after it, then the hyperspace
+// detectors.
 void UpdatePlanets(Galaxy& galaxy, float dt)
 {
     const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
@@ -268,6 +272,10 @@ void UpdatePlanets(Galaxy& galaxy, float dt)
         if (IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr())
         {
             pBuilder->UpdateShipBuilder(dt);
+        }
+        if (IScuttle* const pScuttle = (*i)->GetIScuttlePtr())
+        {
+            pScuttle->UpdateScuttle();
         }
     }
     UpdateHyperspaceDetectors(galaxy);
@@ -324,6 +332,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::SPACE_MINES:
             SpaceMineSystem::Update(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::STAR_BASES:
+            StarBaseSystem::Update(galaxy, g_TimeSystem.GetTick());
+            break;
         case GalaxyUpdateStep::SQUAD_OWNERS_AND_SQUADS:
             galaxy.GetCombatSystems().squads.Update(galaxy, time.dt);
             break;
@@ -344,6 +355,15 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             break;
         case GalaxyUpdateStep::CARGO:
             galaxy.GetCombatSystems().cargo.Update();
+            break;
+        case GalaxyUpdateStep::MARKET:
+            galaxy.GetMarket().Update();
+            break;
+        case GalaxyUpdateStep::MARKET_STATS:
+            galaxy.GetMarketStats().Update(galaxy.GetMarket(), g_TimeSystem.GetTick());
+            break;
+        case GalaxyUpdateStep::PLANET_MODULES:
+            galaxy.GetCombatSystems().planetModules.Update(g_TimeSystem.GetTick());
             break;
         case GalaxyUpdateStep::DEBRIS:
             galaxy.GetDebrisSystem().Update();
@@ -385,6 +405,9 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
             break;
         case GalaxySystem::CARGO:
             combat.cargo.AddEntity(entity);
+            break;
+        case GalaxySystem::PLANET_MODULES:
+            combat.planetModules.AddEntity(entity);
             break;
         case GalaxySystem::SOUND_POSITIONS:
             combat.soundPositions.AddEntity(entity);
@@ -508,6 +531,9 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
         case GalaxySystem::CARGO:
             combat.cargo.RemoveEntity(entity, isReleased);
             break;
+        case GalaxySystem::PLANET_MODULES:
+            combat.planetModules.RemoveEntity(entity, isReleased);
+            break;
         case GalaxySystem::SOUND_POSITIONS:
             combat.soundPositions.RemoveEntity(entity, isReleased);
             break;
@@ -559,9 +585,10 @@ Galaxy::Galaxy(EntityPool& entityPool)
     : m_EntityPool(entityPool), m_pSystems(&s_DefaultGalaxySystems), m_pGame(nullptr), m_isInReadContents(false),
       m_IsStartedUp(false), m_NextEntityID(0), m_pPlayerSystem(nullptr), m_pGalaxySetup(nullptr),
       m_pPathFinderWorld(nullptr), m_pPathFinder(nullptr), m_pGeneratorRecord(new GalaxyGeneratorRecord()),
-      m_pDamageSystem(new DamageSystem(*this)), m_pDebrisSystem(new DebrisSystem(*this)),
-      m_pCombatSystems(new CombatSystems()), m_pMoveSystem(new MoveSystem()), m_pOrbitSystem(new OrbitSystem(*this)),
-      m_pOrderSystem(new OrderSystem()), m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
+      m_pDamageSystem(new DamageSystem(*this)), m_pDebrisSystem(new DebrisSystem(*this)), m_pMarket(new Market(*this)),
+      m_pMarketStats(new MarketStats()), m_pCombatSystems(new CombatSystems()), m_pMoveSystem(new MoveSystem()),
+      m_pOrbitSystem(new OrbitSystem(*this)), m_pOrderSystem(new OrderSystem()),
+      m_pAIUpdateSystem(new AIUpdateSystem()), m_pSpatialSystem(new SpatialSystem()),
       m_pSensorSystem(new SensorSystem(*this)), m_pDynamicsSystem(new DynamicsSystem()),
       m_pBuffSystem(new BuffSystem()), m_pAntiMatterPoolSystem(new AntiMatterPoolSystem())
 {
@@ -590,6 +617,8 @@ Galaxy::~Galaxy()
     delete m_pOrbitSystem;
     delete m_pMoveSystem;
     delete m_pCombatSystems;
+    delete m_pMarketStats;
+    delete m_pMarket;
     delete m_pDebrisSystem;
     delete m_pDamageSystem;
     delete m_pPathFinder;
@@ -623,8 +652,10 @@ void Galaxy::StartUp()
     // The antimatter pool system's list is checked empty here.
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
-    // The music system's per-game state, the tutorial, the pirate raids, the market and its
-    // statistics start, and the galaxy registers for setting changes, here.
+    m_pMarket->StartUp();
+    m_pMarketStats->StartUp();
+    // Placeholder: the music system's per-game state, the tutorial and the pirate raids start, and
+    // the galaxy registers for setting changes, here.
 }
 
 void Galaxy::StartNewGame()
@@ -672,7 +703,12 @@ void Galaxy::ComputeCenterAndSpatialRadius()
 
 void Galaxy::ShutDown(bool keepStats)
 {
-    ASSERT(m_IsStartedUp);
+    // A galaxy that a refused load has shut down already is let go again by the game's release:
+    // there is nothing left to undo.
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
     m_IsStartedUp = false;
     // The galaxy leaves the setting callbacks here.
     FlushCreatedEntities();
@@ -1024,6 +1060,64 @@ void Galaxy::OnReferencesResolved()
             IParent::RepairParentLink(**i);
         }
     }
+    // Buffs, abilities and weapons likewise: a holder keeps only those that name its entity as their
+    // owner, once, and one that its owner does not hold goes at once, since nothing would update it,
+    // tell it of what is released or let it go with its owner. An entry that names another kind of
+    // entity is a fault of the file.
+    int notBuffCount = 0;
+    int notAbilityCount = 0;
+    int notWeaponCount = 0;
+    const auto repairContainer = [&notBuffCount, &notAbilityCount, &notWeaponCount](Entity& entity)
+    {
+        if (IWeaponOwner* const pWeapons = entity.GetIWeaponOwnerPtr())
+        {
+            notWeaponCount += pWeapons->RepairWeaponLinks();
+        }
+        if (IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr())
+        {
+            notBuffCount += pBuffs->RepairBuffLinks();
+        }
+        if (IAbilityContainer* const pAbilities = entity.GetIAbilityContainerPtr())
+        {
+            notAbilityCount += pAbilities->RepairAbilityLinks();
+        }
+    };
+    for (EntityList::ConstIterator i = m_CreatedEntities.Begin(); i != m_CreatedEntities.End(); ++i)
+    {
+        repairContainer(**i);
+    }
+    ForEachEntity(m_EntityListOfType, repairContainer);
+    ForEachEntity(m_EntityListOfType,
+                  [this](Entity& entity)
+                  {
+                      IBuff* const pBuff = entity.GetIBuffPtr();
+                      IAbility* const pAbility = entity.GetIAbilityPtr();
+                      if (pBuff != nullptr && !IBuffContainer::IsBuffListedBy(&entity, pBuff->GetOwner()))
+                      {
+                          if (pBuff->GetOwner() != nullptr)
+                          {
+                              pBuff->OnOwnerDetached(pBuff->GetOwner());
+                          }
+                          ReleaseEntity(&entity);
+                      }
+                      const IWeapon* const pWeapon = entity.GetIWeaponPtr();
+                      if (pWeapon != nullptr && !IWeaponOwner::IsWeaponHeldBy(&entity, pWeapon->GetWeaponOwner()))
+                      {
+                          ReleaseEntity(&entity);
+                      }
+                      if (pAbility != nullptr && !IAbilityContainer::IsAbilityHeldBy(&entity, pAbility->GetOwner()))
+                      {
+                          pAbility->SetOwner(nullptr);
+                          ReleaseEntity(&entity);
+                      }
+                  });
+    FlushReleasedEntities();
+    if (notBuffCount > 0 || notAbilityCount > 0 || notWeaponCount > 0)
+    {
+        Report::ErrorBox(L"A saved holder lists %d entries that are no buffs, %d that are no abilities and %d that "
+                         L"are no weapons.\n",
+                         notBuffCount, notAbilityCount, notWeaponCount);
+    }
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
     // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
     ForEachEntity(m_EntityListOfType,
@@ -1078,10 +1172,10 @@ void Galaxy::WriteContents(Archive& archive) const
     const EmptySystemBlock emptyBlock;
     archive.WriteBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.WriteBlock(L"playerSystem", *m_pPlayerSystem);
-    // Placeholder: the market and its statistics, the planet module, capital ship and frigate
-    // systems, the pirate raids and the pip cloud containers keep no state yet: empty blocks.
-    archive.WriteBlock(L"market", emptyBlock);
-    archive.WriteBlock(L"marketStats", emptyBlock);
+    archive.WriteBlock(L"market", *m_pMarket);
+    archive.WriteBlock(L"marketStats", *m_pMarketStats);
+    // The planet module, capital ship and frigate systems keep no state of their own. Placeholder:
+    // the pirate raids and the pip cloud containers keep none yet: empty blocks.
     archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
     archive.WriteBlock(L"CapitalShipSystem", emptyBlock);
     archive.WriteBlock(L"FrigateSystem", emptyBlock);
@@ -1131,8 +1225,8 @@ bool Galaxy::ReadContents(Archive& archive)
     EmptySystemBlock emptyBlock;
     archive.ReadBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.ReadBlock(L"playerSystem", *m_pPlayerSystem);
-    archive.ReadBlock(L"market", emptyBlock);
-    archive.ReadBlock(L"marketStats", emptyBlock);
+    archive.ReadBlock(L"market", *m_pMarket);
+    archive.ReadBlock(L"marketStats", *m_pMarketStats);
     archive.ReadBlock(L"PlanetModuleSystem", emptyBlock);
     archive.ReadBlock(L"CapitalShipSystem", emptyBlock);
     archive.ReadBlock(L"FrigateSystem", emptyBlock);
@@ -1271,8 +1365,8 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
         sum += m_pAIUpdateSystem->GetCheckSum();
         sum += m_pDamageSystem->GetCheckSum();
         sum += m_pDebrisSystem->GetCheckSum();
-        // Placeholder: the market adds its checksum here; the player, planet module, planet, capital
-        // ship and frigate systems add nothing.
+        sum += CheckSum(static_cast<int32_t>(m_pMarket->GetCheckSum()));
+        // The player, planet module, planet, capital ship and frigate systems add nothing.
     }
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)

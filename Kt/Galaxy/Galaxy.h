@@ -20,6 +20,8 @@ class BuffSystem;
 class CheckSum;
 class DamageSystem;
 class DebrisSystem;
+class Market;
+class MarketStats;
 struct CombatSystems;
 class DynamicsSystem;
 class MoveSystem;
@@ -184,6 +186,10 @@ public:
     const DamageSystem& GetDamageSystem() const { return *m_pDamageSystem; }
     DebrisSystem& GetDebrisSystem() { return *m_pDebrisSystem; }
     const DebrisSystem& GetDebrisSystem() const { return *m_pDebrisSystem; }
+    Market& GetMarket() { return *m_pMarket; }
+    const Market& GetMarket() const { return *m_pMarket; }
+    MarketStats& GetMarketStats() { return *m_pMarketStats; }
+    const MarketStats& GetMarketStats() const { return *m_pMarketStats; }
     CombatSystems& GetCombatSystems() { return *m_pCombatSystems; }
     const CombatSystems& GetCombatSystems() const { return *m_pCombatSystems; }
 
@@ -226,6 +232,8 @@ private:
     SimulationSwitches m_SimulationSwitches;
     DamageSystem* m_pDamageSystem;
     DebrisSystem* m_pDebrisSystem;
+    Market* m_pMarket;
+    MarketStats* m_pMarketStats;
     CombatSystems* m_pCombatSystems;
     MoveSystem* m_pMoveSystem;
     OrbitSystem* m_pOrbitSystem;

@@ -357,11 +357,13 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         // The player's research and alliances were set up with the list of all players.
         player.InitRandomNames(g_StringSystem, m_Stream);
         // The player's AI is set up here (it draws from the stream).
+        const bool isComputer =
+            player.IsNormalPlayer() && playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI;
         if (player.IsNormalPlayer())
         {
-            player.SetPlayerAIControlled(playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI);
+            player.SetPlayerAIControlled(isComputer);
         }
-        // Unit AI control is switched on here for computer players and non-player factions.
+        player.SetIsUnitAIControlActive(isComputer || !player.IsNormalPlayer());
     }
     for (int p = 0; p < playerCount; ++p)
     {

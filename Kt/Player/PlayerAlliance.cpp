@@ -4,6 +4,8 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -390,26 +392,34 @@ void PlayerAlliance::TellLocalPlayer(int otherIndex, AllianceType::Enum type)
     const bool isHeldByLocal =
         pLocal != nullptr && pLocal->GetIPlayerPtr()->HasAllianceTypeWith(m_Owner.GetIndex(), type);
     const bool isPeace = IsPeaceType(type);
-    // Placeholder: the text is formatted with the changer's name and the type's display name, and
-    // the event opens the player window at the changer.
+    GameEventType::Enum eventType = GameEventType::Invalid;
+    const wchar_t* textID = nullptr;
     if (isHeldByChanger && isHeldByLocal)
     {
-        pPlayerSystem->RaiseGameEvent(isPeace ? GameEventType::AllianceCeaseFireFormed
-                                              : GameEventType::AllianceOtherFormed,
-                                      L"IDS_GAMEMESSAGE_ALLIANCEFORMED");
+        eventType = isPeace ? GameEventType::AllianceCeaseFireFormed : GameEventType::AllianceOtherFormed;
+        textID = L"IDS_GAMEMESSAGE_ALLIANCEFORMED";
     }
     else if (isHeldByChanger)
     {
-        pPlayerSystem->RaiseGameEvent(isPeace ? GameEventType::AllianceCeaseFireOffered
-                                              : GameEventType::AllianceOtherOffered,
-                                      L"IDS_GAMEMESSAGE_ALLIANCEOFFERED");
+        eventType = isPeace ? GameEventType::AllianceCeaseFireOffered : GameEventType::AllianceOtherOffered;
+        textID = L"IDS_GAMEMESSAGE_ALLIANCEOFFERED";
     }
     else if (isHeldByLocal)
     {
-        pPlayerSystem->RaiseGameEvent(isPeace ? GameEventType::AllianceCeaseFireBroken
-                                              : GameEventType::AllianceOtherBroken,
-                                      L"IDS_GAMEMESSAGE_ALLIANCEBROKEN");
+        eventType = isPeace ? GameEventType::AllianceCeaseFireBroken : GameEventType::AllianceOtherBroken;
+        textID = L"IDS_GAMEMESSAGE_ALLIANCEBROKEN";
     }
+    if (textID == nullptr)
+    {
+        return;
+    }
+    const int changer = m_Owner.GetIndex();
+    pPlayerSystem->RaiseGameEvent(
+        GameEvent(eventType,
+                  GameEventText::Format(textID, GameEventText::PlayerName(*pPlayerSystem, changer),
+                                        GameEventText::Lookup(AllianceType::ToNameStringID(type)))
+                      .GetText(),
+                  GameEventFocusAction::OpenPlayerWindow(changer)));
 }
 
 void PlayerAlliance::ChangeAlliance(int otherIndex, AllianceType::Enum type, bool isAllied)

@@ -6,6 +6,8 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -21,6 +23,7 @@
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -116,7 +119,7 @@ void PlayerEconomyShipSlots::Save(Archive& archive) const
     archive.WriteInt(L"numCapitalShipRequests", numCapitalShipRequests);
 }
 
-PlayerEconomy::PlayerEconomy(IPlayer& owner) : m_Owner(owner) {}
+PlayerEconomy::PlayerEconomy(IPlayer& owner) : m_Owner(owner), m_MarketBucket(owner) {}
 
 float PlayerEconomy::GetResourceAmount(ResourceType::Enum type, UISimulationContext context) const
 {
@@ -279,8 +282,12 @@ Price PlayerEconomy::GetPriceAfterIncomeLoss(const Price& price) const
 namespace
 {
 
-// Placeholder: the live market's shift, once the market runs; until then its resting point.
-constexpr float MARKET_RESTING_SHIFT = 0.5f;
+// The galaxy's market, for a player that belongs to a galaxy.
+const Market* GetEconomyMarket(const IPlayer& owner)
+{
+    const PlayerSystem* const pPlayerSystem = owner.GetPlayerSystem();
+    return pPlayerSystem != nullptr ? &pPlayerSystem->GetGalaxy().GetMarket() : nullptr;
+}
 
 bool IsMarketResource(ResourceType::Enum type)
 {
@@ -291,30 +298,26 @@ bool IsMarketResource(ResourceType::Enum type)
 
 float PlayerEconomy::GetMarketBuyValue(ResourceType::Enum type) const
 {
-    if (!IsMarketResource(type))
+    const Market* const pMarket = GetEconomyMarket(m_Owner);
+    if (!IsMarketResource(type) || pMarket == nullptr)
     {
-        ASSERT(false);
+        ASSERT(IsMarketResource(type));
         return 0.0f;
     }
-    const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
-    const float price = def.buyPrice + def.priceIncreaseAtMaxShift * MARKET_RESTING_SHIFT;
+    // The owner's research, not the market's lookup: factions buy at their own rates as well.
     const float modifier = -m_Owner.GetResearchFloatModifier(ResearchFloatModifierType::BlackMarketBuyPriceAdjustment);
-    return price * ModifierToMultiplier(modifier);
+    return pMarket->GetBuyPrice(type, -1).price * ModifierToMultiplier(modifier);
 }
 
-float PlayerEconomy::GetMarketSellValue(ResourceType::Enum type)
+float PlayerEconomy::GetMarketSellValue(ResourceType::Enum type) const
 {
-    if (!IsMarketResource(type))
+    const Market* const pMarket = GetEconomyMarket(m_Owner);
+    if (!IsMarketResource(type) || pMarket == nullptr)
     {
-        ASSERT(false);
+        ASSERT(IsMarketResource(type));
         return 0.0f;
     }
-    const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
-    // The sell price rises with the shift in proportion to the buy price; a market definition
-    // without a buy price has nothing to scale by.
-    const float rise =
-        def.buyPrice != 0.0f ? def.sellPrice / def.buyPrice * def.priceIncreaseAtMaxShift * MARKET_RESTING_SHIFT : 0.0f;
-    return def.sellPrice + rise;
+    return pMarket->GetSellPrice(type).GetValue();
 }
 
 float PlayerEconomy::GetPriceValueInCredits(const Price& price) const
@@ -479,11 +482,17 @@ void PlayerEconomy::UpdateBountyAnnouncement()
     }
     if (index == pPlayerSystem->GetActivePlayerIndex())
     {
-        pPlayerSystem->RaiseGameEvent(GameEventType::BountyIncreasedPlayer, L"IDS_GAMEMESSAGE_BOUNTYINCREASEDPLAYER");
+        pPlayerSystem->RaiseGameEvent(GameEvent(GameEventType::BountyIncreasedPlayer,
+                                                GameEventText::Lookup(L"IDS_GAMEMESSAGE_BOUNTYINCREASEDPLAYER"),
+                                                GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
     }
     else
     {
-        pPlayerSystem->RaiseGameEvent(GameEventType::BountyIncreasedOther, L"IDS_GAMEMESSAGE_BOUNTYINCREASEDOTHER");
+        pPlayerSystem->RaiseGameEvent(GameEvent(GameEventType::BountyIncreasedOther,
+                                                GameEventText::Format(L"IDS_GAMEMESSAGE_BOUNTYINCREASEDOTHER",
+                                                                      GameEventText::PlayerName(*pPlayerSystem, index))
+                                                    .GetText(),
+                                                GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
         // Placeholder: the computer players' diplomacy hears of the bounty on this player.
     }
 }
@@ -700,7 +709,7 @@ uint32_t PlayerEconomy::GetCheckSum() const
     }
     sum += CheckSum::FromFloat(m_Population);
     sum += CheckSum::FromBool(m_HasBuiltFirstCapitalShip);
-    // Placeholder: the market bucket's checksum joins with the market.
+    sum += CheckSum(m_MarketBucket.GetCheckSum());
     return sum.GetBits();
 }
 
@@ -748,7 +757,7 @@ void PlayerEconomy::Load(Archive& archive)
         archive.ReadFloat(L"HighestModuleSlotCostArray", cost);
     }
     archive.ReadFloat(L"population", m_Population);
-    // Placeholder: the "marketBucket" block joins with the market.
+    archive.ReadBlock(L"marketBucket", m_MarketBucket);
     archive.ReadBool(L"hasBuiltFirstCapitalShip", m_HasBuiltFirstCapitalShip);
 }
 
@@ -769,6 +778,7 @@ void PlayerEconomy::Save(Archive& archive) const
         archive.WriteFloat(L"HighestModuleSlotCostArray", cost);
     }
     archive.WriteFloat(L"population", m_Population);
+    archive.WriteBlock(L"marketBucket", m_MarketBucket);
     archive.WriteBool(L"hasBuiltFirstCapitalShip", m_HasBuiltFirstCapitalShip);
 }
 

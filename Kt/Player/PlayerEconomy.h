@@ -4,6 +4,7 @@
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/DataStructures/UISimulationValue.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerMarketBucket.h"
 #include "Kt/Player/PlayerStats.h"
 
 #include <cstdint>
@@ -85,7 +86,7 @@ public:
     // What one unit of metal or crystal costs this player on the market, and what the market pays
     // for one; 0 for another type.
     float GetMarketBuyValue(ResourceType::Enum type) const;
-    static float GetMarketSellValue(ResourceType::Enum type);
+    float GetMarketSellValue(ResourceType::Enum type) const;
     // The price in credits alone, metal and crystal at what this player would pay the market.
     float GetPriceValueInCredits(const Price& price) const;
     // Seconds until the stocks could pay the price at the current income; the largest float when
@@ -141,6 +142,9 @@ public:
 
     const ResourceChangeTotals& GetResourceChangeTotals() const;
 
+    PlayerMarketBucket& GetMarketBucket() { return m_MarketBucket; }
+    const PlayerMarketBucket& GetMarketBucket() const { return m_MarketBucket; }
+
 protected:
     ~PlayerEconomy() = default;
 
@@ -163,6 +167,7 @@ private:
     bool m_HasBuiltFirstCapitalShip = false;
     float m_BuffCredits = 0.0f;
     float m_BuffCreditWindowSeconds = 0.0f;
+    PlayerMarketBucket m_MarketBucket;
 };
 
 } // namespace Yarv

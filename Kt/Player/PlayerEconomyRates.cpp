@@ -3,9 +3,13 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IRefinery.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -42,8 +46,23 @@ void PlayerEconomyRates::Recalculate()
             m_PlanetUpkeepRate -= income;
         }
     }
-    // Placeholder: each owned trade port adds its trade income, once trade ports report it.
-    // Placeholder: each owned star base adds its upgraded population's tax, once star bases exist.
+    const EntityList& tradePorts = m_Owner.GetOwnedTradePorts();
+    for (EntityList::ConstIterator i = tradePorts.Begin(); i != tradePorts.End(); ++i)
+    {
+        if (const ITradePort* pPort = (*i)->GetITradePortPtr())
+        {
+            m_TradeNetworkIncomeRate += pPort->GetTradeIncome();
+        }
+    }
+    const float taxPerPopulation =
+        g_GameplayConstantsSystem.GetPlanetData().baseTaxRatePerPopulation *
+        m_Owner.GetResearchFloatModifierMultiplier(ResearchFloatModifierType::PopulationTaxRateAdjustment);
+    const EntityList& starBases = m_Owner.GetOwnedStarBases();
+    for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+    {
+        m_StarBaseTaxIncomeRate +=
+            IStarBase::GetEntityUpgradePropertyValue(*i, StarBaseUpgradePropertyType::Population) * taxPerPopulation;
+    }
     const EntityList& extractorPlanets = m_Owner.GetOwnedResourceExtractorPlanets();
     for (EntityList::ConstIterator i = extractorPlanets.Begin(); i != extractorPlanets.End(); ++i)
     {
@@ -55,7 +74,15 @@ void PlayerEconomyRates::Recalculate()
             m_CrystalExtractionRate += resources.GetExtractionIncome(ResourceType::Crystal, m_Owner.GetIndex());
         }
     }
-    // Placeholder: each owned refinery adds its metal and crystal income, once refineries report it.
+    const EntityList& refineries = m_Owner.GetOwnedRefineries();
+    for (EntityList::ConstIterator i = refineries.Begin(); i != refineries.End(); ++i)
+    {
+        if (const IRefinery* pRefinery = (*i)->GetIRefineryPtr())
+        {
+            m_MetalRefineryIncomeRate += pRefinery->GetRefineryIncome(ResourceType::Metal);
+            m_CrystalRefineryIncomeRate += pRefinery->GetRefineryIncome(ResourceType::Crystal);
+        }
+    }
 }
 
 float PlayerEconomyRates::GetComputerIncomeScalar(bool isExtraction) const

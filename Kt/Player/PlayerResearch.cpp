@@ -6,6 +6,8 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -500,10 +502,16 @@ bool PlayerResearch::CheckPrerequisite(const ResearchPrerequisite& prerequisite,
     const PlayerSystem* pSystem = m_Owner.GetPlayerSystem();
     if (isMessageShown && pSystem != nullptr && pSystem->GetActivePlayerIndex() == m_Owner.GetIndex())
     {
-        // The level and the subject's name fill the text where the event is shown.
-        pSystem->RaiseGameEvent(GameEventType::ResearchNeedPrerequisite,
-                                prerequisite.level == 1 ? L"IDS_GAMEMESSAGE_RESEARCHNEEDPREREQUISITEONEPOINT"
-                                                        : L"IDS_GAMEMESSAGE_RESEARCHNEEDPREREQUISITEMANYPOINTS");
+        // A player without the subject names it by its definition's name.
+        const wchar_t* const subjectName = pSubject != nullptr
+                                               ? GameEventText::Show(pSubject->GetDefinition().nameStringID)
+                                               : prerequisite.subject.GetText();
+        pSystem->RaiseGameEvent(GameEvent(
+            GameEventType::ResearchNeedPrerequisite,
+            GameEventText::Format(prerequisite.level == 1 ? L"IDS_GAMEMESSAGE_RESEARCHNEEDPREREQUISITEONEPOINT"
+                                                          : L"IDS_GAMEMESSAGE_RESEARCHNEEDPREREQUISITEMANYPOINTS",
+                                  prerequisite.level, subjectName)
+                .GetText()));
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -116,12 +117,14 @@ void PlayerSystem::BuildAllPlayersArray()
         IPlayer& player = *m_AllPlayers[i]->GetIPlayerPtr();
         player.PlayerAlliance::Initialize(m_AllPlayers.Size());
         player.CreateResearchSubjects();
-        // Computer players decide for themselves; the unit AI of computer players and factions is
-        // switched on with the unit AI.
-        if (IsNormalPlayerIndex(i) && m_PlayerSetup.GetSlot(i).status == PlayerSetupSlotStatus::AI)
+        // Computer players decide for themselves; the AI runs the units of computer players and of
+        // the non-player factions.
+        const bool isComputer = IsNormalPlayerIndex(i) && m_PlayerSetup.GetSlot(i).status == PlayerSetupSlotStatus::AI;
+        if (isComputer)
         {
             player.SetPlayerAIControlled(true);
         }
+        player.SetIsUnitAIControlActive(isComputer || !IsNormalPlayerIndex(i));
     }
 }
 
@@ -505,7 +508,11 @@ void PlayerSystem::CollectBounty(int killerIndex, int ownerIndex, float amount)
     }
     if (GetTotalBountyOnPlayer(ownerIndex, UISimulationContext::Simulation) <= 0.0f)
     {
-        RaiseGameEvent(GameEventType::BountyAllDepleted, L"IDS_GAMEMESSAGE_BOUNTYALLDEPLETED");
+        RaiseGameEvent(GameEvent(
+            GameEventType::BountyAllDepleted,
+            GameEventText::Format(L"IDS_GAMEMESSAGE_BOUNTYALLDEPLETED", GameEventText::PlayerName(*this, ownerIndex))
+                .GetText(),
+            GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
     }
 }
 
@@ -593,8 +600,7 @@ void PlayerSystem::RaiseGameEvent(GameEventType::Enum type, const wchar_t* textI
 {
     if (m_pGameEventSystem != nullptr)
     {
-        // Placeholder: the text is the string id until the event's text is looked up and formatted.
-        m_pGameEventSystem->AddEvent(GameEvent(type, textID));
+        m_pGameEventSystem->AddEvent(GameEvent(type, GameEventText::Lookup(textID)));
     }
 }
 

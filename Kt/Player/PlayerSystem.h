@@ -103,6 +103,8 @@ public:
 
     // Notices for the local player; without a game event system they go nowhere.
     void SetGameEventSystem(GameEventSystem* pGameEventSystem) { m_pGameEventSystem = pGameEventSystem; }
+    // Null while notices go nowhere.
+    const GameEventSystem* GetGameEventSystem() const { return m_pGameEventSystem; }
     void RaiseGameEvent(GameEventType::Enum type, const wchar_t* textID) const;
     void RaiseGameEvent(const GameEvent& event) const;
 

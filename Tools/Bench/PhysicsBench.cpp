@@ -21,6 +21,7 @@
 #include "Tools/Bench/BenchScratchFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,6 +98,13 @@ public:
     Galaxy& GetGalaxy() { return m_pGame->GetGalaxy(); }
     const std::vector<Entity*>& GetWells() const { return m_Wells; }
 
+    // The ship of that id, or null once it is destroyed and released.
+    Entity* GetShip(int entityID)
+    {
+        Entity* const pEntity = GetGalaxy().GetEntityByID(entityID);
+        return pEntity != nullptr && pEntity->GetIOrderPtr() != nullptr ? pEntity : nullptr;
+    }
+
     // A frigate of the player in the well at the offset from it.
     Entity* AddShip(int playerIndex, Entity* pWell, const Vector3& offset)
     {
@@ -112,16 +120,29 @@ public:
     {
         GetGalaxy().FlushCreatedEntities();
         int tick = 0;
+        int32_t checkSum = 0;
         for (auto _ : state)
         {
             beforeTick(tick++);
             m_pGame->UpdateSimulation();
+            if (tick == CHECKSUM_TICK)
+            {
+                checkSum = GetGalaxy().GetCheckSum(true);
+            }
         }
         state.counters["ticksPerSecond"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        // The galaxy's full checksum at a fixed tick, whatever the run's length: a change that makes
+        // the tick faster must leave it as it was.
+        if (tick >= CHECKSUM_TICK)
+        {
+            state.counters["checkSumAtTick2000"] = static_cast<double>(checkSum);
+        }
     }
 
 private:
+    static constexpr int CHECKSUM_TICK = 2000;
+
     // First, so that it goes last: the game and harness write into it until they go.
     Bench::ScratchFolder m_Folder{"calvorin-physics-bench"};
     std::unique_ptr<Determinism::Harness> m_pHarness;
@@ -131,19 +152,21 @@ private:
 
 // 500 frigates on a ring of radius 20,000 about one planet, sent across to the far side of the ring
 // and, every 60 seconds, back again: they fly through one another's paths past the planet, overlapping,
-// pushing and detouring. Target: at least 5,000 ticks a second (50 times real time) on one core.
+// pushing and detouring. Timed over a fixed count of ticks (the first crossing), so that two builds
+// are timed on the same work. Target: at least 5,000 ticks a second (50 times real time) on one core.
 void BM_ShipsMovingAndCollidingInOneWell(benchmark::State& state)
 {
     PhysicsBenchGame bench;
     const int count = static_cast<int>(state.range(0));
     Entity* const pWell = bench.GetWells().front();
-    std::vector<Entity*> ships;
+    // By id: frigates of the two players fight as they pass, and the ones destroyed are released.
+    std::vector<int> ships;
     std::vector<Vector3> ring;
     for (int i = 0; i < count; ++i)
     {
         const float angle = MathConst::TwoPi() * static_cast<float>(i) / static_cast<float>(count);
         ring.push_back(Vector3(20000.0f * Math::Cos(angle), 0.0f, 20000.0f * Math::Sin(angle)));
-        ships.push_back(bench.AddShip(i % 2, pWell, ring.back()));
+        ships.push_back(bench.AddShip(i % 2, pWell, ring.back())->GetEntityID());
     }
     bench.Run(state,
               [&](int tick)
@@ -155,21 +178,24 @@ void BM_ShipsMovingAndCollidingInOneWell(benchmark::State& state)
                   const float side = (tick / 6000) % 2 == 0 ? -1.0f : 1.0f;
                   for (size_t i = 0; i < ships.size(); ++i)
                   {
-                      ships[i]->GetIOrderPtr()->PushMoveArbitraryOrder(ring[i] * side, pWell, IOrder::Clear);
+                      if (Entity* const pShip = bench.GetShip(ships[i]))
+                      {
+                          pShip->GetIOrderPtr()->PushMoveArbitraryOrder(ring[i] * side, pWell, IOrder::Clear);
+                      }
                   }
               });
 }
-BENCHMARK(BM_ShipsMovingAndCollidingInOneWell)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_ShipsMovingAndCollidingInOneWell)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // 2,000 frigates spread over the four planets' wells; every 120 seconds half of them jump on to the
-// next planet, 150,000 away: charging, then in transit for most of the two minutes. Target: at least
-// 5,000 ticks a second on one core.
+// next planet, 150,000 away: charging, then in transit for most of the two minutes. Timed over the
+// first minute's ticks. Target: at least 5,000 ticks a second on one core.
 void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
 {
     PhysicsBenchGame bench;
     const int count = static_cast<int>(state.range(0));
     const std::vector<Entity*>& wells = bench.GetWells();
-    std::vector<Entity*> jumpers;
+    std::vector<int> jumpers;
     std::vector<const Entity*> lastWells;
     int arrivals = 0;
     for (int i = 0; i < count; ++i)
@@ -180,7 +206,7 @@ void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
             bench.AddShip(i % 10, pHome, Vector3(20000.0f * Math::Cos(angle), 0.0f, 16000.0f * Math::Sin(angle)));
         if (i % 2 == 0)
         {
-            jumpers.push_back(pShip);
+            jumpers.push_back(pShip->GetEntityID());
             lastWells.push_back(pHome);
         }
     }
@@ -193,7 +219,11 @@ void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
                   }
                   for (size_t j = 0; j < jumpers.size(); ++j)
                   {
-                      Entity* const pShip = jumpers[j];
+                      Entity* const pShip = bench.GetShip(jumpers[j]);
+                      if (pShip == nullptr)
+                      {
+                          continue;
+                      }
                       Entity* const pWell = IChild::GetEntityOrbitBody(pShip);
                       arrivals += pWell != lastWells[j] ? 1 : 0;
                       lastWells[j] = pWell;
@@ -214,7 +244,7 @@ void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
     // The ships that reached the next planet by each round's start: proof that the jumps happen.
     state.counters["arrivals"] = static_cast<double>(arrivals);
 }
-BENCHMARK(BM_GalaxyWithShipsInHyperspace)->Arg(2000)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_GalaxyWithShipsInHyperspace)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 } // namespace
 

@@ -313,10 +313,11 @@ def market(a):
     a.float("normalMarketMinShift", 0.3)
     a.float("normalMarketMaxShift", 0.7)
     a.float("boomThresholdPerPlayer", 1500.0)
-    a.float("crashThresholdPerPlayer", 1500.0)
+    # Negative: a crash comes from selling, when the net change falls below it.
+    a.float("crashThresholdPerPlayer", -1500.0)
     a.float("boomMinShift", 0.8)
     a.float("crashMaxShift", 0.2)
-    a.float("netChangeForCrash", 0.5)
+    a.float("netChangeForCrash", -0.5)
     a.float("netChangeForBoom", 0.5)
 
 

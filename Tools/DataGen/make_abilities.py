@@ -42,13 +42,17 @@ def write(name, lines):
         file.write("\n".join(["\ufeffTXT"] + lines) + "\n")
 
 
-def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, levels_count=1):
-    """auto_cast: None, or (aiUseTime, aiUseTargetCondition, on by default)."""
+def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, levels_count=1, hull_budget=None):
+    """auto_cast: None, or (aiUseTime, aiUseTargetCondition, on by default); hull_budget: the hull the
+    targets in range must lack together, per level, for OnlyWhenManyTargetsHaveHullDamage."""
     lines = ['entityType "Ability"'] + action
     lines += ["needsToFaceTarget FALSE", "canCollideWithTarget TRUE", "moveThruTarget FALSE",
               "isUltimateAbility FALSE", f"maxNumLevels {levels_count}", 'levelSourceType "FixedLevel0"']
     use_time, condition, on = auto_cast if auto_cast else ("Invalid", "Invalid", False)
-    lines += [f'aiUseTime "{use_time}"', f'aiUseTargetCondition "{condition}"',
+    lines += [f'aiUseTime "{use_time}"']
+    if hull_budget is not None:
+        lines += levels("onlyAutoCastWhenTotalHullDamageExceedsAmount", hull_budget)
+    lines += [f'aiUseTargetCondition "{condition}"',
               f"isAutoCastAvailable {'TRUE' if auto_cast else 'FALSE'}",
               f"isAutoCastOnByDefault {'TRUE' if on else 'FALSE'}",
               "pickRandomPlanetToExploreForAutoCastTarget FALSE", "ignoreNonCombatShipsForAutoCastTarget TRUE",
@@ -103,14 +107,16 @@ def races():
                 + levels("numEntryVehicles", 3.0) + ["travelTime 4.000000"] + effect("entryVehicleLaunchInfo")
                 + ['afterColonizeBuffType ""'],
                 cost="None", cooldown=20.0)
-        # An area: every friendly ship nearby mends its hull for a while.
+        # An area: every friendly ship nearby mends its hull for a while. Cast by itself only once the
+        # ships around have lost enough hull for the mending to count: cast at whole ships, it would
+        # spend its antimatter for nothing and cut short its ship's move.
         ability(f"Ability_{race}_RepairField",
                 ['buffInstantActionType "ApplyBuffToTargetsInRadius"', 'instantActionTriggerType "AlwaysPerform"',
                  f'buffType "Buff_{race}_RepairField"']
                 + target_filter(["Player", "Allied"], ["CapitalShip", "Frigate", "StarBase"], [])
                 + levels("range", 5000.0) + levels("maxTargetCount", [4.0, 6.0, 8.0]) + effect(),
                 cost="AntiMatter", antimatter=[60.0, 70.0, 80.0], cooldown=30.0,
-                auto_cast=("Anytime", "Any", True))
+                auto_cast=("OnlyWhenManyTargetsHaveHullDamage", "Any", True), hull_budget=[500.0, 750.0, 1000.0])
         buff(f"Buff_{race}_RepairField", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
              over_time=[['buffOverTimeActionType "RestoreHull"'] + levels("hullRestoreRate", [12.0, 18.0, 24.0])],
              finish=[("TimeElapsed", 15.0)])
@@ -141,6 +147,11 @@ def races():
              over_time=[['buffOverTimeActionType "DoModuleConstruction"'] + levels("buildRate", 1.0)
                         + levels("moduleCostFraction", 0.0)],
              finish=[("TargetIsConstructed", 0.0), ("TargetConstructionCannotBeUpdated", 0.0), ("NoTarget", 0.0)])
+        # A position: a constructor deploys its race's star base where it stands and is spent.
+        ability(f"Ability_{race}_DeployStarBase",
+                ['buffInstantActionType "CreateStarBase"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'starBaseType "StarBase_{race}"'] + levels("placementRadius", 300.0),
+                cost="None", cooldown=5.0)
         # A position: a field of mines where the layer stands.
         ability(f"Ability_{race}_MineField",
                 ['buffInstantActionType "CreateSpaceMine"', 'instantActionTriggerType "AlwaysPerform"',

@@ -22,7 +22,7 @@ KINDS = {
     "Carrier": (["Carrier"], "FrigateCarrier", 8.0, 40.0, 500, 120, 40, 1200.0, 500.0, 3.0, "Medium", 1, 3),
     "Siege": (["Siege"], "FrigateSiege", 10.0, 50.0, 700, 160, 60, 1300.0, 400.0, 4.0, "VeryHeavy", 2, 2),
     "Support": (["Support"], "FrigateUtility0", 5.0, 30.0, 350, 80, 30, 700.0, 400.0, 2.0, "Medium", 1, 2),
-    "Constructor": (["ModuleConstructor"], "FrigateConstructor", 4.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0, "Medium", 0,
+    "Constructor": (["ModuleConstructor", "StarBaseConstructor"], "FrigateConstructor", 4.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0, "Medium", 0,
                     2),
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
@@ -48,7 +48,7 @@ ABILITIES = {
     "Support": (["RepairField"], 200.0, 2.0),
     "Heavy": (["Overdrive"], 120.0, 1.5),
     "LongRange": (["MineField"], 150.0, 1.5),
-    "Constructor": (["ConstructModule"], 0.0, 0.0),
+    "Constructor": (["ConstructModule", "DeployStarBase"], 0.0, 0.0),
 }
 
 # The guns of each kind, per race: the Halden fire physical shells and missiles, the Sorr energy.

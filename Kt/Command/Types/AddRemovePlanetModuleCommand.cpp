@@ -1,8 +1,16 @@
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -35,6 +43,51 @@ void AddRemovePlanetModuleCommand::Save(Archive& archive) const
     archive.WriteInt(L"count", count);
     archive.WriteBool(L"assignPositions", assignPositions);
     CommandPayload::WriteEntityIds(archive, L"removeEntityIdCount", L"removeEntityId", removeEntityIds);
+}
+
+// Modules are built, and paid for, only at a planet the sender owns; only the sender's own modules
+// are scuttled. Everything else the payload names is skipped.
+void AddRemovePlanetModuleCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    Entity* const pPlanet = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, planetID);
+    IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    ASSERT_TEXT(pPlanet == nullptr || pIPlanet != nullptr, L"planet->GetIPlanetPtr() != 0");
+    if (pIPlanet != nullptr)
+    {
+        PlanetModules& modules = pIPlanet->modules;
+        Entity* const pAsteroid = galaxy->GetEntityByID(resourceAsteroidID);
+        for (int i = 0; i < count; ++i)
+        {
+            GalaxyPosition position = pos;
+            if (assignPositions && modules.DoesModuleNeedPos(moduleType))
+            {
+                GalaxyPosition found;
+                if (BuildPlanetModulesAI::FindModulePosition(pPlanet, moduleType, g_Core.GetDeterministicRandomStream(),
+                                                             found))
+                {
+                    position = found;
+                }
+            }
+            if (modules.GetCanBuildModuleStatusAtPosition(moduleType, position, false, false, false, pAsteroid) ==
+                CanBuildPlanetModuleStatus::CAN_BUILD)
+            {
+                modules.AddModule(position, pAsteroid, moduleType, false, false);
+            }
+        }
+    }
+    for (EntityIDList::ConstIterator i = removeEntityIds.Begin(); i != removeEntityIds.End(); ++i)
+    {
+        Entity* const pEntity = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
+        IScuttle* const pScuttle = pEntity != nullptr ? pEntity->GetIScuttlePtr() : nullptr;
+        if (pScuttle != nullptr)
+        {
+            pScuttle->ToggleScuttle();
+        }
+    }
 }
 
 } // namespace Yarv

@@ -22,6 +22,7 @@ public:
     // A count outside 0 to MAX_COUNT fails the stream: execution repeats the placement that often.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
 
     int32_t planetID = -1;
     GalaxyPosition pos;

@@ -1,7 +1,14 @@
 #include "Kt/Command/Types/ChangeMarketCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/Market.h"
+
+#include <cmath>
 
 namespace Yarv
 {
@@ -22,6 +29,62 @@ void ChangeMarketCommand::Save(Archive& archive) const
     archive.WriteInt(L"playerIndex", playerIndex);
     archive.WriteInt(L"resource", resource);
     archive.WriteFloat(L"value", value);
+}
+
+// Only the sender trades for itself, and only metal and crystal. A bucket change or a price share
+// may go either way but must be a finite number; what is sold or bought must be a finite amount of
+// zero or more.
+void ChangeMarketCommand::Execute(Galaxy* galaxy)
+{
+    IPlayer* const pPlayer =
+        galaxy != nullptr ? CommandEntities::GetSenderPlayer(*galaxy, *this, playerIndex) : nullptr;
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    const ResourceType::Enum traded = static_cast<ResourceType::Enum>(resource);
+    if (traded != ResourceType::Metal && traded != ResourceType::Crystal)
+    {
+        LOG(L"ChangeMarketCommand: resource %d is not traded: dropped.\n", resource);
+        return;
+    }
+    IPlayer& player = *pPlayer;
+    switch (action)
+    {
+        case ChangeMarketAction::ChangeBucketAmount:
+        case ChangeMarketAction::ChangeBucketPricePerc:
+            if (!std::isfinite(value))
+            {
+                LOG(L"ChangeMarketCommand: a change that is not a finite number: dropped.\n");
+                return;
+            }
+            if (action == ChangeMarketAction::ChangeBucketAmount)
+            {
+                player.GetMarketBucket().ChangeAmount(traded, value, true);
+            }
+            else
+            {
+                player.GetMarketBucket().ChangePricePerc(traded, value);
+            }
+            break;
+        case ChangeMarketAction::Sell:
+        case ChangeMarketAction::Buy:
+            if (!CommandEntities::IsPayableAmount(*this, value) || player.HasLost())
+            {
+                return;
+            }
+            if (action == ChangeMarketAction::Sell)
+            {
+                galaxy->GetMarket().SellResource(playerIndex, traded, value);
+            }
+            else
+            {
+                galaxy->GetMarket().BuyResource(playerIndex, traded, value);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 } // namespace Yarv

@@ -9,6 +9,17 @@ namespace Yarv
 {
 
 // Deals with the market: the player's bucket, its price share, selling and buying.
+namespace ChangeMarketAction
+{
+enum Enum : int32_t
+{
+    ChangeBucketAmount = 0,
+    ChangeBucketPricePerc = 1,
+    Sell = 2,
+    Buy = 3,
+};
+} // namespace ChangeMarketAction
+
 class ChangeMarketCommand : public Command
 {
 public:
@@ -16,6 +27,7 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerIndex;

@@ -16,6 +16,7 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
 
     int32_t planetID = -1;
     int32_t pathType = -1;

@@ -8,7 +8,7 @@
 namespace Yarv
 {
 
-// Queues or cancels a stage of a star base upgrade.
+// Queues or cancels a stage of a star base upgrade, for the stamped sender's own star base only.
 class ChangeStarBaseUpgradeQueueCommand : public Command
 {
 public:
@@ -16,6 +16,9 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 
     int32_t upgradeEntityID = -1;
     bool isIncrease = false;

@@ -1,7 +1,12 @@
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -16,6 +21,23 @@ void ToggleScuttleCapitalShipCommand::Load(Archive& archive)
 void ToggleScuttleCapitalShipCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"EntityID", entityID);
+}
+
+// Only the sender's own entities are scuttled: a planet or ship of another player is skipped.
+void ToggleScuttleCapitalShipCommand::Execute(Galaxy* galaxy)
+{
+    Entity* const pEntity =
+        galaxy != nullptr ? CommandEntities::GetSenderOwnedEntity(*galaxy, *this, entityID) : nullptr;
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    IScuttle* const pScuttle = pEntity->GetIScuttlePtr();
+    ASSERT_TEXT(pScuttle != nullptr, L"pEntity->GetIScuttlePtr() != 0");
+    if (pScuttle != nullptr)
+    {
+        pScuttle->ToggleScuttle();
+    }
 }
 
 } // namespace Yarv

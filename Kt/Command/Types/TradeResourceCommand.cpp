@@ -2,8 +2,11 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/String.h"
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -54,8 +57,14 @@ void TradeResourceCommand::Execute(Galaxy* galaxy)
     PlayerSystem& players = galaxy->GetPlayerSystem();
     if (players.GetActivePlayerIndex() == tradeePlayerIndex)
     {
-        players.RaiseGameEvent(GameEventType::PlayerReceivedResourcesFromAlly,
-                               L"IDS_GAMEMESSAGE_PLAYERRECEIVEDRESOURCESFROMALLY");
+        wchar_t amount[32];
+        String::Format(StringBuffer(amount, 32), L"%.0f", delta);
+        players.RaiseGameEvent(
+            GameEvent(GameEventType::PlayerReceivedResourcesFromAlly,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERRECEIVEDRESOURCESFROMALLY",
+                                            GameEventText::PlayerName(players, traderPlayerIndex), amount,
+                                            GameEventText::Lookup(ResourceType::GetNameStringID(type)))
+                          .GetText()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -17,15 +18,18 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <limits>
@@ -349,8 +353,11 @@ int IAbility::GetLevel(UISimulationContext context) const
             break;
         case IAbilityDef::LevelSourceType::StarBaseUpgradeLevel:
             ASSERT(m_pOwner != nullptr && m_pOwner->GetIStarBasePtr() != nullptr);
-            // Placeholder: the star base's upgrade property value minus 1, with the star bases.
-            level = -1;
+            {
+                const int floored =
+                    Math::Floor(IStarBase::GetEntityUpgradePropertyValue(m_pOwner, m_Def.m_sourcePropertyType));
+                level = floored > std::numeric_limits<int>::min() ? floored - 1 : -1;
+            }
             break;
         default:
             break;
@@ -677,25 +684,74 @@ bool IAbility::CanTargetEntity(const Entity* pConstTarget, bool usePlayerKnowled
                                            usePlayerKnowledge, isMessageShown, rangeInfo);
 }
 
-bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, const Vector3&,
-                                 bool isOnlyMoveTestedWhenUndetected, UISimulationContext) const
+bool IAbility::CanTargetPosition(bool isMessageShown, Entity* pGravityWell, const Vector3& offset,
+                                 bool isOnlyMoveTestedWhenUndetected, UISimulationContext context) const
 {
     ASSERT_TEXT(m_pOwner != nullptr && m_pOwner->GetIMovePtr() != nullptr, L"m_owner->GetIMovePtr() != NULL");
     const bool canMove =
         m_pOwner->GetIMovePtr()->GetMoveTargetStatus(pGravityWell, isMessageShown, true) == IMove::MOVE_TARGET_VALID;
-    if (isOnlyMoveTestedWhenUndetected)
+    if (isOnlyMoveTestedWhenUndetected && pGravityWell != nullptr)
     {
-        // Placeholder: the player's detection of the well, with the sensors.
+        // What the player cannot see it cannot judge: an undetected well is tested by the move alone.
+        const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
+        if (pPlayer != nullptr && !pPlayer->GetIPlayerPtr()->IsEntityDetected(*pGravityWell))
+        {
+            return canMove;
+        }
     }
     if (!canMove)
     {
         return false;
     }
-    // Placeholder: the room for a star base and the player's star base count at the well, with the
-    // star bases.
     if (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType))
     {
         return IsSpaceMineLimitMet(pGravityWell, isMessageShown);
+    }
+    if (m_Def.m_buffApplyAction.buffInstantActionType == BuffInstantActionType::CreateStarBase)
+    {
+        return HasRoomForStarBase(isMessageShown, pGravityWell, offset, context);
+    }
+    return true;
+}
+
+bool IAbility::HasRoomForStarBase(bool isMessageShown, Entity* pGravityWell, const Vector3& offset,
+                                  UISimulationContext context) const
+{
+    const int ownerPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner);
+    const GalaxyPosition position = ISpatial::GetEntityBasis(pGravityWell).position + offset;
+    const float radius = m_Def.m_buffApplyAction.range.GetValueAtLevel(GetLevel(context));
+    // The constructor stands where the star base will: it is spent, so it takes no room.
+    if (!IOrbitBody::IsSpotFreeExcept(pGravityWell, position, radius, m_pOwner, true))
+    {
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(*m_pOwner, ownerPlayerIndex,
+                                          GameEventType::UseAbilityNotEnoughRoomForStarBase,
+                                          L"IDS_GAMEMESSAGE_USEABILITYNOTENOUGHROOMFORSTARBASE");
+        }
+        return false;
+    }
+    const IParent* const pParent = pGravityWell->GetIParentPtr();
+    const IOrbitBody* const pOrbitBody = pGravityWell->GetIOrbitBodyPtr();
+    if (ownerPlayerIndex == -1 || pParent == nullptr || pOrbitBody == nullptr ||
+        PlanetContext::IsDeveloperToggleOn(L"No Slot Restrictions"))
+    {
+        return true;
+    }
+    int count = 0;
+    const EntityList& starBases = pParent->GetStarBases();
+    for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+    {
+        count += IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == ownerPlayerIndex ? 1 : 0;
+    }
+    if (count >= pOrbitBody->GetMaxStarBaseCountPerPlayer())
+    {
+        if (isMessageShown)
+        {
+            PlanetContext::RaiseGameEvent(*m_pOwner, ownerPlayerIndex, GameEventType::UseAbilityTooManyStarBases,
+                                          L"IDS_GAMEMESSAGE_USEABILITYTOOMANYSTARBASES");
+        }
+        return false;
     }
     return true;
 }
@@ -769,10 +825,9 @@ float GetAutoCastMissingPoints(const Entity& entity, bool isHull)
     {
         return 0.0f;
     }
-    // Placeholder: the maximum is scaled by the construction fraction of IBuildOverTime, with the
-    // construction of structures; until then every entity counts as finished.
-    const float missing = isHull ? pDamage->GetMaxHullPoints() - pDamage->GetCurrentHullPoints()
-                                 : pDamage->GetMaxShieldPoints() - pDamage->GetCurrentShieldPoints();
+    const float builtPerc = IBuildOverTime::GetEntityConstructionPerc(entity);
+    const float missing = isHull ? pDamage->GetMaxHullPoints() * builtPerc - pDamage->GetCurrentHullPoints()
+                                 : pDamage->GetMaxShieldPoints() * builtPerc - pDamage->GetCurrentShieldPoints();
     return missing > 0.0f ? missing : 0.0f;
 }
 

@@ -201,6 +201,8 @@ public:
                          bool isExcludedForAISkipped) const;
     bool CanTargetPosition(bool isMessageShown, Entity* pGravityWell, const Vector3& offset,
                            bool isOnlyMoveTestedWhenUndetected, UISimulationContext context) const;
+    bool HasRoomForStarBase(bool isMessageShown, Entity* pGravityWell, const Vector3& offset,
+                            UISimulationContext context) const;
     bool IsSpaceMineLimitMet(Entity* pGravityWell, bool isMessageShown) const;
     bool IsTargetExcludedForAI(const Entity* pTarget) const;
 

@@ -96,6 +96,48 @@ void IAbilityContainer::ReleaseAbilities()
     }
 }
 
+int IAbilityContainer::RepairAbilityLinks()
+{
+    int notAbilityCount = 0;
+    for (int i = 0; i < IAbilityContainerDef::MaxNumAbilities; ++i)
+    {
+        Entity* const pEntry = m_Abilities[i];
+        if (pEntry == nullptr)
+        {
+            continue;
+        }
+        const IAbility* const pPart = pEntry->GetIAbilityPtr();
+        notAbilityCount += pPart == nullptr ? 1 : 0;
+        bool isHeldBefore = false;
+        for (int j = 0; j < i; ++j)
+        {
+            isHeldBefore = isHeldBefore || m_Abilities[j] == pEntry;
+        }
+        if (pPart == nullptr || pPart->GetOwner() != GetOwner() || isHeldBefore)
+        {
+            m_Abilities[i] = nullptr;
+        }
+    }
+    return notAbilityCount;
+}
+
+bool IAbilityContainer::IsAbilityHeldBy(const Entity* pAbility, const Entity* pContainer)
+{
+    const IAbilityContainer* const pAbilities = pContainer != nullptr ? pContainer->GetIAbilityContainerPtr() : nullptr;
+    if (pAbilities == nullptr)
+    {
+        return false;
+    }
+    for (int i = 0; i < IAbilityContainerDef::MaxNumAbilities; ++i)
+    {
+        if (pAbilities->m_Abilities[i] == pAbility)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void IAbilityContainer::Load(Archive& archive)
 {
     ArchivableEntityPtrArray<FixedArray<Entity*, IAbilityContainerDef::MaxNumAbilities>> slots(&m_Abilities);

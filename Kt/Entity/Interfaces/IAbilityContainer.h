@@ -47,6 +47,11 @@ public:
     void CreateAbilities(bool isLearnedAtOnce);
     // The abilities leave the galaxy with their owner.
     void ReleaseAbilities();
+    // After a load: a slot keeps an ability that names this container's entity as its owner and no
+    // earlier slot holds; the answer is the number of slots emptied that named no ability at all.
+    int RepairAbilityLinks();
+    // Whether the entity has the ability in one of its slots.
+    static bool IsAbilityHeldBy(const Entity* pAbility, const Entity* pContainer);
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;

@@ -18,7 +18,9 @@ public:
     explicit IAntiMatterPool(Entity* pOwner) : EntityInterface(pOwner) {}
     virtual ~IAntiMatterPool() = default;
 
-    bool HasAntiMatterCapacity() const { return GetBaseMaxAntiMatter() > 0.0f; }
+    // A type whose maximum comes from parts linked after it joins the galaxy (a star base's
+    // upgrades) answers for itself.
+    virtual bool HasAntiMatterCapacity() const { return GetBaseMaxAntiMatter() > 0.0f; }
     virtual float GetBaseMaxAntiMatter() const { return 0.0f; }
     virtual float GetBaseAntiMatterRestoreRate() const { return 0.0f; }
     virtual bool CanRegenerateNow() const { return false; }

@@ -21,6 +21,7 @@
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
@@ -153,6 +154,44 @@ const Matrix33& GetRotation(const Entity* pEntity)
     return pSpatial != nullptr ? pSpatial->GetSpatialBasis().rotation : identity;
 }
 
+// Where an attacker measures its reach from and how far it reaches: the same for every candidate
+// of one target search, so it is worked out once per search rather than once per candidate.
+struct AttackerReach
+{
+    bool hasOwnerPosition = false;
+    GalaxyPosition reference;
+    float limit = 0.0f;
+};
+
+AttackerReach GetAttackerReach(const IAttacker& attacker, const Entity* pOwner, float range)
+{
+    AttackerReach reach;
+    const ISpatial* pOwnerSpatial = pOwner->GetISpatialPtr();
+    if (pOwnerSpatial == nullptr)
+    {
+        return reach;
+    }
+    reach.hasOwnerPosition = true;
+    reach.reference = attacker.CanMoveToAttack() ? CombatMoves::GetPreAutoActionReturnPosition(pOwner)
+                                                 : pOwnerSpatial->GetSpatialPosition();
+    reach.limit = attacker.GetAutoAttackDistance() + range;
+    return reach;
+}
+
+bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
+{
+    if (pTarget == nullptr || !reach.hasOwnerPosition)
+    {
+        return false;
+    }
+    const ISpatial* pTargetSpatial = pTarget->GetISpatialPtr();
+    const GalaxyPosition targetPosition =
+        pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition() : GalaxyPosition();
+    const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
+    const float distance = GalaxyPosition::Difference(reach.reference, targetPosition).GetLength() - targetRadius;
+    return distance <= reach.limit;
+}
+
 } // namespace
 
 void IAttackerDefinition::Load(Archive& archive)
@@ -275,6 +314,7 @@ void IAttacker::SetUserTarget(Entity* pTarget)
     if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
     {
         m_pUserTarget = pTarget;
+        NoteHeldTarget(pTarget);
     }
     const Galaxy* pGalaxy = GetOwner()->GetGalaxy();
     if (pGalaxy != nullptr && pGalaxy->IsStartedUp() && !IDamage::IsEntityDead(GetOwner()))
@@ -301,6 +341,7 @@ void IAttacker::SetAITarget(Entity* pTarget)
     if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
     {
         m_pAITarget = pTarget;
+        NoteHeldTarget(pTarget);
     }
     if (GetOwner()->GetISquadPtr() != nullptr)
     {
@@ -320,6 +361,7 @@ void IAttacker::SetTauntTarget(Entity* pTarget)
     if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
     {
         m_pTauntTarget = pTarget;
+        NoteHeldTarget(pTarget);
     }
     if (GetOwner()->GetISquadPtr() != nullptr)
     {
@@ -480,21 +522,12 @@ float IAttacker::GetAttackRange() const
 
 bool IAttacker::IsInAttackRange(const Entity* pTarget, float range) const
 {
-    const Entity* pOwner = GetOwner();
-    ASSERT_TEXT(pOwner->GetIOrderPtr() != nullptr, L"m_owner->GetIOrderPtr() != NULL");
-    const ISpatial* pTargetSpatial = pTarget != nullptr ? pTarget->GetISpatialPtr() : nullptr;
-    const ISpatial* pOwnerSpatial = pOwner->GetISpatialPtr();
-    if (pTarget == nullptr || pOwnerSpatial == nullptr)
+    ASSERT_TEXT(GetOwner()->GetIOrderPtr() != nullptr, L"m_owner->GetIOrderPtr() != NULL");
+    if (pTarget == nullptr)
     {
         return false;
     }
-    const GalaxyPosition reference =
-        m_CanMoveToAttack ? CombatMoves::GetPreAutoActionReturnPosition(pOwner) : pOwnerSpatial->GetSpatialPosition();
-    const GalaxyPosition targetPosition =
-        pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition() : GalaxyPosition();
-    const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
-    const float distance = GalaxyPosition::Difference(reference, targetPosition).GetLength() - targetRadius;
-    return distance <= GetAutoAttackDistance() + range;
+    return IsWithinAttackerReach(GetAttackerReach(*this, GetOwner(), range), pTarget);
 }
 
 bool IAttacker::CanFireAtFighters() const
@@ -693,6 +726,7 @@ void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
     if (IsSafeToAttachTarget(pTarget) && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
     {
         m_BankTargets[bank].PushBack(pTarget);
+        NoteHeldTarget(pTarget);
     }
 }
 
@@ -825,6 +859,7 @@ void IAttacker::ChooseSquadMemberTarget()
     if (pSquadTarget->GetISquadPtr() == nullptr)
     {
         m_pAITarget = IsSafeToAttachTarget(pSquadTarget) ? pSquadTarget : nullptr;
+        NoteHeldTarget(m_pAITarget);
         return;
     }
     Entity* pOwnTarget = GetCurrentTarget();
@@ -840,6 +875,16 @@ void IAttacker::ChooseSquadMemberTarget()
     }
     Entity* pFighter = CombatSquads::GetFighter(pSquadTarget, CombatRules::GetSimulationStream().GetIndex(count));
     m_pAITarget = IsSafeToAttachTarget(pFighter) ? pFighter : nullptr;
+    NoteHeldTarget(m_pAITarget);
+}
+
+void IAttacker::NoteHeldTarget(const Entity* pTarget) const
+{
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pTarget != nullptr && pGalaxy != nullptr)
+    {
+        pGalaxy->GetCombatSystems().attack.NoteTarget(pTarget);
+    }
 }
 
 void IAttacker::RetargetSquadMembers()
@@ -996,14 +1041,24 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
 
     TargetGroups groups;
     EntityList bestArmorList;
+    // Range first: it is the cheap test, and in a crowded well it turns most candidates away.
+    AttackerReach reach;
+    if (!ignoreRange)
+    {
+        reach = GetAttackerReach(*this, pOwner, attackRange);
+    }
     for (auto it = candidates.Begin(); it != candidates.End(); ++it)
     {
         Entity* pCandidate = *it;
+        if (!ignoreRange && !IsWithinAttackerReach(reach, pCandidate))
+        {
+            continue;
+        }
         if (!CanAttackTarget(pCandidate))
         {
             continue;
         }
-        if (!ignoreRange && (!IsInAttackRange(pCandidate) || IDamage::WillDieFromPendingDamage(pCandidate)))
+        if (!ignoreRange && IDamage::WillDieFromPendingDamage(pCandidate))
         {
             continue;
         }

@@ -191,6 +191,9 @@ private:
     void AssignCandidatesToBanks(const EntityList& candidates);
     void RefillCandidatesFromBanks(EntityList& candidates);
     Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
+    // Tells the galaxy's attack system that this attacker holds the target, so that it is asked
+    // when the target changes.
+    void NoteHeldTarget(const Entity* pTarget) const;
 
     const IAttackerDefinition* m_pDefinition;
     Entity* m_pUserTarget = nullptr;

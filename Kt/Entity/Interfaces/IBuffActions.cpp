@@ -23,6 +23,7 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/PlanetContext.h"
@@ -966,13 +967,15 @@ void Executor::RunOtherKind()
         case IAT::CreateFrigateAtTarget:
         case IAT::CreateSpaceMine:
         case IAT::CreateSquad:
-        case IAT::CreateStarBase:
         case IAT::CreateIllusionFighters:
         case IAT::CreateCannonShell:
         case IAT::SpawnResourceExtractors:
         case IAT::ResurrectCapitalShip:
-            // Placeholder: the ships, mines, squads, star bases, shells and modules are set up by
-            // their own entity parts once those spawn (ships, combat and star base work).
+            // Placeholder: the ships, mines, squads, shells and modules are set up by
+            // their own entity parts once those spawn (ships and combat work).
+            break;
+        case IAT::CreateStarBase:
+            IStarBase::CreateFromConstructor(*pOwner, m_Action.entityTypeToCreate);
             break;
         case IAT::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell:
             // Placeholder: the planet's relationship towards a player, with the computer players'

@@ -859,6 +859,38 @@ void IBuffContainer::OnBuffReleased(Entity* pBuff)
     }
 }
 
+int IBuffContainer::RepairBuffLinks()
+{
+    int notBuffCount = 0;
+    EntityList kept;
+    for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End();)
+    {
+        const IBuff* const pPart = GetContainedBuffPart(*i);
+        notBuffCount += pPart == nullptr ? 1 : 0;
+        if (pPart == nullptr || pPart->GetOwner() != GetOwner() || kept.Contains(*i))
+        {
+            i = m_Buffs.Erase(i);
+            continue;
+        }
+        kept.PushBack(*i);
+        ++i;
+    }
+    // The weapon-fire buffs are some of the running buffs.
+    for (EntityList::Iterator i = m_WeaponPassiveBuffs.Begin(); i != m_WeaponPassiveBuffs.End();)
+    {
+        notBuffCount += GetContainedBuffPart(*i) == nullptr ? 1 : 0;
+        i = m_Buffs.Contains(*i) ? ++i : m_WeaponPassiveBuffs.Erase(i);
+    }
+    return notBuffCount;
+}
+
+bool IBuffContainer::IsBuffListedBy(const Entity* pBuff, const Entity* pContainer)
+{
+    const IBuffContainer* const pBuffs = pContainer != nullptr ? pContainer->GetIBuffContainerPtr() : nullptr;
+    return pBuffs != nullptr && (pBuffs->m_Buffs.Contains(const_cast<Entity*>(pBuff)) ||
+                                 pBuffs->m_AddedBuffs.Contains(const_cast<Entity*>(pBuff)));
+}
+
 void IBuffContainer::OnEntityReleased(Entity* pEntity)
 {
     for (EntityList::Iterator i = m_Buffs.Begin(); i != m_Buffs.End(); ++i)

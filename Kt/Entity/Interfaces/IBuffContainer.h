@@ -96,6 +96,11 @@ public:
     void RemoveAllBuffs(bool isQuiet);
 
     void OnBuffReleased(Entity* pBuff);
+    // After a load: the lists keep each buff that names this container as its owner, once; the
+    // answer is the number of entries dropped that named no buff at all.
+    int RepairBuffLinks();
+    // Whether the entity is a container that lists the buff.
+    static bool IsBuffListedBy(const Entity* pBuff, const Entity* pContainer);
     void OnEntityReleased(Entity* pEntity);
 
     void AddProxyHyperspaceDetectorPlayer(Entity* player);

@@ -165,6 +165,12 @@ float IBuildOverTime::GetConstructionPerc() const
     return m_PrevConstructionPerc + (m_NextConstructionPerc - m_PrevConstructionPerc) * t;
 }
 
+float IBuildOverTime::GetEntityConstructionPerc(const Entity& entity)
+{
+    const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
+    return pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f;
+}
+
 IBuildOverTime::InactiveReason IBuildOverTime::GetInactiveReason() const
 {
     if (IDamage::IsEntityDead(GetOwner()))

@@ -63,6 +63,9 @@ public:
 
     // For display: trails the simulation by one sample and moves smoothly between updates.
     float GetConstructionPerc() const;
+    // The same for any entity: 1 for one that is not built over time. Maxima of hull, shields and
+    // antimatter grow with it.
+    static float GetEntityConstructionPerc(const Entity& entity);
     // The percentage the simulation has reached.
     float GetSimulationConstructionPerc() const { return m_IsConstructionFinished ? 1.0f : m_NextConstructionPerc; }
     bool IsConstructionPercZero() const { return m_PrevConstructionPerc <= 0.0f; }

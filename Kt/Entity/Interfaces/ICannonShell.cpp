@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/ICannonShell.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
@@ -79,9 +80,11 @@ void ICannonShell::Launch(Entity* pTargetPlanet, int playerIndex, const GalaxyBa
     Galaxy* pGalaxy = pOwner->GetGalaxy();
     if (pGalaxy != nullptr && pGalaxy->GetPlayerSystem().GetActivePlayerIndex() != playerIndex)
     {
-        // Placeholder: the text is formatted with the shell's display name, with the string table.
+        const wchar_t* const shellName =
+            m_pDefinition != nullptr ? GameEventText::Show(m_pDefinition->nameStringID.GetText()) : L"";
         pGalaxy->GetPlayerSystem().RaiseGameEvent(
-            GameEvent(GameEventType::CannonShellDetected, L"IDS_GAMEMESSAGE_CANNONSHELLDETECTED", pOwner));
+            GameEvent(GameEventType::CannonShellDetected,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_CANNONSHELLDETECTED", shellName).GetText(), pOwner));
     }
 }
 

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
@@ -15,6 +17,7 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -186,7 +189,12 @@ void ICapitalShip::LevelUp(int level, bool isPurchased, float currentLevelPrice)
         IPlayerOwned::GetEntityPlayerOwnerIndex(GetOwner()) == pPlayers->GetActivePlayerIndex() &&
         pPlayers->GetActivePlayerIndex() >= 0)
     {
-        pPlayers->RaiseGameEvent(GameEventType::CapitalShipLevelUp, L"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP");
+        pPlayers->RaiseGameEvent(
+            GameEvent(GameEventType::CapitalShipLevelUp,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP",
+                                            GameEventText::EntityName(GetOwner()), GetDisplayedExperienceLevel())
+                          .GetText(),
+                      GetOwner()));
     }
     if (pAntiMatter != nullptr)
     {
@@ -489,7 +497,11 @@ void ICapitalShip::InitializeBuiltShip(int ownerPlayerIndex)
 
 void ICapitalShip::PeriodicUpdate()
 {
-    // Placeholder: the scuttle state and the mesh are brought up to date, with their parts.
+    if (IScuttle* const pScuttle = GetOwner()->GetIScuttlePtr())
+    {
+        pScuttle->UpdateScuttle();
+    }
+    // Placeholder: the mesh of the experience level is brought up to date, with the meshes.
     if (m_QueuedPurchasedLevels > 0 && GetPurchaseProgress() >= 1.0f &&
         m_ExperienceLevel < MAX_NUM_EXPERIENCE_LEVELS - 1)
     {

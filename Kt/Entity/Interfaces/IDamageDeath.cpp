@@ -3,6 +3,8 @@
 
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -244,15 +246,18 @@ void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)
         const IPlanetModule* pModule = pOwner->GetIPlanetModulePtr();
         if (pModule != nullptr && pModule->GetPlanet() != nullptr)
         {
+            const wchar_t* const planetName = GameEventText::EntityName(pModule->GetPlanet());
             if (isOwn)
             {
-                players.RaiseGameEvent(GameEvent(GameEventType::PlayerPlanetUnderAttack,
-                                                 L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", pOwner));
+                players.RaiseGameEvent(GameEvent(
+                    GameEventType::PlayerPlanetUnderAttack,
+                    GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", planetName).GetText(), pOwner));
             }
             else if (isAllied)
             {
-                players.RaiseGameEvent(
-                    GameEvent(GameEventType::AllyPlanetUnderAttack, L"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", pOwner));
+                players.RaiseGameEvent(GameEvent(
+                    GameEventType::AllyPlanetUnderAttack,
+                    GameEventText::Format(L"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", planetName).GetText(), pOwner));
                 // Placeholder: the owner's computer player sends its taunt of kind 40 with the planet's
                 // name, with the computer players.
             }
@@ -262,16 +267,28 @@ void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)
             const Entity* pWell = IChild::GetEntityOrbitBody(pOwner);
             const int sizeClass = pWell != nullptr ? GetFleetSizeClass(pWell, ownerIndex) : 0;
             const bool isCargoShip = CombatRules::IsCargoShip(pOwner);
+            // The notice names the attacked fleet the way the event system sizes it up.
+            const GameEventSystem* const pEvents = players.GetGameEventSystem();
+            const wchar_t* const fleetText =
+                pEvents != nullptr && pWell != nullptr
+                    ? GameEventSystem::GetFleetTypeText(pEvents->ClassifyFleet(const_cast<Entity*>(pWell), ownerIndex))
+                    : nullptr;
             if (pWell != nullptr && isOwn && sizeClass > 0 && !isCargoShip)
             {
-                players.RaiseGameEvent(
-                    GameEvent(GameEventType::PlayerUnitUnderAttack, L"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK", pOwner));
+                players.RaiseGameEvent(GameEvent(GameEventType::PlayerUnitUnderAttack,
+                                                 GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK",
+                                                                       fleetText != nullptr ? fleetText : L"")
+                                                     .GetText(),
+                                                 pOwner));
             }
             else if (pWell != nullptr && isAllied && sizeClass > 2 &&
                      pLocalPlayer->HasAllianceTypeWith(ownerIndex, AllianceType::PeaceTreaty))
             {
-                players.RaiseGameEvent(
-                    GameEvent(GameEventType::AllyUnitUnderAttack, L"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", pOwner));
+                players.RaiseGameEvent(GameEvent(GameEventType::AllyUnitUnderAttack,
+                                                 GameEventText::Format(L"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK",
+                                                                       fleetText != nullptr ? fleetText : L"")
+                                                     .GetText(),
+                                                 pOwner));
             }
         }
         if (isOwn && pOwner->GetICapitalShipPtr() != nullptr)
@@ -279,12 +296,14 @@ void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)
             if (GetShieldPercentage() <= 0.0f)
             {
                 players.RaiseGameEvent(GameEvent(GameEventType::PlayerCapitalShipShieldsDown,
-                                                 L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPSHIELDSDOWN", pOwner));
+                                                 GameEventText::Lookup(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPSHIELDSDOWN"),
+                                                 pOwner));
             }
             if (GetHullPercentage() <= 0.5f)
             {
-                players.RaiseGameEvent(GameEvent(GameEventType::PlayerCapitalShipHullSeverelyDamaged,
-                                                 L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPHULLSEVERELYDAMAGED", pOwner));
+                players.RaiseGameEvent(
+                    GameEvent(GameEventType::PlayerCapitalShipHullSeverelyDamaged,
+                              GameEventText::Lookup(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPHULLSEVERELYDAMAGED"), pOwner));
             }
         }
     }

@@ -5,12 +5,19 @@
 namespace Yarv
 {
 
-// The envoy part of an entity. For now it knows only its owner; its state and operations come
-// with the envoy behaviour.
+// The envoy part of an entity. The espionage order runs through it: the envoy goes to the target
+// planet, lowers its allegiance and returns home, and the order AI's espionage routine hands it its
+// start, steps and end.
 class IEnvoy : public EntityInterface
 {
 public:
     explicit IEnvoy(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    void StartEspionage();
+    // One step of the espionage; false once the espionage is over.
+    bool UpdateEspionage();
+    // Ends the espionage and stops the envoy's movement.
+    void FinishEspionage();
 };
 
 } // namespace Yarv

@@ -4,6 +4,8 @@
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/String/String.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 
 namespace Yarv
 {
@@ -136,6 +138,14 @@ void IFrigateDefinition::Save(Archive& archive) const
     WriteLevelValue(archive, L"BaseArmorPoints", hasLevels, baseArmorPoints);
     WriteLevelValue(archive, L"maxMitigation", hasLevels, maxMitigation);
     archive.WriteBlock(L"Prerequisites", prerequisites);
+}
+
+void IFrigate::PeriodicUpdate()
+{
+    if (IScuttle* const pScuttle = GetOwner()->GetIScuttlePtr())
+    {
+        pScuttle->UpdateScuttle();
+    }
 }
 
 } // namespace Yarv

@@ -68,9 +68,9 @@ public:
     }
 
     const IFrigateDefinition& GetDefinition() const { return m_Definition; }
-    // The galaxy's frigate step. Placeholder: scuttling and the mesh of the frigate's level, with
-    // scuttling and frigate levels.
-    void PeriodicUpdate() {}
+    // The galaxy's frigate step: a scuttle whose time is up ends. Placeholder: the mesh of the
+    // frigate's level follows, with frigate levels.
+    void PeriodicUpdate();
 
 private:
     const IFrigateDefinition& m_Definition;

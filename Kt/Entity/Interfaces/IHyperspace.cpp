@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -107,9 +108,15 @@ bool IsQuietFrigate(const Entity& ship)
 }
 
 // Whether the player's sensors detect the ship now.
-bool IsDetectedBy(const Entity&, int)
+bool IsDetectedBy(const Entity& ship, int playerIndex)
 {
-    return true; // Placeholder: the sensor system's detection, with sensors.
+    const Galaxy* const pGalaxy = ship.GetGalaxy();
+    if (pGalaxy == nullptr || playerIndex < 0 || playerIndex >= pGalaxy->GetPlayerSystem().GetPlayerCount())
+    {
+        return false;
+    }
+    const Entity* const pPlayer = pGalaxy->GetPlayerSystem().GetAnyPlayer(playerIndex);
+    return pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsEntityDetected(ship);
 }
 
 // The local player's view of the well lists attackable friendly ships there.
@@ -126,18 +133,8 @@ void RaiseNotice(Entity& ship, GameEventType::Enum type, const wchar_t* textID, 
     {
         return;
     }
-    const IName* const pName = pDestination != nullptr ? pDestination->GetINamePtr() : nullptr;
-    FixedString<256> text;
-    if (g_StringSystem.IsStartedUp())
-    {
-        String::Format(text.GetStringBuffer(), g_StringSystem.GetString(textID),
-                       pName != nullptr ? pName->GetName() : L"");
-    }
-    else
-    {
-        text = textID;
-    }
-    pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(type, text.GetText(), pDestination));
+    pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(
+        type, GameEventText::Format(textID, GameEventText::EntityName(pDestination)).GetText(), pDestination));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Render/MeshVisibilityHelper.h"
 
 namespace Yarv
 {
@@ -29,8 +30,15 @@ public:
     static void ReleaseMesh(Mesh*& pMesh);
     static float GetBoundingRadius(const Mesh* pMesh);
 
+    // Whether each camera draws the entity as a mesh; drawing state, never saved nor summed.
+    MeshVisibilityHelper& GetMeshVisibility() { return m_MeshVisibility; }
+    const MeshVisibilityHelper& GetMeshVisibility() const { return m_MeshVisibility; }
+
 protected:
     virtual ~IMesh() = default;
+
+private:
+    MeshVisibilityHelper m_MeshVisibility;
 };
 
 } // namespace Yarv

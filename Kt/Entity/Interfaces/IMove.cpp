@@ -29,6 +29,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/MovementConstants.h"
+#include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -305,7 +306,7 @@ GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& seg
 
 IMove::IMove(Entity* pOwner)
     : EntityInterface(pOwner), m_failSafeTimerStarted(false), m_failSafeHyperspaceTimerStartTime(-1.0f),
-      m_HasPlannedThisUpdate(false)
+      m_PlannedOnTick(NOT_PLANNED_TICK)
 {
 }
 
@@ -465,7 +466,6 @@ void IMove::AddSegment(const MoveSegment& segment, bool clear, bool start)
     ASSERT_TEXT(!segment.m_hyperspaceToPosition || m_MoveSegments.Size() == 0 ||
                     !(*m_MoveSegments.Begin()).m_hyperspaceToPosition,
                 L"!segment.m_hyperspaceToPosition || !(*m_moveSegments.Begin()).m_hyperspaceToPosition");
-    m_HasPlannedThisUpdate = false;
     if (Galaxy* const pGalaxy = GetOwner()->GetGalaxy())
     {
         pGalaxy->GetMoveSystem().NoteTargets(segment.m_target, segment.m_collisionTarget);
@@ -512,7 +512,7 @@ void IMove::StartFrontSegment()
 
 void IMove::Update()
 {
-    m_HasPlannedThisUpdate = false;
+    m_PlannedOnTick = NOT_PLANNED_TICK;
     while (m_MoveSegments.Size() > 0)
     {
         const MoveSegmentList::Iterator front = m_MoveSegments.Begin();
@@ -799,9 +799,10 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     if (pHyperspace != nullptr && !segment.m_rotateToCharge && !segment.m_hyperspaceToPosition &&
         IsInAnotherGravityWell(segment.m_target))
     {
-        if (!m_HasPlannedThisUpdate)
+        const int tick = g_TimeSystem.GetTick();
+        if (m_PlannedOnTick != tick)
         {
-            m_HasPlannedThisUpdate = true;
+            m_PlannedOnTick = tick;
             PlanHyperspaceRoute(segment);
         }
         return;
@@ -872,12 +873,17 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
             segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
                 GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
         }
-        if (pHyperspace != nullptr && mayBeginJump)
+        // A jump that was refused (phase jumps disabled) or cancelled while charging has not been
+        // made: the ship waits at its departure point and jumps once it may, rather than counting
+        // the leg flown and planning the same route again.
+        const bool isJumpOwed = pHyperspace != nullptr && pHyperspace->IsIdle() && !MovementContext::IsDead(*pOwner) &&
+                                IsInAnotherGravityWell(segment.m_hyperspaceTarget);
+        if (pHyperspace != nullptr && pHyperspace->IsIdle() && (mayBeginJump || isJumpOwed))
         {
             pHyperspace->BeginHyperspace(segment.m_travelThroughWormhole ? IHyperspace::BEGIN_WORMHOLE
                                                                          : IHyperspace::BEGIN_HYPERSPACE);
         }
-        segment.m_done = pHyperspace == nullptr || pHyperspace->IsIdle();
+        segment.m_done = pHyperspace == nullptr || (pHyperspace->IsIdle() && !isJumpOwed);
         return;
     }
     else if (segment.m_rotateToCharge)

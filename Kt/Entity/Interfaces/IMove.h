@@ -220,9 +220,11 @@ private:
     bool m_failSafeTimerStarted;
     float m_failSafeHyperspaceTimerStartTime;
     MoveSegmentList m_MoveSegments;
-    // Route planning runs at most once per Update: a route that a leg cannot start is left for the
-    // next update rather than planned again in a loop.
-    bool m_HasPlannedThisUpdate;
+    // Route planning runs at most once per Update, and outside an Update at most once per tick: a
+    // route that a leg cannot start is left for the next update rather than planned again in a
+    // loop. A tick, not a flag, so that a game loaded between ticks plans exactly as the saved one.
+    static constexpr int NOT_PLANNED_TICK = -1;
+    int m_PlannedOnTick;
 };
 
 } // namespace Yarv

@@ -5,6 +5,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
@@ -223,9 +224,8 @@ bool IOrder::MayPushOrder() const
     {
         return false;
     }
-    // Placeholder: a unit whose player's computer AI controls its units refuses orders while it is
-    // locked in hyperspace (PlayerAI::IsUnitAIControlActive), with the computer players.
-    return true;
+    // The computer's missions would otherwise keep re-ordering a unit whose jump cannot be cut short.
+    return !(PlayerAI::IsUnitAIControlActiveFor(pOwner) && IHyperspace::IsInLockedHyperspaceState(pOwner));
 }
 
 void IOrder::PushNewOrder(const OrderSegment& segment, bool isQueued, int mode)

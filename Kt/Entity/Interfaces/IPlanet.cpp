@@ -12,6 +12,8 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -20,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -466,8 +469,8 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
     m_LastBomberPlayerIndex = bomberOwner;
     PlanetContext::AddToMiscStat(planet, pOwner->GetIndex(), STAT_BOMBING_DAMAGE_TAKEN, damageTaken);
     PlanetContext::AddToMiscStat(planet, bomberOwner, STAT_BOMBING_DAMAGE_DEALT, damageTaken);
-    PlanetContext::RaiseGameEvent(planet, pOwner->GetIndex(), GameEventType::PlayerPlanetUnderAttack,
-                                  L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK");
+    PlanetContext::RaiseFocusedGameEvent(planet, pOwner->GetIndex(), GameEventType::PlayerPlanetUnderAttack,
+                                         L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK");
     // Placeholder: the ally's notice (AllyPlanetUnderAttack) with its taunt, the owner's diplomacy AI's
     // relationship change towards the bomber, and the quest managers' bombing notice, with the
     // computer players.
@@ -722,8 +725,8 @@ void IPlanet::CheckCultureTakeover(float elapsed)
     const float warning = PlanetData().planetCultureTakeOverPercWarning;
     if (m_Allegiance <= warning && m_Allegiance - m_AllegianceRate * elapsed > warning)
     {
-        PlanetContext::RaiseGameEvent(planet, ownerIndex, GameEventType::PlayerPlanetSoonLostToCulture,
-                                      L"IDS_GAMEMESSAGE_PLAYERPLANETSOONLOSTTOCULTURE");
+        PlanetContext::RaiseFocusedGameEvent(planet, ownerIndex, GameEventType::PlayerPlanetSoonLostToCulture,
+                                             L"IDS_GAMEMESSAGE_PLAYERPLANETSOONLOSTTOCULTURE");
     }
     if (m_Allegiance <= 0.0f)
     {
@@ -741,10 +744,17 @@ void IPlanet::CheckCultureTakeover(float elapsed)
                 if (pLane != nullptr && (pLane->GetLeaderInfoFromA().playerIndex == activeIndex ||
                                          pLane->GetLeaderInfoFromB().playerIndex == activeIndex))
                 {
-                    // Placeholder: the event focuses the planet only while the active player detects
-                    // the well, with the sensor system.
-                    PlanetContext::RaiseGameEvent(planet, activeIndex, GameEventType::PlayerCultureFlippedEnemyPlanet,
-                                                  L"IDS_GAMEMESSAGE_PLAYERCULTUREFLIPPEDENEMYPLANET");
+                    // The planet is the focus only while the active player's view of the well is
+                    // detected: a flip out of sight must not lead the camera there.
+                    const PlayerOrbitBodyInfo* const pView = pWell->GetPlayerOrbitBodyInfo(activeIndex);
+                    const bool isSeen = pView != nullptr && pView->IsDetected();
+                    PlanetContext::RaiseGameEvent(
+                        planet, activeIndex,
+                        GameEvent(GameEventType::PlayerCultureFlippedEnemyPlanet,
+                                  GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERCULTUREFLIPPEDENEMYPLANET",
+                                                        GameEventText::EntityName(&planet))
+                                      .GetText(),
+                                  isSeen ? &planet : nullptr));
                     break;
                 }
             }
@@ -867,8 +877,8 @@ void IPlanet::FinishColonizing(bool notify)
     }
     m_ColonizedTimer.Start();
     m_ColonizingPlayerIndex = -1;
-    PlanetContext::RaiseGameEvent(planet, colonist, GameEventType::PlayerPlanetColonized,
-                                  L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
+    PlanetContext::RaiseFocusedGameEvent(planet, colonist, GameEventType::PlayerPlanetColonized,
+                                         L"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED");
     if (IBuffContainer* pBuffs = planet.GetIBuffContainerPtr();
         pBuffs != nullptr && EntityDefName(L"BuffRecentlyColonized").GetIndex() >= 0)
     {
@@ -935,13 +945,13 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
     {
         if (reason == OWNER_CHANGE_LOST_TO_CULTURE)
         {
-            PlanetContext::RaiseGameEvent(planet, active, GameEventType::PlayerPlanetLostToCulture,
-                                          L"IDS_GAMEMESSAGE_PLAYERPLANETLOSTTOCULTURE");
+            PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::PlayerPlanetLostToCulture,
+                                                 L"IDS_GAMEMESSAGE_PLAYERPLANETLOSTTOCULTURE");
         }
         else
         {
-            PlanetContext::RaiseGameEvent(planet, active, GameEventType::PlayerPlanetLost,
-                                          L"IDS_GAMEMESSAGE_PLAYERPLANETLOST");
+            PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::PlayerPlanetLost,
+                                                 L"IDS_GAMEMESSAGE_PLAYERPLANETLOST");
         }
     }
     // Placeholder: the ally's and the hostile planet's notices with their taunts, and the HUD's

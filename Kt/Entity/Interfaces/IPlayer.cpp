@@ -292,7 +292,8 @@ void IPlayer::LoadPlayer(Archive& archive)
     archive.ReadBlock(L"pictureRef", m_PictureRef);
     archive.ReadInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
     archive.ReadBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
-    // Placeholder: the AI block, with the computer players.
+    ComponentBlock<PlayerAI> ai(static_cast<PlayerAI&>(*this));
+    archive.ReadBlock(L"PlayerAI", ai);
 }
 
 bool IPlayer::ValidateLoaded()
@@ -330,6 +331,8 @@ void IPlayer::SavePlayer(Archive& archive) const
     archive.WriteBlock(L"pictureRef", m_PictureRef);
     archive.WriteInt(L"nextFleetIconIndex", m_NextFleetIconIndex);
     archive.WriteBool(L"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
+    const ComponentBlock<PlayerAI> ai(static_cast<const PlayerAI&>(*this));
+    archive.WriteBlock(L"PlayerAI", ai);
 }
 
 uint32_t IPlayer::GetPlayerCheckSum() const
@@ -342,7 +345,7 @@ uint32_t IPlayer::GetPlayerCheckSum() const
                          CheckSum::FromString(m_Name.c_str()) + CheckSum::FromString(m_ScenarioName.c_str()) +
                          CheckSum::FromBool(m_IsThemeSelfColored) + CheckSum(m_ThemeRef.GetCheckSum()) +
                          CheckSum(m_PictureRef.GetCheckSum()) + CheckSum(m_NextFleetIconIndex) +
-                         CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage);
+                         CheckSum::FromBool(m_HasBeenVictimOfEnvoyEspionage) + CheckSum(PlayerAI::GetCheckSum());
     return sum.GetBits();
 }
 

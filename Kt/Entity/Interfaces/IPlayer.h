@@ -2,6 +2,7 @@
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Player/PlayerAlliance.h"
 #include "Kt/Player/PlayerConst.h"
@@ -74,6 +75,7 @@ class IPlayer : public EntityInterface,
                 public PlayerEconomy,
                 public PlayerEconomyRates,
                 public PlayerResearch,
+                public PlayerAI,
                 public PlayerShipResurrection,
                 public PlayerEntities,
                 public PlayerTradeNetwork

@@ -24,6 +24,26 @@ public:
     float maxShadow = 0.0f;
 };
 
+// What one camera worked out about an entity in a frame: each value with the camera's frame number
+// it belongs to, so that later users in the same frame read it without recomputing. Drawing state
+// of this machine only: never saved, summed, or read by the simulation.
+struct RenderCameraRecord
+{
+    uint32_t distanceFrame = 0;
+    float distanceToCamera = 0.0f;
+    uint32_t renderBasisFrame = 0;
+    GalaxyBasis renderBasis;
+    uint32_t meshFrame = 0;
+    uint32_t candidateFrame = 0;
+    uint32_t screenFrame = 0;
+    bool isProjected = false;
+    int screenX = 0;
+    int screenY = 0;
+    float screenDepth = 0.0f;
+    // The side of the square the entity covers on screen, centred on (screenX, screenY).
+    int screenSize = 0;
+};
+
 // How a drawn entity gives the renderers a smooth basis. The simulation moves in ticks of 0.01 s
 // but frames come at any rate: the entity's basis is sampled every few ticks, and a frame draws it
 // between the two latest samples, one sample period behind the simulation.
@@ -63,6 +83,10 @@ public:
     // The radius of what the entity draws.
     virtual float GetRenderRadius() const { return 0.0f; }
 
+    // The one camera's record; every camera id names it.
+    RenderCameraRecord& GetCameraRecord(int) { return m_CameraRecord; }
+    const RenderCameraRecord& GetCameraRecord(int) const { return m_CameraRecord; }
+
 protected:
     virtual ~IRender() = default;
 
@@ -79,6 +103,7 @@ private:
     int32_t m_LastSampleTick = 0;
     int32_t m_TicksPerBasisSample;
     GalaxyBasis m_RenderBasis;
+    RenderCameraRecord m_CameraRecord;
 };
 
 } // namespace Yarv

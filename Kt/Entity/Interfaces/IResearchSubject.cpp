@@ -6,6 +6,8 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -272,8 +274,9 @@ IResearchSubject::UpgradeStatus IResearchSubject::GetUpgradeStatus(bool isMessag
         {
             if (isLocal)
             {
-                pSystem->RaiseGameEvent(GameEventType::ResearchAlreadyMaxLevel,
-                                        L"IDS_GAMEMESSAGE_RESEARCHALREADYMAXLEVEL");
+                pSystem->RaiseGameEvent(GameEvent(
+                    GameEventType::ResearchAlreadyMaxLevel,
+                    GameEventText::Format(L"IDS_GAMEMESSAGE_RESEARCHALREADYMAXLEVEL", GetShownName()).GetText()));
             }
             return UpgradeStatus::ALREADY_MAX_LEVEL;
         }
@@ -281,8 +284,9 @@ IResearchSubject::UpgradeStatus IResearchSubject::GetUpgradeStatus(bool isMessag
         {
             if (isLocal)
             {
-                pSystem->RaiseGameEvent(GameEventType::ResearchMaxLevelQueued,
-                                        L"IDS_GAMEMESSAGE_RESEARCHMAXLEVELQUEUED");
+                pSystem->RaiseGameEvent(GameEvent(
+                    GameEventType::ResearchMaxLevelQueued,
+                    GameEventText::Format(L"IDS_GAMEMESSAGE_RESEARCHMAXLEVELQUEUED", GetShownName()).GetText()));
             }
             return UpgradeStatus::MAX_LEVEL_QUEUED;
         }
@@ -439,10 +443,19 @@ void IResearchSubject::CompleteLevel()
         pPlayer->GetPlayerStats().AddToMiscStat(PlayerStats::RESEARCH_UPGRADES_DONE_STAT + field, 1.0f);
     }
     const PlayerSystem* pSystem = pPlayer->GetPlayerSystem();
-    if (pSystem != nullptr && pSystem->GetActivePlayerIndex() == pPlayer->GetIndex())
+    if (pSystem != nullptr && pSystem->GetActivePlayerIndex() == pPlayer->GetIndex() &&
+        field != ResearchField::PactBonus)
     {
-        pSystem->RaiseGameEvent(GameEventType::ResearchComplete, L"IDS_GAMEMESSAGE_RESEARCHCOMPLETE");
+        pSystem->RaiseGameEvent(
+            GameEvent(GameEventType::ResearchComplete,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_RESEARCHCOMPLETE", GetShownName()).GetText(),
+                      GameEventFocusAction::OpenResearchWindow(field)));
     }
+}
+
+const wchar_t* IResearchSubject::GetShownName() const
+{
+    return GameEventText::Show(m_pDefinition->nameStringID);
 }
 
 bool IResearchSubject::HasFloatModifier(ResearchFloatModifierType::Enum type) const

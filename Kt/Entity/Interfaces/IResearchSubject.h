@@ -78,6 +78,8 @@ public:
     }
 
     const IResearchSubjectDefinition& GetDefinition() const { return *m_pDefinition; }
+    // The subject's name as this machine shows it.
+    const wchar_t* GetShownName() const;
     ResearchField::Enum GetResearchField() const { return m_pDefinition->researchField; }
 
     // Levels. The working level is the one whose modifiers take effect.

@@ -1,4 +1,7 @@
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
+#include <cmath>
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -9,12 +12,14 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -60,6 +65,10 @@ float IScuttle::GetScuttleTime() const
         }
         return pBuild != nullptr ? GetScuttleBuildTimeShare(pBuild->GetBuildOverTimeDefinition().baseBuildTime) : 0.0f;
     }
+    if (const ICapitalShip* pShip = entity.GetICapitalShipPtr())
+    {
+        return GetScuttleBuildTimeShare(pShip->GetDefinition().buildTime);
+    }
     if (const IFrigate* pFrigate = entity.GetIFrigatePtr())
     {
         return GetScuttleBuildTimeShare(pFrigate->GetDefinition().buildTime);
@@ -68,8 +77,8 @@ float IScuttle::GetScuttleTime() const
     {
         return g_GameplayConstantsSystem.GetPlanetData().scuttleTime;
     }
-    // Placeholder: a capital ship's "BuildTime" share, a squad's "scuttleTime", a space mine's
-    // "baseScuttleTime" and a star base's build time share once finished, with those entity types.
+    // Placeholder: a squad's "scuttleTime" and a space mine's "baseScuttleTime", with those entity
+    // types (a star base answers its own).
     return 0.0f;
 }
 
@@ -137,9 +146,14 @@ void IScuttle::ToggleScuttle()
         m_ScuttleTimer.Start();
         if (isMessageShown)
         {
+            const int seconds = static_cast<int>(std::lround(GetScuttleDuration()));
             PlanetContext::RaiseGameEvent(
-                entity, ownerIndex, isPlanet ? GameEventType::ScuttlePlanetStarted : GameEventType::ScuttleShipStarted,
-                isPlanet ? L"IDS_GAMEMESSAGE_SCUTTLEPLANETSTARTED" : L"IDS_GAMEMESSAGE_SCUTTLESHIPSTARTED");
+                entity, ownerIndex,
+                GameEvent(isPlanet ? GameEventType::ScuttlePlanetStarted : GameEventType::ScuttleShipStarted,
+                          GameEventText::Format(isPlanet ? L"IDS_GAMEMESSAGE_SCUTTLEPLANETSTARTED"
+                                                         : L"IDS_GAMEMESSAGE_SCUTTLESHIPSTARTED",
+                                                GameEventText::EntityName(&entity), seconds)
+                              .GetText()));
         }
     }
     // Placeholder: the selection refreshes the entity when it is selected, with the selection.
@@ -154,7 +168,7 @@ void IScuttle::UpdateScuttle()
     m_IsScuttled = false;
     Entity& entity = *GetOwner();
     Galaxy* const pGalaxy = entity.GetGalaxy();
-    if (entity.GetIDamagePtr() != nullptr)
+    if (IDamage* const pDamage = entity.GetIDamagePtr())
     {
         const Price price = GetScuttlePrice();
         const float fraction = GetConstructionFraction();
@@ -162,12 +176,8 @@ void IScuttle::UpdateScuttle()
         {
             pPlayer->RefundPrice(&entity, price, fraction);
         }
-        // Placeholder: IDamage::Kill without a dealer, with death effects only when the fraction is
-        // not 0, with damage; until then the scuttled entity leaves the galaxy at once.
-        if (pGalaxy != nullptr)
-        {
-            pGalaxy->ReleaseEntity(&entity);
-        }
+        // The damage system takes the dead entity out of the galaxy at its own step.
+        pDamage->Kill(fraction != 0.0f);
         return;
     }
     if (entity.GetIPlanetPtr() != nullptr)
@@ -187,7 +197,10 @@ void IScuttle::UpdateScuttle()
 Price IScuttle::GetScuttlePrice() const
 {
     const Entity& entity = *GetOwner();
-    // Placeholder: a capital ship's "basePrice" comes first here, with the capital ship definition.
+    if (const ICapitalShip* pShip = entity.GetICapitalShipPtr())
+    {
+        return pShip->GetDefinition().basePrice;
+    }
     if (const IFrigate* pFrigate = entity.GetIFrigatePtr())
     {
         return pFrigate->GetDefinition().basePrice;
@@ -210,8 +223,12 @@ Price IScuttle::GetScuttlePrice() const
         }
         return price;
     }
-    // Squads and planets give nothing back. Placeholder: a star base's total price and a space mine's
-    // "scuttleValue", with those entity types.
+    if (const IStarBase* pStarBase = entity.GetIStarBasePtr())
+    {
+        return pStarBase->GetTotalPrice();
+    }
+    // Squads and planets give nothing back. Placeholder: a space mine's "scuttleValue", with the
+    // space mines.
     return Price();
 }
 

@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -20,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -27,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
@@ -162,9 +166,23 @@ IShipBuilder::IShipBuilder(Entity* pOwner) : EntityInterface(pOwner)
 
 void IShipBuilder::GetFactories(EntityList& factories, int playerIndex, bool isFrigate, bool isUnfinishedIncluded) const
 {
-    // Placeholder: for frigates, the player's star bases at this well whose frigate build rate is
-    // above 0 come first, with the star bases.
     const Entity* const pOwner = GetOwner();
+    // A star base builds frigates for its owner at any well, ahead of the modules.
+    const IParent* const pWell = pOwner->GetIParentPtr();
+    if (isFrigate && pWell != nullptr && playerIndex != -1)
+    {
+        const EntityList& starBases = pWell->GetStarBases();
+        for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+        {
+            const IStarBase* const pStarBase = (*i)->GetIStarBasePtr();
+            if (pStarBase != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex &&
+                pStarBase->GetUpgradePropertyValue(StarBaseUpgradePropertyType::FrigateBuildRate,
+                                                   isUnfinishedIncluded) > 0.0f)
+            {
+                factories.PushBack(*i);
+            }
+        }
+    }
     const IPlanet* const pPlanet = pOwner->GetIPlanetPtr();
     if (pPlanet == nullptr || playerIndex == -1 || IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != playerIndex)
     {
@@ -617,16 +635,25 @@ void IShipBuilder::CompleteRequest(const ShipRequest& request, Entity* pFactory)
     }
     if (request.IsCapitalShip())
     {
-        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex,
-                                      GameEventType::PlayerCapitalShipCreated,
-                                      L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPCREATED");
+        const ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr();
+        const wchar_t* const typeName =
+            pCapitalShip != nullptr ? GameEventText::Show(pCapitalShip->GetDefinition().nameStringID.GetText()) : L"";
+        PlanetContext::RaiseGameEvent(
+            *GetOwner(), request.requestingPlayerIndex,
+            GameEvent(GameEventType::PlayerCapitalShipCreated,
+                      GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPCREATED", typeName).GetText(), pShip,
+                      GetOwner()));
     }
     else if (GetNumFrigateRequests(request.frigateType, request.requestingPlayerIndex,
                                    UISimulationContext::Simulation) == 0)
     {
         // The last frigate of a batch is announced, once.
-        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex, GameEventType::PlayerFrigateCreated,
-                                      L"IDS_GAMEMESSAGE_PLAYERFRIGATECREATED");
+        PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex,
+                                      GameEvent(GameEventType::PlayerFrigateCreated,
+                                                GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERFRIGATECREATED",
+                                                                      GameEventText::EntityName(GetOwner()))
+                                                    .GetText(),
+                                                pShip, GetOwner()));
     }
 }
 

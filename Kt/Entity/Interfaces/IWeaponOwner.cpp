@@ -367,6 +367,48 @@ void IWeaponOwner::DestroyWeapons(bool isInGalaxy)
     m_Weapons.Clear();
 }
 
+int IWeaponOwner::RepairWeaponLinks()
+{
+    int notWeaponCount = 0;
+    for (int i = 0; i < m_Weapons.Size(); ++i)
+    {
+        Entity* const pEntry = m_Weapons[i];
+        if (pEntry == nullptr)
+        {
+            continue;
+        }
+        const IWeapon* const pPart = pEntry->GetIWeaponPtr();
+        notWeaponCount += pPart == nullptr ? 1 : 0;
+        bool isHeldBefore = false;
+        for (int j = 0; j < i; ++j)
+        {
+            isHeldBefore = isHeldBefore || m_Weapons[j] == pEntry;
+        }
+        if (pPart == nullptr || pPart->GetWeaponOwner() != GetOwner() || isHeldBefore)
+        {
+            m_Weapons[i] = nullptr;
+        }
+    }
+    return notWeaponCount;
+}
+
+bool IWeaponOwner::IsWeaponHeldBy(const Entity* pWeapon, const Entity* pOwner)
+{
+    const IWeaponOwner* const pWeapons = pOwner != nullptr ? pOwner->GetIWeaponOwnerPtr() : nullptr;
+    if (pWeapons == nullptr)
+    {
+        return false;
+    }
+    for (int i = 0; i < pWeapons->m_Weapons.Size(); ++i)
+    {
+        if (pWeapons->m_Weapons[i] == pWeapon)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void IWeaponOwner::ForgetWeapon(const Entity* pWeapon)
 {
     for (int i = 0; i < m_Weapons.Size(); ++i)

@@ -96,6 +96,11 @@ public:
     // A weapon entity that leaves the galaxy on its own (everything released at once) is let go,
     // so that the owner never releases it a second time.
     void ForgetWeapon(const Entity* pWeapon);
+    // After a load: a slot keeps a weapon that names this entity as its owner and no earlier slot
+    // holds; the answer is the number of slots emptied that named no weapon at all.
+    int RepairWeaponLinks();
+    // Whether the entity has the weapon in one of its slots.
+    static bool IsWeaponHeldBy(const Entity* pWeapon, const Entity* pOwner);
     bool IsWeaponOwnerSetUp() const { return m_IsSetup; }
     // Takes (and releases) the shared firing points of the entity's current mesh.
     void SetUpMeshWeaponPoints();

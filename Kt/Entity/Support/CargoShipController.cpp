@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 
@@ -13,9 +14,12 @@ namespace Yarv
 namespace
 {
 
-Entity* LaunchCargoShip(Entity*, const EntityDefName&, int)
+// The gravity well's ship builder launches the ship in front of the structure that keeps it.
+Entity* LaunchCargoShip(Entity* pBuilder, Entity* pKeeper, const EntityDefName& type, int playerIndex)
 {
-    return nullptr; // Placeholder: IShipBuilder::LaunchShip of the builder, with the ship builder.
+    IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
+    return pShipBuilder != nullptr && playerIndex != -1 ? pShipBuilder->LaunchShip(type, playerIndex, pKeeper, false)
+                                                        : nullptr;
 }
 
 } // namespace
@@ -67,7 +71,7 @@ void CargoShipController::Update(bool canSpawn, Entity* pBuilder)
     {
         return;
     }
-    Entity* pShip = LaunchCargoShip(pBuilder, m_Def.cargoShipType, PlanetContext::GetOwnerIndex(*m_pOwner));
+    Entity* pShip = LaunchCargoShip(pBuilder, m_pOwner, m_Def.cargoShipType, PlanetContext::GetOwnerIndex(*m_pOwner));
     if (pShip == nullptr)
     {
         // Nothing was launched: the schedule stays, and the next update tries again.

@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -400,14 +401,14 @@ Entity* GetCarrier(const Entity*)
 namespace CombatStarBases
 {
 
-float GetWeaponUpgradeLevel(const Entity*)
+float GetWeaponUpgradeLevel(const Entity* pStarBase)
 {
-    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponUpgradeLevel"), with star bases.
+    return IStarBase::GetEntityUpgradePropertyValue(pStarBase, StarBaseUpgradePropertyType::WeaponUpgradeLevel);
 }
 
-float GetWeaponDamageUpgrade(const Entity*)
+float GetWeaponDamageUpgrade(const Entity* pStarBase)
 {
-    return 0.0f; // Placeholder: IStarBase::GetUpgradePropertyValue("WeaponDamage"), with star bases.
+    return IStarBase::GetEntityUpgradePropertyValue(pStarBase, StarBaseUpgradePropertyType::WeaponDamage);
 }
 
 } // namespace CombatStarBases

@@ -1,13 +1,12 @@
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
 
-#include "Kt/Entity/Interfaces/IBuff.h"
-#include "Kt/Entity/Interfaces/IBuffContainer.h"
-
 #include "Engine/Archive/Archive.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICultureRepel.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -17,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 
 namespace Yarv
 {
@@ -99,8 +99,20 @@ void OrbitBodyCultureInfo::UpdateCultureRates()
             }
         }
     }
-    // Placeholder: each player's star bases here add their upgrades' CultureSpreadRate, with the star
-    // bases.
+    // Each star base here spreads its owner's culture by its upgrades' rate.
+    if (const IParent* const pParent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr)
+    {
+        const EntityList& starBases = pParent->GetStarBases();
+        for (auto it = starBases.Begin(); it != starBases.End(); ++it)
+        {
+            const float rate =
+                IStarBase::GetEntityUpgradePropertyValue(*it, StarBaseUpgradePropertyType::CultureSpreadRate);
+            if (rate != 0.0f)
+            {
+                sources.PushBack(CultureSource{*it, rate});
+            }
+        }
+    }
     UpdateCultureRates(sources.Size() > 0 ? &sources[0] : nullptr, sources.Size());
 }
 

@@ -1,18 +1,21 @@
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/ArchiveEnum.h"
-#include "Kt/Entity/Interfaces/IBuffContainer.h"
-
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -128,14 +131,27 @@ float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum 
     return pPlanet != nullptr ? pPlanet->bonuses.GetMultiplier(type) : 1.0f;
 }
 
-void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
+void RaiseGameEvent(const Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
 {
-    const Galaxy* pGalaxy = planet.GetGalaxy();
+    RaiseGameEvent(entity, playerIndex,
+                   GameEvent(type, GameEventText::Format(textID, GameEventText::EntityName(&entity)).GetText()));
+}
+
+void RaiseFocusedGameEvent(Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID)
+{
+    RaiseGameEvent(
+        entity, playerIndex,
+        GameEvent(type, GameEventText::Format(textID, GameEventText::EntityName(&entity)).GetText(), &entity));
+}
+
+void RaiseGameEvent(const Entity& entity, int playerIndex, const GameEvent& event)
+{
+    const Galaxy* pGalaxy = entity.GetGalaxy();
     if (pGalaxy == nullptr || playerIndex == -1 || pGalaxy->GetPlayerSystem().GetActivePlayerIndex() != playerIndex)
     {
         return;
     }
-    pGalaxy->GetPlayerSystem().RaiseGameEvent(type, textID);
+    pGalaxy->GetPlayerSystem().RaiseGameEvent(event);
 }
 
 void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount)
@@ -193,14 +209,50 @@ float GetCultureValue(const Entity& well, int playerIndex)
     return pWell != nullptr ? pWell->GetCultureInfo().GetPlayerCultureBalance(playerIndex) : 0.0f;
 }
 
-bool HasStarBaseBoolProperty(const Entity&, int, const wchar_t*)
+namespace
 {
-    return false; // Placeholder: the player's star bases at the well, with the star bases.
+
+// The player's star bases at the well, in the well's list order.
+template <typename Visit>
+void ForEachPlayerStarBaseAtWell(const Entity& well, int playerIndex, Visit visit)
+{
+    const IParent* const pWell = well.GetIParentPtr();
+    if (pWell == nullptr || playerIndex == -1)
+    {
+        return;
+    }
+    const EntityList& starBases = pWell->GetStarBases();
+    for (EntityList::ConstIterator i = starBases.Begin(); i != starBases.End(); ++i)
+    {
+        const IStarBase* const pStarBase = (*i)->GetIStarBasePtr();
+        if (pStarBase != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+        {
+            visit(*pStarBase);
+        }
+    }
 }
 
-float GetStarBaseFloatPropertySum(const Entity&, int, const wchar_t*)
+} // namespace
+
+bool HasStarBaseBoolProperty(const Entity& well, int playerIndex, const wchar_t* propertyName)
 {
-    return 0.0f; // Placeholder: the player's star bases at the well, with the star bases.
+    const StarBaseUpgradeBoolPropertyType::Enum type =
+        StringToEnum(propertyName, StarBaseUpgradeBoolPropertyType::Count, &StarBaseUpgradeBoolPropertyType::ToString);
+    bool hasProperty = false;
+    ForEachPlayerStarBaseAtWell(well, playerIndex,
+                                [&](const IStarBase& starBase)
+                                { hasProperty = hasProperty || starBase.HasUpgradeBoolProperty(type); });
+    return hasProperty;
+}
+
+float GetStarBaseFloatPropertySum(const Entity& well, int playerIndex, const wchar_t* propertyName)
+{
+    const StarBaseUpgradePropertyType::Enum type =
+        StringToEnum(propertyName, StarBaseUpgradePropertyType::Count, &StarBaseUpgradePropertyType::ToString);
+    float sum = 0.0f;
+    ForEachPlayerStarBaseAtWell(
+        well, playerIndex, [&](const IStarBase& starBase) { sum += starBase.GetUpgradePropertyValue(type, false); });
+    return sum;
 }
 
 namespace

@@ -9,6 +9,7 @@ namespace Yarv
 
 class Entity;
 class GalaxyBasis;
+class GameEvent;
 class Galaxy;
 class IPlayer;
 
@@ -43,8 +44,13 @@ float GetPlanetBonusFloatSum(const Entity& planet, PlanetBonusFloatType::Enum ty
 int GetPlanetBonusIntSum(const Entity& planet, PlanetBonusIntType::Enum type);
 float GetPlanetBonusMultiplier(const Entity& planet, PlanetBonusFloatType::Enum type);
 
-// A notice for the local player only, with the planet as its focus.
-void RaiseGameEvent(const Entity& planet, int playerIndex, GameEventType::Enum type, const wchar_t* textID);
+// A notice for the local player only (playerIndex must be the local player's), its text the string
+// id's formatted with the entity's shown name.
+void RaiseGameEvent(const Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID);
+// The same, with the entity as the event's focus.
+void RaiseFocusedGameEvent(Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID);
+// The same for an event the caller built (its own arguments, focus or throttle entity).
+void RaiseGameEvent(const Entity& entity, int playerIndex, const GameEvent& event);
 // Adds to a player's misc statistic; -1 and unknown players are ignored.
 void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount);
 

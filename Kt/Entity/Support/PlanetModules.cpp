@@ -1,4 +1,6 @@
 #include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
@@ -141,12 +143,13 @@ bool PlanetModules::DoesModuleNeedPos(const EntityDefName& moduleType) const
     return pDefinition != nullptr && !pDefinition->IsExtractor();
 }
 
-void PlanetModules::PostMessage(GameEventType::Enum eventType, const wchar_t* textID) const
+void PlanetModules::PostMessage(GameEventType::Enum eventType, const wchar_t* textID, const wchar_t* argument) const
 {
     Galaxy* const pGalaxy = m_pPlanet != nullptr ? m_pPlanet->GetGalaxy() : nullptr;
     if (pGalaxy != nullptr)
     {
-        pGalaxy->GetPlayerSystem().RaiseGameEvent(eventType, textID);
+        pGalaxy->GetPlayerSystem().RaiseGameEvent(
+            GameEvent(eventType, GameEventText::Format(textID, argument != nullptr ? argument : L"").GetText()));
     }
 }
 
@@ -299,7 +302,9 @@ bool PlanetModules::HasModuleSlotAvailable(const EntityDefName& moduleType, bool
     }
     if (postMessages)
     {
-        PostMessage(GameEventType::MoreModuleSlotsNeeded, L"IDS_GAMEMESSAGE_MOREMODULESLOTSNEEDED");
+        PostMessage(GameEventType::MoreModuleSlotsNeeded, L"IDS_GAMEMESSAGE_MOREMODULESLOTSNEEDED",
+                    GameEventText::Lookup(isTactical ? L"IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL"
+                                                     : L"IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN"));
     }
     return false;
 }
@@ -608,7 +613,8 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
     if (pDefinition->planetModuleRoleType == PlanetModuleRoleType::CANNON &&
         ownerIndex != pGalaxy->GetPlayerSystem().GetActivePlayerIndex())
     {
-        PostMessage(GameEventType::CannonUnderConstruction, L"IDS_GAMEMESSAGE_CANNONUNDERCONSTRUCTION");
+        PostMessage(GameEventType::CannonUnderConstruction, L"IDS_GAMEMESSAGE_CANNONUNDERCONSTRUCTION",
+                    GameEventText::EntityName(m_pPlanet));
     }
     if (spawnExtraCopies)
     {

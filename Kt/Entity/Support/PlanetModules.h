@@ -130,7 +130,8 @@ private:
     // Sends a free constructor to each unbuilt module of the owner that none works on.
     void UpdateModuleConstruction(float seconds);
     Entity* FindFreeConstructor(const Entity& module) const;
-    void PostMessage(GameEventType::Enum eventType, const wchar_t* textID) const;
+    // The text is the id's, formatted with the argument when it takes one.
+    void PostMessage(GameEventType::Enum eventType, const wchar_t* textID, const wchar_t* argument = nullptr) const;
 
     Entity* m_pPlanet;
     const PlanetModuleSite* m_pSite;

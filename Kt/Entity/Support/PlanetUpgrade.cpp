@@ -646,14 +646,14 @@ void PlanetUpgradePath::Update(float elapsed)
         const bool hasFoundSomething = hasFoundArtifact || hasFoundBonus;
         if (!hasFoundSomething)
         {
-            PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, GameEventType::NothingDiscovered,
-                                          L"IDS_GAMEMESSAGE_NOTHINGDISCOVERED");
+            PlanetContext::RaiseFocusedGameEvent(*m_pPlanet, ownerIndex, GameEventType::NothingDiscovered,
+                                                 L"IDS_GAMEMESSAGE_NOTHINGDISCOVERED");
         }
     }
     else
     {
-        PlanetContext::RaiseGameEvent(*m_pPlanet, ownerIndex, GameEventType::PlanetUpgradeComplete,
-                                      L"IDS_GAMEMESSAGE_PLANETUPGRADECOMPLETE");
+        PlanetContext::RaiseFocusedGameEvent(*m_pPlanet, ownerIndex, GameEventType::PlanetUpgradeComplete,
+                                             L"IDS_GAMEMESSAGE_PLANETUPGRADECOMPLETE");
     }
 }
 

@@ -3,9 +3,13 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -135,10 +139,18 @@ void PlayerOrbitBodyInfo::OnDiscovered()
         return;
     }
     const bool isOwned = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody) != -1;
-    // Placeholder: the title and details are formatted from the string table with the planet's
-    // name, its type and its star's name, with the game events' texts.
-    players.RaiseGameEvent(GameEventType::NewPlanetDiscovered, isOwned ? L"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY"
-                                                                       : L"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED");
+    // The planet type's name reads inside a sentence, so it is lower-cased.
+    GameEvent::Text typeName(GameEventText::Show(pPlanet->GetTypeNameStringID()));
+    String::ToLower(typeName.GetText());
+    const IChild* const pChild = m_pOrbitBody->GetIChildPtr();
+    const GameEvent::Text title = GameEventText::Format(isOwned ? L"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY"
+                                                                : L"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED",
+                                                        GameEventText::EntityName(m_pOrbitBody));
+    const GameEvent::Text details =
+        GameEventText::Format(L"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS", typeName.GetText(),
+                              GameEventText::EntityName(pChild != nullptr ? pChild->GetStar() : nullptr));
+    players.RaiseGameEvent(
+        GameEvent(GameEventType::NewPlanetDiscovered, title.GetText(), details.GetText(), m_pOrbitBody));
 }
 
 bool PlayerOrbitBodyInfo::HasOwnedChild() const

@@ -316,13 +316,6 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
 
 namespace
 {
-// A structure under construction has only grown to its built share of its maxima.
-float GetTargetFilterBuiltPerc(const Entity& target)
-{
-    const IBuildOverTime* const pBuild = target.GetIBuildOverTimePtr();
-    return pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f;
-}
-
 bool HasTargetFilterWeaponOfDamageType(const Entity& target, DamageType::Enum damageType)
 {
     const IWeaponOwner* pWeapons = target.GetIWeaponOwnerPtr();
@@ -402,8 +395,9 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         case TargetConstraintType::HasAntiMatterShortage:
         {
             const IAntiMatterPool* pPool = target.GetIAntiMatterPoolPtr();
-            return pPool != nullptr &&
-                   pPool->GetMaxAntiMatter() * GetTargetFilterBuiltPerc(target) - pPool->GetCurrentAntiMatter() > 1.0f;
+            return pPool != nullptr && pPool->GetMaxAntiMatter() * IBuildOverTime::GetEntityConstructionPerc(target) -
+                                               pPool->GetCurrentAntiMatter() >
+                                           1.0f;
         }
         case TargetConstraintType::IsColonizable:
         {
@@ -466,7 +460,7 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
             {
                 return false;
             }
-            const float builtPerc = GetTargetFilterBuiltPerc(target);
+            const float builtPerc = IBuildOverTime::GetEntityConstructionPerc(target);
             return constraint == TargetConstraintType::HasHullDamage
                        ? pDamage->GetMaxHullPoints() * builtPerc - pDamage->GetCurrentHullPoints() > 1.0f
                        : pDamage->GetMaxShieldPoints() * builtPerc - pDamage->GetCurrentShieldPoints() > 1.0f;

@@ -137,6 +137,7 @@ void CapitalShip::Load(Archive& archive)
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IRigidBody::Load(archive);
+    IScuttle::LoadScuttle(archive);
     IShipPhysics::Load(archive);
     IStats::Load(archive);
     IWeaponOwner::Load(archive);
@@ -163,6 +164,7 @@ void CapitalShip::Save(Archive& archive) const
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IRigidBody::Save(archive);
+    IScuttle::SaveScuttle(archive);
     IShipPhysics::Save(archive);
     IStats::Save(archive);
     IWeaponOwner::Save(archive);
@@ -175,7 +177,8 @@ uint32_t CapitalShip::GetCheckSum() const
             ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IFleetMember::GetCheckSum() +
             IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
+            CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
@@ -196,7 +199,8 @@ void CapitalShip::PrintCheckSum(File& file) const
                 IBombPlanet::GetCheckSum().GetValue(), none, ICapitalShip::GetCheckSum().GetValue(),
                 IDamage::GetCheckSum().GetValue(), none, none, hyperspace, none, IMove::GetCheckSum().GetValue(), name,
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, rigidBody, shipPhysics,
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, none, IWeaponOwner::GetCheckSum().GetValue());
+                ISpatial::GetSpatialCheckSum(this).GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
+                none, IWeaponOwner::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
     ICapitalShip::PrintCheckSum(file);

@@ -153,6 +153,7 @@ void Frigate::Load(Archive& archive)
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
     IRigidBody::Load(archive);
+    IScuttle::LoadScuttle(archive);
     IShipPhysics::Load(archive);
     IStats::Load(archive);
     IWeaponOwner::Load(archive);
@@ -178,6 +179,7 @@ void Frigate::Save(Archive& archive) const
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
     IRigidBody::Save(archive);
+    IScuttle::SaveScuttle(archive);
     IShipPhysics::Save(archive);
     IStats::Save(archive);
     IWeaponOwner::Save(archive);
@@ -190,7 +192,8 @@ uint32_t Frigate::GetCheckSum() const
             IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IFleetMember::GetCheckSum() +
             IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() + IShipPhysics::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
+            CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
         .GetBits();
 }
@@ -205,9 +208,9 @@ void Frigate::PrintCheckSum(File& file) const
                 IBombPlanet::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(), none, none,
                 IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(),
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(), none,
-                IShipPhysics::GetCheckSum().GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(), none,
-                IWeaponOwner::GetCheckSum().GetValue(), none);
+                static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(),
+                CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IShipPhysics::GetCheckSum().GetValue(),
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IWeaponOwner::GetCheckSum().GetValue(), none);
     IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
 }

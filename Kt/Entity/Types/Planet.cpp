@@ -76,6 +76,7 @@ void Planet::Load(Archive& archive)
     IPlayerOwned::Read(archive);
     IPlanet::Read(archive);
     IShipBuilder::LoadShipBuilder(archive);
+    IScuttle::LoadScuttle(archive);
 }
 
 void Planet::Save(Archive& archive) const
@@ -93,6 +94,7 @@ void Planet::Save(Archive& archive) const
     IPlayerOwned::Write(archive);
     IPlanet::Write(archive);
     IShipBuilder::SaveShipBuilder(archive);
+    IScuttle::SaveScuttle(archive);
 }
 
 uint32_t Planet::GetCheckSum() const
@@ -101,7 +103,8 @@ uint32_t Planet::GetCheckSum() const
     const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() +
                          IBuffContainer::GetCheckSum() + IChild::GetCheckSum() + IName::GetCheckSum() +
                          IOrbitBody::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
-                         CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IShipBuilder::GetShipBuilderCheckSum());
+                         CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IShipBuilder::GetShipBuilderCheckSum()) +
+                         CheckSum(IScuttle::GetScuttleCheckSum());
     return sum.GetBits();
 }
 

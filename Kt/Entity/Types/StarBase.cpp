@@ -1,83 +1,344 @@
 #include "Kt/Entity/Types/StarBase.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
 
-void StarBaseDef::Load(Archive& archive) {}
+// Placeholder: the HUD, user interface, squad type, change-mesh, unit sound and formation blocks
+// take their places between these as their parts gain keys.
+void StarBaseDef::Load(Archive& archive)
+{
+    abilityContainerDef.Load(archive);
+    attackerDef.Load(archive);
+    damageDef.Read(archive);
+    weaponOwnerDef.Load(archive);
+    shieldDef.Load(archive);
+    starBaseDef.Load(archive);
+    archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    renderDef.Load(archive);
+    tradePortDef.Load(archive);
+    buildOverTimeDef.Load(archive);
+    autoRotateDef.Load(archive);
+    shipPhysicsDef.Load(archive);
+    rigidBodyDef.Load(archive);
+}
 
-void StarBaseDef::Save(Archive& archive) const {}
+void StarBaseDef::Save(Archive& archive) const
+{
+    abilityContainerDef.Save(archive);
+    attackerDef.Save(archive);
+    damageDef.Write(archive);
+    weaponOwnerDef.Save(archive);
+    shieldDef.Save(archive);
+    starBaseDef.Save(archive);
+    archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    renderDef.Save(archive);
+    tradePortDef.Save(archive);
+    buildOverTimeDef.Save(archive);
+    autoRotateDef.Save(archive);
+    shipPhysicsDef.Save(archive);
+    rigidBodyDef.Save(archive);
+}
 
 StarBase::StarBase(const StarBaseDef& def)
-    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
-      IAttacker(this, &def.attackerDef, true), IAutoRotate(this), IBuildOverTime(this), IBuffContainer(this),
-      IBuildEffectHolder(this), IChangeMesh<25>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this),
-      ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMove(this), IName(this), IOrbiter(this), IParent(this),
-      IPing(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this), IScuttle(this), IShield(this),
-      IShipBuilderFactory(this), IShipPhysics(this), ISpatial(this), ISpatialModification(this), IStarBase(this),
-      IStats(this), ISquadOwner(this), ITradePort(this), IUnitSound(this), IUserInterface(this), IOrder(this),
-      IWeaponOwner(this, &def.weaponOwnerDef)
+    : Entity(def), IAbilityContainer(this, &def.abilityContainerDef), IAntiMatterPool(this), IArchive(this),
+      IAttacker(this, &def.attackerDef, false), IAutoRotate(this, def.autoRotateDef),
+      IBuildOverTime(this, def.buildOverTimeDef), IBuffContainer(this), IBuildEffectHolder(this), IChangeMesh<25>(this),
+      IChild(this), ICheckSum(this), ICollidable(this), ICultureRepel(this), IDamage(this, def.damageDef),
+      IEmpireWindow(this), IFormationMember(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
+      IMove(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
+      IRender(this, def.renderDef, 50), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
+      IShield(this, &def.shieldDef), IShipBuilderFactory(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this), IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this),
+      ITradePort(this, def.tradePortDef), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     // Placeholder: the change-mesh part picks the mesh of the star base's upgrade level
     // (IChangeMesh::UpdateMesh), with the change-mesh definitions; until then a star base shows the
     // mesh named after its definition.
-    m_pMesh = IMesh::AcquireMesh(def.GetName().GetText(), true);
+    m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
 }
 
 StarBase::~StarBase()
 {
-    IMesh::ReleaseMesh(m_pMesh);
+    // A reference entity keeps weapons of its own; a galaxy's star base released them already.
+    DestroyWeapons(false);
+    CombatMesh::Release(m_pMesh);
+}
+
+float StarBase::GetOwnerResearchModifier(ResearchFloatModifierType::Enum type) const
+{
+    const IPlayer* const pOwner = PlanetContext::GetOwnerPlayer(*this);
+    return pOwner != nullptr ? pOwner->GetResearchFloatModifier(type) : 0.0f;
+}
+
+float StarBase::GetBuildTimeScalar() const
+{
+    const float rate = GetUpgradeSum(StarBaseUpgradePropertyType::FrigateBuildRate);
+    return rate != 0.0f ? 1.0f / rate : 1.0f;
+}
+
+float StarBase::GetBaseMaxAntiMatter() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::MaxAntiMatterPoints);
+}
+
+float StarBase::GetBaseAntiMatterRestoreRate() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::AntiMatterRestoreRate);
+}
+
+float StarBase::GetBaseBuildTime(const Galaxy*) const
+{
+    return IBuildOverTime::GetBuildOverTimeDefinition().baseBuildTime;
+}
+
+float StarBase::GetBuildTime() const
+{
+    float time = GetBaseBuildTime(GetGalaxy()) * IStarBase::GetBuildTimeScalar();
+    if (const Galaxy* pGalaxy = GetGalaxy())
+    {
+        const GameOptions& options = pGalaxy->GetPlayerSystem().GetGameOptions();
+        time /=
+            ModifierToMultiplier(g_GameplayConstantsSystem.GetBuildSpeedData(options).moduleBuildRateGameSpeedScalar);
+    }
+    return time;
+}
+
+bool StarBase::CanProgressConstruction() const
+{
+    const IPlayer* const pOwner = PlanetContext::GetOwnerPlayer(*this);
+    return pOwner == nullptr || pOwner->ArePrerequisitesMet(m_Def.starBaseDef.researchPrerequisites, false, false);
+}
+
+void StarBase::OnConstructionFinished(int playerIndex)
+{
+    if (IChild::GetEntityOrbitBody(this) != nullptr)
+    {
+        PlanetContext::RaiseGameEvent(*this, playerIndex, GameEventType::ModuleComplete,
+                                      L"IDS_GAMEMESSAGE_MODULECOMPLETE");
+    }
+    IAntiMatterPool::AddAntiMatter(IAntiMatterPool::GetMaxAntiMatter() * 0.5f);
+}
+
+bool StarBase::CanTakeDamage() const
+{
+    const IBuildOverTime* const pBuild = this;
+    return !CombatBuffs::IsRegenerationDisabled(this) && pBuild->IsConstructionFinished();
+}
+
+float StarBase::GetBaseMaxHullPoints() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::MaxHullPoints);
+}
+
+float StarBase::GetBaseMaxShieldPoints() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::MaxShieldPoints);
+}
+
+float StarBase::GetBaseHullPointRestoreRate() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::HullPointRestoreRate);
+}
+
+float StarBase::GetBaseShieldPointRestoreRate() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::ShieldPointRestoreRate);
+}
+
+float StarBase::GetBaseArmorPoints() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::BaseArmorPoints);
+}
+
+float StarBase::GetBaseMaxMitigation() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::MaxShieldMitigation);
+}
+
+float StarBase::GetExperiencePointsForDestroying() const
+{
+    const float experience = m_Def.starBaseDef.experiencePointsForDestroying;
+    const IBuildOverTime* const pBuild = this;
+    return pBuild->IsConstructionFinished() ? experience : experience * pBuild->GetSimulationConstructionPerc();
+}
+
+void StarBase::OnDeath(Entity* pDealer)
+{
+    IStats::AddOne(pDealer, IStats::NumStarBasesKilled);
+    const bool playsDeathEffects = ShouldPlayDeathEffects();
+    // Placeholder: the explosion starts when death effects play, with the effects.
+    if (playsDeathEffects)
+    {
+        CombatBuffs::OnOwnerDied(this, pDealer);
+    }
+    GiveSalvage(IStarBase::GetTotalPrice(), 1.0f);
+    // Placeholder: the star base leaves its formation, with formations.
+    Entity* const pWell = IChild::GetEntityOrbitBody(this);
+    if (GetUpgradeSum(StarBaseUpgradePropertyType::CultureSpreadRate) > 0.0f && pWell != nullptr &&
+        pWell->GetIOrbitBodyPtr() != nullptr)
+    {
+        pWell->GetIOrbitBodyPtr()->GetCultureInfo().UpdateCultureRates();
+    }
+    PlanetContext::RaiseGameEvent(*this, IPlayerOwned::GetPlayerIndex(), GameEventType::PlayerStarbaseLost,
+                                  L"IDS_GAMEMESSAGE_PLAYERSTARBASELOST");
+}
+
+float StarBase::GetScuttleTime() const
+{
+    const IBuildOverTime* const pBuild = this;
+    if (!pBuild->IsConstructionFinished())
+    {
+        return 0.0f;
+    }
+    return GetBaseBuildTime(GetGalaxy()) * g_GameplayConstantsSystem.GetEconomyData().percOfBuildTimeForScuttleTime;
+}
+
+float StarBase::GetBaseCultureRepelRate() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::EnemyCultureRepelRate);
+}
+
+float StarBase::GetBaseTradeIncomeRate() const
+{
+    return GetUpgradeSum(StarBaseUpgradePropertyType::BaseTradeIncomeRate);
+}
+
+bool StarBase::IsTradeActive() const
+{
+    const IBuildOverTime* const pBuild = this;
+    return pBuild->IsConstructionFinished() && GetBaseTradeIncomeRate() > 0.0f;
+}
+
+float StarBase::GetDamageMultiplier() const
+{
+    float modifier = GetUpgradeSum(StarBaseUpgradePropertyType::WeaponDamage);
+    if (IPlayerOwned::GetPlayerIndex() != -1)
+    {
+        modifier += GetOwnerResearchModifier(ResearchFloatModifierType::StarBaseWeaponDamageAdjustment);
+    }
+    return ModifierToMultiplier(modifier);
+}
+
+float StarBase::GetExtraTargetsPerBank() const
+{
+    if (IPlayerOwned::GetPlayerIndex() == -1)
+    {
+        return 0.0f;
+    }
+    return static_cast<float>(
+        static_cast<int>(GetOwnerResearchModifier(ResearchFloatModifierType::StarBaseWeaponTargetPerBankAdjustment)));
+}
+
+void StarBase::OnPlayerIndexChanged(int, bool isInitialOwner)
+{
+    if (isInitialOwner)
+    {
+        CombatMesh::EnsureLoaded(m_pMesh);
+    }
+    // Placeholder: the squad owner re-takes its fighters' owner, with squads.
 }
 
 void StarBase::Load(Archive& archive)
 {
+    archive.ReadBlock(L"Basis", m_Basis);
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
+    IAttacker::Load(archive);
+    IBuildOverTime::LoadBuildOverTime(archive);
     IBuffContainer::Load(archive);
-    archive.ReadBlock(L"Basis", m_Basis);
     IChild::Load(archive);
-    IFormationMember::Load(archive);
+    IDamage::Load(archive);
     IName::Read(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IScuttle::LoadScuttle(archive);
+    IStats::Load(archive);
+    IStarBase::Read(archive);
+    ITradePort::LoadTradePort(archive);
+    IWeaponOwner::Load(archive);
     IMove::Load(archive);
+    IShipPhysics::Load(archive);
+    IRigidBody::Load(archive);
+    IFormationMember::Load(archive);
 }
 
 void StarBase::Save(Archive& archive) const
 {
+    archive.WriteBlock(L"Basis", m_Basis);
     IAbilityContainer::Save(archive);
     IAntiMatterPool::Save(archive);
+    IAttacker::Save(archive);
+    IBuildOverTime::SaveBuildOverTime(archive);
     IBuffContainer::Save(archive);
-    archive.WriteBlock(L"Basis", m_Basis);
     IChild::Save(archive);
-    IFormationMember::Save(archive);
+    IDamage::Save(archive);
     IName::Write(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IScuttle::SaveScuttle(archive);
+    IStats::Save(archive);
+    IStarBase::Write(archive);
+    ITradePort::SaveTradePort(archive);
+    IWeaponOwner::Save(archive);
     IMove::Save(archive);
+    IShipPhysics::Save(archive);
+    IRigidBody::Save(archive);
+    IFormationMember::Save(archive);
 }
 
 uint32_t StarBase::GetCheckSum() const
 {
-    // The tree links are saved but, unlike a ship's, left out of the sum.
-    return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
-            CheckSum::FromGalaxyBasis(m_Basis) + IName::GetCheckSum() + IFormationMember::GetCheckSum() +
-            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
-            ISpatial::GetSpatialCheckSum(this) + IMove::GetCheckSum())
+    return (CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() +
+            IAttacker::GetCheckSum() + CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()) +
+            IBuffContainer::GetCheckSum() + IDamage::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
+            IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
+            CheckSum(IScuttle::GetScuttleCheckSum()) + IStats::GetCheckSum() +
+            CheckSum(ITradePort::GetTradePortCheckSum()) + IWeaponOwner::GetCheckSum() + IMove::GetCheckSum() +
+            IShipPhysics::GetCheckSum() + IRigidBody::GetCheckSum() + IFormationMember::GetCheckSum() +
+            CheckSum(IStarBase::GetCheckSum()))
         .GetBits();
 }
 
-void StarBase::PrintCheckSum(File& file) const {}
+void StarBase::PrintCheckSum(File& file) const
+{
+    // Parts that keep no state yet print 0.
+    const int none = 0;
+    file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
+                L"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
+                IAntiMatterPool::GetCheckSum().GetValue(), IAttacker::GetCheckSum().GetValue(),
+                CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
+                IBuffContainer::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(),
+                IName::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
+                CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IStats::GetCheckSum().GetValue(), none,
+                CheckSum(ITradePort::GetTradePortCheckSum()).GetValue(), IWeaponOwner::GetCheckSum().GetValue(),
+                IMove::GetCheckSum().GetValue(), IShipPhysics::GetCheckSum().GetValue(),
+                IRigidBody::GetCheckSum().GetValue(), IFormationMember::GetCheckSum().GetValue());
+    IStarBase::PrintCheckSum(file);
+}
 
 void StarBase::OnRelease()
 {
+    DestroyWeapons(true);
+    IStarBase::ReleaseUpgrades();
     LeaveFormation();
 }
 

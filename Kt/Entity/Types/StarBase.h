@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -56,14 +57,23 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    // Placeholder: the attacker, damage and weapon blocks are read with the star bases.
+    IAbilityContainerDef abilityContainerDef;
     IAttackerDefinition attackerDef;
     IDamageDefinition damageDef;
     IWeaponOwnerDefinition weaponOwnerDef;
+    IShieldDefinition shieldDef;
+    IStarBaseDef starBaseDef;
+    FixedString<256> explosionName;
+    IRenderDefinition renderDef;
+    ITradePortDefinition tradePortDef;
+    IBuildOverTimeDefinition buildOverTimeDef;
+    IAutoRotateDef autoRotateDef;
+    IShipPhysicsDefinition shipPhysicsDef;
+    IRigidBodyDefinition rigidBodyDef;
 };
 
-// The star base entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A player's fortress at a gravity well, deployed by a constructor and built over time; every
+// figure of it (hull, shields, weapons, hangars, trade, culture) comes from its upgrades.
 class StarBase : public Entity,
                  public IAbilityContainer,
                  public IAntiMatterPool,
@@ -177,9 +187,9 @@ public:
     IShield* GetIShieldPtr() override { return this; }
     const IShipBuilderFactory* GetIShipBuilderFactoryPtr() const override { return this; }
     IShipBuilderFactory* GetIShipBuilderFactoryPtr() override { return this; }
-    // A star base builds for its owner wherever it stands. Placeholder: its build time scalar is 1
-    // over its finished upgrades' frigate build rate, with the star base upgrades.
+    // A star base builds for its owner wherever it stands, at the pace of its upgrades.
     bool RequiresBuilderOwnership() const override { return false; }
+    float GetBuildTimeScalar() const override;
     const IShipPhysics* GetIShipPhysicsPtr() const override { return this; }
     IShipPhysics* GetIShipPhysicsPtr() override { return this; }
     const ISpatial* GetISpatialPtr() const override { return this; }
@@ -213,6 +223,48 @@ public:
     // IOrbiter: a structure rides its gravity well's turn.
     bool IsAffectedByGravity() const override { return true; }
 
+    // IAntiMatterPool
+    float GetBaseMaxAntiMatter() const override;
+    float GetBaseAntiMatterRestoreRate() const override;
+    bool CanRegenerateNow() const override { return CanTakeDamage(); }
+    // Its upgrades give the maximum; a loaded star base joins the pools before its upgrades are linked.
+    bool HasAntiMatterCapacity() const override { return true; }
+
+    // IBuildOverTime
+    float GetBaseBuildTime(const Galaxy* pGalaxy) const override;
+    float GetBuildTime() const override;
+    bool CanProgressConstruction() const override;
+    void OnConstructionFinished(int playerIndex) override;
+
+    // IDamage
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullPointRestoreRate() const override;
+    float GetBaseShieldPointRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetBaseMaxMitigation() const override;
+    float GetExperiencePointsForDestroying() const override;
+    void OnDeath(Entity* pDealer) override;
+
+    // ICultureRepel
+    float GetBaseCultureRepelRate() const override;
+
+    // ITradePort
+    float GetBaseTradeIncomeRate() const override;
+    bool IsTradeActive() const override;
+
+    // IWeaponOwner
+    float GetDamageMultiplier() const override;
+    float GetExtraTargetsPerBank() const override;
+    const Mesh* GetWeaponPointsMesh() const override { return m_pMesh; }
+
+    // IScuttle: nothing to take apart while unfinished.
+    float GetScuttleTime() const override;
+
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
@@ -233,6 +285,13 @@ public:
     float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
 
 private:
+    float GetUpgradeSum(StarBaseUpgradePropertyType::Enum type) const
+    {
+        return IStarBase::GetUpgradePropertyValue(type, false);
+    }
+    float GetOwnerResearchModifier(ResearchFloatModifierType::Enum type) const;
+
+    const StarBaseDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
 };

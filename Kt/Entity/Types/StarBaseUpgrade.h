@@ -15,10 +15,11 @@ class StarBaseUpgradeDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IStarBaseUpgradeDef upgradeDef;
 };
 
-// The star base upgrade entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// One upgrade ladder of a star base: created and released by its star base, never placed in space.
 class StarBaseUpgrade : public Entity, public IArchive, public ICheckSum, public IHUD, public IStarBaseUpgrade
 {
 public:

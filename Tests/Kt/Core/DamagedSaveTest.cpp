@@ -41,16 +41,45 @@ std::string ReadWholeFile(const std::string& path)
     return bytes.str();
 }
 
-// How a file is damaged: cut at a share of its length, or the byte there changed by a mask.
+// How a file is damaged: cut at a share of its length, the byte there changed by a mask, or every
+// occurrence of a text replaced by another of its length.
 struct Damage
 {
     const char* name;
     double share;
     unsigned char flip;
+    const char* from = nullptr;
+    const char* to = nullptr;
 };
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The bytes of a plain text as the binary form writes its strings: two to a character, low first.
+std::string ToBinaryText(const char* text)
+{
+    std::string bytes;
+    for (const char* p = text; *p != 0; ++p)
+    {
+        bytes += *p;
+        bytes += '\0';
+    }
+    return bytes;
+}
 
 std::string Apply(const Damage& damage, const std::string& whole)
 {
+    if (damage.from != nullptr)
+    {
+        return ReplaceAll(ReplaceAll(whole, damage.from, damage.to), ToBinaryText(damage.from),
+                          ToBinaryText(damage.to));
+    }
     const size_t at = static_cast<size_t>(damage.share * static_cast<double>(whole.size()));
     if (damage.flip == 0)
     {
@@ -79,11 +108,11 @@ const char* GetKindName(GameSaveType::Enum type)
     return type == GameSaveType::SavedSinglePlayer ? "save" : "record";
 }
 
-// A generated game's saves and records, in both forms, cut short or with a byte changed, are
-// loaded one after the other into one game. A load that is refused shows one report, naming the
-// file, leaves no entity behind, and leaves the game as it was: it then loads the whole file and
-// goes on exactly as the uninterrupted game. (A save whose change the checksum catches loads with
-// its one mismatch report; a record whose recorded checksums changed plays with one.)
+// A generated game's saves and records, in both forms, cut short, with a byte changed or naming a
+// map the data does not hold, are loaded one after the other into one game. A load that is refused shows one report,
+// naming the file, leaves no entity behind, and leaves the game as it was: it then loads the whole file and goes on
+// exactly as the uninterrupted game. (A save whose change the checksum catches loads with its one mismatch report; a
+// record whose recorded checksums changed plays with one.)
 TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGameAsItWas)
 {
     const Damage damages[] = {
@@ -97,6 +126,7 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
         {"byte flipped at 30 %", 0.30, 0xFF},
         {"byte flipped at 60 %", 0.60, 0x41},
         {"bit flipped at 85 %", 0.85, 0x04},
+        {"its map renamed to one the data does not hold", 0.0, 0, "Random-Small", "Random-Smalt"},
     };
     for (const int archiveKind : {0, 1})
     {
@@ -118,6 +148,8 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
                              << (archiveKind == 0 ? "text " : "binary ") << GetKindName(type) << ", " << damage.name);
                 std::ofstream(GetPath(type, "Damaged"), std::ios::binary) << Apply(damage, whole);
                 game.CreateGame();
+                // The seats a loaded game goes on with come from its lobby, as in the harness.
+                game.GetPlayerSetup() = Harness::MakeLobbySetup();
                 Testing::ExpectedReports reports;
                 const bool isLoaded = game.StartSimulationFromSave(type, L"Damaged");
                 if (isLoaded)
@@ -158,6 +190,7 @@ TEST(DamagedSaveTest, DamagedSavesAndRecordsAreRefusedWithOneReportAndLeaveTheGa
                     EXPECT_FALSE(game.GetRecordSystem().CanPlaybackAdvance());
                     game.ReleaseGame(false);
                     game.CreateGame();
+                    game.GetPlayerSetup() = Harness::MakeLobbySetup();
                 }
                 EXPECT_EQ(game.GetEntityPool().GetNumEntitiesCreated(), entitiesBefore);
 

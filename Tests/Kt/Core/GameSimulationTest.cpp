@@ -394,7 +394,7 @@ TEST(GameLifecycleTest, BrokenPreconditionsAreReportedAndTheGameGoesOn)
              game.CreateGame();
              game.StopSimulation(false);
          },
-         {L"m_IsStartedUp", L"isSimulationStarted"}},
+         {L"isSimulationStarted"}},
     };
     for (const Case& c : cases)
     {

@@ -155,6 +155,11 @@ Harness::~Harness()
     g_TimeSystem.SetGameTime(0, 0.0);
 }
 
+PlayerSetup Harness::MakeLobbySetup(const wchar_t* humanName)
+{
+    return MakePlayerSetup(humanName);
+}
+
 void Harness::StartGame()
 {
     StopGame();
@@ -189,13 +194,17 @@ void Harness::StopGame()
 
 void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName, const wchar_t* humanName)
 {
-    if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel)
+    if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel || kind == GalaxyKind::Skirmish)
     {
         game.StartSimulation(seed);
         PlaceShippedData(game);
         if (kind == GalaxyKind::Duel)
         {
             PlaceDuelFleets(game);
+        }
+        else if (kind == GalaxyKind::Skirmish)
+        {
+            PlaceSkirmishFleets(game);
         }
         return;
     }
@@ -216,6 +225,7 @@ void Harness::PlaceShippedData(Game& game)
     }
     players.BuildAllPlayersArray();
     players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
+    players.GetNormalPlayer(1)->GetIPlayerPtr()->SetIsUnitAIControlActive(true);
     for (const wchar_t* definition : BODY_DEFINITIONS)
     {
         galaxy.CreateEntity(EntityDefName(definition));
@@ -273,6 +283,38 @@ void Harness::PlaceDuelFleets(Game& game)
     PlaceShip(game, star, L"Frigate_Halden_Heavy", 0, Vector3(-800.0f, 0.0f, clear + 300.0f), east);
     PlaceShip(game, star, L"Frigate_Sorr_Light", 1, Vector3(800.0f, 0.0f, clear), west);
     PlaceShip(game, star, L"Frigate_Sorr_Scout", 1, Vector3(800.0f, 0.0f, clear + 300.0f), west);
+    galaxy.FlushCreatedEntities();
+    GameRecordSystem& records = game.GetRecordSystem();
+    records.Stop(galaxy);
+    records.StartRecord(galaxy);
+}
+
+void Harness::PlaceSkirmishFleets(Game& game)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
+    PrepareWellForBattle(game, star);
+    const Vector3 east(1.0f, 0.0f, 0.0f);
+    const Vector3 west(-1.0f, 0.0f, 0.0f);
+    const float clear = 20000.0f;
+    // Farther apart than any of their weapons reach: they must close in to fight.
+    const float apart = 3500.0f;
+    const wchar_t* const fleets[2][5] = {
+        {L"CapitalShip_Halden_Battleship", L"Frigate_Halden_Heavy", L"Frigate_Halden_Light", L"Frigate_Halden_Light",
+         L"Frigate_Halden_LongRange"},
+        {L"CapitalShip_Sorr_Battleship", L"Frigate_Sorr_Heavy", L"Frigate_Sorr_Light", L"Frigate_Sorr_Light",
+         L"Frigate_Sorr_LongRange"},
+    };
+    for (int player = 0; player < 2; ++player)
+    {
+        const float side = player == 0 ? -1.0f : 1.0f;
+        for (int i = 0; i < 5; ++i)
+        {
+            const Vector3 offset(side * (apart + 300.0f * static_cast<float>(i % 2)), 0.0f,
+                                 clear + 400.0f * static_cast<float>(i));
+            PlaceShip(game, star, fleets[player][i], player, offset, player == 0 ? east : west);
+        }
+    }
     galaxy.FlushCreatedEntities();
     GameRecordSystem& records = game.GetRecordSystem();
     records.Stop(galaxy);

@@ -47,6 +47,10 @@ public:
         // battleship and heavy frigate against a Sorr light frigate and scout, a third player's bounty on
         // the Sorr.
         Duel,
+        // The shipped data with the two first players' fleets of five placed apart at the yellow star,
+        // out of each other's weapon range: the Halden (the human seat) in the west, the Sorr (the
+        // computer seat) in the east.
+        Skirmish,
     };
 
     struct Options
@@ -106,6 +110,8 @@ public:
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
     static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP,
                             const wchar_t* humanName = HUMAN_NAME);
+    // The seats of the harness's lobby, which a game holds when it loads a save as the harness does.
+    static PlayerSetup MakeLobbySetup(const wchar_t* humanName = HUMAN_NAME);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
     // The well's views for the players, and the first two players seeing it: a fight there can
@@ -123,6 +129,7 @@ private:
     void StartGame();
     void StopGame();
     static void PlaceDuelFleets(Game& game);
+    static void PlaceSkirmishFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;

@@ -78,5 +78,43 @@ TEST_F(CombatSystemsTest, AttackersDropATargetThatNoLongerQualifies)
     EXPECT_EQ(Attackers().Size(), 2);
 }
 
+// Whichever slot holds the target (user, AI, taunt or a weapon bank), the attacker drops it when it
+// passes to the attacker's own player, and keeps it while it stays an enemy's.
+TEST_F(CombatSystemsTest, ATargetInAnySlotIsDroppedWhenItPassesToTheAttackersSide)
+{
+    const struct
+    {
+        const char* slot;
+        void (*hold)(IAttacker&, Entity*);
+        bool (*holds)(const IAttacker&, const Entity*);
+    } cases[] = {
+        {"user", [](IAttacker& a, Entity* p) { a.SetUserTarget(p); },
+         [](const IAttacker& a, const Entity* p) { return a.GetUserTarget() == p; }},
+        {"AI", [](IAttacker& a, Entity* p) { a.SetAITarget(p); },
+         [](const IAttacker& a, const Entity* p) { return a.GetAITarget() == p; }},
+        {"taunt", [](IAttacker& a, Entity* p) { a.SetTauntTarget(p); },
+         [](const IAttacker& a, const Entity* p) { return a.GetTauntTarget() == p; }},
+        {"bank", [](IAttacker& a, Entity* p) { a.AddTargetToBank(WeaponBank::FRONT, p); },
+         [](const IAttacker& a, const Entity* p) { return a.DoesBankHaveTarget(p, WeaponBank::FRONT); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slot);
+        Entity* pHunter = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        Entity* pHulk = Spawn(L"Hulk", 1, Vector3(0.0f, 0.0f, 1000.0f));
+        IAttacker& hunter = *pHunter->GetIAttackerPtr();
+        c.hold(hunter, pHulk);
+        ASSERT_TRUE(c.holds(hunter, pHulk));
+        pHulk->GetIPlayerOwnedPtr()->SetPlayerIndex(2, false);
+        EXPECT_TRUE(c.holds(hunter, pHulk));
+        pHulk->GetIPlayerOwnedPtr()->SetPlayerIndex(0, false);
+        EXPECT_FALSE(c.holds(hunter, pHulk));
+        m_Galaxy.ReleaseEntity(pHulk);
+        m_Galaxy.ReleaseEntity(pHunter);
+        m_Galaxy.FlushReleasedEntities();
+    }
+    EXPECT_EQ(Attackers().Size(), 0);
+}
+
 } // namespace
 } // namespace Yarv

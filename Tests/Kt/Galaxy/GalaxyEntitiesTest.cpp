@@ -320,6 +320,14 @@ TEST_F(GalaxyEntitiesTest, ShutDownDestroysEveryEntityAndTheNextGameCountsFromZe
         EXPECT_EQ(m_Galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(entityType)).Size(), 0);
     }
     EXPECT_EQ(m_Galaxy.GetEntityByID(0), nullptr);
+    // A galaxy that a refused load shut down is shut down again by the game's release: nothing is
+    // left to do.
+    {
+        ExpectedReports reports;
+        m_Galaxy.ShutDown(false);
+        EXPECT_EQ(reports.GetCount(), 0);
+    }
+    EXPECT_FALSE(m_Galaxy.IsStartedUp());
 
     m_Galaxy.StartUp();
     EXPECT_EQ(m_Galaxy.CreateEntity(L"TestStar")->GetEntityID(), 0);

@@ -23,7 +23,7 @@ protected:
         }
     }
 
-    // Until the market runs, its prices rest at the middle of their range.
+    // A market fresh from start-up rests at the middle of its range.
     static float BuyValue()
     {
         const MarketDef& def = g_GameplayConstantsSystem.GetMarketDef();
@@ -40,7 +40,7 @@ TEST_F(PlayerEconomyValueTest, PricesAndIncomeAreValuedAtTheMarketsBuyPrices)
 {
     ASSERT_GT(BuyValue(), SellValue()) << "the shipped market buys cheaper than it sells";
     EXPECT_FLOAT_EQ(PlayerAt(0).GetMarketBuyValue(ResourceType::Metal), BuyValue());
-    EXPECT_FLOAT_EQ(PlayerEconomy::GetMarketSellValue(ResourceType::Crystal), SellValue());
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetMarketSellValue(ResourceType::Crystal), SellValue());
     EXPECT_FLOAT_EQ(PlayerAt(0).GetPriceValueInCredits(Price(10, 2, 4)), 10 + 6 * BuyValue());
     {
         Testing::ExpectedReports notTraded;

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
@@ -267,6 +268,37 @@ protected:
         players.CreateNPCPlayer(EntityDefName(L"TestPlayer"))->GetIPlayerPtr()->SetNPCFlags(true, false);
         players.BuildAllPlayersArray();
         players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
+    }
+
+    // The galaxy's block written and read into the other galaxy, as a save does; the edit, if any,
+    // damages the written text first.
+    void CopyGalaxy(const std::function<void(std::string&)>& edit = {})
+    {
+        m_Galaxy.FlushCreatedEntities();
+        const std::wstring path = Testing::ToWide(GetPath("user/galaxy.txt"));
+        FileArchive* pOut =
+            g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, true);
+        ASSERT_NE(pOut, nullptr);
+        m_Galaxy.WriteContents(*pOut);
+        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
+        if (edit)
+        {
+            std::ifstream in(GetPath("user/galaxy.txt"), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            edit(text);
+            WriteFile("user/galaxy.txt", text);
+        }
+
+        m_OtherGalaxy.StartUp();
+        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
+        ASSERT_NE(pIn, nullptr);
+        EntityArchive::BeginLoad();
+        EXPECT_TRUE(m_OtherGalaxy.ReadContents(*pIn));
+        EntityArchive::ResolveFixups(&m_OtherGalaxy);
+        EntityArchive::EndLoad();
+        EXPECT_FALSE(pIn->HasFailed());
+        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
     }
 
     // A new entity of the definition, owned by the player (-1 for none).

@@ -889,5 +889,83 @@ TEST_F(BuffTest, AColonyShipColonisesAPlanetByItsAbility)
     EXPECT_EQ(planetCopy.GetCheckSum(), planet.GetCheckSum());
 }
 
+// A damaged save may list a buff twice, under a container it does not name, not at all, or list
+// what is no buff. After the load each container lists its own buffs once, a buff that its owner
+// does not list is gone, an entry that is no buff is reported once, and both galaxies release with
+// no assertion.
+TEST_F(BuffTest, ALoadedGalaxyKeepsEachBuffOnlyWithTheContainerItNames)
+{
+    Planet& first = MakePlanet(0);
+    Planet& second = MakePlanet(0);
+    Apply(first, L"TestCheapen", nullptr, 0);
+    Apply(first, L"TestRange", nullptr, 0);
+    Apply(second, L"TestEarn", nullptr, 0);
+    Apply(second, L"TestDrain", nullptr, 0);
+    const auto buffsOf = [](const Entity& owner)
+    {
+        std::vector<Entity*> buffs;
+        const EntityList& list = owner.GetIBuffContainerPtr()->GetBuffs();
+        for (auto it = list.Begin(); it != list.End(); ++it)
+        {
+            buffs.push_back(*it);
+        }
+        return buffs;
+    };
+    const std::vector<Entity*> firstBuffs = buffsOf(first);
+    const std::vector<Entity*> secondBuffs = buffsOf(second);
+    ASSERT_EQ(firstBuffs.size(), 2u);
+    ASSERT_EQ(secondBuffs.size(), 2u);
+    Entity* const pTwice = firstBuffs[0];
+    Entity* const pShared = firstBuffs[1];    // the second planet lists it too
+    Entity* const pReplaced = secondBuffs[0]; // its owner lists the first planet in its place
+    Entity* const pUnlisted = secondBuffs[1];
+
+    // Each container's list, written anew with the ids given.
+    const auto setBuffList = [](std::string& text, const Entity& owner, const std::vector<const Entity*>& entries)
+    {
+        const size_t record = text.find("entityID " + std::to_string(owner.GetEntityID()) + "\r\n");
+        ASSERT_NE(record, std::string::npos);
+        const std::string head = "buffs\r\n";
+        const size_t list = text.find(head, record);
+        ASSERT_NE(list, std::string::npos);
+        const size_t from = list + head.size();
+        const size_t count = text.find("numEntities", from);
+        const size_t next = text.find("proxySensorPlayers", from);
+        ASSERT_TRUE(count != std::string::npos && next != std::string::npos && count < next);
+        const std::string indent = text.substr(from, count - from);
+        std::string lines = indent + "numEntities " + std::to_string(entries.size()) + "\r\n";
+        for (const Entity* pEntry : entries)
+        {
+            lines += indent + "id " + std::to_string(pEntry->GetEntityID()) + "\r\n";
+        }
+        const size_t end = text.rfind("\r\n", next) + 2;
+        text.replace(from, end - from, lines);
+    };
+    {
+        Testing::ExpectedReports reports;
+        CopyGalaxy(
+            [&](std::string& text)
+            {
+                setBuffList(text, first, {pTwice, pTwice, pShared});
+                setBuffList(text, second, {pShared, &first});
+            });
+        const std::vector<std::wstring> messages = reports.GetExpressions();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(L"1 entries that are no buffs, 0 that are no abilities and 0 that are no weapons"),
+                  std::wstring::npos)
+            << Testing::ToNarrow(messages[0].c_str());
+    }
+
+    const auto copyOf = [this](const Entity* pEntity) { return m_OtherGalaxy.GetEntityByID(pEntity->GetEntityID()); };
+    EXPECT_EQ(buffsOf(*copyOf(&first)), (std::vector<Entity*>{copyOf(pTwice), copyOf(pShared)}));
+    EXPECT_TRUE(buffsOf(*copyOf(&second)).empty());
+    for (const Entity* pKept : {pTwice, pShared})
+    {
+        EXPECT_EQ(copyOf(pKept)->GetIBuffPtr()->GetOwner(), copyOf(&first));
+    }
+    EXPECT_EQ(copyOf(pReplaced), nullptr);
+    EXPECT_EQ(copyOf(pUnlisted), nullptr);
+}
+
 } // namespace
 } // namespace Yarv

@@ -18,8 +18,10 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Types/CapitalShip.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Galaxy/DamageSystem.h"
@@ -59,6 +61,9 @@ struct CombatShipValues
     int smallDebris = 0;
     // A capital ship (it gains experience) rather than a frigate.
     bool isCapitalShip = false;
+    // How it turns its weapons to bear (broadside follows from side weapons), and the tilt in radians.
+    FiringAlignmentType::Enum alignment = FiringAlignmentType::Default;
+    float tiltAngle = 0.0f;
 };
 
 // A weapon of the kinds the tables use: COMPOSITE hits (a factor of 1 against the capital ship
@@ -205,6 +210,15 @@ protected:
         return pShip;
     }
 
+    // The ship flies at the velocity, its physics idle: the body takes the velocity at once, as it
+    // would at its next integration.
+    static void SetVelocity(Entity* pShip, const Vector3& velocity)
+    {
+        CombatMoves::StartIdleWithVelocity(pShip, velocity);
+        GalaxyBasis basis = ISpatial::GetEntityBasis(pShip);
+        pShip->GetIRigidBodyPtr()->Integrate(0.0f, basis);
+    }
+
     // Game time moves on to the second (the tick with it).
     static void SetTime(double seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0 + 0.5), seconds); }
 
@@ -305,6 +319,8 @@ private:
         {
             def.weaponOwnerDef.m_TargetCountPerBank[bank] = values.targetsPerBank;
         }
+        def.weaponOwnerDef.m_FiringAlignmentType = values.alignment;
+        def.weaponOwnerDef.m_FiringTiltAngle = values.tiltAngle;
         return ToText(def, "CapitalShip");
     }
 

@@ -2,6 +2,7 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
@@ -109,6 +110,9 @@ TEST_F(BuildOverTimeTest, ANewOwnerTakesDownThePreviousOwnersUnfinishedModulesOn
     // An unfinished module takes no time to take down; its owner gets back the unbuilt part.
     EXPECT_FLOAT_EQ(pUnfinished->GetIScuttlePtr()->GetScuttleDuration(), 0.0f);
     pUnfinished->GetIScuttlePtr()->UpdateScuttle();
+    EXPECT_TRUE(IDamage::IsEntityDead(pUnfinished));
+    // The damage system's step for the dead lets it go.
+    pUnfinished->GetIDamagePtr()->UpdateDead(0.5f);
     m_Galaxy.FlushReleasedEntities();
     EXPECT_FALSE(Modules().GetAllModules().Contains(pUnfinished));
     EXPECT_TRUE(Modules().GetAllModules().Contains(pFinished));

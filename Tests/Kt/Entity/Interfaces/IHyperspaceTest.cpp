@@ -206,5 +206,43 @@ TEST_F(HyperspaceGameTest, APhaseJumpDisableWhileChargingReturnsTheShipToNormalS
     EXPECT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pShip) == pNext; }, 20000));
 }
 
+// A ship whose jump is refused (phase jumps disabled before it charges) has not flown that leg: it
+// waits at its departure point with the jump at the front of its list, planning no new route, for as
+// long as the block lasts, and jumps once it is lifted.
+TEST_F(HyperspaceGameTest, AShipWhoseJumpIsRefusedWaitsWithoutPlanningItsRouteAgain)
+{
+    Entity* const pHome = CreateWell(L"Planet_Barren", Vector3());
+    Entity* const pNext = CreateWell(L"Planet_Desert", Vector3(100000.0f, 0.0f, 0.0f));
+    Connect(pHome, pNext);
+    Entity* const pShip = CreateShip(L"Frigate_Halden_Light", 0, pHome, Vector3(12000.0f, 0.0f, 0.0f));
+    MovementContext::SetBuffBoolModifierSource(&IsPhaseJumpDisabledByBuff);
+    g_IsPhaseJumpDisabled = true;
+    pShip->GetIOrderPtr()->PushMoveToleranceOrder(pNext, 500.0f, IOrder::ClearAndLeaveFormation);
+    const IMove& move = *pShip->GetIMovePtr();
+    const IHyperspace& hyperspace = *pShip->GetIHyperspacePtr();
+    const auto isWaitingOnItsJump = [&]
+    {
+        const IMove::MoveSegment* const pFront = move.GetCurrentMoveSegment();
+        return pFront != nullptr && pFront->m_hyperspaceToPosition && !pFront->m_done;
+    };
+    ASSERT_TRUE(RunUntil(isWaitingOnItsJump, 3000));
+    // The jump and the order's own leg behind it; a route planned again would put its legs in front.
+    ASSERT_EQ(move.GetSegmentCount(), 2);
+
+    for (int tick = 0; tick < 500; ++tick)
+    {
+        m_Game.UpdateSimulation();
+        ASSERT_TRUE(isWaitingOnItsJump()) << "tick " << tick;
+        ASSERT_EQ(move.GetSegmentCount(), 2) << "tick " << tick;
+        ASSERT_EQ(hyperspace.GetState(), IHyperspace::STATE_NONE) << "tick " << tick;
+        ASSERT_EQ(IChild::GetEntityOrbitBody(pShip), pHome) << "tick " << tick;
+    }
+    EXPECT_FALSE(IHyperspace::IsInLockedHyperspaceState(pShip));
+
+    g_IsPhaseJumpDisabled = false;
+    EXPECT_TRUE(RunUntil([&] { return hyperspace.GetState() == IHyperspace::STATE_CHARGING; }, 100));
+    EXPECT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pShip) == pNext; }, 20000));
+}
+
 } // namespace
 } // namespace Yarv

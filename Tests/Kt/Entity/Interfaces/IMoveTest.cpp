@@ -109,8 +109,8 @@ TEST_F(IMoveTest, AnUnreachableTargetReportsWhyThereIsNoPath)
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"no lane", false, true, GameEventType::NoValidPath, L"IDS_GAMEMESSAGE_NOVALIDPATH"},
-        {"unexplored", true, false, GameEventType::NoValidPathObserved, L"IDS_GAMEMESSAGE_NOVALIDPATHOBSERVED"},
+        {"no lane", false, true, GameEventType::NoValidPath, L"No route leads there."},
+        {"unexplored", true, false, GameEventType::NoValidPathObserved, L"No known route leads there."},
     };
     StartedGameEvents environment;
     GameEventSystem events(environment);

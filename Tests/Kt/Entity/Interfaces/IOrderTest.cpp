@@ -65,7 +65,8 @@ TEST_F(IOrderTest, PushModesKeepOrClearTheQueue)
 }
 
 // An automatic ability order goes in front and starts, and the move it interrupts waits behind it.
-// The battleship has no mine field ability, so the order's missing ability is reported.
+// The battleship has no mine field ability, so the order's missing ability is reported, by the
+// order's start and by the use-ability routine that starts with it.
 TEST_F(IOrderTest, AnAbilityOrderGoesInFrontOfTheCurrentOne)
 {
     Orders().PushMoveToleranceOrder(m_pFriend, 500.0f, IOrder::ClearAndLeaveFormation);
@@ -73,7 +74,8 @@ TEST_F(IOrderTest, AnAbilityOrderGoesInFrontOfTheCurrentOne)
         Testing::ExpectedReports missingAbility;
         Orders().PushUseTargetAbilityAutoOrder(Vector3(), EntityDefName(L"Ability_Halden_MineField"), m_pFriend,
                                                IOrder::Keep);
-        EXPECT_EQ(missingAbility.GetExpressions(), (std::vector<std::wstring>{L"ability != 0", L"ability != NULL"}));
+        EXPECT_EQ(missingAbility.GetExpressions(),
+                  (std::vector<std::wstring>{L"ability != 0", L"ability != NULL", L"ability != NULL"}));
     }
     EXPECT_EQ(OrderTypes(m_pShip), (std::vector<OT>{OrderType::USETARGETABILITYAUTO, OrderType::MOVETOLERANCE}));
     EXPECT_EQ(Orders().GetCurrentOrderSegment()->m_abilityIndex, -1);

@@ -21,37 +21,6 @@ namespace
 class EntityTreeLinksTest : public Testing::GravityWellTest
 {
 protected:
-    // The galaxy's block written and read into the other galaxy, as a save does; the edit, if any,
-    // damages the written text first.
-    void CopyGalaxy(const std::function<void(std::string&)>& edit = {})
-    {
-        m_Galaxy.FlushCreatedEntities();
-        const std::wstring path = Testing::ToWide(GetPath("user/tree.txt"));
-        FileArchive* pOut =
-            g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, true);
-        ASSERT_NE(pOut, nullptr);
-        m_Galaxy.WriteContents(*pOut);
-        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
-        if (edit)
-        {
-            std::ifstream in(GetPath("user/tree.txt"), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            in.close();
-            edit(text);
-            WriteFile("user/tree.txt", text);
-        }
-
-        m_OtherGalaxy.StartUp();
-        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
-        ASSERT_NE(pIn, nullptr);
-        EntityArchive::BeginLoad();
-        EXPECT_TRUE(m_OtherGalaxy.ReadContents(*pIn));
-        EntityArchive::ResolveFixups(&m_OtherGalaxy);
-        EntityArchive::EndLoad();
-        EXPECT_FALSE(pIn->HasFailed());
-        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
-    }
-
     static uint32_t SumOf(const Entity* pEntity) { return pEntity->GetICheckSumPtr()->GetCheckSum(); }
 };
 

@@ -1,0 +1,221 @@
+#include "Kt/Render/CameraSystem.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/DirectXAssert.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+
+namespace Yarv
+{
+
+CameraSystem g_CameraSystem;
+
+CameraSystem::CameraInfo::CameraInfo(CameraID cameraID)
+    : controller(static_cast<int>(cameraID), &camera), visibility(static_cast<int>(cameraID)),
+      meshRenderer(static_cast<int>(cameraID), &camera)
+{
+}
+
+void CameraSystem::CameraInfo::Load(Archive& archive)
+{
+    archive.ReadBlock(L"camera", camera);
+    archive.ReadBlock(L"cameraController", controller);
+}
+
+void CameraSystem::CameraInfo::Save(Archive& archive) const
+{
+    // Placeholder: a sync-error snapshot (the save system not archiving local state) writes a
+    // fresh camera here, once the save system hands the camera its archiving state.
+    archive.WriteBlock(L"camera", camera);
+    archive.WriteBlock(L"cameraController", controller);
+}
+
+CameraSystem::CameraSystem()
+{
+    m_pCameras[static_cast<int>(CameraID::MainView)] = new CameraInfo(CameraID::MainView);
+}
+
+CameraSystem::~CameraSystem()
+{
+    for (CameraInfo*& pInfo : m_pCameras)
+    {
+        delete pInfo;
+        pInfo = nullptr;
+    }
+}
+
+void CameraSystem::Load(Archive& archive)
+{
+    archive.ReadBlock(L"cameraInfo", GetInfo(CameraID::MainView));
+}
+
+void CameraSystem::Save(Archive& archive) const
+{
+    archive.WriteBlock(L"cameraInfo", *m_pCameras[static_cast<int>(CameraID::MainView)]);
+}
+
+void CameraSystem::StartUp(const Galaxy& galaxy)
+{
+    // Placeholder: the overlay definition registers as the layout "MainViewOverlays" here, with the
+    // main-view overlays.
+    CameraController& controller = GetMainCameraController();
+    controller.ClearGalaxy();
+    controller.SetGalaxy(&galaxy);
+    // A game whose frames reach no screen loads no texture.
+    if (g_Core.IsDrawing() && !m_IsMeshRendererStarted)
+    {
+        GetInfo(CameraID::MainView).meshRenderer.StartUp();
+        m_IsMeshRendererStarted = true;
+    }
+    m_ActiveCount = 0;
+    m_ActiveCameras[m_ActiveCount++] = CameraID::MainView;
+}
+
+void CameraSystem::ShutDown()
+{
+    GetMainCameraController().ClearGalaxy();
+    if (m_IsMeshRendererStarted)
+    {
+        GetInfo(CameraID::MainView).meshRenderer.ShutDown();
+        m_IsMeshRendererStarted = false;
+    }
+    // Placeholder: the overlay definition unregisters and the exhaust trails empty here, with their
+    // systems.
+    EndFrame();
+    m_ActiveCount = 0;
+}
+
+bool CameraSystem::IsCameraEnabled(CameraID cameraID) const
+{
+    const int index = static_cast<int>(cameraID);
+    return index >= 0 && index < CAMERA_COUNT;
+}
+
+bool CameraSystem::IsCameraActive(CameraID cameraID) const
+{
+    ASSERT(IsCameraEnabled(cameraID));
+    bool isActive = false;
+    for (int i = 0; i < m_ActiveCount; ++i)
+    {
+        isActive = isActive || m_ActiveCameras[i] == cameraID;
+    }
+    ASSERT(!isActive || IsCameraEnabled(cameraID));
+    return isActive;
+}
+
+CameraSystem::CameraInfo& CameraSystem::GetInfo(CameraID cameraID)
+{
+    ASSERT(IsCameraEnabled(cameraID));
+    // An id out of range is reported and served by the main view, so that the call goes on.
+    return *m_pCameras[IsCameraEnabled(cameraID) ? static_cast<int>(cameraID) : 0];
+}
+
+GalaxyCamera& CameraSystem::GetGalaxyCamera(CameraID cameraID)
+{
+    return GetInfo(cameraID).camera;
+}
+
+CameraController& CameraSystem::GetMainCameraController()
+{
+    return GetInfo(CameraID::MainView).controller;
+}
+
+VisibilitySystem& CameraSystem::GetVisibilitySystem(CameraID cameraID)
+{
+    return GetInfo(cameraID).visibility;
+}
+
+void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSinceTick)
+{
+    for (int index = 0; index < CAMERA_COUNT; ++index)
+    {
+        const CameraID cameraID = static_cast<CameraID>(index);
+        CameraInfo& info = GetInfo(cameraID);
+        info.visibility.IncrementFrameNumber();
+        if (!IsCameraActive(cameraID))
+        {
+            continue;
+        }
+        info.visibility.Update(galaxy, info.controller, info.camera, gameTick, secondsSinceTick);
+        // Placeholder: the main-view icons take this frame's list here, with the icons.
+        info.meshRenderer.Update(info.visibility);
+    }
+}
+
+void CameraSystem::SetDeviceViewport(CameraID cameraID)
+{
+    ASSERT(IsCameraEnabled(cameraID));
+    const GalaxyCamera& camera = GetInfo(cameraID).camera;
+    g_PipelineEffectSystem.SetupDefaultStates(camera.GetViewProjection());
+    D3D9* const pD3D9 = g_Core.GetD3D9();
+    Platform::GfxDevice* const pDevice = pD3D9 != nullptr ? pD3D9->GetDevice() : nullptr;
+    if (pDevice == nullptr)
+    {
+        return;
+    }
+    pDevice->SetViewport(camera.GetViewport());
+}
+
+void CameraSystem::RenderEntityMeshes(CameraID cameraID, bool isBloomSource)
+{
+    ASSERT(IsCameraActive(cameraID));
+    GetInfo(cameraID).meshRenderer.Render(isBloomSource);
+}
+
+EntityMeshRenderer& CameraSystem::GetEntityMeshRenderer(CameraID cameraID)
+{
+    return GetInfo(cameraID).meshRenderer;
+}
+
+void CameraSystem::EndFrame()
+{
+    for (CameraInfo* pInfo : m_pCameras)
+    {
+        pInfo->visibility.ClearLists();
+        pInfo->meshRenderer.ClearCachedLists();
+        // Placeholder: the icon list and the exhaust trails
+        // of the frame empty here, with their systems.
+    }
+}
+
+void CameraSystem::SetViewport(CameraID cameraID, const Platform::GfxViewport& viewport)
+{
+    GetInfo(cameraID).camera.SetViewport(viewport);
+}
+
+void CameraSystem::ZoomToEntity(CameraID cameraID, Entity* pEntity, bool isFlight, bool useDistance, float distance)
+{
+    CameraController& controller = GetInfo(cameraID).controller;
+    controller.ZoomToEntity(pEntity, isFlight, useDistance, distance);
+    controller.Update();
+    // Placeholder: the main-view icons hear that the zoom target changed here, with the icons.
+}
+
+void CameraSystem::RotateHorizontal(float amount)
+{
+    GetMainCameraController().AddHorizontalRotation(amount);
+}
+
+void CameraSystem::RotateVertical(float amount)
+{
+    GetMainCameraController().AddVerticalRotation(amount);
+}
+
+void CameraSystem::Roll(float amount)
+{
+    GetMainCameraController().AddRollRotation(amount);
+}
+
+void CameraSystem::Zoom(bool isZoomIn, float scale)
+{
+    GetMainCameraController().Zoom(isZoomIn, scale);
+}
+
+void CameraSystem::ForgetEntity(const Entity* pEntity)
+{
+    GetMainCameraController().ForgetEntity(pEntity);
+}
+
+} // namespace Yarv

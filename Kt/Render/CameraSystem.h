@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Platform/GfxTypes.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/EntityMeshRenderer.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/VisibilitySystem.h"
+
+namespace Yarv
+{
+
+class Entity;
+class Galaxy;
+
+enum class CameraID : int
+{
+    Invalid = -1,
+    MainView = 0,
+};
+
+// The one door through which the frame, input, entities and HUD reach the game's cameras: it holds
+// each camera with what moves it and what decides what it sees, and runs them in the frame's order.
+// There is one camera, the main view; every operation still names the camera it acts on.
+class CameraSystem : public Archivable
+{
+public:
+    static constexpr int CAMERA_COUNT = 1;
+
+    // What belongs to one camera, built and torn down in this order.
+    class CameraInfo : public Archivable
+    {
+    public:
+        explicit CameraInfo(CameraID cameraID);
+        virtual ~CameraInfo() = default;
+
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        GalaxyCamera camera;
+        CameraController controller;
+        VisibilitySystem visibility;
+        EntityMeshRenderer meshRenderer;
+        // Placeholder: the main-view icons, the overlays and the exhaust
+        // trails of the camera join here, with their systems.
+    };
+
+    CameraSystem();
+    virtual ~CameraSystem();
+    CameraSystem(const CameraSystem&) = delete;
+    CameraSystem& operator=(const CameraSystem&) = delete;
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    void StartUp(const Galaxy& galaxy);
+    void ShutDown();
+    bool IsStartedUp() const { return m_ActiveCount > 0; }
+
+    bool IsCameraEnabled(CameraID cameraID) const;
+    bool IsCameraActive(CameraID cameraID) const;
+    GalaxyCamera& GetGalaxyCamera(CameraID cameraID);
+    CameraController& GetMainCameraController();
+    VisibilitySystem& GetVisibilitySystem(CameraID cameraID);
+
+    // Before anything is drawn; gameTick and secondsSinceTick place the frame between ticks.
+    void Update(const Galaxy& galaxy, int gameTick, float secondsSinceTick);
+    // Inside the scene pass: the camera's view-projection becomes the device's default, and its
+    // viewport the device's.
+    void SetDeviceViewport(CameraID cameraID);
+    void RenderEntityMeshes(CameraID cameraID, bool isBloomSource);
+    EntityMeshRenderer& GetEntityMeshRenderer(CameraID cameraID);
+    void EndFrame();
+
+    void SetViewport(CameraID cameraID, const Platform::GfxViewport& viewport);
+    void ZoomToEntity(CameraID cameraID, Entity* pEntity, bool isFlight, bool useDistance, float distance);
+    void RotateHorizontal(float amount);
+    void RotateVertical(float amount);
+    void Roll(float amount);
+    void Zoom(bool isZoomIn, float scale);
+    void ForgetEntity(const Entity* pEntity);
+
+private:
+    CameraInfo& GetInfo(CameraID cameraID);
+
+    CameraID m_ActiveCameras[CAMERA_COUNT] = {CameraID::Invalid};
+    int m_ActiveCount = 0;
+    CameraInfo* m_pCameras[CAMERA_COUNT] = {};
+    bool m_IsMeshRendererStarted = false;
+};
+
+extern CameraSystem g_CameraSystem;
+
+} // namespace Yarv

@@ -1,0 +1,297 @@
+#include "Kt/Render/EntityMeshRenderer.h"
+
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Render/Color.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/Render/PipelineEffect/PipelineEffect.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/PostProcess.h"
+#include "Kt/Render/VisibilitySystem.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+// Beyond this many units from its surface a ship has its brightest shadow floor.
+constexpr float MESH_RENDERER_MAX_SHADOW_DISTANCE = 20000.0f;
+
+bool GetMeshRendererSetting(int index)
+{
+    return Settings::IsSetup() && Settings::GetBool(index);
+}
+
+} // namespace
+
+EntityMeshRenderer::EntityMeshRenderer(int cameraID, const GalaxyCamera* pCamera)
+    : m_CameraID(cameraID), m_pGalaxyCamera(pCamera)
+{
+}
+
+EntityMeshRenderer::~EntityMeshRenderer()
+{
+    ASSERT(m_pRingTexture == NULL);
+}
+
+void EntityMeshRenderer::StartUp()
+{
+    ASSERT(m_pRingTexture == NULL);
+    m_pRingTexture = g_TextureSystem.GetFileTexture(L"PlanetRings", true);
+}
+
+void EntityMeshRenderer::ShutDown()
+{
+    if (m_pRingTexture != nullptr)
+    {
+        g_TextureSystem.ReleaseFileTexture(m_pRingTexture);
+        m_pRingTexture = nullptr;
+    }
+}
+
+MeshRenderType EntityMeshRenderer::GetMeshRenderType(const Entity& entity)
+{
+    const EntityType::Enum type =
+        entity.GetEntityDef() != nullptr ? entity.GetEntityDef()->GetEntityType() : EntityType::Invalid;
+    switch (type)
+    {
+        case EntityType::Star:
+            return MeshRenderType::Star;
+        case EntityType::Planet:
+        {
+            const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+            return pPlanet != nullptr && pPlanet->GetDefinition().isAsteroid ? MeshRenderType::Asteroid
+                                                                             : MeshRenderType::Planet;
+        }
+        case EntityType::ResourceAsteroid:
+            return MeshRenderType::Asteroid;
+        case EntityType::Debris:
+            return GetMeshRendererSetting(SettingIndex::ShowDebris) ? MeshRenderType::Ship : MeshRenderType::None;
+        default:
+            return entity.GetIMeshPtr() != nullptr ? MeshRenderType::Ship : MeshRenderType::None;
+    }
+}
+
+bool EntityMeshRenderer::IsRenderedPhasedOut(const Entity& entity)
+{
+    if (!IHyperspace::IsInNormalSpace(&entity))
+    {
+        return true;
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    if (pBuffs == nullptr)
+    {
+        return false;
+    }
+    if (pBuffs->GetBoolModifier(BuffEntityBoolModifierType::PhaseOut) &&
+        !pBuffs->GetBoolModifier(BuffEntityBoolModifierType::CancelPhaseOut))
+    {
+        return true;
+    }
+    // Placeholder: an illusion ship (IsIllusionShip) whose owner the active player is at peace with
+    // is drawn phased out here, with the player alliances' peace test for drawing.
+    return false;
+}
+
+float EntityMeshRenderer::GetMinShadow(float minShadow, float maxShadow, float spatialRadius, float distanceToCamera)
+{
+    if (!GetMeshRendererSetting(SettingIndex::IsShipBrighteningEnabled))
+    {
+        return 0.0f;
+    }
+    return Math::InterpolateLinearClamped(minShadow, spatialRadius, maxShadow, MESH_RENDERER_MAX_SHADOW_DISTANCE,
+                                          distanceToCamera - spatialRadius);
+}
+
+void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
+{
+    ASSERT(m_CachedAsteroids.size() == 0);
+    ASSERT(m_CachedShips.size() == 0);
+    ASSERT(m_CachedStructuresBuilding.size() == 0);
+    ASSERT(m_CachedShipsBuilding.size() == 0);
+    ASSERT(m_CachedShipsPhasedOut.size() == 0);
+    ASSERT(m_CachedPlanets.size() == 0);
+    ASSERT(m_CachedColonizedPlanets.size() == 0);
+    ASSERT(m_CachedStars.size() == 0);
+    ASSERT(m_CachedShieldEntities.size() == 0);
+    ASSERT(m_CachedNearPlanets.size() == 0);
+    ClearCachedLists();
+    for (Entity* pEntity : visibility.GetMeshList())
+    {
+        const IMesh* const pMesh = pEntity->GetIMeshPtr();
+        if (pMesh == nullptr || pMesh->GetMesh() == nullptr)
+        {
+            // Placeholder: a planet without a mesh draws its stand-in here (IMesh::RenderWithoutMesh),
+            // with the planets' drawing.
+            continue;
+        }
+        if (pEntity->GetIPlanetPtr() != nullptr)
+        {
+            m_CachedColonizedPlanets.push_back(pEntity);
+        }
+        // Placeholder: only orbit bodies the active player has explored draw their asteroids and
+        // planets, once exploration reaches drawing; until then every orbit body counts as explored.
+        switch (GetMeshRenderType(*pEntity))
+        {
+            case MeshRenderType::Asteroid:
+                m_CachedAsteroids.push_back(pEntity);
+                break;
+            case MeshRenderType::Ship:
+            {
+                const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
+                if (IsRenderedPhasedOut(*pEntity))
+                {
+                    m_CachedShipsPhasedOut.push_back(pEntity);
+                }
+                else if (pBuild != nullptr && pBuild->GetConstructionPerc() < 1.0f)
+                {
+                    m_CachedStructuresBuilding.push_back(pEntity);
+                }
+                else
+                {
+                    m_CachedShips.push_back(pEntity);
+                }
+                // Placeholder: an entity with a running build effect (IBuildEffectHolder) also joins the
+                // ships-building list here, with the build effects.
+                break;
+            }
+            case MeshRenderType::Planet:
+            {
+                const RenderCameraRecord& record = pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID);
+                // A camera inside the planet's mesh leaves it to the planet's own near drawing.
+                if (record.distanceToCamera > IMesh::GetBoundingRadius(pMesh->GetMesh()))
+                {
+                    m_CachedPlanets.push_back(pEntity);
+                }
+                break;
+            }
+            case MeshRenderType::Star:
+                m_CachedStars.push_back(pEntity);
+                break;
+            case MeshRenderType::None:
+                break;
+        }
+        // Placeholder: entities with a shield mesh effect join the shield list here, with shields.
+    }
+    m_CachedNearPlanets = visibility.GetNearPlanets();
+}
+
+void EntityMeshRenderer::ClearCachedLists()
+{
+    m_CachedAsteroids.clear();
+    m_CachedStars.clear();
+    m_CachedPlanets.clear();
+    m_CachedShips.clear();
+    m_CachedStructuresBuilding.clear();
+    m_CachedShipsBuilding.clear();
+    m_CachedShipsPhasedOut.clear();
+    m_CachedShieldEntities.clear();
+    m_CachedColonizedPlanets.clear();
+    m_CachedNearPlanets.clear();
+}
+
+void EntityMeshRenderer::RenderMesh(PipelineEffect& effect, const Mesh* pMesh)
+{
+    if (pMesh == nullptr)
+    {
+        return;
+    }
+    // Drawing makes the mesh's render info on first use; the mesh is shared and not otherwise
+    // changed.
+    Mesh* const pDrawn = const_cast<Mesh*>(pMesh);
+    const int passCount = effect.GetNumPasses();
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        effect.BeginPass(pass);
+        pDrawn->Render(&effect);
+        effect.EndPass();
+    }
+}
+
+void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed,
+                                             float minShadowScale)
+{
+    const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
+    const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(record.renderBasis);
+    // Placeholder: the light of the entity's star and the skybox's light colours are set here
+    // (SetLighting), with the skybox.
+    effect.SetMatrix(PipelineEffectParam::g_World, world);
+    effect.SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
+    if (!isShadowed)
+    {
+        return;
+    }
+    // Placeholder: with "ShowMeshTeamColor" on, the HUD's display colour of the entity is the team
+    // colour here, with the HUD colour table.
+    effect.SetColor(PipelineEffectParam::g_TeamColor, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    const IRenderDefinition& def = entity.GetIRenderPtr()->GetRenderDef();
+    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+    effect.SetFloat(PipelineEffectParam::g_MinShadow,
+                    minShadowScale * GetMinShadow(def.minShadow, def.maxShadow, radius, record.distanceToCamera));
+}
+
+void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier,
+                                    bool isShadowed, float minShadowScale)
+{
+    if (pEffect == nullptr || entities.empty())
+    {
+        return;
+    }
+    pEffect->Begin();
+    pEffect->SetFloat(PipelineEffectParam::colorMultiplier, colorMultiplier);
+    pEffect->SetFloat(PipelineEffectParam::g_Time, g_TimeSystem.GetGameTime());
+    pEffect->SetTexture(PipelineEffectParam::g_TextureNoise3D, g_TextureSystem.GetTurbulenceTexture());
+    for (const Entity* pEntity : entities)
+    {
+        ASSERT_TEXT(pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID).renderBasisFrame != 0,
+                    L"IsRenderBasisValid()");
+        SetEntityParameters(*pEffect, *pEntity, isShadowed, minShadowScale);
+        pEffect->CommitChanges();
+        RenderMesh(*pEffect, pEntity->GetIMeshPtr()->GetMesh());
+    }
+    pEffect->End();
+}
+
+void EntityMeshRenderer::Render(bool isBloomSource)
+{
+    const PostProcessData& glow = g_PostProcess.GetData();
+    const auto multiplier = [isBloomSource](float value) { return isBloomSource ? value : 1.0f; };
+    const auto effect = [isBloomSource](PipelineEffectID::Enum normal, PipelineEffectID::Enum bloom)
+    { return g_PipelineEffectSystem.GetPipelineEffectPtr(isBloomSource ? bloom : normal); };
+    // Placeholder: the star coronas draw before the star meshes here, with the coronas.
+    RenderList(m_CachedStars, effect(PipelineEffectID::KT_STAR, PipelineEffectID::KT_STAR_BLOOM), 1.0f, false, 1.0f);
+    RenderList(m_CachedShips, effect(PipelineEffectID::KT_SHIP, PipelineEffectID::KT_SHIP_BLOOM),
+               multiplier(glow.shipColorMultiplier), true, 1.0f);
+    RenderList(m_CachedAsteroids, effect(PipelineEffectID::KT_ASTEROID, PipelineEffectID::KT_ASTEROID_BLOOM),
+               multiplier(glow.asteroidColorMultiplier), true, 1.0f);
+    // Placeholder: the planet coronas draw before the planet meshes here, and the planets' glow and
+    // cloud layers are set, with the coronas and the planets' drawing.
+    RenderList(m_CachedPlanets, effect(PipelineEffectID::KT_PLANET, PipelineEffectID::KT_PLANET_BLOOM), 1.0f, false,
+               1.0f);
+    // Placeholder: structures under construction rise by their build percentage within their
+    // bounding extents (g_buildPercentage), with the build effects; until then they draw whole.
+    RenderList(m_CachedStructuresBuilding, effect(PipelineEffectID::KT_SHIP_BUILDING, PipelineEffectID::KT_SHIP_BLOOM),
+               multiplier(glow.shipColorMultiplier), true, 0.5f);
+    RenderList(m_CachedShipsPhasedOut, effect(PipelineEffectID::KT_SHIP_PHASED_OUT, PipelineEffectID::KT_SHIP_BLOOM),
+               multiplier(glow.shipColorMultiplier), true, 0.5f);
+    // Placeholder: the shields, the planet rings and the colonized planets' owner icons draw here,
+    // alike in both scenes, with shields, rings and the HUD icons.
+}
+
+} // namespace Yarv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+namespace Yarv
+{
+
+class Entity;
+class FileTexture;
+class GalaxyCamera;
+class Mesh;
+class PipelineEffect;
+class VisibilitySystem;
+
+// How an entity's mesh is drawn.
+enum class MeshRenderType : int
+{
+    None = 0,
+    Asteroid = 1,
+    Ship = 2,
+    Planet = 3,
+    Star = 4,
+};
+
+// Draws the meshes of the entities one camera sees. Once per frame the visible entities are sorted
+// into one list per way of drawing, so that each pass begins its effect once and walks only its
+// own list; the lists live until the frame ends. Everything is drawn relative to the camera.
+class EntityMeshRenderer
+{
+public:
+    using EntityPtrList = std::vector<Entity*>;
+
+    EntityMeshRenderer(int cameraID, const GalaxyCamera* pCamera);
+    virtual ~EntityMeshRenderer();
+    EntityMeshRenderer(const EntityMeshRenderer&) = delete;
+    EntityMeshRenderer& operator=(const EntityMeshRenderer&) = delete;
+
+    void StartUp();
+    void ShutDown();
+
+    void Update(const VisibilitySystem& visibility);
+    // The passes in order; with isBloomSource the bloom variants of the effects and the glow's
+    // colour multipliers.
+    void Render(bool isBloomSource);
+    void ClearCachedLists();
+
+    static MeshRenderType GetMeshRenderType(const Entity& entity);
+    // Not in normal space, phased out by a buff, or an illusion that its viewer is at peace with.
+    static bool IsRenderedPhasedOut(const Entity& entity);
+    // Ships far from the main view are brightened: the shadow floor rises from the definition's
+    // minimum at the entity's surface toward its maximum at 20000 units.
+    static float GetMinShadow(float minShadow, float maxShadow, float spatialRadius, float distanceToCamera);
+
+    const EntityPtrList& GetCachedAsteroids() const { return m_CachedAsteroids; }
+    const EntityPtrList& GetCachedShips() const { return m_CachedShips; }
+    const EntityPtrList& GetCachedStructuresBuilding() const { return m_CachedStructuresBuilding; }
+    const EntityPtrList& GetCachedShipsPhasedOut() const { return m_CachedShipsPhasedOut; }
+    const EntityPtrList& GetCachedPlanets() const { return m_CachedPlanets; }
+    const EntityPtrList& GetCachedStars() const { return m_CachedStars; }
+    const EntityPtrList& GetCachedColonizedPlanets() const { return m_CachedColonizedPlanets; }
+    const EntityPtrList& GetCachedNearPlanets() const { return m_CachedNearPlanets; }
+
+private:
+    void RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier, bool isShadowed,
+                    float minShadowScale);
+    void SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed, float minShadowScale);
+    static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
+
+    int m_CameraID;
+    const GalaxyCamera* m_pGalaxyCamera;
+    EntityPtrList m_CachedAsteroids;
+    EntityPtrList m_CachedShips;
+    EntityPtrList m_CachedStructuresBuilding;
+    EntityPtrList m_CachedShipsBuilding;
+    EntityPtrList m_CachedShipsPhasedOut;
+    EntityPtrList m_CachedPlanets;
+    EntityPtrList m_CachedStars;
+    EntityPtrList m_CachedShieldEntities;
+    EntityPtrList m_CachedColonizedPlanets;
+    EntityPtrList m_CachedNearPlanets;
+    FileTexture* m_pRingTexture = nullptr;
+};
+
+} // namespace Yarv

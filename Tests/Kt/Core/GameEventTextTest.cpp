@@ -1,0 +1,198 @@
+#include "Kt/Core/GameEventText.h"
+#include "Engine/String/StringSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventEnvironment.h"
+#include "Kt/Core/GameEventSystem.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Player/PlayerConst.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+#include <functional>
+#include <string>
+
+namespace Yarv
+{
+namespace
+{
+
+// A running game on the shipped data and string table, player 0 the local player, whose notices
+// reach a game event system of its own.
+class GameEventTextTest : public Testing::MovementTest
+{
+protected:
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        m_Events.LoadData();
+        GetGalaxy().GetPlayerSystem().SetGameEventSystem(&m_Events);
+        SetPlayerName(0, L"Arden");
+        SetPlayerName(1, L"Vessa");
+    }
+    void TearDown() override
+    {
+        GetGalaxy().GetPlayerSystem().SetGameEventSystem(nullptr);
+        MovementTest::TearDown();
+    }
+    void SetPlayerName(int index, const wchar_t* name)
+    {
+        GetGalaxy().GetPlayerSystem().GetAnyPlayer(index)->GetIPlayerPtr()->SetName(name);
+    }
+    IPlayer& Player(int index) { return *GetGalaxy().GetPlayerSystem().GetAnyPlayer(index)->GetIPlayerPtr(); }
+    GameEventSystem& Events() { return m_Events; }
+    // The listed event of the instance id, in whichever category it went.
+    const GameEvent* FindEvent(int32_t instanceId) const
+    {
+        for (int category = 0; category < GameEventCategory::Count; ++category)
+        {
+            const auto kind = static_cast<GameEventCategory::Enum>(category);
+            for (int i = 0; i < m_Events.GetEventCount(kind); ++i)
+            {
+                if (m_Events.GetEvent(kind, i).instanceId == instanceId)
+                {
+                    return &m_Events.GetEvent(kind, i);
+                }
+            }
+        }
+        return nullptr;
+    }
+    Entity* CreateNamedPlanet(const wchar_t* name, int ownerIndex)
+    {
+        m_NextX += 300000.0f;
+        Entity* const pPlanet = CreateWell(L"Planet_Terran", Vector3(m_NextX, 0.0f, 0.0f));
+        pPlanet->GetINamePtr()->SetName(name);
+        if (ownerIndex != -1)
+        {
+            pPlanet->GetIPlanetPtr()->ChangeOwner(ownerIndex, IPlanet::OWNER_CHANGE_OTHER);
+        }
+        return pPlanet;
+    }
+
+private:
+    // The game events of a started game whose local player is player 0.
+    class StartedGameEvents : public GameEventGameEnvironment
+    {
+    public:
+        int32_t GetLocalPlayerIndex() const override { return 0; }
+        bool IsSimulationStarted() const override { return true; }
+    };
+    StartedGameEvents m_Environment;
+    GameEventSystem m_Events{m_Environment};
+    float m_NextX = 0.0f;
+};
+
+// Each raising site hands the game event system its notice with the looked-up text filled in with
+// the names and numbers of what happened, and with the focus the player follows to it.
+TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Entity*()> raise; // gives the entity the notice must focus, or null
+        GameEventType::Enum type;
+        const wchar_t* text;
+        GameEventFocusActionType::Enum focusAction;
+        int focusPlayer;
+    };
+    Entity* pResearch = nullptr;
+    const Case cases[] = {
+        {"a purchase refused",
+         [&]
+         {
+             Player(0).CanMakePurchase(Price(1.0e9f, 0.0f, 0.0f), true, UISimulationContext::Simulation);
+             return nullptr;
+         },
+         GameEventType::BuyNoCredits, L"Not enough credits.", GameEventFocusActionType::Invalid, -1},
+        {"a bounty used up",
+         [&]
+         {
+             GetGalaxy().GetPlayerSystem().CollectBounty(0, 1, 10.0f);
+             return nullptr;
+         },
+         GameEventType::BountyAllDepleted, L"The bounty on Vessa has been claimed in full.",
+         GameEventFocusActionType::OpenPirateWindow, -1},
+        {"a cease-fire offered",
+         [&]
+         {
+             Player(1).ChangeAlliance(0, AllianceType::CeaseFire, true);
+             return nullptr;
+         },
+         GameEventType::AllianceCeaseFireOffered, L"Vessa offers you a cease-fire.",
+         GameEventFocusActionType::OpenPlayerWindow, 1},
+        {"a peace treaty formed",
+         [&]
+         {
+             Player(0).ChangeAlliance(1, AllianceType::PeaceTreaty, true);
+             Player(1).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+             return nullptr;
+         },
+         GameEventType::AllianceCeaseFireFormed, L"Vessa and you now share a peace treaty.",
+         GameEventFocusActionType::OpenPlayerWindow, 1},
+        {"a planet lost",
+         [&]
+         {
+             Entity* const pPlanet = CreateNamedPlanet(L"Tessaly", 0);
+             pPlanet->GetIPlanetPtr()->ChangeOwner(1, IPlanet::OWNER_CHANGE_OTHER);
+             return pPlanet;
+         },
+         GameEventType::PlayerPlanetLost, L"We have lost Tessaly!", GameEventFocusActionType::Invalid, -1},
+        {"a planet lost to culture",
+         [&]
+         {
+             Entity* const pPlanet = CreateNamedPlanet(L"Orrin", 0);
+             pPlanet->GetIPlanetPtr()->ChangeOwner(-1, IPlanet::OWNER_CHANGE_LOST_TO_CULTURE);
+             return pPlanet;
+         },
+         GameEventType::PlayerPlanetLostToCulture, L"Orrin has fallen to foreign culture!",
+         GameEventFocusActionType::Invalid, -1},
+        {"a research finished",
+         [&]
+         {
+             pResearch = Player(0).FindSubjectByName(EntityDefName(L"Research_Halden_HullPlating"));
+             for (int type = 0; type < ResourceType::Count; ++type)
+             {
+                 Player(0).AddResource(static_cast<ResourceType::Enum>(type), 1.0e6f,
+                                       ResourceChangeContext::GainedFromBountyRewarded);
+             }
+             pResearch->GetIResearchSubjectPtr()->BuyUpgrade(false);
+             return nullptr;
+         },
+         // The subject's name id is not in the table: it shows as it stands.
+         GameEventType::ResearchComplete, L"Research complete: IDS_RESEARCH_HALDEN_HULLPLATING_NAME",
+         GameEventFocusActionType::OpenResearchWindow, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int32_t before = Events().GetNextInstanceId();
+        Entity* const pFocus = c.raise();
+        ASSERT_EQ(Events().GetNextInstanceId(), before + 1) << "one new notice";
+        const GameEvent* const pEvent = FindEvent(before);
+        ASSERT_NE(pEvent, nullptr);
+        EXPECT_EQ(pEvent->type, c.type);
+        EXPECT_STREQ(pEvent->contextString.GetText(), c.text);
+        EXPECT_EQ(pEvent->focusEntity, pFocus);
+        EXPECT_EQ(pEvent->focusAction.type, c.focusAction);
+        EXPECT_EQ(pEvent->focusAction.playerIndex, c.focusPlayer);
+    }
+    ASSERT_NE(pResearch, nullptr);
+}
+
+// A text from data that asks for more than the raiser gives prints nothing for the rest, and a
+// missing table leaves the id so that the notice still says which it is.
+TEST_F(GameEventTextTest, FormattingIsSafeWithShortArgumentsAndWithoutATable)
+{
+    EXPECT_STREQ(GameEventText::Format(L"IDS_GAMEMESSAGE_ALLIANCEOFFERED", L"Vessa").GetText(),
+                 L"Vessa offers you a .");
+    EXPECT_STREQ(GameEventText::Format(L"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP", L"Warden", 4).GetText(),
+                 L"Warden has reached level 4.");
+    g_StringSystem.ShutDown();
+    EXPECT_STREQ(GameEventText::Format(L"IDS_GAMEMESSAGE_NOMETAL").GetText(), L"IDS_GAMEMESSAGE_NOMETAL");
+    EXPECT_STREQ(GameEventText::Show(L"IDS_PLANETNAME_00"), L"IDS_PLANETNAME_00");
+    g_StringSystem.Setup();
+}
+
+} // namespace
+} // namespace Yarv

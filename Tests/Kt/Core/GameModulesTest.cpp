@@ -1,0 +1,424 @@
+#include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
+#include "Kt/Command/Types/ChangeMarketCommand.h"
+#include "Kt/Command/Types/ChangePlanetUpgradeQueuedLevelCommand.h"
+#include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ITradePort.h"
+#include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/Market.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Yarv
+{
+namespace
+{
+
+using Determinism::CheckSums;
+using Determinism::FirstDifference;
+using Determinism::Harness;
+
+// The money comes at tick 1, the module and forged orders go out at tick 10, the upgrade at tick 210
+// and the scuttle order at tick 1010; the save falls between them.
+constexpr int MODULES_MONEY_TICK = 1;
+constexpr int MODULES_ORDER_TICK = 10;
+constexpr int MODULES_UPGRADE_TICK = 210;
+constexpr int MODULES_SCUTTLE_TICK = 1010;
+constexpr int MODULES_SAVE_TICK = 500;
+constexpr int MODULES_TICK_COUNT = 1300;
+
+Entity* FindModulesHomePlanet(Galaxy& galaxy, int playerIndex)
+{
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+        {
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+// The modules of the type that stand at the planet.
+int CountModulesOfType(const Entity& planet, const std::wstring& type, Entity** ppLast = nullptr)
+{
+    int count = 0;
+    const EntityList& modules = planet.GetIPlanetPtr()->modules.GetAllModules();
+    for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+    {
+        if (type == (*i)->GetEntityDef()->GetName().GetText() && !IDamage::IsEntityDead(*i))
+        {
+            ++count;
+            if (ppLast != nullptr)
+            {
+                *ppLast = *i;
+            }
+        }
+    }
+    return count;
+}
+
+struct ModulesSeen
+{
+    int factoriesAtHomeBefore = -1;
+    int factoriesAtHomeAfterOrder = -1;
+    int factoriesAtForeignBefore = -1;
+    int factoriesAtForeignAfterOrder = -1;
+    float creditsBeforeOrder = 0.0f;
+    float metalBeforeOrder = 0.0f;
+    float creditsAfterOrder = 0.0f;
+    float metalAfterOrder = 0.0f;
+    int queuedPopulationStages = -1;
+    int foreignQueuedPopulationStages = -1;
+    float constructionAtScuttle = -1.0f;
+    float creditsBeforeScuttleEnds = 0.0f;
+    float metalBeforeScuttleEnds = 0.0f;
+    float creditRefund = -1.0f;
+    float metalRefund = -1.0f;
+    int scuttleEndTick = -1;
+    bool isForeignPlanetScuttled = false;
+    int factoryID = -1;
+    float creditsBeforeUpgrade = 0.0f;
+    float metalBeforeUpgrade = 0.0f;
+    float crystalBeforeUpgrade = 0.0f;
+    Price upgradeCost;
+    int upgradeStage = -1;
+};
+
+Harness::Options MakeModulesOptions(ModulesSeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // Only the script's commands change this player's stocks.
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        const int otherIndex = playerIndex == 0 ? 1 : 0;
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        Entity* const pForeign = FindModulesHomePlanet(galaxy, otherIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        ASSERT_NE(pForeign, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const auto isSorrPlayer = [&galaxy](int index)
+        {
+            return std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(index)->GetEntityDef()->GetName().GetText())
+                       .find(L"Sorr") != std::wstring::npos;
+        };
+        const std::wstring factory =
+            isSorrPlayer(playerIndex) ? L"PlanetModule_Sorr_FrigateFactory" : L"PlanetModule_Halden_FrigateFactory";
+        const std::wstring foreignFactory =
+            isSorrPlayer(otherIndex) ? L"PlanetModule_Sorr_FrigateFactory" : L"PlanetModule_Halden_FrigateFactory";
+        const auto credits = [&player] { return player.GetResourceAmount(ResourceType::Credits); };
+        const auto metal = [&player] { return player.GetResourceAmount(ResourceType::Metal); };
+        const auto queuedPopulation = [](Entity& planet)
+        {
+            return planet.GetIPlanetPtr()
+                ->GetPlanetUpgrade()
+                .GetPath(PlanetUpgradePathType::Population)
+                ->GetQueuedStageCount(UISimulationContext::Simulation);
+        };
+        if (tick == MODULES_MONEY_TICK)
+        {
+            // Room to pay for everything: the player's own income is too slow for the test.
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Metal, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Crystal, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == MODULES_ORDER_TICK)
+        {
+            seen.factoriesAtHomeBefore = CountModulesOfType(*pPlanet, factory);
+            seen.factoriesAtForeignBefore = CountModulesOfType(*pForeign, foreignFactory);
+            seen.creditsBeforeOrder = credits();
+            seen.metalBeforeOrder = metal();
+            AddRemovePlanetModuleCommand build;
+            build.planetID = pPlanet->GetEntityID();
+            build.pos = pPlanet->GetISpatialPtr()->GetSpatialPosition();
+            build.moduleType = factory.c_str();
+            build.count = 1;
+            build.assignPositions = true;
+            game.GetCommandSystem().SendCommand(build);
+            // Forged: a module at another player's planet, which that player would pay for.
+            AddRemovePlanetModuleCommand forgedBuild;
+            forgedBuild.planetID = pForeign->GetEntityID();
+            forgedBuild.pos = pForeign->GetISpatialPtr()->GetSpatialPosition();
+            forgedBuild.moduleType = foreignFactory.c_str();
+            forgedBuild.count = 1;
+            forgedBuild.assignPositions = true;
+            game.GetCommandSystem().SendCommand(forgedBuild);
+            ChangePlanetUpgradeQueuedLevelCommand forgedUpgrade;
+            forgedUpgrade.planetID = pForeign->GetEntityID();
+            forgedUpgrade.pathType = PlanetUpgradePathType::Population;
+            forgedUpgrade.doIncrease = true;
+            game.GetCommandSystem().SendCommand(forgedUpgrade);
+            // Forged: the other player's home planet scuttled by this one.
+            ToggleScuttleCapitalShipCommand forgedScuttle;
+            forgedScuttle.entityID = pForeign->GetEntityID();
+            game.GetCommandSystem().SendCommand(forgedScuttle);
+        }
+        if (tick == MODULES_UPGRADE_TICK)
+        {
+            seen.creditsBeforeUpgrade = credits();
+            seen.metalBeforeUpgrade = metal();
+            seen.crystalBeforeUpgrade = player.GetResourceAmount(ResourceType::Crystal);
+            seen.upgradeStage = pPlanet->GetIPlanetPtr()
+                                    ->GetPlanetUpgrade()
+                                    .GetPath(PlanetUpgradePathType::Population)
+                                    ->GetCurrentStage();
+            ChangePlanetUpgradeQueuedLevelCommand upgrade;
+            upgrade.planetID = pPlanet->GetEntityID();
+            upgrade.pathType = PlanetUpgradePathType::Population;
+            upgrade.doIncrease = true;
+            game.GetCommandSystem().SendCommand(upgrade);
+        }
+        if (tick == MODULES_UPGRADE_TICK + 50)
+        {
+            seen.upgradeCost = Price(seen.creditsBeforeUpgrade - credits(), seen.metalBeforeUpgrade - metal(),
+                                     seen.crystalBeforeUpgrade - player.GetResourceAmount(ResourceType::Crystal));
+            seen.queuedPopulationStages = queuedPopulation(*pPlanet);
+        }
+        if (tick == MODULES_ORDER_TICK + 50)
+        {
+            Entity* pFactory = nullptr;
+            seen.factoriesAtHomeAfterOrder = CountModulesOfType(*pPlanet, factory, &pFactory);
+            seen.factoriesAtForeignAfterOrder = CountModulesOfType(*pForeign, foreignFactory);
+            seen.creditsAfterOrder = credits();
+            seen.metalAfterOrder = metal();
+            seen.foreignQueuedPopulationStages = queuedPopulation(*pForeign);
+            seen.isForeignPlanetScuttled = pForeign->GetIScuttlePtr()->IsScuttled();
+        }
+        if (tick == MODULES_SCUTTLE_TICK)
+        {
+            Entity* pFactory = nullptr;
+            CountModulesOfType(*pPlanet, factory, &pFactory);
+            ASSERT_NE(pFactory, nullptr);
+            seen.factoryID = pFactory->GetEntityID();
+            seen.constructionAtScuttle = pFactory->GetIBuildOverTimePtr()->GetSimulationConstructionPerc();
+            AddRemovePlanetModuleCommand scuttle;
+            scuttle.removeEntityIds.PushBack(seen.factoryID);
+            game.GetCommandSystem().SendCommand(scuttle);
+        }
+        Entity* const pFactory = seen.factoryID != -1 ? galaxy.GetEntityByID(seen.factoryID) : nullptr;
+        if (tick > MODULES_SCUTTLE_TICK && seen.scuttleEndTick == -1)
+        {
+            if (pFactory == nullptr || IDamage::IsEntityDead(pFactory))
+            {
+                seen.scuttleEndTick = tick;
+                seen.creditRefund = credits() - seen.creditsBeforeScuttleEnds;
+                seen.metalRefund = metal() - seen.metalBeforeScuttleEnds;
+            }
+            seen.creditsBeforeScuttleEnds = credits();
+            seen.metalBeforeScuttleEnds = metal();
+        }
+    };
+    return options;
+}
+
+// The game of the options played three ways: a first run saved at the save tick, a second run, and
+// the save continued. The second and the continued game agree with the first on every tick; the
+// first run's view is handed back, and the continued one's.
+template <typename Seen>
+void ExpectAlikeInEveryRun(Harness::Options (*makeOptions)(Seen&), int tickCount, int saveTick, const wchar_t* saveName,
+                           Seen& first, Seen& continued)
+{
+    CheckSums firstSums;
+    {
+        Harness harness(makeOptions(first));
+        firstSums = harness.RunNewGame(tickCount, saveTick, saveName);
+    }
+    Seen second;
+    CheckSums secondSums;
+    {
+        Harness again(makeOptions(second));
+        secondSums = again.RunNewGame(tickCount);
+    }
+    EXPECT_EQ(FirstDifference(firstSums, secondSums), -1);
+    CheckSums continuedSums;
+    {
+        Harness loaded(makeOptions(continued));
+        continuedSums = loaded.ContinueSavedGame(saveName, tickCount);
+    }
+    ASSERT_EQ(continuedSums.size(), static_cast<size_t>(tickCount - saveTick));
+    EXPECT_EQ(FirstDifference(CheckSums(firstSums.begin() + saveTick, firstSums.end()), continuedSums), -1);
+}
+
+// A module and a planet upgrade ordered by command are paid and started at the sender's own planet
+// only; the module scuttled by command while still building dies at the next module step and
+// refunds its unbuilt part in full and its built part at the salvage rate. Forged orders for the
+// other player's planet change nothing. Two runs agree on every tick, and so does the game saved in
+// the middle of the build and continued.
+TEST(GameModulesTest, AModuleBuiltAndScuttledByCommandIsPaidAndRefundedAlikeInEveryRun)
+{
+    ModulesSeen first;
+    ModulesSeen continued;
+    ExpectAlikeInEveryRun(&MakeModulesOptions, MODULES_TICK_COUNT, MODULES_SAVE_TICK, L"Modules", first, continued);
+    EXPECT_EQ(first.factoriesAtHomeAfterOrder, first.factoriesAtHomeBefore + 1);
+    EXPECT_EQ(first.factoriesAtForeignAfterOrder, first.factoriesAtForeignBefore) << "a forged build is dropped";
+    EXPECT_EQ(first.queuedPopulationStages, 1);
+    EXPECT_EQ(first.foreignQueuedPopulationStages, 0) << "a forged upgrade is dropped";
+    EXPECT_FALSE(first.isForeignPlanetScuttled) << "a forged scuttle is dropped";
+    // The frigate factory's base price, and the home planet's second population stage.
+    EXPECT_FLOAT_EQ(first.creditsBeforeOrder - first.creditsAfterOrder, 500.0f);
+    EXPECT_FLOAT_EQ(first.metalBeforeOrder - first.metalAfterOrder, 132.0f);
+    EXPECT_EQ(first.upgradeStage, 1);
+    EXPECT_FLOAT_EQ(first.upgradeCost.credits, 650.0f);
+    EXPECT_FLOAT_EQ(first.upgradeCost.metal, 162.5f);
+    EXPECT_FLOAT_EQ(first.upgradeCost.crystal, 65.0f);
+    // No constructor has worked on it: nothing is built, so everything comes back, and an unfinished
+    // module takes no time to scuttle: it goes at the next module step (tick 1050), seen before 1051.
+    EXPECT_FLOAT_EQ(first.constructionAtScuttle, 0.0f);
+    EXPECT_EQ(first.scuttleEndTick, 1051);
+    EXPECT_FLOAT_EQ(first.creditRefund, 500.0f);
+    EXPECT_FLOAT_EQ(first.metalRefund, 132.0f);
+
+    EXPECT_EQ(continued.scuttleEndTick, first.scuttleEndTick);
+}
+
+struct TradeSeen
+{
+    float creditsBeforeBuy = 0.0f;
+    float creditsAfterBuy = 0.0f;
+    float metalBeforeBuy = 0.0f;
+    float metalAfterBuy = 0.0f;
+    float metalShiftAfterBuy = -1.0f;
+    int cargoShipsAtEnd = -1;
+    float tradeIncomeAtEnd = -1.0f;
+    float tradeIncomeWithOneShip = -1.0f;
+    int firstCargoTick = -1;
+    float otherCreditsBeforeBuy = 0.0f;
+    float otherCreditsChange = -1.0f;
+};
+
+// The trade port is finished at tick 1 with the money to trade; the market order goes out at tick
+// 10; the port's first cargo ship leaves at the first module step that finds it (tick 50), the next
+// 20 s later (tick 2050). The save falls between the two.
+constexpr int TRADE_TICK_COUNT = 2600;
+constexpr int TRADE_SAVE_TICK = 1200;
+constexpr int TRADE_ONE_SHIP_TICK = 1500;
+
+Harness::Options MakeTradeOptions(TradeSeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const bool isSorr =
+            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                .find(L"Sorr") != std::wstring::npos;
+        const std::wstring port = isSorr ? L"PlanetModule_Sorr_Trade" : L"PlanetModule_Halden_Trade";
+        if (tick == 1)
+        {
+            GalaxyPosition position;
+            RandomStream placing;
+            ASSERT_TRUE(
+                BuildPlanetModulesAI::FindModulePosition(pPlanet, EntityDefName(port.c_str()), placing, position));
+            ASSERT_NE(
+                pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, EntityDefName(port.c_str()), true, true),
+                nullptr);
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == 10)
+        {
+            seen.creditsBeforeBuy = player.GetResourceAmount(ResourceType::Credits);
+            seen.metalBeforeBuy = player.GetResourceAmount(ResourceType::Metal);
+            ChangeMarketCommand buy;
+            buy.action = ChangeMarketAction::Buy;
+            buy.playerIndex = playerIndex;
+            buy.resource = ResourceType::Metal;
+            buy.value = 100.0f;
+            game.GetCommandSystem().SendCommand(buy);
+            // Forged: this player buys with another's money.
+            ChangeMarketCommand forged;
+            forged.action = ChangeMarketAction::Buy;
+            forged.playerIndex = playerIndex == 0 ? 1 : 0;
+            forged.resource = ResourceType::Metal;
+            forged.value = 100.0f;
+            game.GetCommandSystem().SendCommand(forged);
+            seen.otherCreditsBeforeBuy = galaxy.GetPlayerSystem()
+                                             .GetNormalPlayer(forged.playerIndex)
+                                             ->GetIPlayerPtr()
+                                             ->GetResourceAmount(ResourceType::Credits);
+        }
+        if (tick == 60)
+        {
+            seen.creditsAfterBuy = player.GetResourceAmount(ResourceType::Credits);
+            seen.metalAfterBuy = player.GetResourceAmount(ResourceType::Metal);
+            seen.metalShiftAfterBuy = galaxy.GetMarket().GetShift(ResourceType::Metal);
+            seen.otherCreditsChange = galaxy.GetPlayerSystem()
+                                          .GetNormalPlayer(playerIndex == 0 ? 1 : 0)
+                                          ->GetIPlayerPtr()
+                                          ->GetResourceAmount(ResourceType::Credits) -
+                                      seen.otherCreditsBeforeBuy;
+        }
+        Entity* pPort = nullptr;
+        CountModulesOfType(*pPlanet, port, &pPort);
+        if (pPort == nullptr)
+        {
+            return;
+        }
+        const ITradePort& tradePort = *pPort->GetITradePortPtr();
+        const int cargoShips = tradePort.GetCargoShipController().GetCargoShips().Size();
+        if (seen.firstCargoTick == -1 && cargoShips > 0)
+        {
+            seen.firstCargoTick = tick;
+        }
+        if (tick == TRADE_ONE_SHIP_TICK)
+        {
+            seen.tradeIncomeWithOneShip = player.GetTradeNetworkIncomeRate(false);
+        }
+        seen.cargoShipsAtEnd = cargoShips;
+        seen.tradeIncomeAtEnd = player.GetTradeNetworkIncomeRate(false);
+    };
+    return options;
+}
+
+// A player trades on the market by command and its trade port sends out its cargo ships one by one,
+// each adding to the player's trade income, while a forged purchase with another player's money is
+// dropped; two runs agree on every tick, and so does the game saved with one ship out and continued.
+TEST(GameModulesTest, ATradePortsCargoShipsEarnTradeIncomeAndMarketOrdersPayAlikeInEveryRun)
+{
+    TradeSeen first;
+    TradeSeen continued;
+    ExpectAlikeInEveryRun(&MakeTradeOptions, TRADE_TICK_COUNT, TRADE_SAVE_TICK, L"Trade", first, continued);
+    // 100 units bought at a price between 2 + 3 x 0.3 and 2 + 3 x 0.7 a unit, the drift's range; the
+    // buy pushes the shift to 1 for the rest of its tick only.
+    EXPECT_FLOAT_EQ(first.metalAfterBuy - first.metalBeforeBuy, 100.0f);
+    EXPECT_GE(first.creditsBeforeBuy - first.creditsAfterBuy, 290.0f);
+    EXPECT_LE(first.creditsBeforeBuy - first.creditsAfterBuy, 410.0f);
+    EXPECT_LT(first.metalShiftAfterBuy, 1.0f);
+    EXPECT_EQ(first.otherCreditsChange, 0.0f) << "a purchase with another player's money is dropped";
+    EXPECT_EQ(first.firstCargoTick, 51);
+    // 1.5 credits a second with all four ships out: one of four gives 0.375, two give 0.75.
+    EXPECT_FLOAT_EQ(first.tradeIncomeWithOneShip, 0.375f);
+    EXPECT_EQ(first.cargoShipsAtEnd, 2);
+    EXPECT_FLOAT_EQ(first.tradeIncomeAtEnd, 0.75f);
+
+    EXPECT_EQ(continued.cargoShipsAtEnd, first.cargoShipsAtEnd);
+    EXPECT_FLOAT_EQ(continued.tradeIncomeAtEnd, first.tradeIncomeAtEnd);
+}
+
+} // namespace
+} // namespace Yarv

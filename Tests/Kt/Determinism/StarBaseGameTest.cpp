@@ -1,0 +1,184 @@
+#include "Engine/DataStructures/UISimulationContext.h"
+#include "Engine/Math/Vector3.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/ChangeStarBaseUpgradeQueueCommand.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using Determinism::CheckSums;
+using Determinism::Harness;
+
+// The constructor deploys at once; the star base (15 s at a neutral star) is done before the
+// upgrades are bought, the two upgrades (7.5 s each, one after the other) before the raiders come.
+constexpr int DEPLOY_TICK = 2;
+constexpr int UPGRADE_TICK = 1700;
+constexpr int SAVE_TICK = 2000;
+constexpr int ATTACK_TICK = 3500;
+constexpr int GAME_TICKS = 5500;
+
+Entity& GetFirstStar(Game& game)
+{
+    return **game.GetGalaxy().GetEntityListOfType(EntityType::Star).Begin();
+}
+
+Entity* GetStarBase(Game& game)
+{
+    const EntityList& starBases = game.GetGalaxy().GetEntityListOfType(EntityType::StarBase);
+    return starBases.Size() > 0 ? *starBases.Begin() : nullptr;
+}
+
+void DeployStarBase(Game& game)
+{
+    Entity& star = GetFirstStar(game);
+    Harness::PrepareWellForBattle(game, star);
+    IPlayer& owner = *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+    owner.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+    owner.AddResource(ResourceType::Metal, 2000.0f, ResourceChangeContext::GainedFromQuest);
+    owner.AddResource(ResourceType::Crystal, 2000.0f, ResourceChangeContext::GainedFromQuest);
+    Entity* pConstructor = Harness::PlaceShip(game, star, L"Frigate_Halden_Constructor", 0,
+                                              Vector3(0.0f, 0.0f, 20000.0f), Vector3(1.0f, 0.0f, 0.0f));
+    game.GetGalaxy().FlushCreatedEntities();
+    Entity* pAbility =
+        pConstructor->GetIAbilityContainerPtr()->FindAbility(EntityDefName(L"Ability_Halden_DeployStarBase"));
+    ASSERT_NE(pAbility, nullptr);
+    pAbility->GetIAbilityPtr()->UseAbility();
+}
+
+void QueueUpgrade(Game& game, int upgradeIndex)
+{
+    Entity* pStarBase = GetStarBase(game);
+    ASSERT_NE(pStarBase, nullptr);
+    ChangeStarBaseUpgradeQueueCommand command;
+    command.upgradeEntityID = pStarBase->GetIStarBasePtr()->GetUpgrade(upgradeIndex)->GetEntityID();
+    command.isIncrease = true;
+    game.GetCommandSystem().SendCommand(command);
+}
+
+// The star base rides its star's turn: the raiders come out beside where it stands now.
+void LaunchRaid(Game& game)
+{
+    Entity& star = GetFirstStar(game);
+    const Vector3 here =
+        GalaxyPosition::Difference(ISpatial::GetEntityPosition(&star), ISpatial::GetEntityPosition(GetStarBase(game)));
+    const Vector3 west(-1.0f, 0.0f, 0.0f);
+    Harness::PlaceShip(game, star, L"Frigate_Sorr_Light", 1, here + Vector3(1200.0f, 0.0f, 0.0f), west);
+    Harness::PlaceShip(game, star, L"Frigate_Sorr_Scout", 1, here + Vector3(1200.0f, 0.0f, 300.0f), west);
+}
+
+struct StarBaseOutcome
+{
+    bool isStarBaseAlive = false;
+    bool isFinished = false;
+    int armorStage = 0;
+    int weaponStage = 0;
+    float maxHull = 0.0f;
+    float damageMultiplier = 0.0f;
+    int livingRaiders = 0;
+    float raiderHullLost = 0.0f;
+};
+
+StarBaseOutcome InspectStarBase(Game& game)
+{
+    StarBaseOutcome outcome;
+    Entity* pStarBase = GetStarBase(game);
+    if (pStarBase != nullptr)
+    {
+        const IStarBase& starBase = *pStarBase->GetIStarBasePtr();
+        outcome.isStarBaseAlive = !IDamage::IsEntityDead(pStarBase);
+        outcome.isFinished = pStarBase->GetIBuildOverTimePtr()->IsConstructionFinished();
+        outcome.armorStage = starBase.GetUpgrade(0)->GetIStarBaseUpgradePtr()->GetCurrentStage();
+        outcome.weaponStage = starBase.GetUpgrade(2)->GetIStarBaseUpgradePtr()->GetCurrentStage();
+        outcome.maxHull = pStarBase->GetIDamagePtr()->GetMaxHullPoints();
+        outcome.damageMultiplier = pStarBase->GetIWeaponOwnerPtr()->GetDamageMultiplier();
+    }
+    const EntityList& frigates = game.GetGalaxy().GetEntityListOfType(EntityType::Frigate);
+    for (auto it = frigates.Begin(); it != frigates.End(); ++it)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*it) != 1)
+        {
+            continue;
+        }
+        const IDamage& damage = *(*it)->GetIDamagePtr();
+        outcome.livingRaiders += IDamage::IsEntityDead(*it) ? 0 : 1;
+        outcome.raiderHullLost += damage.GetMaxHullPoints() - damage.GetCurrentHullPoints();
+    }
+    return outcome;
+}
+
+// A Halden constructor deploys a star base at a star; it builds over time, then a command of its
+// owner buys the armour and weapon upgrades, which build one after the other and raise its hull and
+// its guns. A Sorr raid arrives and the star base fights it off by itself. Two runs agree on every
+// tick, and so does a run continued from a save taken while the upgrades were building.
+TEST(StarBaseGameTest, ConstructorDeploysAStarBaseThatUpgradesAndDefendsItselfAlikeInEveryRunAndAcrossASave)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Shipped};
+    options.localPlayerIndex = 0;
+    options.isCommanding = false;
+    options.script = [](Game& game, int tick)
+    {
+        if (tick == DEPLOY_TICK)
+        {
+            DeployStarBase(game);
+        }
+        else if (tick == UPGRADE_TICK)
+        {
+            QueueUpgrade(game, 0);
+            QueueUpgrade(game, 2);
+        }
+        else if (tick == ATTACK_TICK)
+        {
+            LaunchRaid(game);
+        }
+    };
+    StarBaseOutcome outcome;
+    options.inspectAtEnd = [&outcome](Game& game) { outcome = InspectStarBase(game); };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(GAME_TICKS, SAVE_TICK, L"StarBaseGame");
+    const StarBaseOutcome firstOutcome = outcome;
+    EXPECT_TRUE(firstOutcome.isStarBaseAlive);
+    EXPECT_TRUE(firstOutcome.isFinished);
+    EXPECT_EQ(firstOutcome.armorStage, 1);
+    EXPECT_EQ(firstOutcome.weaponStage, 1);
+    // Stage 1 of the Halden armour: 6000 hull, with 500 of the logistics; the weapons: 25 % more damage.
+    EXPECT_FLOAT_EQ(firstOutcome.maxHull, 6500.0f);
+    EXPECT_FLOAT_EQ(firstOutcome.damageMultiplier, 1.25f);
+    EXPECT_GT(firstOutcome.raiderHullLost, 0.0f);
+
+    const CheckSums second = harness.RunNewGame(GAME_TICKS);
+    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
+
+    const CheckSums continued = harness.ContinueSavedGame(L"StarBaseGame", GAME_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - SAVE_TICK);
+    for (size_t i = 0; i < continued.size(); ++i)
+    {
+        ASSERT_EQ(continued[i], first[SAVE_TICK + i]) << "tick " << SAVE_TICK + i;
+    }
+    EXPECT_EQ(outcome.armorStage, firstOutcome.armorStage);
+    EXPECT_EQ(outcome.livingRaiders, firstOutcome.livingRaiders);
+}
+
+} // namespace
+} // namespace Yarv

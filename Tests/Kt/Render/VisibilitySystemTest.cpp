@@ -1,0 +1,171 @@
+#include "Kt/Render/VisibilitySystem.h"
+
+#include "Engine/Math/MathConst.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/MeshVisibilityHelper.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+TEST(MeshVisibilityHelperTest, DecisionHoldsWithinTenUnitsOfTheThreshold)
+{
+    struct Step
+    {
+        float distance;
+        float threshold;
+        bool expectedNear;
+        float expectedRatio;
+    };
+    // One helper through the steps in order: each starts from the previous decision.
+    const Step steps[] = {
+        {495.0f, 500.0f, false, 0.99f},  // inside the band: stays off
+        {489.0f, 500.0f, true, 0.978f},  // below it: on
+        {495.0f, 500.0f, true, 0.99f},   // inside: stays on
+        {511.0f, 500.0f, false, 1.022f}, // above: off
+        {10.0f, 0.0f, false, 1.022f},    // no threshold: nothing changes, not even the ratio
+        {10.0f, -5.0f, false, 1.022f},   {489.0f, 500.0f, true, 0.978f}, {5000.0f, 0.0f, true, 0.978f},
+    };
+    MeshVisibilityHelper helper;
+    EXPECT_FALSE(helper.IsNear(0));
+    for (const Step& s : steps)
+    {
+        EXPECT_EQ(helper.Update(0, s.distance, s.threshold), s.expectedNear) << s.distance << " " << s.threshold;
+        EXPECT_NEAR(helper.GetRatio(0), s.expectedRatio, 1e-5f) << s.distance << " " << s.threshold;
+    }
+}
+
+// A galaxy of three stars around a camera at the origin that looks along +z.
+class VisibilitySystemTest : public Testing::DataTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        DataTreeTest::SetUp();
+        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
+        SetupSearchPath();
+        {
+            Testing::ExpectedReports incompleteData;
+            m_EntitySystem.Load();
+            incompleteData.Get();
+        }
+        m_Pool.StartUp();
+        g_TimeSystem.SetGameTime(0, 0.0);
+        m_Galaxy.StartUp();
+        m_pAhead = AddStar(Vector3(0.0f, 0.0f, 5000.0f), true);
+        m_pBehind = AddStar(Vector3(0.0f, 0.0f, -5000.0f), true);
+        m_pFar = AddStar(Vector3(100.0f, 0.0f, 8000.0f), false);
+        m_Galaxy.FlushCreatedEntities();
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        m_Cameras.SetViewport(CameraID::MainView, viewport);
+    }
+
+    void TearDown() override
+    {
+        m_Cameras.ShutDown();
+        m_Galaxy.ShutDown(false);
+        m_Pool.ShutDown();
+        m_EntitySystem.Unload();
+        g_TimeSystem.SetGameTime(0, 0.0);
+        DataTreeTest::TearDown();
+    }
+
+    Entity* AddStar(const Vector3& position, bool isNear)
+    {
+        Entity* const pStar = m_Galaxy.CreateEntity(L"TestStar");
+        GalaxyBasis basis;
+        basis.position = GalaxyPosition(0, 0, 0, position);
+        pStar->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        pStar->GetIRenderPtr()->ResetBasis();
+        // The decision a type's own threshold would have made.
+        pStar->GetIMeshPtr()->GetMeshVisibility().Update(0, isNear ? 0.0f : 1000.0f, 500.0f);
+        return pStar;
+    }
+
+    void LookAlongZFromOrigin()
+    {
+        CameraController& controller = m_Cameras.GetMainCameraController();
+        controller.ResetAngles();
+        controller.SetDistanceToTarget(100.0f);
+        GalaxyBasis target;
+        target.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 100.0f));
+        controller.SetTargetBasis(target);
+    }
+
+    EntitySystem m_EntitySystem;
+    EntityPool m_Pool;
+    Galaxy m_Galaxy{m_Pool};
+    CameraSystem m_Cameras;
+    Entity* m_pAhead = nullptr;
+    Entity* m_pBehind = nullptr;
+    Entity* m_pFar = nullptr;
+};
+
+TEST_F(VisibilitySystemTest, ListsWhatTheCameraSeesUntilTheFrameEnds)
+{
+    VisibilitySystem& visibility = m_Cameras.GetVisibilitySystem(CameraID::MainView);
+    // Not started: the frame is counted, nothing is listed.
+    m_Cameras.Update(m_Galaxy, 0, 0.0f);
+    EXPECT_EQ(visibility.GetFrameNumber(), 1u);
+    EXPECT_TRUE(visibility.GetPotentials().empty());
+
+    m_Cameras.StartUp(m_Galaxy);
+    LookAlongZFromOrigin();
+    m_Cameras.Update(m_Galaxy, 0, 0.0f);
+    EXPECT_EQ(visibility.GetFrameNumber(), 2u);
+    EXPECT_EQ(visibility.GetPotentials(), (std::vector<Entity*>{m_pAhead, m_pBehind, m_pFar}));
+    // Near enough but behind the camera: no mesh, still a near orbit body; too far: neither.
+    EXPECT_EQ(visibility.GetMeshList(), (std::vector<Entity*>{m_pAhead}));
+    EXPECT_EQ(visibility.GetNearPlanets(), (std::vector<Entity*>{m_pAhead, m_pBehind}));
+    const RenderCameraRecord& ahead = m_pAhead->GetIRenderPtr()->GetCameraRecord(0);
+    EXPECT_EQ(ahead.meshFrame, 2u);
+    EXPECT_NEAR(ahead.distanceToCamera, 5000.0f, 1e-2f);
+    EXPECT_TRUE(ahead.isProjected);
+    EXPECT_EQ(ahead.screenX, 400);
+    EXPECT_EQ(ahead.screenY, 300);
+    EXPECT_FALSE(m_pBehind->GetIRenderPtr()->GetCameraRecord(0).isProjected);
+    EXPECT_EQ(m_pFar->GetIRenderPtr()->GetCameraRecord(0).meshFrame, 0u);
+
+    // The stars have no mesh: no pass draws them, but the near orbit bodies go on to the renderer.
+    const EntityMeshRenderer& renderer = m_Cameras.GetEntityMeshRenderer(CameraID::MainView);
+    EXPECT_EQ(EntityMeshRenderer::GetMeshRenderType(*m_pAhead), MeshRenderType::Star);
+    EXPECT_TRUE(renderer.GetCachedStars().empty());
+    EXPECT_EQ(renderer.GetCachedNearPlanets(), (std::vector<Entity*>{m_pAhead, m_pBehind}));
+
+    m_Cameras.EndFrame();
+    EXPECT_TRUE(renderer.GetCachedNearPlanets().empty());
+    EXPECT_TRUE(visibility.GetMeshList().empty());
+    EXPECT_TRUE(visibility.GetNearPlanets().empty());
+}
+
+TEST_F(VisibilitySystemTest, ForgettingTheZoomTargetClearsItAndOtherEntitiesChangeNothing)
+{
+    m_Cameras.StartUp(m_Galaxy);
+    LookAlongZFromOrigin();
+    CameraController& controller = m_Cameras.GetMainCameraController();
+    controller.SetZoomTarget(m_pAhead);
+    m_Cameras.ForgetEntity(m_pFar);
+    EXPECT_EQ(controller.GetZoomTarget(), m_pAhead);
+    m_Cameras.ForgetEntity(m_pAhead);
+    EXPECT_EQ(controller.GetZoomTarget(), nullptr);
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""Writes the notices' texts and the races' taunt lines into DataSource/String/English.str.
+
+The rest of the table is written by hand; this script owns every entry whose id begins with one of
+OWNED_PREFIXES. It keeps the hand-written entries in their order (the star,
+planet and ship name pools are drawn by table index, so they must not move), drops its own entries
+wherever they stand and writes them again after the hand-written ones, and sets "NumStrings".
+
+A text's "%s" takes a name, "%d" a whole number; each text takes its arguments in the order the
+raiser passes them (see the comment beside the entries that take any).
+
+Run from anywhere: python3 Tools/DataGen/make_strings.py [--check]"""
+
+import argparse
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+TABLE = os.path.join(ROOT, "DataSource", "String", "English.str")
+
+OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "IDSAllianceTypeName",
+                  "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_")
+
+# The game's notices. Arguments are named in the comment before an entry when it takes any.
+GAME_MESSAGES = [
+    # ability name
+    ("ABILITYUPGRADEALREADYMAXLEVEL", "%s is already at its highest level."),
+    ("ABILITYUPGRADENOUNSPENTPOINTS", "This ship has no ability points to spend."),
+    # needed ship level, ability name
+    ("ABILITYUPGRADEREQUIRESHIGHERLEVEL", "The ship must reach level %d to improve %s."),
+    # achievement name
+    ("ACHIEVEMENTCOMPLETED", "Achievement earned: %s"),
+    # player, treaty
+    ("ALLIANCEBROKEN", "%s has broken the %s."),
+    ("ALLIANCEFORMED", "%s and you now share a %s."),
+    ("ALLIANCEOFFERED", "%s offers you a %s."),
+    # gravity well
+    ("ALLYBACKUPARRIVED", "Allied reinforcements have reached %s."),
+    ("ALLYBACKUPENROUTE", "Allied reinforcements are on their way to %s."),
+    # ship, level, ship type, gravity well
+    ("ALLYCAPITALSHIPLOST", "Our ally lost %s (level %d %s) at %s."),
+    # gravity well
+    ("ALLYFLEETARRIVED", "An allied fleet has arrived at %s."),
+    # planet
+    ("ALLYPLANETLOST", "Our ally has lost %s."),
+    ("ALLYPLANETUNDERATTACK", "Allied planet %s is under attack."),
+    ("ALLYREQUESTATTACKPLANET", "An ally asks for help attacking %s."),
+    ("ALLYREQUESTDEFENDPLANET", "An ally asks for help defending %s."),
+    # fleet kind
+    ("ALLYUNITUNDERATTACK", "An allied %s is under attack."),
+    # artifact, planet
+    ("ARTIFACTDISCOVERED", "Artifact %s found on %s."),
+    ("ARTIFACTDISCOVEREDOTHER", "Another empire has found the artifact %s on %s."),
+    ("ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES", "These ships can only attack structures."),
+    ("ATTACKTARGETINVALIDASCANTFIREATFIGHTERS", "These ships cannot fire at fighters."),
+    ("ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE", "The target is out of range of this structure."),
+    ("ATTACKTARGETINVALIDASCANTMOVETOTARGET", "These ships cannot reach the target."),
+    ("ATTACKTARGETINVALIDASMUSTBEINSAMEORBITWELL", "The target must be in the same gravity well."),
+    ("ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS", "The target cannot be damaged right now."),
+    ("ATTACKTARGETINVALIDASNOTENEMY", "The target is not an enemy."),
+    ("ATTACKTARGETINVALIDASNOWEAPONSTOBOMBPLANET", "These ships carry no weapons that can bomb a planet."),
+    ("ATTACKTARGETINVALIDASPLANETCANTBEBOMBED", "This planet cannot be bombed."),
+    ("ATTACKTARGETINVALIDWITHNOREASON", "That cannot be attacked."),
+    # bonus, planet
+    ("BONUSDISCOVERED", "%s discovered on %s."),
+    # player
+    ("BOUNTYALLDEPLETED", "The bounty on %s has been claimed in full."),
+    ("BOUNTYINCREASEDOTHER", "The pirates raise the bounty on %s."),
+    ("BOUNTYINCREASEDPLAYER", "The pirates raise the bounty on you."),
+    # shell
+    ("CANNONSHELLDETECTED", "Incoming %s detected!"),
+    # planet
+    ("CANNONUNDERCONSTRUCTION", "A cannon is being built at %s."),
+    # ship, level
+    ("CAPITALSHIPLEVELEDUP", "%s has reached level %d."),
+    # research subject
+    ("COLONIZENEEDPREREQUISITERESEARCH", "Colonising this planet needs %s."),
+    # planet
+    ("COLONIZEPLANETALREADYBEINGCOLONIZED", "%s is already being colonised."),
+    ("COLONIZEPLANETALREADYOWNED", "%s is already owned."),
+    ("COLONIZEPLANETBLOCKEDBYENEMYSTARBASE", "An enemy star base blocks the colonisation of %s."),
+    ("COLONIZEPLANETHASDEBUFF", "%s cannot be colonised while it is afflicted."),
+    ("COLONIZEPLANETHASTAKEOVERCULTURE", "Hostile culture on %s prevents colonisation."),
+    ("COLONIZEPLANETNOTCOLONIZABLE", "%s cannot be colonised."),
+    ("ENVOYTARGETPLANETISNOWINVALID", "The envoy's destination can no longer receive it."),
+    ("GAMESTART", "The game begins."),
+    # home planet
+    ("GAMESTARTDETAILS", "Your empire begins at %s."),
+    # planet
+    ("HOMEPLANETCHANGED", "%s is now your capital."),
+    # gravity well
+    ("HOSTILEFLEETARRIVED", "A hostile fleet has arrived at %s!"),
+    ("HOSTILEFLEETENROUTE", "A hostile fleet is on its way to %s!"),
+    ("HOSTILEPLANETDESTROYED", "A hostile planet has been destroyed."),
+    ("INVALIDMODULEPLACEMENTPOSITION", "A structure cannot be placed there."),
+    ("LAUNCHSQUADSDISABLEDBYDEBUFF", "Squadrons cannot launch right now."),
+    # resource
+    ("MARKETBOOM", "The %s market is booming."),
+    ("MARKETCRASH", "The %s market has crashed."),
+    # module
+    ("MODULECOMPLETE", "%s complete."),
+    # slot type
+    ("MOREMODULESLOTSNEEDED", "More %s slots are needed."),
+    ("MOVECANNOTTRAVELBETWEENPLANETS", "These ships cannot travel between planets."),
+    # planet
+    ("NEWPLANETDISCOVERED", "New planet discovered: %s"),
+    # planet type, star
+    ("NEWPLANETDISCOVEREDDETAILS", "A %s planet near %s."),
+    # planet
+    ("NEWPLANETDISCOVERED_ENEMY", "Enemy planet discovered: %s"),
+    ("NOAVAILABLECAPITALSHIPSLOTS", "No capital ship crews are available."),
+    ("NOAVAILABLESHIPSLOTS", "No ship supply is left."),
+    ("NOCAPITALSHIPFACTORY", "A capital ship factory is needed."),
+    ("NOCREDITS", "Not enough credits."),
+    ("NOCRYSTAL", "Not enough crystal."),
+    ("NOFRIGATEFACTORY", "A frigate factory is needed."),
+    ("NOMETAL", "Not enough metal."),
+    # planet
+    ("NOTHINGDISCOVERED", "Nothing was found on %s."),
+    ("NOVALIDPATH", "No route leads there."),
+    ("NOVALIDPATHBETWEENSTARS", "No route leads to that star."),
+    ("NOVALIDPATHOBSERVED", "No known route leads there."),
+    # player, place
+    ("PING", "%s pings %s."),
+    ("PING_NOTDETECTED", "%s pings %s."),
+    ("PING_NOTEXPLORED", "%s pings an unexplored place."),
+    ("PING_UNKNOWN", "%s pings an unknown place."),
+    # gravity well
+    ("PIRATEFLEETARRIVED", "Pirates have arrived at %s!"),
+    ("PIRATERAIDIMMINENT", "A pirate raid is coming."),
+    # player
+    ("PIRATERAIDIMMINENT_DETAILS", "The pirates are about to raid %s."),
+    ("PIRATERAIDIMMINENT_DETAILS_ACTIVEPLAYER", "The pirates are about to raid you, %s!"),
+    ("PIRATERAIDLAUNCHED", "The pirate raid has begun."),
+    ("PIRATERAIDLAUNCHED_DETAILS", "The pirates are raiding %s."),
+    ("PIRATERAIDLAUNCHED_DETAILS_ACTIVEPLAYER", "The pirates are raiding you, %s!"),
+    # planet
+    ("PLANETUPGRADEALREADYMAXLEVEL", "%s cannot be upgraded further."),
+    ("PLANETUPGRADECOMPLETE", "Upgrade of %s complete."),
+    ("PLANETUPGRADEMAXLEVELQUEUED", "The last upgrade of %s is already queued."),
+    # gravity well
+    ("PLAYERBACKUPARRIVED", "Reinforcements have reached %s."),
+    # ship type
+    ("PLAYERCAPITALSHIPCREATED", "%s ready."),
+    ("PLAYERCAPITALSHIPHULLSEVERELYDAMAGED", "A capital ship's hull is badly damaged!"),
+    # ship
+    ("PLAYERCAPITALSHIPLOST", "%s has been destroyed."),
+    # gravity well
+    ("PLAYERCAPITALSHIPLOSTDETAILS", "It was lost at %s."),
+    ("PLAYERCAPITALSHIPSHIELDSDOWN", "A capital ship's shields are down!"),
+    # planet
+    ("PLAYERCULTUREFLIPPEDENEMYPLANET", "Our culture has turned %s against its rulers."),
+    # gravity well
+    ("PLAYERFLEETARRIVED", "Our fleet has arrived at %s."),
+    ("PLAYERFLEETARRIVEDTOFLEETBEACON", "Our fleet has reached the beacon at %s."),
+    ("PLAYERFLEETTYPE_CAPITALSHIP", "capital ship"),
+    ("PLAYERFLEETTYPE_DEFENSE", "defence"),
+    ("PLAYERFLEETTYPE_FLEET", "fleet"),
+    ("PLAYERFLEETTYPE_HUGE", "huge fleet"),
+    ("PLAYERFLEETTYPE_LARGE", "large fleet"),
+    ("PLAYERFLEETTYPE_SCOUT", "scout"),
+    ("PLAYERFLEETTYPE_SCOUTINGPARTY", "scouting party"),
+    ("PLAYERFLEETTYPE_SHIP", "ship"),
+    ("PLAYERFLEETTYPE_SMALL", "small fleet"),
+    # fleet kind
+    ("PLAYERFLEETUNDERATTACK", "Our %s is under attack!"),
+    # factory
+    ("PLAYERFRIGATECREATED", "Frigates ready at %s."),
+    # planet
+    ("PLAYERPLANETCOLONIZED", "%s has been colonised."),
+    ("PLAYERPLANETLOST", "We have lost %s!"),
+    ("PLAYERPLANETLOSTTOCULTURE", "%s has fallen to foreign culture!"),
+    ("PLAYERPLANETSOONLOSTTOCULTURE", "%s will soon fall to foreign culture."),
+    ("PLAYERPLANETUNDERATTACK", "%s is under attack!"),
+    ("PLAYERQUESTCOMPLETED", "Mission for %s completed."),
+    ("PLAYERQUESTFAILED", "Mission for %s failed."),
+    ("PLAYERQUESTREJECTED", "%s has turned down the mission."),
+    # player, amount, resource
+    ("PLAYERRECEIVEDRESOURCESFROMALLY", "%s has sent you %s %s."),
+    # star base
+    ("PLAYERSTARBASELOST", "%s has been destroyed."),
+    # gravity well
+    ("PLAYERSTARBASELOSTDETAILS", "It was lost at %s."),
+    # player
+    ("QUESTADDED", "%s offers a mission."),
+    ("QUESTCOMPLETED", "%s's mission is completed."),
+    ("QUESTFAILED", "%s's mission has failed."),
+    # gravity well
+    ("REBELFLEETARRIVED", "Rebels have arrived at %s!"),
+    # research subject
+    ("RESEARCHALREADYMAXLEVEL", "%s is fully researched."),
+    ("RESEARCHCOMPLETE", "Research complete: %s"),
+    ("RESEARCHMAXLEVELQUEUED", "The last level of %s is already queued."),
+    # number missing, lab module
+    ("RESEARCHNEEDMORELABMODULES", "%d more %s are needed."),
+    # number missing, lab module, second lab module
+    ("RESEARCHNEEDMORELABMODULESMANYTYPES", "%d more %s or %s are needed."),
+    # lab module
+    ("RESEARCHNEEDONEMORELABMODULE", "%d more %s is needed."),
+    ("RESEARCHNEEDONEMORELABMODULEMANYTYPES", "%d more %s or %s is needed."),
+    # points, research subject
+    ("RESEARCHNEEDPREREQUISITEMANYPOINTS", "%d levels of %s are needed first."),
+    ("RESEARCHNEEDPREREQUISITEONEPOINT", "%d level of %s is needed first."),
+    # name, seconds
+    ("SCUTTLEPLANETSTARTED", "%s will be abandoned in %d seconds."),
+    ("SCUTTLEPLANETSTOPPED", "%s will no longer be abandoned."),
+    ("SCUTTLESHIPSTARTED", "%s will be scuttled in %d seconds."),
+    ("SCUTTLESHIPSTOPPED", "%s will no longer be scuttled."),
+    ("SHIPUPGRADEALREADYMAXLEVEL", "This ship cannot be trained further."),
+    ("SHIPUPGRADEALREADYQUEUEDMAXLEVEL", "The last training of this ship is already queued."),
+    ("SPACEMINELIMITREACHED", "No more mines can be laid in this gravity well."),
+    ("STARBASEUPGRADEALREADYMAXLEVEL", "This star base cannot be upgraded further."),
+    ("STARBASEUPGRADEMAXLEVELQUEUED", "The last upgrade of this star base is already queued."),
+    # star base
+    ("STARBASEUPGRADENOTENOUGHUPGRADEPOINTS", "%s has no upgrade points left."),
+    ("USEABILITYCANNOTUSEABITRARYLOCATIONONENTITY", "This ability must be aimed at open space."),
+    ("USEABILITYCOOLDOWNNOTEXPIRED", "The ability is not ready yet."),
+    ("USEABILITYDISABLEDBYDEBUFF", "Abilities are disabled right now."),
+    ("USEABILITYMINEISNOTACTIVATED", "The mine is not armed yet."),
+    ("USEABILITYNOANTIMATTER", "Not enough antimatter."),
+    ("USEABILITYNORMALSPACETARGET", "The target must be in normal space."),
+    ("USEABILITYNOTENOUGHROOMFORSTARBASE", "There is no room for a star base here."),
+    ("USEABILITYNOUNDOCKEDSQUADMEMBERS", "None of the squadron's fighters are out."),
+    ("USEABILITYNOVALIDOBJECTTYPE", "The ability cannot be used on that."),
+    ("USEABILITYPHASESPACETARGET", "The target must be in phase space."),
+    ("USEABILITYTARGETNOTINRANGE", "The target is out of range."),
+    ("USEABILITYTOOMANYSTARBASES", "No more star bases can be built here."),
+    ("USEABILITYUNMETOWNERALLIEDORENEMY", "The target must belong to another empire."),
+    ("USEABILITYUNMETOWNERFRIENDLY", "The target must be friendly."),
+    ("USEABILITYUNMETOWNERHOSTILE", "The target must be hostile."),
+    ("USEABILITYUNMETOWNERNOOWNER", "The target must have no owner."),
+    ("USEABILITYUNMETOWNERPLAYER", "The target must be your own."),
+]
+
+# What the target lacks for an ability: "UseAbilityUnmetConstraint" + the suffix, text id in capitals.
+UNMET_CONSTRAINTS = [
+    ("CanBeCaptured", "be capturable"), ("CanHaveFighters", "carry fighters"), ("CanHaveShields", "have shields"),
+    ("CanSpreadWeaponDamage", "be able to spread weapon damage"), ("CanPhaseDodge", "be able to phase-dodge"),
+    ("HasAbilityWithCooldown", "have an ability cooling down"), ("HasAntimatter", "have antimatter"),
+    ("HasPhaseMissiles", "carry phase missiles"), ("HasPopulation", "have population"),
+    ("HasEnergyWeapons", "carry energy weapons"), ("HasHullDamage", "have hull damage"),
+    ("HasShieldDamage", "have shield damage"), ("HasAntiMatterShortage", "be short of antimatter"),
+    ("HasWeapons", "carry weapons"), ("IsCargoShip", "be a cargo ship"), ("IsExplored", "be explored"),
+    ("IsResourceExtractor", "be a resource extractor"), ("IsMovingToLocalOrbitBody", "be moving within its well"),
+    ("IsPsi", "be psionic"), ("LinkedCargoShip", "be linked to a cargo ship"),
+    ("LinkedSquad", "belong to a squadron"), ("NotSelf", "be another ship"),
+    ("WithinSolarSystem", "be within this star system"), ("ModuleUnderConstruction", "be under construction"),
+    ("ModuleIsActivelyBeingConstructed", "be actively under construction"),
+    ("ModuleNotActivelyBeingConstructed", "not be actively under construction"),
+    ("IsNotHomeworld", "not be a capital"), ("NotInvulnerable", "not be invulnerable"),
+]
+
+CATEGORIES = [("DEFAULT", "Notices"), ("PING", "Pings"), ("PRODUCTION", "Production"), ("ALLIANCE", "Diplomacy"),
+              ("THREAT", "Threats")]
+
+TREATIES = [("Trade", "trade agreement"), ("ExternalVision", "shared sight of the galaxy"),
+            ("InternalVision", "shared sight of each other's wells"), ("CeaseFire", "cease-fire"),
+            ("PeaceTreaty", "peace treaty"), ("ResearchPact", "research pact"), ("MetalPact", "metal pact")]
+
+SLOT_TYPES = [("CIVILIAN", "civilian"), ("TACTICAL", "tactical")]
+
+RESOURCES = [("CREDITS", "credits"), ("METAL", "metal"), ("CRYSTAL", "crystal")]
+
+PLANET_TYPES = [("ASTEROIDBELT", "Asteroid Belt"), ("BARREN", "Barren"), ("DESERT", "Desert"), ("FERROUS", "Ferrous"),
+                ("GASGIANT", "Gas Giant"), ("ICE", "Ice"), ("TERRAN", "Terran"), ("VOLCANIC", "Volcanic")]
+
+# The 63 taunt kinds, each with what a voice says for it; "%s" is the place or ship the line names.
+TAUNT_KINDS = [
+    ("AllianceAcceptCeaseFire", "we accept the cease-fire"), ("AllianceAcceptPeaceTreaty", "we accept peace"),
+    ("AllianceAcceptTrade", "we accept your trade"), ("AllianceAcceptInternalVision", "our wells are open to you"),
+    ("AllianceAcceptExternalVision", "we will share what we see"),
+    ("AllianceAcceptResearchPact", "our scholars will work with yours"),
+    ("AllianceAcceptCrystalPact", "our crystal is yours to share"),
+    ("AllianceAcceptMetalPact", "our metal is yours to share"),
+    ("AllianceOfferCeaseFire", "let the guns fall silent"), ("AllianceOfferPeaceTreaty", "let there be peace"),
+    ("AllianceOfferTrade", "let our traders meet"), ("AllianceOfferInternalVision", "let us open our wells"),
+    ("AllianceOfferExternalVision", "let us share what we see"),
+    ("AllianceOfferResearchPact", "let our scholars work together"),
+    ("AllianceOfferCrystalPact", "let us pool our crystal"), ("AllianceOfferMetalPact", "let us pool our metal"),
+    ("AllianceRejectCeaseFire", "no cease-fire"), ("AllianceRejectPeaceTreaty", "no peace"),
+    ("AllianceRejectTrade", "no trade"), ("AllianceRejectInternalVision", "our wells stay closed"),
+    ("AllianceRejectExternalVision", "we keep our eyes to ourselves"),
+    ("AllianceRejectResearchPact", "our scholars work alone"), ("AllianceRejectCrystalPact", "our crystal stays ours"),
+    ("AllianceRejectMetalPact", "our metal stays ours"), ("AllianceBreakCeaseFire", "the cease-fire is over"),
+    ("AllianceBreakPeaceTreaty", "the peace is over"), ("AllianceBreakTrade", "our traders go home"),
+    ("AllianceBreakInternalVision", "we close our wells"), ("AllianceBreakExternalVision", "we close our eyes to you"),
+    ("AllianceBreakResearchPact", "our scholars leave yours"), ("AllianceBreakCrystalPact", "the crystal pact ends"),
+    ("AllianceBreakMetalPact", "the metal pact ends"), ("AllianceBreakPact", "the pact ends"),
+    ("AllianceOfferPact", "let us make a pact"), ("AllianceRejectPact", "no pact"),
+    ("AllianceAcceptPact", "we accept the pact"), ("AllyBackUpArrived", "our ships have come to help"),
+    ("AllyBackUpEnRoute", "our ships are on their way"), ("AllyCapitalShipLost", "we have lost %s"),
+    ("AllyPlanetLost", "we have lost %s"), ("AllyPlanetUnderAttack", "%s is under attack, help us"),
+    ("BountyIncreasedOther", "the pirates are paid to hunt you"), ("AllyResourcesReceived", "thank you for the gift"),
+    ("HostileFleetArrived", "our fleet is at your door"), ("HostilePlanetDestroyed", "you will pay for %s"),
+    ("PlayerDetectedEnroute", "we see you coming"), ("HostileFleetEnroute", "our fleet is on its way"),
+    ("HostileFleetEnrouteForAttack", "our fleet comes to attack"), ("RandomThreat", "your days are numbered"),
+    ("RandomFriendly", "may your stars shine long"), ("AllyDefenseRequest", "help us defend %s"),
+    ("AllyAttackRequest", "help us attack %s"), ("AllyTradeportRequest", "build a trade port with us"),
+    ("AllyRequestAccept", "we will do as you ask"),
+    ("AllyRequestRejectionHasBetterOffer", "we have a better offer"),
+    ("AllyRequestRejectionNotHappyEnough", "you have not earned that from us"),
+    ("AllyRequestRejectionAttackingFriend", "we will not attack a friend"),
+    ("AllyRequestRejectionDefendingEnemy", "we will not defend an enemy"),
+    ("AllyRequestRejectionNoPath", "we cannot reach it"), ("AllyRequestOverridden", "we have other orders now"),
+    ("AllyRequestFinished", "it is done"), ("RejectQuest", "we do not need your errand"),
+    ("PirateRaidStart", "the raid begins"),
+]
+
+# Each race's voice: how its lines begin and end. A race whose prefix has no voice speaks through
+# its fallback prefix's lines.
+VOICES = [
+    ("HUMANLIKE", "By order of the Council: {}.", ["Understood: {}."]),
+    ("HALDEN", "The Halden Concord declares: {}.", []),
+    ("CHOIR", "The Choir hums: {}...", ["All voices agree: {}..."]),
+    ("SORR", "Sorr speaks: {}.", []),
+    ("MARAUDER", "Ha! {}!", []),
+]
+MARAUDER_KINDS = {"PirateRaidStart", "BountyIncreasedOther", "RandomThreat", "HostileFleetArrived"}
+
+
+def owned_entries():
+    entries = [("IDS_GAMEMESSAGE_" + name, text) for name, text in GAME_MESSAGES]
+    entries += [("IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINT" + suffix.upper(), "The target must %s." % need)
+                for suffix, need in UNMET_CONSTRAINTS]
+    entries += [("IDS_GAMEEVENTCATEGORY_" + name, text) for name, text in CATEGORIES]
+    entries += [("IDSAllianceTypeName" + name, text) for name, text in TREATIES]
+    entries += [("IDS_PLANETUPGRADEMODULESLOTTYPE_" + name, text) for name, text in SLOT_TYPES]
+    entries += [("IDS_RESOURCENAME_" + name, text) for name, text in RESOURCES]
+    entries += [("IDS_PLANETTYPE_" + name, text) for name, text in PLANET_TYPES]
+    for prefix, voice, extras in VOICES:
+        for kind, line in TAUNT_KINDS:
+            if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:
+                continue
+            said = voice.format(line[0].upper() + line[1:]) if voice.startswith("{}") else voice.format(line)
+            entries.append(("IDS_TAUNT_%s_%s" % (prefix, kind), said))
+            for number, extra in enumerate(extras, 2):
+                entries.append(("IDS_TAUNT_%s_%s_%d" % (prefix, kind, number), extra.format(line)))
+    ids = set()
+    for string_id, text in entries:
+        if string_id in ids:
+            sys.exit("%s is listed twice" % string_id)
+        if '"' in text or "\n" in text:
+            sys.exit("%s: a text holds no quote and no line break" % string_id)
+        ids.add(string_id)
+    return entries
+
+
+ENTRY = re.compile(r'StringInfo\r\n\tID "([^"]*)"\r\n\tValue "([^"]*)"\r\n')
+
+
+def build(existing):
+    """The table's bytes: the hand-written entries of the existing table, then this script's."""
+    text = existing.decode("utf-8-sig")
+    kept = [(string_id, value) for string_id, value in ENTRY.findall(text) if not string_id.startswith(OWNED_PREFIXES)]
+    entries = kept + owned_entries()
+    lines = ["TXT", "NumStrings %d" % len(entries)]
+    for string_id, value in entries:
+        lines += ["StringInfo", '\tID "%s"' % string_id, '\tValue "%s"' % value]
+    return b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in lines).encode("utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="write nothing; fail when the table is not up to date")
+    arguments = parser.parse_args()
+    with open(TABLE, "rb") as table:
+        existing = table.read()
+    data = build(existing)
+    if arguments.check:
+        if data != existing:
+            sys.exit("%s is not up to date: run %s" % (TABLE, os.path.relpath(__file__, ROOT)))
+        print("%s is up to date" % TABLE)
+        return
+    with open(TABLE, "wb") as table:
+        table.write(data)
+    print("%s written" % TABLE)
+
+
+if __name__ == "__main__":
+    main()
