@@ -301,6 +301,16 @@ void OrderAI::UpdateAbilityLevels()
     }
 }
 
+void OrderAI::PushAutoCastOrder(IOrder& orders, const Entity& abilityEntity, Entity* pTarget, const Vector3& position)
+{
+    // The search names the owner as the target of a self-cast; the order of an ability that takes
+    // neither a target nor a position carries none.
+    const IAbility& ability = *abilityEntity.GetIAbilityPtr();
+    Entity* const pOrderTarget = ability.NeedsSingleTarget() || ability.NeedsPositionTarget() ? pTarget : nullptr;
+    orders.PushUseTargetAbilityAutoOrder(position, abilityEntity.GetEntityDef()->GetName(), pOrderTarget,
+                                         IOrder::ClearAndLeaveFormation);
+}
+
 void OrderAI::UpdateAutoCast()
 {
     IOrder* const pOrder = m_pUnit->GetIOrderPtr();
@@ -335,15 +345,39 @@ void OrderAI::UpdateAutoCast()
     const int status = pAbilityEntity->GetIAbilityPtr()->GetAutoCastTarget(pTarget, position, false);
     if (IAbility::IsAutoCastSuccess(status))
     {
-        pOrder->PushUseTargetAbilityAutoOrder(position, pAbilityEntity->GetEntityDef()->GetName(), pTarget,
-                                              IOrder::ClearAndLeaveFormation);
+        PushAutoCastOrder(*pOrder, *pAbilityEntity, pTarget, position);
     }
 }
 
 void OrderAI::UpdatePassiveAutoCast()
 {
-    // Placeholder: a passive auto-cast ability whose self buff is attached (IAbility::IsPassiveBuffActive)
-    // is used once more when its passive search finds no cast, with the abilities' passive buffs.
+    // A passive ability offers its buff by itself at every ability update; while the buff holds and
+    // the search finds nothing better to do with it, the unit uses it once more through its queue.
+    IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    const IAbilityContainer* const pAbilities = m_pUnit->GetIAbilityContainerPtr();
+    if (pAbilities == nullptr || pOrder == nullptr)
+    {
+        return;
+    }
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        Entity* const pAbilityEntity = pAbilities->GetAbility(slot);
+        const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+        if (pAbility == nullptr || !pAbility->IsAutoCastEnabled(UISimulationContext::Simulation) ||
+            !pAbility->IsPassiveBuffActive())
+        {
+            continue;
+        }
+        Entity* pTarget = nullptr;
+        const float far = std::numeric_limits<float>::max();
+        Vector3 position(far, far, far);
+        const int status = pAbility->GetAutoCastTarget(pTarget, position, true);
+        const EntityDefName& name = pAbilityEntity->GetEntityDef()->GetName();
+        if (!IAbility::IsAutoCastSuccess(status) && pOrder->GetCurrentOrderAbilityDefName() != name)
+        {
+            PushAutoCastOrder(*pOrder, *pAbilityEntity, pTarget, position);
+        }
+    }
 }
 
 bool OrderAI::ShouldAutoBomb() const

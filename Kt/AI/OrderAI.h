@@ -16,6 +16,8 @@ namespace Yarv
 
 class Archive;
 class Entity;
+class IOrder;
+class Vector3;
 
 // The per-unit order AI that every order queue owns. It carries out the unit's current order
 // through the routine that serves that order kind, and makes the unit's own automatic decisions:
@@ -67,6 +69,8 @@ private:
     void UpdateMine();
     void UpdateIdleFacing();
     bool ShouldAutoBomb() const;
+    static void PushAutoCastOrder(IOrder& orders, const Entity& abilityEntity, Entity* pTarget,
+                                  const Vector3& position);
     // The distance beyond which a unit on its only, automatic order walks back.
     float GetLeashDistance() const;
 

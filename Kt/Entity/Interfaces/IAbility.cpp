@@ -592,6 +592,18 @@ void IAbility::Update(float elapsed)
     }
 }
 
+bool IAbility::IsPassiveBuffActive() const
+{
+    const BuffInstantAction& action = m_Def.m_buffApplyAction;
+    if (m_Def.m_useCostType != IAbilityDef::UseCostType::Passive || !action.AppliesBuff() ||
+        action.GetTargetting() != BuffInstantActionTargetting::SelfTarget || m_pOwner == nullptr)
+    {
+        return false;
+    }
+    const IBuffContainer* const pBuffs = m_pOwner->GetIBuffContainerPtr();
+    return pBuffs != nullptr && pBuffs->DoesBuffExist(action.buffType);
+}
+
 float IAbility::GetRange() const
 {
     return m_Def.m_buffApplyAction.range.GetValueAtLevel(GetLevel(UISimulationContext::Simulation));

@@ -189,6 +189,8 @@ public:
     }
     void UseAbility();
     void Update(float elapsed);
+    // A passive ability whose own buff sits on its owner right now.
+    bool IsPassiveBuffActive() const;
 
     bool NeedsSingleTarget() const { return m_Def.NeedsSingleTarget(); }
     bool NeedsToFaceTarget() const { return m_Def.m_needsToFaceTarget; }

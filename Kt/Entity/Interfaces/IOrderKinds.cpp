@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
@@ -179,6 +180,28 @@ void IOrder::StartMoveToleranceOrder(const OrderSegment& segment)
     pMove->Update();
 }
 
+namespace
+{
+
+bool IsAutoCastTargetTestedInPlace(const IAbilityDef& def)
+{
+    switch (def.m_buffApplyAction.buffInstantActionType)
+    {
+        case BuffInstantActionType::ApplyTargettedBuffToSelf:
+        case BuffInstantActionType::ApplyBuffToTarget:
+        case BuffInstantActionType::ApplyBuffToTargetWithEntryVehicles:
+        case BuffInstantActionType::ApplyBuffToTargetWithTravel:
+        case BuffInstantActionType::ApplyBuffToTargetsInRadiusOfTargetWithTravel:
+        case BuffInstantActionType::ColonizePlanet:
+        case BuffInstantActionType::CreateFrigateAtTarget:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
 void IOrder::StartUseTargetAbilityOrder(const OrderSegment& segment)
 {
     const IAbilityContainer* const pContainer = GetOwner()->GetIAbilityContainerPtr();
@@ -192,9 +215,9 @@ void IOrder::StartUseTargetAbilityOrder(const OrderSegment& segment)
     if (pAbility->NeedsSingleTarget())
     {
         const bool isAuto = IsCurrentOrderAuto();
-        // Placeholder: an automatic order whose ability applies buffs to its target, colonises or
-        // creates frigates is tested as an auto-cast target, with abilities.
-        const bool isAutoCastTarget = false;
+        // An automatic order whose ability applies buffs to its target, colonises or creates frigates
+        // must still find its target in place: in the same well and within range.
+        const bool isAutoCastTarget = isAuto && IsAutoCastTargetTestedInPlace(pAbility->GetDefinition());
         if (pAbility->CanTargetEntity(segment.m_target, true, false, isAutoCastTarget, isAuto))
         {
             pAbility->SetTarget(segment.m_target);

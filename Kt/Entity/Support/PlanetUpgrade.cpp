@@ -43,7 +43,7 @@ const wchar_t* const STATUS_STRING_IDS[PlanetUpgradePathCanQueueNextStageStatus:
 };
 
 // The owner's misc statistics counting the stages each path completed, in path order.
-constexpr int UPGRADES_DONE_MISC_STAT[PlanetUpgradePathType::Count] = {30, 31, 32, 33, 34, 35};
+constexpr int UPGRADES_DONE_MISC_STAT[PlanetUpgradePathType::Count] = {34, 35, 36, 37, 38, 39};
 
 template <int N>
 const wchar_t* NameOrNull(int value, const wchar_t* const (&names)[N], bool invalidHasName)

@@ -128,6 +128,14 @@ protected:
                                  "AntiMatterRestoreRate 0.0\n"},
             {"TestPassive",
              "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("Passive", 0.0f, 0.0f, passive)},
+            {"TestPassiveGuard", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
+                                     AbilityTail("Passive", 0.0f, 0.0f, aboutToDie)},
+            {"TestPassiveAnytime",
+             "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") + AbilityTail("Passive", 0.0f, 0.0f, anytime)},
+            {"TestPassiveFrigate", "TXT\nentityType \"Frigate\"\nhasLevels FALSE\nMaxHullPoints 100.0\n"
+                                   "ability:0 \"TestPassiveAnytime\"\nability:1 \"TestPassiveGuard\"\n"
+                                   "ability:2 \"TestBoost\"\nability:3 \"\"\nability:4 \"\"\nMaxAntiMatter 100.0\n"
+                                   "AntiMatterRestoreRate 0.0\n"},
             {"TestUnresearched", "TXT\nentityType \"Ability\"\n" + SelfBuffAction("TestOld") +
                                      AbilityTail("None", 5.0f, 0.0f, unresearched)},
             {"TestFiveLevels",
@@ -597,6 +605,38 @@ TEST_F(BuffTest, AutoCastWaitsForTheOwnersHullAndOrdersToAllowIt)
 
 // A filter's combat constraints read the target's damage, weapons, hyperspace and move; reachable
 // targets are those the range check entity may move to.
+// A passive ability's own buff marks it active; the order AI uses it once more only when its search
+// finds no cast (here the guard, which waits for its owner to be about to die), never for an active
+// ability's buff, and not while the unit's order is already for it.
+TEST_F(BuffTest, APassiveAbilityWhoseBuffHoldsIsUsedAgainWhenItsSearchFindsNoCast)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0, L"TestPassiveFrigate");
+    IAbility& anytime = AbilityIn(ship, 0);
+    IAbility& guard = AbilityIn(ship, 1);
+    IAbility& boost = AbilityIn(ship, 2);
+    anytime.SetAutoCastEnabled(true);
+    guard.SetAutoCastEnabled(true);
+    EXPECT_FALSE(anytime.IsPassiveBuffActive()) << "no buff yet";
+    Apply(ship, L"TestRange", &ship, 0);
+    EXPECT_FALSE(boost.IsPassiveBuffActive()) << "the boost's buff, but the boost is paid for";
+
+    IOrder& orders = *ship.GetIOrderPtr();
+    orders.SlowAIUpdate();
+    EXPECT_EQ(orders.GetCurrentOrderType(), OrderType::NONE) << "the buffs are not on yet";
+
+    anytime.Update(0.5f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_TRUE(anytime.IsPassiveBuffActive());
+    EXPECT_TRUE(guard.IsPassiveBuffActive()) << "both offer the same buff";
+    orders.SlowAIUpdate();
+    ASSERT_EQ(orders.GetCurrentOrderType(), OrderType::USETARGETABILITYAUTO);
+    EXPECT_EQ(orders.GetCurrentOrderSegment()->m_abilityIndex, 1) << "the guard, whose search refuses";
+    const int queued = orders.GetOrderCount();
+    orders.SlowAIUpdate();
+    EXPECT_EQ(orders.GetOrderCount(), queued) << "not while the order is already for it";
+}
+
 TEST_F(BuffTest, TargetConstraintsReadTheTargetsCombatState)
 {
     Planet& homeWell = MakePlanet(0);

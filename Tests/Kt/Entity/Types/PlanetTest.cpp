@@ -7,6 +7,7 @@
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Entity/Support/IsPlanetValid.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <cmath>
@@ -135,8 +136,18 @@ TEST_F(PlanetTest, PlanetBuildsTheStageQueuedFirstAndTheLowerPathOnATie)
             SetTime(q.first);
             ASSERT_TRUE(Path(planet, q.second).QueueNextStage());
         }
+        // A completed stage counts in its path's statistic (34 population, 35 civilian modules),
+        // never in the research statistics just below them.
+        const PlayerStats& stats = PlayerAt(0).GetPlayerStats();
+        const float before[] = {stats.GetMiscStat(34), stats.GetMiscStat(35), stats.GetMiscStat(30),
+                                stats.GetMiscStat(31)};
         SetTime(12.0f);
         planet.GetPlanetUpgrade().Update(10.0f);
+        const bool isPopulation = c.builtFirst == PlanetUpgradePathType::Population;
+        EXPECT_EQ(stats.GetMiscStat(34) - before[0], isPopulation ? 1.0f : 0.0f);
+        EXPECT_EQ(stats.GetMiscStat(35) - before[1], isPopulation ? 0.0f : 1.0f);
+        EXPECT_EQ(stats.GetMiscStat(30), before[2]);
+        EXPECT_EQ(stats.GetMiscStat(31), before[3]);
         const PlanetUpgradePathType::Enum other = c.builtFirst == PlanetUpgradePathType::Population
                                                       ? PlanetUpgradePathType::CivilianModules
                                                       : PlanetUpgradePathType::Population;
