@@ -3,6 +3,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -293,9 +294,7 @@ void OrderAI::UpdateAbilityLevels()
     {
         return;
     }
-    // Placeholder: the computer player's own unit control switch (PlayerAI::IsUnitAIControlActive),
-    // with the computer players; until then every computer-controlled player's units count.
-    const bool isAIControlled = pPlayer->IsPlayerAIControlled();
+    const bool isAIControlled = PlayerAI::IsUnitAIControlActiveFor(m_pUnit);
     if (isAIControlled || pShip->IsAutoSpendAbilityPointsEnabled())
     {
         pShip->SpendAbilityPointAutomatically(!isAIControlled);

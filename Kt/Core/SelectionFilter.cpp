@@ -6,6 +6,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
@@ -96,8 +97,11 @@ bool PassesSelectionFilterTest(const Entity* pEntity, const Entity* pContext, Se
         case SelectionFilter::Movers:
             return IsEntityMovable(pEntity);
         case SelectionFilter::Scuttlers:
-            // Placeholder: a buff's CannotBeScuttled modifier bars scuttling here.
-            return pEntity->GetIScuttlePtr() != nullptr;
+        {
+            const IBuffContainer* const pBuffs = pEntity->GetIBuffContainerPtr();
+            return pEntity->GetIScuttlePtr() != nullptr &&
+                   (pBuffs == nullptr || !pBuffs->GetBoolModifier(BuffEntityBoolModifierType::CannotBeScuttled));
+        }
         case SelectionFilter::Nameables:
             return pEntity->GetINamePtr() != nullptr;
         case SelectionFilter::SquadOwners:

@@ -10,6 +10,8 @@ class ChangeCohesionRangeCommand : public EntityListSettingCommandBase
 {
 public:
     ChangeCohesionRangeCommand();
+
+    void Execute(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

@@ -1,7 +1,15 @@
 #include "Kt/Command/Types/CreateFleetCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Yarv
 {
@@ -18,6 +26,40 @@ void CreateFleetCommand::Save(Archive& archive) const
 {
     archive.WriteInt(L"leaderID", leaderID);
     CommandPayload::WriteEntityIds(archive, L"ShipIDCount", L"ShipID", shipIDs);
+}
+
+void CreateFleetCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    std::vector<Entity*> ships;
+    for (EntityIDList::ConstIterator i = shipIDs.Begin(); i != shipIDs.End(); ++i)
+    {
+        Entity* const pShip = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
+        if (pShip != nullptr && pShip->GetIFleetMemberPtr() != nullptr &&
+            std::find(ships.begin(), ships.end(), pShip) == ships.end())
+        {
+            ships.push_back(pShip);
+        }
+    }
+    if (ships.empty())
+    {
+        return;
+    }
+    // Placeholder: the leader plays its general-order sound for the local player, and the HUD
+    // rebuilds its action grid, with the unit sounds and the HUD.
+    Entity* const pLeader = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, leaderID);
+    if (pLeader != nullptr && pLeader->GetIFleetMemberPtr() != nullptr &&
+        std::find(ships.begin(), ships.end(), pLeader) != ships.end())
+    {
+        IFleet::CreateFleet(pLeader, ships);
+    }
+    else
+    {
+        IFleet::CreateFleet(ships);
+    }
 }
 
 } // namespace Yarv

@@ -14,6 +14,8 @@ class CreateFleetCommand : public Command
 public:
     CreateFleetCommand();
 
+    void Execute(Galaxy* galaxy) override;
+
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 

@@ -1,7 +1,14 @@
 #include "Kt/Command/Types/DisbandFleetCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+#include <vector>
 
 namespace Yarv
 {
@@ -16,6 +23,18 @@ void DisbandFleetCommand::Load(Archive& archive)
 void DisbandFleetCommand::Save(Archive& archive) const
 {
     CommandPayload::WriteEntityIds(archive, L"ShipIDCount", L"ShipID", shipIDs);
+}
+
+void DisbandFleetCommand::Execute(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    for (EntityIDList::ConstIterator i = shipIDs.Begin(); i != shipIDs.End(); ++i)
+    {
+        IFleetMember::LeaveEntityFleet(CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i));
+    }
 }
 
 } // namespace Yarv

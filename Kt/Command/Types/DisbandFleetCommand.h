@@ -14,6 +14,8 @@ class DisbandFleetCommand : public Command
 public:
     DisbandFleetCommand();
 
+    void Execute(Galaxy* galaxy) override;
+
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 

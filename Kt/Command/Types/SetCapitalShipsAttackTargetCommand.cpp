@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
@@ -149,9 +150,13 @@ void SetCapitalShipsAttackTargetCommand::Execute(Galaxy* galaxy)
             pOrder->PushAttackOrder(pTarget, mode);
         }
     }
-    // Placeholder: when targets were given, the attackers whose fleet leader does not attack with
-    // them at the first target's orbit body leave their fleets (IFleetMember::LeaveFleetsLeftBehind),
-    // with fleets.
+    // Attackers whose fleet leader stays behind at another gravity well leave their fleets.
+    const Entity* const pFirstTarget =
+        !targets.empty() ? targets.front() : (!planetTargets.empty() ? planetTargets.front() : nullptr);
+    if (pFirstTarget != nullptr)
+    {
+        IFleetMember::DetachFromFleets(attackers, pFirstTarget);
+    }
 }
 
 } // namespace Yarv

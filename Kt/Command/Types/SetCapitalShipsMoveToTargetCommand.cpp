@@ -5,6 +5,7 @@
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormation.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -114,8 +115,8 @@ void SetCapitalShipsMoveToTargetCommand::Execute(Galaxy* galaxy)
             GiveMoveOrder(*pShip, *pTarget, useTargetOffset, targetOffset);
         }
     }
-    // Placeholder: the candidates whose fleet leader is not among them or heads for another orbit
-    // body leave their fleets (IFleetMember::LeaveFleetsLeftBehind), with fleets.
+    // Ships whose fleet leader stays behind at another gravity well leave their fleets.
+    IFleetMember::DetachFromFleets(candidates, pTarget);
     candidates.erase(std::remove(candidates.begin(), candidates.end(), pTarget), candidates.end());
     if (candidates.empty())
     {

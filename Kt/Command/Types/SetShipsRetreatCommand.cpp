@@ -4,8 +4,11 @@
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Galaxy/Galaxy.h"
+
+#include <vector>
 
 namespace Yarv
 {
@@ -18,6 +21,7 @@ void SetShipsRetreatCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
+    std::vector<Entity*> retreating;
     for (EntityIDList::ConstIterator i = moverIDs.Begin(); i != moverIDs.End(); ++i)
     {
         Entity* const pShip = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i);
@@ -26,6 +30,7 @@ void SetShipsRetreatCommand::Execute(Galaxy* galaxy)
         {
             continue;
         }
+        retreating.push_back(pShip);
         if (pShip->GetISquadPtr() != nullptr)
         {
             pOrder->PushDockOrder(IOrder::ClearAndLeaveFormation);
@@ -35,8 +40,8 @@ void SetShipsRetreatCommand::Execute(Galaxy* galaxy)
             pOrder->StartRetreat();
         }
     }
-    // Placeholder: the retreating ships whose fleet leader does not retreat with them leave their
-    // fleets (IFleetMember::LeaveFleetsLeftBehind with no target), with fleets.
+    // Ships whose fleet leader does not retreat with them leave their fleets.
+    IFleetMember::DetachFromFleets(retreating, nullptr);
 }
 
 } // namespace Yarv

@@ -10,6 +10,8 @@ class ToggleAutoJoinFleetCommand : public EntityListSettingCommandBase
 {
 public:
     ToggleAutoJoinFleetCommand();
+
+    void Execute(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

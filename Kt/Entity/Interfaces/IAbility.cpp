@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -19,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
@@ -28,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -772,8 +775,15 @@ bool IAbility::IsAutoCastEnabled(UISimulationContext context) const
     {
         return false;
     }
-    // Placeholder: an owner whose player's units the computer player controls always casts its
-    // default-on, ultimate, cannon and mine abilities, with the computer players' unit control.
+    if (PlayerAI::IsUnitAIControlActiveFor(m_pOwner))
+    {
+        // The computer's units cast what a player would leave on, and their cannons, ultimates and
+        // squads' mines. Placeholder: a roster member of a mine-laying mission lays its mines as
+        // well, with the computer players' missions.
+        return m_Def.m_isAutoCastOnByDefault ||
+               IPlanetModule::IsEntityOfRoleType(m_pOwner, PlanetModuleRoleType::CANNON) || m_Def.m_isUltimateAbility ||
+               (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType) && m_pOwner->GetISquadPtr() != nullptr);
+    }
     return m_PendingAutoCast.GetLatest(m_IsAutoCastEnabled, context);
 }
 

@@ -1144,6 +1144,12 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
         pTargetWell != nullptr)
     {
         PathFinder& pathFinder = pGalaxy->GetPathFinder();
+        if (pathFinder.GetWorld().GetOrbitBody(*pOwner) == nullptr)
+        {
+            // No well to leave from (a damaged save, or its well already gone while the galaxy is
+            // released): there is no route to ask for.
+            return MOVE_TARGET_NO_ROUTE;
+        }
         PathFinder::Params params;
         params.Setup(pathFinder.GetWorld(), pTargetWell, pOwner);
         params.failIfEnemyPlanetFound = !allowEnemyPlanets && ShouldAvoidEnemyPlanets(pOwner);

@@ -37,6 +37,12 @@ void IOrder::OrderSegment::Load(Archive& archive)
     ArchivableEntityPtr(&m_owner).Read(L"m_owner", archive);
     int32_t order = -1;
     archive.ReadInt(L"m_order", order);
+    if (order < OrderType::Invalid || order >= OrderType::Count)
+    {
+        // An order kind the game does not know is a damaged save.
+        archive.SetFailed();
+        order = OrderType::NONE;
+    }
     m_order = static_cast<OrderType::Enum>(order);
     ArchivableEntityPtr(&m_target).Read(L"m_target", archive);
     ArchivableEntityPtr(&m_exitGravityWellTarget).Read(L"m_exitGravityWellTarget", archive);

@@ -6,6 +6,8 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -297,14 +299,15 @@ Vector3 GetLinearVelocity(const Entity* pEntity)
     return pBody != nullptr ? pBody->GetLinearVelocity() : Vector3(0.0f, 0.0f, 0.0f);
 }
 
-bool IsFleetFollower(const Entity*)
+bool IsFleetFollower(const Entity* pEntity)
 {
-    return false; // Placeholder: IFleetMember::IsFleetFollower, with fleets.
+    return IFleetMember::IsEntityFleetFollower(pEntity);
 }
 
-float GetFleetCohesionDistance(const Entity*)
+float GetFleetCohesionDistance(const Entity* pEntity)
 {
-    return 0.0f; // Placeholder: IFleet::GetCohesionDistance of the unit's fleet, with fleets.
+    const Entity* const pFleet = IFleetMember::GetEntityFleet(pEntity);
+    return pFleet != nullptr ? IFleet::GetCohesionDistance(pFleet->GetIFleetPtr()->GetCohesionRange()) : 0.0f;
 }
 
 int GetCurrentOrderType(const Entity* pEntity)

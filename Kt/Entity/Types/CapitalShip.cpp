@@ -127,6 +127,7 @@ void CapitalShip::Load(Archive& archive)
     ICapitalShip::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IFleetMember::Load(archive);
     IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
@@ -153,6 +154,7 @@ void CapitalShip::Save(Archive& archive) const
     ICapitalShip::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IFleetMember::Save(archive);
     IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
@@ -172,7 +174,7 @@ uint32_t CapitalShip::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
-            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() +
+            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IFleetMember::GetCheckSum() +
             IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
@@ -208,6 +210,7 @@ void CapitalShip::OnRelease()
 {
     DestroyWeapons(true);
     LeaveFormation();
+    LeaveFleet();
 }
 
 void CapitalShip::OnPlayerIndexChanged(int, bool isInitialOwner)

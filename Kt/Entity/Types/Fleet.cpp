@@ -10,8 +10,8 @@ void FleetDef::Load(Archive& archive) {}
 void FleetDef::Save(Archive& archive) const {}
 
 Fleet::Fleet(const FleetDef& def)
-    : Entity(def), IArchive(this), IEmpireWindow(this), IFleet(this), IMainViewIcon(this), IPipCloudContainer(this),
-      IPlayerOwned(this)
+    : Entity(def), IArchive(this), ICheckSum(this), IEmpireWindow(this), IFleet(this), IMainViewIcon(this),
+      IPipCloudContainer(this), IPlayerOwned(this)
 {
 }
 
@@ -19,12 +19,19 @@ Fleet::~Fleet() = default;
 
 void Fleet::Load(Archive& archive)
 {
+    IFleet::Read(archive);
     IPlayerOwned::Read(archive);
 }
 
 void Fleet::Save(Archive& archive) const
 {
+    IFleet::Write(archive);
     IPlayerOwned::Write(archive);
+}
+
+uint32_t Fleet::GetCheckSum() const
+{
+    return IFleet::GetCheckSum().GetBits() + IPlayerOwned::GetCheckSum();
 }
 
 } // namespace Yarv

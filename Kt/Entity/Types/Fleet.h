@@ -3,6 +3,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IEmpireWindow.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
@@ -19,10 +20,12 @@ public:
     void Save(Archive& archive) const override;
 };
 
-// The fleet entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The fleet entity: its owner, members, leader, icon number and cohesion range. Unlike the other
+// parts of a game it is summed too, so that its cohesion range, which decides how far members
+// stray, is checked between machines.
 class Fleet : public Entity,
               public IArchive,
+              public ICheckSum,
               public IEmpireWindow,
               public IFleet,
               public IMainViewIcon,
@@ -35,6 +38,8 @@ public:
 
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
     const IEmpireWindow* GetIEmpireWindowPtr() const override { return this; }
     IEmpireWindow* GetIEmpireWindowPtr() override { return this; }
     const IFleet* GetIFleetPtr() const override { return this; }
@@ -49,6 +54,10 @@ public:
     // IArchive
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override {}
 };
 
 } // namespace Yarv

@@ -144,6 +144,7 @@ void Frigate::Load(Archive& archive)
     IBombPlanet::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
+    IFleetMember::Load(archive);
     IFormationMember::Load(archive);
     IHyperspace::Load(archive);
     IMove::Load(archive);
@@ -169,6 +170,7 @@ void Frigate::Save(Archive& archive) const
     IBombPlanet::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
+    IFleetMember::Save(archive);
     IFormationMember::Save(archive);
     IHyperspace::Save(archive);
     IMove::Save(archive);
@@ -187,7 +189,7 @@ uint32_t Frigate::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
-            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() +
+            IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IFleetMember::GetCheckSum() +
             IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
@@ -217,6 +219,7 @@ void Frigate::OnRelease()
 {
     DestroyWeapons(true);
     LeaveFormation();
+    LeaveFleet();
 }
 
 void Frigate::OnPlayerIndexChanged(int, bool isInitialOwner)

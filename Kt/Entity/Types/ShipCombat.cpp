@@ -3,6 +3,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
@@ -53,7 +54,7 @@ void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects)
     {
         pMember->LeaveFormation();
     }
-    // Placeholder: the ship leaves its fleet, with fleets.
+    IFleetMember::LeaveEntityFleet(&ship);
 }
 
 } // namespace Yarv::ShipCombat

@@ -549,6 +549,12 @@ TEST_F(BuffTest, AutoCastFindsItsTargetOrRefusesWithItsNumber)
     EXPECT_FALSE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation)) << "off by default";
     AbilityIn(atHome, 0).SetAutoCastEnabled(true);
     EXPECT_TRUE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation));
+    // Under the computer's unit control the player's switch no longer decides: an ability that is
+    // neither on by default, an ultimate, a cannon's nor a squad's mines stays off.
+    IPlayer& owner = *IPlayerOwned::GetEntityPlayerOwner(&atHome)->GetIPlayerPtr();
+    owner.SetIsUnitAIControlActive(true);
+    EXPECT_FALSE(AbilityIn(atHome, 0).IsAutoCastEnabled(UISimulationContext::Simulation));
+    owner.SetIsUnitAIControlActive(false);
 }
 
 // The owner's hull and orders gate auto-casting: a self-cast ability answers 1 when it may fire,
