@@ -39,16 +39,6 @@ void RemovePresent(EntityList& list, Entity* pEntity)
     }
 }
 
-void AppendAbsent(EntityList& list, Entity* pEntity)
-{
-    const bool isPresent = list.Contains(pEntity);
-    ASSERT_TEXT(!isPresent, L"!list.Contains(entity)");
-    if (!isPresent)
-    {
-        list.PushBack(pEntity);
-    }
-}
-
 // Where a structure stands: the gravity well it counts as being at, or the planet a module was
 // built on while it has no place in the tree.
 Entity* GetSite(const Entity& entity)
@@ -86,6 +76,75 @@ void PruneSites(EntityList& sites, const EntityList& members)
 
 } // namespace
 
+void PlayerEntities::GetIndexedLists(EntityList* (&lists)[INDEXED_LIST_COUNT])
+{
+    EntityList* const indexed[INDEXED_LIST_COUNT] = {
+        &m_OwnedFleets,        &m_OwnedPlanets,   &m_OwnedFrigates,           &m_OwnedCapitalShips,
+        &m_OwnedPlanetModules, &m_OwnedStarBases, &m_OwnedResourceExtractors, &m_OwnedRefineries};
+    for (int i = 0; i < INDEXED_LIST_COUNT; ++i)
+    {
+        lists[i] = indexed[i];
+    }
+}
+
+PlayerEntities::EntityPositions& PlayerEntities::GetPositions(const EntityList& list)
+{
+    if (!m_ArePositionsCurrent)
+    {
+        RebuildPositions();
+    }
+    EntityList* indexed[INDEXED_LIST_COUNT];
+    GetIndexedLists(indexed);
+    int slot = 0;
+    while (slot < INDEXED_LIST_COUNT - 1 && indexed[slot] != &list)
+    {
+        ++slot;
+    }
+    ASSERT_TEXT(indexed[slot] == &list, L"an indexed owned list");
+    return m_Positions[slot];
+}
+
+void PlayerEntities::Append(EntityList& list, Entity& entity)
+{
+    EntityPositions& positions = GetPositions(list);
+    const bool isPresent = positions.find(&entity) != positions.end();
+    ASSERT_TEXT(!isPresent, L"!list.Contains(entity)");
+    if (!isPresent)
+    {
+        positions.emplace(&entity, list.Insert(list.End(), &entity));
+    }
+}
+
+void PlayerEntities::Remove(EntityList& list, Entity& entity, bool isExpected)
+{
+    EntityPositions& positions = GetPositions(list);
+    const EntityPositions::iterator position = positions.find(&entity);
+    const bool isPresent = position != positions.end();
+    ASSERT_TEXT(isPresent || !isExpected, L"list.Contains(entity)");
+    if (isPresent)
+    {
+        list.Erase(position->second);
+        positions.erase(position);
+    }
+}
+
+void PlayerEntities::RebuildPositions()
+{
+    EntityList* indexed[INDEXED_LIST_COUNT];
+    GetIndexedLists(indexed);
+    for (int slot = 0; slot < INDEXED_LIST_COUNT; ++slot)
+    {
+        EntityPositions& positions = m_Positions[slot];
+        positions.clear();
+        // A save that names an entity twice keeps the first place, where a search would find it.
+        for (EntityList::Iterator i = indexed[slot]->Begin(); i != indexed[slot]->End(); ++i)
+        {
+            positions.emplace(*i, i);
+        }
+    }
+    m_ArePositionsCurrent = true;
+}
+
 bool PlayerEntities::GetRoleLists(const Entity& module, EntityList*& pModules, EntityList*& pSites)
 {
     const IPlanetModule* pModule = module.GetIPlanetModulePtr();
@@ -113,11 +172,11 @@ void PlayerEntities::Leave(Entity& entity)
 {
     if (entity.GetICapitalShipPtr() != nullptr)
     {
-        RemovePresent(m_OwnedCapitalShips, &entity);
+        Remove(m_OwnedCapitalShips, entity, true);
     }
     else if (entity.GetIFrigatePtr() != nullptr)
     {
-        RemovePresent(m_OwnedFrigates, &entity);
+        Remove(m_OwnedFrigates, entity, true);
     }
     if (m_OwnedTradePorts.Contains(&entity))
     {
@@ -125,28 +184,28 @@ void PlayerEntities::Leave(Entity& entity)
     }
     if (entity.GetIPlanetModulePtr() != nullptr)
     {
-        RemovePresent(m_OwnedPlanetModules, &entity);
+        Remove(m_OwnedPlanetModules, entity, true);
         EntityList* pModules = nullptr;
         EntityList* pSites = nullptr;
         if (GetRoleLists(entity, pModules, pSites))
         {
-            RemovePresent(*pModules, &entity);
+            Remove(*pModules, entity, true);
             PruneSites(*pSites, *pModules);
             m_Owner.Recalculate();
         }
     }
     if (entity.GetIPlanetPtr() != nullptr)
     {
-        RemovePresent(m_OwnedPlanets, &entity);
+        Remove(m_OwnedPlanets, entity, true);
     }
     if (entity.GetIFleetPtr() != nullptr)
     {
         ASSERT_TEXT(false, L"a fleet never changes owner");
-        RemovePresent(m_OwnedFleets, &entity);
+        Remove(m_OwnedFleets, entity, true);
     }
     if (entity.GetIStarBasePtr() != nullptr)
     {
-        RemovePresent(m_OwnedStarBases, &entity);
+        Remove(m_OwnedStarBases, entity, true);
     }
 }
 
@@ -154,11 +213,11 @@ void PlayerEntities::Join(Entity& entity)
 {
     if (entity.GetICapitalShipPtr() != nullptr)
     {
-        AppendAbsent(m_OwnedCapitalShips, &entity);
+        Append(m_OwnedCapitalShips, entity);
     }
     else if (entity.GetIFrigatePtr() != nullptr)
     {
-        AppendAbsent(m_OwnedFrigates, &entity);
+        Append(m_OwnedFrigates, entity);
     }
     if (IsActiveTradePort(entity))
     {
@@ -171,12 +230,12 @@ void PlayerEntities::Join(Entity& entity)
     }
     if (entity.GetIPlanetModulePtr() != nullptr)
     {
-        AppendAbsent(m_OwnedPlanetModules, &entity);
+        Append(m_OwnedPlanetModules, entity);
         EntityList* pModules = nullptr;
         EntityList* pSites = nullptr;
         if (GetRoleLists(entity, pModules, pSites))
         {
-            AppendAbsent(*pModules, &entity);
+            Append(*pModules, entity);
             Entity* const pSite = GetSite(entity);
             ASSERT_TEXT(pSite != nullptr, L"entity->GetIChildPtr()->GetBestOrbitBody() != NULL");
             if (pSite != nullptr)
@@ -188,17 +247,17 @@ void PlayerEntities::Join(Entity& entity)
     }
     if (entity.GetIPlanetPtr() != nullptr)
     {
-        AppendAbsent(m_OwnedPlanets, &entity);
+        Append(m_OwnedPlanets, entity);
         m_MaxOwnedPlanetsCount =
             m_OwnedPlanets.Size() > m_MaxOwnedPlanetsCount ? m_OwnedPlanets.Size() : m_MaxOwnedPlanetsCount;
     }
     if (entity.GetIFleetPtr() != nullptr)
     {
-        AppendAbsent(m_OwnedFleets, &entity);
+        Append(m_OwnedFleets, entity);
     }
     if (entity.GetIStarBasePtr() != nullptr)
     {
-        AppendAbsent(m_OwnedStarBases, &entity);
+        Append(m_OwnedStarBases, entity);
     }
 }
 
@@ -222,18 +281,22 @@ void PlayerEntities::OnEntityRemoved(Entity& entity, bool isReleased)
         return;
     }
     EntityList* const lists[] = {&m_DetectedOrbitBodies, &m_DetectedShips,        &m_TravelledWormHoleConnections,
-                                 &m_PhaseGateEndPoints,  &m_OwnedFleets,          &m_OwnedPlanets,
-                                 &m_OwnedFrigates,       &m_OwnedCapitalShips,    &m_OwnedPlanetModules,
-                                 &m_OwnedStarBases,      &m_OwnedRefineryPlanets, &m_OwnedResourceExtractorPlanets};
+                                 &m_PhaseGateEndPoints,  &m_OwnedRefineryPlanets, &m_OwnedResourceExtractorPlanets};
     for (EntityList* pList : lists)
     {
         pList->TryRemove(&entity);
     }
+    EntityList* const ownedLists[] = {&m_OwnedFleets,       &m_OwnedPlanets,       &m_OwnedFrigates,
+                                      &m_OwnedCapitalShips, &m_OwnedPlanetModules, &m_OwnedStarBases};
+    for (EntityList* pList : ownedLists)
+    {
+        Remove(*pList, entity, false);
+    }
     EntityList* pModules = nullptr;
     EntityList* pSites = nullptr;
-    if (GetRoleLists(entity, pModules, pSites) && pModules->Contains(&entity))
+    if (GetRoleLists(entity, pModules, pSites) && GetPositions(*pModules).count(&entity) > 0)
     {
-        pModules->Remove(&entity);
+        Remove(*pModules, entity, true);
         PruneSites(*pSites, *pModules);
         m_Owner.Recalculate();
     }
@@ -635,6 +698,8 @@ void PlayerEntities::Load(Archive& archive)
         ArchivableEntityPtrList<EntityList> list(lists[i]);
         archive.ReadBlock(SAVED_LIST_LABELS[i], list);
     }
+    // The loaded lists hold their entities only once the load's references are resolved.
+    m_ArePositionsCurrent = false;
     ArchiveArray::Read(archive, L"capitalShipRandomNameIndexCount", L"capitalShipRandomNameIndex",
                        m_CapitalShipRandomNameIndices);
     archive.ReadInt(L"capitalShipNameIndex", m_CapitalShipNameIndex);

@@ -5,6 +5,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace Yarv
 {
@@ -119,6 +120,18 @@ private:
     // The saved lists in their order; the trade port sites follow the trade ports they belong to.
     void GetSavedLists(EntityList* (&lists)[SAVED_LIST_COUNT]) const;
 
+    // The owned lists that every owner change joins and leaves. Each keeps the position of every
+    // entity it holds, so that a join or a leave costs the same on a list of any length; the
+    // positions are only looked up, never walked, and the lists keep their order.
+    static constexpr int INDEXED_LIST_COUNT = 8;
+    using EntityPositions = std::unordered_map<const Entity*, EntityList::Iterator>;
+    void GetIndexedLists(EntityList* (&lists)[INDEXED_LIST_COUNT]);
+    EntityPositions& GetPositions(const EntityList& list);
+    void Append(EntityList& list, Entity& entity);
+    // With isExpected an entity that is not in the list is reported.
+    void Remove(EntityList& list, Entity& entity, bool isExpected);
+    void RebuildPositions();
+
     IPlayer& m_Owner;
     Entity* m_pHomePlanet = nullptr;
     EntityList m_OwnedFleets;
@@ -145,6 +158,8 @@ private:
     int32_t m_StarBaseNameIndex = 0;
     int32_t m_MaxOwnedPlanetsCount = 0;
     bool m_HasTravelledStarLane = false;
+    EntityPositions m_Positions[INDEXED_LIST_COUNT];
+    bool m_ArePositionsCurrent = true;
 };
 
 } // namespace Yarv

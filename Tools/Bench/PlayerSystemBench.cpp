@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -153,6 +154,36 @@ void BM_PlayerSystemSecond(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * PlayerSystem::NORMAL_PLAYER_COUNT);
 }
 BENCHMARK(BM_PlayerSystemSecond)->Arg(2000);
+
+// Owner changes on a map where every player owns the given number of ships: each iteration hands
+// all of the first player's ships to the second player and back, so each join meets a list that
+// already holds thousands. The cost per owner change must not grow with the lists.
+void BM_PlayerEntitiesJoin(benchmark::State& state)
+{
+    BenchPlayers players(static_cast<int>(state.range(0)));
+    const IPlayer& first = *players.Get().GetNormalPlayer(0)->GetIPlayerPtr();
+    std::vector<Entity*> ships;
+    for (const EntityList* pList : {&first.GetOwnedFrigates(), &first.GetOwnedCapitalShips()})
+    {
+        for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+        {
+            ships.push_back(*i);
+        }
+    }
+    for (auto _ : state)
+    {
+        for (int owner : {1, 0})
+        {
+            for (Entity* pShip : ships)
+            {
+                pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(owner, false);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(first.GetOwnedFrigates().Size());
+    state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(ships.size()));
+}
+BENCHMARK(BM_PlayerEntitiesJoin)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
