@@ -23,6 +23,7 @@
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraSystem.h"
 
 #include <algorithm>
 
@@ -382,6 +383,13 @@ void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
     }
 }
 
+void GameSaveSystem::SetArchivingLocalState(bool isArchiving)
+{
+    m_IsArchivingLocalState = isArchiving;
+    GameEventSystem::SetArchivingLocalState(isArchiving);
+    CameraSystem::SetArchivingLocalState(isArchiving);
+}
+
 void GameSaveSystem::BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const
 {
     const GalaxySetup& setup = galaxy.GetGalaxySetup();
@@ -414,7 +422,7 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     // The camera, the selection, the user interface and the HUD write their blocks here, their
     // machine-local state only while IsArchivingLocalState.
     const EmptyBlock emptyBlock;
-    archive.WriteBlock(L"cameraSystem", emptyBlock);
+    archive.WriteBlock(L"cameraSystem", g_CameraSystem);
     archive.WriteBlock(L"selection", emptyBlock);
     archive.WriteBlock(L"userInterface", emptyBlock);
     archive.WriteBlock(L"hud", emptyBlock);
@@ -491,7 +499,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
 
     EntityArchive::BeginLoad();
     EmptyBlock emptyBlock;
-    archive.ReadBlock(L"cameraSystem", emptyBlock);
+    archive.ReadBlock(L"cameraSystem", g_CameraSystem);
     archive.ReadBlock(L"selection", emptyBlock);
     archive.ReadBlock(L"userInterface", emptyBlock);
     archive.ReadBlock(L"hud", emptyBlock);

@@ -52,7 +52,7 @@ int GetDirectoryEntry(Enum type);
 class GameSaveInfo : public Archivable
 {
 public:
-    static constexpr int32_t VERSION_NUMBER = 22;
+    static constexpr int32_t VERSION_NUMBER = 23;
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -144,7 +144,8 @@ public:
     GameSaveType::Enum GetRecordType(bool isAuto) const;
 
     bool IsArchivingLocalState() const { return m_IsArchivingLocalState; }
-    void SetArchivingLocalState(bool isArchiving) { m_IsArchivingLocalState = isArchiving; }
+    // The systems that write machine-local state into the body follow this too.
+    void SetArchivingLocalState(bool isArchiving);
 
     // Once per simulation tick. A due autosave is written when the tick is over (WritePendingSave),
     // since a save holds the state between ticks.

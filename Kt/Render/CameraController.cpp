@@ -17,6 +17,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 
 #include <cwchar>
@@ -182,8 +183,14 @@ void CameraController::Load(Archive& archive)
 
 void CameraController::Save(Archive& archive) const
 {
-    // Placeholder: a sync-error snapshot (the save system not archiving local state) writes
-    // defaults here, once the save system hands the camera its archiving state.
+    if (!CameraSystem::IsArchivingLocalState())
+    {
+        archive.WriteBlock(L"zoomFocusPosition", ZoomFocusPos());
+        archive.WriteFloat(L"distanceToTarget", 0.0f);
+        archive.WriteBlock(L"targetBasis", GalaxyBasis());
+        archive.WriteBlock(L"camera", GalaxyCamera());
+        return;
+    }
     archive.WriteBlock(L"zoomFocusPosition", m_ZoomFocus);
     archive.WriteFloat(L"distanceToTarget", m_DistanceToTarget);
     archive.WriteBlock(L"targetBasis", m_TargetBasis);

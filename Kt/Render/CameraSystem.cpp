@@ -11,6 +11,7 @@ namespace Yarv
 {
 
 CameraSystem g_CameraSystem;
+bool CameraSystem::s_IsArchivingLocalState = true;
 
 CameraSystem::CameraInfo::CameraInfo(CameraID cameraID)
     : controller(static_cast<int>(cameraID), &camera), visibility(static_cast<int>(cameraID)),
@@ -26,9 +27,14 @@ void CameraSystem::CameraInfo::Load(Archive& archive)
 
 void CameraSystem::CameraInfo::Save(Archive& archive) const
 {
-    // Placeholder: a sync-error snapshot (the save system not archiving local state) writes a
-    // fresh camera here, once the save system hands the camera its archiving state.
-    archive.WriteBlock(L"camera", camera);
+    if (IsArchivingLocalState())
+    {
+        archive.WriteBlock(L"camera", camera);
+    }
+    else
+    {
+        archive.WriteBlock(L"camera", GalaxyCamera());
+    }
     archive.WriteBlock(L"cameraController", controller);
 }
 

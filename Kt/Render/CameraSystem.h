@@ -52,6 +52,10 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Off while a snapshot that other machines compare is written: where this machine looks is then
+    // left out, and defaults stand in its place.
+    static void SetArchivingLocalState(bool isArchiving) { s_IsArchivingLocalState = isArchiving; }
+    static bool IsArchivingLocalState() { return s_IsArchivingLocalState; }
 
     void StartUp(const Galaxy& galaxy);
     void ShutDown();
@@ -87,6 +91,7 @@ private:
     int m_ActiveCount = 0;
     CameraInfo* m_pCameras[CAMERA_COUNT] = {};
     bool m_IsMeshRendererStarted = false;
+    static bool s_IsArchivingLocalState;
 };
 
 extern CameraSystem g_CameraSystem;
