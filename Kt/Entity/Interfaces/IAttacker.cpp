@@ -10,6 +10,7 @@
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -434,7 +435,41 @@ void IAttacker::ReexamineTarget(const Entity* pEntity)
     }
 }
 
+struct IAttacker::AttackerFacts
+{
+    const IPlayer* pPlayer = nullptr;
+    bool canFireAtFighters = false;
+    bool prefersStructures = false;
+    // Without engines the attacker only takes what its weapons reach from where it stands.
+    bool isImmobile = true;
+    const IWeaponOwner* pWeapons = nullptr;
+    const IMove* pMove = nullptr;
+    IMove::MoverFacts mover;
+};
+
+IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
+{
+    const Entity* pOwner = GetOwner();
+    AttackerFacts facts;
+    facts.pPlayer = GetPlayerOf(pOwner);
+    facts.canFireAtFighters = CanFireAtFighters();
+    facts.prefersStructures = PrefersStructures();
+    facts.pMove = pOwner->GetIMovePtr();
+    facts.isImmobile = facts.pMove == nullptr || !CombatMoves::CanEntityMove(pOwner);
+    facts.pWeapons = pOwner->GetIWeaponOwnerPtr();
+    if (!facts.isImmobile)
+    {
+        facts.mover = facts.pMove->GetMoverFacts();
+    }
+    return facts;
+}
+
 AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget) const
+{
+    return GetAttackTargetStatus(pTarget, GetAttackerFacts());
+}
+
+AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const
 {
     if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && pTarget->GetISquadPtr() == nullptr))
     {
@@ -452,9 +487,9 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
     {
         return AttackTargetStatus::SquadEmpty;
     }
-    const Entity* pOwner = GetOwner();
-    const IPlayer* pPlayer = GetPlayerOf(pOwner);
-    if (pTarget->GetIPlayerOwnedPtr() != nullptr && (pPlayer == nullptr || !pPlayer->IsEnemy(pTarget)))
+    const IPlayer* pPlayer = facts.pPlayer;
+    const bool isPlayerOwned = pTarget->GetIPlayerOwnedPtr() != nullptr;
+    if (isPlayerOwned && (pPlayer == nullptr || !pPlayer->IsEnemy(pTarget)))
     {
         return AttackTargetStatus::NotEnemy;
     }
@@ -462,26 +497,32 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
     {
         return AttackTargetStatus::NotDetected;
     }
-    if (pTarget->GetISquadPtr() != nullptr && !CanFireAtFighters())
+    if (pTarget->GetISquadPtr() != nullptr && !facts.canFireAtFighters)
     {
         return AttackTargetStatus::CantFireAtFighters;
     }
-    if (PrefersStructures() && pTarget->GetIPlanetModulePtr() == nullptr && pTarget->GetISpaceMinePtr() == nullptr &&
-        pTarget->GetIStarBasePtr() == nullptr)
+    if (facts.prefersStructures && pTarget->GetIPlanetModulePtr() == nullptr &&
+        pTarget->GetISpaceMinePtr() == nullptr && pTarget->GetIStarBasePtr() == nullptr)
     {
         return AttackTargetStatus::CanOnlyAttackStructures;
     }
-    if (pOwner->GetIMovePtr() == nullptr || !CombatMoves::CanEntityMove(pOwner))
+    if (facts.isImmobile)
     {
-        const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-        if (pWeapons == nullptr || !pWeapons->IsInWeaponRange(pTarget))
+        if (facts.pWeapons == nullptr || !facts.pWeapons->IsInWeaponRange(pTarget))
         {
             return AttackTargetStatus::CantMoveAndTargetNotInRange;
         }
     }
-    else if (!CombatMoves::IsValidMoveTarget(pOwner, pTarget))
+    else
     {
-        return AttackTargetStatus::CantMoveToTarget;
+        // The player has just found the target an enemy it detects; the move test need not ask again
+        // when it asks through the same player.
+        const bool isKnownDetectedEnemy = isPlayerOwned && facts.mover.pOwnerPlayer == pPlayer;
+        if (facts.pMove->GetMoveTargetStatus(pTarget, false, true, facts.mover, isKnownDetectedEnemy) !=
+            IMove::MOVE_TARGET_VALID)
+        {
+            return AttackTargetStatus::CantMoveToTarget;
+        }
     }
     return AttackTargetStatus::CanAttack;
 }
@@ -1038,6 +1079,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         attackType != AttackType::Invalid ? damageData.GetSortedArmorTypes(attackType)[0] : ArmorType::Invalid;
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
+    const AttackerFacts facts = GetAttackerFacts();
 
     TargetGroups groups;
     EntityList bestArmorList;
@@ -1054,7 +1096,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             continue;
         }
-        if (!CanAttackTarget(pCandidate))
+        if (GetAttackTargetStatus(pCandidate, facts) != AttackTargetStatus::CanAttack)
         {
             continue;
         }

@@ -186,6 +186,12 @@ protected:
     virtual ~IAttacker();
 
 private:
+    // What the attack test asks of the owner alone: the same for every candidate of one target
+    // search, so a search works it out once. The test with these facts answers as the plain one.
+    struct AttackerFacts;
+    AttackerFacts GetAttackerFacts() const;
+    AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const;
+
     void ValidateTauntTarget();
     void AssignCurrentTargetToBanks();
     void AssignCandidatesToBanks(const EntityList& candidates);

@@ -1102,20 +1102,38 @@ bool IMove::IsValidMoveTarget(const Entity* pTarget, bool showMessage, bool allo
 
 int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets) const
 {
+    return GetMoveTargetStatus(pTarget, showMessage, allowEnemyPlanets, GetMoverFacts(), false);
+}
+
+IMove::MoverFacts IMove::GetMoverFacts() const
+{
+    MoverFacts facts;
+    facts.pOwnerPlayer = GetOwnerPlayer(GetOwner());
+    facts.pLocalWell = GetLocalOrbitBody();
+    return facts;
+}
+
+int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets, const MoverFacts& facts,
+                               bool isKnownDetectedEnemy) const
+{
     const Entity* const pOwner = GetOwner();
     if (pTarget == nullptr)
     {
         return MOVE_TARGET_NONE;
     }
-    const bool isElsewhere = IsInAnotherGravityWell(pTarget);
+    // Where the owner sees the target: asked once, it decides whether the target is elsewhere,
+    // whether its destination is known and whether a route is needed.
+    const Entity* const pTargetWell = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false);
+    const bool isElsewhere = pTargetWell != facts.pLocalWell;
     if (isElsewhere && !IHyperspace::CanEntityHyperspace(pOwner))
     {
         return MOVE_TARGET_CANNOT_JUMP;
     }
-    const IPlayer* const pOwnerPlayer = GetOwnerPlayer(pOwner);
+    const IPlayer* const pOwnerPlayer = facts.pOwnerPlayer;
     const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pTarget);
-    const bool isHostile = pOwnerPlayer != nullptr && targetPlayerIndex != -1 && pOwnerPlayer->IsEnemy(pTarget);
-    if (isHostile && pTarget->GetIPlanetPtr() == nullptr && pTarget->GetIStarPtr() == nullptr)
+    const bool isHostile =
+        pOwnerPlayer != nullptr && targetPlayerIndex != -1 && (isKnownDetectedEnemy || pOwnerPlayer->IsEnemy(pTarget));
+    if (isHostile && !isKnownDetectedEnemy && pTarget->GetIPlanetPtr() == nullptr && pTarget->GetIStarPtr() == nullptr)
     {
         // Mine-laying planet modules have no entity class, so space mines are the only mine layers.
         const bool isMineLayer = pOwner->GetISpaceMinePtr() != nullptr;
@@ -1124,8 +1142,7 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
             return MOVE_TARGET_NOT_DETECTED;
         }
     }
-    if (isHostile && !IHyperspace::IsInNormalSpace(pTarget) &&
-        IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false) == nullptr)
+    if (isHostile && pTargetWell == nullptr && !IHyperspace::IsInNormalSpace(pTarget))
     {
         return MOVE_TARGET_UNKNOWN_DESTINATION;
     }
@@ -1134,9 +1151,8 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
     {
         return MOVE_TARGET_OUT_OF_MINE_RANGE;
     }
-    const Entity* const pLocalWell = GetLocalOrbitBody();
+    const Entity* const pLocalWell = facts.pLocalWell;
     const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
-    const Entity* const pTargetWell = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, pOwner, false);
     const bool isThroughLocalWormhole = pLocalOrbitBody != nullptr && pTargetWell != nullptr &&
                                         pLocalOrbitBody->GetWormholeDestination() == pTargetWell;
     Galaxy* const pGalaxy = pOwner->GetGalaxy();

@@ -20,6 +20,7 @@ template <int N>
 class FixedString;
 // Lines of a unit's debug overlay.
 using DebugTextLines = DynamicVector<FixedString<256>, 1>;
+class IPlayer;
 class Matrix33;
 
 // Turns a destination into motion: the moving entity's list of move segments, the front one being
@@ -169,6 +170,19 @@ public:
     bool IsValidMoveTarget(const Entity* pTarget) const;
     bool IsValidMoveTarget(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets) const;
     int GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets) const;
+    // What the move-target test asks of the owner alone: the same for every target of one target
+    // search, so a search works it out once instead of once per candidate.
+    struct MoverFacts
+    {
+        const IPlayer* pOwnerPlayer = nullptr;
+        const Entity* pLocalWell = nullptr;
+    };
+    MoverFacts GetMoverFacts() const;
+    // The test with the owner's facts worked out beforehand; isKnownDetectedEnemy says that the
+    // caller has already found, through the same player as the facts', that the target is an enemy
+    // the player detects, so that neither is asked again. Same answer as the call above.
+    int GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets, const MoverFacts& facts,
+                            bool isKnownDetectedEnemy) const;
     // Whether the entity's routes fail at enemy planets (the path finder's rule for it).
     static bool ShouldAvoidEnemyPlanets(const Entity* pEntity);
     // The gravity well the owner is at.

@@ -143,55 +143,90 @@ void IWeapon::SetUp(const IWeaponDefinition& definition, Entity* pOwner)
     }
 }
 
-float IWeapon::GetBankDamage(WeaponBank::Enum bank) const
+IWeapon::OwnerFacts IWeapon::GetOwnerFacts(const Entity* pWeaponOwner)
 {
-    const IWeaponOwner* pOwner = m_pWeaponOwner != nullptr ? m_pWeaponOwner->GetIWeaponOwnerPtr() : nullptr;
-    float damage = m_pDefinition->m_DamagePerBank[bank] * (pOwner != nullptr ? pOwner->GetDamageMultiplier() : 1.0f);
-    if (const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(m_pWeaponOwner))
+    OwnerFacts facts;
+    const IWeaponOwner* pOwner = pWeaponOwner != nullptr ? pWeaponOwner->GetIWeaponOwnerPtr() : nullptr;
+    facts.damageMultiplier = pOwner != nullptr ? pOwner->GetDamageMultiplier() : 1.0f;
+    facts.cooldownMultiplier = pOwner != nullptr ? pOwner->GetCooldownMultiplier() : 1.0f;
+    facts.pPlayer = CombatRules::GetOwnerPlayer(pWeaponOwner);
+    if (facts.pPlayer != nullptr)
     {
         const float research =
-            pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment);
+            facts.pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment);
         if (research > 0.0f)
         {
-            const float level = CombatRules::GetCultureLevel(m_pWeaponOwner, pPlayer->GetIndex());
+            const float level = CombatRules::GetCultureLevel(pWeaponOwner, facts.pPlayer->GetIndex());
             if (level > 0.0f)
             {
-                damage *= ModifierToMultiplier(level * research);
+                facts.hasCultureDamage = true;
+                facts.cultureDamageMultiplier = ModifierToMultiplier(level * research);
             }
         }
+    }
+    facts.hasGalaxy = pWeaponOwner != nullptr && pWeaponOwner->GetGalaxy() != nullptr;
+    if (facts.hasGalaxy)
+    {
+        facts.energyCooldownMultiplier =
+            CombatBuffs::GetMultiplier(pWeaponOwner, CombatBuffs::Float::EnergyWeaponCooldown);
+        facts.physicalCooldownMultiplier =
+            CombatBuffs::GetMultiplier(pWeaponOwner, CombatBuffs::Float::PhysicalWeaponCooldown);
+        facts.cooldownBuffMultiplier = CombatBuffs::GetMultiplier(pWeaponOwner, CombatBuffs::Float::WeaponCooldown);
+    }
+    return facts;
+}
+
+float IWeapon::GetBankDamage(WeaponBank::Enum bank) const
+{
+    return GetBankDamage(bank, GetOwnerFacts(m_pWeaponOwner));
+}
+
+float IWeapon::GetBankDamage(WeaponBank::Enum bank, const OwnerFacts& facts) const
+{
+    float damage = m_pDefinition->m_DamagePerBank[bank] * facts.damageMultiplier;
+    if (facts.hasCultureDamage)
+    {
+        damage *= facts.cultureDamageMultiplier;
     }
     return damage;
 }
 
 float IWeapon::GetTotalDamage() const
 {
+    return GetTotalDamage(GetOwnerFacts(m_pWeaponOwner));
+}
+
+float IWeapon::GetTotalDamage(const OwnerFacts& facts) const
+{
     float total = 0.0f;
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        total += GetBankDamage(static_cast<WeaponBank::Enum>(bank));
+        total += GetBankDamage(static_cast<WeaponBank::Enum>(bank), facts);
     }
     return total;
 }
 
 float IWeapon::GetCooldownTime() const
 {
+    return GetCooldownTime(GetOwnerFacts(m_pWeaponOwner));
+}
+
+float IWeapon::GetCooldownTime(const OwnerFacts& facts) const
+{
     float cooldown = m_pDefinition->m_PreBuffCooldownTime;
-    const Entity* pOwner = m_pWeaponOwner;
-    if (pOwner != nullptr && pOwner->GetGalaxy() != nullptr)
+    if (facts.hasGalaxy)
     {
         const WeaponClassType::Enum weaponClass = m_pDefinition->m_DamageEnums.m_WeaponClassType;
-        if (CombatRules::GetOwnerPlayer(pOwner) != nullptr)
+        if (facts.pPlayer != nullptr)
         {
-            cooldown /= ModifierToMultiplier(CombatRules::GetWeaponResearchTotal(
-                pOwner, weaponClass, ResearchFloatModifierType::WeaponRateOfFireAdjustment));
+            cooldown /= ModifierToMultiplier(
+                facts.pPlayer->GetWeaponAdjustment(weaponClass, ResearchFloatModifierType::WeaponRateOfFireAdjustment));
         }
         const bool isEnergy = m_pDefinition->m_DamageEnums.m_DamageType == DamageType::ENERGY;
-        cooldown *= CombatBuffs::GetMultiplier(pOwner, isEnergy ? CombatBuffs::Float::EnergyWeaponCooldown
-                                                                : CombatBuffs::Float::PhysicalWeaponCooldown);
-        cooldown *= CombatBuffs::GetMultiplier(pOwner, CombatBuffs::Float::WeaponCooldown);
+        cooldown *= isEnergy ? facts.energyCooldownMultiplier : facts.physicalCooldownMultiplier;
+        cooldown *= facts.cooldownBuffMultiplier;
     }
-    const IWeaponOwner* pWeaponOwner = pOwner != nullptr ? pOwner->GetIWeaponOwnerPtr() : nullptr;
-    return cooldown * (pWeaponOwner != nullptr ? pWeaponOwner->GetCooldownMultiplier() : 1.0f);
+    return cooldown * facts.cooldownMultiplier;
 }
 
 float IWeapon::GetRange() const
@@ -205,14 +240,18 @@ float IWeapon::GetRange() const
 
 float IWeapon::GetDamagePerSecond() const
 {
-    float damage = GetTotalDamage();
-    if (CombatRules::GetOwnerPlayer(m_pWeaponOwner) != nullptr)
+    return GetDamagePerSecond(GetOwnerFacts(m_pWeaponOwner));
+}
+
+float IWeapon::GetDamagePerSecond(const OwnerFacts& facts) const
+{
+    float damage = GetTotalDamage(facts);
+    if (facts.pPlayer != nullptr)
     {
-        damage *= ModifierToMultiplier(
-            CombatRules::GetWeaponResearchTotal(m_pWeaponOwner, m_pDefinition->m_DamageEnums.m_WeaponClassType,
-                                                ResearchFloatModifierType::WeaponDamageAdjustment));
+        damage *= ModifierToMultiplier(facts.pPlayer->GetWeaponAdjustment(
+            m_pDefinition->m_DamageEnums.m_WeaponClassType, ResearchFloatModifierType::WeaponDamageAdjustment));
     }
-    const float cooldown = GetCooldownTime();
+    const float cooldown = GetCooldownTime(facts);
     return cooldown > 0.0f ? damage / cooldown : 0.0f;
 }
 

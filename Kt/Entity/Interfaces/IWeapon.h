@@ -17,6 +17,7 @@ namespace Yarv
 {
 
 class Entity;
+class IPlayer;
 struct GalaxyEntityListTag;
 // The galaxy's entity list (Galaxy.h), declared again to keep this header lean.
 using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
@@ -74,6 +75,23 @@ public:
     float GetCooldownTime() const;
     float GetRange() const;
     float GetDamagePerSecond() const;
+    // What the damage and cooldown figures ask of the weapon owner alone: the same for every weapon
+    // it carries, so a sum over its weapons works it out once. The figure with the facts of the
+    // weapon's own owner is the figure without them.
+    struct OwnerFacts
+    {
+        const IPlayer* pPlayer = nullptr;
+        float damageMultiplier = 1.0f;
+        bool hasCultureDamage = false;
+        float cultureDamageMultiplier = 1.0f;
+        bool hasGalaxy = false;
+        float energyCooldownMultiplier = 1.0f;
+        float physicalCooldownMultiplier = 1.0f;
+        float cooldownBuffMultiplier = 1.0f;
+        float cooldownMultiplier = 1.0f;
+    };
+    static OwnerFacts GetOwnerFacts(const Entity* pWeaponOwner);
+    float GetDamagePerSecond(const OwnerFacts& facts) const;
     // Seconds a shot takes to reach a target this far away: 0 for a beam.
     float GetTravelTime(float distance) const;
     float GetBeamDuration() const;
@@ -94,6 +112,10 @@ protected:
     virtual ~IWeapon() = default;
 
 private:
+    float GetBankDamage(WeaponBank::Enum bank, const OwnerFacts& facts) const;
+    float GetTotalDamage(const OwnerFacts& facts) const;
+    float GetCooldownTime(const OwnerFacts& facts) const;
+
     // Fires points first to last of the bank at the target; true when some point hit.
     bool FirePoints(WeaponBank::Enum bank, int firstPoint, int lastPoint, Entity* pTarget, float distance,
                     const DamageInfo& damageInfo);

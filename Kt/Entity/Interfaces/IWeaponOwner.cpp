@@ -548,10 +548,21 @@ bool IWeaponOwner::IsInWeaponRange(const Entity* pTarget) const
 
 float IWeaponOwner::GetTotalDamagePerSecond() const
 {
+    const Entity* pOwner = GetOwner();
+    const IWeapon::OwnerFacts facts = IWeapon::GetOwnerFacts(pOwner);
     float total = 0.0f;
     for (int i = 0; i < m_Weapons.Size(); ++i)
     {
-        total += m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr()->GetDamagePerSecond() : 0.0f;
+        const IWeapon* pWeapon = m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr() : nullptr;
+        if (pWeapon != nullptr)
+        {
+            total += pWeapon->GetWeaponOwner() == pOwner ? pWeapon->GetDamagePerSecond(facts)
+                                                         : pWeapon->GetDamagePerSecond();
+        }
+        else
+        {
+            total += 0.0f;
+        }
     }
     return total;
 }

@@ -185,6 +185,63 @@ TEST_F(AttackerTest, TheAttackStatusNamesWhatStandsInTheWay)
     EXPECT_EQ(AttackTargetStatus::GetMessageStringID(AttackTargetStatus::CanAttack), nullptr);
 }
 
+// A search works out what it asks of the attacker once and reads each candidate as it stands: a
+// second search at the same tick sees a change made since the first, whether to the candidate (it
+// changes sides, dies or queues fatal damage) or to the attacker (it changes sides), never an
+// answer kept from the first search.
+TEST_F(AttackerTest, ASecondSearchInTheSameTickSeesWhatChangedSinceTheFirst)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(Entity& gunner, Entity& armed);
+        // The armed heavy's status after the change, and the target chosen by hand after it.
+        AttackTargetStatus::Enum armedStatus;
+        bool isPirateChosen;
+    } const cases[] = {
+        {"the armed heavy joins the gunner's player",
+         [](Entity&, Entity& armed) { armed.GetIPlayerOwnedPtr()->SetPlayerIndex(0, true); },
+         AttackTargetStatus::NotEnemy, true},
+        {"the armed heavy dies", [](Entity&, Entity& armed) { armed.GetIDamagePtr()->Kill(); },
+         AttackTargetStatus::TargetDead, true},
+        {"the gunner joins the targets' player",
+         [](Entity& gunner, Entity&) { gunner.GetIPlayerOwnedPtr()->SetPlayerIndex(1, true); },
+         AttackTargetStatus::NotEnemy, false},
+    };
+    SetTime(20.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        Entity* pPirate = Spawn(L"Pirate", 1, Ahead(1000.0f));
+        Entity* pArmed = Spawn(L"ArmedHeavy", 1, Ahead(9000.0f));
+        IAttacker& attacker = *pGunner->GetIAttackerPtr();
+        const EntityList candidates = ListOf({pPirate, pArmed});
+        ASSERT_EQ(attacker.ChooseTarget(candidates), pArmed);
+        c.change(*pGunner, *pArmed);
+        EXPECT_EQ(attacker.GetAttackTargetStatus(pArmed), c.armedStatus);
+        EXPECT_EQ(attacker.ChooseTarget(candidates), c.isPirateChosen ? pPirate : nullptr);
+        for (Entity* pEntity : {pGunner, pPirate, pArmed})
+        {
+            m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
+    }
+
+    // Damage queued on the armed heavy beyond what it can take turns the well's search to the pirate
+    // at once (a search by hand ignores queued damage).
+    Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pPirate = Spawn(L"Pirate", 1, Ahead(1000.0f));
+    Entity* pArmed = Spawn(L"ArmedHeavy", 1, Ahead(9000.0f));
+    IAttacker& attacker = *pGunner->GetIAttackerPtr();
+    ASSERT_EQ(attacker.GetBestTargetAtGravityWell(nullptr), pArmed);
+    Entity* pOtherGunner = Spawn(L"Gunner", 0, Ahead(8000.0f));
+    const float fatal = pArmed->GetIDamagePtr()->GetEffectiveHitPoints() * 2.0f;
+    Hit(pArmed, pOtherGunner, fatal, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    ASSERT_TRUE(IDamage::WillDieFromPendingDamage(pArmed));
+    EXPECT_EQ(attacker.GetBestTargetAtGravityWell(nullptr), pPirate);
+}
+
 // With auto-attack on, an update finds the enemy in the well, keeps it as its own target, puts it in
 // the bank that faces it and fires; the "Auto Attack Disabled" switch makes it let go again.
 TEST_F(AttackerTest, AnUpdateChoosesAnEnemyFillsTheFacingBankAndFires)

@@ -22,7 +22,10 @@ protected:
     {
         CombatShipValues gunner;
         gunner.weapons.push_back(Testing::MakeTestWeapon(60.0f, 10000.0f, 10.0f, WeaponType::Beam));
-        return {{"Gunner", gunner}, {"Target", CombatShipValues()}};
+        // Two weapons: the beam, and a gun of 30 ahead and 15 behind every 3 s.
+        CombatShipValues twoGuns = gunner;
+        twoGuns.weapons.push_back(Testing::MakeTestWeapon(30.0f, 5000.0f, 3.0f, WeaponType::Projectile, 15.0f));
+        return {{"Gunner", gunner}, {"TwoGuns", twoGuns}, {"Target", CombatShipValues()}};
     }
 
     // The hits each target has queued, as their amounts.
@@ -148,6 +151,10 @@ TEST_F(WeaponTest, AnOwnerAnswersRangeDamageRateAndWhereItsBanksPoint)
     EXPECT_TRUE(weapons.BankHasWeapons(WeaponBank::FRONT));
     EXPECT_FALSE(weapons.BankHasWeapons(WeaponBank::LEFT));
     EXPECT_EQ(weapons.GetMainAttackType(), AttackType::COMPOSITE);
+
+    // Over several weapons the rate is the sum of each one's: 60 / 10 + (30 + 15) / 3.
+    Entity* pTwoGuns = Spawn(L"TwoGuns", 0, Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(pTwoGuns->GetIWeaponOwnerPtr()->GetTotalDamagePerSecond(), 21.0f);
 }
 
 } // namespace
