@@ -16,15 +16,23 @@ void SpatialSystem::AddEntity(Entity& entity)
 {
     if (entity.GetISpatialPtr() != nullptr)
     {
-        m_Entities.PushBack(&entity);
+        const EntityList::Iterator position = m_Entities.Insert(m_Entities.End(), &entity);
+        // An entity added twice leaves by its first place, where a search would have found it.
+        m_Positions.emplace(&entity, position);
     }
 }
 
 void SpatialSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
-    if (isReleased)
+    if (!isReleased)
     {
-        m_Entities.TryRemove(&entity);
+        return;
+    }
+    const auto position = m_Positions.find(&entity);
+    if (position != m_Positions.end())
+    {
+        m_Entities.Erase(position->second);
+        m_Positions.erase(position);
     }
 }
 

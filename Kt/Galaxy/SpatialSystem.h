@@ -2,6 +2,8 @@
 
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <unordered_map>
+
 namespace Yarv
 {
 
@@ -10,6 +12,8 @@ class Entity;
 // Every entity that has a place in the galaxy, in the order it joined. Each tick the drawn ones keep
 // the bases that drawing interpolates between, unless nothing is drawn (a headless game): only
 // drawing reads those bases, never the simulation, and the checksums do not hold them.
+// The list keeps its order, which the sensors walk; each entity's position in it is kept beside it,
+// so that a release costs the same however many entities the galaxy holds.
 class SpatialSystem
 {
 public:
@@ -30,6 +34,8 @@ public:
 
 private:
     EntityList m_Entities;
+    // Only looked up, never walked: its order is the addresses'.
+    std::unordered_map<const Entity*, EntityList::Iterator> m_Positions;
     bool m_IsDrawn = true;
 };
 

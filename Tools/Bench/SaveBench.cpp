@@ -1,22 +1,30 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tools/Bench/BenchScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -25,9 +33,32 @@ namespace
 {
 
 constexpr int ENTITY_COUNT = 50000;
+constexpr int BENCH_SEATS = 10;
 
-// A game on the shipped data whose galaxy holds 50,000 entities: the harness's players, stars and
-// planets, then debris up to the count. Files go to a scratch folder.
+// The kinds of ship that fill the large galaxy, of each player's race: warships, builders and
+// carriers, each with the weapons, abilities and squads that it carries.
+const wchar_t* const BENCH_SHIP_ROLES[] = {
+    L"Frigate_%s_Light",   L"Frigate_%s_Heavy",       L"Frigate_%s_LongRange",     L"Frigate_%s_Carrier",
+    L"Frigate_%s_Support", L"Frigate_%s_Constructor", L"CapitalShip_%s_Battleship"};
+
+std::wstring GetBenchRace(const Entity& player)
+{
+    const std::wstring name = player.GetEntityDef()->GetName().GetText();
+    const size_t separator = name.find(L'_');
+    return separator == std::wstring::npos ? name : name.substr(separator + 1);
+}
+
+std::wstring GetBenchShipName(const wchar_t* role, const std::wstring& race)
+{
+    std::wstring name = role;
+    name.replace(name.find(L"%s"), 2, race);
+    return name;
+}
+
+// A game on the shipped data whose galaxy holds 50,000 entities, as a long game of ten players
+// comes to: the generated "Random-Large" map with every seat taken, then each player's ships of
+// every role around its home planet, with what they carry, up to the count. Files go to a
+// scratch folder.
 class BenchGame
 {
 public:
@@ -50,17 +81,39 @@ public:
     void Start()
     {
         m_pGame->CreateGame();
-        m_pGame->StartSimulation(4711);
-        Determinism::Harness::PlaceShippedData(*m_pGame);
+        Determinism::Harness::GenerateGalaxy(*m_pGame, L"Random-Large", GalaxyScenarioFileLocation::BuiltInLarge,
+                                             BENCH_SEATS, 4711);
         Galaxy& galaxy = m_pGame->GetGalaxy();
-        const EntityDefName debris(L"Debris");
-        while (galaxy.GetNextEntityID() < ENTITY_COUNT)
+        std::vector<Entity*> homes;
+        std::vector<std::wstring> races;
+        for (int i = 0; i < BENCH_SEATS; ++i)
         {
-            galaxy.CreateEntity(debris);
+            Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(i);
+            Entity* const pHome = pPlayer != nullptr ? pPlayer->GetIPlayerPtr()->GetHomePlanet() : nullptr;
+            if (pHome != nullptr)
+            {
+                homes.push_back(pHome);
+                races.push_back(GetBenchRace(*pPlayer));
+            }
         }
-        galaxy.FlushCreatedEntities();
+        const Vector3 forward(0.0f, 0.0f, 1.0f);
+        for (int ship = 0; galaxy.GetNextEntityID() < ENTITY_COUNT && !homes.empty(); ++ship)
+        {
+            const int seat = ship % static_cast<int>(homes.size());
+            const int place = ship / static_cast<int>(homes.size());
+            const wchar_t* const role = BENCH_SHIP_ROLES[place % std::size(BENCH_SHIP_ROLES)];
+            // In rows well clear of the planet, 400 apart.
+            const Vector3 offset(400.0f * static_cast<float>(place % 40 - 20), 0.0f,
+                                 12000.0f + 400.0f * static_cast<float>(place / 40));
+            const std::wstring name = GetBenchShipName(role, races[seat]);
+            Determinism::Harness::PlaceShip(*m_pGame, *homes[seat], name.c_str(), seat, offset, forward);
+            galaxy.FlushCreatedEntities();
+        }
+        m_EntityCount = galaxy.GetNextEntityID();
     }
 
+    Game& GetGame() { return *m_pGame; }
+    int GetEntityCount() const { return m_EntityCount; }
     Game& GetGame() { return *m_pGame; }
 
 private:
@@ -68,6 +121,7 @@ private:
     Bench::ScratchFolder m_Folder{"calvorin-save-bench"};
     std::unique_ptr<Determinism::Harness> m_pHarness;
     std::unique_ptr<Game> m_pGame;
+    int m_EntityCount = 0;
 };
 
 void BM_SaveGame(benchmark::State& state)
@@ -80,7 +134,7 @@ void BM_SaveGame(benchmark::State& state)
         benchmark::DoNotOptimize(
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, L"Bench", game.GetGalaxy(), false));
     }
-    state.SetItemsProcessed(state.iterations() * ENTITY_COUNT);
+    state.SetItemsProcessed(state.iterations() * bench.GetEntityCount());
 }
 BENCHMARK(BM_SaveGame)->Arg(1)->Arg(0)->ArgName("text0binary1")->Unit(benchmark::kMillisecond);
 
@@ -98,7 +152,7 @@ void BM_LoadGame(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(game.StartSimulationFromSave(GameSaveType::SavedSinglePlayer, L"Bench"));
     }
-    state.SetItemsProcessed(state.iterations() * ENTITY_COUNT);
+    state.SetItemsProcessed(state.iterations() * bench.GetEntityCount());
 }
 BENCHMARK(BM_LoadGame)->Arg(1)->Arg(0)->ArgName("text0binary1")->Unit(benchmark::kMillisecond);
 
@@ -110,7 +164,7 @@ void BM_FullGalaxyCheckSum(benchmark::State& state)
     {
         benchmark::DoNotOptimize(galaxy.GetCheckSum(true));
     }
-    state.SetItemsProcessed(state.iterations() * ENTITY_COUNT);
+    state.SetItemsProcessed(state.iterations() * bench.GetEntityCount());
 }
 BENCHMARK(BM_FullGalaxyCheckSum)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Platform/Os.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Kt/Determinism/ScriptedGame.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <filesystem>
 #include <string>
 
-// Runs the determinism harness's games and prints every tick's checksum. Built twice, with and
-// without optimisation: the two builds must print the same lines, bit for bit.
+// Plays the determinism harness's scripted game by its commands, continues it from a save taken in
+// the middle and plays its record back, printing every tick's checksum. Built with and without
+// optimisation, by other compilers and for other processors: every build must print the same lines,
+// bit for bit.
 
 namespace
 {
@@ -53,9 +56,12 @@ int main()
     CountingBoxes boxes;
     Report::SetDebuggerPresentOverride(0);
     Report::SetShowErrorBoxCallback(&boxes);
-    Determinism::Harness harness({4711, 1, Determinism::Harness::GalaxyKind::Generated});
-    Print("run", harness.RunNewGame(2000, 700, L"Run", L"Run"));
-    Print("continued", harness.ContinueSavedGame(L"Run", 2000));
+    constexpr int SAVE_TICK = 15000;
+    Determinism::ScriptedGame script;
+    Determinism::Harness harness(script.MakeOptions(true));
+    const int tickCount = Determinism::ScriptedGame::TICK_COUNT;
+    Print("run", harness.RunNewGame(tickCount, SAVE_TICK, L"Run", L"Run"));
+    Print("continued", harness.ContinueSavedGame(L"Run", tickCount));
     int mismatches = 0;
     Print("played", harness.PlayBackRecord(L"Run", mismatches));
     std::printf("mismatches %d\n", mismatches);

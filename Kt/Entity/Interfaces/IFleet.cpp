@@ -152,7 +152,9 @@ void IFleet::SetShips(Entity* pLeader, const std::vector<Entity*>& ships)
 
 void IFleet::UpdateFormationAndOrders()
 {
-    if (m_pLeader == nullptr)
+    // A game being released takes its fleets apart ship by ship: no formation is formed again.
+    const Galaxy* const pGalaxy = m_pLeader != nullptr ? m_pLeader->GetGalaxy() : nullptr;
+    if (m_pLeader == nullptr || (pGalaxy != nullptr && !pGalaxy->IsStartedUp()))
     {
         return;
     }

@@ -31,6 +31,8 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <string>
+
 namespace Yarv::Determinism
 {
 
@@ -46,9 +48,9 @@ const wchar_t* const BODY_DEFINITIONS[] = {L"Star_Yellow",    L"Planet_Barren", 
 constexpr int COMMAND_PERIOD = 50;
 constexpr int COMMAND_OFFSET = 10;
 
-// The lobby's seats, as the start command brings them: a human and a computer player, of the
-// first two races the data offers.
-PlayerSetup MakePlayerSetup(const wchar_t* humanName)
+// The lobby's seats, as the start command brings them: a human and computer players, of the races
+// the data offers in turn.
+PlayerSetup MakePlayerSetup(const wchar_t* humanName, int seatCount)
 {
     PlayerSetup setup;
     setup.type = PlayerSetupType::SinglePlayerSkirmish;
@@ -57,7 +59,7 @@ PlayerSetup MakePlayerSetup(const wchar_t* humanName)
     {
         PlayerSetupSlot& slot = setup.GetSlot(i);
         slot.status = i == 0 ? PlayerSetupSlotStatus::Human
-                             : (i == 1 ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
+                             : (i < seatCount ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
         if (slot.IsInUse() && races.Size() > 0)
         {
             slot.actualRace = races[i % races.Size()];
@@ -66,7 +68,11 @@ PlayerSetup MakePlayerSetup(const wchar_t* humanName)
         }
     }
     setup.GetSlot(0).name = humanName;
-    setup.GetSlot(1).name = L"Computer";
+    for (int i = 1; i < seatCount && i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        const std::wstring name = i == 1 ? std::wstring(L"Computer") : L"Computer " + std::to_wstring(i);
+        setup.GetSlot(i).name = name.c_str();
+    }
     return setup;
 }
 
@@ -127,8 +133,11 @@ int FirstDifference(const CheckSums& a, const CheckSums& b)
 Harness::Harness(const Options& options) : m_Options(options)
 {
     Settings::Setup();
-    Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
-    Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+    if (options.isSummedEveryTick)
+    {
+        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
+        Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+    }
     Settings::SetBool(SettingIndex::IsAutoRecordOn, false);
     Settings::SetBool(SettingIndex::IsAutoSaveOn, false);
     Settings::SetInt(SettingIndex::SavedGameFileFormat, options.archiveKind);
@@ -155,9 +164,9 @@ Harness::~Harness()
     g_TimeSystem.SetGameTime(0, 0.0);
 }
 
-PlayerSetup Harness::MakeLobbySetup(const wchar_t* humanName)
+PlayerSetup Harness::MakeLobbySetup(const wchar_t* humanName, int seatCount)
 {
-    return MakePlayerSetup(humanName);
+    return MakePlayerSetup(humanName, seatCount);
 }
 
 void Harness::StartGame()
@@ -170,7 +179,7 @@ void Harness::StartGame()
     {
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
-    m_pGame->GetPlayerSetup() = MakePlayerSetup(m_Options.humanName);
+    m_pGame->GetPlayerSetup() = MakePlayerSetup(m_Options.humanName, m_Options.seatCount);
     m_pGame->GetGalaxy().GetSpatialSystem().SetIsDrawn(m_Options.isDrawn);
     if (m_Options.maxRecordedTicks >= 0)
     {
@@ -208,10 +217,16 @@ void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* 
         }
         return;
     }
+    GenerateGalaxy(game, mapName, GalaxyScenarioFileLocation::BuiltInSmall, 2, seed, humanName);
+}
+
+void Harness::GenerateGalaxy(Game& game, const wchar_t* mapName, int mapLocation, int seatCount, int seed,
+                             const wchar_t* humanName)
+{
     GalaxySetup galaxySetup;
     galaxySetup.scenarioFileName = mapName;
-    galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
-    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(humanName), seed);
+    galaxySetup.scenarioFileLocation = mapLocation;
+    game.GenerateGalaxy(galaxySetup, MakePlayerSetup(humanName, seatCount), seed);
 }
 
 void Harness::PlaceShippedData(Game& game)
@@ -370,10 +385,25 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
 CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveName, const wchar_t* recordName)
 {
     StartGame();
-    SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed, m_Options.mapName, m_Options.humanName);
+    if (m_Options.galaxy == GalaxyKind::Generated)
+    {
+        GenerateGalaxy(*m_pGame, m_Options.mapName, m_Options.mapLocation, m_Options.seatCount, m_Options.seed,
+                       m_Options.humanName);
+    }
+    else
+    {
+        SetUpGalaxy(*m_pGame, m_Options.galaxy, m_Options.seed, m_Options.mapName, m_Options.humanName);
+    }
     if (m_Options.localPlayerIndex >= 0)
     {
         m_pGame->GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(m_Options.localPlayerIndex);
+    }
+    if (m_Options.setUp)
+    {
+        m_Options.setUp(*m_pGame);
+        GameRecordSystem& records = m_pGame->GetRecordSystem();
+        records.Stop(m_pGame->GetGalaxy());
+        records.StartRecord(m_pGame->GetGalaxy());
     }
     CheckSums checkSums = RunTicks(tickCount, saveTick, saveName);
     if (m_Options.inspectAtEnd)

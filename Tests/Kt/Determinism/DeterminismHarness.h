@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,9 @@ public:
         // More of the script: called every tick of every run, after the harness's own commands
         // and before the tick runs, in a new game and in a continued one alike.
         std::function<void(Game& game, int tick)> script;
+        // Called on a new game once its galaxy is built, before its first tick: the game's record
+        // starts from what it leaves.
+        std::function<void(Game&)> setUp;
         // Shown the game at the end of each run, before it stops.
         std::function<void(Game&)> inspectAtEnd;
         // The ticks a game's record may hold before it is full; -1 keeps the game's own limit.
@@ -78,8 +82,14 @@ public:
         bool isCommanding = true;
         // Of the script's commands, the orders to the local player's first capital ship.
         bool isOrderingShips = true;
-        // The built-in map a generated galaxy comes from.
+        // The built-in map a generated galaxy comes from, and where it lies.
         const wchar_t* mapName = GENERATED_MAP;
+        int mapLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+        // Whether the whole galaxy is summed on every tick, as the comparisons need; otherwise the
+        // game's own checksum settings hold (the benchmarks).
+        bool isSummedEveryTick = true;
+        // The seats taken in a generated galaxy: the human's, then computer players'.
+        int seatCount = 2;
         // The name of the human seat, as the lobby took it (from a peer, it may hold anything).
         const wchar_t* humanName = HUMAN_NAME;
     };
@@ -110,8 +120,12 @@ public:
     // Starts the simulation of a new game from the seed on a galaxy of the kind.
     static void SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName = GENERATED_MAP,
                             const wchar_t* humanName = HUMAN_NAME);
+    // Starts the simulation of a new game on the built-in map generated from the seed, with the
+    // human's seat and computer players' up to the seat count.
+    static void GenerateGalaxy(Game& game, const wchar_t* mapName, int mapLocation, int seatCount, int seed,
+                               const wchar_t* humanName = HUMAN_NAME);
     // The seats of the harness's lobby, which a game holds when it loads a save as the harness does.
-    static PlayerSetup MakeLobbySetup(const wchar_t* humanName = HUMAN_NAME);
+    static PlayerSetup MakeLobbySetup(const wchar_t* humanName = HUMAN_NAME, int seatCount = 2);
     // Places the shipped data into the started simulation of a game (the benchmarks build on it).
     static void PlaceShippedData(Game& game);
     // The well's views for the players, and the first two players seeing it: a fight there can

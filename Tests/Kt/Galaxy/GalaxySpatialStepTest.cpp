@@ -7,9 +7,11 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxySystems.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Yarv
 {
@@ -55,6 +57,17 @@ protected:
         m_EntitySystem.Unload();
         g_TimeSystem.SetGameTime(0, 0.0);
         DataTreeTest::TearDown();
+    }
+
+    std::vector<Entity*> GetSpatialEntities() const
+    {
+        const EntityList& list = m_Galaxy.GetSpatialSystem().GetEntities();
+        std::vector<Entity*> entities;
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            entities.push_back(*i);
+        }
+        return entities;
     }
 
     void UpdateAtTick(int tick)
@@ -106,6 +119,65 @@ TEST_F(GalaxySpatialStepTest, QuickCheckSumFollowsWhereEntitiesAre)
     moved.SetLookAt(GalaxyPosition(1, 0, -2, Vector3(125.0f, 0.0f, 50.0f)), Vector3(0.0f, 0.0f, 1.0f));
     pStar->GetISpatialModificationPtr()->SetSpatialBasis(moved);
     EXPECT_NE(m_Galaxy.GetCheckSum(false), before);
+}
+
+// The sensors walk the spatial entities in the order they joined: releases in any order, in waves,
+// twice over and among new arrivals leave the others in that order, and every entity can leave.
+TEST_F(GalaxySpatialStepTest, ReleasesInAnyOrderKeepTheOthersInTheOrderTheyJoined)
+{
+    constexpr int COUNT = 3000;
+    std::vector<Entity*> joined;
+    for (int i = 0; i < COUNT; ++i)
+    {
+        joined.push_back(m_Galaxy.CreateEntity(L"TestStar"));
+        ASSERT_NE(joined.back(), nullptr);
+    }
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_EQ(GetSpatialEntities(), joined);
+
+    // From the back, every third one, one of them twice; then from the front, every seventh left.
+    std::vector<bool> isReleased(COUNT, false);
+    for (int i = COUNT - 1; i >= 0; i -= 3)
+    {
+        m_Galaxy.ReleaseEntity(joined[i]);
+        isReleased[i] = true;
+    }
+    m_Galaxy.ReleaseEntity(joined[COUNT - 4]);
+    m_Galaxy.FlushReleasedEntities();
+    Entity* const pLate = m_Galaxy.CreateEntity(L"TestStar");
+    m_Galaxy.FlushCreatedEntities();
+    std::vector<Entity*> expected;
+    for (int i = 0; i < COUNT; ++i)
+    {
+        if (!isReleased[i])
+        {
+            expected.push_back(joined[i]);
+        }
+    }
+    expected.push_back(pLate);
+    ASSERT_EQ(GetSpatialEntities(), expected);
+
+    std::vector<Entity*> kept;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        if (i % 7 == 0)
+        {
+            m_Galaxy.ReleaseEntity(expected[i]);
+        }
+        else
+        {
+            kept.push_back(expected[i]);
+        }
+    }
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(GetSpatialEntities(), kept);
+
+    for (Entity* pEntity : kept)
+    {
+        m_Galaxy.ReleaseEntity(pEntity);
+    }
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_TRUE(GetSpatialEntities().empty());
 }
 
 } // namespace Yarv
