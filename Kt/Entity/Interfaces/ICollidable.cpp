@@ -132,19 +132,17 @@ void ICollidable::UpdateVolumes()
 
 bool ICollidable::TestCollision(Entity& x, Entity& y, Vector3& normal, Vector3& push)
 {
-    if (!IsEnabledAgainst(x, y))
-    {
-        return false;
-    }
+    // The spheres first: in a crowded bubble most pairs stand apart, and neither the mover's own
+    // rule nor the normal is asked for them (both only read state, so the order changes no answer).
     const Vector3 between =
         GalaxyPosition::Difference(ISpatial::GetEntityPosition(&y), ISpatial::GetEntityPosition(&x));
     const float distance = between.GetLength();
-    normal = distance > 0.0f ? between / distance : -ISpatial::GetEntityBasis(&y).rotation.GetForward();
     const float gap = distance - (ISpatial::GetEntityRadius(&x) + ISpatial::GetEntityRadius(&y));
-    if (gap > 0.0f)
+    if (gap > 0.0f || !IsEnabledAgainst(x, y))
     {
         return false;
     }
+    normal = distance > 0.0f ? between / distance : -ISpatial::GetEntityBasis(&y).rotation.GetForward();
     const float penetration = -gap;
     if (IsPlanetOrStar(y))
     {

@@ -38,7 +38,7 @@ public:
     void UpdateVolumes();
 
     // Whether x (a mover) and y collide; the unit normal points from y to x and the push moves y away
-    // from x (its reverse moves x away from y).
+    // from x (its reverse moves x away from y). Neither is set when they do not collide.
     static bool TestCollision(Entity& x, Entity& y, Vector3& normal, Vector3& push);
     // The boxes of the two, placed at their owners; the push moves y away from x.
     static bool TestBoxOverlap(const Entity& x, const Entity& y, Vector3& push, float& depth);
