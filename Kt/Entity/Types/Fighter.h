@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IMovingSound.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
@@ -36,17 +37,28 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    IRigidBodyDefinition rigidBodyDef;
-    IShipPhysicsDefinition shipPhysicsDef;
-    FixedString<MESH_NAME_SIZE> meshName;
-    // Placeholder: the attacker, damage and weapon blocks are read with the fighters.
     IAttackerDefinition attackerDef;
     IDamageDefinition damageDef;
+    float minZoomDistanceMult = 5.0f;
+    IFighterDefinition fighterDef;
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
     IWeaponOwnerDefinition weaponOwnerDef;
+    FixedString<MESH_NAME_SIZE> meshName;
+    FixedString<MESH_NAME_SIZE> exhaustParticleSystemName;
+    FixedString<MESH_NAME_SIZE> explosionName;
+    FixedString<MESH_NAME_SIZE> exhaustTrailTextureName;
+    float exhaustTrailWidth = 0.0f;
+    FixedString<MESH_NAME_SIZE> engineSoundID;
+    float maxHullPoints = 0.0f;
+    float hullPointRestoreRate = 0.0f;
+    float armorPoints = 0.0f;
+    float maxMitigation = 0.0f;
+    float experiencePointsForDestroying = 0.0f;
 };
 
-// The fighter entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The fighter entity: one strike craft of a squad. It flies, shoots and dies on its own, and is
+// selected, ordered and counted through its squad.
 class Fighter : public Entity,
                 public IArchive,
                 public IAttacker,
@@ -60,6 +72,7 @@ class Fighter : public Entity,
                 public IMove,
                 public IMovingSound,
                 public IPlayerOwned,
+                public IRelease,
                 public IRender,
                 public IRigidBody,
                 public IShipPhysics,
@@ -97,6 +110,8 @@ public:
     IMovingSound* GetIMovingSoundPtr() override { return this; }
     const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
     IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
+    const IRelease* GetIReleasePtr() const override { return this; }
+    IRelease* GetIReleasePtr() override { return this; }
     const IRender* GetIRenderPtr() const override { return this; }
     IRender* GetIRenderPtr() override { return this; }
     const IRigidBody* GetIRigidBodyPtr() const override { return this; }
@@ -133,7 +148,21 @@ public:
     // IShipPhysics: fighters count as there at twice their size.
     float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
 
+    // IRelease
+    void OnRelease() override;
+
+protected:
+    // IDamage: fighters have no shields.
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override { return m_Def.maxHullPoints; }
+    float GetBaseHullPointRestoreRate() const override { return m_Def.hullPointRestoreRate; }
+    float GetBaseArmorPoints() const override { return m_Def.armorPoints; }
+    float GetBaseMaxMitigation() const override { return m_Def.maxMitigation; }
+    float GetExperiencePointsForDestroying() const override { return m_Def.experiencePointsForDestroying; }
+    void OnDeath(Entity* pDealer) override;
+
 private:
+    const FighterDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
 };
