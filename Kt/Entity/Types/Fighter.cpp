@@ -5,6 +5,7 @@
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/IStats.h"
 #include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
 {
@@ -62,14 +63,23 @@ Fighter::Fighter(const FighterDef& def)
       IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
       IFighter(this, &def.fighterDef), IUserInterface(this), IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
-    m_pMesh = IMesh::AcquireMesh(def.meshName.GetText(), false);
+    m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
 }
 
 Fighter::~Fighter()
 {
     // A reference fighter keeps weapons of its own; a galaxy's fighter released them already.
     DestroyWeapons(false);
-    IMesh::ReleaseMesh(m_pMesh);
+    CombatMesh::Release(m_pMesh);
+}
+
+void Fighter::OnPlayerIndexChanged(int, bool isInitialOwner)
+{
+    // A fighter's size comes from its mesh, which the simulation reads at once.
+    if (isInitialOwner)
+    {
+        CombatMesh::EnsureLoaded(m_pMesh);
+    }
 }
 
 void Fighter::OnRelease()

@@ -24,6 +24,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
@@ -143,13 +144,17 @@ public:
 
     // IMesh, ISpatial: the mesh's bounding radius is the fighter's size.
     const Mesh* GetMesh() const override { return m_pMesh; }
-    float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
+    float GetSpatialRadius() const override { return CombatMesh::GetRadius(m_pMesh); }
 
     // IShipPhysics: fighters count as there at twice their size.
     float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
 
     // IRelease
     void OnRelease() override;
+
+    // IAttacker: a fighter attacks its squad's target (one fighter of it, when that is a squad).
+    void AcquireTargetsHook(EntityList&) override { ChooseSquadMemberTarget(); }
+    bool FillsBanksFromCandidates() const override { return false; }
 
 protected:
     // IDamage: fighters have no shields.
@@ -160,6 +165,9 @@ protected:
     float GetBaseMaxMitigation() const override { return m_Def.maxMitigation; }
     float GetExperiencePointsForDestroying() const override { return m_Def.experiencePointsForDestroying; }
     void OnDeath(Entity* pDealer) override;
+
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
 private:
     const FighterDef& m_Def;

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 
 namespace Yarv
 {
@@ -33,9 +34,22 @@ Squad::Squad(const SquadDef& def)
 
 Squad::~Squad() = default;
 
-void Squad::OnPlayerIndexChanged(int, bool)
+void Squad::OnPlayerIndexChanged(int, bool isInitialOwner)
 {
+    if (isInitialOwner)
+    {
+        // A squad goes after targets anywhere in its well.
+        IAttacker::SetCanMoveToAttack(true);
+    }
     ISquad::OnOwnerIndexChanged();
+}
+
+// A squad attacks as the weapons of its fighter type do.
+AttackType::Enum Squad::GetMainAttackType() const
+{
+    const Entity* const pFighter = ISquad::GetFighterReference();
+    const IWeaponOwner* const pWeapons = pFighter != nullptr ? pFighter->GetIWeaponOwnerPtr() : nullptr;
+    return pWeapons != nullptr ? pWeapons->GetMainAttackType() : AttackType::Invalid;
 }
 
 void Squad::Load(Archive& archive)

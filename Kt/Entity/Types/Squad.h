@@ -121,6 +121,12 @@ public:
     // IRelease
     void OnRelease() override { ISquad::ReleaseSquad(); }
 
+    // IAttacker: a squad chooses its target without a candidate list and fires nothing itself; its
+    // fighters take their targets from it.
+    void AcquireTargetsHook(EntityList&) override { AcquireTargets(nullptr); }
+    bool FillsBanksFromCandidates() const override { return false; }
+    AttackType::Enum GetMainAttackType() const override;
+
     // IScuttle
     float GetScuttleTime() const override { return m_Def.squadDef.scuttleTime; }
 
