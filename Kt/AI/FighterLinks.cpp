@@ -2,8 +2,13 @@
 
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Galaxy/GalaxyPositionOffset.h"
 
 namespace Yarv
 {
@@ -11,14 +16,33 @@ namespace Yarv
 namespace FighterLinks
 {
 
-Entity* GetSquad(const Entity*)
+namespace
 {
-    return nullptr; // Placeholder: the fighter's squad (IFighter), with the squads and fighters.
+
+IFighter* GetFighterPart(const Entity* pFighter)
+{
+    return pFighter != nullptr ? const_cast<Entity*>(pFighter)->GetIFighterPtr() : nullptr;
 }
 
-Entity* GetCarrier(const Entity*)
+ISquad* GetFighterSquadPart(const Entity* pFighter)
 {
-    return nullptr; // Placeholder: the carrier whose hangar (ISquadOwner) owns the squad, with the squads.
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    Entity* const pSquad = pPart != nullptr ? pPart->GetSquad() : nullptr;
+    return pSquad != nullptr ? pSquad->GetISquadPtr() : nullptr;
+}
+
+} // namespace
+
+Entity* GetSquad(const Entity* pFighter)
+{
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    return pPart != nullptr ? pPart->GetSquad() : nullptr;
+}
+
+Entity* GetCarrier(const Entity* pFighter)
+{
+    const ISquad* const pSquad = GetFighterSquadPart(pFighter);
+    return pSquad != nullptr ? pSquad->GetOwner() : nullptr;
 }
 
 OrderType::Enum GetSquadOrderType(const Entity* pFighter)
@@ -34,49 +58,83 @@ const IMove::MoveSegment* GetSquadMoveSegment(const Entity* pFighter)
     return pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
 }
 
-bool IsDocked(const Entity*)
+bool IsDocked(const Entity* pFighter)
 {
-    return false; // Placeholder: the fighter's docked flag (IFighter), with the fighters.
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    return pPart != nullptr && pPart->IsDocked();
 }
 
-void SetDocked(Entity*, bool)
+void SetDocked(Entity* pFighter, bool isDocked)
 {
-    // Placeholder: the fighter docks in or leaves its hangar (IFighter), with the fighters.
+    IFighter* const pPart = GetFighterPart(pFighter);
+    if (pPart == nullptr || pPart->IsDocked() == isDocked)
+    {
+        return;
+    }
+    pPart->SetDocked(isDocked);
+    // The squad hangs under its well while any fighter is out, and under nothing once all are in.
+    if (Entity* const pSquad = pPart->GetSquad())
+    {
+        if (ISquad* const pSquadPart = pSquad->GetISquadPtr())
+        {
+            pSquadPart->UpdateParentNow();
+        }
+    }
 }
 
-bool CanHangarLaunch(const Entity*)
+bool CanHangarLaunch(const Entity* pCarrier)
 {
-    return true; // Placeholder: the hangar's DisableFighterLaunch test (ISquadOwner), with the carriers.
+    const ISquadOwner* const pHangar = pCarrier != nullptr ? pCarrier->GetISquadOwnerPtr() : nullptr;
+    return pHangar == nullptr || pHangar->CanLaunchSquads(false);
 }
 
 GalaxyBasis GetDockPoint(const Entity* pFighter)
 {
-    return ISpatial::GetEntityBasis(pFighter); // Placeholder: the hangar's dock point, with the carriers.
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    GalaxyBasis dock;
+    if (pPart != nullptr && pPart->GetDockBasis(dock))
+    {
+        return dock;
+    }
+    // Without a hangar point the fighter docks at its carrier's centre, facing as the carrier does.
+    const Entity* const pCarrier = pPart != nullptr ? pPart->GetSquadOwner() : nullptr;
+    return ISpatial::GetEntityBasis(pCarrier != nullptr ? pCarrier : pFighter);
 }
 
-Vector3 GetLaunchOffset(const Entity*)
+Vector3 GetLaunchOffset(const Entity* pFighter)
 {
-    return Vector3(); // Placeholder: the fighter's launch place from its carrier, with the squads.
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    return pPart != nullptr ? pPart->GetDockApproachOffset() - pPart->GetFormationOffset() : Vector3();
 }
 
-Vector3 GetFormationOffset(const Entity*)
+Vector3 GetFormationOffset(const Entity* pFighter)
 {
-    return Vector3(); // Placeholder: the fighter's place in its squad's formation, with the squads.
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    return pPart != nullptr ? pPart->GetFormationOffset() : Vector3();
 }
 
-Entity* GetLeadFighter(const Entity*)
+Entity* GetLeadFighter(const Entity* pFighter)
 {
-    return nullptr; // Placeholder: the squad's lead fighter, with the squads.
+    const IFighter* const pPart = GetFighterPart(pFighter);
+    return pPart != nullptr ? pPart->GetLeadFighter() : nullptr;
 }
 
-bool IsFirstUndockedFighter(const Entity*)
+bool IsFirstUndockedFighter(const Entity* pFighter)
 {
-    return false; // Placeholder: the squad's first undocked fighter, with the squads.
+    const ISquad* const pSquad = GetFighterSquadPart(pFighter);
+    return pSquad != nullptr && pSquad->GetFirstUndockedFighter() == pFighter;
 }
 
-void RememberSquadIdleAnchor(Entity*)
+void RememberSquadIdleAnchor(Entity* pFighter)
 {
-    // Placeholder: the squad's idle anchor in its gravity well, with the squads.
+    Entity* const pSquad = GetSquad(pFighter);
+    IOrder* const pOrder = pSquad != nullptr ? pSquad->GetIOrderPtr() : nullptr;
+    Entity* const pWell = IChild::GetEntityOrbitBody(pFighter);
+    if (pOrder != nullptr && pWell != nullptr)
+    {
+        pOrder->SetPreAutoActionPosition(
+            pWell, GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, ISpatial::GetVectorBetween(pWell, pFighter)));
+    }
 }
 
 } // namespace FighterLinks

@@ -558,7 +558,9 @@ void FighterRoutineSet::Load(Archive& archive)
     m_LaunchRoutine.Load(archive);
     m_MoveRoutine.Load(archive);
     archive.ReadBool(L"m_noOrderSinceLaunch", m_NoOrderSinceLaunch);
-    m_pCurrentRoutine = nullptr;
+    int32_t current = -1;
+    archive.ReadInt(L"currentRoutine", current);
+    m_pCurrentRoutine = current >= 0 && current < ROUTINE_COUNT ? GetRoutineByIndex(current) : nullptr;
 }
 
 void FighterRoutineSet::Save(Archive& archive) const
@@ -569,13 +571,38 @@ void FighterRoutineSet::Save(Archive& archive) const
     m_LaunchRoutine.Save(archive);
     m_MoveRoutine.Save(archive);
     archive.WriteBool(L"m_noOrderSinceLaunch", m_NoOrderSinceLaunch);
+    archive.WriteInt(L"currentRoutine", GetCurrentRoutineIndex());
+}
+
+// The routine in charge is saved by its place in the set: a loaded fighter carries on with it
+// instead of starting it again at its next update.
+Routine* FighterRoutineSet::GetRoutineByIndex(int index)
+{
+    Routine* const routines[ROUTINE_COUNT] = {&m_AttackRoutine, &m_DockRoutine, &m_FormUpRoutine, &m_LaunchRoutine,
+                                              &m_MoveRoutine};
+    return index >= 0 && index < ROUTINE_COUNT ? routines[index] : nullptr;
+}
+
+int FighterRoutineSet::GetCurrentRoutineIndex() const
+{
+    const Routine* const routines[ROUTINE_COUNT] = {&m_AttackRoutine, &m_DockRoutine, &m_FormUpRoutine,
+                                                    &m_LaunchRoutine, &m_MoveRoutine};
+    for (int i = 0; i < ROUTINE_COUNT; ++i)
+    {
+        if (routines[i] == m_pCurrentRoutine)
+        {
+            return i;
+        }
+    }
+    return -1;
 }
 
 uint32_t FighterRoutineSet::GetCheckSum() const
 {
     return (CheckSum(m_AttackRoutine.GetCheckSum()) + CheckSum(m_DockRoutine.GetCheckSum()) +
             CheckSum(m_FormUpRoutine.GetCheckSum()) + CheckSum(m_LaunchRoutine.GetCheckSum()) +
-            CheckSum(m_MoveRoutine.GetCheckSum()) + CheckSum::FromBool(m_NoOrderSinceLaunch))
+            CheckSum(m_MoveRoutine.GetCheckSum()) + CheckSum::FromBool(m_NoOrderSinceLaunch) +
+            CheckSum(GetCurrentRoutineIndex()))
         .GetBits();
 }
 

@@ -128,6 +128,10 @@ public:
     FighterMoveRoutine& GetMoveRoutine() { return m_MoveRoutine; }
 
 private:
+    static constexpr int ROUTINE_COUNT = 5;
+    Routine* GetRoutineByIndex(int index);
+    int GetCurrentRoutineIndex() const;
+
     Entity* const m_pFighter;
     FighterAttackRoutine m_AttackRoutine;
     FighterDockRoutine m_DockRoutine;

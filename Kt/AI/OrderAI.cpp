@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -24,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatRules.h"
@@ -40,6 +42,25 @@ namespace
 
 // How far an idle unit may drift from where it was left, in its own radii, before it walks back.
 constexpr float IDLE_LEASH_RADII = 4.0f;
+
+// A squad's order is carried out by its fighters, each through its own routines.
+template <typename Visit>
+void ForEachOrderAISquadFighter(const Entity* pUnit, Visit visit)
+{
+    const ISquad* const pSquad = pUnit != nullptr ? pUnit->GetISquadPtr() : nullptr;
+    if (pSquad == nullptr)
+    {
+        return;
+    }
+    const EntityList fighters = pSquad->GetFighters();
+    for (EntityList::ConstIterator i = fighters.Begin(); i != fighters.End(); ++i)
+    {
+        if (IFighter* const pFighter = (*i)->GetIFighterPtr())
+        {
+            visit(pFighter->GetRoutineSet());
+        }
+    }
+}
 
 } // namespace
 
@@ -202,8 +223,7 @@ void OrderAI::StartCurrentRoutine()
     {
         pRoutine->Start();
     }
-    // Placeholder: each fighter of a squad starts its routine set (FighterRoutineSet::Start) for the
-    // squad's order, with squads.
+    ForEachOrderAISquadFighter(m_pUnit, [](FighterRoutineSet& routines) { routines.Start(); });
 }
 
 void OrderAI::FinishAllRoutines()
@@ -219,8 +239,7 @@ void OrderAI::FinishAllRoutines()
     {
         pBuffs->InterruptChannelling();
     }
-    // Placeholder: each fighter of a squad finishes its routine set (FighterRoutineSet::FinishAll), with
-    // squads.
+    ForEachOrderAISquadFighter(m_pUnit, [](FighterRoutineSet& routines) { routines.FinishAll(); });
 }
 
 void OrderAI::Load(Archive& archive)

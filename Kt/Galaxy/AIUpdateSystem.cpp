@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -66,13 +67,20 @@ void AIUpdateSystem::SlowPlanetAIUpdateCallback::OnUpdateEntity(Entity* entity)
 
 void AIUpdateSystem::FastFighterAIUpdateCallback::OnUpdateEntity(Entity* entity)
 {
-    // Placeholder: the fighter's routine set takes its fast step (IFighter::FastAIUpdate), with the
-    // fighters.
+    IFighter* const pFighter = entity->GetIFighterPtr();
+    if (pFighter != nullptr && !IDamage::IsEntityDead(entity))
+    {
+        pFighter->FastAIUpdate();
+    }
 }
 
 void AIUpdateSystem::SlowFighterAIUpdateCallback::OnUpdateEntity(Entity* entity)
 {
-    // Placeholder: the fighter's slow step (IFighter::SlowAIUpdate), with the fighters.
+    IFighter* const pFighter = entity->GetIFighterPtr();
+    if (pFighter != nullptr && !IDamage::IsEntityDead(entity))
+    {
+        pFighter->SlowAIUpdate();
+    }
 }
 
 void AIUpdateSystem::PlayerAIUpdateCallback::OnUpdateEntity(Entity* entity)

@@ -14,8 +14,10 @@ public:
 
     // Entities that can have squads.
     void AddEntity(Entity& entity);
-    // On release only: a carrier leaves the list and its squads hear that their owner is gone.
+    // On release only: a carrier leaves the list (its squads lose it through its release).
     void RemoveEntity(Entity& entity, bool isReleased);
+    // Squads that followed the entity as illusions follow nothing once it has left the galaxy.
+    static void ForgetIllusionOwner(Galaxy& galaxy, const Entity& entity);
     void Update(Galaxy& galaxy, float elapsed);
     void UpdateSquadsFrequent(Galaxy& galaxy);
 };

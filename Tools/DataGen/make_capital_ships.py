@@ -7,6 +7,7 @@ level); the combat blocks come from combat_data."""
 import os
 
 from combat_data import attacker, bomb_planet, damage, f, shield, weapon, weapon_owner
+from make_ships import squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -90,6 +91,7 @@ def capital_ship(race, kind):
     lines += damage("CapitalShip", 3, 4)
     lines += weapon_owner(race, WEAPONS[race][kind], TARGETS_PER_BANK)
     lines += rigid_body_lines(MOTIONS[kind]) + shield(race) + ship_physics_lines(MOTIONS[kind])
+    lines += squad_type_lines(race)
     lines += [f'ExhaustParticleSystemName "Exhaust_{race}"', f'ExplosionName "Explosion_{race}_Capital"']
     lines += level_table("CommandPoints", command_points)
     lines += level_table("weaponCooldownDecreasePerc", (0.0, 0.02))

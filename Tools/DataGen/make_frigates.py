@@ -6,6 +6,7 @@ the Sorr pay a little more supply for sturdier hulls. The combat blocks come fro
 import os
 
 from combat_data import attacker, bomb_planet, damage, shield, weapon, weapon_owner
+from make_ships import SQUAD_TYPES, squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -118,6 +119,21 @@ def ability_block(race, kind):
     return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
 
 
+# kind: the squads its hangars hold; the kinds not named have none.
+COMMAND_POINTS = {"Carrier": 2}
+
+
+def hangar_lines(race, command_points):
+    """The squad types (none for a frigate without hangars) and the command points."""
+    if command_points > 0:
+        lines = squad_type_lines(race)
+    else:
+        lines = []
+        for index in range(len(SQUAD_TYPES)):
+            lines += [f'squadTypeEntityDef:{index} ""', f"squadAntiMatterCost:{index} 0.000000"]
+    return lines + [f"maxNumCommandPoints {command_points}"]
+
+
 def write(file_name, lines):
     with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(["\ufeffTXT", 'entityType "Frigate"'] + lines) + "\n")
@@ -134,7 +150,8 @@ def frigate(race, kind, extra_supply):
     lines += damage(armor_class, large, small)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
-    lines += ship_physics_lines(MOTIONS[kind]) + ability_block(race, kind) + [f"formationRank {RANKS[kind]}"]
+    lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
+    lines += ability_block(race, kind) + [f"formationRank {RANKS[kind]}"]
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -147,7 +164,7 @@ def raider(kind):
     lines += weapon_owner("Marauder", weapons)
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
-    lines += ship_physics_lines(motion) + ability_block("Marauder", None)
+    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + ability_block("Marauder", None)
     lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}"]
     write(f"Frigate_Marauder_{kind}.entity", lines)
 

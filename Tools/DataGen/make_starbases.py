@@ -6,6 +6,7 @@ The Halden build heavy armour and guns, the Sorr stronger shields and hangars.""
 
 import os
 
+from make_ships import squad_type_lines
 from combat_data import attacker, damage, shield, weapon, weapon_owner
 from motion import rigid_body_lines, ship_physics_lines
 
@@ -114,6 +115,7 @@ def star_base(race):
     kinds = list(UPGRADES[race])
     lines = ['entityType "StarBase"'] + [f'ability:{slot} ""' for slot in range(5)]
     lines += attacker() + damage("VeryHeavy", 3, 4) + weapon_owner(race, WEAPONS[race]) + shield(race)
+    lines += squad_type_lines(race)
     lines += ['mainViewIcon ""', "experiencePointsForDestroying 200.000000",
               f'nameStringID "IDS_STARBASE_{race.upper()}_NAME"', 'picture ""', 'statCountType "StarBase"',
               f'creationSourceAbility "Ability_{race}_DeployStarBase"', f"maxUpgradeLevelCount {MAX_UPGRADE_LEVELS}",

@@ -16,6 +16,10 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Only hangars the sender owns change; one request at most, whatever the size of delta.
+    void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 
     EntityIDList squadOwnerIDs;
     int32_t squadTypeIndex = -1;

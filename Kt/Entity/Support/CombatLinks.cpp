@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
@@ -15,6 +16,8 @@
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/TargetFilter.h"
@@ -366,34 +369,43 @@ bool HasMoveSegments(const Entity* pEntity)
 namespace CombatSquads
 {
 
-bool CanEntityHaveSquads(const Entity*)
+bool CanEntityHaveSquads(const Entity* pEntity)
 {
-    return false; // Placeholder: ISquadOwner::CanEntityHaveSquads, with squads.
+    return ISquadOwner::CanEntityHaveSquads(pEntity);
 }
 
-int GetFighterCount(const Entity*)
+int GetFighterCount(const Entity* pSquad)
 {
-    return 0; // Placeholder: the squad's fighter count, with squads.
+    const ISquad* const pPart = pSquad != nullptr ? pSquad->GetISquadPtr() : nullptr;
+    return pPart != nullptr ? pPart->GetFighters().Size() : 0;
 }
 
-Entity* GetFighter(const Entity*, int)
+Entity* GetFighter(const Entity* pSquad, int index)
 {
-    return nullptr; // Placeholder: the squad's fighter at the index, with squads.
+    const ISquad* const pPart = pSquad != nullptr ? pSquad->GetISquadPtr() : nullptr;
+    if (pPart == nullptr || index < 0 || index >= pPart->GetFighters().Size())
+    {
+        return nullptr;
+    }
+    return *pPart->GetFighters().GetConstIterator(index);
 }
 
-const Entity* GetFighterReference(const Entity&)
+const Entity* GetFighterReference(const Entity& squad)
 {
-    return nullptr; // Placeholder: the reference fighter of the squad's fighter definition, with squads.
+    const ISquad* const pPart = squad.GetISquadPtr();
+    return pPart != nullptr ? pPart->GetFighterReference() : nullptr;
 }
 
-Entity* GetSquadOfFighter(const Entity*)
+Entity* GetSquadOfFighter(const Entity* pFighter)
 {
-    return nullptr; // Placeholder: IFighter's squad, with fighters.
+    const IFighter* const pPart = pFighter != nullptr ? pFighter->GetIFighterPtr() : nullptr;
+    return pPart != nullptr ? pPart->GetSquad() : nullptr;
 }
 
-Entity* GetCarrier(const Entity*)
+Entity* GetCarrier(const Entity* pSquad)
 {
-    return nullptr; // Placeholder: the squad's owner, with squads.
+    const ISquad* const pPart = pSquad != nullptr ? pSquad->GetISquadPtr() : nullptr;
+    return pPart != nullptr ? pPart->GetOwner() : nullptr;
 }
 
 } // namespace CombatSquads

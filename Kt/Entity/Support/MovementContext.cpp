@@ -5,6 +5,7 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -117,9 +118,9 @@ bool IsCargoShip(const Entity&)
     return false; // Placeholder: the cargo part's own test (ICargoShip), with cargo ships.
 }
 
-Entity* GetCarrier(const Entity&)
+Entity* GetCarrier(const Entity& entity)
 {
-    return nullptr; // Placeholder: a fighter's squad's owner (IFighter, ISquad), with squads.
+    return IFighter::GetEntitySquadOwner(&entity);
 }
 
 bool HasPlayerSeenEnemyFleetAt(const Entity&, int)

@@ -12,8 +12,8 @@ namespace Yarv
 {
 
 // Placeholder: the fleet member block after the attacker, the change-mesh block after the capital
-// ship block, the interface and HUD blocks after the damage block, squad types and unit sounds after
-// the ship physics, and the render block last, each with its interface.
+// ship block, the interface and HUD blocks after the damage block, unit sounds after the squad
+// types, and the render block last, each with its interface.
 void CapitalShipDef::Load(Archive& archive)
 {
     abilityContainerDef.Load(archive);
@@ -25,6 +25,7 @@ void CapitalShipDef::Load(Archive& archive)
     rigidBodyDef.Load(archive);
     shieldDef.Load(archive);
     shipPhysicsDef.Load(archive);
+    squadOwnerDef.Load(archive);
     archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
     archive.ReadBlock(L"CommandPoints", commandPoints);
@@ -47,6 +48,7 @@ void CapitalShipDef::Save(Archive& archive) const
     rigidBodyDef.Save(archive);
     shieldDef.Save(archive);
     shipPhysicsDef.Save(archive);
+    squadOwnerDef.Save(archive);
     archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
     archive.WriteBlock(L"CommandPoints", commandPoints);
@@ -68,8 +70,8 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
       IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
       IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
-      ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponOwnerDef),
-      m_Def(def)
+      ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
@@ -99,6 +101,21 @@ float CapitalShip::GetBaseCultureRepelRate() const
 int CapitalShip::GetBaseMaxSquads() const
 {
     return static_cast<int>(std::floor(m_Def.commandPoints.GetValue(GetExperienceLevel())));
+}
+
+bool CapitalShip::CanBuildSquads() const
+{
+    return ShipCombat::CanBuildSquads(*this);
+}
+
+int CapitalShip::GetCommandPoints() const
+{
+    return GetBaseMaxSquads() + ShipCombat::GetBonusSquads(*this);
+}
+
+float CapitalShip::GetExtraFightersPerSquad() const
+{
+    return ShipCombat::GetExtraFightersPerSquad(*this);
 }
 
 CapitalShip::~CapitalShip()
@@ -140,6 +157,7 @@ void CapitalShip::Load(Archive& archive)
     IScuttle::LoadScuttle(archive);
     IShipPhysics::Load(archive);
     IStats::Load(archive);
+    ISquadOwner::Load(archive);
     IWeaponOwner::Load(archive);
 }
 
@@ -167,6 +185,7 @@ void CapitalShip::Save(Archive& archive) const
     IScuttle::SaveScuttle(archive);
     IShipPhysics::Save(archive);
     IStats::Save(archive);
+    ISquadOwner::Save(archive);
     IWeaponOwner::Save(archive);
 }
 
@@ -179,7 +198,8 @@ uint32_t CapitalShip::GetCheckSum() const
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
             CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
-            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
+            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
+            IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -209,12 +229,14 @@ void CapitalShip::PrintCheckSum(File& file) const
 void CapitalShip::OnRelease()
 {
     DestroyWeapons(true);
+    ReleaseSquads();
     LeaveFormation();
     LeaveFleet();
 }
 
 void CapitalShip::OnPlayerIndexChanged(int, bool isInitialOwner)
 {
+    ISquadOwner::OnOwnerIndexChanged();
     if (isInitialOwner)
     {
         CombatMesh::EnsureLoaded(m_pMesh);

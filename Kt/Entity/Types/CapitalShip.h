@@ -68,6 +68,7 @@ public:
     IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
     IShipPhysicsDefinition shipPhysicsDef;
+    ISquadOwnerDefinition squadOwnerDef;
     IFormationMemberDefinition formationMemberDef;
     // The own keys.
     FixedString<256> exhaustParticleSystemName;
@@ -237,6 +238,12 @@ public:
 
     // The squads the ship can carry at its level, before buffs.
     int GetBaseMaxSquads() const;
+
+    // ISquadOwner
+    bool AreSquadsAvailable() const override { return true; }
+    bool CanBuildSquads() const override;
+    int GetCommandPoints() const override;
+    float GetExtraFightersPerSquad() const override;
 
     // IName: the rename window keeps these names short enough for the HUD.
     int GetMaxNameLength() const override { return 13; }

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IMovingSound.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
@@ -23,6 +24,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
@@ -36,17 +38,28 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    IRigidBodyDefinition rigidBodyDef;
-    IShipPhysicsDefinition shipPhysicsDef;
-    FixedString<MESH_NAME_SIZE> meshName;
-    // Placeholder: the attacker, damage and weapon blocks are read with the fighters.
     IAttackerDefinition attackerDef;
     IDamageDefinition damageDef;
+    float minZoomDistanceMult = 5.0f;
+    IFighterDefinition fighterDef;
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
     IWeaponOwnerDefinition weaponOwnerDef;
+    FixedString<MESH_NAME_SIZE> meshName;
+    FixedString<MESH_NAME_SIZE> exhaustParticleSystemName;
+    FixedString<MESH_NAME_SIZE> explosionName;
+    FixedString<MESH_NAME_SIZE> exhaustTrailTextureName;
+    float exhaustTrailWidth = 0.0f;
+    FixedString<MESH_NAME_SIZE> engineSoundID;
+    float maxHullPoints = 0.0f;
+    float hullPointRestoreRate = 0.0f;
+    float armorPoints = 0.0f;
+    float maxMitigation = 0.0f;
+    float experiencePointsForDestroying = 0.0f;
 };
 
-// The fighter entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The fighter entity: one strike craft of a squad. It flies, shoots and dies on its own, and is
+// selected, ordered and counted through its squad.
 class Fighter : public Entity,
                 public IArchive,
                 public IAttacker,
@@ -60,6 +73,7 @@ class Fighter : public Entity,
                 public IMove,
                 public IMovingSound,
                 public IPlayerOwned,
+                public IRelease,
                 public IRender,
                 public IRigidBody,
                 public IShipPhysics,
@@ -97,6 +111,8 @@ public:
     IMovingSound* GetIMovingSoundPtr() override { return this; }
     const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
     IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
+    const IRelease* GetIReleasePtr() const override { return this; }
+    IRelease* GetIReleasePtr() override { return this; }
     const IRender* GetIRenderPtr() const override { return this; }
     IRender* GetIRenderPtr() override { return this; }
     const IRigidBody* GetIRigidBodyPtr() const override { return this; }
@@ -128,12 +144,33 @@ public:
 
     // IMesh, ISpatial: the mesh's bounding radius is the fighter's size.
     const Mesh* GetMesh() const override { return m_pMesh; }
-    float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
+    float GetSpatialRadius() const override { return CombatMesh::GetRadius(m_pMesh); }
 
     // IShipPhysics: fighters count as there at twice their size.
     float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
 
+    // IRelease
+    void OnRelease() override;
+
+    // IAttacker: a fighter attacks its squad's target (one fighter of it, when that is a squad).
+    void AcquireTargetsHook(EntityList&) override { ChooseSquadMemberTarget(); }
+    bool FillsBanksFromCandidates() const override { return false; }
+
+protected:
+    // IDamage: fighters have no shields.
+    bool CanTakeDamage() const override;
+    float GetBaseMaxHullPoints() const override { return m_Def.maxHullPoints; }
+    float GetBaseHullPointRestoreRate() const override { return m_Def.hullPointRestoreRate; }
+    float GetBaseArmorPoints() const override { return m_Def.armorPoints; }
+    float GetBaseMaxMitigation() const override { return m_Def.maxMitigation; }
+    float GetExperiencePointsForDestroying() const override { return m_Def.experiencePointsForDestroying; }
+    void OnDeath(Entity* pDealer) override;
+
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
 private:
+    const FighterDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
 };

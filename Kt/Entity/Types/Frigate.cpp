@@ -3,9 +3,12 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/EntityQueries.h"
+#include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Entity/Types/ShipCombat.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
 {
@@ -21,8 +24,8 @@ int ClampFrigateLevel(int level)
 } // namespace
 
 // Placeholder: the fleet member block comes after the attacker, the HUD and interface blocks after
-// the damage block, squad types, command points, unit sounds, meshes, effects and sounds between the
-// ship physics and the ability list, and the cargo, formation, render and envoy blocks after the
+// the damage block, unit sounds, meshes, effects and sounds between the command points and the
+// ability list, and the cargo, formation, render and envoy blocks after the
 // antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
@@ -58,6 +61,8 @@ void FrigateDef::Load(Archive& archive)
     rigidBodyDef.Load(archive);
     shieldDef.Load(archive);
     shipPhysicsDef.Load(archive);
+    squadOwnerDef.Load(archive);
+    archive.ReadInt(L"maxNumCommandPoints", maxNumCommandPoints);
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
@@ -81,6 +86,8 @@ void FrigateDef::Save(Archive& archive) const
     rigidBodyDef.Save(archive);
     shieldDef.Save(archive);
     shipPhysicsDef.Save(archive);
+    squadOwnerDef.Save(archive);
+    archive.WriteInt(L"maxNumCommandPoints", maxNumCommandPoints);
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
@@ -97,8 +104,8 @@ Frigate::Frigate(const FrigateDef& def)
       IMove(this), IMovingSound(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
       IRender(this), IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
       IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
-      ISquadOwner(this), IUnitSound(this), IUserInterface(this), IOrder(this), IWeaponOwner(this, &def.weaponSets[0]),
-      IEnvoy(this), m_Def(def)
+      ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
@@ -156,6 +163,7 @@ void Frigate::Load(Archive& archive)
     IScuttle::LoadScuttle(archive);
     IShipPhysics::Load(archive);
     IStats::Load(archive);
+    ISquadOwner::Load(archive);
     IWeaponOwner::Load(archive);
 }
 
@@ -182,6 +190,7 @@ void Frigate::Save(Archive& archive) const
     IScuttle::SaveScuttle(archive);
     IShipPhysics::Save(archive);
     IStats::Save(archive);
+    ISquadOwner::Save(archive);
     IWeaponOwner::Save(archive);
 }
 
@@ -194,7 +203,8 @@ uint32_t Frigate::GetCheckSum() const
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
             CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
-            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + IWeaponOwner::GetCheckSum())
+            ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
+            IWeaponOwner::GetCheckSum())
         .GetBits();
 }
 
@@ -218,12 +228,42 @@ void Frigate::PrintCheckSum(File& file) const
 void Frigate::OnRelease()
 {
     DestroyWeapons(true);
+    ReleaseSquads();
     LeaveFormation();
     LeaveFleet();
 }
 
+bool Frigate::CanBuildSquads() const
+{
+    return ShipCombat::CanBuildSquads(*this);
+}
+
+int Frigate::GetCommandPoints() const
+{
+    return m_Def.maxNumCommandPoints + ShipCombat::GetBonusSquads(*this);
+}
+
+// Enemy strength seen at the frigate's well slows its hangars.
+float Frigate::GetFighterBuildRateMultiplier() const
+{
+    const Entity* const pWell = IChild::GetEntityOrbitBody(this);
+    const int playerIndex = IPlayerOwned::GetPlayerIndex();
+    if (pWell == nullptr || playerIndex < 0 || !MovementContext::HasPlayerSeenEnemyFleetAt(*pWell, playerIndex))
+    {
+        return 1.0f;
+    }
+    return ModifierToMultiplier(
+        g_GameplayConstantsSystem.GetDamageData().enemyDPSInOrbitBodyISquadOwnerBuildRateScalar);
+}
+
+float Frigate::GetExtraFightersPerSquad() const
+{
+    return ShipCombat::GetExtraFightersPerSquad(*this);
+}
+
 void Frigate::OnPlayerIndexChanged(int, bool isInitialOwner)
 {
+    ISquadOwner::OnOwnerIndexChanged();
     if (isInitialOwner)
     {
         CombatMesh::EnsureLoaded(m_pMesh);

@@ -69,6 +69,8 @@ public:
     IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
     IShipPhysicsDefinition shipPhysicsDef;
+    ISquadOwnerDefinition squadOwnerDef;
+    int32_t maxNumCommandPoints = 0;
     IFormationMemberDefinition formationMemberDef;
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
@@ -238,6 +240,13 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+    // ISquadOwner: a frigate has hangars when its definition gives it command points.
+    bool AreSquadsAvailable() const override { return m_Def.maxNumCommandPoints > 0; }
+    bool CanBuildSquads() const override;
+    int GetCommandPoints() const override;
+    float GetFighterBuildRateMultiplier() const override;
+    float GetExtraFightersPerSquad() const override;
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }

@@ -16,8 +16,8 @@ void PlanetModuleOrbit_HangarDefenseDef::Save(Archive& archive) const
 }
 
 PlanetModuleOrbit_HangarDefense::PlanetModuleOrbit_HangarDefense(const PlanetModuleOrbit_HangarDefenseDef& def)
-    : PlanetModuleOrbit(def), IAttacker(this, &def.attackerDef, false), ISquadOwner(this),
-      IWeaponOwner(this, &def.weaponOwnerDef)
+    : PlanetModuleOrbit(def), IAttacker(this, &def.attackerDef, false), ISquadOwner(this, &def.squadOwnerDef),
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
 }
 

@@ -16,8 +16,10 @@ public:
 
     // Placeholder: the squad types, weapon, command point and attacker blocks are read with the
     // hangars.
+    ISquadOwnerDefinition squadOwnerDef;
     IAttackerDefinition attackerDef;
     IWeaponOwnerDefinition weaponOwnerDef;
+    int32_t baseCommandPoints = 0;
 };
 
 // The planet module hangar defense entity, in its frame only so far: its parts answer their accessors, and it saves
@@ -37,6 +39,16 @@ public:
     ISquadOwner* GetISquadOwnerPtr() override { return this; }
     const IWeaponOwner* GetIWeaponOwnerPtr() const override { return this; }
     IWeaponOwner* GetIWeaponOwnerPtr() override { return this; }
+
+    // ISquadOwner. Placeholder: the module's readiness, its disabling buffs and its hangar research
+    // decide whether it builds, with the hangar module; until its blocks are read it builds nothing.
+    bool AreSquadsAvailable() const override { return true; }
+    bool CanBuildSquads() const override { return false; }
+    int GetCommandPoints() const override { return m_Def.baseCommandPoints; }
+    float GetExtraFightersPerSquad() const override { return 0.0f; }
+
+private:
+    const PlanetModuleOrbit_HangarDefenseDef& m_Def;
 };
 
 } // namespace Yarv

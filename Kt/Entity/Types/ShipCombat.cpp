@@ -2,6 +2,7 @@
 
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
@@ -9,6 +10,9 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatRules.h"
+
+#include <cmath>
 
 namespace Yarv::ShipCombat
 {
@@ -55,6 +59,29 @@ void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects)
         pMember->LeaveFormation();
     }
     IFleetMember::LeaveEntityFleet(&ship);
+}
+
+bool CanBuildSquads(const Entity& ship)
+{
+    const IBuffContainer* const pBuffs = ship.GetIBuffContainerPtr();
+    return !IDamage::IsEntityDead(&ship) && IHyperspace::IsInNormalSpace(&ship) &&
+           (pBuffs == nullptr || !pBuffs->IsConstructionBlocked());
+}
+
+int GetBonusSquads(const Entity& ship)
+{
+    const IBuffContainer* const pBuffs = ship.GetIBuffContainerPtr();
+    return pBuffs != nullptr
+               ? static_cast<int>(std::floor(pBuffs->GetFloatModifierTotal(BuffEntityModifierType::BonusMaxSquads)))
+               : 0;
+}
+
+float GetExtraFightersPerSquad(const Entity& ship)
+{
+    const IBuffContainer* const pBuffs = ship.GetIBuffContainerPtr();
+    const float buffs =
+        pBuffs != nullptr ? pBuffs->GetFloatModifierTotal(BuffEntityModifierType::FightersPerSquadron) : 0.0f;
+    return buffs + CombatRules::GetResearchTotal(&ship, ResearchFloatModifierType::CarrierFightersPerSquadAdjustment);
 }
 
 } // namespace Yarv::ShipCombat

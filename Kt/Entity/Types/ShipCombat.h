@@ -20,6 +20,13 @@ bool CanTakeDamage(const Entity& ship);
 // buffs hear of the death.
 void OnDeath(Entity& ship, Entity* pDealer, bool playsDeathEffects);
 
+// A carrier ship builds squads while alive, in normal space and not blocked by its buffs.
+bool CanBuildSquads(const Entity& ship);
+// The whole squads its buffs add to its command points.
+int GetBonusSquads(const Entity& ship);
+// The fighters its buffs and its owner's research add to each squad.
+float GetExtraFightersPerSquad(const Entity& ship);
+
 } // namespace ShipCombat
 
 } // namespace Yarv

@@ -2,51 +2,96 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 
 namespace Yarv
 {
 
-void SquadDef::Load(Archive& archive) {}
+// Placeholder: the HUD, unit sound and render blocks between the squad block and the ability list,
+// with the interface, the sounds and the drawing.
+void SquadDef::Load(Archive& archive)
+{
+    attackerDef.Load(archive);
+    squadDef.Load(archive);
+    abilityContainerDef.Load(archive);
+}
 
-void SquadDef::Save(Archive& archive) const {}
+void SquadDef::Save(Archive& archive) const
+{
+    attackerDef.Save(archive);
+    squadDef.Save(archive);
+    abilityContainerDef.Save(archive);
+}
 
 Squad::Squad(const SquadDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IAttacker(this, &def.attackerDef, true), IChild(this),
       ICheckSum(this), IEmpireWindow(this), IHUD(this), IMainViewIcon(this), IMove(this), IParent(this), IPing(this),
-      IPlayerOwned(this), IRender(this), IScuttle(this), ISpatial(this), IStats(this), ISquad(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this)
+      IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this), ISpatial(this), IStats(this),
+      ISquad(this, &def.squadDef), IUnitSound(this), IUserInterface(this), IOrder(this), m_Def(def)
 {
+    IAbilityContainer::SetDefinition(&def.abilityContainerDef);
 }
 
 Squad::~Squad() = default;
 
+void Squad::OnPlayerIndexChanged(int, bool isInitialOwner)
+{
+    if (isInitialOwner)
+    {
+        // A squad goes after targets anywhere in its well.
+        IAttacker::SetCanMoveToAttack(true);
+    }
+    ISquad::OnOwnerIndexChanged();
+}
+
+// A squad attacks as the weapons of its fighter type do.
+AttackType::Enum Squad::GetMainAttackType() const
+{
+    const Entity* const pFighter = ISquad::GetFighterReference();
+    const IWeaponOwner* const pWeapons = pFighter != nullptr ? pFighter->GetIWeaponOwnerPtr() : nullptr;
+    return pWeapons != nullptr ? pWeapons->GetMainAttackType() : AttackType::Invalid;
+}
+
 void Squad::Load(Archive& archive)
 {
     IAbilityContainer::Load(archive);
+    IAttacker::Load(archive);
     IChild::Load(archive);
     IMove::Load(archive);
     IOrder::Load(archive);
     IParent::Load(archive);
     IPlayerOwned::Read(archive);
+    IScuttle::LoadScuttle(archive);
+    IStats::Load(archive);
+    ISquad::Load(archive);
 }
 
 void Squad::Save(Archive& archive) const
 {
     IAbilityContainer::Save(archive);
+    IAttacker::Save(archive);
     IChild::Save(archive);
     IMove::Save(archive);
     IOrder::Save(archive);
     IParent::Save(archive);
     IPlayerOwned::Write(archive);
+    IScuttle::SaveScuttle(archive);
+    IStats::Save(archive);
+    ISquad::Save(archive);
 }
 
 uint32_t Squad::GetCheckSum() const
 {
-    return (IAbilityContainer::GetCheckSum() + IChild::GetCheckSum() + IMove::GetCheckSum() + IOrder::GetCheckSum() +
-            IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()))
+    return (IAbilityContainer::GetCheckSum() + IAttacker::GetCheckSum() + IChild::GetCheckSum() + IMove::GetCheckSum() +
+            IOrder::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            CheckSum(IScuttle::GetScuttleCheckSum()) + IStats::GetCheckSum() + ISquad::GetCheckSum())
         .GetBits();
 }
 
-void Squad::PrintCheckSum(File& file) const {}
+void Squad::PrintCheckSum(File& file) const
+{
+    file.Printf(L"Squad:%d\n", static_cast<int>(GetCheckSum()));
+    IMove::PrintCheckSum(file);
+}
 
 } // namespace Yarv

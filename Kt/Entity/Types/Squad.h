@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPing.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRelease.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -32,12 +33,13 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    // Placeholder: the attacker block is read with the squads.
     IAttackerDefinition attackerDef;
+    ISquadDefinition squadDef;
+    IAbilityContainerDef abilityContainerDef;
 };
 
-// The squad entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// The squad entity: the unit the player selects and orders for a group of fighters. It has no mesh
+// of its own; its place and size come from its fighters. It releases its fighters when it goes.
 class Squad : public Entity,
               public IAbilityContainer,
               public IArchive,
@@ -51,6 +53,7 @@ class Squad : public Entity,
               public IParent,
               public IPing,
               public IPlayerOwned,
+              public IRelease,
               public IRender,
               public IScuttle,
               public ISpatial,
@@ -88,6 +91,8 @@ public:
     IPing* GetIPingPtr() override { return this; }
     const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
     IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
+    const IRelease* GetIReleasePtr() const override { return this; }
+    IRelease* GetIReleasePtr() override { return this; }
     const IRender* GetIRenderPtr() const override { return this; }
     IRender* GetIRenderPtr() override { return this; }
     const IScuttle* GetIScuttlePtr() const override { return this; }
@@ -112,6 +117,29 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IRelease
+    void OnRelease() override { ISquad::ReleaseSquad(); }
+
+    // IAttacker: a squad chooses its target without a candidate list and fires nothing itself; its
+    // fighters take their targets from it.
+    void AcquireTargetsHook(EntityList&) override { AcquireTargets(nullptr); }
+    bool FillsBanksFromCandidates() const override { return false; }
+    AttackType::Enum GetMainAttackType() const override;
+
+    // IScuttle
+    float GetScuttleTime() const override { return m_Def.squadDef.scuttleTime; }
+
+    // ISpatial: where the squad was last seen, and its size from its lead fighter's speed.
+    const GalaxyBasis& GetSpatialBasis() const override { return ISquad::GetLastKnownBasis(); }
+    float GetSpatialRadius() const override { return ISquad::GetSquadRadius(); }
+
+protected:
+    // IPlayerOwned
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
+
+private:
+    const SquadDef& m_Def;
 };
 
 } // namespace Yarv

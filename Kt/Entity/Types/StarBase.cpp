@@ -9,13 +9,16 @@
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Types/ShipCombat.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <cmath>
 
 namespace Yarv
 {
 
-// Placeholder: the HUD, user interface, squad type, change-mesh, unit sound and formation blocks
+// Placeholder: the HUD, user interface, change-mesh, unit sound and formation blocks
 // take their places between these as their parts gain keys.
 void StarBaseDef::Load(Archive& archive)
 {
@@ -24,6 +27,7 @@ void StarBaseDef::Load(Archive& archive)
     damageDef.Read(archive);
     weaponOwnerDef.Load(archive);
     shieldDef.Load(archive);
+    squadOwnerDef.Load(archive);
     starBaseDef.Load(archive);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
     renderDef.Load(archive);
@@ -41,6 +45,7 @@ void StarBaseDef::Save(Archive& archive) const
     damageDef.Write(archive);
     weaponOwnerDef.Save(archive);
     shieldDef.Save(archive);
+    squadOwnerDef.Save(archive);
     starBaseDef.Save(archive);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
     renderDef.Save(archive);
@@ -60,7 +65,7 @@ StarBase::StarBase(const StarBaseDef& def)
       IMove(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
       IRender(this, def.renderDef, 50), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShield(this, &def.shieldDef), IShipBuilderFactory(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
-      ISpatialModification(this), IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this),
+      ISpatialModification(this), IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this, &def.squadOwnerDef),
       ITradePort(this, def.tradePortDef), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
@@ -248,7 +253,25 @@ void StarBase::OnPlayerIndexChanged(int, bool isInitialOwner)
     {
         CombatMesh::EnsureLoaded(m_pMesh);
     }
-    // Placeholder: the squad owner re-takes its fighters' owner, with squads.
+    ISquadOwner::OnOwnerIndexChanged();
+}
+
+bool StarBase::CanBuildSquads() const
+{
+    const IBuildOverTime* const pBuild = GetIBuildOverTimePtr();
+    return !IDamage::IsDead() && pBuild != nullptr && pBuild->IsConstructionFinished() &&
+           !IBuffContainer::IsConstructionBlocked();
+}
+
+int StarBase::GetCommandPoints() const
+{
+    return static_cast<int>(std::floor(GetUpgradeSum(StarBaseUpgradePropertyType::MaxNumSquads))) +
+           ShipCombat::GetBonusSquads(*this);
+}
+
+float StarBase::GetExtraFightersPerSquad() const
+{
+    return ShipCombat::GetExtraFightersPerSquad(*this);
 }
 
 void StarBase::Load(Archive& archive)
@@ -268,6 +291,7 @@ void StarBase::Load(Archive& archive)
     IPlayerOwned::Read(archive);
     IScuttle::LoadScuttle(archive);
     IStats::Load(archive);
+    ISquadOwner::Load(archive);
     IStarBase::Read(archive);
     ITradePort::LoadTradePort(archive);
     IWeaponOwner::Load(archive);
@@ -294,6 +318,7 @@ void StarBase::Save(Archive& archive) const
     IPlayerOwned::Write(archive);
     IScuttle::SaveScuttle(archive);
     IStats::Save(archive);
+    ISquadOwner::Save(archive);
     IStarBase::Write(archive);
     ITradePort::SaveTradePort(archive);
     IWeaponOwner::Save(archive);
@@ -309,7 +334,7 @@ uint32_t StarBase::GetCheckSum() const
             IAttacker::GetCheckSum() + CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()) +
             IBuffContainer::GetCheckSum() + IDamage::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
             IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
-            CheckSum(IScuttle::GetScuttleCheckSum()) + IStats::GetCheckSum() +
+            CheckSum(IScuttle::GetScuttleCheckSum()) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             CheckSum(ITradePort::GetTradePortCheckSum()) + IWeaponOwner::GetCheckSum() + IMove::GetCheckSum() +
             IShipPhysics::GetCheckSum() + IRigidBody::GetCheckSum() + IFormationMember::GetCheckSum() +
             CheckSum(IStarBase::GetCheckSum()))
@@ -328,16 +353,18 @@ void StarBase::PrintCheckSum(File& file) const
                 IBuffContainer::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(),
                 IName::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
                 CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
-                CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IStats::GetCheckSum().GetValue(), none,
-                CheckSum(ITradePort::GetTradePortCheckSum()).GetValue(), IWeaponOwner::GetCheckSum().GetValue(),
-                IMove::GetCheckSum().GetValue(), IShipPhysics::GetCheckSum().GetValue(),
-                IRigidBody::GetCheckSum().GetValue(), IFormationMember::GetCheckSum().GetValue());
+                CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IStats::GetCheckSum().GetValue(),
+                ISquadOwner::GetCheckSum().GetValue(), CheckSum(ITradePort::GetTradePortCheckSum()).GetValue(),
+                IWeaponOwner::GetCheckSum().GetValue(), IMove::GetCheckSum().GetValue(),
+                IShipPhysics::GetCheckSum().GetValue(), IRigidBody::GetCheckSum().GetValue(),
+                IFormationMember::GetCheckSum().GetValue());
     IStarBase::PrintCheckSum(file);
 }
 
 void StarBase::OnRelease()
 {
     DestroyWeapons(true);
+    ReleaseSquads();
     IStarBase::ReleaseUpgrades();
     LeaveFormation();
 }

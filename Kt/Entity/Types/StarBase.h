@@ -62,6 +62,7 @@ public:
     IDamageDefinition damageDef;
     IWeaponOwnerDefinition weaponOwnerDef;
     IShieldDefinition shieldDef;
+    ISquadOwnerDefinition squadOwnerDef;
     IStarBaseDef starBaseDef;
     FixedString<256> explosionName;
     IRenderDefinition renderDef;
@@ -271,6 +272,12 @@ public:
 
     // IRelease
     void OnRelease() override;
+
+    // ISquadOwner: the hangars' size comes from the upgrades.
+    bool AreSquadsAvailable() const override { return true; }
+    bool CanBuildSquads() const override;
+    int GetCommandPoints() const override;
+    float GetExtraFightersPerSquad() const override;
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }

@@ -203,7 +203,8 @@ void Harness::StopGame()
 
 void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName, const wchar_t* humanName)
 {
-    if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel || kind == GalaxyKind::Skirmish)
+    if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel || kind == GalaxyKind::Skirmish ||
+        kind == GalaxyKind::Carrier)
     {
         game.StartSimulation(seed);
         PlaceShippedData(game);
@@ -214,6 +215,10 @@ void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* 
         else if (kind == GalaxyKind::Skirmish)
         {
             PlaceSkirmishFleets(game);
+        }
+        else if (kind == GalaxyKind::Carrier)
+        {
+            PlaceCarrierFleets(game);
         }
         return;
     }
@@ -330,6 +335,20 @@ void Harness::PlaceSkirmishFleets(Game& game)
             PlaceShip(game, star, fleets[player][i], player, offset, player == 0 ? east : west);
         }
     }
+    galaxy.FlushCreatedEntities();
+    GameRecordSystem& records = game.GetRecordSystem();
+    records.Stop(galaxy);
+    records.StartRecord(galaxy);
+}
+
+void Harness::PlaceCarrierFleets(Game& game)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
+    PrepareWellForBattle(game, star);
+    const float clear = 20000.0f;
+    PlaceShip(game, star, L"CapitalShip_Halden_Carrier", 0, Vector3(-1500.0f, 0.0f, clear), Vector3(1.0f, 0.0f, 0.0f));
+    PlaceShip(game, star, L"Frigate_Sorr_Light", 1, Vector3(1500.0f, 0.0f, clear), Vector3(-1.0f, 0.0f, 0.0f));
     galaxy.FlushCreatedEntities();
     GameRecordSystem& records = game.GetRecordSystem();
     records.Stop(galaxy);

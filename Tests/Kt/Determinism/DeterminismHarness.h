@@ -52,6 +52,9 @@ public:
         // out of each other's weapon range: the Halden (the human seat) in the west, the Sorr (the
         // computer seat) in the east.
         Skirmish,
+        // The shipped data with a Halden carrier (the human seat's) at the yellow star and a Sorr light
+        // frigate out of the carrier's weapon range: only fighters reach it at first.
+        Carrier,
     };
 
     struct Options
@@ -144,6 +147,7 @@ private:
     void StopGame();
     static void PlaceDuelFleets(Game& game);
     static void PlaceSkirmishFleets(Game& game);
+    static void PlaceCarrierFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
 
     Options m_Options;
