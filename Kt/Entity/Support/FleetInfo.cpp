@@ -350,85 +350,50 @@ float FleetInfo::GetStrengthRatio(const FleetInfo& first, const FleetInfo& secon
     return timeForFirst / timeForSecond;
 }
 
-void FleetInfo::Load(Archive& archive)
+template <typename Self, typename Visit>
+void FleetInfo::ForEachEntry(Self& self, Visit visit)
 {
     wchar_t key[64];
     for (int i = 0; i < AttackType::Count; ++i)
     {
         String::Format(key, L"%s-dps", AttackType::ToString(static_cast<AttackType::Enum>(i)));
-        archive.ReadFloat(key, m_Dps[i]);
+        visit(key, self.m_Dps[i]);
     }
-    for (HitPoints* pHitPoints : {&m_CombatHitPoints, &m_NonCombatHitPoints})
+    // Both hit point tables go under the armour types' names, the fighting one first.
+    for (auto* pHitPoints : {&self.m_CombatHitPoints, &self.m_NonCombatHitPoints})
     {
         for (int i = 0; i < ArmorType::Count; ++i)
         {
             String::Format(key, L"%s-hp", ArmorType::ToString(static_cast<ArmorType::Enum>(i)));
-            archive.ReadFloat(key, (*pHitPoints)[i]);
+            visit(key, (*pHitPoints)[i]);
         }
     }
     for (int i = 0; i < FleetRoleType::Count; ++i)
     {
         String::Format(key, L"%s-tt", FleetRoleType::ToString(static_cast<FleetRoleType::Enum>(i)));
-        archive.ReadFloat(key, m_RoleValues[i]);
+        visit(key, self.m_RoleValues[i]);
     }
     for (int i = 0; i < FrigateRoleType::Count; ++i)
     {
         String::Format(key, L"%s-frt", FrigateRoleType::ToString(static_cast<FrigateRoleType::Enum>(i)));
-        archive.ReadFloat(key, m_FrigateRoleValues[i]);
+        visit(key, self.m_FrigateRoleValues[i]);
     }
+}
+
+void FleetInfo::Load(Archive& archive)
+{
+    ForEachEntry(*this, [&archive](const wchar_t* key, float& value) { archive.ReadFloat(key, value); });
 }
 
 void FleetInfo::Save(Archive& archive) const
 {
-    wchar_t key[64];
-    for (int i = 0; i < AttackType::Count; ++i)
-    {
-        String::Format(key, L"%s-dps", AttackType::ToString(static_cast<AttackType::Enum>(i)));
-        archive.WriteFloat(key, m_Dps[i]);
-    }
-    for (const HitPoints* pHitPoints : {&m_CombatHitPoints, &m_NonCombatHitPoints})
-    {
-        for (int i = 0; i < ArmorType::Count; ++i)
-        {
-            String::Format(key, L"%s-hp", ArmorType::ToString(static_cast<ArmorType::Enum>(i)));
-            archive.WriteFloat(key, (*pHitPoints)[i]);
-        }
-    }
-    for (int i = 0; i < FleetRoleType::Count; ++i)
-    {
-        String::Format(key, L"%s-tt", FleetRoleType::ToString(static_cast<FleetRoleType::Enum>(i)));
-        archive.WriteFloat(key, m_RoleValues[i]);
-    }
-    for (int i = 0; i < FrigateRoleType::Count; ++i)
-    {
-        String::Format(key, L"%s-frt", FrigateRoleType::ToString(static_cast<FrigateRoleType::Enum>(i)));
-        archive.WriteFloat(key, m_FrigateRoleValues[i]);
-    }
+    ForEachEntry(*this, [&archive](const wchar_t* key, const float& value) { archive.WriteFloat(key, value); });
 }
 
 CheckSum FleetInfo::GetCheckSum() const
 {
     CheckSum sum;
-    for (int i = 0; i < AttackType::Count; ++i)
-    {
-        sum += CheckSum::FromFloat(m_Dps[i]);
-    }
-    for (int i = 0; i < ArmorType::Count; ++i)
-    {
-        sum += CheckSum::FromFloat(m_CombatHitPoints[i]);
-    }
-    for (int i = 0; i < ArmorType::Count; ++i)
-    {
-        sum += CheckSum::FromFloat(m_NonCombatHitPoints[i]);
-    }
-    for (int i = 0; i < FleetRoleType::Count; ++i)
-    {
-        sum += CheckSum::FromFloat(m_RoleValues[i]);
-    }
-    for (int i = 0; i < FrigateRoleType::Count; ++i)
-    {
-        sum += CheckSum::FromFloat(m_FrigateRoleValues[i]);
-    }
+    ForEachEntry(*this, [&sum](const wchar_t*, const float& value) { sum += CheckSum::FromFloat(value); });
     return sum;
 }
 

@@ -93,6 +93,10 @@ public:
     CheckSum GetCheckSum() const;
 
 private:
+    // Every entry with its archive key, in the order saved and summed.
+    template <typename Self, typename Visit>
+    static void ForEachEntry(Self& self, Visit visit);
+
     FixedArray<float, AttackType::Count> m_Dps;
     HitPoints m_CombatHitPoints;
     HitPoints m_NonCombatHitPoints;

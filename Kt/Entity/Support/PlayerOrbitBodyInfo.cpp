@@ -217,6 +217,25 @@ void PlayerOrbitBodyInfo::OnDiscovered()
         GameEvent(GameEventType::NewPlanetDiscovered, title.GetText(), details.GetText(), m_pOrbitBody));
 }
 
+FixedVector<EntityList*, 2> PlayerOrbitBodyInfo::GetOwnedKindLists(const Entity& entity)
+{
+    FixedVector<EntityList*, 2> lists;
+    if (entity.GetICapitalShipPtr() != nullptr)
+    {
+        lists.PushBack(&m_OwnedCapitalShips);
+        lists.PushBack(&m_OwnedCapitalShipsAndFrigates);
+    }
+    else if (entity.GetIFrigatePtr() != nullptr)
+    {
+        lists.PushBack(&m_OwnedCapitalShipsAndFrigates);
+    }
+    else if (entity.GetIStarBasePtr() != nullptr)
+    {
+        lists.PushBack(&m_OwnedStarBases);
+    }
+    return lists;
+}
+
 void PlayerOrbitBodyInfo::OnEntityAdded(Entity* pEntity)
 {
     if (pEntity == nullptr)
@@ -226,18 +245,10 @@ void PlayerOrbitBodyInfo::OnEntityAdded(Entity* pEntity)
     if (IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == m_PlayerIndex)
     {
         m_OwnedChildren.PushBack(pEntity);
-        if (pEntity->GetICapitalShipPtr() != nullptr)
+        const FixedVector<EntityList*, 2> lists = GetOwnedKindLists(*pEntity);
+        for (int i = 0; i < lists.Size(); ++i)
         {
-            m_OwnedCapitalShips.PushBack(pEntity);
-            m_OwnedCapitalShipsAndFrigates.PushBack(pEntity);
-        }
-        else if (pEntity->GetIFrigatePtr() != nullptr)
-        {
-            m_OwnedCapitalShipsAndFrigates.PushBack(pEntity);
-        }
-        else if (pEntity->GetIStarBasePtr() != nullptr)
-        {
-            m_OwnedStarBases.PushBack(pEntity);
+            lists[i]->PushBack(pEntity);
         }
         if (IsViewMine(pEntity))
         {
@@ -253,18 +264,10 @@ void PlayerOrbitBodyInfo::OnEntityRemoved(Entity* pEntity)
     if (owned != m_OwnedChildren.End())
     {
         m_OwnedChildren.Erase(owned);
-        if (pEntity->GetICapitalShipPtr() != nullptr)
+        const FixedVector<EntityList*, 2> lists = GetOwnedKindLists(*pEntity);
+        for (int i = 0; i < lists.Size(); ++i)
         {
-            m_OwnedCapitalShips.Remove(pEntity);
-            m_OwnedCapitalShipsAndFrigates.Remove(pEntity);
-        }
-        else if (pEntity->GetIFrigatePtr() != nullptr)
-        {
-            m_OwnedCapitalShipsAndFrigates.Remove(pEntity);
-        }
-        else if (pEntity->GetIStarBasePtr() != nullptr)
-        {
-            m_OwnedStarBases.Remove(pEntity);
+            lists[i]->Remove(pEntity);
         }
         if (IsViewMine(pEntity))
         {

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 
@@ -96,6 +97,8 @@ private:
     };
     // The nine lists in the order they are saved and summed.
     std::array<ViewList, VIEW_LIST_COUNT> GetViewLists() const;
+    // The owned lists of the entity's kind besides ownedChildren.
+    FixedVector<EntityList*, 2> GetOwnedKindLists(const Entity& entity);
     void RefreshExplored();
     void RefreshFleetInfos();
     // The first exploration of a planet counts in the player's statistics and tells the local player.
