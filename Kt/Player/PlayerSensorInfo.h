@@ -17,6 +17,8 @@ class IPlayer;
 class PlayerSensorInfo : public Archivable
 {
 public:
+    virtual ~PlayerSensorInfo() = default;
+
     int GetOwnedPlanetCount() const { return m_OwnedPlanetCount; }
     bool IsDiscovered() const { return m_IsDiscovered; }
     void ClearOwnedPlanetCount() { m_OwnedPlanetCount = 0; }
