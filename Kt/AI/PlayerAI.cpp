@@ -158,16 +158,18 @@ void PlayerAI::GatherTargetsWithFallback(const Entity* pShip, std::vector<Entity
 void PlayerAI::Load(Archive& archive)
 {
     archive.ReadBool(L"isUnitAIControlActive", m_IsUnitAIControlActive);
+    archive.ReadBlock(L"sensorInfo", m_SensorInfo);
 }
 
 void PlayerAI::Save(Archive& archive) const
 {
     archive.WriteBool(L"isUnitAIControlActive", m_IsUnitAIControlActive);
+    archive.WriteBlock(L"sensorInfo", m_SensorInfo);
 }
 
 uint32_t PlayerAI::GetCheckSum() const
 {
-    return CheckSum::FromBool(m_IsUnitAIControlActive).GetBits();
+    return (CheckSum::FromBool(m_IsUnitAIControlActive) + m_SensorInfo.GetCheckSum()).GetBits();
 }
 
 } // namespace Yarv

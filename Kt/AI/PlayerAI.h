@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kt/Player/PlayerSensorInfo.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     // it explored.
     static bool IsWellKnownToPlayer(const Entity* pWell, int playerIndex);
 
+    // What the player has learnt of the other players through its sensors.
+    AllPlayerSensorInfo& GetSensorInfo() { return m_SensorInfo; }
+    const AllPlayerSensorInfo& GetSensorInfo() const { return m_SensorInfo; }
+
     void Load(Archive& archive);
     void Save(Archive& archive) const;
     uint32_t GetCheckSum() const;
@@ -49,6 +55,7 @@ protected:
 
 private:
     bool m_IsUnitAIControlActive = false;
+    AllPlayerSensorInfo m_SensorInfo;
 };
 
 } // namespace Yarv

@@ -56,13 +56,7 @@ float Routine_CapitalShip_Explore::GetTimeSinceLastDetected(const Entity* pWell,
 {
     const IOrbitBody* const pBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
     const PlayerOrbitBodyInfo* const pInfo = pBody != nullptr ? pBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
-    if (pInfo == nullptr || !pInfo->IsExplored())
-    {
-        return std::numeric_limits<float>::max();
-    }
-    // Placeholder: the seconds since the player's sensors last saw the explored well, with the
-    // sensors' last-detected times; until then an explored well counts as seen now.
-    return 0.0f;
+    return pInfo != nullptr ? pInfo->GetTimeSinceLastDetected() : std::numeric_limits<float>::max();
 }
 
 Entity* Routine_CapitalShip_Explore::ChooseExploreTarget(const Entity* pUnit)

@@ -924,7 +924,15 @@ void Galaxy::NotifyEntityChanged(Entity& entity)
 void Galaxy::OnAllianceChanged()
 {
     m_pCombatSystems->attack.OnAllianceChanged();
-    // Placeholder: every orbit body refreshes its alliance-dependent state here, with the orbit system.
+    // Who is friend and who is foe changed: every player's view of every well sorts its entities again.
+    for (EntityType::Enum type : {EntityType::Star, EntityType::Planet})
+    {
+        const EntityList& bodies = GetEntityListOfType(type);
+        for (EntityList::ConstIterator i = bodies.Begin(); i != bodies.End(); ++i)
+        {
+            (*i)->GetIOrbitBodyPtr()->ReclassifyPlayerViews();
+        }
+    }
 }
 
 void Galaxy::RemoveEntity(Entity& entity)

@@ -130,11 +130,19 @@ bool PathFinderGalaxyWorld::HasStarTravelResearch(const Entity& player) const
     return pPlayer != nullptr && pPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
 }
 
-bool PathFinderGalaxyWorld::IsKnownEnemyHeldWithForces(const Entity&, const Entity&) const
+bool PathFinderGalaxyWorld::IsKnownEnemyHeldWithForces(const Entity& well, const Entity& player) const
 {
-    // Placeholder: the player's record of the well keeps its last known owner but no detected enemy
-    // fleet strength until ships and sensors exist; without strength the rule never refuses.
-    return false;
+    const IOrbitBody* const pOrbitBody = well.GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* const pInfo =
+        pOrbitBody != nullptr ? pOrbitBody->GetPlayerOrbitBodyInfo(&player) : nullptr;
+    const IPlayer* const pPlayer = player.GetIPlayerPtr();
+    if (pInfo == nullptr || pPlayer == nullptr)
+    {
+        return false;
+    }
+    const Entity* const pLastOwner = pInfo->GetLastDetectedPlayerOwner();
+    return pLastOwner != nullptr && pPlayer->IsEnemy(pLastOwner) &&
+           pInfo->GetLastDetectedFleetInfoOfEnemyEntities().HasAnyStrength();
 }
 
 bool PathFinderGalaxyWorld::IsAssemblyRetreatWell(const Entity&, const Entity&) const

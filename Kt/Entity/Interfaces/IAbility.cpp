@@ -771,14 +771,27 @@ bool IAbility::HasRoomForStarBase(bool isMessageShown, Entity* pGravityWell, con
     return true;
 }
 
-bool IAbility::IsSpaceMineLimitMet(Entity* pGravityWell, bool) const
+bool IAbility::IsSpaceMineLimitMet(Entity* pGravityWell, bool isMessageShown) const
 {
     const Entity* pPlayer = IPlayerOwned::GetEntityPlayerOwner(m_pOwner);
     ASSERT_TEXT(pPlayer != nullptr && pGravityWell != nullptr && pGravityWell->GetIOrbitBodyPtr() != nullptr,
                 L"(ownerPlayer != 0) && (orbitBody != 0) && (orbitBody->GetIOrbitBodyPtr() != 0)");
-    // Placeholder: the player's space mine count at the well against the well's
-    // maxSpaceMineCountPerPlayer, with the space mines.
-    return true;
+    if (pPlayer == nullptr || pGravityWell == nullptr || pGravityWell->GetIOrbitBodyPtr() == nullptr ||
+        PlanetContext::IsDeveloperToggleOn(L"No Slot Restrictions"))
+    {
+        return true;
+    }
+    const int playerIndex = pPlayer->GetIPlayerPtr()->GetIndex();
+    if (pGravityWell->GetIOrbitBodyPtr()->HasSpaceMineRoom(playerIndex))
+    {
+        return true;
+    }
+    if (isMessageShown)
+    {
+        PlanetContext::RaiseGameEvent(*m_pOwner, playerIndex, GameEventType::SpaceMineLimitReached,
+                                      L"IDS_GAMEMESSAGE_SPACEMINELIMITREACHED");
+    }
+    return false;
 }
 
 bool IAbility::IsAutoCastEnabled(UISimulationContext context) const
@@ -899,6 +912,18 @@ float GetAutoCastHullFraction(const Entity& owner)
 {
     const IDamage* pDamage = owner.GetIDamagePtr();
     return pDamage != nullptr ? pDamage->GetHullPercentage() : 1.0f;
+}
+
+// At the owner's well, the enemy strength its player last saw outweighs its own there by a quarter.
+bool IsEnemyFleetSeenPrevailing(const Entity& owner)
+{
+    const Entity* const pWell = IChild::GetEntityOrbitBody(&owner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
+    const PlayerOrbitBodyInfo* const pInfo = pWell != nullptr && playerIndex != -1
+                                                 ? pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(playerIndex)
+                                                 : nullptr;
+    return pInfo != nullptr && pInfo->GetLastDetectedFleetInfoOfEnemyEntities().GetTotalStrength() >
+                                   1.25f * pInfo->GetLastDetectedFleetInfoOfOwnedEntities().GetTotalStrength();
 }
 
 // The first action, from the ability's own through the actions of the buffs it applies (their
@@ -1227,9 +1252,7 @@ int IAbility::ApplyUseTimeTest(int status) const
             return distance >= m_Def.m_thresholdDistance ? status : 28;
         }
         case IAbilityDef::AIUseTime::OnlyWhenEnemyFleetWillPrevail:
-            // Placeholder: the enemy fleet strength the owner's player last saw at the well against 1.25
-            // times its own there, with the sensors' fleet information.
-            return 32;
+            return IsEnemyFleetSeenPrevailing(*m_pOwner) ? status : 32;
         case IAbilityDef::AIUseTime::OnlyWhenAboutToDie:
             return GetAutoCastHullFraction(*m_pOwner) <= 0.05f ? status : 33;
         default:

@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -191,6 +192,25 @@ bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
     const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
     const float distance = GalaxyPosition::Difference(reach.reference, targetPosition).GetLength() - targetRadius;
     return distance <= reach.limit;
+}
+
+// The player's last look at the owner's well found enemy mines there, and the owner is not out
+// exploring.
+bool IsAtWellWithSeenMines(const Entity& owner)
+{
+    const Entity* const pWell = IChild::GetEntityOrbitBody(&owner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
+    const PlayerOrbitBodyInfo* const pInfo = pWell != nullptr && playerIndex != -1
+                                                 ? pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(playerIndex)
+                                                 : nullptr;
+    if (pInfo == nullptr ||
+        !(pInfo->GetLastDetectedFleetInfoOfEnemyEntities().GetRoleValue(FleetRoleType::Mine) > 0.0f))
+    {
+        return false;
+    }
+    // Placeholder: a roster member of an explore mission is not forced, with the computer players'
+    // missions.
+    return IOrder::GetCurrentOrderType(&owner) != OrderType::EXPLORE;
 }
 
 } // namespace
@@ -701,9 +721,10 @@ bool IAttacker::IsAutoAttackForced() const
     {
         return false;
     }
-    // Placeholder: (a) the owner's well, where the player's last detected fleet information of
-    // enemies has a value above 0 for "Mine", while not on an explore mission and not exploring,
-    // with the players' views of the wells.
+    if (IsAtWellWithSeenMines(*pOwner))
+    {
+        return true;
+    }
     const Entity* pOrderTarget = CombatMoves::GetCurrentOrderTarget(pOwner);
     const Entity* pTarget = GetCurrentTarget();
     return (pOrderTarget != nullptr && pOrderTarget->GetISpaceMinePtr() != nullptr) ||

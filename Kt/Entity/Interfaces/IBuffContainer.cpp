@@ -786,8 +786,11 @@ void IBuffContainer::RunStartOrStopEffects(Entity* pBuff, bool isStart, bool isQ
     if (state != m_CachedPlayerOrbitBodyInfoState)
     {
         m_CachedPlayerOrbitBodyInfoState = state;
-        // Placeholder: IOrbitBody::RefreshPlayerViewsOfEntity of the owner's gravity well, with the
-        // players' views of the galaxy.
+        Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+        if (pWell != nullptr && pWell != pOwner)
+        {
+            pWell->GetIOrbitBodyPtr()->RefreshPlayerViewsOfEntity(pOwner);
+        }
     }
 }
 

@@ -120,9 +120,9 @@ bool IsDetectedBy(const Entity& ship, int playerIndex)
 }
 
 // The local player's view of the well lists attackable friendly ships there.
-bool HasAttackableFriendlyShips(const PlayerOrbitBodyInfo&)
+bool HasAttackableFriendlyShips(const PlayerOrbitBodyInfo& view)
 {
-    return false; // Placeholder: the view's attackable friendly children, with sensors.
+    return view.GetAttackableFriendlyChildren().Size() > 0;
 }
 
 // The destination's name in the notice's text.

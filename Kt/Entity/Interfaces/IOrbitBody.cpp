@@ -144,6 +144,12 @@ void IOrbitBody::SetUpPlayerInfo()
     m_PlayerOrbitBodyInfo.SetUp(pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetPlayerCount() : 0);
 }
 
+bool IOrbitBody::HasSpaceMineRoom(int playerIndex) const
+{
+    const PlayerOrbitBodyInfo* const pInfo = GetPlayerOrbitBodyInfo(playerIndex);
+    return pInfo != nullptr && pInfo->GetSpaceMineCount() < GetMaxSpaceMineCountPerPlayer();
+}
+
 const PlayerOrbitBodyInfo* IOrbitBody::GetPlayerOrbitBodyInfo(int playerIndex) const
 {
     return m_PlayerOrbitBodyInfo.Get(playerIndex);

@@ -78,6 +78,8 @@ public:
     bool IsWormhole() const { return m_pDef->isWormhole; }
     int GetMaxStarBaseCountPerPlayer() const { return m_pDef->maxStarBaseCountPerPlayer; }
     int GetMaxSpaceMineCountPerPlayer() const { return m_pDef->maxSpaceMineCountPerPlayer; }
+    // The player's mines in the well are fewer than the well allows one player.
+    bool HasSpaceMineRoom(int playerIndex) const;
 
     void SetInitialRot(const Matrix33& rotation) { m_InitialRot = rotation; }
     const Matrix33& GetInitialRot() const { return m_InitialRot; }
@@ -101,10 +103,13 @@ public:
     const PlayerOrbitBodyInfo* GetPlayerOrbitBodyInfo(const Entity* pPlayer) const;
     const PlayerOrbitBodyInfo* GetActivePlayerOrbitBodyInfo() const;
     bool IsExploredByActivePlayer() const;
-    void OnChildAdded(Entity* pChild) { m_PlayerOrbitBodyInfo.OnChildAdded(pChild); }
-    void OnChildRemoved(Entity* pChild) { m_PlayerOrbitBodyInfo.OnChildRemoved(pChild); }
-    void OnChildChanged(Entity* pChild) { m_PlayerOrbitBodyInfo.OnChildChanged(pChild); }
-    void RefreshPlayerInfo() { m_PlayerOrbitBodyInfo.Refresh(); }
+    void OnChildAdded(Entity* pChild) { m_PlayerOrbitBodyInfo.OnEntityAdded(pChild); }
+    void OnChildRemoved(Entity* pChild) { m_PlayerOrbitBodyInfo.OnEntityRemoved(pChild); }
+    // The child's owner, construction or buffs changed what the players make of it.
+    void OnChildChanged(Entity* pChild) { m_PlayerOrbitBodyInfo.RefreshEntity(pChild); }
+    void RefreshPlayerViewsOfEntity(Entity* pChild) { m_PlayerOrbitBodyInfo.RefreshEntity(pChild); }
+    // The players' alliances changed.
+    void ReclassifyPlayerViews() { m_PlayerOrbitBodyInfo.ReclassifyAll(); }
     // Called when a player gains or loses a phase-gate end point here.
     void InvalidatePaths();
 

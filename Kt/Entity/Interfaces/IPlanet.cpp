@@ -1015,15 +1015,43 @@ void IPlanet::RefreshPlayerViews()
 {
     Entity& planet = *GetOwner();
     IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
-    const int ownerIndex = PlanetContext::GetOwnerIndex(planet);
-    PlayerOrbitBodyInfo* const pOwnerView =
-        pWell != nullptr && ownerIndex != -1 ? pWell->GetPlayerOrbitBodyInfo(ownerIndex) : nullptr;
-    if (pOwnerView != nullptr)
+    const IPlayer* const pIOwner = PlanetContext::GetOwnerPlayer(planet);
+    if (pWell == nullptr || pIOwner == nullptr)
+    {
+        return;
+    }
+    if (PlayerOrbitBodyInfo* const pOwnerView = pWell->GetPlayerOrbitBodyInfo(pIOwner->GetIndex()))
     {
         pOwnerView->Refresh();
     }
-    // Placeholder: then the views of the new owner's shared-vision partners and of every player that
-    // detects the well now, with the sensor system.
+    // Whoever shares the new owner's sight learns of the change with it, and so does whoever
+    // watches the well now.
+    for (const EntityList* pPartners :
+         {&pIOwner->GetShareExternalVisionPlayers(), &pIOwner->GetShareInternalVisionPlayers()})
+    {
+        for (EntityList::ConstIterator i = pPartners->Begin(); i != pPartners->End(); ++i)
+        {
+            if (PlayerOrbitBodyInfo* const pView = pWell->GetPlayerOrbitBodyInfo((*i)->GetIPlayerPtr()->GetIndex()))
+            {
+                pView->Refresh();
+            }
+        }
+    }
+    const Galaxy* const pGalaxy = planet.GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return;
+    }
+    const EntityList& players = pGalaxy->GetPlayerSystem().GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        const IPlayer* const pPlayer = (*i)->GetIPlayerPtr();
+        PlayerOrbitBodyInfo* const pView = pWell->GetPlayerOrbitBodyInfo(pPlayer->GetIndex());
+        if (pView != nullptr && pPlayer->IsEntityDetected(planet))
+        {
+            pView->Refresh();
+        }
+    }
 }
 
 } // namespace Yarv

@@ -120,6 +120,7 @@ IPlayer::IPlayer(Entity* pOwner)
     : EntityInterface(pOwner), PlayerAlliance(*this), PlayerEconomy(*this), PlayerEconomyRates(*this),
       PlayerResearch(*this), PlayerShipResurrection(*this), PlayerEntities(*this), PlayerTradeNetwork(*this)
 {
+    GetSensorInfo().SetOwner(this);
 }
 
 IPlayer::~IPlayer() = default;

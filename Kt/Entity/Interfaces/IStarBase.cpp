@@ -32,6 +32,7 @@
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <limits>
@@ -121,7 +122,8 @@ Entity* IStarBase::CreateFromConstructor(Entity& constructor, const EntityDefNam
     {
         pDamage->Kill(false);
     }
-    // Placeholder: the sensor system refreshes what each player sees of the well, with the sensors.
+    // A new star base sees and is seen at once, not at the next sensor pass.
+    pGalaxy->GetSensorSystem().UpdateDetection();
     PlayerStats::CountCreatedEntity(pGalaxy->GetPlayerSystem(), *pStarBase);
     return pStarBase;
 }

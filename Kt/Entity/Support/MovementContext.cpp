@@ -6,8 +6,10 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 namespace Yarv
@@ -123,11 +125,12 @@ Entity* GetCarrier(const Entity& entity)
     return IFighter::GetEntitySquadOwner(&entity);
 }
 
-bool HasPlayerSeenEnemyFleetAt(const Entity&, int)
+bool HasPlayerSeenEnemyFleetAt(const Entity& well, int playerIndex)
 {
-    // Placeholder: the player's record of the well keeps no detected enemy fleet strength until
-    // sensors exist; without strength no enemy was seen.
-    return false;
+    const IOrbitBody* const pOrbitBody = well.GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* const pInfo =
+        pOrbitBody != nullptr ? pOrbitBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    return pInfo != nullptr && pInfo->GetLastDetectedFleetInfoOfEnemyEntities().HasAnyStrength();
 }
 
 float GetAntiMatterCapacity(const Entity& entity)

@@ -117,4 +117,10 @@ float PlanetModuleSite::GetAllegiance(const Entity& planet) const
     return pPlanet != nullptr ? pPlanet->GetAllegiance() : 0.0f;
 }
 
+bool PlanetModuleSite::HasSpaceMineRoom(const Entity& planet, int playerIndex) const
+{
+    const IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+    return pWell != nullptr && pWell->HasSpaceMineRoom(playerIndex);
+}
+
 } // namespace Yarv

@@ -55,9 +55,8 @@ public:
 
     // The allegiance of the planet's people to its owner, 0 to 1.
     virtual float GetAllegiance(const Entity& planet) const;
-    // The gravity well's space mine limit against the player's mines there, once the player's view
-    // of the well counts mines (PlayerOrbitBodyInfo); until then there is always room.
-    virtual bool HasSpaceMineRoom(const Entity& planet, int playerIndex) const { return true; }
+    // The gravity well's space mine limit against the player's mines there.
+    virtual bool HasSpaceMineRoom(const Entity& planet, int playerIndex) const;
     // Placeholder: IShipBuilder::LaunchShip of the first module constructor frigate of the owner's
     // race, with the ship builder and the races' frigate lists.
     virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const {}

@@ -5,23 +5,37 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Yarv
@@ -35,7 +49,35 @@ constexpr int MAX_VIEW_COUNT = PlayerSystem::MAX_PLAYER_COUNT;
 // The player statistic that counts the planets the player explored.
 constexpr int PLANETS_EXPLORED_STAT = 10;
 
+// A space mine, or a module that lays them, counts among the player's mines at the well.
+bool IsViewMine(const Entity* pEntity)
+{
+    return pEntity->GetISpaceMinePtr() != nullptr ||
+           IPlanetModule::IsEntityOfRoleType(pEntity, PlanetModuleRoleType::SPACEMINE);
+}
+
+bool IsViewSiegeFrigate(const Entity* pEntity)
+{
+    return pEntity->GetIFrigatePtr() != nullptr && IBombPlanet::CanEntityBomb(pEntity);
+}
+
 } // namespace
+
+std::array<PlayerOrbitBodyInfo::ViewList, PlayerOrbitBodyInfo::VIEW_LIST_COUNT>
+PlayerOrbitBodyInfo::GetViewLists() const
+{
+    return {{
+        {L"ownedChildren", &m_OwnedChildren},
+        {L"ownedCapitalShips", &m_OwnedCapitalShips},
+        {L"ownedCapitalShipsAndFrigates", &m_OwnedCapitalShipsAndFrigates},
+        {L"ownedStarBases", &m_OwnedStarBases},
+        {L"enemyCapitalShips", &m_EnemyCapitalShips},
+        {L"attackableFriendlyChildren", &m_AttackableFriendlyChildren},
+        {L"attackableEnemyChildren", &m_AttackableEnemyChildren},
+        {L"attackableEnemyColonyShips", &m_AttackableEnemyColonyShips},
+        {L"attackableEnemySiegeShips", &m_AttackableEnemySiegeShips},
+    }};
+}
 
 bool PlayerOrbitBodyInfo::IsDetected() const
 {
@@ -102,6 +144,23 @@ void PlayerOrbitBodyInfo::MarkDetected()
     }
 }
 
+Entity* PlayerOrbitBodyInfo::GetPlayer() const
+{
+    return m_pOrbitBody != nullptr ? IPlayerOwned::GetPlayerFromIndex(m_PlayerIndex, m_pOrbitBody) : nullptr;
+}
+
+Entity* PlayerOrbitBodyInfo::GetLastDetectedPlayerOwner() const
+{
+    if (m_LastDetectedPlayerOwnerIndex == -1 || m_pOrbitBody == nullptr || m_pOrbitBody->GetGalaxy() == nullptr)
+    {
+        return nullptr;
+    }
+    PlayerSystem& players = m_pOrbitBody->GetGalaxy()->GetPlayerSystem();
+    return m_LastDetectedPlayerOwnerIndex < players.GetPlayerCount()
+               ? players.GetAnyPlayer(m_LastDetectedPlayerOwnerIndex)
+               : nullptr;
+}
+
 void PlayerOrbitBodyInfo::RefreshExplored()
 {
     if (!m_IsExplored)
@@ -110,8 +169,13 @@ void PlayerOrbitBodyInfo::RefreshExplored()
         m_IsExplored = true;
     }
     m_LastDetectedPlayerOwnerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody);
-    // Placeholder: the player's computer-player sensor info marks the owner discovered
-    // (AllPlayerSensorInfo::MarkPlayerDiscovered), with the computer players' state.
+    if (m_LastDetectedPlayerOwnerIndex != -1)
+    {
+        if (Entity* const pPlayer = GetPlayer())
+        {
+            pPlayer->GetIPlayerPtr()->GetSensorInfo().MarkPlayerDiscovered(m_LastDetectedPlayerOwnerIndex);
+        }
+    }
 }
 
 void PlayerOrbitBodyInfo::OnDiscovered()
@@ -134,7 +198,7 @@ void PlayerOrbitBodyInfo::OnDiscovered()
         return;
     }
     PlayerStats::AddToPlayerMiscStat(players, m_PlayerIndex, PLANETS_EXPLORED_STAT, 1.0f);
-    if (!pIPlayer->IsActivePlayer() || !pPlanet->GetDefinition().isColonizable || !HasOwnedChild())
+    if (!pIPlayer->IsActivePlayer() || !pPlanet->GetDefinition().isColonizable || m_OwnedChildren.Size() == 0)
     {
         return;
     }
@@ -153,71 +217,138 @@ void PlayerOrbitBodyInfo::OnDiscovered()
         GameEvent(GameEventType::NewPlanetDiscovered, title.GetText(), details.GetText(), m_pOrbitBody));
 }
 
-bool PlayerOrbitBodyInfo::HasOwnedChild() const
+FixedVector<EntityList*, 2> PlayerOrbitBodyInfo::GetOwnedKindLists(const Entity& entity)
 {
-    const IParent* const pParent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr;
-    if (pParent == nullptr)
+    FixedVector<EntityList*, 2> lists;
+    if (entity.GetICapitalShipPtr() != nullptr)
     {
-        return false;
+        lists.PushBack(&m_OwnedCapitalShips);
+        lists.PushBack(&m_OwnedCapitalShipsAndFrigates);
     }
-    for (auto it = pParent->GetChildren().Begin(); it != pParent->GetChildren().End(); ++it)
+    else if (entity.GetIFrigatePtr() != nullptr)
     {
-        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == m_PlayerIndex)
-        {
-            return true;
-        }
+        lists.PushBack(&m_OwnedCapitalShipsAndFrigates);
     }
-    return false;
+    else if (entity.GetIStarBasePtr() != nullptr)
+    {
+        lists.PushBack(&m_OwnedStarBases);
+    }
+    return lists;
 }
 
-void PlayerOrbitBodyInfo::Classify(Entity* pChild, bool isInNoList)
+void PlayerOrbitBodyInfo::OnEntityAdded(Entity* pEntity)
 {
-    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pChild);
-    if (ownerIndex == m_PlayerIndex && pChild->GetIStarBasePtr() != nullptr)
-    {
-        if (isInNoList)
-        {
-            m_OwnedStarBases.PushBack(pChild);
-        }
-        else
-        {
-            m_OwnedStarBases.PushBackUnique(pChild);
-        }
-    }
-    if (ownerIndex == -1 || ownerIndex == m_PlayerIndex || m_pOrbitBody == nullptr)
+    if (pEntity == nullptr)
     {
         return;
     }
-    const Entity* const pPlayer = IPlayerOwned::GetPlayerFromIndex(m_PlayerIndex, m_pOrbitBody);
-    const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
-    if (pIPlayer != nullptr && pIPlayer->IsEnemyPlayerIndex(ownerIndex))
+    if (IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == m_PlayerIndex)
     {
-        if (isInNoList)
+        m_OwnedChildren.PushBack(pEntity);
+        const FixedVector<EntityList*, 2> lists = GetOwnedKindLists(*pEntity);
+        for (int i = 0; i < lists.Size(); ++i)
         {
-            m_AttackableEnemyChildren.PushBack(pChild);
+            lists[i]->PushBack(pEntity);
         }
-        else
+        if (IsViewMine(pEntity))
         {
-            m_AttackableEnemyChildren.PushBackUnique(pChild);
+            ++m_SpaceMineCount;
         }
+    }
+    ClassifyEntity(pEntity);
+}
+
+void PlayerOrbitBodyInfo::OnEntityRemoved(Entity* pEntity)
+{
+    const EntityList::Iterator owned = m_OwnedChildren.Find(pEntity);
+    if (owned != m_OwnedChildren.End())
+    {
+        m_OwnedChildren.Erase(owned);
+        const FixedVector<EntityList*, 2> lists = GetOwnedKindLists(*pEntity);
+        for (int i = 0; i < lists.Size(); ++i)
+        {
+            lists[i]->Remove(pEntity);
+        }
+        if (IsViewMine(pEntity))
+        {
+            --m_SpaceMineCount;
+            ASSERT_TEXT(m_SpaceMineCount >= 0, L"spaceMineCount >= 0");
+            m_SpaceMineCount = std::max(m_SpaceMineCount, 0);
+        }
+    }
+    UnclassifyEntity(pEntity);
+}
+
+void PlayerOrbitBodyInfo::ClassifyEntity(Entity* pEntity)
+{
+    if (pEntity == nullptr || (pEntity->GetIDamagePtr() == nullptr && pEntity->GetISquadPtr() == nullptr))
+    {
+        return;
+    }
+    // A derelict waiting to be captured is nobody's target while nothing can hurt it.
+    const IBuffContainer* const pBuffs = pEntity->GetIBuffContainerPtr();
+    if (pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::CanBeCaptured) &&
+        pBuffs->CannotBeDamaged())
+    {
+        return;
+    }
+    if (IDamage::IsEntityDead(pEntity))
+    {
+        return;
+    }
+    const Entity* const pPlayer = GetPlayer();
+    const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+    if (pIPlayer == nullptr)
+    {
+        return;
+    }
+    if (pIPlayer->IsAtPeaceWithEntity(pEntity))
+    {
+        m_AttackableFriendlyChildren.PushBack(pEntity);
+        return;
+    }
+    if (!pIPlayer->IsEnemy(pEntity))
+    {
+        return;
+    }
+    // A structure whose building has not begun is only a marker: nothing to shoot at yet.
+    const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
+    if (pBuild == nullptr || !pBuild->IsConstructionPercZero())
+    {
+        m_AttackableEnemyChildren.PushBack(pEntity);
+    }
+    if (pEntity->GetICapitalShipPtr() != nullptr)
+    {
+        m_EnemyCapitalShips.PushBack(pEntity);
+    }
+    if (CombatRules::IsFrigateOfRole(pEntity, FrigateRoleType::Colony))
+    {
+        m_AttackableEnemyColonyShips.PushBack(pEntity);
+    }
+    if (IsViewSiegeFrigate(pEntity))
+    {
+        m_AttackableEnemySiegeShips.PushBack(pEntity);
     }
 }
 
-void PlayerOrbitBodyInfo::OnChildAdded(Entity* pChild)
+void PlayerOrbitBodyInfo::UnclassifyEntity(Entity* pEntity)
 {
-    Classify(pChild, false);
+    m_AttackableFriendlyChildren.TryRemove(pEntity);
+    m_AttackableEnemyChildren.TryRemove(pEntity);
+    // The enemy list skips a structure whose building has not begun, which the sub-lists may still
+    // hold: they are looked in either way.
+    m_EnemyCapitalShips.TryRemove(pEntity);
+    m_AttackableEnemyColonyShips.TryRemove(pEntity);
+    m_AttackableEnemySiegeShips.TryRemove(pEntity);
 }
 
-void PlayerOrbitBodyInfo::OnChildRemoved(Entity* pChild)
+void PlayerOrbitBodyInfo::ClearClassification()
 {
-    m_OwnedStarBases.TryRemove(pChild);
-    m_AttackableEnemyChildren.TryRemove(pChild);
-}
-
-void PlayerOrbitBodyInfo::OnChildChanged(Entity* pChild)
-{
-    OnChildRemoved(pChild);
-    Classify(pChild, true);
+    m_EnemyCapitalShips.Clear();
+    m_AttackableFriendlyChildren.Clear();
+    m_AttackableEnemyChildren.Clear();
+    m_AttackableEnemyColonyShips.Clear();
+    m_AttackableEnemySiegeShips.Clear();
 }
 
 void PlayerOrbitBodyInfo::Refresh()
@@ -230,57 +361,123 @@ void PlayerOrbitBodyInfo::Refresh()
         pPlanet->GetPlanetUpgrade().GetPopulationValues(values);
         m_LastDetectedMaxPopulation = values[1];
     }
-    // Placeholder: the three fleet strength summaries and the local player's entity group of the
-    // well are re-read here, with the fleet strengths.
-    Reclassify();
+    RefreshFleetInfos();
+    const Entity* const pPlayer = GetPlayer();
+    if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsActivePlayer())
+    {
+        m_LastDetectedEntityGroup.Clear();
+        if (const IParent* const pParent = m_pOrbitBody->GetIParentPtr())
+        {
+            for (EntityList::ConstIterator i = pParent->GetChildren().Begin(); i != pParent->GetChildren().End(); ++i)
+            {
+                m_LastDetectedEntityGroup.PushBack(*i);
+            }
+            const EntityList& modules = pParent->GetPlanetModules();
+            for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+            {
+                m_LastDetectedEntityGroup.PushBack(*i);
+            }
+        }
+    }
 }
 
-void PlayerOrbitBodyInfo::Reclassify()
+void PlayerOrbitBodyInfo::RefreshFleetInfos()
 {
-    m_OwnedStarBases.Clear();
-    m_AttackableEnemyChildren.Clear();
-    const IParent* const pParent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr;
-    if (pParent == nullptr)
+    m_LastDetectedFleetInfoOfOwnedEntities.Clear();
+    m_LastDetectedFleetInfoOfAlliedEntities.Clear();
+    m_LastDetectedFleetInfoOfEnemyEntities.Clear();
+    const Entity* const pPlayer = GetPlayer();
+    if (pPlayer == nullptr)
     {
         return;
     }
-    // The lists start empty and every child comes once: no child needs looking for in them, which
-    // a well crowded with hundreds of ships would pay for on every arrival.
-    for (auto it = pParent->GetChildren().Begin(); it != pParent->GetChildren().End(); ++it)
+    for (EntityList::ConstIterator i = m_OwnedChildren.Begin(); i != m_OwnedChildren.End(); ++i)
     {
-        Classify(*it, true);
+        m_LastDetectedFleetInfoOfOwnedEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true);
+    }
+    for (EntityList::ConstIterator i = m_AttackableFriendlyChildren.Begin(); i != m_AttackableFriendlyChildren.End();
+         ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) != m_PlayerIndex)
+        {
+            m_LastDetectedFleetInfoOfAlliedEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true);
+        }
+    }
+    for (EntityList::ConstIterator i = m_AttackableEnemyChildren.Begin(); i != m_AttackableEnemyChildren.End(); ++i)
+    {
+        m_LastDetectedFleetInfoOfEnemyEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true);
     }
 }
 
 void PlayerOrbitBodyInfo::Load(Archive& archive)
 {
-    archive.ReadInt(L"playerIndex", m_PlayerIndex);
+    // The view's orbit body and player are those it was made for; their ids only mark the block.
+    int orbitBodyID = -1;
+    int playerID = -1;
+    archive.ReadInt(L"orbitBody", orbitBodyID);
+    archive.ReadInt(L"player", playerID);
+    for (const ViewList& list : GetViewLists())
+    {
+        EntityList* const pList = const_cast<EntityList*>(list.pList);
+        pList->Clear();
+        ArchivableEntityPtrList<EntityList> archivable(pList);
+        archive.ReadBlock(list.label, archivable);
+    }
     archive.ReadBool(L"isExplored", m_IsExplored);
-    archive.ReadInt(L"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
     archive.ReadInt(L"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
+    archive.ReadInt(L"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
     archive.ReadFloat(L"lastDetectedMaxPopulation", m_LastDetectedMaxPopulation);
-    m_OwnedStarBases.Clear();
-    ArchivableEntityPtrList<EntityList>(&m_OwnedStarBases, L"numOwnedStarBases").Load(archive);
-    m_AttackableEnemyChildren.Clear();
-    ArchivableEntityPtrList<EntityList>(&m_AttackableEnemyChildren, L"numAttackableEnemyChildren").Load(archive);
+    archive.ReadBlock(L"lastDetectedFleetInfoOfOwnedEntities", m_LastDetectedFleetInfoOfOwnedEntities);
+    archive.ReadBlock(L"lastDetectedFleetInfoOfAlliedEntities", m_LastDetectedFleetInfoOfAlliedEntities);
+    archive.ReadBlock(L"lastDetectedFleetInfoOfEnemyEntities", m_LastDetectedFleetInfoOfEnemyEntities);
+    m_LastDetectedEntityGroup.Clear();
+    ArchivableEntityPtrList<EntityList> group(&m_LastDetectedEntityGroup);
+    archive.ReadBlock(L"lastDetectedEntityGroup", group);
+    archive.ReadInt(L"starShipCount", m_StarShipCount);
+    archive.ReadInt(L"spaceMineCount", m_SpaceMineCount);
+    if (m_StarShipCount < 0 || m_SpaceMineCount < 0)
+    {
+        archive.SetFailed();
+    }
 }
 
 void PlayerOrbitBodyInfo::Save(Archive& archive) const
 {
-    archive.WriteInt(L"playerIndex", m_PlayerIndex);
+    archive.WriteInt(L"orbitBody", EntityReferences::GetEntityID(m_pOrbitBody));
+    archive.WriteInt(L"player", EntityReferences::GetEntityID(GetPlayer()));
+    for (const ViewList& list : GetViewLists())
+    {
+        archive.WriteBlock(list.label, ArchivableEntityPtrList<EntityList>(list.pList));
+    }
     archive.WriteBool(L"isExplored", m_IsExplored);
-    archive.WriteInt(L"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
     archive.WriteInt(L"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
+    archive.WriteInt(L"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
     archive.WriteFloat(L"lastDetectedMaxPopulation", m_LastDetectedMaxPopulation);
-    ArchivableEntityPtrList<EntityList>(&m_OwnedStarBases, L"numOwnedStarBases").Save(archive);
-    ArchivableEntityPtrList<EntityList>(&m_AttackableEnemyChildren, L"numAttackableEnemyChildren").Save(archive);
+    archive.WriteBlock(L"lastDetectedFleetInfoOfOwnedEntities", m_LastDetectedFleetInfoOfOwnedEntities);
+    archive.WriteBlock(L"lastDetectedFleetInfoOfAlliedEntities", m_LastDetectedFleetInfoOfAlliedEntities);
+    archive.WriteBlock(L"lastDetectedFleetInfoOfEnemyEntities", m_LastDetectedFleetInfoOfEnemyEntities);
+    // A sync-error snapshot compares machines, and what each keeps for its own player differs.
+    const EntityList empty;
+    const bool isLocalStateArchived = g_Game.GetSaveSystem().IsArchivingLocalState();
+    archive.WriteBlock(L"lastDetectedEntityGroup",
+                       ArchivableEntityPtrList<EntityList>(isLocalStateArchived ? &m_LastDetectedEntityGroup : &empty));
+    archive.WriteInt(L"starShipCount", m_StarShipCount);
+    archive.WriteInt(L"spaceMineCount", m_SpaceMineCount);
 }
 
 CheckSum PlayerOrbitBodyInfo::GetCheckSum() const
 {
-    return CheckSum(m_PlayerIndex) + CheckSum::FromBool(m_IsExplored) + CheckSum(m_SensorSystemLastDetectedFrame) +
+    CheckSum sum = CheckSum::FromEntity(m_pOrbitBody) + CheckSum::FromEntity(GetPlayer());
+    for (const ViewList& list : GetViewLists())
+    {
+        sum += CheckSum::FromEntityList(*list.pList);
+    }
+    return sum + CheckSum::FromBool(m_IsExplored) + CheckSum(m_SensorSystemLastDetectedFrame) +
            CheckSum(m_LastDetectedPlayerOwnerIndex) + CheckSum::FromFloat(m_LastDetectedMaxPopulation) +
-           CheckSum::FromEntityList(m_OwnedStarBases) + CheckSum::FromEntityList(m_AttackableEnemyChildren);
+           m_LastDetectedFleetInfoOfOwnedEntities.GetCheckSum() +
+           m_LastDetectedFleetInfoOfAlliedEntities.GetCheckSum() +
+           m_LastDetectedFleetInfoOfEnemyEntities.GetCheckSum() + CheckSum(m_StarShipCount) +
+           CheckSum(m_SpaceMineCount);
 }
 
 AllPlayerOrbitBodyInfo::~AllPlayerOrbitBodyInfo()
@@ -316,35 +513,45 @@ const PlayerOrbitBodyInfo* AllPlayerOrbitBodyInfo::Get(int playerIndex) const
     return playerIndex >= 0 && playerIndex < m_Infos.Size() ? m_Infos[playerIndex] : nullptr;
 }
 
-void AllPlayerOrbitBodyInfo::OnChildAdded(Entity* pChild)
+void AllPlayerOrbitBodyInfo::OnEntityAdded(Entity* pEntity)
 {
     for (int i = 0; i < m_Infos.Size(); ++i)
     {
-        m_Infos[i]->OnChildAdded(pChild);
+        m_Infos[i]->OnEntityAdded(pEntity);
     }
 }
 
-void AllPlayerOrbitBodyInfo::OnChildRemoved(Entity* pChild)
+void AllPlayerOrbitBodyInfo::OnEntityRemoved(Entity* pEntity)
 {
     for (int i = 0; i < m_Infos.Size(); ++i)
     {
-        m_Infos[i]->OnChildRemoved(pChild);
+        m_Infos[i]->OnEntityRemoved(pEntity);
     }
 }
 
-void AllPlayerOrbitBodyInfo::OnChildChanged(Entity* pChild)
+void AllPlayerOrbitBodyInfo::RefreshEntity(Entity* pEntity)
 {
-    for (int i = 0; i < m_Infos.Size(); ++i)
-    {
-        m_Infos[i]->OnChildChanged(pChild);
-    }
+    OnEntityRemoved(pEntity);
+    OnEntityAdded(pEntity);
 }
 
-void AllPlayerOrbitBodyInfo::Refresh()
+void AllPlayerOrbitBodyInfo::ReclassifyAll()
 {
     for (int i = 0; i < m_Infos.Size(); ++i)
     {
-        m_Infos[i]->Reclassify();
+        m_Infos[i]->ClearClassification();
+    }
+    // Every entity in the well is owned by exactly one player's view, so each is filed once.
+    for (int owner = 0; owner < m_Infos.Size(); ++owner)
+    {
+        const EntityList& owned = m_Infos[owner]->GetOwnedChildren();
+        for (EntityList::ConstIterator i = owned.Begin(); i != owned.End(); ++i)
+        {
+            for (int viewer = 0; viewer < m_Infos.Size(); ++viewer)
+            {
+                m_Infos[viewer]->ClassifyEntity(*i);
+            }
+        }
     }
 }
 

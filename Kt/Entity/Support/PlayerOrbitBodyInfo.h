@@ -3,8 +3,11 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Yarv
@@ -12,9 +15,11 @@ namespace Yarv
 
 class Entity;
 
-// One player's last detected view of one gravity well: whether the player explored it, whom it
-// last saw owning it, its own star bases there and the enemy children it could attack. The AI and
-// the planet predicates judge a well only through this view, never through the true state.
+// One player's view of one gravity well. Live lists file the well's entities from the player's
+// side as they come and go (what it owns there, whom it must leave alone and whom it may attack);
+// what the player last learnt by detection (explored, when last seen, who owned the well, the
+// planet's maximum population, the strength of its own, allied and enemy forces) keeps its value
+// while the well is out of sight. The AI and the planet predicates judge a well through this view.
 class PlayerOrbitBodyInfo : public Archivable
 {
 public:
@@ -28,6 +33,8 @@ public:
     bool IsExplored() const { return m_IsExplored; }
     void SetExplored(bool isExplored) { m_IsExplored = isExplored; }
     int GetLastDetectedPlayerOwnerIndex() const { return m_LastDetectedPlayerOwnerIndex; }
+    // The player of the last detected owner index; null for -1.
+    Entity* GetLastDetectedPlayerOwner() const;
     float GetLastDetectedMaxPopulation() const { return m_LastDetectedMaxPopulation; }
     int GetLastDetectedFrame() const { return m_SensorSystemLastDetectedFrame; }
     // The sensor pass stamps every well the player detects in it.
@@ -38,42 +45,87 @@ public:
     float GetTimeSinceLastDetected() const;
     // A star, an explored well, or a well one phase lane from an explored one.
     bool IsExploredOrNextToExplored() const;
+
+    const EntityList& GetOwnedChildren() const { return m_OwnedChildren; }
+    const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
+    const EntityList& GetOwnedCapitalShipsAndFrigates() const { return m_OwnedCapitalShipsAndFrigates; }
     const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
+    const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips; }
+    const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren; }
     const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren; }
+    const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips; }
+    const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips; }
+    const FleetInfo& GetLastDetectedFleetInfoOfOwnedEntities() const { return m_LastDetectedFleetInfoOfOwnedEntities; }
+    const FleetInfo& GetLastDetectedFleetInfoOfAlliedEntities() const
+    {
+        return m_LastDetectedFleetInfoOfAlliedEntities;
+    }
+    const FleetInfo& GetLastDetectedFleetInfoOfEnemyEntities() const { return m_LastDetectedFleetInfoOfEnemyEntities; }
+    // What the well held at the last refresh; kept for the player at this machine only.
+    const EntityList& GetLastDetectedEntityGroup() const { return m_LastDetectedEntityGroup; }
+    int GetStarShipCount() const { return m_StarShipCount; }
+    void ClearStarShipCount() { m_StarShipCount = 0; }
+    void AddStarShipCount(int count) { m_StarShipCount += count; }
+    int GetSpaceMineCount() const { return m_SpaceMineCount; }
 
     // The player sees the well now (a jump arrives, a buff, an owner change): it counts as explored
     // and, unless the latest sensor pass already saw it, as detected in that pass and re-read.
     void MarkDetected();
 
-    void OnChildAdded(Entity* pChild);
-    void OnChildRemoved(Entity* pChild);
-    void OnChildChanged(Entity* pChild);
-    // Re-reads the well as the player sees it now: explored, its owner, its maximum population,
-    // and what the player keeps of the well's children, sorted again.
+    // An entity enters or leaves the well.
+    void OnEntityAdded(Entity* pEntity);
+    void OnEntityRemoved(Entity* pEntity);
+    // Files the entity into the friendly or the enemy lists, as the player stands to it now.
+    void ClassifyEntity(Entity* pEntity);
+    void UnclassifyEntity(Entity* pEntity);
+    // Empties the friendly and enemy lists; the owned lists stay.
+    void ClearClassification();
+    // Re-reads the well as the player sees it now: explored, its owner, its maximum population, the
+    // strength of the forces there and, for the player at this machine, what the well holds.
     void Refresh();
-    // The well's children sorted again into what the player keeps of them.
-    void Reclassify();
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
     CheckSum GetCheckSum() const;
 
 private:
-    // Files the child into the lists it belongs in; isInNoList when it is known to be in none yet.
-    void Classify(Entity* pChild, bool isInNoList);
+    static constexpr int VIEW_LIST_COUNT = 9;
+    struct ViewList
+    {
+        const wchar_t* label;
+        const EntityList* pList;
+    };
+    // The nine lists in the order they are saved and summed.
+    std::array<ViewList, VIEW_LIST_COUNT> GetViewLists() const;
+    // The owned lists of the entity's kind besides ownedChildren.
+    FixedVector<EntityList*, 2> GetOwnedKindLists(const Entity& entity);
     void RefreshExplored();
+    void RefreshFleetInfos();
     // The first exploration of a planet counts in the player's statistics and tells the local player.
     void OnDiscovered();
-    bool HasOwnedChild() const;
+    Entity* GetPlayer() const;
 
     Entity* m_pOrbitBody = nullptr;
     int32_t m_PlayerIndex = -1;
+    EntityList m_OwnedChildren;
+    EntityList m_OwnedCapitalShips;
+    EntityList m_OwnedCapitalShipsAndFrigates;
+    EntityList m_OwnedStarBases;
+    EntityList m_EnemyCapitalShips;
+    EntityList m_AttackableFriendlyChildren;
+    EntityList m_AttackableEnemyChildren;
+    EntityList m_AttackableEnemyColonyShips;
+    EntityList m_AttackableEnemySiegeShips;
+    int32_t m_SensorSystemLastDetectedFrame = -1;
     bool m_IsExplored = false;
     int32_t m_LastDetectedPlayerOwnerIndex = -1;
-    int32_t m_SensorSystemLastDetectedFrame = -1;
     float m_LastDetectedMaxPopulation = 0.0f;
-    EntityList m_OwnedStarBases;
-    EntityList m_AttackableEnemyChildren;
+    FleetInfo m_LastDetectedFleetInfoOfOwnedEntities;
+    FleetInfo m_LastDetectedFleetInfoOfAlliedEntities;
+    FleetInfo m_LastDetectedFleetInfoOfEnemyEntities;
+    EntityList m_LastDetectedEntityGroup;
+    int32_t m_StarShipCount = 0;
+    int32_t m_SpaceMineCount = 0;
 };
 
 // Every player's view of one gravity well, one per player of the galaxy's player list, by index.
@@ -92,10 +144,12 @@ public:
     PlayerOrbitBodyInfo* Get(int playerIndex);
     const PlayerOrbitBodyInfo* Get(int playerIndex) const;
 
-    void OnChildAdded(Entity* pChild);
-    void OnChildRemoved(Entity* pChild);
-    void OnChildChanged(Entity* pChild);
-    void Refresh();
+    void OnEntityAdded(Entity* pEntity);
+    void OnEntityRemoved(Entity* pEntity);
+    // The entity's owner, construction or buffs changed: every view files it again.
+    void RefreshEntity(Entity* pEntity);
+    // The players' alliances changed: every view sorts the well's owned entities again.
+    void ReclassifyAll();
 
     // A count of views beyond any galaxy's players fails the archive.
     void Load(Archive& archive) override;

@@ -2,6 +2,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Support/CombatRules.h"
 
 namespace Yarv
 {
@@ -16,6 +19,72 @@ Mission_AttackPlanet::Mission_AttackPlanet(const Mission_AttackPlanetDef& def)
 }
 
 Mission_AttackPlanet::~Mission_AttackPlanet() = default;
+
+bool Mission_AttackPlanet::IsAttackFleetShip(const Entity* pEntity, bool isSiegeCounted, bool isScoutCounted,
+                                             bool isAntiModuleCounted, bool isAntiMineCounted)
+{
+    const IAttacker* const pAttacker = pEntity != nullptr ? pEntity->GetIAttackerPtr() : nullptr;
+    if (pAttacker == nullptr || !pAttacker->CanMoveToAttack())
+    {
+        return false;
+    }
+    if (pEntity->GetICapitalShipPtr() != nullptr)
+    {
+        return IAttacker::CanEntityAttack(pEntity);
+    }
+    const IFrigate* const pFrigate = pEntity->GetIFrigatePtr();
+    if (pFrigate == nullptr || CombatRules::IsCargoShip(pEntity))
+    {
+        return false;
+    }
+    const auto& roles = pFrigate->GetDefinition().roleTypes;
+    for (int i = 0; i < roles.Size(); ++i)
+    {
+        switch (roles[i])
+        {
+            case FrigateRoleType::Carrier:
+                return true;
+            case FrigateRoleType::Light:
+            case FrigateRoleType::Lrm:
+            case FrigateRoleType::AntiFighter:
+            case FrigateRoleType::Heavy:
+            case FrigateRoleType::Support:
+            case FrigateRoleType::Raider:
+                if (IAttacker::CanEntityAttack(pEntity))
+                {
+                    return true;
+                }
+                break;
+            case FrigateRoleType::Siege:
+                if (isSiegeCounted)
+                {
+                    return true;
+                }
+                break;
+            case FrigateRoleType::Scout:
+                if (isScoutCounted)
+                {
+                    return true;
+                }
+                break;
+            case FrigateRoleType::AntiModule:
+                if (isAntiModuleCounted)
+                {
+                    return true;
+                }
+                break;
+            case FrigateRoleType::AntiMine:
+                if (isAntiMineCounted)
+                {
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
 
 void Mission_AttackPlanet::Load(Archive& archive) {}
 

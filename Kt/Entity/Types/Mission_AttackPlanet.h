@@ -29,6 +29,13 @@ public:
     explicit Mission_AttackPlanet(const Mission_AttackPlanetDef& def);
     ~Mission_AttackPlanet() override;
 
+    // The ship may go in an attack fleet: it may move to attack, and a capital ship can attack, a
+    // cargo frigate never, another frigate when it has a fighting role (Carrier always; Light, Lrm,
+    // AntiFighter, Heavy, Support and Raider while it can attack; Siege, Scout, AntiModule and
+    // AntiMine as the flags allow).
+    static bool IsAttackFleetShip(const Entity* pEntity, bool isSiegeCounted, bool isScoutCounted,
+                                  bool isAntiModuleCounted, bool isAntiMineCounted);
+
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
     const ICheckSum* GetICheckSumPtr() const override { return this; }

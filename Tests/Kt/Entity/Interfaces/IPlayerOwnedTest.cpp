@@ -1,3 +1,4 @@
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,20 @@ TEST_F(PlayerOwnershipTest, OwnersAreFoundThroughTheEntitysGalaxy)
     EXPECT_EQ(IPlayerOwned::GetEntityVisiblePlayerOwnerIndex(pShip), -1);
 }
 
+// A star base whose building has not begun is nobody's target; a built one is its owner's and the
+// other players' target, and a change of owner sorts it again in every view.
 TEST_F(PlayerOwnershipTest, AChangeOfOwnerResortsTheWellsViews)
 {
     Entity* pStar = CreateStar();
-    Entity* pStarBase = CreateOwned(L"TestStarBase", 0);
-    pStarBase->GetIChildPtr()->SetParent(pStar);
     const IOrbitBody& well = *pStar->GetIOrbitBodyPtr();
+    Entity* pMarker = CreateOwned(L"TestStarBase", 0);
+    pMarker->GetIChildPtr()->SetParent(pStar);
+    EXPECT_EQ(well.GetPlayerOrbitBodyInfo(1)->GetAttackableEnemyChildren().Size(), 0);
+    pMarker->GetIChildPtr()->SetParent(nullptr);
+
+    Entity* pStarBase = CreateOwned(L"TestStarBase", 0);
+    pStarBase->GetIBuildOverTimePtr()->FinishConstructionAtOnce(0);
+    pStarBase->GetIChildPtr()->SetParent(pStar);
     EXPECT_EQ(well.GetPlayerOrbitBodyInfo(0)->GetOwnedStarBases().Size(), 1);
     EXPECT_EQ(Items(well.GetPlayerOrbitBodyInfo(1)->GetAttackableEnemyChildren()), (std::vector<Entity*>{pStarBase}));
     SetOwner(*pStarBase, 1);

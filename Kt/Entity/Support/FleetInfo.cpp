@@ -1,0 +1,400 @@
+#include "Kt/Entity/Support/FleetInfo.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/String/String.h"
+#include "Kt/AI/BuildShipsAI.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
+
+#include <limits>
+
+namespace Yarv
+{
+
+namespace FleetRoleType
+{
+
+namespace
+{
+
+const wchar_t* const FLEET_ROLE_TYPE_NAMES[Count] = {
+    L"Light", L"Lrm",   L"AntiFighter", L"Carrier", L"FighterSquad", L"BomberSquad", L"Support",
+    L"Heavy", L"Siege", L"CapitalShip", L"Mine",    L"Turret",       L"StarBase",    L"Structure",
+};
+
+} // namespace
+
+const wchar_t* ToString(Enum value)
+{
+    if (value == Invalid)
+    {
+        return L"Invalid";
+    }
+    if (value < 0 || value >= Count)
+    {
+        ASSERT_TEXT(false, L"false");
+        return nullptr;
+    }
+    return FLEET_ROLE_TYPE_NAMES[value];
+}
+
+} // namespace FleetRoleType
+
+namespace
+{
+
+// A mine counts as a mine whether it floats in space or stands on a planet as a module.
+bool IsFleetInfoMine(const Entity* pEntity)
+{
+    return pEntity->GetISpaceMinePtr() != nullptr ||
+           IPlanetModule::IsEntityOfRoleType(pEntity, PlanetModuleRoleType::SPACEMINE);
+}
+
+// The fleet role of the frigate role of the same name; other frigate roles have none.
+FleetRoleType::Enum GetFleetRoleOfFrigateRole(FrigateRoleType::Enum role)
+{
+    switch (role)
+    {
+        case FrigateRoleType::Light:
+            return FleetRoleType::Light;
+        case FrigateRoleType::Lrm:
+            return FleetRoleType::Lrm;
+        case FrigateRoleType::AntiFighter:
+            return FleetRoleType::AntiFighter;
+        case FrigateRoleType::Carrier:
+            return FleetRoleType::Carrier;
+        case FrigateRoleType::Heavy:
+            return FleetRoleType::Heavy;
+        case FrigateRoleType::Support:
+            return FleetRoleType::Support;
+        case FrigateRoleType::Siege:
+            return FleetRoleType::Siege;
+        default:
+            return FleetRoleType::Invalid;
+    }
+}
+
+// The credits of the race's frigate of the role; 0 when the race builds none.
+float GetFleetInfoFrigateCredits(const Entity* pPlayer, FrigateRoleType::Enum role, const Entity** ppFrigate)
+{
+    const Entity* const pRef =
+        BuildShipsAI::GetRandomFrigateRefOfRole(pPlayer, role, CombatRules::GetSimulationStream());
+    *ppFrigate = pRef;
+    const IFrigate* const pFrigate = pRef != nullptr ? pRef->GetIFrigatePtr() : nullptr;
+    return pFrigate != nullptr ? pFrigate->GetDefinition().basePrice.credits : 0.0f;
+}
+
+} // namespace
+
+void FleetInfo::Clear()
+{
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        m_Dps[i] = 0.0f;
+    }
+    for (int i = 0; i < ArmorType::Count; ++i)
+    {
+        m_CombatHitPoints[i] = 0.0f;
+        m_NonCombatHitPoints[i] = 0.0f;
+    }
+    for (int i = 0; i < FleetRoleType::Count; ++i)
+    {
+        m_RoleValues[i] = 0.0f;
+    }
+    for (int i = 0; i < FrigateRoleType::Count; ++i)
+    {
+        m_FrigateRoleValues[i] = 0.0f;
+    }
+}
+
+float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
+{
+    ASSERT_TEXT(pEntity != nullptr, L"entity != NULL");
+    ASSERT_TEXT(pPlayer != nullptr, L"player != 0");
+    if (pEntity == nullptr || pPlayer == nullptr)
+    {
+        return 1.0f;
+    }
+    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    {
+        return pFrigate->GetDefinition().basePrice.credits;
+    }
+    if (const ICapitalShip* const pShip = pEntity->GetICapitalShipPtr())
+    {
+        return pShip->GetDefinition().basePrice.credits;
+    }
+    if (pEntity->GetISquadPtr() != nullptr)
+    {
+        const Entity* pCarrier = nullptr;
+        const float credits = GetFleetInfoFrigateCredits(pPlayer, FrigateRoleType::Carrier, &pCarrier);
+        if (pCarrier == nullptr)
+        {
+            return 1.0f;
+        }
+        // Placeholder: the carrier's command points divide its price among its squads (when at
+        // least 1), with the squad owners; until then a carrier holds one squad.
+        return credits / 3.0f;
+    }
+    if (IsFleetInfoMine(pEntity))
+    {
+        const Entity* pLayer = nullptr;
+        const float credits = GetFleetInfoFrigateCredits(pPlayer, FrigateRoleType::MineLayer, &pLayer);
+        return pLayer != nullptr ? credits / 5.0f : 1.0f;
+    }
+    if (const IPlanetModule* const pModule = pEntity->GetIPlanetModulePtr())
+    {
+        return pModule->GetDefinition().basePrice.credits * 2.5f;
+    }
+    if (const IStarBase* const pStarBase = pEntity->GetIStarBasePtr())
+    {
+        return 10.0f * static_cast<float>(pStarBase->GetUsedUpgradeLevels(false, UISimulationContext::Simulation)) +
+               40.0f;
+    }
+    return 1.0f;
+}
+
+void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,
+                          bool onlyFinished)
+{
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
+    if ((onlyFinished && pBuild != nullptr && !pBuild->IsConstructionFinished()) || IDamage::IsEntityDead(pEntity))
+    {
+        return;
+    }
+    const IAttacker* const pAttacker = pEntity->GetIAttackerPtr();
+    const bool isCombat = (pAttacker != nullptr || IsFleetInfoMine(pEntity)) &&
+                          (pEntity->GetIFrigatePtr() == nullptr ||
+                           Mission_AttackPlanet::IsAttackFleetShip(pEntity, true, false, true, true));
+    float hitPoints = 0.0f;
+    if (const IDamage* const pDamage = pEntity->GetIDamagePtr())
+    {
+        hitPoints = useMaximumValues ? pDamage->GetMaxEffectiveHitPoints(pGalaxy) : pDamage->GetEffectiveHitPoints();
+    }
+    const ArmorType::Enum armorType = IDamage::GetEntityArmorType(pEntity);
+    const bool hasArmor = armorType >= 0 && armorType < ArmorType::Count;
+    if (!isCombat)
+    {
+        if (hasArmor)
+        {
+            m_NonCombatHitPoints[armorType] += hitPoints;
+        }
+        if (pEntity->GetIPlanetModulePtr() != nullptr)
+        {
+            m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(pEntity, pPlayer);
+        }
+        return;
+    }
+    if (pAttacker != nullptr)
+    {
+        const AttackType::Enum attackType = pAttacker->GetMainAttackType();
+        if (attackType >= 0 && attackType < AttackType::Count)
+        {
+            const IWeaponOwner* const pWeapons = pEntity->GetIWeaponOwnerPtr();
+            m_Dps[attackType] += pWeapons != nullptr ? pWeapons->GetTotalDamagePerSecond() : 0.0f;
+        }
+    }
+    if (hasArmor)
+    {
+        m_CombatHitPoints[armorType] += hitPoints;
+    }
+    if (ISquadOwner::CanEntityHaveSquads(pEntity))
+    {
+        // Placeholder: a carrier adds its fighters (with useMaximumValues the reference fighters of
+        // a full hangar by its command points and squad types, else every fighter of its squads),
+        // with the squad owners.
+    }
+    const float value = GetStrengthValue(pEntity, pPlayer);
+    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    {
+        const auto& roles = pFrigate->GetDefinition().roleTypes;
+        for (int i = 0; i < roles.Size(); ++i)
+        {
+            if (roles[i] < 0 || roles[i] >= FrigateRoleType::Count)
+            {
+                continue;
+            }
+            m_FrigateRoleValues[roles[i]] += value;
+            const FleetRoleType::Enum fleetRole = GetFleetRoleOfFrigateRole(roles[i]);
+            if (fleetRole != FleetRoleType::Invalid)
+            {
+                m_RoleValues[fleetRole] += value;
+            }
+        }
+    }
+    else if (pEntity->GetICapitalShipPtr() != nullptr)
+    {
+        m_RoleValues[FleetRoleType::CapitalShip] += value;
+    }
+    else if (pEntity->GetISquadPtr() != nullptr)
+    {
+        // Placeholder: a squad whose definition's role is "Bomber" counts as BomberSquad and one of
+        // role "Combat" as FighterSquad, with the squads.
+    }
+    else if (pEntity->GetIPlanetModulePtr() != nullptr)
+    {
+        m_RoleValues[IsFleetInfoMine(pEntity) ? FleetRoleType::Mine : FleetRoleType::Turret] += value;
+    }
+    else if (pEntity->GetISpaceMinePtr() != nullptr)
+    {
+        m_RoleValues[FleetRoleType::Mine] += value;
+    }
+    else if (pEntity->GetIStarBasePtr() != nullptr)
+    {
+        m_RoleValues[FleetRoleType::StarBase] += value;
+    }
+}
+
+void FleetInfo::AddEntities(const EntityList& entities, const Entity* pPlayer)
+{
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, false);
+    }
+}
+
+void FleetInfo::Add(const FleetInfo& other)
+{
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        m_Dps[i] += other.m_Dps[i];
+    }
+    for (int i = 0; i < ArmorType::Count; ++i)
+    {
+        m_CombatHitPoints[i] += other.m_CombatHitPoints[i];
+        m_NonCombatHitPoints[i] += other.m_NonCombatHitPoints[i];
+    }
+    for (int i = 0; i < FleetRoleType::Count; ++i)
+    {
+        m_RoleValues[i] += other.m_RoleValues[i];
+    }
+    for (int i = 0; i < FrigateRoleType::Count; ++i)
+    {
+        m_FrigateRoleValues[i] += other.m_FrigateRoleValues[i];
+    }
+}
+
+bool FleetInfo::HasAnyStrength() const
+{
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        if (m_Dps[i] > 0.0f)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+float FleetInfo::GetTotalStrength() const
+{
+    float total = 0.0f;
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        total += m_Dps[i];
+    }
+    return total;
+}
+
+float FleetInfo::GetTimeToDestroy(const FleetInfo& attacker, const HitPoints& hitPoints)
+{
+    const GameplayConstantsSystem::DamageData& damage = g_GameplayConstantsSystem.GetDamageData();
+    float time = 0.0f;
+    for (int armor = 0; armor < ArmorType::Count; ++armor)
+    {
+        if (!(hitPoints[armor] > 0.0f))
+        {
+            continue;
+        }
+        float effective = 0.0f;
+        for (int attack = 0; attack < AttackType::Count; ++attack)
+        {
+            effective +=
+                damage.damagePercentBonus[attack].Get(static_cast<ArmorType::Enum>(armor)) * attacker.m_Dps[attack];
+        }
+        if (effective <= 0.0f)
+        {
+            return std::numeric_limits<float>::max();
+        }
+        time += hitPoints[armor] / effective;
+    }
+    return time;
+}
+
+float FleetInfo::GetStrengthRatio(const FleetInfo& first, const FleetInfo& second)
+{
+    const float timeForSecond = GetTimeToDestroy(second, first.m_CombatHitPoints);
+    const float timeForFirst = GetTimeToDestroy(first, second.m_CombatHitPoints);
+    if (timeForSecond <= 0.0f)
+    {
+        return std::numeric_limits<float>::max();
+    }
+    return timeForFirst / timeForSecond;
+}
+
+template <typename Self, typename Visit>
+void FleetInfo::ForEachEntry(Self& self, Visit visit)
+{
+    wchar_t key[64];
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        String::Format(key, L"%s-dps", AttackType::ToString(static_cast<AttackType::Enum>(i)));
+        visit(key, self.m_Dps[i]);
+    }
+    // Both hit point tables go under the armour types' names, the fighting one first.
+    for (auto* pHitPoints : {&self.m_CombatHitPoints, &self.m_NonCombatHitPoints})
+    {
+        for (int i = 0; i < ArmorType::Count; ++i)
+        {
+            String::Format(key, L"%s-hp", ArmorType::ToString(static_cast<ArmorType::Enum>(i)));
+            visit(key, (*pHitPoints)[i]);
+        }
+    }
+    for (int i = 0; i < FleetRoleType::Count; ++i)
+    {
+        String::Format(key, L"%s-tt", FleetRoleType::ToString(static_cast<FleetRoleType::Enum>(i)));
+        visit(key, self.m_RoleValues[i]);
+    }
+    for (int i = 0; i < FrigateRoleType::Count; ++i)
+    {
+        String::Format(key, L"%s-frt", FrigateRoleType::ToString(static_cast<FrigateRoleType::Enum>(i)));
+        visit(key, self.m_FrigateRoleValues[i]);
+    }
+}
+
+void FleetInfo::Load(Archive& archive)
+{
+    ForEachEntry(*this, [&archive](const wchar_t* key, float& value) { archive.ReadFloat(key, value); });
+}
+
+void FleetInfo::Save(Archive& archive) const
+{
+    ForEachEntry(*this, [&archive](const wchar_t* key, const float& value) { archive.WriteFloat(key, value); });
+}
+
+CheckSum FleetInfo::GetCheckSum() const
+{
+    CheckSum sum;
+    ForEachEntry(*this, [&sum](const wchar_t*, const float& value) { sum += CheckSum::FromFloat(value); });
+    return sum;
+}
+
+} // namespace Yarv

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Kt/Entity/Support/ArmorType.h"
+#include "Kt/Entity/Support/AttackType.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+namespace Yarv
+{
+
+class Entity;
+
+// The role under which an entity's strength value counts in a fleet summary. Written by name in
+// saves; -1 is none.
+namespace FleetRoleType
+{
+
+enum Enum
+{
+    Invalid = -1,
+    Light,
+    Lrm,
+    AntiFighter,
+    Carrier,
+    FighterSquad,
+    BomberSquad,
+    Support,
+    Heavy,
+    Siege,
+    CapitalShip,
+    Mine,
+    Turret,
+    StarBase,
+    Structure,
+    Count
+};
+
+// The name of the value, "Invalid" for -1; null, reported, for anything else.
+const wchar_t* ToString(Enum value);
+
+} // namespace FleetRoleType
+
+// The strength of a group of entities: what they deal per second by attack type, what they take
+// by armour type (apart for those that fight and those that do not), and their worth per fleet
+// role and per frigate role. Computer players and the players' views of the wells weigh forces
+// against each other with it.
+class FleetInfo : public Archivable
+{
+public:
+    using HitPoints = FixedArray<float, ArmorType::Count>;
+
+    FleetInfo() { Clear(); }
+
+    void Clear();
+    // Adds one entity. With useMaximumValues its full hit points and a full hangar count, else what
+    // it has now; with onlyFinished a structure still being built adds nothing. The player's race
+    // and prices give the entity its worth.
+    void AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,
+                   bool onlyFinished);
+    // Each entity as it is now, finished or not.
+    void AddEntities(const EntityList& entities, const Entity* pPlayer);
+    void Add(const FleetInfo& other);
+
+    bool HasAnyStrength() const;
+    float GetTotalStrength() const;
+    float GetDamagePerSecond(AttackType::Enum type) const { return m_Dps[type]; }
+    float GetRoleValue(FleetRoleType::Enum role) const { return m_RoleValues[role]; }
+    float GetFrigateRoleValue(FrigateRoleType::Enum role) const { return m_FrigateRoleValues[role]; }
+    bool HasMines() const { return m_RoleValues[FleetRoleType::Mine] > 0.0f; }
+    bool HasStarBase() const { return m_RoleValues[FleetRoleType::StarBase] > 0.0f; }
+    const HitPoints& GetCombatHitPoints() const { return m_CombatHitPoints; }
+    const HitPoints& GetNonCombatHitPoints() const { return m_NonCombatHitPoints; }
+
+    // Seconds the attacker's damage needs to wear the hit points down, each armour class hit by what
+    // hurts it; the largest float when some class with hit points cannot be hurt at all.
+    static float GetTimeToDestroy(const FleetInfo& attacker, const HitPoints& hitPoints);
+    // How long second needs against first's fighters over how long first needs against second's: a
+    // small ratio means first wins quickly; the largest float when second destroys first at once.
+    static float GetStrengthRatio(const FleetInfo& first, const FleetInfo& second);
+    static bool IsStrengthRatioAbove(const FleetInfo& first, const FleetInfo& second, float threshold)
+    {
+        return threshold < GetStrengthRatio(first, second);
+    }
+
+    // What one entity is worth to the player, in credits of what it costs or would cost.
+    static float GetStrengthValue(const Entity* pEntity, const Entity* pPlayer);
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    CheckSum GetCheckSum() const;
+
+private:
+    // Every entry with its archive key, in the order saved and summed.
+    template <typename Self, typename Visit>
+    static void ForEachEntry(Self& self, Visit visit);
+
+    FixedArray<float, AttackType::Count> m_Dps;
+    HitPoints m_CombatHitPoints;
+    HitPoints m_NonCombatHitPoints;
+    FixedArray<float, FleetRoleType::Count> m_RoleValues;
+    FixedArray<float, FrigateRoleType::Count> m_FrigateRoleValues;
+};
+
+} // namespace Yarv
