@@ -58,9 +58,9 @@ public:
     // The gravity well's space mine limit against the player's mines there, once the player's view
     // of the well counts mines (PlayerOrbitBodyInfo); until then there is always room.
     virtual bool HasSpaceMineRoom(const Entity& planet, int playerIndex) const { return true; }
-    // Placeholder: IShipBuilder::LaunchShip of the first module constructor frigate of the owner's
-    // race, with the ship builder and the races' frigate lists.
-    virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const {}
+    // The first module constructor frigate of the player's race leaves the planet's ship builder for
+    // the player; nothing when the race has none.
+    virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const;
 };
 
 } // namespace Yarv
