@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
@@ -206,9 +207,9 @@ void OrderAI::SlowUpdate()
         return;
     }
     const IOrder* const pOrder = m_pUnit->GetIOrderPtr();
-    // Placeholder: a unit busy with a duty (a cargo ship) casts nothing of its own, with the cargo
-    // ships.
-    if (CanAct(false) && (pOrder == nullptr || pOrder->GetCurrentOrderType() != OrderType::AUTODOCK))
+    // A unit busy with a duty (a cargo ship) casts nothing of its own.
+    if (CanAct(false) && !ICargoShip::IsEntityCargoShip(m_pUnit) &&
+        (pOrder == nullptr || pOrder->GetCurrentOrderType() != OrderType::AUTODOCK))
     {
         UpdateAutoCast();
         UpdatePassiveAutoCast();
@@ -276,11 +277,14 @@ uint32_t OrderAI::GetCheckSum() const
 void OrderAI::UpdateDecisions()
 {
     const IOrder* const pOrder = m_pUnit->GetIOrderPtr();
-    // Placeholder: a cargo ship is busy with its duty and runs only the idle facing, with the cargo
-    // ships.
+    // A cargo ship is busy with its duty and runs only the idle facing.
+    const bool isBusy = ICargoShip::IsEntityCargoShip(m_pUnit);
     const bool isAutoDocking = pOrder != nullptr && pOrder->GetCurrentOrderType() == OrderType::AUTODOCK;
-    UpdateSquads();
-    if (!isAutoDocking)
+    if (!isBusy)
+    {
+        UpdateSquads();
+    }
+    if (!isBusy && !isAutoDocking)
     {
         UpdateAbilityLevels();
         IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();

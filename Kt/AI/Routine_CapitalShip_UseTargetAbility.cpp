@@ -21,6 +21,8 @@ namespace
 {
 
 constexpr float ABILITY_FACING_ANGLE = 10.0f * MovementConstants::ONE_DEGREE;
+// How far into an ability's reach a unit moves before it uses the ability.
+constexpr float APPROACH_SHARE_OF_RANGE = 0.8f;
 
 bool IsUnitChannelling(const Entity* pUnit)
 {
@@ -115,12 +117,17 @@ void Routine_CapitalShip_UseTargetAbility::UseSingleTargetAbility(IAbility& abil
             MoveToUseAbility(ability);
             return;
         }
+        // Once within reach the unit stops and uses it, rather than waiting for its move to end: a
+        // target that drifts (a module orbiting its planet) may never let the move end.
         if (!pMove->IsSegmentListEmpty())
         {
-            if (!ability.GetDefinition().m_moveThruTarget ||
-                ability.GetRange() < ISpatial::GetDistance(pUnit, pTarget, true))
+            if (ability.GetRange() < ISpatial::GetDistance(pUnit, pTarget, true))
             {
                 return;
+            }
+            if (!ability.GetDefinition().m_moveThruTarget)
+            {
+                pMove->Stop();
             }
         }
     }
@@ -222,8 +229,10 @@ void Routine_CapitalShip_UseTargetAbility::MoveToUseAbility(IAbility& ability)
     }
     else if (ability.NeedsSingleTarget())
     {
+        // A little inside the reach, so that the unit comes within it on its way.
         pMove->MoveToTarget(false, pTarget, true,
-                            ability.GetRange() + ISpatial::GetEntityRadius(pUnit) + ISpatial::GetEntityRadius(pTarget));
+                            APPROACH_SHARE_OF_RANGE * ability.GetRange() + ISpatial::GetEntityRadius(pUnit) +
+                                ISpatial::GetEntityRadius(pTarget));
     }
     else if (ability.NeedsPositionTarget())
     {

@@ -1,14 +1,14 @@
 #include "Kt/Galaxy/CargoSystem.h"
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 
 namespace Yarv
 {
 
 void CargoSystem::AddEntity(Entity& entity)
 {
-    if (CombatRules::IsCargoShip(&entity))
+    if (ICargoShip::IsEntityCargoShip(&entity))
     {
         Admit(entity);
     }
@@ -16,15 +16,30 @@ void CargoSystem::AddEntity(Entity& entity)
 
 void CargoSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
-    if (isReleased && CombatRules::IsCargoShip(&entity))
+    if (isReleased && m_Entities.Contains(&entity))
     {
+        // Its home forgets it.
+        entity.GetICargoShipPtr()->OnEntityReleased(&entity);
         Leave(entity);
     }
-    // Placeholder: every listed cargo ship's cargo part forgets the entity (its trade route ends), with
-    // cargo ships.
+    // A home lost kills its ships, which may be told of their own deaths meanwhile: the walk goes
+    // over a copy.
+    const EntityList ships = m_Entities;
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (*i != &entity)
+        {
+            (*i)->GetICargoShipPtr()->OnEntityReleased(&entity);
+        }
+    }
 }
 
-// Placeholder: each listed cargo ship's cargo part advances its trade run, with cargo ships.
-void CargoSystem::Update() {}
+void CargoSystem::Update()
+{
+    for (EntityList::ConstIterator i = m_Entities.Begin(); i != m_Entities.End(); ++i)
+    {
+        (*i)->GetICargoShipPtr()->UpdateCargoShip();
+    }
+}
 
 } // namespace Yarv

@@ -61,6 +61,7 @@
 #include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Galaxy/StarBaseSystem.h"
+#include "Kt/Galaxy/StarSystem.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -332,6 +333,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::SPACE_MINES:
             SpaceMineSystem::Update(galaxy, time.dt);
             break;
+        case GalaxyUpdateStep::STARS:
+            StarSystem::Update(galaxy, g_TimeSystem.GetTick());
+            break;
         case GalaxyUpdateStep::STAR_BASES:
             StarBaseSystem::Update(galaxy, g_TimeSystem.GetTick());
             break;
@@ -545,6 +549,9 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
             break;
         case GalaxySystem::DEBRIS:
             galaxy.GetDebrisSystem().RemoveEntity(entity, isReleased);
+            break;
+        case GalaxySystem::STARS:
+            StarSystem::RemoveEntity(galaxy, entity);
             break;
         default:
             break;

@@ -8,6 +8,8 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -243,10 +245,12 @@ void Market::UpdateState(ResourceType::Enum resource, ResourceState& state)
         state.netChange = 0.0f;
         minDriftTime = def.minTimeToCrashOrBoom;
         maxDriftTime = def.maxTimeToCrashOrBoom;
-        // Placeholder: the message names the resource once game event texts are formatted.
-        m_Galaxy.GetPlayerSystem().RaiseGameEvent(isBoom ? GameEventType::MarketBoom : GameEventType::MarketCrash,
-                                                  isBoom ? L"IDS_GAMEMESSAGE_MARKETBOOM"
-                                                         : L"IDS_GAMEMESSAGE_MARKETCRASH");
+        const wchar_t* const resourceName = GameEventText::Lookup(ResourceType::GetNameStringID(resource));
+        m_Galaxy.GetPlayerSystem().RaiseGameEvent(GameEvent(
+            isBoom ? GameEventType::MarketBoom : GameEventType::MarketCrash,
+            GameEventText::Format(isBoom ? L"IDS_GAMEMESSAGE_MARKETBOOM" : L"IDS_GAMEMESSAGE_MARKETCRASH", resourceName)
+                .GetText(),
+            GameEventFocusAction(GameEventFocusActionType::OpenMarketWindow)));
     }
     else if (now > state.stateEndTime &&
              (state.marketState == MarketState::Boom || state.marketState == MarketState::Crash))

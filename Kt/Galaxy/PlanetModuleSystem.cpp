@@ -68,6 +68,14 @@ void PlanetModuleSystem::RemoveEntity(Entity& entity, bool isReleased)
     if (isReleased)
     {
         Leave(entity);
+        // A refinery keeps no link to an extractor that has gone.
+        for (EntityList::ConstIterator i = m_Entities.Begin(); i != m_Entities.End(); ++i)
+        {
+            if (IRefinery* const pRefinery = (*i)->GetIRefineryPtr())
+            {
+                pRefinery->ForgetEntity(&entity);
+            }
+        }
     }
 }
 

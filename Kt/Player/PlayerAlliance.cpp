@@ -10,6 +10,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
@@ -186,7 +187,7 @@ bool PlayerAlliance::IsAtPeaceWithEntity(const Entity* pEntity) const
     }
     const int ownerIndex = pOwned->GetPlayerIndex();
     // Trade partners' cargo ships pass freely even without peace.
-    if (pEntity->GetICargoShipPtr() != nullptr && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
+    if (ICargoShip::IsEntityCargoShip(pEntity) && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
     {
         return true;
     }

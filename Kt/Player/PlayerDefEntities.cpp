@@ -6,6 +6,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Types/ResearchSubject.h"
 
@@ -132,8 +133,8 @@ void PlayerDefEntities::Save(Archive& archive) const
 void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
 {
     ClearResolved();
-    // Placeholder: the frigate role groups, the frigate list and the fighter and squad types follow
-    // once frigate and carrier definitions name their roles and squads.
+    ResolveFrigates(entitySystem);
+    // Placeholder: the fighter and squad types follow once carrier definitions name their squads.
     for (int page = 0; page < m_PlanetModulePages.Size(); ++page)
     {
         const GroupedEntityDefNames& names = m_PlanetModulePages[page];
@@ -178,8 +179,44 @@ void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
     }
 }
 
+void PlayerDefEntities::ResolveFrigates(const EntitySystem& entitySystem)
+{
+    const GroupedEntityDefNames* const groups[] = {&m_FrigatePages[0], &m_FrigatePages[1], &m_FrigatesNotOnPage};
+    for (const GroupedEntityDefNames* pNames : groups)
+    {
+        for (int i = 0; i < pNames->Size(); ++i)
+        {
+            const EntityDefName& name = (*pNames)[i];
+            const int index = entitySystem.FindManifestIndex(name.GetText());
+            const Entity* pRef = index >= 0 ? entitySystem.GetEntryRef(index) : nullptr;
+            const IFrigate* pFrigate = pRef != nullptr ? pRef->GetIFrigatePtr() : nullptr;
+            if (pFrigate == nullptr)
+            {
+                ASSERT_TEXT(false, L"ref->GetIFrigatePtr() != NULL");
+                continue;
+            }
+            m_Frigates.PushBack(name);
+            const auto& roles = pFrigate->GetDefinition().roleTypes;
+            for (int r = 0; r < roles.Size(); ++r)
+            {
+                const FrigateRoleType::Enum role = roles[r];
+                if (role >= 0 && role < FrigateRoleType::Count && !m_FrigatesByRole[role].TryAdd(name))
+                {
+                    Report::Error(L"Race lists more than %d frigates of role %s; '%s' is left out.\n",
+                                  GroupedEntityDefNames::MAX_NAMES, FrigateRoleType::ToString(role), name.GetText());
+                }
+            }
+        }
+    }
+}
+
 void PlayerDefEntities::ClearResolved()
 {
+    m_Frigates.Clear();
+    for (int role = 0; role < FrigateRoleType::Count; ++role)
+    {
+        m_FrigatesByRole[role].Clear();
+    }
     m_PlanetModules.Clear();
     for (int role = 0; role < PlanetModuleRoleType::Count; ++role)
     {

@@ -4,6 +4,7 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 
 namespace Yarv
@@ -47,6 +48,10 @@ public:
     const GroupedEntityDefNames& GetCapitalShipInfo() const { return m_CapitalShipPage; }
     const GroupedEntityDefNames& GetFrigatePage(int page) const { return m_FrigatePages[page]; }
     const GroupedEntityDefNames& GetFrigatesNotOnPage() const { return m_FrigatesNotOnPage; }
+    // Derived once resolved: every frigate (page 0, page 1, then those on no page), and the frigates
+    // that list a role.
+    const EntityDefNameDynamicVector& GetFrigateInfo() const { return m_Frigates; }
+    const GroupedEntityDefNames& GetFrigatesOfRole(FrigateRoleType::Enum role) const { return m_FrigatesByRole[role]; }
     const EntityDefNameDynamicVector& GetResearchSubjects() const { return m_ResearchSubjects; }
     const EntityDefNameDynamicVector& GetStarBases() const { return m_StarBases; }
     // Derived once resolved: every module of both pages, page 0 first, and the modules of a role.
@@ -57,6 +62,8 @@ public:
     }
 
 private:
+    void ResolveFrigates(const EntitySystem& entitySystem);
+
     FixedArray<GroupedEntityDefNames, 2> m_PlanetModulePages;
     GroupedEntityDefNames m_CapitalShipPage;
     FixedArray<GroupedEntityDefNames, 2> m_FrigatePages;
@@ -67,6 +74,8 @@ private:
     int m_ListedResearchSubjectCount = -1;
     EntityDefNameDynamicVector m_PlanetModules;
     FixedArray<GroupedEntityDefNames, PlanetModuleRoleType::Count> m_PlanetModulesByRole;
+    EntityDefNameDynamicVector m_Frigates;
+    FixedArray<GroupedEntityDefNames, FrigateRoleType::Count> m_FrigatesByRole;
 };
 
 } // namespace Yarv

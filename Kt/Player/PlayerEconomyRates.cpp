@@ -5,19 +5,106 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRefinery.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Support/PlanetResources.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
 
+namespace
+{
+
+// The player's extractors on the asteroids of the planet join the refinery.
+void LinkRefineryToPlanet(IRefinery& refinery, const Entity* pPlanet, int playerIndex)
+{
+    const IPlanet* const pPlanet2 = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    if (pPlanet2 == nullptr)
+    {
+        return;
+    }
+    const EntityList& asteroids = pPlanet2->GetPlanetResources().GetResourceAsteroids();
+    for (EntityList::ConstIterator i = asteroids.Begin(); i != asteroids.End(); ++i)
+    {
+        IResourceAsteroid* const pAsteroid = (*i)->GetIResourceAsteroidPtr();
+        Entity* const pExtractor = pAsteroid != nullptr ? pAsteroid->GetExtractor() : nullptr;
+        if (pExtractor != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(pExtractor) == playerIndex &&
+            !refinery.GetResourceExtractors().Contains(pExtractor))
+        {
+            refinery.AddResourceExtractor(pExtractor);
+            pAsteroid->IncrementRefineryCount();
+        }
+    }
+}
+
+} // namespace
+
+void PlayerEconomyRates::RebuildRefineryLinks()
+{
+    const int playerIndex = m_Owner.GetIndex();
+    const EntityList& extractors = m_Owner.GetOwnedResourceExtractors();
+    for (EntityList::ConstIterator i = extractors.Begin(); i != extractors.End(); ++i)
+    {
+        const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+        Entity* const pAsteroid = pModule != nullptr ? pModule->GetResourceAsteroid() : nullptr;
+        // An extractor still on its way to its asteroid has none yet.
+        if (pAsteroid != nullptr && pAsteroid->GetIResourceAsteroidPtr() != nullptr)
+        {
+            pAsteroid->GetIResourceAsteroidPtr()->ClearRefineryCount();
+        }
+    }
+    const EntityList& refineries = m_Owner.GetOwnedRefineries();
+    for (EntityList::ConstIterator i = refineries.Begin(); i != refineries.End(); ++i)
+    {
+        IRefinery* const pRefinery = (*i)->GetIRefineryPtr();
+        if (pRefinery == nullptr)
+        {
+            continue;
+        }
+        pRefinery->ClearResourceExtractors();
+        const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+        const Entity* const pPlanet = pModule != nullptr ? pModule->GetPlanet() : nullptr;
+        ASSERT_TEXT(pPlanet != nullptr, L"planet != 0");
+        if (pPlanet == nullptr)
+        {
+            continue;
+        }
+        LinkRefineryToPlanet(*pRefinery, pPlanet, playerIndex);
+        const IOrbitBody* const pWell = pPlanet->GetIOrbitBodyPtr();
+        if (pWell == nullptr)
+        {
+            continue;
+        }
+        const EntityList& lanes = pWell->GetPhaseLaneConnections();
+        for (EntityList::ConstIterator lane = lanes.Begin(); lane != lanes.End(); ++lane)
+        {
+            const IPlanetConnection* const pLane = (*lane)->GetIPlanetConnectionPtr();
+            if (pLane != nullptr)
+            {
+                LinkRefineryToPlanet(*pRefinery, pLane->GetOtherEndPoint(pPlanet), playerIndex);
+            }
+        }
+    }
+}
+
 void PlayerEconomyRates::Recalculate()
 {
+    const Entity* const pPlayerEntity = m_Owner.GetOwner();
+    const Galaxy* const pGalaxy = pPlayerEntity != nullptr ? pPlayerEntity->GetGalaxy() : nullptr;
+    if (pGalaxy != nullptr && pGalaxy->IsStartedUp())
+    {
+        RebuildRefineryLinks();
+    }
     m_PlanetTaxIncomeRate = 0.0f;
     m_PlanetUpkeepRate = 0.0f;
     m_StarBaseTaxIncomeRate = 0.0f;

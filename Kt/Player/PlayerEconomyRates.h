@@ -23,7 +23,11 @@ class PlayerEconomyRates
 public:
     explicit PlayerEconomyRates(IPlayer& owner) : m_Owner(owner) {}
 
+    // Also rebuilds the refinery links, once the galaxy has started.
     void Recalculate();
+    // Each of this player's refineries serves the player's extractors on the asteroids of its planet
+    // and of the planets one phase lane away; each asteroid counts the refineries drawing from it.
+    void RebuildRefineryLinks();
     void ApplyIncome(float seconds);
 
     float ApplyIncomeLoss(float rate, bool isLossApplied) const;

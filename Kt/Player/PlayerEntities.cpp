@@ -9,6 +9,7 @@
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -418,8 +419,8 @@ bool PlayerEntities::IsEntityDetected(const Entity& entity) const
     {
         return m_DetectedOrbitBodies.Contains(pOrbitBody);
     }
-    // Placeholder: cargo ships are left out of the ships here, once frigates know their role.
-    const bool isShip = entity.GetICapitalShipPtr() != nullptr || entity.GetIFrigatePtr() != nullptr ||
+    const bool isShip = entity.GetICapitalShipPtr() != nullptr ||
+                        (entity.GetIFrigatePtr() != nullptr && !ICargoShip::IsEntityCargoShip(&entity)) ||
                         entity.GetISquadPtr() != nullptr || entity.GetIStarBasePtr() != nullptr;
     if (!isShip)
     {

@@ -6,6 +6,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
@@ -499,9 +500,9 @@ void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classe
     }
     else if (entity.GetIFrigatePtr() != nullptr)
     {
-        // Placeholder: cargo ships are left out as well, once frigates tell whether they are one.
-        classes[1] = IModuleConstructor::IsEntityModuleConstructor(&entity) ? PlayerEntityCountType::Invalid
-                                                                            : PlayerEntityCountType::AllFrigates;
+        const bool isOnDuty =
+            IModuleConstructor::IsEntityModuleConstructor(&entity) || ICargoShip::IsEntityCargoShip(&entity);
+        classes[1] = isOnDuty ? PlayerEntityCountType::Invalid : PlayerEntityCountType::AllFrigates;
     }
     else if (entity.GetISquadPtr() != nullptr)
     {

@@ -140,7 +140,8 @@ def races():
                 cost="None", cooldown=1.0)
         buff(f"Buff_{race}_ConstructModule", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
              instant=[['buffInstantActionType "ApplyTargettedBuffToSelfNoRange"',
-                       'instantActionTriggerType "AlwaysPerform"', f'buffType "Buff_{race}_ConstructModuleWork"']
+                       'instantActionTriggerType "OnDelay"', "delayTime 0.000000",
+                       f'buffType "Buff_{race}_ConstructModuleWork"']
                       + target_filter(*module_filter) + effect()],
              finish=[("TimeElapsed", 0.0)])
         buff(f"Buff_{race}_ConstructModuleWork", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),

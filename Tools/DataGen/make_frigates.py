@@ -27,7 +27,11 @@ KINDS = {
                     2),
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
+    "RefineryShip": (["Cargo"], "FrigateRefineryShip", 1.0, 10.0, 0, 0, 0, 450.0, 0.0, 1.0, "Light", 0, 1),
 }
+# kind: (what it carries, capacity paid to the one who destroys it). Trade ports keep the cargo
+# ships, refineries the refinery ships; every other frigate carries nothing.
+CARGO = {"Cargo": ("TradeCredits", 50.0), "RefineryShip": ("RefineryResources", 30.0)}
 # kind: motion (see motion.py). Light hulls are quick and nimble, siege hulls and carriers slow.
 MOTIONS = {
     "Scout": (60.0, 700.0, 260.0, 80.0, 350.0, 90.0, 135.0, 45.0, 25.0),
@@ -40,6 +44,7 @@ MOTIONS = {
     "Constructor": (200.0, 400.0, 110.0, 40.0, 160.0, 35.0, 55.0, 20.0, 10.0),
     "Colony": (260.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 10.0),
     "Cargo": (80.0, 520.0, 160.0, 50.0, 220.0, 50.0, 75.0, 25.0, 15.0),
+    "RefineryShip": (90.0, 500.0, 150.0, 50.0, 210.0, 50.0, 75.0, 25.0, 15.0),
 }
 RACES = {"Halden": 0.0, "Sorr": 1.0}
 # kind: (abilities by slot, maximum antimatter, antimatter per second); the abilities are written by
@@ -91,7 +96,8 @@ RAIDERS = {
 # kind: formation rank, 0 front to 3 back. Escorts lead, ranged and carrier hulls follow, siege
 # hulls and the civilian ships keep to the back.
 RANKS = {"Scout": 0, "Light": 0, "Heavy": 0, "LongRange": 1, "Carrier": 1, "Siege": 2, "Support": 1,
-         "Constructor": 2, "Colony": 2, "Cargo": 3}
+         "Constructor": 2, "Colony": 2, "Cargo": 3,
+         "RefineryShip": 3}
 # The raiders' salvaged hulls move as our kinds of the same build.
 RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
 
@@ -134,6 +140,11 @@ def hangar_lines(race, command_points):
     return lines + [f"maxNumCommandPoints {command_points}"]
 
 
+def cargo_block(kind):
+    cargo_type, capacity = CARGO.get(kind, ("Invalid", 0.0))
+    return [f'cargoType "{cargo_type}"', f"maxCargoCapacity {capacity:f}"]
+
+
 def write(file_name, lines):
     with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(["\ufeffTXT", 'entityType "Frigate"'] + lines) + "\n")
@@ -143,7 +154,7 @@ def frigate(race, kind, extra_supply):
     roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, armor_class, large, small = \
         KINDS[kind]
     # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
-    supply = supply if kind == "Cargo" else supply + extra_supply
+    supply = supply if kind in CARGO else supply + extra_supply
     ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
     lines = attacker() + bomb_planet(race, BOMBING.get(kind))
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
@@ -151,7 +162,7 @@ def frigate(race, kind, extra_supply):
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
     lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
-    lines += ability_block(race, kind) + [f"formationRank {RANKS[kind]}"]
+    lines += ability_block(race, kind) + cargo_block(kind) + [f"formationRank {RANKS[kind]}"]
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -165,6 +176,7 @@ def raider(kind):
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
     lines += ship_physics_lines(motion) + hangar_lines(None, 0) + ability_block("Marauder", None)
+    lines += cargo_block(None)
     lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}"]
     write(f"Frigate_Marauder_{kind}.entity", lines)
 

@@ -99,7 +99,7 @@ for kind, (entity_type, slot_type, role, stat, races) in KINDS.items():
                 archive.float("baseTradeIncomeRate", TRADE_INCOME_RATE[race])
         elif kind == "Refinery":
             def extra(archive, race=race):
-                cargo_controller(archive, f"Frigate_{race}_Cargo", *REFINERY_CARGO)
+                cargo_controller(archive, f"Frigate_{race}_RefineryShip", *REFINERY_CARGO)
         module(os.path.join(OUT, f"PlanetModule_{race}_{kind}.entity"), entity_type, slot_type, slots,
                (credits, metal, crystal), f"IDS_PLANETMODULE_{race.upper()}_{kind.upper()}", role, stat,
                (hull, hull_restore), armor, (shields, shield_restore), mitigation, experience, "Invalid", culture,

@@ -16,9 +16,11 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -784,7 +786,11 @@ void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
     const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&ship);
     const RallyPointInfo* const pRally = owner >= 0 && owner < PLAYER_COUNT ? &m_RallyPoints[owner] : nullptr;
     IOrder* const pOrder = ship.GetIOrderPtr();
-    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || pRally == nullptr || pRally->rallyTarget == nullptr)
+    // Module constructors and cargo ships go their own ways: to the modules their planet builds, and
+    // on their trade runs.
+    const bool isOnDuty = IModuleConstructor::IsEntityModuleConstructor(&ship) || ICargoShip::IsEntityCargoShip(&ship);
+    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || pRally == nullptr || pRally->rallyTarget == nullptr ||
+        isOnDuty)
     {
         // Placeholder: without a rally point the ship joins its factory's formation or a fleet, with
         // formations and fleets.
@@ -798,8 +804,6 @@ void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
         // Placeholder: a rally point in the ship's own well offers the ship to its fleet, with fleets.
         return;
     }
-    // Placeholder: module constructors and cargo ships go their own ways, once frigates tell their
-    // duty.
     if (pRally->useRallyOffset)
     {
         pOrder->PushMoveArbitraryOrder(pRally->rallyOffset, pRally->rallyTarget, 0);

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -78,7 +79,10 @@ void CargoShipController::Update(bool canSpawn, Entity* pBuilder)
         return;
     }
     m_CargoShips.PushBack(pShip);
-    // Placeholder: ICargoShip::SetHome (the owner), with the cargo ships.
+    if (ICargoShip* const pCargo = pShip->GetICargoShipPtr())
+    {
+        pCargo->SetDropoffModule(m_pOwner);
+    }
     m_NextSpawnTime = now + m_Def.cargoShipRespawnTime;
 }
 

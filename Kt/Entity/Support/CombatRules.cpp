@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -80,9 +81,7 @@ bool IsFrigateOfRole(const Entity* pEntity, FrigateRoleType::Enum role)
 
 bool IsCargoShip(const Entity* pEntity)
 {
-    // Placeholder: ICargoShip::IsEntityCargoShip (a valid cargo type), with the cargo ships; until then
-    // the frigates of the cargo role.
-    return IsFrigateOfRole(pEntity, FrigateRoleType::Cargo);
+    return ICargoShip::IsEntityCargoShip(pEntity);
 }
 
 float GetNow()

@@ -4,6 +4,8 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -121,6 +123,22 @@ bool PlanetModuleSite::HasSpaceMineRoom(const Entity& planet, int playerIndex) c
 {
     const IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
     return pWell != nullptr && pWell->HasSpaceMineRoom(playerIndex);
+}
+
+void PlanetModuleSite::LaunchModuleConstructor(const Entity& planet, int playerIndex) const
+{
+    const IPlayer* const pPlayer = PlanetContext::GetPlayer(planet, playerIndex);
+    IShipBuilder* const pBuilder = const_cast<Entity&>(planet).GetIShipBuilderPtr();
+    if (pPlayer == nullptr || pBuilder == nullptr)
+    {
+        return;
+    }
+    const GroupedEntityDefNames& constructors =
+        pPlayer->GetDef().entities.GetFrigatesOfRole(FrigateRoleType::ModuleConstructor);
+    if (constructors.Size() > 0)
+    {
+        pBuilder->LaunchShip(constructors[0], playerIndex, nullptr, true);
+    }
 }
 
 } // namespace Yarv

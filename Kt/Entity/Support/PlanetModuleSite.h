@@ -57,9 +57,9 @@ public:
     virtual float GetAllegiance(const Entity& planet) const;
     // The gravity well's space mine limit against the player's mines there.
     virtual bool HasSpaceMineRoom(const Entity& planet, int playerIndex) const;
-    // Placeholder: IShipBuilder::LaunchShip of the first module constructor frigate of the owner's
-    // race, with the ship builder and the races' frigate lists.
-    virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const {}
+    // The first module constructor frigate of the player's race leaves the planet's ship builder for
+    // the player; nothing when the race has none.
+    virtual void LaunchModuleConstructor(const Entity& planet, int playerIndex) const;
 };
 
 } // namespace Yarv

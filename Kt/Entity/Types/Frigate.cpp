@@ -66,6 +66,7 @@ void FrigateDef::Load(Archive& archive)
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
+    cargoShipDef.Load(archive);
     formationMemberDef.Load(archive);
 }
 
@@ -91,13 +92,14 @@ void FrigateDef::Save(Archive& archive) const
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
+    cargoShipDef.Save(archive);
     formationMemberDef.Save(archive);
 }
 
 Frigate::Frigate(const FrigateDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
-      ICargoShip(this), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
+      ICargoShip(this, def.cargoShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
       IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this),
       IFormationMember(this, &def.formationMemberDef), IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this),
       ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IModuleConstructor(this),
@@ -164,6 +166,8 @@ void Frigate::Load(Archive& archive)
     IShipPhysics::Load(archive);
     IStats::Load(archive);
     ISquadOwner::Load(archive);
+    ICargoShip::ReadCargoShip(archive);
+    IModuleConstructor::Read(archive);
     IWeaponOwner::Load(archive);
 }
 
@@ -191,6 +195,8 @@ void Frigate::Save(Archive& archive) const
     IShipPhysics::Save(archive);
     IStats::Save(archive);
     ISquadOwner::Save(archive);
+    ICargoShip::WriteCargoShip(archive);
+    IModuleConstructor::Write(archive);
     IWeaponOwner::Save(archive);
 }
 
@@ -204,7 +210,8 @@ uint32_t Frigate::GetCheckSum() const
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
             CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
-            IWeaponOwner::GetCheckSum())
+            IWeaponOwner::GetCheckSum() + CheckSum::FromEntity(IModuleConstructor::GetPlanet()) +
+            CheckSum(ICargoShip::GetCargoShipCheckSum()))
         .GetBits();
 }
 
@@ -321,7 +328,7 @@ void Frigate::OnDeath(Entity* pDealer)
         GiveSalvage(m_Def.frigateDef.basePrice, 1.0f);
     }
     ShipCombat::OnDeath(*this, pDealer, playsDeathEffects);
-    // Placeholder: the cargo ship part handles the death with the dealer, with the cargo ships.
+    OnCargoShipKilled(pDealer);
 }
 
 bool Frigate::CanConstructModules() const

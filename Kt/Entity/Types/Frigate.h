@@ -75,6 +75,7 @@ public:
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
     float antiMatterRestoreRate = -1.0f;
+    ICargoShipDef cargoShipDef;
 };
 
 // The frigate entity: the smaller, unlevelled ship whose values come from its frigate level. Its

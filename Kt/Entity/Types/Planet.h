@@ -159,6 +159,9 @@ public:
     // IRelease
     void OnRelease() override;
 
+    // IShipBuilder: a module constructor launched here serves this planet.
+    void OnShipLaunched(Entity& ship) override { modules.AddModuleConstructor(&ship); }
+
     // IPlanet
     void ChangeToRuinedMesh(int ruinType) override;
     const wchar_t* GetTypeNameStringID() const override;

@@ -1,5 +1,6 @@
 #include "Kt/Core/GameEventText.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
@@ -7,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -138,6 +140,16 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
              return pPlanet;
          },
          GameEventType::PlayerPlanetLost, L"We have lost Tessaly!", GameEventFocusActionType::Invalid, -1},
+        {"a market boom",
+         [&]
+         {
+             Player(0).AddResource(ResourceType::Credits, 1.0e6f, ResourceChangeContext::GainedFromBountyRewarded);
+             GetGalaxy().GetMarket().BuyResource(0, ResourceType::Metal, 4600.0f);
+             g_TimeSystem.SetGameTime(200, 2.0);
+             GetGalaxy().GetMarket().Update();
+             return nullptr;
+         },
+         GameEventType::MarketBoom, L"The metal market is booming.", GameEventFocusActionType::OpenMarketWindow, -1},
         {"a planet lost to culture",
          [&]
          {

@@ -8,11 +8,17 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRefinery.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ITradePort.h"
@@ -290,6 +296,236 @@ TEST(GameModulesTest, AModuleBuiltAndScuttledByCommandIsPaidAndRefundedAlikeInEv
     EXPECT_FLOAT_EQ(first.metalRefund, 132.0f);
 
     EXPECT_EQ(continued.scuttleEndTick, first.scuttleEndTick);
+}
+
+struct ConstructorSeen
+{
+    int moduleID = -1;
+    int firstConstructorTick = -1;
+    int constructorID = -1;
+    bool isConstructorOfItsRole = false;
+    int constructionStartTick = -1;
+    int finishedTick = -1;
+    float constructionAtSave = -1.0f;
+    int constructorsAtEnd = -1;
+    bool isConstructorBuildingAtEnd = true;
+};
+
+// The gun platform is ordered at tick 10. The home planet's first constructor leaves its ship builder
+// at the first module step past 45 s (tick 4550), somewhere in the well, flies to the platform (about
+// 30 s) and builds it over its 40 s; the save falls in the middle of the work.
+constexpr int CONSTRUCTOR_ORDER_TICK = 10;
+constexpr int CONSTRUCTOR_SAVE_TICK = 9000;
+constexpr int CONSTRUCTOR_TICK_COUNT = 12100;
+
+Harness::Options MakeConstructorOptions(ConstructorSeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        const bool isSorr =
+            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                .find(L"Sorr") != std::wstring::npos;
+        const std::wstring platform = isSorr ? L"PlanetModule_Sorr_GunPlatform" : L"PlanetModule_Halden_GunPlatform";
+        const PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
+        if (tick == 1)
+        {
+            galaxy.GetPlayerSystem()
+                .GetNormalPlayer(playerIndex)
+                ->GetIPlayerPtr()
+                ->AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == CONSTRUCTOR_ORDER_TICK)
+        {
+            AddRemovePlanetModuleCommand build;
+            build.planetID = pPlanet->GetEntityID();
+            build.pos = pPlanet->GetISpatialPtr()->GetSpatialPosition();
+            build.moduleType = platform.c_str();
+            build.count = 1;
+            build.assignPositions = true;
+            game.GetCommandSystem().SendCommand(build);
+        }
+        if (seen.moduleID == -1 && tick >= CONSTRUCTOR_ORDER_TICK + 50)
+        {
+            // Here too in a continued game, which starts after the order.
+            Entity* pModule = nullptr;
+            ASSERT_EQ(CountModulesOfType(*pPlanet, platform, &pModule), 1);
+            seen.moduleID = pModule->GetEntityID();
+        }
+        Entity* const pModule = seen.moduleID != -1 ? galaxy.GetEntityByID(seen.moduleID) : nullptr;
+        if (pModule == nullptr)
+        {
+            return;
+        }
+        const IBuildOverTime& build = *pModule->GetIBuildOverTimePtr();
+        if (seen.firstConstructorTick == -1 && modules.GetModuleConstructorCount() > 0)
+        {
+            Entity* const pConstructor = *modules.GetModuleConstructors().Begin();
+            seen.firstConstructorTick = tick;
+            seen.constructorID = pConstructor->GetEntityID();
+            seen.isConstructorOfItsRole = IModuleConstructor::IsEntityModuleConstructor(pConstructor) &&
+                                          pConstructor->GetIModuleConstructorPtr()->GetPlanet() == pPlanet;
+        }
+        if (seen.constructionStartTick == -1 && build.GetSimulationConstructionPerc() > 0.0f)
+        {
+            seen.constructionStartTick = tick;
+        }
+        if (seen.finishedTick == -1 && build.IsConstructionFinished())
+        {
+            seen.finishedTick = tick;
+        }
+        if (tick == CONSTRUCTOR_SAVE_TICK)
+        {
+            seen.constructionAtSave = build.GetSimulationConstructionPerc();
+        }
+        Entity* const pConstructor = seen.constructorID != -1 ? galaxy.GetEntityByID(seen.constructorID) : nullptr;
+        seen.constructorsAtEnd = modules.GetModuleConstructorCount();
+        seen.isConstructorBuildingAtEnd =
+            pConstructor != nullptr && pConstructor->GetIBuffContainerPtr()->GetConstructingBuff() != nullptr;
+    };
+    return options;
+}
+
+// A module ordered by command stands unbuilt until the planet's first module constructor leaves the
+// ship builder; the constructor flies to it and builds it over the module's build time to the end,
+// then stops working. Two runs agree on every tick, and so does the game saved half way through the
+// work and continued.
+TEST(GameModulesTest, AModuleOrderedByCommandIsBuiltByTheModuleConstructorAlikeInEveryRun)
+{
+    ConstructorSeen first;
+    ConstructorSeen continued;
+    ExpectAlikeInEveryRun(&MakeConstructorOptions, CONSTRUCTOR_TICK_COUNT, CONSTRUCTOR_SAVE_TICK, L"Constructor", first,
+                          continued);
+    // The module step runs at ticks 50, 100, ...: the first past 45 s launches the constructor.
+    EXPECT_EQ(first.firstConstructorTick, 4551);
+    EXPECT_TRUE(first.isConstructorOfItsRole);
+    EXPECT_GT(first.constructionStartTick, first.firstConstructorTick);
+    EXPECT_GT(first.constructionAtSave, 0.0f);
+    EXPECT_LT(first.constructionAtSave, 1.0f);
+    // 40 s of work at the constructor's rate of 1.
+    ASSERT_NE(first.finishedTick, -1);
+    EXPECT_NEAR(first.finishedTick - first.constructionStartTick, 4000, 60);
+    // The home planet keeps two: the second leaves 45 s after the first.
+    EXPECT_EQ(first.constructorsAtEnd, 2);
+    EXPECT_FALSE(first.isConstructorBuildingAtEnd);
+
+    EXPECT_EQ(continued.finishedTick, first.finishedTick);
+    EXPECT_EQ(continued.constructorsAtEnd, 2);
+}
+
+struct RefinerySeen
+{
+    int extractorsLinked = -1;
+    int refineryCountOnAsteroid = -1;
+    int firstShipTick = -1;
+    int shipsAtEnd = -1;
+    // The states every refinery ship has been seen in, one bit each.
+    int statesSeen = 0;
+    float refinedMetal = -1.0f;
+    float incomeWithOneShip = -1.0f;
+    float incomeAtEnd = -1.0f;
+};
+
+// A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
+// ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies the
+// long way to the extractor and turns for home at about tick 4400. The save falls with one ship out.
+constexpr int REFINERY_TICK_COUNT = 4700;
+constexpr int REFINERY_SAVE_TICK = 1500;
+constexpr int REFINERY_ONE_SHIP_TICK = 1000;
+
+Harness::Options MakeRefineryOptions(RefinerySeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const bool isSorr =
+            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                .find(L"Sorr") != std::wstring::npos;
+        const std::wstring refineryType = isSorr ? L"PlanetModule_Sorr_Refinery" : L"PlanetModule_Halden_Refinery";
+        PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
+        if (tick == 1)
+        {
+            GalaxyPosition position;
+            RandomStream placing;
+            ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, EntityDefName(refineryType.c_str()), placing,
+                                                                 position));
+            ASSERT_NE(modules.AddModule(position, nullptr, EntityDefName(refineryType.c_str()), true, true), nullptr);
+            Entity* const pAsteroid =
+                pPlanet->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            ASSERT_NE(pAsteroid, nullptr);
+            ASSERT_NE(modules.AddModule(ISpatial::GetEntityBasis(pAsteroid).position, pAsteroid,
+                                        EntityDefName(L"PLANETMODULE_TECHORBITALMETALEXTRACTOR"), true, true),
+                      nullptr);
+        }
+        Entity* pRefinery = nullptr;
+        CountModulesOfType(*pPlanet, refineryType, &pRefinery);
+        if (pRefinery == nullptr)
+        {
+            return;
+        }
+        const IRefinery& refinery = *pRefinery->GetIRefineryPtr();
+        const EntityList& ships = refinery.GetCargoShipController().GetCargoShips();
+        if (tick == 200)
+        {
+            seen.extractorsLinked = refinery.GetResourceExtractors().Size();
+            if (seen.extractorsLinked > 0)
+            {
+                const Entity* const pExtractor = *refinery.GetResourceExtractors().Begin();
+                const Entity* const pAsteroid = pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid();
+                seen.refineryCountOnAsteroid = pAsteroid->GetIResourceAsteroidPtr()->GetRefineryCount();
+            }
+            seen.refinedMetal = refinery.GetRefinedAmount(ResourceType::Metal);
+        }
+        if (seen.firstShipTick == -1 && ships.Size() > 0)
+        {
+            seen.firstShipTick = tick;
+        }
+        for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+        {
+            const int state = (*i)->GetICargoShipPtr()->GetCargoShipState();
+            seen.statesSeen |= state >= 0 ? 1 << state : 0;
+        }
+        if (tick == REFINERY_ONE_SHIP_TICK)
+        {
+            seen.incomeWithOneShip = player.GetRefineryIncomeRate(ResourceType::Metal, false);
+        }
+        seen.shipsAtEnd = ships.Size();
+        seen.incomeAtEnd = player.GetRefineryIncomeRate(ResourceType::Metal, false);
+    };
+    return options;
+}
+
+// A refinery serves the extractor on its planet's asteroid: the link is made by the owner's economy,
+// its ships leave one by one and run between the extractor and the refinery, and the metal it earns
+// grows with the share of its ships alive. Two runs agree on every tick, and so does the game saved
+// with one ship out and continued.
+TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByTheirShareAlikeInEveryRun)
+{
+    RefinerySeen first;
+    RefinerySeen continued;
+    ExpectAlikeInEveryRun(&MakeRefineryOptions, REFINERY_TICK_COUNT, REFINERY_SAVE_TICK, L"Refinery", first, continued);
+    EXPECT_EQ(first.extractorsLinked, 1);
+    EXPECT_EQ(first.refineryCountOnAsteroid, 1);
+    EXPECT_GT(first.refinedMetal, 0.0f);
+    EXPECT_EQ(first.firstShipTick, 51);
+    EXPECT_EQ(first.statesSeen, 0xF) << "every state of the run, up to the flight home";
+    EXPECT_EQ(first.shipsAtEnd, 3);
+    EXPECT_FLOAT_EQ(first.incomeWithOneShip, first.refinedMetal / 3.0f);
+    EXPECT_FLOAT_EQ(first.incomeAtEnd, first.refinedMetal);
+
+    EXPECT_EQ(continued.shipsAtEnd, first.shipsAtEnd);
+    EXPECT_FLOAT_EQ(continued.incomeAtEnd, first.incomeAtEnd);
 }
 
 struct TradeSeen

@@ -116,12 +116,14 @@ TEST_F(PlanetBonusesTest, SavedEntitiesLoadWithTheSameCheckSums)
     SetPlanetOwner(0);
     Entity* pAsteroid = AddAsteroid(METAL_ASTEROID, Vector3(0, 0, 2000));
     pAsteroid->GetIResourceAsteroidPtr()->Init(1.5f, 2.5f, 2);
-    pAsteroid->GetIResourceAsteroidPtr()->IncrementRefineryCount();
     Entity* pExtractor = Modules().AddModule(At(0, 0, 0), nullptr, EntityDefName(METAL_EXTRACTOR), true, false);
     Entity* pFactory = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false);
     Entity* pBonus = AddBonus(L"TestBonusLevel2");
     Artifacts().SetArtifact(EntityDefName(L"TestBonusLevel0"), 3);
     m_Galaxy.FlushCreatedEntities();
+    // One refinery draws from it, as a refinery of the owner nearby would count it (the owner's
+    // economy recounts when the extractor joins, so the count comes after).
+    pAsteroid->GetIResourceAsteroidPtr()->IncrementRefineryCount();
     ASSERT_NE(pExtractor, nullptr);
     ASSERT_NE(pFactory, nullptr);
     const std::vector<Entity*> saved = {m_pPlanet, pAsteroid, pExtractor, pFactory, pBonus};
