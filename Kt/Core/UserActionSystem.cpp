@@ -19,6 +19,7 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -152,6 +153,10 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         return IsOnPage(ActionGridState::Default, isPageChecked) && pAbility != nullptr &&
                pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
     }
+    if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
+    {
+        return true;
+    }
     bool isHandled = false;
     const bool isProductionAvailable = IsProductionAvailable(id, isPageChecked, isHandled);
     if (isHandled)
@@ -167,6 +172,8 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionCycleSubSelectedReverse:
         case UserInputID::ActionPing:
             return true;
+        case UserInputID::ActionCameraFocus:
+            return m_pSelection->GetSelectedEntities().Size() > 0;
         case UserInputID::ACTION_CAPITALSHIP_ATTACK:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_MOVE:
@@ -224,10 +231,21 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     {
         ToggleAbilityAutoCast(GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0));
     }
+    else if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionMapHotKeyGroup9))
+    {
+        g_UserInterface.MapHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionMapHotKeyGroup0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSelectHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
+    {
+        g_UserInterface.SelectHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionSelectHotKeyGroup0));
+    }
     else
     {
         switch (id)
         {
+            case UserInputID::ActionCameraFocus:
+                g_UserInterface.FocusCameraOnSelection();
+                break;
             case UserInputID::ActionCycleSubSelected:
             case UserInputID::ActionCycleSubSelectedReverse:
                 g_Selection.CycleSubSelectedEntity(id == UserInputID::ActionCycleSubSelected);
