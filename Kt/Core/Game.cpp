@@ -18,6 +18,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/Cursor.h"
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
@@ -34,6 +35,7 @@
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -378,6 +380,11 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     // Frames come between ticks: what moves is drawn that far past its last sample.
     const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
     g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
+    // Picking reads what the camera draws in this frame, before its lists are let go.
+    // Placeholder: the window tree has the cursor first here, with the windows.
+    g_UserInterface.Update();
+    g_UserInterface.UpdateCursorQuery();
+    g_UserInterface.UpdateCursorKind();
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
     // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
     // it, normally and as the bloom source; otherwise once, as here.
@@ -396,9 +403,10 @@ void Game::OnKeyboardEvent(const KeyboardEventInfo&)
     // Placeholder: the focused window takes the key here.
 }
 
-void Game::OnCursorMoved(int, int)
+void Game::OnCursorMoved(int x, int y)
 {
-    // Placeholder: the cursor and the window under it follow the move here.
+    g_Cursor.SetPosition(x, y);
+    // Placeholder: the window under the cursor follows the move here, with the windows.
 }
 
 const wchar_t* Game::GetRequiredDataFile() const
@@ -625,9 +633,9 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // Placeholder: the HUD, the detailed info card and the user interface forget the entity here.
+    // Placeholder: the HUD and the detailed info card forget the entity here.
     g_Selection.OnEntityReleased(pEntity);
-    g_UserActionSystem.ForgetEntity(pEntity);
+    g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }

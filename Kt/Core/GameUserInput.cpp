@@ -3,8 +3,10 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/DirectX/D3D9.h"
+#include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/UserActionSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
@@ -70,19 +72,37 @@ bool GameUserInputHandler::PerformUserAction(UserInputID::Enum id)
     return g_UserActionSystem.Perform(id, true);
 }
 
-void GameUserInputHandler::OnCursorMove(int, float)
+void GameUserInputHandler::OnCursorMove(int axis, float delta)
 {
-    // Placeholder: the mouse camera control of the user interface takes the motion here.
+    // Placeholder: the window tree sees the motion first here, with the windows.
+    if (axis == 0)
+    {
+        g_UserInterface.OnCursorMoveX(delta);
+    }
+    else
+    {
+        g_UserInterface.OnCursorMoveY(delta);
+    }
 }
 
-void GameUserInputHandler::OnScrollWheel(float)
+void GameUserInputHandler::OnScrollWheel(float delta)
 {
-    // Placeholder: the user interface's zoom step takes the wheel here.
+    g_UserInterface.OnScrollWheel(delta);
 }
 
-void GameUserInputHandler::OnCursorButton(int, bool)
+void GameUserInputHandler::OnCursorButton(int button, bool isDown)
 {
-    // Placeholder: the cursor records the button, then the window tree and the user interface share it.
+    // Every reader agrees on the buttons during the event.
+    g_Cursor.SetInputState(button, isDown ? Cursor::InputState::Down : Cursor::InputState::Up);
+    // Placeholder: the window tree is offered the button first here, with the windows; until then
+    // no window takes it.
+    if (isDown)
+    {
+        g_UserInterface.OnCursorDown(button);
+        return;
+    }
+    g_UserInterface.OnBandBoxCursorUp(button);
+    g_UserInterface.OnCursorUp(button);
 }
 
 bool GameUserInputHandler::AreMouseButtonsSwapped() const

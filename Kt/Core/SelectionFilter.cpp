@@ -8,6 +8,8 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -122,8 +124,12 @@ bool PassesSelectionFilterTest(const Entity* pEntity, const Entity* pContext, Se
             return IsEntityMovable(pEntity) && !IModuleConstructor::IsEntityModuleConstructor(pEntity) &&
                    !IsSelectionFrigateWithRole(pEntity, FrigateRoleType::Envoy);
         case SelectionFilter::FleetLeaders:
-            // Placeholder: a fleet member whose fleet's leader is itself passes here, with the fleets.
-            return false;
+        {
+            const IFleetMember* const pMember = pEntity->GetIFleetMemberPtr();
+            const Entity* const pFleet = pMember != nullptr ? pMember->GetFleet() : nullptr;
+            return pFleet != nullptr && pFleet->GetIFleetPtr() != nullptr &&
+                   pFleet->GetIFleetPtr()->GetLeader() == pEntity;
+        }
         default:
             ASSERT(false);
             return false;

@@ -19,6 +19,7 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -27,6 +28,7 @@
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -139,9 +141,6 @@ bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool) const
 
 bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) const
 {
-    // Placeholder: the action grid's pages decide here once the HUD shows them; every order lives on
-    // the default page, the one shown until then.
-    (void)isPageChecked;
     if (IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_0, UserInputID::ACTION_CAPITALSHIP_ABILITY_4) ||
         IsUserActionInRange(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0,
                             UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_4))
@@ -151,8 +150,21 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
                              : GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0);
         const Entity* const pAbility =
             GetAbilityInSlot(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers), slot);
-        return pAbility != nullptr && pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
+        return IsOnPage(ActionGridState::Default, isPageChecked) && pAbility != nullptr &&
+               pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
     }
+    if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
+    {
+        return true;
+    }
+    bool isHandled = false;
+    const bool isProductionAvailable = IsProductionAvailable(id, isPageChecked, isHandled);
+    if (isHandled)
+    {
+        return isProductionAvailable;
+    }
+    const bool isOnDefault = IsOnPage(ActionGridState::Default, isPageChecked);
+    const bool isOnTactics = IsOnPage(ActionGridState::ManageTactics, isPageChecked);
     EntityList entities;
     switch (id)
     {
@@ -160,25 +172,28 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionCycleSubSelectedReverse:
         case UserInputID::ActionPing:
             return true;
+        case UserInputID::ActionCameraFocus:
+            return m_pSelection->GetSelectedEntities().Size() > 0;
         case UserInputID::ACTION_CAPITALSHIP_ATTACK:
-            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr;
+            return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_MOVE:
-            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers) != nullptr;
+            return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_STOP:
-            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Stoppables) != nullptr;
+            return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Stoppables) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK:
             GetEntities(SelectionFilter::Attackers, entities);
-            return entities.Size() > 0;
+            return isOnDefault && entities.Size() > 0;
         case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
             GetEntities(SelectionFilter::TacticsShips, entities);
-            return entities.Size() > 0;
+            return isOnTactics && entities.Size() > 0;
         case UserInputID::ActionRetreat:
-            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips) != nullptr;
+            return isOnTactics && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips) != nullptr;
         case UserInputID::ActionToggleScuttle:
             return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
         default:
-            // Placeholder: the screens, market, camera, fleet, squadron, production, upgrade, view and
-            // empire-window actions are offered here as the HUD, the screens and their systems arrive.
+            // Placeholder: the screens, camera, squadron, ability level, extractor, rally point, ally
+            // ping, view and empire-window actions are offered here as the HUD, the screens and their
+            // systems arrive.
             return false;
     }
 }
@@ -197,7 +212,8 @@ bool UserActionSystem::IsEnabled(UserInputID::Enum id, bool isMessageShown) cons
         return pAbility != nullptr &&
                pAbility->GetIAbilityPtr()->CanUseAbility(false, isMessageShown, UISimulationContext::UI);
     }
-    return true;
+    bool isHandled = false;
+    return IsProductionEnabled(id, isMessageShown, isHandled);
 }
 
 bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
@@ -215,10 +231,21 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     {
         ToggleAbilityAutoCast(GetUserActionSlot(id, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0));
     }
+    else if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionMapHotKeyGroup9))
+    {
+        g_UserInterface.MapHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionMapHotKeyGroup0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSelectHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
+    {
+        g_UserInterface.SelectHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionSelectHotKeyGroup0));
+    }
     else
     {
         switch (id)
         {
+            case UserInputID::ActionCameraFocus:
+                g_UserInterface.FocusCameraOnSelection();
+                break;
             case UserInputID::ActionCycleSubSelected:
             case UserInputID::ActionCycleSubSelectedReverse:
                 g_Selection.CycleSubSelectedEntity(id == UserInputID::ActionCycleSubSelected);
@@ -251,6 +278,7 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 ToggleScuttle();
                 break;
             default:
+                PerformProduction(id);
                 break;
         }
     }
@@ -289,7 +317,16 @@ void UserActionSystem::OnSelectionChanged()
     {
         SetActionMode(UserActionMode::None);
     }
-    // Placeholder: an action-grid page that no longer fits falls back to the default page here.
+    if (!IsActionGridStateValid(m_ActionGridState))
+    {
+        SetActionGridState(ActionGridState::Default);
+    }
+    // Selecting a hangar module opens its squadrons at once.
+    const Entity* const pSquadOwner = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::SquadOwners);
+    if (pSquadOwner != nullptr && pSquadOwner->GetIPlanetModulePtr() != nullptr)
+    {
+        SetActionGridState(ActionGridState::ManageSquadrons);
+    }
 }
 
 void UserActionSystem::SetActionMode(UserActionMode::Enum mode)
@@ -685,6 +722,13 @@ bool UserActionSystem::CanUseAbilityOnTarget(const Entity* pUser, const Entity* 
     const IAbility& ability = *pAbilityEntity->GetIAbilityPtr();
     return ability.CanTargetEntity(pTarget, true, false, false, false) &&
            ability.CanUseAbility(false, false, UISimulationContext::UI);
+}
+
+bool UserActionSystem::CanRightClickAbilityTarget(const Entity* pUser, int slot, const Entity* pTarget) const
+{
+    const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    return pAbilityEntity != nullptr && pAbilityEntity->GetIAbilityPtr()->NeedsSingleTarget() &&
+           CanUseAbilityOnTarget(pUser, pTarget, slot);
 }
 
 void UserActionSystem::PostAttackTargetInvalidMessage(int reason) const

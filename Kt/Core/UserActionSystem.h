@@ -4,7 +4,9 @@
 #include "Kt/Command/CommandPayload.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/UserInput/UserInputID.h"
+#include "Kt/UserInput/UserInputSystem.h"
 
 #include <cstdint>
 
@@ -30,6 +32,27 @@ enum Enum : int32_t
     PingAllyDefend,
 };
 } // namespace UserActionMode
+
+// The page of the HUD's action grid; a page id opens it, its close id (and a selection it no longer
+// fits) returns to Default.
+namespace ActionGridState
+{
+enum Enum : int32_t
+{
+    Default,
+    ManageSquadrons,
+    ManageInternals,
+    ManageTactics,
+    ManageCapitalShips,
+    ManageFrigates0,
+    ManageFrigates1,
+    ManageModulesOrbit0,
+    ManageModulesOrbit1,
+    ManageUpgrades,
+    ManageStarBaseUpgrades,
+    Count,
+};
+} // namespace ActionGridState
 
 // Turns the user actions (input ids 18 to 316, from keys or buttons) into orders to the selected
 // entities. Every order collects its entities with the selection filters, builds one command and
@@ -58,6 +81,8 @@ public:
         virtual int GetLocalPlayerIndex() const;
         // A recorded game plays back: only the watching ids pass.
         virtual bool IsPlayingBackRecord() const;
+        // The count of device polls: two page keys in one poll change the page once.
+        virtual int GetInputUpdateCount() const;
     };
 
     UserActionSystem();
@@ -68,6 +93,11 @@ public:
     bool IsAvailable(UserInputID::Enum id, bool isPageChecked) const;
     bool IsEnabled(UserInputID::Enum id, bool isMessageShown) const;
     void OnSelectionChanged() override;
+
+    // The action grid's page.
+    ActionGridState::Enum GetActionGridState() const { return m_ActionGridState; }
+    void SetActionGridState(ActionGridState::Enum state);
+    bool IsActionGridStateValid(ActionGridState::Enum state) const;
 
     // The action state (held here until the in-game user interface owns it).
     const ActionState& GetActionState() const { return m_ActionState; }
@@ -96,6 +126,25 @@ public:
     void UseAbilityOnTarget(Entity* pUser, int slot, Entity* pTarget, bool* pResult = nullptr);
     void ToggleAbilityAutoCast(int slot);
 
+    // Production, upgrades and the market, for the sub-selected builder, planet or star base and the
+    // local player. A ship or module press asks the build count per press (more with Shift).
+    void ChangeShipRequest(UserInputID::Enum id, bool isCapitalShip, bool isAdd);
+    void BuildPlanetModule(int slot);
+    void CancelPlanetModule(int slot);
+    void ChangePlanetUpgrade(int path, bool isIncrease);
+    void ChangeStarBaseUpgrade(int upgradeIndex, bool isIncrease);
+    void MarketTrade(int resource, bool isBuy);
+    void ChangeMarketBucket(int resource, bool isPrice, bool isIncrease);
+    void CreateFleet();
+    void DisbandFleet();
+    // The type a build slot names on the current page; invalid when none.
+    EntityDefName GetCapitalShipSlotType(int slot) const;
+    EntityDefName GetFrigateSlotType(int slot) const;
+    EntityDefName GetPlanetModuleSlotType(int slot) const;
+    int GetBuildCountPerButtonPress() const;
+    // The amounts one market press trades or moves a bucket by.
+    ButtonPressAmount& GetMarketAmount(bool isPrice) { return isPrice ? m_MarketPriceAmount : m_MarketTradeAmount; }
+
     // Target checks; only a click (messages on) tells the player why a target is refused.
     bool CheckAttackTarget(const Entity* pAttacker, const Entity* pTarget, bool isSameWellRequired,
                            bool isMessageShown) const;
@@ -103,6 +152,8 @@ public:
                             bool isMessageShown) const;
     bool CanAnyMoveToTarget(const EntityList& movers, const Entity* pTarget, bool isMessageShown) const;
     bool CanUseAbilityOnTarget(const Entity* pUser, const Entity* pTarget, int slot) const;
+    // The ability in the slot takes one entity as its target and may be used on this one now.
+    bool CanRightClickAbilityTarget(const Entity* pUser, int slot, const Entity* pTarget) const;
     void PostAttackTargetInvalidMessage(int reason) const;
 
     // Not owned; null restores the default.
@@ -117,7 +168,23 @@ private:
     void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
     Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
 
+    bool IsProductionAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
+    bool IsProductionEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
+    bool PerformProduction(UserInputID::Enum id);
+    bool IsOnPage(ActionGridState::Enum page, bool isPageChecked) const
+    {
+        return !isPageChecked || m_ActionGridState == page;
+    }
+    void SetPageOncePerPoll(ActionGridState::Enum state);
+    int GetLocalPlayerIndex() const { return m_pEnvironment->GetLocalPlayerIndex(); }
+
     ActionState m_ActionState;
+    ActionGridState::Enum m_ActionGridState = ActionGridState::Default;
+    int m_LastPageToggleInputFrame = -1;
+    // Placeholder: the NPC screen owns the market's press amounts, read from its layout; they stand
+    // here until it exists.
+    ButtonPressAmount m_MarketTradeAmount;
+    ButtonPressAmount m_MarketPriceAmount;
     Environment m_DefaultEnvironment;
     Environment* m_pEnvironment = &m_DefaultEnvironment;
     const Selection* m_pSelection = &g_Selection;

@@ -10,7 +10,13 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +82,10 @@ public:
     bool IsShiftDown() const override { return isShiftDown; }
     int GetLocalPlayerIndex() const override { return 0; }
     bool IsPlayingBackRecord() const override { return false; }
+    int GetInputUpdateCount() const override { return inputPoll; }
 
     std::vector<std::string> commands;
+    int inputPoll = 0;
     std::vector<GameEventType::Enum> messages;
     bool isShiftDown = false;
 
@@ -307,6 +315,89 @@ TEST_F(UserActionTest, StopEndsAPendingModeAndDeselectingTheMoversDropsTheMoveMo
     // With nothing selected the order is not offered: the key does nothing.
     EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_MOVE, true));
     EXPECT_FALSE(m_Actions.Perform(UserInputID::ActionCreateFleet, true));
+}
+
+} // namespace Yarv
+
+namespace Yarv
+{
+
+TEST_F(UserActionTest, PlanetPagesOpenOncePerPollAndFallBackWhenTheSelectionNoLongerFits)
+{
+    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    m_Selection.Add(m_pHome);
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionPlanetUpgradePopulation, true)) << "not on the default page";
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionPlanetUpgradePopulation, false)) << "a key works on any page";
+
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetOpenUpgradeManagement, true));
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::ManageUpgrades);
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionPlanetUpgradePopulation, true));
+    // A second page key in the same device poll changes nothing.
+    m_Actions.Perform(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, true);
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::ManageUpgrades);
+    ++m_pEnvironment->inputPoll;
+    m_Actions.Perform(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, true);
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::ManageModulesOrbit0);
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionPlanetCloseUpgradeManagement, false) == false);
+
+    // Frigate build keys work only while a frigate page is open, whatever the page check says.
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ACTION_PLANET_BUILD_FRIGATE_0, false));
+
+    m_Selection.SelectOnly(nullptr);
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::Default);
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+}
+
+TEST_F(UserActionTest, ProductionFleetAndMarketKeysSendCommandsThatExecuteForTheLocalPlayer)
+{
+    IPlayer& player = *GetGalaxy().GetPlayerSystem().GetActivePlayer()->GetIPlayerPtr();
+    for (ResourceType::Enum resource : {ResourceType::Credits, ResourceType::Metal, ResourceType::Crystal})
+    {
+        player.AddResource(resource, 100000.0f, ResourceChangeContext::GainedFromDebug);
+    }
+    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    m_Selection.Add(m_pHome);
+    ++m_pEnvironment->inputPoll;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetOpenUpgradeManagement, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetUpgradePopulation, true));
+    ++m_pEnvironment->inputPoll;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetCloseUpgradeManagement, true));
+    ++m_pEnvironment->inputPoll;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, true));
+    ASSERT_TRUE(m_Actions.GetPlanetModuleSlotType(0).IsValid()) << "the race's first orbit module";
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetBuildPlanetModule0, true));
+    m_Actions.GetMarketAmount(false).smallAmount = 100.0f;
+    const float metalBefore = player.GetResourceAmount(ResourceType::Metal);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSellMetal, true));
+
+    m_Selection.SelectOnly(nullptr);
+    const std::vector<Entity*> ships = SelectThree(L"CapitalShip_Halden_Battleship");
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionCreateFleet, true));
+    EXPECT_EQ(m_pEnvironment->commands.size(), 4u) << "upgrade, module, market and fleet: one command each";
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    const Entity* const pFleet = ships[0]->GetIFleetMemberPtr()->GetFleet();
+    ASSERT_NE(pFleet, nullptr) << "the fleet command executed for the local player";
+    for (const Entity* pShip : ships)
+    {
+        EXPECT_EQ(pShip->GetIFleetMemberPtr()->GetFleet(), pFleet);
+    }
+    EXPECT_LT(player.GetResourceAmount(ResourceType::Metal), metalBefore) << "the metal was sold";
+    EXPECT_EQ(m_pHome->GetIPlanetPtr()->modules.GetAllModules().Size(), 1) << "the module is placed by the simulation";
+    EXPECT_EQ(m_pHome->GetIPlanetPtr()
+                  ->GetPlanetUpgrade()
+                  .GetPath(PlanetUpgradePathType::Population)
+                  ->GetQueuedStageCount(UISimulationContext::Simulation),
+              1);
+
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionDisbandFleet, true));
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(ships[0]->GetIFleetMemberPtr()->GetFleet(), nullptr);
 }
 
 } // namespace Yarv

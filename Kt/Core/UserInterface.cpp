@@ -1,0 +1,777 @@
+#include "Kt/Core/UserInterface.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/DirectX/DirectInput.h"
+#include "Engine/Math/Math.h"
+#include "Kt/Core/Cursor.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraSystem.h"
+
+namespace Yarv
+{
+
+UserInterface g_UserInterface;
+
+namespace
+{
+
+// The factor of mouse motion for rotation and drag zoom.
+constexpr float USER_INTERFACE_MOTION_SCALE = 0.02f;
+
+bool IsUserInterfaceClick(int downX, int downY, int x, int y)
+{
+    const int dx = x > downX ? x - downX : downX - x;
+    const int dy = y > downY ? y - downY : downY - y;
+    return dx <= UserInterface::CLICK_TOLERANCE && dy <= UserInterface::CLICK_TOLERANCE;
+}
+
+} // namespace
+
+GalaxyCamera* UserInterface::Environment::GetMainCamera() const
+{
+    return g_CameraSystem.IsStartedUp() ? &g_CameraSystem.GetGalaxyCamera(CameraID::MainView) : nullptr;
+}
+
+CameraController* UserInterface::Environment::GetMainCameraController() const
+{
+    return g_CameraSystem.IsStartedUp() ? &g_CameraSystem.GetMainCameraController() : nullptr;
+}
+
+const VisibilitySystem* UserInterface::Environment::GetMainVisibility() const
+{
+    return g_CameraSystem.IsStartedUp() ? &g_CameraSystem.GetVisibilitySystem(CameraID::MainView) : nullptr;
+}
+
+const Galaxy* UserInterface::Environment::GetGalaxy() const
+{
+    const Galaxy& galaxy = g_Game.GetGalaxy();
+    return galaxy.IsStartedUp() ? &galaxy : nullptr;
+}
+
+bool UserInterface::Environment::IsAltDown() const
+{
+    return g_DirectInput.IsAltDown();
+}
+
+bool UserInterface::Environment::IsCtrlDown() const
+{
+    return g_DirectInput.IsCtrlDown();
+}
+
+bool UserInterface::Environment::IsShiftDown() const
+{
+    return g_DirectInput.IsShiftDown();
+}
+
+void UserInterface::Environment::ZoomToEntity(Entity* pEntity)
+{
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.ZoomToEntity(CameraID::MainView, pEntity, false, false, 0.0f);
+    }
+}
+
+void UserInterface::Environment::RotateCamera(bool isHorizontal, float amount)
+{
+    if (!g_CameraSystem.IsStartedUp())
+    {
+        return;
+    }
+    if (isHorizontal)
+    {
+        g_CameraSystem.RotateHorizontal(amount);
+    }
+    else
+    {
+        g_CameraSystem.RotateVertical(amount);
+    }
+}
+
+void UserInterface::Environment::PanCamera(bool isHorizontal, float amount)
+{
+    if (!g_CameraSystem.IsStartedUp())
+    {
+        return;
+    }
+    CameraController& controller = g_CameraSystem.GetMainCameraController();
+    if (isHorizontal)
+    {
+        controller.AddHorizontalStrafe(amount);
+    }
+    else
+    {
+        controller.AddVerticalStrafe(amount);
+    }
+}
+
+void UserInterface::Environment::ZoomCamera(bool isZoomIn, float scale)
+{
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.Zoom(isZoomIn, scale);
+    }
+}
+
+UserInterface::UserInterface() : m_pSelection(&g_Selection), m_pActions(&g_UserActionSystem), m_pCursor(&g_Cursor) {}
+
+UserInterface::~UserInterface()
+{
+    ASSERT_TEXT(m_pEntityUnderCursor == nullptr, L"m_pEntityUnderCursor == NULL");
+    ASSERT_TEXT(m_pEntityUnderCursorDown == nullptr, L"m_pEntityUnderCursorDown == NULL");
+    ASSERT_TEXT(m_pEntityUnderCursorForZoomToCursor == nullptr, L"m_pEntityUnderCursorForZoomToCursor == NULL");
+    ASSERT_TEXT(m_BandBoxedEntities.GetEntities().Size() == 0, L"bandBoxedEntities.GetEntities().Size() == 0");
+}
+
+void UserInterface::SetEnvironment(Environment* pEnvironment)
+{
+    m_pEnvironment = pEnvironment != nullptr ? pEnvironment : &m_DefaultEnvironment;
+}
+
+void UserInterface::SetSelection(Selection* pSelection)
+{
+    m_pSelection = pSelection != nullptr ? pSelection : &g_Selection;
+}
+
+void UserInterface::SetActions(UserActionSystem* pActions)
+{
+    m_pActions = pActions != nullptr ? pActions : &g_UserActionSystem;
+}
+
+void UserInterface::SetCursor(Cursor* pCursor)
+{
+    m_pCursor = pCursor != nullptr ? pCursor : &g_Cursor;
+}
+
+UserActionMode::Enum UserInterface::GetMode() const
+{
+    return m_pActions->GetActionState().mode;
+}
+
+bool UserInterface::IsButtonDown(int button) const
+{
+    return m_pCursor->IsButtonDown(button);
+}
+
+void UserInterface::Update()
+{
+    // Placeholder: the key strafing, edge scrolling and held zoom keys move the main camera here,
+    // and the cameras whose focus can no longer be zoomed to re-focus, with the HUD's keyboard windows.
+    if (m_IsActionModeKept && !m_pEnvironment->IsShiftDown())
+    {
+        m_IsActionModeKept = false;
+        m_pActions->SetActionMode(UserActionMode::None);
+    }
+    UpdateBandBoxedEntities();
+    // Placeholder: the entities' selected and band-boxed marks follow the selection here, once the
+    // user-interface part carries them for the HUD's highlights.
+    m_pEntityUnderCursor = nullptr;
+    m_pEntityUnderCursorForZoomToCursor = nullptr;
+}
+
+void UserInterface::UpdateCursorQuery()
+{
+    PickEntityUnderCursor();
+    // Placeholder: the info card of the entity under the cursor shows here, with the HUD.
+}
+
+void UserInterface::UpdateCursorKind()
+{
+    int kind = Cursor::KIND_DEFAULT;
+    const UserActionMode::Enum mode = GetMode();
+    if (m_pEnvironment->IsCtrlDown())
+    {
+        kind = Cursor::KIND_FOCUS;
+    }
+    else if (mode != UserActionMode::None)
+    {
+        static constexpr int MODE_KINDS[] = {
+            Cursor::KIND_DEFAULT,     Cursor::KIND_ATTACK,           Cursor::KIND_MOVE,
+            Cursor::KIND_USE_ABILITY, Cursor::KIND_MODULE_PLACEMENT, Cursor::KIND_SET_RALLY_POINT,
+            Cursor::KIND_PING,        Cursor::KIND_ALLY_PING_ATTACK, Cursor::KIND_ALLY_PING_DEFEND,
+        };
+        kind = MODE_KINDS[mode];
+        if (Entity* const pEntity = GetEntityUnderCursor())
+        {
+            bool isAccepted = true;
+            PerformPendingAction(pEntity, &isAccepted);
+            kind = isAccepted ? kind : Cursor::KIND_INVALID_ACTION;
+        }
+    }
+    else
+    {
+        const UserActionMode::Enum rightClick = GetRightClickMode(GetEntityUnderCursor(), nullptr);
+        kind = rightClick == UserActionMode::Attack ? Cursor::KIND_RIGHT_CLICK_ATTACK
+               : rightClick == UserActionMode::Move ? Cursor::KIND_RIGHT_CLICK_MOVE
+                                                    : Cursor::KIND_DEFAULT;
+    }
+    m_pCursor->SetKind(kind);
+}
+
+void UserInterface::OnCursorDown(int button)
+{
+    m_pEntityUnderCursorDown = nullptr;
+    if (!m_pEnvironment->IsFrontEndActive())
+    {
+        if (button == 0 && m_pEntityUnderCursor == nullptr && !IsButtonDown(1) && GetMode() == UserActionMode::None)
+        {
+            m_IsBandBoxOn = true;
+            m_IsBandBoxJustFinished = false;
+        }
+        else if (button == 1 && IsButtonDown(0))
+        {
+            m_IsBandBoxOn = false;
+        }
+        else
+        {
+            m_pEntityUnderCursorDown = m_pEntityUnderCursor;
+        }
+    }
+    if (button >= 0 && button < 3)
+    {
+        m_DownX[button] = m_pCursor->GetX();
+        m_DownY[button] = m_pCursor->GetY();
+    }
+}
+
+bool UserInterface::OnBandBoxCursorUp(int button)
+{
+    if (button != 0 || m_pEnvironment->IsFrontEndActive() || !IsBandBoxActive())
+    {
+        return false;
+    }
+    m_IsBandBoxOn = false;
+    m_IsBandBoxJustFinished = true;
+    const EntityList& group = m_BandBoxedEntities.GetEntities();
+    if (m_pEnvironment->IsCtrlDown())
+    {
+        if (Entity* const pFirst = m_BandBoxedEntities.GetFirstEntity())
+        {
+            m_pEnvironment->ZoomToEntity(pFirst);
+        }
+        return true;
+    }
+    if (m_pEnvironment->IsShiftDown())
+    {
+        // Adding stops at the first entity already selected; a box of selected entities only
+        // takes them all out again.
+        bool isAnyAdded = false;
+        for (EntityList::ConstIterator i = group.Begin(); i != group.End(); ++i)
+        {
+            if (m_pSelection->IsSelected(*i))
+            {
+                if (!isAnyAdded)
+                {
+                    EntityList removed(group);
+                    for (EntityList::ConstIterator j = removed.Begin(); j != removed.End(); ++j)
+                    {
+                        m_pSelection->Remove(*j);
+                    }
+                }
+                return true;
+            }
+            m_pSelection->Add(*i);
+            isAnyAdded = true;
+        }
+        return true;
+    }
+    m_pSelection->SelectOnly(nullptr);
+    for (EntityList::ConstIterator i = group.Begin(); i != group.End(); ++i)
+    {
+        m_pSelection->Add(*i);
+    }
+    return true;
+}
+
+void UserInterface::OnCursorUp(int button)
+{
+    if (button < 0 || button >= 3)
+    {
+        return;
+    }
+    if (!m_pEnvironment->IsFrontEndActive() &&
+        IsUserInterfaceClick(m_DownX[button], m_DownY[button], m_pCursor->GetX(), m_pCursor->GetY()))
+    {
+        OnClick(button);
+        if (button == 0)
+        {
+            m_IsBandBoxOn = false;
+            m_IsBandBoxJustFinished = false;
+        }
+    }
+    m_DownX[button] = -1;
+    m_DownY[button] = -1;
+}
+
+void UserInterface::OnClick(int button)
+{
+    if (!m_IsBandBoxJustFinished)
+    {
+        OnEntityClicked(GetEntityUnderCursor(), m_PickContext, button);
+    }
+    if (button == 2)
+    {
+        FocusCameraOnSelection();
+    }
+}
+
+void UserInterface::OnCursorMoveX(float delta)
+{
+    if (IsButtonDown(0) && IsButtonDown(1))
+    {
+        m_pEnvironment->ZoomCamera(delta < 0.0f, Math::Abs(delta) * USER_INTERFACE_MOTION_SCALE);
+    }
+    else if (IsButtonDown(1))
+    {
+        m_pEnvironment->RotateCamera(true, delta * USER_INTERFACE_MOTION_SCALE);
+    }
+    else if (IsButtonDown(2))
+    {
+        m_pEnvironment->PanCamera(true, delta);
+    }
+}
+
+void UserInterface::OnCursorMoveY(float delta)
+{
+    if (IsButtonDown(1) && !IsButtonDown(0))
+    {
+        m_pEnvironment->RotateCamera(false, delta * USER_INTERFACE_MOTION_SCALE);
+    }
+    else if (IsButtonDown(2))
+    {
+        m_pEnvironment->PanCamera(false, delta);
+    }
+}
+
+void UserInterface::OnScrollWheel(float delta)
+{
+    // One step per event, whatever the notches.
+    m_pEnvironment->ZoomCamera(delta > 0.0f, 1.0f);
+}
+
+void UserInterface::OnEntityClicked(Entity* pEntity, EntityUnderCursorContext::Enum, int button)
+{
+    if (button == 0)
+    {
+        if (m_pEnvironment->IsCtrlDown())
+        {
+            if (pEntity != nullptr)
+            {
+                m_pEnvironment->ZoomToEntity(pEntity);
+            }
+            return;
+        }
+        if (GetMode() == UserActionMode::None)
+        {
+            if (pEntity == nullptr)
+            {
+                m_pSelection->SelectOnly(nullptr);
+                return;
+            }
+            EntityList targets;
+            if (!m_pEnvironment->IsAltDown())
+            {
+                GetClickTargets(pEntity, targets);
+            }
+            if (targets.Size() > 0)
+            {
+                SelectList(targets, true);
+            }
+            else
+            {
+                SelectSingleEntity(pEntity);
+            }
+            return;
+        }
+        if (pEntity != nullptr)
+        {
+            PerformPendingAction(pEntity, nullptr);
+        }
+        else
+        {
+            PerformPendingActionAtCursorPoint();
+        }
+        if (m_pEnvironment->IsShiftDown())
+        {
+            m_IsActionModeKept = true;
+        }
+        else
+        {
+            m_pActions->SetActionMode(UserActionMode::None);
+        }
+        return;
+    }
+    if (button == 1)
+    {
+        if (pEntity != nullptr)
+        {
+            PerformRightClick(pEntity);
+        }
+        else
+        {
+            PerformRightClickOnSpace();
+        }
+    }
+}
+
+void UserInterface::PerformPendingAction(Entity* pTarget, bool* pResult)
+{
+    Entity* const pRepresentative = GetRepresentativeEntity(pTarget);
+    if (pRepresentative == nullptr)
+    {
+        if (pResult != nullptr)
+        {
+            *pResult = false;
+        }
+        return;
+    }
+    const UserActionSystem::ActionState& state = m_pActions->GetActionState();
+    switch (state.mode)
+    {
+        case UserActionMode::None:
+            break;
+        case UserActionMode::Attack:
+            m_pActions->AttackTarget(pRepresentative, pResult);
+            break;
+        case UserActionMode::Move:
+            m_pActions->MoveToTarget(pRepresentative, pResult);
+            break;
+        case UserActionMode::UseAbility:
+            m_pActions->UseAbilityOnTarget(state.pAbilityUser, state.abilityIndex, pRepresentative, pResult);
+            break;
+        case UserActionMode::Ping:
+            m_pActions->Ping(pRepresentative, pResult);
+            break;
+        case UserActionMode::PlacePlanetModule:
+        case UserActionMode::SetRallyPoint:
+        case UserActionMode::PingAllyAttack:
+        case UserActionMode::PingAllyDefend:
+            // Placeholder: module placement on a resource asteroid, rally points and the ally pings
+            // complete here, with their actions.
+            break;
+        default:
+            ASSERT(false);
+            break;
+    }
+}
+
+void UserInterface::PerformPendingActionAtCursorPoint()
+{
+    const UserActionMode::Enum mode = GetMode();
+    const CursorPoint point = ComputeCursorPoint(mode, GetReferenceOrbitBody());
+    if (!point.isPointInSpace || point.pReference == nullptr)
+    {
+        return;
+    }
+    if (mode == UserActionMode::Move)
+    {
+        m_pActions->MoveToPoint(point.pReference, point.offset);
+    }
+    // Placeholder: rally points, abilities at a point and module placement complete at the cursor
+    // point here, with their actions.
+}
+
+UserActionMode::Enum UserInterface::GetRightClickMode(Entity* pTarget, int* pAbilitySlot) const
+{
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    Entity* const pRepresentative = GetRepresentativeEntity(pTarget);
+    if (pRepresentative == nullptr || pGalaxy == nullptr || pGalaxy->GetPlayerSystem().GetActivePlayer() == nullptr)
+    {
+        return UserActionMode::None;
+    }
+    EntityList entities;
+    m_pSelection->GetSelectedEntitiesForFilter(SelectionFilter::Attackers, entities);
+    if (m_pActions->CanAnyAttackTarget(entities, pRepresentative, false, false))
+    {
+        return UserActionMode::Attack;
+    }
+    const Entity* const pUser = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers);
+    if (pUser != nullptr && IChild::GetEntityOrbitBody(pUser) == IChild::GetEntityOrbitBody(pRepresentative))
+    {
+        for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+        {
+            if (m_pActions->CanRightClickAbilityTarget(pUser, slot, pRepresentative))
+            {
+                if (pAbilitySlot != nullptr)
+                {
+                    *pAbilitySlot = slot;
+                }
+                return UserActionMode::UseAbility;
+            }
+        }
+    }
+    entities.Clear();
+    m_pSelection->GetSelectedEntitiesForFilter(SelectionFilter::Movers, entities);
+    if (m_pActions->CanAnyMoveToTarget(entities, pRepresentative, false))
+    {
+        return UserActionMode::Move;
+    }
+    // Placeholder: a selected ship factory without weapons sets its rally point here, with rally points.
+    return UserActionMode::None;
+}
+
+void UserInterface::PerformRightClick(Entity* pEntity)
+{
+    EntityList targets;
+    GetClickTargets(pEntity, targets);
+    Entity* const pFirst = targets.Size() > 0 ? *targets.Begin() : pEntity;
+    int slot = -1;
+    const UserActionMode::Enum mode = GetRightClickMode(pFirst, &slot);
+    Entity* const pTarget = GetRepresentativeEntity(pFirst);
+    switch (mode)
+    {
+        case UserActionMode::Attack:
+            if (targets.Size() > 0)
+            {
+                m_pActions->AttackTargets(targets);
+            }
+            else
+            {
+                m_pActions->AttackTarget(pTarget);
+            }
+            break;
+        case UserActionMode::UseAbility:
+            m_pActions->UseAbilityOnTarget(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers),
+                                           slot, pTarget);
+            break;
+        case UserActionMode::Move:
+            m_pActions->MoveToTarget(pTarget);
+            break;
+        default:
+            break;
+    }
+}
+
+void UserInterface::PerformRightClickOnSpace()
+{
+    const UserActionMode::Enum mode = GetMode();
+    Entity* const pBody = GetReferenceOrbitBody();
+    if ((mode != UserActionMode::None && mode != UserActionMode::Move) || pBody == nullptr ||
+        !IsCameraNearOrbitBody(pBody))
+    {
+        return;
+    }
+    if (m_pSelection->GetFirstEntityForFilter(SelectionFilter::Movers) != nullptr)
+    {
+        const CursorPoint point = ComputeCursorPoint(UserActionMode::Move, pBody);
+        if (point.isPointInSpace && point.pReference != nullptr)
+        {
+            m_pActions->MoveToPoint(point.pReference, point.offset);
+        }
+        return;
+    }
+    // Placeholder: a rally point set by a right click comes before ending the mode here, with rally points.
+    m_pActions->SetActionMode(UserActionMode::None);
+}
+
+void UserInterface::SelectSingleEntity(Entity* pEntity)
+{
+    if (pEntity->GetIUserInterfacePtr() == nullptr)
+    {
+        return;
+    }
+    // Placeholder: Alt selects every entity of the clicked one's type at its orbit body here, with the
+    // orbit body's per-player entity lists.
+    if (m_pEnvironment->IsShiftDown())
+    {
+        if (m_pSelection->IsSelected(pEntity))
+        {
+            m_pSelection->Remove(pEntity);
+        }
+        else
+        {
+            m_pSelection->Add(pEntity);
+        }
+        return;
+    }
+    const EntityList& selected = m_pSelection->GetSelectedEntities();
+    if (selected.Size() == 1 && *selected.Begin() == pEntity)
+    {
+        m_pEnvironment->ZoomToEntity(pEntity);
+        return;
+    }
+    m_pSelection->SelectOnly(pEntity);
+}
+
+void UserInterface::SelectList(const EntityList& entities, bool useGroupClasses)
+{
+    EntityList overlap;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        if (m_pSelection->IsSelected(*i))
+        {
+            overlap.PushBack(*i);
+        }
+    }
+    int classLimit = GroupSelection::NO_CLASS;
+    if (overlap.Size() > 0 && GroupSelection::GetLowestClass(overlap) != GroupSelection::GetLowestClass(entities))
+    {
+        classLimit = GroupSelection::GetLowestClass(overlap);
+    }
+    GroupSelection group;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        if (useGroupClasses)
+        {
+            group.Add(*i, classLimit);
+        }
+        else
+        {
+            group.AddUnfiltered(*i);
+        }
+    }
+    const EntityList& members = group.GetEntities();
+    if (m_pEnvironment->IsShiftDown())
+    {
+        for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
+        {
+            if (m_pSelection->IsSelected(*i))
+            {
+                m_pSelection->Remove(*i);
+            }
+            else
+            {
+                m_pSelection->Add(*i);
+            }
+        }
+        return;
+    }
+    bool isSameAsSelection = members.Size() > 0 && members.Size() == m_pSelection->GetSelectedEntities().Size();
+    for (EntityList::ConstIterator i = members.Begin(); isSameAsSelection && i != members.End(); ++i)
+    {
+        isSameAsSelection = m_pSelection->IsSelected(*i);
+    }
+    if (isSameAsSelection)
+    {
+        FocusCameraOnSelection();
+        return;
+    }
+    m_pSelection->SelectOnly(nullptr);
+    for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
+    {
+        m_pSelection->Add(*i);
+    }
+}
+
+void UserInterface::GetClickTargets(const Entity* pEntity, EntityList& targets)
+{
+    targets.Clear();
+    const IFleet* const pFleet = pEntity != nullptr ? pEntity->GetIFleetPtr() : nullptr;
+    if (pFleet == nullptr)
+    {
+        // Placeholder: a pip cloud gives its entities, and an empire-window entry its stack, here.
+        return;
+    }
+    Entity* const pLeader = pFleet->GetLeader();
+    if (pLeader != nullptr)
+    {
+        targets.PushBack(pLeader);
+    }
+    const EntityList& members = pFleet->GetShips();
+    for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
+    {
+        if (*i != pLeader)
+        {
+            targets.PushBack(*i);
+        }
+    }
+}
+
+Entity* UserInterface::GetRepresentativeEntity(Entity* pEntity)
+{
+    if (pEntity != nullptr && pEntity->GetIFleetPtr() != nullptr)
+    {
+        return pEntity->GetIFleetPtr()->GetLeader();
+    }
+    return pEntity;
+}
+
+void UserInterface::MapHotKeyGroup(int group)
+{
+    ASSERT_TEXT(group >= 0, L"i >= 0");
+    ASSERT_TEXT(group < HOT_KEY_GROUP_COUNT, L"i < MAX_SIZE");
+    if (group < 0 || group >= HOT_KEY_GROUP_COUNT)
+    {
+        return;
+    }
+    EntityList& members = m_HotKeyGroups[group];
+    members.Clear();
+    const EntityList& selected = m_pSelection->GetSelectedEntities();
+    for (EntityList::ConstIterator i = selected.Begin(); i != selected.End(); ++i)
+    {
+        if ((*i)->GetIOrbitBodyPtr() != nullptr || IPlayerOwned::IsEntityOwnedByActivePlayer(*i))
+        {
+            members.PushBack(*i);
+        }
+    }
+}
+
+void UserInterface::SelectHotKeyGroup(int group)
+{
+    if (group >= 0 && group < HOT_KEY_GROUP_COUNT)
+    {
+        // A copy: selecting may make the group forget an entity.
+        const EntityList members(m_HotKeyGroups[group]);
+        SelectList(members, false);
+    }
+}
+
+const EntityList& UserInterface::GetHotKeyGroup(int group) const
+{
+    ASSERT_TEXT(group >= 0, L"i >= 0");
+    ASSERT_TEXT(group < HOT_KEY_GROUP_COUNT, L"i < MAX_SIZE");
+    return m_HotKeyGroups[group >= 0 && group < HOT_KEY_GROUP_COUNT ? group : 0];
+}
+
+void UserInterface::FocusCameraOnSelection()
+{
+    Entity* pEntity = m_pSelection->GetSubSelectedEntity();
+    const EntityList& selected = m_pSelection->GetSelectedEntities();
+    if (pEntity == nullptr && selected.Size() > 0)
+    {
+        pEntity = *selected.Begin();
+    }
+    if (pEntity != nullptr)
+    {
+        m_pEnvironment->ZoomToEntity(pEntity);
+    }
+}
+
+void UserInterface::ForgetEntity(const Entity* pEntity)
+{
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    m_pActions->ForgetEntity(pEntity);
+    Entity** const fields[] = {&m_pEntityUnderCursor,   &m_pEntityUnderCursorDown, &m_pEntityUnderCursorForZoomToCursor,
+                               &m_pClosestScreenEntity, &m_LastCursorPoint.pActor, &m_LastCursorPoint.pReference};
+    for (Entity** ppField : fields)
+    {
+        if (*ppField == pEntity)
+        {
+            *ppField = nullptr;
+        }
+    }
+    m_BandBoxedEntities.Remove(pEntity);
+    for (EntityList& members : m_HotKeyGroups)
+    {
+        EntityList::Iterator i = members.Begin();
+        while (i != members.End())
+        {
+            i = *i == pEntity ? members.Erase(i) : ++i;
+        }
+    }
+}
+
+} // namespace Yarv

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "Engine/Math/Vector3.h"
+#include "Kt/Core/GroupSelection.h"
+#include "Kt/Core/UserActionSystem.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <vector>
+
+namespace Yarv
+{
+
+class CameraController;
+class Cursor;
+class Entity;
+class Galaxy;
+class GalaxyCamera;
+class Ray;
+class Selection;
+class VisibilitySystem;
+
+// Where the entity under the cursor was found.
+namespace EntityUnderCursorContext
+{
+enum Enum : int32_t
+{
+    Invalid = -1,
+    MainViewMesh = 0,
+    MainViewIcon = 1,
+    EmpireWindow = 2,
+};
+} // namespace EntityUnderCursorContext
+
+// Where in space the cursor points for a pending action: an entity under the cursor, or a point
+// in the plane of the orbit body the camera is at, held in the ring where ships may move.
+struct CursorPoint
+{
+    Entity* pActor = nullptr;
+    Entity* pReference = nullptr;
+    bool isPointInSpace = false;
+    // From the reference's centre, within its plane.
+    Vector3 offset;
+    // Along the reference's up axis.
+    float height = 0.0f;
+    bool isAbilityUntargetable = false;
+};
+
+// Turns cursor activity over the galaxy view into selections, camera moves and orders. Each frame
+// it finds what lies under the cursor on what the main camera drew (models in front of the camera,
+// through the pick ray), tracks the band box a drag of the left button spans, and keeps the
+// selection marks. The cursor handlers hand it the button and motion events no window took; a
+// click selects, completes the pending action of the user action system, or gives the right-click
+// order. Like the selection it is local to this machine: orders leave it only as commands.
+class UserInterface
+{
+public:
+    static constexpr int HOT_KEY_GROUP_COUNT = 10;
+    // A press and release within this many pixels on both axes is a click.
+    static constexpr int CLICK_TOLERANCE = 5;
+    // A screen rectangle wider than this is picked on its mesh's triangles, not its sphere.
+    static constexpr int PRECISE_PICK_WIDTH = 50;
+
+    // What the interface reads of the machine around it. The default reads the game's main camera,
+    // its visibility lists, the keyboard's modifiers and the game's galaxy.
+    class Environment
+    {
+    public:
+        virtual ~Environment() = default;
+        virtual GalaxyCamera* GetMainCamera() const;
+        virtual CameraController* GetMainCameraController() const;
+        // What the main camera drew this frame; null without a galaxy view.
+        virtual const VisibilitySystem* GetMainVisibility() const;
+        virtual const Galaxy* GetGalaxy() const;
+        virtual bool IsAltDown() const;
+        virtual bool IsCtrlDown() const;
+        virtual bool IsShiftDown() const;
+        virtual bool IsFrontEndActive() const { return false; }
+        virtual void ZoomToEntity(Entity* pEntity);
+        virtual void RotateCamera(bool isHorizontal, float amount);
+        virtual void PanCamera(bool isHorizontal, float amount);
+        virtual void ZoomCamera(bool isZoomIn, float scale);
+    };
+
+    UserInterface();
+    ~UserInterface();
+    UserInterface(const UserInterface&) = delete;
+    UserInterface& operator=(const UserInterface&) = delete;
+
+    // Not owned; null restores the default.
+    void SetEnvironment(Environment* pEnvironment);
+    void SetSelection(Selection* pSelection);
+    void SetActions(UserActionSystem* pActions);
+    void SetCursor(Cursor* pCursor);
+
+    // The frame's steps: a Shift-kept mode ends once Shift is up, the band box is brought up to
+    // date, then what was under the cursor is forgotten until the frame's cursor query finds it again.
+    void Update();
+    // The frame's cursor query, after the windows had the cursor.
+    void UpdateCursorQuery();
+    // The cursor kind for the frame; the HUD pass calls it.
+    void UpdateCursorKind();
+
+    void OnCursorDown(int button);
+    bool OnBandBoxCursorUp(int button);
+    void OnCursorUp(int button);
+    void OnCursorMoveX(float delta);
+    void OnCursorMoveY(float delta);
+    void OnScrollWheel(float delta);
+    void OnEntityClicked(Entity* pEntity, EntityUnderCursorContext::Enum context, int button);
+
+    // Picking.
+    void PickEntityUnderCursor();
+    static bool IsPickable(const Entity* pEntity);
+    Entity* GetEntityUnderCursor() const;
+    EntityUnderCursorContext::Enum GetPickContext() const { return m_PickContext; }
+    Entity* GetEntityForZoomToCursor() const { return m_pEntityUnderCursorForZoomToCursor; }
+    Entity* GetClosestScreenEntity() const { return m_pClosestScreenEntity; }
+    float GetClosestScreenDistance() const { return m_ClosestScreenDistance; }
+    // The ray from the main camera through a pixel, in camera-relative space; false without a camera.
+    bool GetPickRay(int x, int y, Ray& ray) const;
+
+    // The band box.
+    bool IsBandBoxActive() const;
+    // Left, top, right, bottom.
+    void GetBandBoxRect(int& left, int& top, int& right, int& bottom) const;
+    void UpdateBandBoxedEntities();
+    const GroupSelection& GetBandBoxedEntities() const { return m_BandBoxedEntities; }
+
+    // Selecting.
+    void SelectList(const EntityList& entities, bool useGroupClasses);
+    static void GetClickTargets(const Entity* pEntity, EntityList& targets);
+    static Entity* GetRepresentativeEntity(Entity* pEntity);
+    void MapHotKeyGroup(int group);
+    void SelectHotKeyGroup(int group);
+    const EntityList& GetHotKeyGroup(int group) const;
+    void FocusCameraOnSelection();
+
+    // The cursor point and the right-click order.
+    Entity* GetReferenceOrbitBody() const;
+    bool IsCameraNearOrbitBody(const Entity* pBody) const;
+    CursorPoint ComputeCursorPoint(UserActionMode::Enum mode, Entity* pReferenceBody);
+    // Where the ray meets the plane through the centre raised by the height along up, as an offset
+    // within the plane held between the cuts of the two radii at that height; false, the offset
+    // untouched, when it meets the plane nowhere in front.
+    static bool GetPlaneOffset(const Ray& ray, const Vector3& center, const Vector3& up, float height,
+                               float innerRadius, float outerRadius, Vector3& offset);
+    const CursorPoint& GetLastCursorPoint() const { return m_LastCursorPoint; }
+    // The mode a right click on the entity would complete; None when it would do nothing.
+    UserActionMode::Enum GetRightClickMode(Entity* pTarget, int* pAbilitySlot) const;
+
+    // The entity leaves the galaxy.
+    void ForgetEntity(const Entity* pEntity);
+
+private:
+    void OnClick(int button);
+    void PerformPendingAction(Entity* pTarget, bool* pResult);
+    void PerformPendingActionAtCursorPoint();
+    void PerformRightClick(Entity* pEntity);
+    void PerformRightClickOnSpace();
+    void SelectSingleEntity(Entity* pEntity);
+    bool FindModelPick(bool isZoomPass, const Ray& ray);
+    UserActionMode::Enum GetMode() const;
+    bool IsButtonDown(int button) const;
+
+    Environment m_DefaultEnvironment;
+    Environment* m_pEnvironment = &m_DefaultEnvironment;
+    Selection* m_pSelection;
+    UserActionSystem* m_pActions;
+    Cursor* m_pCursor;
+
+    Entity* m_pEntityUnderCursor = nullptr;
+    Entity* m_pEntityUnderCursorDown = nullptr;
+    Entity* m_pEntityUnderCursorForZoomToCursor = nullptr;
+    Entity* m_pClosestScreenEntity = nullptr;
+    float m_ClosestScreenDistance = FLT_MAX;
+    float m_CursorBestDistance = FLT_MAX;
+    float m_ZoomBestDistance = FLT_MAX;
+    EntityUnderCursorContext::Enum m_PickContext = EntityUnderCursorContext::Invalid;
+    GroupSelection m_BandBoxedEntities;
+    bool m_IsBandBoxOn = false;
+    bool m_IsBandBoxJustFinished = false;
+    int m_DownX[3] = {-1, -1, -1};
+    int m_DownY[3] = {-1, -1, -1};
+    EntityList m_HotKeyGroups[HOT_KEY_GROUP_COUNT];
+    bool m_IsActionModeKept = false;
+    CursorPoint m_LastCursorPoint;
+};
+
+extern UserInterface g_UserInterface;
+
+} // namespace Yarv

@@ -1,0 +1,411 @@
+#include "Kt/Core/UserInterface.h"
+
+#include "Engine/Math/Math.h"
+#include "Engine/Math/Primatives/Plane.h"
+#include "Engine/Math/Primatives/PrimitiveIntersector.h"
+#include "Engine/Math/Primatives/Ray.h"
+#include "Engine/Math/Primatives/Sphere.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Kt/Core/Cursor.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/VisibilitySystem.h"
+
+#include <algorithm>
+
+namespace Yarv
+{
+
+namespace
+{
+
+// The record of this frame's main camera, or null when the frame did not draw the entity.
+const RenderCameraRecord* GetPickRecord(const Entity* pEntity, uint32_t frame)
+{
+    const IRender* const pRender = pEntity->GetIRenderPtr();
+    if (pRender == nullptr)
+    {
+        return nullptr;
+    }
+    const RenderCameraRecord& record = pRender->GetCameraRecord(0);
+    return record.renderBasisFrame == frame ? &record : nullptr;
+}
+
+bool IsPickScreenSpaceValid(const RenderCameraRecord& record, uint32_t frame)
+{
+    return record.screenFrame == frame && record.isProjected;
+}
+
+float GetPickRadius(const Entity* pEntity)
+{
+    float radius = 0.0f;
+    if (const IRender* const pRender = pEntity->GetIRenderPtr())
+    {
+        radius = pRender->GetRenderRadius();
+    }
+    if (const IMesh* const pMesh = pEntity->GetIMeshPtr())
+    {
+        radius = Math::Max(radius, pMesh->GetMeshRadius());
+    }
+    if (const ISpatial* const pSpatial = pEntity->GetISpatialPtr())
+    {
+        radius = Math::Max(radius, pSpatial->GetSpatialRadius());
+    }
+    return radius;
+}
+
+// A vector given in galaxy axes, in the axes of the basis (its rows).
+Vector3 ToPickBasisAxes(const Vector3& vector, const Matrix33& rotation)
+{
+    return Vector3(Vector3::GetDot(vector, rotation.GetCross()), Vector3::GetDot(vector, rotation.GetUp()),
+                   Vector3::GetDot(vector, rotation.GetForward()));
+}
+
+// Half the chord a sphere of the radius leaves at the height: the bound of a ring cut at it.
+float GetCrossSectionRadius(float radius, float height)
+{
+    if (radius <= 0.0f)
+    {
+        return 0.0f;
+    }
+    const float ratio = Math::Clamp(height / radius, -1.0f, 1.0f);
+    return Math::Sqrt(Math::Max(0.0f, radius * radius * (1.0f - ratio * ratio)));
+}
+
+} // namespace
+
+bool UserInterface::IsPickable(const Entity* pEntity)
+{
+    // Placeholder: pip clouds and fleet icons are pickable here, once the main view draws them.
+    return pEntity != nullptr && pEntity->GetIUserInterfacePtr() != nullptr && !IDamage::IsEntityDead(pEntity);
+}
+
+bool UserInterface::GetPickRay(int x, int y, Ray& ray) const
+{
+    const GalaxyCamera* const pCamera = m_pEnvironment->GetMainCamera();
+    if (pCamera == nullptr)
+    {
+        return false;
+    }
+    const GalaxyPosition nearPoint = pCamera->UnprojectFromScreen(x, y);
+    ray = Ray(Vector3(), GalaxyPosition::DifferenceBySector(pCamera->GetPosition(), nearPoint));
+    return ray.m_Direction.GetLengthSquared() > 0.0f;
+}
+
+Entity* UserInterface::GetEntityUnderCursor() const
+{
+    // Placeholder: the HUD's entity under the cursor answers when nothing in the view is, and an
+    // asteroid's visible extractor stands in for it, with the HUD and the extractors.
+    return m_pEntityUnderCursor;
+}
+
+void UserInterface::PickEntityUnderCursor()
+{
+    m_ClosestScreenDistance = FLT_MAX;
+    m_CursorBestDistance = FLT_MAX;
+    m_ZoomBestDistance = FLT_MAX;
+    m_PickContext = EntityUnderCursorContext::Invalid;
+    m_pEntityUnderCursor = nullptr;
+    m_pEntityUnderCursorForZoomToCursor = nullptr;
+    m_pClosestScreenEntity = nullptr;
+    Ray ray;
+    if (IsBandBoxActive() || m_pEnvironment->GetMainVisibility() == nullptr ||
+        !GetPickRay(m_pCursor->GetX(), m_pCursor->GetY(), ray))
+    {
+        return;
+    }
+    FindModelPick(true, ray);
+    if (FindModelPick(false, ray))
+    {
+        m_pEntityUnderCursorForZoomToCursor = m_pEntityUnderCursor;
+    }
+    // Placeholder: the main-view icons are picked here, for zoom and then for the cursor, once the
+    // main camera draws them; an icon hit wins over any model.
+}
+
+bool UserInterface::FindModelPick(bool isZoomPass, const Ray& ray)
+{
+    const GalaxyCamera& camera = *m_pEnvironment->GetMainCamera();
+    const VisibilitySystem& visibility = *m_pEnvironment->GetMainVisibility();
+    const uint32_t frame = visibility.GetFrameNumber();
+    const Vector3 forward = camera.GetBasis().rotation.GetForward();
+    const float cursorX = static_cast<float>(m_pCursor->GetX());
+    const float cursorY = static_cast<float>(m_pCursor->GetY());
+    float& bestDistance = isZoomPass ? m_ZoomBestDistance : m_CursorBestDistance;
+    Entity*& pTarget = isZoomPass ? m_pEntityUnderCursorForZoomToCursor : m_pEntityUnderCursor;
+    bool isFound = false;
+    for (Entity* pEntity : visibility.GetMeshList())
+    {
+        const RenderCameraRecord* const pRecord = GetPickRecord(pEntity, frame);
+        if (pRecord == nullptr || (isZoomPass && pEntity->GetIMeshPtr() == nullptr))
+        {
+            continue;
+        }
+        const Vector3 center = GalaxyPosition::DifferenceBySector(camera.GetPosition(), pRecord->renderBasis.position);
+        if (Vector3::GetDot(center, forward) <= 0.0f)
+        {
+            continue;
+        }
+        float measure = center.GetLengthSquared();
+        if (isZoomPass)
+        {
+            measure = FLT_MAX;
+            if (IsPickScreenSpaceValid(*pRecord, frame))
+            {
+                const float dx = static_cast<float>(pRecord->screenX) - cursorX;
+                const float dy = static_cast<float>(pRecord->screenY) - cursorY;
+                measure = dx * dx + dy * dy;
+                const float screenDistance = Math::Sqrt(measure);
+                if (screenDistance < m_ClosestScreenDistance)
+                {
+                    m_ClosestScreenDistance = screenDistance;
+                    m_pClosestScreenEntity = pEntity;
+                }
+            }
+        }
+        IntersectionResult<2> sphereHits;
+        if (!PrimitiveIntersector::IntersectRaySphere(&sphereHits, Sphere(center, GetPickRadius(pEntity)), ray))
+        {
+            continue;
+        }
+        const Mesh* const pMesh = IMesh::GetEntityMesh(pEntity);
+        if (!isZoomPass && IsPickScreenSpaceValid(*pRecord, frame) && pRecord->screenSize > PRECISE_PICK_WIDTH &&
+            pMesh != nullptr)
+        {
+            const Matrix33& rotation = pRecord->renderBasis.rotation;
+            const Ray localRay(ToPickBasisAxes(ray.m_Origin - center, rotation),
+                               ToPickBasisAxes(ray.m_Direction, rotation));
+            if (!pMesh->Intersect(localRay, nullptr, nullptr))
+            {
+                continue;
+            }
+        }
+        if (pEntity->GetIOrbitBodyPtr() != nullptr)
+        {
+            // A body seen through its own plane is not picked: what lies on the plane in front of it is.
+            // Placeholder: the plane rises by the body's elevation here, once bodies keep one.
+            const Vector3 up = pRecord->renderBasis.rotation.GetUp();
+            IntersectionResult<1> planeHit;
+            if (PrimitiveIntersector::IntersectRayPlane(&planeHit, ray, Plane::FromNormalAndPoint(up, center)) &&
+                planeHit.m_IntersectionPoints[0] >= 0.0f &&
+                planeHit.m_IntersectionPoints[0] < sphereHits.m_IntersectionPoints[0])
+            {
+                continue;
+            }
+        }
+        if (measure < bestDistance && IsPickable(pEntity))
+        {
+            bestDistance = measure;
+            pTarget = pEntity;
+            m_PickContext = EntityUnderCursorContext::MainViewMesh;
+            isFound = true;
+        }
+    }
+    return isFound;
+}
+
+bool UserInterface::IsBandBoxActive() const
+{
+    if (!m_IsBandBoxOn)
+    {
+        return false;
+    }
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    GetBandBoxRect(left, top, right, bottom);
+    return right - left > 2 && bottom - top > 2;
+}
+
+void UserInterface::GetBandBoxRect(int& left, int& top, int& right, int& bottom) const
+{
+    ASSERT_TEXT(m_IsBandBoxOn, L"m_IsBandBoxOn");
+    const int x = m_pCursor->GetX();
+    const int y = m_pCursor->GetY();
+    left = std::min(m_DownX[0], x);
+    right = std::max(m_DownX[0], x);
+    top = std::min(m_DownY[0], y);
+    bottom = std::max(m_DownY[0], y);
+}
+
+void UserInterface::UpdateBandBoxedEntities()
+{
+    m_BandBoxedEntities.Clear();
+    const VisibilitySystem* const pVisibility = m_pEnvironment->GetMainVisibility();
+    if (!IsBandBoxActive() || pVisibility == nullptr)
+    {
+        return;
+    }
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    GetBandBoxRect(left, top, right, bottom);
+    const uint32_t frame = pVisibility->GetFrameNumber();
+    for (Entity* pEntity : pVisibility->GetMeshList())
+    {
+        const RenderCameraRecord* const pRecord = GetPickRecord(pEntity, frame);
+        if (pRecord == nullptr || !IsPickScreenSpaceValid(*pRecord, frame) || !IsPickable(pEntity))
+        {
+            continue;
+        }
+        if (pRecord->screenX >= left && pRecord->screenX <= right && pRecord->screenY >= top &&
+            pRecord->screenY <= bottom)
+        {
+            m_BandBoxedEntities.Add(pEntity, GroupSelection::NO_CLASS);
+        }
+    }
+    // Placeholder: the main-view icons whose rectangles overlap the box join it here, once the main
+    // camera draws them.
+}
+
+Entity* UserInterface::GetReferenceOrbitBody() const
+{
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    const GalaxyCamera* const pCamera = m_pEnvironment->GetMainCamera();
+    if (pGalaxy == nullptr || pCamera == nullptr || pGalaxy->GetPlayerSystem().GetActivePlayer() == nullptr)
+    {
+        return nullptr;
+    }
+    if (const CameraController* const pController = m_pEnvironment->GetMainCameraController())
+    {
+        if (pController->GetZoomFocus().orbitBody != nullptr)
+        {
+            return pController->GetZoomFocus().orbitBody;
+        }
+    }
+    // The nearest star, or the nearer of its bodies; the star on a tie.
+    Entity* pNearest = nullptr;
+    float nearestDistance = FLT_MAX;
+    const EntityList& stars = const_cast<Galaxy*>(pGalaxy)->GetEntityListOfType(EntityType::Star);
+    for (EntityList::ConstIterator i = stars.Begin(); i != stars.End(); ++i)
+    {
+        const float distance =
+            GalaxyPosition::DifferenceBySector(pCamera->GetPosition(), ISpatial::GetEntityPosition(*i))
+                .GetLengthSquared();
+        if (distance < nearestDistance)
+        {
+            nearestDistance = distance;
+            pNearest = *i;
+        }
+    }
+    const Entity* const pStar = pNearest;
+    const EntityList& planets = const_cast<Galaxy*>(pGalaxy)->GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+    {
+        const IChild* const pChild = (*i)->GetIChildPtr();
+        if (pStar != nullptr && (pChild == nullptr || pChild->GetParent() != pStar))
+        {
+            continue;
+        }
+        const float distance =
+            GalaxyPosition::DifferenceBySector(pCamera->GetPosition(), ISpatial::GetEntityPosition(*i))
+                .GetLengthSquared();
+        if (distance < nearestDistance)
+        {
+            nearestDistance = distance;
+            pNearest = *i;
+        }
+    }
+    return pNearest;
+}
+
+bool UserInterface::IsCameraNearOrbitBody(const Entity* pBody) const
+{
+    const GalaxyCamera* const pCamera = m_pEnvironment->GetMainCamera();
+    if (pBody == nullptr || pBody->GetIOrbitBodyPtr() == nullptr || pCamera == nullptr)
+    {
+        return false;
+    }
+    const float distance =
+        GalaxyPosition::DifferenceBySector(pCamera->GetPosition(), ISpatial::GetEntityPosition(pBody)).GetLength();
+    return distance < pBody->GetIOrbitBodyPtr()->GetNearCameraDistance();
+}
+
+bool UserInterface::GetPlaneOffset(const Ray& ray, const Vector3& center, const Vector3& up, float height,
+                                   float innerRadius, float outerRadius, Vector3& offset)
+{
+    IntersectionResult<1> hit;
+    if (!PrimitiveIntersector::IntersectRayPlane(&hit, ray, Plane::FromNormalAndPoint(up, center + up * height)) ||
+        hit.m_IntersectionPoints[0] <= 0.0f)
+    {
+        return false;
+    }
+    Vector3 inPlane = ray.GetPoint(hit.m_IntersectionPoints[0]) - center;
+    inPlane = inPlane - up * Vector3::GetDot(inPlane, up);
+    const float length = inPlane.GetLength();
+    const float clamped =
+        Math::Clamp(length, GetCrossSectionRadius(innerRadius, height), GetCrossSectionRadius(outerRadius, height));
+    offset = length > 0.0f ? inPlane * (clamped / length) : inPlane;
+    return true;
+}
+
+CursorPoint UserInterface::ComputeCursorPoint(UserActionMode::Enum mode, Entity* pReferenceBody)
+{
+    if (IsButtonDown(0))
+    {
+        return m_LastCursorPoint;
+    }
+    CursorPoint point;
+    switch (mode)
+    {
+        case UserActionMode::Move:
+            point.pActor = m_pSelection->GetFirstEntityForFilter(SelectionFilter::Movers);
+            break;
+        case UserActionMode::Attack:
+            point.pActor = m_pSelection->GetFirstEntityForFilter(SelectionFilter::Attackers);
+            break;
+        case UserActionMode::UseAbility:
+            point.pActor = m_pSelection->GetFirstEntityForFilter(SelectionFilter::AbilityUsers);
+            break;
+        case UserActionMode::SetRallyPoint:
+        case UserActionMode::PlacePlanetModule:
+            point.pActor = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ModuleBuilders);
+            break;
+        default:
+            break;
+    }
+    Ray ray;
+    const GalaxyCamera* const pCamera = m_pEnvironment->GetMainCamera();
+    if (point.pActor == nullptr)
+    {
+        // No actor, no point.
+    }
+    else if (Entity* const pUnder = GetEntityUnderCursor())
+    {
+        point.pReference = GetRepresentativeEntity(pUnder);
+    }
+    else if (pReferenceBody != nullptr && IsCameraNearOrbitBody(pReferenceBody) &&
+             GetPickRay(m_pCursor->GetX(), m_pCursor->GetY(), ray))
+    {
+        const IOrbitBody& body = *pReferenceBody->GetIOrbitBodyPtr();
+        point.pReference = pReferenceBody;
+        point.isPointInSpace = true;
+        point.offset = m_LastCursorPoint.pReference == pReferenceBody ? m_LastCursorPoint.offset : Vector3();
+        // Placeholder: the plane rises to the body's elevation here, once bodies keep one and the
+        // galaxy's elevation switches exist.
+        point.height = 0.0f;
+        const bool hasInnerRing = pReferenceBody->GetIMeshPtr() != nullptr || body.IsWormhole();
+        const ISpatial* const pSpatial = pReferenceBody->GetISpatialPtr();
+        const float innerRadius = hasInnerRing && pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+        const float outerRadius = body.GetMoveAreaRadius();
+        const GalaxyBasis bodyBasis = IRender::GetEntityBasis(pReferenceBody, true);
+        const Vector3 center = GalaxyPosition::DifferenceBySector(pCamera->GetPosition(), bodyBasis.position);
+        GetPlaneOffset(ray, center, bodyBasis.rotation.GetUp(), point.height, innerRadius, outerRadius, point.offset);
+    }
+    m_LastCursorPoint = point;
+    return point;
+}
+
+} // namespace Yarv

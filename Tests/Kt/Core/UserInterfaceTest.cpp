@@ -1,0 +1,454 @@
+#include "Kt/Core/UserInterface.h"
+
+#include "Engine/Math/Primatives/Ray.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
+#include "Kt/Core/Cursor.h"
+#include "Kt/Core/GroupSelection.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+
+namespace UserInterfaceTesting
+{
+
+// The test's own camera system, keyboard modifiers and game.
+class ViewEnvironment : public UserInterface::Environment
+{
+public:
+    ViewEnvironment(CameraSystem& cameras, Game& game) : m_Cameras(cameras), m_Game(game) {}
+
+    GalaxyCamera* GetMainCamera() const override { return &m_Cameras.GetGalaxyCamera(CameraID::MainView); }
+    CameraController* GetMainCameraController() const override { return &m_Cameras.GetMainCameraController(); }
+    const VisibilitySystem* GetMainVisibility() const override
+    {
+        return &m_Cameras.GetVisibilitySystem(CameraID::MainView);
+    }
+    const Galaxy* GetGalaxy() const override { return &m_Game.GetGalaxy(); }
+    bool IsAltDown() const override { return false; }
+    bool IsCtrlDown() const override { return isCtrlDown; }
+    bool IsShiftDown() const override { return isShiftDown; }
+    void ZoomToEntity(Entity* pEntity) override { zoomedTo.push_back(pEntity); }
+
+    bool isCtrlDown = false;
+    bool isShiftDown = false;
+    std::vector<Entity*> zoomedTo;
+
+private:
+    CameraSystem& m_Cameras;
+    Game& m_Game;
+};
+
+// The fields of one move command.
+struct RecordedMove
+{
+    int targetID = -1;
+    bool useTargetOffset = false;
+    Vector3 targetOffset;
+    int moverCount = 0;
+};
+
+class MoveRecorder : public UserActionSystem::Environment
+{
+public:
+    explicit MoveRecorder(Game& game) : m_Game(game) {}
+
+    void SendCommand(Command& command) override
+    {
+        if (const auto* pMove = dynamic_cast<const SetCapitalShipsMoveToTargetCommand*>(&command))
+        {
+            moves.push_back(
+                RecordedMove{pMove->targetID, pMove->useTargetOffset, pMove->targetOffset, pMove->moverIDs.Size()});
+        }
+        m_Game.GetCommandSystem().SendCommand(command);
+    }
+    void PostGameEvent(GameEventType::Enum, const wchar_t*) override {}
+    bool IsShiftDown() const override { return false; }
+    int GetLocalPlayerIndex() const override { return 0; }
+    bool IsPlayingBackRecord() const override { return false; }
+
+    std::vector<RecordedMove> moves;
+
+private:
+    Game& m_Game;
+};
+
+// Three of the local player's battleships in a row, an enemy above them, and a camera 400 units
+// before them that looks along +z, high above their home planet; the game's own camera system draws them.
+class UserInterfaceTest : public Testing::MovementTest
+{
+protected:
+    // Away from the harness's own bodies at the origin.
+    static constexpr float BASE_X = 250000.0f;
+    // Near enough for the ships to be drawn as models.
+    static constexpr float SPACING = 150.0f;
+    static constexpr float CAMERA_DISTANCE = 400.0f;
+
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        m_pHome = CreateWell(L"Planet_Barren", Vector3(BASE_X, 0.0f, 0.0f));
+        m_pNeighbour = CreateWell(L"Planet_Barren", Vector3(BASE_X + 60000.0f, 0.0f, 0.0f));
+        // The home's star, far behind the camera.
+        m_pStar = CreateWell(L"Star_Yellow", Vector3(BASE_X, 0.0f, -60000.0f));
+        m_pHome->GetIChildPtr()->SetParent(m_pStar);
+        Connect(m_pHome, m_pNeighbour);
+        for (int i = 0; i < 3; ++i)
+        {
+            m_Ships.push_back(CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome,
+                                         Vector3(-SPACING + SPACING * static_cast<float>(i), 2000.0f, 0.0f)));
+        }
+        m_pEnemy = CreateShip(L"CapitalShip_Halden_Battleship", 1, m_pHome, Vector3(0.0f, 2000.0f + SPACING, 0.0f));
+        for (Entity* pEntity : std::vector<Entity*>{m_pHome, m_Ships[0], m_Ships[1], m_Ships[2], m_pEnemy})
+        {
+            pEntity->GetIRenderPtr()->ResetBasis();
+        }
+        m_pActionEnvironment = new MoveRecorder(m_Game);
+        m_Actions.SetEnvironment(m_pActionEnvironment);
+        m_Actions.SetSelection(&m_Selection);
+        m_Selection.SetListener(&m_Actions);
+        m_pEnvironment = new ViewEnvironment(m_Cameras, m_Game);
+        m_Interface.SetEnvironment(m_pEnvironment);
+        m_Interface.SetSelection(&m_Selection);
+        m_Interface.SetActions(&m_Actions);
+        m_Interface.SetCursor(&m_Cursor);
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.StartUp(GetGalaxy());
+        CameraController& controller = m_Cameras.GetMainCameraController();
+        controller.ResetAngles();
+        controller.SetDistanceToTarget(100.0f);
+        GalaxyBasis target;
+        target.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 0.0f)) +
+                          Vector3(BASE_X, 2000.0f + SPACING / 2.0f, 100.0f - CAMERA_DISTANCE);
+        controller.SetTargetBasis(target);
+        Frame();
+    }
+
+    void TearDown() override
+    {
+        for (const Entity* pShip : m_Ships)
+        {
+            m_Interface.ForgetEntity(pShip);
+        }
+        m_Interface.ForgetEntity(m_pEnemy);
+        m_Interface.ForgetEntity(m_pHome);
+        m_Cameras.EndFrame();
+        m_Cameras.ShutDown();
+        m_Selection.SelectOnly(nullptr);
+        m_Selection.OnEntityReleased(m_Selection.GetLastSubSelectedEntity());
+        m_Selection.SetListener(nullptr);
+        delete m_pEnvironment;
+        delete m_pActionEnvironment;
+        MovementTest::TearDown();
+    }
+
+    // One drawn frame and the interface's steps in the frame's order.
+    void Frame()
+    {
+        m_Cameras.EndFrame();
+        m_Cameras.Update(GetGalaxy(), 0, 0.0f);
+        m_Interface.Update();
+        m_Interface.UpdateCursorQuery();
+    }
+
+    void MoveCursorTo(int x, int y)
+    {
+        m_Cursor.SetPosition(x, y);
+        Frame();
+    }
+
+    void Press(int button)
+    {
+        m_Cursor.SetInputState(button, Cursor::InputState::Down);
+        m_Interface.OnCursorDown(button);
+    }
+
+    void Release(int button)
+    {
+        m_Cursor.SetInputState(button, Cursor::InputState::Up);
+        // No window takes the release here, so the click path follows the band box's.
+        m_Interface.OnBandBoxCursorUp(button);
+        m_Interface.OnCursorUp(button);
+    }
+
+    void ScreenPoint(const Entity* pEntity, int& x, int& y)
+    {
+        ASSERT_TRUE(m_Cameras.GetGalaxyCamera(CameraID::MainView)
+                        .ProjectPositionToScreen(ISpatial::GetEntityPosition(pEntity), x, y));
+    }
+
+    std::vector<Entity*> Selected() const
+    {
+        std::vector<Entity*> selected;
+        const EntityList& list = m_Selection.GetSelectedEntities();
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            selected.push_back(*i);
+        }
+        return selected;
+    }
+
+    static std::vector<Entity*> ToVector(const EntityList& list)
+    {
+        std::vector<Entity*> entities;
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            entities.push_back(*i);
+        }
+        return entities;
+    }
+
+    CameraSystem m_Cameras;
+    Cursor m_Cursor;
+    Selection m_Selection;
+    UserActionSystem m_Actions;
+    UserInterface m_Interface;
+    ViewEnvironment* m_pEnvironment = nullptr;
+    MoveRecorder* m_pActionEnvironment = nullptr;
+    Entity* m_pHome = nullptr;
+    Entity* m_pNeighbour = nullptr;
+    Entity* m_pStar = nullptr;
+    Entity* m_pEnemy = nullptr;
+    std::vector<Entity*> m_Ships;
+};
+
+} // namespace UserInterfaceTesting
+
+using UserInterfaceTesting::UserInterfaceTest;
+
+TEST_F(UserInterfaceTest, EachShipProjectedToTheScreenIsPickedBackAndEmptySpaceIsNothing)
+{
+    const std::vector<Entity*>& drawn = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetMeshList();
+    for (Entity* pShip : m_Ships)
+    {
+        ASSERT_NE(std::find(drawn.begin(), drawn.end(), pShip), drawn.end()) << "the camera draws every ship";
+        int x = 0;
+        int y = 0;
+        ScreenPoint(pShip, x, y);
+        MoveCursorTo(x, y);
+        EXPECT_EQ(m_Interface.GetEntityUnderCursor(), pShip) << x << "," << y;
+        EXPECT_EQ(m_Interface.GetPickContext(), EntityUnderCursorContext::MainViewMesh);
+        EXPECT_EQ(m_Interface.GetEntityForZoomToCursor(), pShip);
+        EXPECT_EQ(m_Interface.GetClosestScreenEntity(), pShip);
+    }
+    // A corner of the screen: no model under it, though one is still nearest for the camera.
+    MoveCursorTo(2, 2);
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), nullptr);
+    EXPECT_NE(m_Interface.GetClosestScreenEntity(), nullptr);
+}
+
+TEST_F(UserInterfaceTest, ALeftClickOnAShipSelectsItAndASecondClickOnlyZoomsToIt)
+{
+    int x = 0;
+    int y = 0;
+    ScreenPoint(m_Ships[1], x, y);
+    MoveCursorTo(x, y);
+    Press(0);
+    MoveCursorTo(x + 5, y - 5);
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[1]})) << "5 pixels on each axis is still a click";
+    EXPECT_TRUE(m_pEnvironment->zoomedTo.empty());
+
+    MoveCursorTo(x, y);
+    Press(0);
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[1]}));
+    EXPECT_EQ(m_pEnvironment->zoomedTo, (std::vector<Entity*>{m_Ships[1]}));
+
+    // 6 pixels is a drag: nothing is clicked, so the selection stays.
+    MoveCursorTo(2, 2);
+    Press(0);
+    m_Cursor.SetPosition(8, 2);
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[1]}));
+    // A click on empty space clears it.
+    Press(0);
+    Release(0);
+    EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(UserInterfaceTest, ABandBoxSelectsExactlyTheShipsInsideAndOwnWarshipsBeatAnEnemy)
+{
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int xEnemy = 0;
+    int yEnemy = 0;
+    ScreenPoint(m_Ships[0], x0, y0);
+    ScreenPoint(m_Ships[1], x1, y1);
+    ScreenPoint(m_Ships[2], x2, y2);
+    ScreenPoint(m_pEnemy, xEnemy, yEnemy);
+    ASSERT_LT(x0, x1);
+    ASSERT_LT(x1, x2);
+    ASSERT_LT(yEnemy, y1) << "the enemy stands above the row";
+
+    // Around the first two ships and the enemy above them, starting on empty space in the top-left
+    // corner: the enemy gives way to the local player's warships.
+    const int boxRight = (x1 + x2) / 2;
+    const int boxBottom = y1 + 60;
+    MoveCursorTo(2, 2);
+    ASSERT_EQ(m_Interface.GetEntityUnderCursor(), nullptr);
+    Press(0);
+    MoveCursorTo(boxRight, boxBottom);
+    EXPECT_TRUE(m_Interface.IsBandBoxActive());
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), nullptr) << "nothing is under the cursor during a band box";
+    EXPECT_EQ(ToVector(m_Interface.GetBandBoxedEntities().GetEntities()),
+              (std::vector<Entity*>{m_Ships[0], m_Ships[1]}));
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0], m_Ships[1]}));
+    EXPECT_TRUE(m_pEnvironment->zoomedTo.empty()) << "the release that ends a box is no click";
+
+    // Over the whole screen, the row and the enemy above it: the local player's warships win.
+    MoveCursorTo(2, 2);
+    Press(0);
+    MoveCursorTo(798, 598);
+    EXPECT_EQ(ToVector(m_Interface.GetBandBoxedEntities().GetEntities()),
+              (std::vector<Entity*>{m_Ships[0], m_Ships[1], m_Ships[2]}));
+    Release(0);
+    EXPECT_EQ(Selected().size(), 3u);
+
+    // Shift and a box over ships that are all selected takes them out again.
+    m_pEnvironment->isShiftDown = true;
+    MoveCursorTo(2, 2);
+    Press(0);
+    MoveCursorTo(boxRight, boxBottom);
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[2]}));
+    m_pEnvironment->isShiftDown = false;
+
+    // A box 2 pixels wide is no band box: its release is a click on empty space.
+    MoveCursorTo(100, 100);
+    Press(0);
+    MoveCursorTo(102, 140);
+    EXPECT_FALSE(m_Interface.IsBandBoxActive());
+    EXPECT_FALSE(m_Interface.OnBandBoxCursorUp(0));
+}
+
+TEST_F(UserInterfaceTest, GroupClassesKeepTheBestKindOfEntity)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Entity*> offered;
+        std::vector<Entity*> kept;
+    };
+    const Case cases[] = {
+        {"warships beat the planet", {m_pHome, m_Ships[0], m_Ships[1]}, {m_Ships[0], m_Ships[1]}},
+        {"the planet beats an enemy ship", {m_pEnemy, m_pHome}, {m_pHome}},
+        {"an enemy ship alone", {m_pEnemy}, {m_pEnemy}},
+        {"the same planet once", {m_pHome, m_pHome, m_pNeighbour}, {m_pHome, m_pNeighbour}},
+    };
+    for (const Case& c : cases)
+    {
+        GroupSelection group;
+        for (Entity* pEntity : c.offered)
+        {
+            group.Add(pEntity, GroupSelection::NO_CLASS);
+        }
+        EXPECT_EQ(ToVector(group.GetEntities()), c.kept) << c.name;
+    }
+    EXPECT_EQ(GroupSelection::GetEntityClass(m_Ships[0]), 11);
+    EXPECT_EQ(GroupSelection::GetEntityClass(m_pEnemy), 2);
+    EXPECT_EQ(GroupSelection::GetEntityClass(m_pHome), 3);
+    // A class limit keeps out what is not below it.
+    GroupSelection limited;
+    limited.Add(m_Ships[0], 3);
+    limited.Add(m_pHome, 3);
+    limited.Add(m_pEnemy, 3);
+    EXPECT_EQ(ToVector(limited.GetEntities()), (std::vector<Entity*>{m_pEnemy}));
+}
+
+TEST_F(UserInterfaceTest, ARightClickOnSpaceOutsideEveryWellDoesNothingButARightClickOnAShipMovesToIt)
+{
+    m_Selection.Add(m_Ships[0]);
+    ASSERT_EQ(m_Interface.GetReferenceOrbitBody(), m_pHome) << "the nearest star's nearest body";
+    // 2000 units above a planet whose camera distance is 1.25 times its radius: not at the well.
+    ASSERT_FALSE(m_Interface.IsCameraNearOrbitBody(m_pHome));
+    MoveCursorTo(2, 2);
+    Press(1);
+    Release(1);
+    EXPECT_TRUE(m_pActionEnvironment->moves.empty());
+
+    int x = 0;
+    int y = 0;
+    ScreenPoint(m_Ships[2], x, y);
+    MoveCursorTo(x, y);
+    Press(1);
+    Release(1);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u);
+    EXPECT_EQ(m_pActionEnvironment->moves[0].targetID, m_Ships[2]->GetEntityID());
+    EXPECT_FALSE(m_pActionEnvironment->moves[0].useTargetOffset);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0]})) << "a right click never selects";
+}
+
+TEST(UserInterfacePlaneTest, TheCursorPointIsHeldInTheRingAroundTheBody)
+{
+    // A camera 1000 above a body's plane looking straight down; the body's ring runs from 100 to 500.
+    const Vector3 center(0.0f, -1000.0f, 0.0f);
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    struct Case
+    {
+        const char* name;
+        Vector3 direction;
+        float height;
+        bool isHit;
+        Vector3 offset;
+    };
+    const Case cases[] = {
+        {"inside the ring", Vector3(0.3f, -1.0f, 0.0f), 0.0f, true, Vector3(300.0f, 0.0f, 0.0f)},
+        {"inside the body: pushed out", Vector3(0.0f, -1.0f, 0.05f), 0.0f, true, Vector3(0.0f, 0.0f, 100.0f)},
+        {"beyond the move area: pulled back", Vector3(-0.8f, -1.0f, 0.0f), 0.0f, true, Vector3(-500.0f, 0.0f, 0.0f)},
+        // Raised by 300 the plane lies 700 below: the bounds are the cuts sqrt(r^2 - 300^2), 0 and 400.
+        {"a raised plane cuts the ring", Vector3(0.0f, -1.0f, 1.0f), 300.0f, true, Vector3(0.0f, 0.0f, 400.0f)},
+        {"looking up", Vector3(0.0f, 1.0f, 0.0f), 0.0f, false, Vector3(7.0f, 7.0f, 7.0f)},
+        {"parallel to the plane", Vector3(1.0f, 0.0f, 0.0f), 0.0f, false, Vector3(7.0f, 7.0f, 7.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        Vector3 offset(7.0f, 7.0f, 7.0f);
+        const bool isHit =
+            UserInterface::GetPlaneOffset(Ray(Vector3(), c.direction), center, up, c.height, 100.0f, 500.0f, offset);
+        EXPECT_EQ(isHit, c.isHit) << c.name;
+        EXPECT_NEAR(offset.x, c.offset.x, 0.05f) << c.name;
+        EXPECT_NEAR(offset.y, c.offset.y, 0.05f) << c.name;
+        EXPECT_NEAR(offset.z, c.offset.z, 0.05f) << c.name;
+    }
+}
+
+TEST_F(UserInterfaceTest, AMoveModeCompletesOnAClickAndShiftKeepsItUntilShiftIsReleased)
+{
+    m_Selection.Add(m_Ships[0]);
+    m_Actions.SetActionMode(UserActionMode::Move);
+    m_pEnvironment->isShiftDown = true;
+    int x = 0;
+    int y = 0;
+    ScreenPoint(m_Ships[2], x, y);
+    MoveCursorTo(x, y);
+    Press(0);
+    Release(0);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u);
+    EXPECT_EQ(m_pActionEnvironment->moves[0].targetID, m_Ships[2]->GetEntityID());
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::Move) << "Shift keeps the mode";
+    Frame();
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::Move);
+    m_pEnvironment->isShiftDown = false;
+    Frame();
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << "released Shift ends it";
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0]})) << "the click ordered; it selected nothing";
+}
+
+} // namespace Yarv
