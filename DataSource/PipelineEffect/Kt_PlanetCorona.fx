@@ -1,15 +1,16 @@
-// The glow around a planet: a sphere around it whose colour runs from the start to the end
-// colour between the two distances from the centre, fading at the rim, added to the scene.
-float4x4 g_World;
+// The glow around a planet: a camera-facing quad of the planet corona texture in the planet's glow
+// colour (the quad's vertex colour), added to the scene; the colour multiplier brightens it for the
+// bloom source.
 float4x4 g_WorldViewProjection;
-float4 g_CoronaStartColor = {1.0, 0.9, 0.6, 1.0};
-float4 g_CoronaEndColor = {1.0, 0.5, 0.2, 0.0};
-float g_CoronaStartColorDistance = 0.0;
-float g_CoronaEndColorDistance = 1.0;
-float g_Radius = 1.0;
+float colorMultiplier = 1.0;
+texture2D g_TextureDiffuse0
+{
+    Filter = Linear;
+    Address = Clamp;
+};
 
-varying float v_Distance;
-varying float3 v_Normal;
+varying float4 v_Color;
+varying float2 v_TexCoord;
 
 technique RenderWithPixelShader
 {
@@ -25,14 +26,13 @@ technique RenderWithPixelShader
         vertex
         {
             Position = float4(in_Position.xyz, 1.0) * g_WorldViewProjection;
-            v_Distance = length(in_Position.xyz) * g_Radius;
-            v_Normal = (float4(in_Normal.xyz, 0.0) * g_World).xyz;
+            v_Color = in_Diffuse;
+            v_TexCoord = in_TexCoord0.xy;
         }
         pixel
         {
-            float t = saturate((v_Distance - g_CoronaStartColorDistance) /
-                               max(g_CoronaEndColorDistance - g_CoronaStartColorDistance, 0.0001));
-            Color = mix(g_CoronaStartColor, g_CoronaEndColor, t);
+            float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord);
+            Color = float4(texel.rgb * v_Color.rgb * colorMultiplier, texel.a * v_Color.a);
         }
     }
 }

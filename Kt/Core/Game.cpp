@@ -56,7 +56,9 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/PostProcess.h"
+#include "Kt/Render/Starscape.h"
 
 namespace Yarv
 {
@@ -104,7 +106,8 @@ Game::Game()
       m_pSaveServices(nullptr), m_pGameEventEnvironment(new GameEventGameEnvironment()), m_pGameEventSystem(nullptr),
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
-      m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()), m_TickTimer(false)
+      m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()),
+      m_pStarscape(new Starscape()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -138,6 +141,8 @@ Game::~Game()
     m_pPlayerSetup = nullptr;
     delete m_pPlayerPicturesDef;
     m_pPlayerPicturesDef = nullptr;
+    delete m_pStarscape;
+    m_pStarscape = nullptr;
     delete m_pPlayerThemesDef;
     m_pPlayerThemesDef = nullptr;
     delete m_pNetworkSystem;
@@ -208,8 +213,13 @@ bool Game::Setup()
     // Placeholder: the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
     // Placeholder: the user interface's timer, the cursor, the skybox, the loading screen, the move-to
-    // renderer, the music, the starscape, the lens flare, the far stars, the coronas and the planet
-    // elevators start here.
+    // renderer and the music start here.
+    if (g_Core.IsDrawing())
+    {
+        m_pStarscape->Load(g_Core.GetNonDeterministicRandomStream(), true);
+        g_CoronaSystem.Load();
+    }
+    // Placeholder: the lens flare, the far stars and the planet elevators start here.
     // Placeholder: the main camera's controller starts here.
     m_pNameSystem->SetUp(g_StringSystem);
     // Placeholder: the explosion effects start here.
@@ -283,6 +293,8 @@ void Game::Shutdown()
     m_pNameSystem->Clear();
     // Placeholder: the loading screen, the message window, the skybox, the cursor, the window
     // implementation, the HUD, the front end and the particle system shut down here.
+    m_pStarscape->Release();
+    g_CoronaSystem.Release();
     g_CameraSystem.ShutDown();
     g_GameplayConstantsSystem.ShutDown();
     g_UserInputSystem.SetHandler(nullptr);
@@ -318,6 +330,10 @@ void Game::Update(float)
     for (int i = 0; i < steps; ++i)
     {
         UpdateSimulation();
+        if (m_IsSimulationStarted && g_Core.IsDrawing())
+        {
+            m_pStarscape->Update(g_Core.GetNonDeterministicRandomStream(), 0.01f);
+        }
     }
     if (steps > 0)
     {
@@ -388,8 +404,9 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
     // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
     // it, normally and as the bloom source; otherwise once, as here.
-    // Placeholder: the skybox, the starscape, the move-to lines' first pass and the icons' first pass
-    // draw here.
+    // Placeholder: the skybox draws here.
+    m_pStarscape->Render(g_CameraSystem.GetGalaxyCamera(CameraID::MainView));
+    // Placeholder: the move-to lines' first pass and the icons' first pass draw here.
     g_CameraSystem.RenderEntityMeshes(CameraID::MainView, false);
     // Placeholder: the near planets, the icons' last pass, the exhaust trails, effects, particles,
     // lens flare and the move-to lines' second pass draw here.

@@ -32,6 +32,7 @@ class NetworkSystem;
 class PlayerPicturesDef;
 class PlayerSetup;
 class PlayerThemesDef;
+class Starscape;
 
 namespace GameSaveType
 {
@@ -266,6 +267,7 @@ private:
     PlayerSetup* m_pPlayerSetup;
     PlayerThemesDef* m_pPlayerThemesDef;
     PlayerPicturesDef* m_pPlayerPicturesDef;
+    Starscape* m_pStarscape;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

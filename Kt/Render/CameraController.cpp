@@ -344,7 +344,9 @@ GalaxyPosition CameraController::GetRenderPosition(const Entity* pEntity) const
     {
         return pRender->GetCameraRecord(m_CameraID).renderBasis.position;
     }
-    return IRender::GetEntityBasis(pEntity, true).position;
+    // Not yet drawn for this camera: where the simulation has it, not an unsampled render basis
+    // (the origin), or a new game would frame empty space.
+    return IRender::GetEntityBasis(pEntity, false).position;
 }
 
 void CameraController::ZoomToEntity(Entity* pEntity, bool isFlight, bool useDistance, float distance)

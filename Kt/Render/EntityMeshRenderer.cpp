@@ -7,6 +7,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -18,7 +19,9 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/VisibilitySystem.h"
@@ -268,20 +271,67 @@ void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffec
     pEffect->End();
 }
 
+void EntityMeshRenderer::RenderCoronas(const EntityPtrList& entities, bool isStar, float colorMultiplier)
+{
+    const CoronaSystem::CoronaInfo& info = isStar ? g_CoronaSystem.GetStarInfo() : g_CoronaSystem.GetPlanetInfo();
+    const FileTexture* const pTexture =
+        isStar ? g_CoronaSystem.GetStarCoronaTexture() : g_CoronaSystem.GetPlanetCoronaTexture();
+    const PipelineEffectID::Enum effectID =
+        isStar ? PipelineEffectID::KT_STAR_CORONA : PipelineEffectID::KT_PLANET_CORONA;
+    PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(effectID);
+    if (pEffect == nullptr || pTexture == nullptr || entities.empty())
+    {
+        return;
+    }
+    const Matrix33& cameraRotation = m_pGalaxyCamera->GetBasis().rotation;
+    const Billboard::Axes axes{cameraRotation.GetRow(0), cameraRotation.GetRow(1)};
+    const Billboard::AnchorOffsets centre = Billboard::GetAnchorOffsets(Billboard::ANCHOR_CENTER);
+    pEffect->SetFloat(PipelineEffectParam::colorMultiplier, colorMultiplier);
+    for (const Entity* pEntity : entities)
+    {
+        const IMesh* const pMesh = pEntity->GetIMeshPtr();
+        const float size = (pMesh != nullptr ? pMesh->GetMeshRadius() : 0.0f) * 2.0f * info.radiusMultiplier;
+        if (size <= 0.0f)
+        {
+            continue;
+        }
+        Color color(1.0f, 1.0f, 1.0f, 1.0f);
+        if (isStar && pEntity->GetIStarPtr() != nullptr)
+        {
+            const IStarDefinition& def = pEntity->GetIStarPtr()->GetStarDef();
+            pEffect->SetColor(PipelineEffectParam::g_CoronaStartColor, def.coronaStartColor);
+            pEffect->SetColor(PipelineEffectParam::g_CoronaEndColor, def.coronaEndColor);
+            pEffect->SetFloat(PipelineEffectParam::g_CoronaStartColorDistance, def.coronaStartColorDistance);
+            pEffect->SetFloat(PipelineEffectParam::g_CoronaEndColorDistance, def.coronaEndColorDistance);
+            pEffect->SetFloat(PipelineEffectParam::g_Radius, size * 0.5f);
+        }
+        else if (!isStar && pEntity->GetIPlanetPtr() != nullptr)
+        {
+            color = pEntity->GetIPlanetPtr()->GetDefinition().glowColor;
+        }
+        const RenderCameraRecord& record = pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID);
+        const Vector3 position =
+            GalaxyPosition::DifferenceBySector(m_pGalaxyCamera->GetPosition(), record.renderBasis.position);
+        g_Prim3D.Start(Primative::TRIANGLE, m_pGalaxyCamera->GetViewProjection(), effectID, pTexture);
+        Billboard::Render(position, axes, centre, size, size, color);
+        g_Prim3D.Stop();
+    }
+}
+
 void EntityMeshRenderer::Render(bool isBloomSource)
 {
     const PostProcessData& glow = g_PostProcess.GetData();
     const auto multiplier = [isBloomSource](float value) { return isBloomSource ? value : 1.0f; };
     const auto effect = [isBloomSource](PipelineEffectID::Enum normal, PipelineEffectID::Enum bloom)
     { return g_PipelineEffectSystem.GetPipelineEffectPtr(isBloomSource ? bloom : normal); };
-    // Placeholder: the star coronas draw before the star meshes here, with the coronas.
+    RenderCoronas(m_CachedStars, true, multiplier(glow.starCoronaColorMultiplier));
     RenderList(m_CachedStars, effect(PipelineEffectID::KT_STAR, PipelineEffectID::KT_STAR_BLOOM), 1.0f, false, 1.0f);
     RenderList(m_CachedShips, effect(PipelineEffectID::KT_SHIP, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), true, 1.0f);
     RenderList(m_CachedAsteroids, effect(PipelineEffectID::KT_ASTEROID, PipelineEffectID::KT_ASTEROID_BLOOM),
                multiplier(glow.asteroidColorMultiplier), true, 1.0f);
-    // Placeholder: the planet coronas draw before the planet meshes here, and the planets' glow and
-    // cloud layers are set, with the coronas and the planets' drawing.
+    RenderCoronas(m_CachedPlanets, false, multiplier(glow.planetCoronaColorMultiplier));
+    // Placeholder: the planets' glow and cloud layers are set here, with the planets' drawing.
     RenderList(m_CachedPlanets, effect(PipelineEffectID::KT_PLANET, PipelineEffectID::KT_PLANET_BLOOM), 1.0f, false,
                1.0f);
     // Placeholder: structures under construction rise by their build percentage within their

@@ -65,6 +65,8 @@ private:
                     float minShadowScale);
     void SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed, float minShadowScale);
     static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
+    // One camera-facing corona quad per entity, behind the list's meshes.
+    void RenderCoronas(const EntityPtrList& entities, bool isStar, float colorMultiplier);
 
     int m_CameraID;
     const GalaxyCamera* m_pGalaxyCamera;

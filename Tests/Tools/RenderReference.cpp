@@ -21,6 +21,7 @@
 #include "Engine/Render/Texture/ImageFile.h"
 #include "Engine/Render/Texture/RenderToTextureHelper.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Tests/Tools/ReferencePicture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,23 +38,6 @@ constexpr int WIDTH = 320;
 constexpr int HEIGHT = 240;
 // Frames drawn before the one that is compared (the first ones may still be settling in).
 constexpr int FRAMES_BEFORE_CAPTURE = 3;
-// A pixel differs when a channel is off by more than this; the frame matches while few pixels do.
-constexpr int CHANNEL_TOLERANCE = 24;
-constexpr double MAX_DIFFERING_SHARE = 0.005;
-
-// Reports go to the standard error stream, and any of them fails the run.
-class FailingBoxes : public ShowErrorBoxCallback
-{
-public:
-    int ShowErrorBox(const wchar_t* title, const wchar_t* text) override
-    {
-        fprintf(stderr, "%ls: %ls\n", title, text);
-        ++count;
-        return RESULT_SKIP;
-    }
-    int count = 0;
-};
-
 Matrix44 MakeViewProjection()
 {
     // The camera stands back and above, looking at the origin; the view is its inverse.
@@ -227,78 +211,6 @@ private:
     int m_Height = 0;
 };
 
-bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
-{
-    Platform::GfxImage image;
-    image.format = Platform::GfxFormat::X8R8G8B8;
-    image.width = width;
-    image.height = height;
-    image.levelCount = 1;
-    image.Allocate();
-    memcpy(image.GetLevel(0, 0).data(), pixels.data(), pixels.size() * 4);
-    std::vector<uint8_t> bytes;
-    if (!Platform::EncodePngImage(image, bytes))
-    {
-        return false;
-    }
-    FILE* pFile = fopen(path.c_str(), "wb");
-    if (pFile == nullptr)
-    {
-        return false;
-    }
-    const bool isWritten = fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
-    return fclose(pFile) == 0 && isWritten;
-}
-
-int Compare(const std::string& referencePath, const TestFrame& frame)
-{
-    std::vector<uint8_t> bytes;
-    wchar_t widePath[4096];
-    Platform::Utf8ToWide(widePath, 4096, referencePath.c_str());
-    Platform::GfxImage reference;
-    if (!ImageFile::ReadFileBytes(widePath, bytes) || !ImageFile::Read(bytes.data(), bytes.size(), reference) ||
-        !ImageFile::ConvertToA8R8G8B8(reference))
-    {
-        fprintf(stderr, "FAIL: the reference %s cannot be read\n", referencePath.c_str());
-        return 1;
-    }
-    if (reference.width != frame.GetWidth() || reference.height != frame.GetHeight())
-    {
-        fprintf(stderr, "FAIL: the frame is %dx%d, the reference %dx%d\n", frame.GetWidth(), frame.GetHeight(),
-                reference.width, reference.height);
-        return 1;
-    }
-    const std::vector<uint8_t>& expected = reference.GetLevel(0, 0);
-    int differing = 0;
-    long long totalDifference = 0;
-    for (size_t i = 0; i < frame.GetPixels().size(); ++i)
-    {
-        const uint32_t actual = frame.GetPixels()[i];
-        int largest = 0;
-        for (int channel = 0; channel < 3; ++channel)
-        {
-            const int a = static_cast<int>((actual >> (8 * channel)) & 255u);
-            const int e = expected[i * 4 + static_cast<size_t>(channel)];
-            const int difference = a > e ? a - e : e - a;
-            largest = difference > largest ? difference : largest;
-            totalDifference += difference;
-        }
-        differing += largest > CHANNEL_TOLERANCE ? 1 : 0;
-    }
-    const double share = static_cast<double>(differing) / static_cast<double>(frame.GetPixels().size());
-    const double mean = static_cast<double>(totalDifference) / static_cast<double>(frame.GetPixels().size() * 3);
-    printf("%d of %zu pixels differ by more than %d, mean difference %.3f\n", differing, frame.GetPixels().size(),
-           CHANNEL_TOLERANCE, mean);
-    if (share > MAX_DIFFERING_SHARE || mean > 2.0)
-    {
-        const std::string actualPath = referencePath.substr(0, referencePath.rfind('.')) + ".actual.png";
-        WritePng(actualPath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight());
-        fprintf(stderr, "FAIL: the frame differs from %s (written to %s)\n", referencePath.c_str(), actualPath.c_str());
-        return 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -333,7 +245,7 @@ int main(int argc, char** argv)
     }
 
     Platform::MarkMainThread();
-    FailingBoxes boxes;
+    ReferencePicture::FailingBoxes boxes;
     Report::SetShowErrorBoxCallback(&boxes);
     if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
     {
@@ -362,12 +274,13 @@ int main(int argc, char** argv)
     }
     else if (isUpdate)
     {
-        result = WritePng(referencePath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight()) ? 0 : 1;
+        result =
+            ReferencePicture::WritePng(referencePath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight()) ? 0 : 1;
         printf("%s written\n", referencePath.c_str());
     }
     else
     {
-        result = Compare(referencePath, frame);
+        result = ReferencePicture::Compare(referencePath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight());
     }
     if (boxes.count > 0)
     {

@@ -204,19 +204,22 @@ def research(a):
 
 
 def visibility(a):
-    a.float("capitalShipRadiusMultiplier", 2.5)
-    a.float("entryVehicleRadiusMultiplier", 1.5)
-    a.float("frigateRadiusMultiplier", 2.0)
-    a.float("planetRadiusMultiplier", 1.25)
-    a.float("asteroidRadiusMultiplier", 1.25)
-    a.float("resourceAsteroidRadiusMultiplier", 1.5)
-    a.float("debrisRadiusMultiplier", 1.0)
-    a.float("cannonShellRadiusMultiplier", 3.0)
-    a.float("starRadiusMultiplier", 1.1)
-    a.float("planetModuleRadiusMultiplier", 2.0)
-    a.float("starBaseRadiusMultiplier", 1.75)
-    a.float("spaceMineRadiusMultiplier", 2.0)
-    a.float("fighterRadiusMultiplier", 3.0)
+    # A mesh is drawn while the camera is within its radius times these (the entry vehicle's is
+    # the distance itself): a started game frames the home planet from 25 of its radii, and ships
+    # and modules stay meshes across the planet's neighbourhood.
+    a.float("capitalShipRadiusMultiplier", 120.0)
+    a.float("entryVehicleRadiusMultiplier", 20000.0)
+    a.float("frigateRadiusMultiplier", 150.0)
+    a.float("planetRadiusMultiplier", 60.0)
+    a.float("asteroidRadiusMultiplier", 40.0)
+    a.float("resourceAsteroidRadiusMultiplier", 80.0)
+    a.float("debrisRadiusMultiplier", 80.0)
+    a.float("cannonShellRadiusMultiplier", 400.0)
+    a.float("starRadiusMultiplier", 60.0)
+    a.float("planetModuleRadiusMultiplier", 150.0)
+    a.float("starBaseRadiusMultiplier", 120.0)
+    a.float("spaceMineRadiusMultiplier", 300.0)
+    a.float("fighterRadiusMultiplier", 300.0)
     a.float("maxFighterMeshDistanceToCamera", 15000.0)
     a.float("mainViewIconChildrenPlanetRadiusMultiplier", 1.0)
     a.float("mainViewIconChildrenAsteroidRadiusMultiplier", 1.0)

@@ -22,6 +22,10 @@ Table lines (blank lines and text after '#' are ignored):
          bow), the facing one of front, back, left, right, up, down (front when left out): the
          point's forward axis, which weapon points use to find their bank.
 
+Each mesh has one material whose textures (TextureGenerator's table) follow its name: stars and
+planets their own surface, rocks and rocky planets the rock surface, everything else the hull of its
+race with lit windows and a stripe in its owner's colour.
+
 Point names are read by the game as they stand: "Weapon-<n>" (a weapon point of weapon n),
 "Hangar", "Bomb", "Exhaust", "Above", "Aura", "Center", "Ability-<n>" (effect attach points),
 "Extractor", "Build", "ShipBuild".
@@ -286,7 +290,28 @@ class BinaryWriter:
         self.data += units
 
 
-def write_mesh(builder, points):
+# The skins of TextureGenerator's table, by the first part of the mesh's name.
+ROCKS = ('Debris', 'ResourceAsteroid')
+ROCK_PLANETS = ('Barren', 'AsteroidBelt')
+
+
+def material_textures(name):
+    """The diffuse, self-illumination, normal, displacement and team colour texture names."""
+    parts = name.split('_')
+    kind = parts[0]
+    if kind == 'Star':
+        return ('StarSurface_' + parts[1], '', '', '', '')
+    if kind == 'Planet':
+        if parts[1] in ROCK_PLANETS:
+            return ('RockSurface', '', '', '', '')
+        return ('PlanetSurface_' + parts[1], '', '', '', '')
+    if kind in ROCKS and (kind != 'Debris' or len(parts) < 2):
+        return ('RockSurface', '', '', '', '')
+    race = parts[1] if len(parts) > 1 and parts[1] in ('Halden', 'Sorr', 'Marauder') else 'Marauder'
+    return ('Hull_' + race, 'HullLights', '', '', 'HullTeamStripe')
+
+
+def write_mesh(builder, points, name):
     radius, maximum, minimum = compute_bounds(builder)
     writer = BinaryWriter()
     writer.bool(False)  # tangents are made when the mesh is prepared for drawing
@@ -294,8 +319,8 @@ def write_mesh(builder, points):
     writer.floats(maximum)
     writer.floats(minimum)
     writer.int(1)
-    for _ in range(5):
-        writer.string('')
+    for texture in material_textures(name):
+        writer.string(texture)
     writer.floats((0.8, 0.8, 0.8, 1.0))  # diffuse
     writer.floats((0.3, 0.3, 0.3, 1.0))  # ambient
     writer.floats((0.5, 0.5, 0.5, 1.0))  # specular
@@ -349,7 +374,7 @@ def build_mesh(name, shape, size_text, point_texts):
         raise ValueError('unknown shape: ' + shape)
     half_size = tuple(s / 2.0 for s in size)
     points = [parse_point(text, half_size) for text in point_texts]
-    return write_mesh(builder, points)
+    return write_mesh(builder, points, name)
 
 
 def read_table(path):

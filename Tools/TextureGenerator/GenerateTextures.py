@@ -20,6 +20,15 @@ Table lines (blank lines and text after '#' are ignored):
           cloud       a soft round puff of noise tinted by the colour, alpha falling off to the
                       rim; size is the square's edge ("64")
           checker     squares of 8 texels in the two colours, opaque; size is the square's edge
+          surface     tileable noise blended between the two colours, opaque (the skins of stars,
+                      planets, rocks and hulls); size is the square's edge
+          lights      black with a scatter of small lit windows in the colour, the light in every
+                      channel (a hull's self-illumination); size is the square's edge
+          stripe      a band across the middle third whose alpha marks where a hull takes its
+                      owner's colour, clear elsewhere; size is the square's edge
+          glow        a point of light: a white-hot core fading through the colour to black at
+                      the rim, with alpha following the brightness (for additive sprites: far
+                      stars, coronas); size is the square's edge; the seed adds faint rays
   size    a power of two
   seed    an integer that varies the noise
   colour  RRGGBB in hexadecimal
@@ -126,6 +135,58 @@ def build_cloud(size, seed, colour):
     return pixels
 
 
+def build_glow(size, seed, colour):
+    pixels = bytearray()
+    half = size / 2.0
+    rays = seed % 7
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5 - half) / half
+            dy = (y + 0.5 - half) / half
+            r = math.sqrt(dx * dx + dy * dy)
+            falloff = max(0.0, 1.0 - r)
+            glow = falloff ** 3
+            if rays:
+                angle = math.atan2(dy, dx)
+                glow += 0.25 * falloff ** 6 * abs(math.cos(angle * rays))
+            core = max(0.0, 1.0 - r * 6.0)
+            glow = min(1.0, glow)
+            channels = [min(1.0, colour[c] / 255.0 * glow + core) for c in range(3)]
+            pixels += bytes((to_byte(channels[2]), to_byte(channels[1]), to_byte(channels[0]),
+                             to_byte(min(1.0, glow + core))))
+    return pixels
+
+
+def build_surface(size, seed, first, second):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            t = min(1.0, turbulence(x, y, 0, size, seed) * 1.4)
+            colour = [first[c] / 255.0 * (1.0 - t) + second[c] / 255.0 * t for c in range(3)]
+            pixels += bytes((to_byte(colour[2]), to_byte(colour[1]), to_byte(colour[0]), 255))
+    return pixels
+
+
+def build_lights(size, seed, colour):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            lit = (x // 2) % 4 == 0 and (y // 2) % 6 == 0 and hash_value(x // 2, y // 2, 0, seed) < 0.3
+            value = 1.0 if lit else 0.0
+            pixels += bytes((to_byte(colour[2] / 255.0 * value), to_byte(colour[1] / 255.0 * value),
+                             to_byte(colour[0] / 255.0 * value), to_byte(value)))
+    return pixels
+
+
+def build_stripe(size):
+    pixels = bytearray()
+    for y in range(size):
+        alpha = 255 if size // 3 <= y < 2 * size // 3 else 0
+        for x in range(size):
+            pixels += bytes((255, 255, 255, alpha))
+    return pixels
+
+
 def build_checker(size, first, second):
     pixels = bytearray()
     for y in range(size):
@@ -175,6 +236,20 @@ def build_texture(kind, size, seed, colours):
         if len(colours) != 1:
             raise ValueError('a cloud has one colour')
         return dds_file(size, mip_chain(build_cloud(size, seed, colours[0]), size))
+    if kind == 'glow':
+        if len(colours) != 1:
+            raise ValueError('a glow has one colour')
+        return dds_file(size, mip_chain(build_glow(size, seed, colours[0]), size))
+    if kind == 'surface':
+        if len(colours) != 2:
+            raise ValueError('a surface has two colours')
+        return dds_file(size, mip_chain(build_surface(size, seed, colours[0], colours[1]), size))
+    if kind == 'lights':
+        if len(colours) != 1:
+            raise ValueError('lights have one colour')
+        return dds_file(size, mip_chain(build_lights(size, seed, colours[0]), size))
+    if kind == 'stripe':
+        return dds_file(size, mip_chain(build_stripe(size), size))
     if kind == 'checker':
         if len(colours) != 2:
             raise ValueError('a checker has two colours')

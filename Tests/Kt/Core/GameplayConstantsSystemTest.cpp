@@ -191,7 +191,7 @@ TEST_F(GameplayConstantsCaseTest, Cases)
              ASSERT_EQ(rebellions.Size(), 3);
              EXPECT_EQ(rebellions[2].minTimeBetweenAttacks, 180.0f);
              // The surplus was read past: what follows the list is still in step.
-             EXPECT_EQ(constants.GetVisibilityDistanceData().capitalShipRadiusMultiplier, 2.5f);
+             EXPECT_EQ(constants.GetVisibilityDistanceData().capitalShipRadiusMultiplier, 120.0f);
          }},
         {"twelve base allegiances keep eleven, with one report naming the count",
          [](std::string& text)

@@ -1,4 +1,5 @@
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -101,6 +102,21 @@ TEST_F(CameraSaveTest, ASnapshotWithoutLocalStateHoldsADefaultCamera)
     EXPECT_EQ(Controller().GetTargetBasis().position.SectorPosition.z, 0.0f);
     EXPECT_EQ(Camera().GetPosition().SectorIndexZ, 0);
     EXPECT_EQ(Camera().GetPosition().SectorPosition.y, 0.0f);
+}
+
+// A new game frames the home planet before any frame has drawn it: the camera looks at the planet,
+// not at the origin where an unsampled render basis lies.
+TEST_F(CameraSaveTest, FocusingOnABodyNotYetDrawnLooksAtWhereItIs)
+{
+    Entity* const pFar = CreateWell(L"Planet_Desert", Vector3(150000.0f, 0.0f, -60000.0f));
+    Controller().FocusOnEntity(pFar);
+    const GalaxyPosition& target = Controller().GetTargetBasis().position;
+    const GalaxyPosition& planet = pFar->GetISpatialPtr()->GetSpatialPosition();
+    EXPECT_EQ(target.SectorIndexX, planet.SectorIndexX);
+    EXPECT_EQ(target.SectorIndexZ, planet.SectorIndexZ);
+    EXPECT_EQ(target.SectorPosition.x, planet.SectorPosition.x);
+    EXPECT_EQ(target.SectorPosition.z, planet.SectorPosition.z);
+    EXPECT_FALSE(target.SectorIndexX == 0 && target.SectorPosition.x == 0.0f);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Under Xvfb with Mesa's software renderer: the automatic galaxy, a fixed number of ticks after its
+# start, is drawn as in the committed reference picture within a small tolerance, and a second run
+# draws exactly the same frame. "--update" as the third argument writes the picture anew instead.
+source "$(dirname "$0")/Common.sh"
+
+if [ -z "${DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "SKIPPED: no display to draw on and no xvfb-run to make one (scripts/setup installs it)"
+        exit 77
+    fi
+    # Run ourselves again inside a private X server.
+    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+reference=$2
+
+if [ "${3:-}" = "--update" ]; then
+    "$program" "$reference" --update || fail "the picture could not be written"
+    exit 0
+fi
+"$program" "$reference" --save "$work/first.png" >"$work/first.out" 2>&1 || fail "the frame differs from $reference"
+grep "pixels differ" "$work/first.out"
+"$program" "$work/first.png" --exact >"$work/second.out" 2>&1 || fail "a second run drew another frame"
+echo "a second run drew the same frame"

@@ -1,0 +1,197 @@
+// Starts the game's automatic galaxy ("Random-Small", fixed seed) in a window on the SDL backend,
+// runs a fixed number of simulation ticks, draws the main view framing the local home planet and
+// compares the frame with a reference picture within a tolerance. Time is a clock of our own that
+// moves one tick per frame, so that the camera and what moves are drawn exactly on a tick. Run under
+// Xvfb with Mesa's software renderer:
+//   GalaxyReference <reference.png>            exit 0 when the frame matches the picture
+//   GalaxyReference <reference.png> --update   writes the frame as the new picture
+//   GalaxyReference <reference.png> --save <frame.png>   also writes the frame drawn
+//   GalaxyReference <reference.png> --exact    no tolerance: every pixel must be the same (two runs)
+// On a mismatch the frame is written beside the reference path as "<name>.actual.png".
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Platform/ImagePng.h"
+#include "Engine/Platform/Os.h"
+#include "Engine/Render/Texture/ImageFile.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Tests/Support/FakeClock.h"
+#include "Tests/Tools/ReferencePicture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Yarv;
+
+namespace
+{
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 240;
+// Simulation ticks before the compared frame: the galaxy is generated on the first.
+constexpr int TICKS_BEFORE_CAPTURE = 30;
+constexpr double TICK_SECONDS = 0.0101;
+constexpr int RENDER_SEED = 4711;
+// The game, driven one tick per frame by the clock of this tool, and its frame read back once the
+// ticks have run.
+class GalaxyFrame : public Core::Functor
+{
+public:
+    explicit GalaxyFrame(Testing::FakeClock& clock) : m_Clock(clock) {}
+
+    bool Setup() override
+    {
+        // What only drawing draws at random (the starscape) is drawn from a seed of ours.
+        g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
+        if (!g_Game.Setup())
+        {
+            return false;
+        }
+        g_Game.AutoStartGame();
+        return g_Game.IsSimulationStarted();
+    }
+
+    void Shutdown() override { g_Game.Shutdown(); }
+
+    void Update(float dt) override
+    {
+        g_Game.Update(dt);
+        m_TickCount = g_TimeSystem.GetTick();
+    }
+
+    void Render(bool isWithinForceRender) override
+    {
+        g_Game.Render(isWithinForceRender);
+        if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+        // The next update step comes due: one tick for every frame.
+        m_Clock.Advance(TICK_SECONDS);
+    }
+
+    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override { g_Game.OnKeyboardEvent(eventInfo); }
+    void OnCursorMoved(int x, int y) override { g_Game.OnCursorMoved(x, y); }
+    const wchar_t* GetRequiredDataFile() const override { return g_Game.GetRequiredDataFile(); }
+
+    bool IsCaptured() const { return m_IsCaptured; }
+    const std::vector<uint32_t>& GetPixels() const { return m_Pixels; }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+
+private:
+    Testing::FakeClock& m_Clock;
+    int m_TickCount = 0;
+    bool m_IsCaptured = false;
+    std::vector<uint32_t> m_Pixels;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+// One whole run of the program's engine and game: set up, draw until the frame is read, shut down.
+bool DrawGalaxy(GalaxyFrame& frame)
+{
+    Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin galaxy", WIDTH, HEIGHT, Core::WindowProc);
+    g_Core.SetFunctor(&frame);
+    Core::SetupParameters parameters(true);
+    parameters.m_IsFixedWindowSize = true;
+    parameters.m_FixedWidth = WIDTH;
+    parameters.m_FixedHeight = HEIGHT;
+    if (g_Core.Setup(parameters, window))
+    {
+        g_Core.RunMessagePump();
+    }
+    g_Core.Shutdown();
+    g_Core.RemoveFunctor(&frame);
+    if (!frame.IsCaptured())
+    {
+        fprintf(stderr, "FAIL: no frame was drawn\n");
+    }
+    return frame.IsCaptured();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string referencePath;
+    std::string savePath;
+    bool isUpdate = false;
+    bool isExact = false;
+    bool isUsage = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "--update") == 0)
+        {
+            isUpdate = true;
+        }
+        else if (strcmp(argv[i], "--exact") == 0)
+        {
+            isExact = true;
+        }
+        else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
+        {
+            savePath = argv[++i];
+        }
+        else if (referencePath.empty() && argv[i][0] != '-')
+        {
+            referencePath = argv[i];
+        }
+        else
+        {
+            isUsage = true;
+        }
+    }
+    if (referencePath.empty() || isUsage)
+    {
+        fprintf(stderr, "usage: %s <reference.png> [--update] [--exact] [--save <frame.png>]\n", argv[0]);
+        return 2;
+    }
+
+    Platform::MarkMainThread();
+    ReferencePicture::FailingBoxes boxes;
+    Report::SetShowErrorBoxCallback(&boxes);
+    if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
+    {
+        fprintf(stderr, "FAIL: no display\n");
+        return 1;
+    }
+    Testing::FakeClock clock;
+    int result = 1;
+    GalaxyFrame frame(clock);
+    if (DrawGalaxy(frame))
+    {
+        if (isUpdate)
+        {
+            result = ReferencePicture::WritePng(referencePath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight())
+                         ? 0
+                         : 1;
+            printf("%s written\n", referencePath.c_str());
+        }
+        else
+        {
+            result = ReferencePicture::Compare(referencePath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight(),
+                                               isExact ? 0 : ReferencePicture::CHANNEL_TOLERANCE,
+                                               isExact ? 0.0 : ReferencePicture::MAX_DIFFERING_SHARE);
+        }
+        if (!savePath.empty() &&
+            !ReferencePicture::WritePng(savePath, frame.GetPixels(), frame.GetWidth(), frame.GetHeight()))
+        {
+            fprintf(stderr, "FAIL: the frame cannot be written to %s\n", savePath.c_str());
+            result = 1;
+        }
+    }
+    Platform::ShutdownBackend();
+    if (boxes.count > 0)
+    {
+        fprintf(stderr, "FAIL: %d report boxes\n", boxes.count);
+        result = 1;
+    }
+    return result;
+}
