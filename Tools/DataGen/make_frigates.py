@@ -5,7 +5,7 @@ the Sorr pay a little more supply for sturdier hulls. The combat blocks come fro
 
 import os
 
-from combat_data import attacker, bomb_planet, damage, shield, weapon, weapon_owner
+from combat_data import attacker, bomb_planet, damage, fleet_member, shield, weapon, weapon_owner
 from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -117,6 +117,9 @@ def ability_block(race, kind):
         lines.append(f'ability:{slot} "{name}"')
     return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
 
+# Kinds that go about errands of their own rather than join the fleet where they are built.
+SOLITARY = {"Scout", "Colony", "Constructor", "Cargo"}
+
 
 def write(file_name, lines):
     with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\r\n") as file:
@@ -129,7 +132,7 @@ def frigate(race, kind, extra_supply):
     # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
     supply = supply if kind == "Cargo" else supply + extra_supply
     ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
-    lines = attacker() + bomb_planet(race, BOMBING.get(kind))
+    lines = attacker() + fleet_member(kind not in SOLITARY) + bomb_planet(race, BOMBING.get(kind))
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
     lines += damage(armor_class, large, small)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
@@ -141,7 +144,7 @@ def frigate(race, kind, extra_supply):
 def raider(kind):
     roles, stat, supply, hull, shields, armor, weapons, bombing = RAIDERS[kind]
     ids = f"IDS_FRIGATE_MARAUDER_{kind.upper()}"
-    lines = attacker() + bomb_planet("Marauder", bombing)
+    lines = attacker() + fleet_member() + bomb_planet("Marauder", bombing)
     lines += frigate_block(roles, stat, supply, 0.0, 0, 0, 0, hull, shields, armor, ids)
     lines += damage("Pirate", 1, 1)
     lines += weapon_owner("Marauder", weapons)

@@ -18,6 +18,7 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -784,18 +785,23 @@ void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
     const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&ship);
     const RallyPointInfo* const pRally = owner >= 0 && owner < PLAYER_COUNT ? &m_RallyPoints[owner] : nullptr;
     IOrder* const pOrder = ship.GetIOrderPtr();
-    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || pRally == nullptr || pRally->rallyTarget == nullptr)
+    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr)
     {
-        // Placeholder: without a rally point the ship joins its factory's formation or a fleet, with
-        // formations and fleets.
         return;
     }
-    const IChild* const pTargetChild = pRally->rallyTarget->GetIChildPtr();
-    const Entity* const pTargetWell = pTargetChild != nullptr ? pTargetChild->GetOrbitBody() : pRally->rallyTarget;
+    const bool hasRally = pRally != nullptr && pRally->rallyTarget != nullptr;
+    const IChild* const pTargetChild = hasRally ? pRally->rallyTarget->GetIChildPtr() : nullptr;
+    const Entity* const pTargetWell =
+        pTargetChild != nullptr ? pTargetChild->GetOrbitBody() : (hasRally ? pRally->rallyTarget : nullptr);
     const IChild* const pShipChild = ship.GetIChildPtr();
-    if (pShipChild != nullptr && pTargetWell == pShipChild->GetOrbitBody())
+    const bool isRallyHere = hasRally && pShipChild != nullptr && pTargetWell == pShipChild->GetOrbitBody();
+    if ((!hasRally || isRallyHere) && IFleetMember::TryAutoJoinFleet(&ship))
     {
-        // Placeholder: a rally point in the ship's own well offers the ship to its fleet, with fleets.
+        return;
+    }
+    if (!hasRally)
+    {
+        // Placeholder: without a rally point the ship joins its factory's formation, with formations.
         return;
     }
     // Placeholder: module constructors and cargo ships go their own ways, once frigates tell their
