@@ -86,6 +86,11 @@ def attacker(auto_range="GravityWell", focus=True):
             "usesFighterAttack FALSE"]
 
 
+def fleet_member(auto_join=True):
+    """Whether a new ship of the kind joins the fleet at its gravity well by itself."""
+    return [f"autoJoinFleetDefault {b(auto_join)}"]
+
+
 def bomb_planet(race, bombing=None):
     """bombing: None, or (damage, population killed, period, range)."""
     if bombing is None:

@@ -6,7 +6,7 @@ level); the combat blocks come from combat_data."""
 
 import os
 
-from combat_data import attacker, bomb_planet, damage, f, shield, weapon, weapon_owner
+from combat_data import attacker, bomb_planet, damage, f, fleet_member, shield, weapon, weapon_owner
 from make_ships import squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
 
@@ -76,7 +76,7 @@ def capital_ship(race, kind):
     for slot in range(5):
         name = f"Ability_{race}_{ABILITIES[kind][slot]}" if slot < len(ABILITIES[kind]) else ""
         lines.append(f'ability:{slot} "{name}"')
-    lines += attacker() + bomb_planet(race, bombing)
+    lines += attacker() + fleet_member() + bomb_planet(race, bombing)
     lines += ['mainViewIcon ""', "basePrice", f"\tcredits {f(credits)}", f"\tmetal {f(metal)}",
               f"\tcrystal {f(crystal)}", f"slotCount {f(supply)}", f"BuildTime {f(build_time)}"]
     lines += level_table("MaxHullPoints", hull) + level_table("MaxShieldPoints", shields)

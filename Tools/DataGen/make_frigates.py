@@ -5,7 +5,7 @@ the Sorr pay a little more supply for sturdier hulls. The combat blocks come fro
 
 import os
 
-from combat_data import attacker, bomb_planet, damage, shield, weapon, weapon_owner
+from combat_data import attacker, bomb_planet, damage, fleet_member, shield, weapon, weapon_owner
 from make_ships import SQUAD_TYPES, squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
 
@@ -124,6 +124,9 @@ def ability_block(race, kind):
         lines.append(f'ability:{slot} "{name}"')
     return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
 
+# Kinds that go about errands of their own rather than join the fleet where they are built.
+SOLITARY = {"Scout", "Colony", "Constructor"} | set(CARGO)
+
 
 # kind: the squads its hangars hold; the kinds not named have none.
 COMMAND_POINTS = {"Carrier": 2}
@@ -156,7 +159,7 @@ def frigate(race, kind, extra_supply):
     # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
     supply = supply if kind in CARGO else supply + extra_supply
     ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
-    lines = attacker() + bomb_planet(race, BOMBING.get(kind))
+    lines = attacker() + fleet_member(kind not in SOLITARY) + bomb_planet(race, BOMBING.get(kind))
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
     lines += damage(armor_class, large, small)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
@@ -169,7 +172,7 @@ def frigate(race, kind, extra_supply):
 def raider(kind):
     roles, stat, supply, hull, shields, armor, weapons, bombing = RAIDERS[kind]
     ids = f"IDS_FRIGATE_MARAUDER_{kind.upper()}"
-    lines = attacker() + bomb_planet("Marauder", bombing)
+    lines = attacker() + fleet_member() + bomb_planet("Marauder", bombing)
     lines += frigate_block(roles, stat, supply, 0.0, 0, 0, 0, hull, shields, armor, ids)
     lines += damage("Pirate", 1, 1)
     lines += weapon_owner("Marauder", weapons)

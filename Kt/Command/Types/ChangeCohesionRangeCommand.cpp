@@ -7,11 +7,39 @@
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Galaxy/Galaxy.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace Yarv
 {
+
+namespace
+{
+
+// The fleets of the listed members, once per listed member, so that a prediction and its revert
+// add and remove the same number of entries. Only the sender's own ships count when executing.
+std::vector<IFleet*> GatherCohesionFleets(Galaxy& galaxy, const EntityListSettingCommandBase& command, bool isExecuting)
+{
+    std::vector<IFleet*> fleets;
+    for (EntityIDList::ConstIterator i = command.entityIDs.Begin(); i != command.entityIDs.End(); ++i)
+    {
+        Entity* const pEntity =
+            isExecuting ? CommandEntities::GetSenderOwnedEntity(galaxy, command, *i) : galaxy.GetEntityByID(*i);
+        Entity* const pFleet = IFleetMember::GetEntityFleet(pEntity);
+        if (pFleet != nullptr && pFleet->GetIFleetPtr() != nullptr)
+        {
+            fleets.push_back(pFleet->GetIFleetPtr());
+        }
+    }
+    return fleets;
+}
+
+// None, Near, Far and round again.
+CohesionRange::Enum GetNextCohesionRange(CohesionRange::Enum range)
+{
+    return static_cast<CohesionRange::Enum>((range + 1) % CohesionRange::EnumSize);
+}
+
+} // namespace
 
 ChangeCohesionRangeCommand::ChangeCohesionRangeCommand()
     : EntityListSettingCommandBase(CommandID::CHANGE_COHESION_RANGE)
@@ -24,26 +52,46 @@ void ChangeCohesionRangeCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
-    std::vector<IFleet*> fleets;
-    for (EntityIDList::ConstIterator i = entityIDs.Begin(); i != entityIDs.End(); ++i)
-    {
-        Entity* const pFleet = IFleetMember::GetEntityFleet(CommandEntities::GetSenderOwnedEntity(*galaxy, *this, *i));
-        if (pFleet != nullptr && std::find(fleets.begin(), fleets.end(), pFleet->GetIFleetPtr()) == fleets.end())
-        {
-            fleets.push_back(pFleet->GetIFleetPtr());
-        }
-    }
+    const std::vector<IFleet*> fleets = GatherCohesionFleets(*galaxy, *this, true);
     if (fleets.empty())
     {
         return;
     }
-    // None, Near, Far and round again. Placeholder: the local player's prediction pushes and its
-    // revert pops the value, with the predicted simulation values.
-    const CohesionRange::Enum next =
-        static_cast<CohesionRange::Enum>((fleets.front()->GetCohesionRange() + 1) % CohesionRange::EnumSize);
+    const CohesionRange::Enum next = GetNextCohesionRange(fleets.front()->GetCohesionRange());
     for (IFleet* pFleet : fleets)
     {
         pFleet->SetCohesionRange(next);
+    }
+}
+
+void ChangeCohesionRangeCommand::Predict(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    const std::vector<IFleet*> fleets = GatherCohesionFleets(*galaxy, *this, false);
+    if (fleets.empty())
+    {
+        return;
+    }
+    const CohesionRange::Enum next = GetNextCohesionRange(fleets.front()->GetCohesionRange(UISimulationContext::UI));
+    for (IFleet* pFleet : fleets)
+    {
+        pFleet->GetPendingCohesionRange().AddPending(next);
+    }
+    // Placeholder: the HUD rebuilds its action grid, with the HUD.
+}
+
+void ChangeCohesionRangeCommand::RevertPrediction(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    for (IFleet* pFleet : GatherCohesionFleets(*galaxy, *this, false))
+    {
+        pFleet->GetPendingCohesionRange().RemoveOldest();
     }
 }
 

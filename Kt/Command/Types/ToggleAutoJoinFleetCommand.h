@@ -12,6 +12,8 @@ public:
     ToggleAutoJoinFleetCommand();
 
     void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

@@ -61,6 +61,12 @@ void IFleet::AddShip(Entity* pShip)
     // Placeholder: the fleet's pip cloud container adds the ship's pip, with the pip clouds.
 }
 
+void IFleet::AddShipAndUpdate(Entity* pShip)
+{
+    AddShip(pShip);
+    UpdateFormationAndOrders();
+}
+
 void IFleet::RemoveShip(Entity* pShip, bool releaseWhenEmpty)
 {
     IFleetMember* const pMember = pShip->GetIFleetMemberPtr();

@@ -3,6 +3,8 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/List.h"
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
+#include "Engine/DataStructures/UISimulationContext.h"
+#include "Engine/DataStructures/UISimulationValue.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 #include <cstdint>
@@ -42,6 +44,8 @@ public:
     void SetIconIndex(int iconIndex) { m_IconIndex = iconIndex; }
 
     void AddShip(Entity* pShip);
+    // Joins the ship and gives it its place in the fleet's formation.
+    void AddShipAndUpdate(Entity* pShip);
     // The place the ship leaves becomes where it returns to; a leaving leader hands the lead to
     // the best of the others; the last ship leaving releases the fleet when asked to.
     void RemoveShip(Entity* pShip, bool releaseWhenEmpty);
@@ -52,8 +56,13 @@ public:
     // The leader leads the fleet's formation; every other member returns to its slot beside it.
     void UpdateFormationAndOrders();
 
-    CohesionRange::Enum GetCohesionRange() const { return m_CohesionRange; }
+    // The UI context shows the newest range the local player's unexecuted commands predict.
+    CohesionRange::Enum GetCohesionRange(UISimulationContext context = UISimulationContext::Simulation) const
+    {
+        return static_cast<CohesionRange::Enum>(m_PendingCohesionRange.GetLatest(m_CohesionRange, context));
+    }
     void SetCohesionRange(CohesionRange::Enum range);
+    UISimulationValue<int>& GetPendingCohesionRange() { return m_PendingCohesionRange; }
     static float GetCohesionDistance(CohesionRange::Enum range);
 
     // The ships at the gravity well most of them are at, best by the formation's leader order.
@@ -70,6 +79,7 @@ private:
     Entity* m_pLeader = nullptr;
     // Saved and summed: a loaded game and a host that takes over keep the fleet's range.
     CohesionRange::Enum m_CohesionRange = CohesionRange::Near;
+    UISimulationValue<int> m_PendingCohesionRange;
     int32_t m_IconIndex = 0;
 };
 

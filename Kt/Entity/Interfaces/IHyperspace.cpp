@@ -17,11 +17,13 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
@@ -671,6 +673,14 @@ void IHyperspace::Arrive(int mode, Entity* pDestination)
     if (IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
     {
         pBuffs->OnExitHyperspace();
+    }
+    // A ship that has come where it was sent, or that was sent nowhere in particular, may join a
+    // fleet there; one still passing through flies on alone.
+    const IOrder* const pOrder = owner.GetIOrderPtr();
+    const Entity* const pTarget = pOrder != nullptr ? pOrder->GetLastOrderTarget() : nullptr;
+    if (pTarget == nullptr || IChild::GetEntityOrbitBody(pTarget) == pDestination)
+    {
+        IFleetMember::TryAutoJoinFleet(&owner);
     }
     // Placeholder: after a jump the travel effect stops and the exit effect plays, with the jump
     // effects; a carrier releases the squads it took along, with squads.

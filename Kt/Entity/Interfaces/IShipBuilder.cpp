@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -789,19 +790,23 @@ void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
     // Module constructors and cargo ships go their own ways: to the modules their planet builds, and
     // on their trade runs.
     const bool isOnDuty = IModuleConstructor::IsEntityModuleConstructor(&ship) || ICargoShip::IsEntityCargoShip(&ship);
-    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || pRally == nullptr || pRally->rallyTarget == nullptr ||
-        isOnDuty)
+    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || isOnDuty)
     {
-        // Placeholder: without a rally point the ship joins its factory's formation or a fleet, with
-        // formations and fleets.
         return;
     }
-    const IChild* const pTargetChild = pRally->rallyTarget->GetIChildPtr();
-    const Entity* const pTargetWell = pTargetChild != nullptr ? pTargetChild->GetOrbitBody() : pRally->rallyTarget;
+    const bool hasRally = pRally != nullptr && pRally->rallyTarget != nullptr;
+    const IChild* const pTargetChild = hasRally ? pRally->rallyTarget->GetIChildPtr() : nullptr;
+    const Entity* const pTargetWell =
+        pTargetChild != nullptr ? pTargetChild->GetOrbitBody() : (hasRally ? pRally->rallyTarget : nullptr);
     const IChild* const pShipChild = ship.GetIChildPtr();
-    if (pShipChild != nullptr && pTargetWell == pShipChild->GetOrbitBody())
+    const bool isRallyHere = hasRally && pShipChild != nullptr && pTargetWell == pShipChild->GetOrbitBody();
+    if ((!hasRally || isRallyHere) && IFleetMember::TryAutoJoinFleet(&ship))
     {
-        // Placeholder: a rally point in the ship's own well offers the ship to its fleet, with fleets.
+        return;
+    }
+    if (!hasRally)
+    {
+        // Placeholder: without a rally point the ship joins its factory's formation, with formations.
         return;
     }
     if (pRally->useRallyOffset)

@@ -11,13 +11,14 @@
 namespace Yarv
 {
 
-// Placeholder: the fleet member block after the attacker, the change-mesh block after the capital
-// ship block, the interface and HUD blocks after the damage block, unit sounds after the squad
-// types, and the render block last, each with its interface.
+// Placeholder: the change-mesh block after the capital ship block, the interface and HUD blocks after
+// the damage block, unit sounds after the squad types, and the render block last, each with its
+// interface.
 void CapitalShipDef::Load(Archive& archive)
 {
     abilityContainerDef.Load(archive);
     attackerDef.Load(archive);
+    fleetMemberDef.Load(archive);
     bombPlanetDef.Load(archive);
     capitalShipDef.Load(archive);
     damageDef.Read(archive);
@@ -41,6 +42,7 @@ void CapitalShipDef::Save(Archive& archive) const
 {
     abilityContainerDef.Save(archive);
     attackerDef.Save(archive);
+    fleetMemberDef.Save(archive);
     bombPlanetDef.Save(archive);
     capitalShipDef.Save(archive);
     damageDef.Write(archive);
@@ -64,11 +66,11 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
       ICapitalShip(this, def.capitalShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this), IFleetMember(this),
-      IFormationMember(this, &def.formationMemberDef), IHUD(this), IHyperspace(this), ILinearVelocity(this),
-      IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IMove(this), IMovingSound(this), IName(this),
-      IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this),
-      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
+      ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this),
+      IFleetMember(this, &def.fleetMemberDef), IFormationMember(this, &def.formationMemberDef), IHUD(this),
+      IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this),
+      IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this),
+      IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
       IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
       ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)

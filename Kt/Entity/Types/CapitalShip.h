@@ -61,6 +61,7 @@ public:
 
     IAbilityContainerDef abilityContainerDef;
     IAttackerDefinition attackerDef;
+    IFleetMemberDefinition fleetMemberDef;
     IBombPlanetDefinition bombPlanetDef;
     ICapitalShipDefinition capitalShipDef;
     IDamageDefinition damageDef;

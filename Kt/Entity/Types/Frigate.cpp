@@ -23,13 +23,13 @@ int ClampFrigateLevel(int level)
 
 } // namespace
 
-// Placeholder: the fleet member block comes after the attacker, the HUD and interface blocks after
-// the damage block, unit sounds, meshes, effects and sounds between the command points and the
-// ability list, and the cargo, formation, render and envoy blocks after the
-// antimatter keys, each with its interface.
+// Placeholder: the HUD and interface blocks after the damage block, unit sounds, meshes, effects and
+// sounds between the command points and the ability list, and the cargo, formation, render and
+// envoy blocks after the antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
+    fleetMemberDef.Load(archive);
     bombPlanetDef.Load(archive);
     frigateDef.Load(archive);
     damageDef.Read(archive);
@@ -74,6 +74,7 @@ void FrigateDef::Load(Archive& archive)
 void FrigateDef::Save(Archive& archive) const
 {
     attackerDef.Save(archive);
+    fleetMemberDef.Save(archive);
     bombPlanetDef.Save(archive);
     frigateDef.Save(archive);
     damageDef.Write(archive);
@@ -100,7 +101,7 @@ Frigate::Frigate(const FrigateDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
       ICargoShip(this, def.cargoShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this),
+      IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this, &def.fleetMemberDef),
       IFormationMember(this, &def.formationMemberDef), IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this),
       ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IModuleConstructor(this),
       IMove(this), IMovingSound(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),

@@ -58,6 +58,7 @@ public:
     void Save(Archive& archive) const override;
 
     IAttackerDefinition attackerDef;
+    IFleetMemberDefinition fleetMemberDef;
     IBombPlanetDefinition bombPlanetDef;
     IFrigateDefinition frigateDef;
     IDamageDefinition damageDef;

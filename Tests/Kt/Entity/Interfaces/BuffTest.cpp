@@ -12,6 +12,8 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeapon.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Planet.h"
@@ -150,6 +152,9 @@ protected:
                                   "ability:1 \"TestUnresearched\"\nability:2 \"TestFiveLevels\"\n"
                                   "ability:3 \"TestUltimate\"\nability:4 \"TestBoost\"\n"
                                   "MaxAntiMatter 100.0\nAntiMatterRestoreRate 2.0\n"},
+            {"Weapon", "TXT\nentityType \"Weapon\"\n"},
+            {"TestArmedFrigate", "TXT\nentityType \"Frigate\"\nNumWeapons 1\nWeapon\n\tWeaponType \"Projectile\"\n"
+                                 "MaxAntiMatter 0.0\nAntiMatterRestoreRate 0.0\n"},
             {"TestAutoFrigate", "TXT\nentityType \"Frigate\"\nability:0 \"TestAnytime\"\n"
                                 "ability:1 \"TestAtEnemies\"\nability:2 \"\"\nability:3 \"\"\nability:4 \"\"\n"
                                 "MaxAntiMatter 0.0\nAntiMatterRestoreRate 0.0\n"},
@@ -1011,6 +1016,104 @@ TEST_F(BuffTest, ALoadedGalaxyKeepsEachBuffOnlyWithTheContainerItNames)
     }
     EXPECT_EQ(copyOf(pReplaced), nullptr);
     EXPECT_EQ(copyOf(pUnlisted), nullptr);
+}
+
+// The ids of the holder's block in a written galaxy, replaced in order by the given ones: the text
+// of a save whose holder lists what the test chooses.
+void SetHeldIds(std::string& text, const Entity& holder, const char* block, const std::vector<const Entity*>& entries)
+{
+    const size_t record = text.find("entityID " + std::to_string(holder.GetEntityID()) + "\r\n");
+    ASSERT_NE(record, std::string::npos);
+    size_t at = text.find(std::string(block) + "\r\n", record);
+    ASSERT_NE(at, std::string::npos);
+    for (const Entity* pEntry : entries)
+    {
+        at = text.find("EntityID ", at);
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = text.find("\r\n", at);
+        text.replace(at, end - at, "EntityID " + std::to_string(pEntry != nullptr ? pEntry->GetEntityID() : -1));
+        at = text.find("\r\n", at);
+    }
+}
+
+// A damaged save may fill a holder's ability slots with another holder's ability, with one of its
+// own twice, or with what is no ability. After the load each slot names an ability of its own
+// holder, once; an ability its holder no longer names is gone, what is no ability is reported once,
+// and the holders release in either order: none is left naming an ability destroyed with another.
+TEST_F(BuffTest, ALoadedGalaxyKeepsEachAbilityOnlyInTheSlotsOfItsOwnHolder)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& first = MakeFrigate(well, 0, L"TestAutoFrigate");
+    Frigate& second = MakeFrigate(well, 0, L"TestAutoFrigate");
+    Entity* const pFirstA = first.GetAbility(0);
+    Entity* const pFirstB = first.GetAbility(1);
+    Entity* const pSecondA = second.GetAbility(0);
+    Entity* const pSecondB = second.GetAbility(1);
+    ASSERT_TRUE(pFirstA != nullptr && pFirstB != nullptr && pSecondA != nullptr && pSecondB != nullptr);
+    {
+        Testing::ExpectedReports reports;
+        CopyGalaxy(
+            [&](std::string& text)
+            {
+                SetHeldIds(text, first, "abilities", {pSecondA, pFirstA, pFirstA});
+                SetHeldIds(text, second, "abilities", {&well, pSecondB});
+            });
+        const std::vector<std::wstring> messages = reports.GetExpressions();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(L"0 entries that are no buffs, 1 that are no abilities and 0 that are no weapons"),
+                  std::wstring::npos)
+            << Testing::ToNarrow(messages[0].c_str());
+    }
+    const auto copyOf = [this](const Entity* pEntity) { return m_OtherGalaxy.GetEntityByID(pEntity->GetEntityID()); };
+    const IAbilityContainer& firstCopy = *copyOf(&first)->GetIAbilityContainerPtr();
+    const IAbilityContainer& secondCopy = *copyOf(&second)->GetIAbilityContainerPtr();
+    const std::vector<Entity*> firstSlots = {firstCopy.GetAbility(0), firstCopy.GetAbility(1), firstCopy.GetAbility(2)};
+    EXPECT_EQ(firstSlots, (std::vector<Entity*>{nullptr, copyOf(pFirstA), nullptr}));
+    EXPECT_EQ(secondCopy.GetAbility(0), nullptr);
+    EXPECT_EQ(secondCopy.GetAbility(1), copyOf(pSecondB));
+    EXPECT_EQ(copyOf(pFirstB), nullptr) << "its holder no longer names it";
+    EXPECT_EQ(copyOf(pSecondA), nullptr) << "its holder no longer names it";
+
+    Testing::ExpectedReports none;
+    m_OtherGalaxy.ReleaseEntity(copyOf(&second));
+    m_OtherGalaxy.FlushReleasedEntities();
+    m_OtherGalaxy.ReleaseEntity(copyOf(&first));
+    m_OtherGalaxy.FlushReleasedEntities();
+    EXPECT_EQ(none.GetCount(), 0);
+}
+
+// A damaged save may list a ship's weapon under another ship, so that a weapon's owner no longer
+// holds it. After the load the weapon that its owner does not hold is gone, the other ship holds
+// only its own, and both ships release, the emptied one first, with no weapon left to read it.
+TEST_F(BuffTest, ALoadedGalaxyKeepsEachWeaponOnlyWithTheShipItNames)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& first = MakeFrigate(well, 0, L"TestArmedFrigate");
+    Frigate& second = MakeFrigate(well, 0, L"TestArmedFrigate");
+    ASSERT_EQ(first.GetNumWeapons(), 1);
+    ASSERT_EQ(second.GetNumWeapons(), 1);
+    Entity* const pFirstWeapon = first.GetWeapon(0);
+    Entity* const pSecondWeapon = second.GetWeapon(0);
+    {
+        Testing::ExpectedReports reports;
+        CopyGalaxy([&](std::string& text) { SetHeldIds(text, first, "Weapons", {pSecondWeapon}); });
+        EXPECT_EQ(reports.GetCount(), 0);
+    }
+    const auto copyOf = [this](const Entity* pEntity) { return m_OtherGalaxy.GetEntityByID(pEntity->GetEntityID()); };
+    const IWeaponOwner& firstCopy = *copyOf(&first)->GetIWeaponOwnerPtr();
+    const IWeaponOwner& secondCopy = *copyOf(&second)->GetIWeaponOwnerPtr();
+    EXPECT_TRUE(firstCopy.GetNumWeapons() == 0 || firstCopy.GetWeapon(0) == nullptr);
+    ASSERT_EQ(secondCopy.GetNumWeapons(), 1);
+    EXPECT_EQ(secondCopy.GetWeapon(0), copyOf(pSecondWeapon));
+    EXPECT_EQ(copyOf(pSecondWeapon)->GetIWeaponPtr()->GetWeaponOwner(), copyOf(&second));
+    EXPECT_EQ(copyOf(pFirstWeapon), nullptr) << "its owner does not hold it";
+
+    Testing::ExpectedReports none;
+    m_OtherGalaxy.ReleaseEntity(copyOf(&first));
+    m_OtherGalaxy.FlushReleasedEntities();
+    m_OtherGalaxy.ReleaseEntity(copyOf(&second));
+    m_OtherGalaxy.FlushReleasedEntities();
+    EXPECT_EQ(none.GetCount(), 0);
 }
 
 } // namespace
