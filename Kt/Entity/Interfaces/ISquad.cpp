@@ -32,11 +32,6 @@ const wchar_t* const SQUAD_ROLE_NAMES[] = {L"Combat", L"Bomber", L"MineLayer"};
 // A fighter's zoom distance in its own radii, as the fighter definitions give it by default.
 constexpr float SQUAD_FIGHTER_ZOOM_RADII = 5.0f;
 
-ISquad* GetSquadPart(Entity* pSquad)
-{
-    return pSquad != nullptr ? pSquad->GetISquadPtr() : nullptr;
-}
-
 } // namespace
 
 const wchar_t* SquadRoleType::ToString(Enum value)

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/String.h"
 #include "Kt/AI/PlayerAI.h"
