@@ -114,7 +114,6 @@ public:
 
     Game& GetGame() { return *m_pGame; }
     int GetEntityCount() const { return m_EntityCount; }
-    Game& GetGame() { return *m_pGame; }
 
 private:
     // First, so that it goes last: the game and harness write into it until they go.
