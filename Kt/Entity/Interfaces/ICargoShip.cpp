@@ -76,31 +76,32 @@ CargoShipController* GetHomeController(Entity* pHome)
 
 } // namespace
 
-namespace CargoType
+namespace
 {
-const wchar_t* ToString(Enum value)
-{
-    if (value == Invalid)
-    {
-        return L"Invalid";
-    }
-    ASSERT(value >= 0 && value < Count);
-    return value >= 0 && value < Count ? CARGO_TYPE_NAMES[value] : nullptr;
-}
-} // namespace CargoType
 
-namespace CargoShipState
+// The name of an enumeration value of the table, "Invalid" for -1.
+template <typename E, int COUNT>
+const wchar_t* GetCargoEnumName(E value, const wchar_t* const (&names)[COUNT])
 {
-const wchar_t* ToString(Enum value)
-{
-    if (value == Invalid)
+    if (value == -1)
     {
         return L"Invalid";
     }
-    ASSERT(value >= 0 && value < Count);
-    return value >= 0 && value < Count ? CARGO_SHIP_STATE_NAMES[value] : nullptr;
+    ASSERT(value >= 0 && value < COUNT);
+    return value >= 0 && value < COUNT ? names[value] : nullptr;
 }
-} // namespace CargoShipState
+
+} // namespace
+
+const wchar_t* CargoType::ToString(Enum value)
+{
+    return GetCargoEnumName(value, CARGO_TYPE_NAMES);
+}
+
+const wchar_t* CargoShipState::ToString(Enum value)
+{
+    return GetCargoEnumName(value, CARGO_SHIP_STATE_NAMES);
+}
 
 void ICargoShipDef::Load(Archive& archive)
 {

@@ -82,6 +82,27 @@ int CountModulesOfType(const Entity& planet, const std::wstring& type, Entity** 
     return count;
 }
 
+// The module type of the kind that the player's race builds ("PlanetModule_Sorr_Refinery").
+std::wstring RaceModuleType(Galaxy& galaxy, int playerIndex, const wchar_t* kind)
+{
+    const std::wstring race =
+        std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
+                    .find(L"Sorr") != std::wstring::npos
+            ? L"Sorr"
+            : L"Halden";
+    return L"PlanetModule_" + race + L"_" + kind;
+}
+
+// A finished module of the type at a free spot around the planet, without a constructor or a price.
+void PlaceFinishedModule(Entity* pPlanet, const std::wstring& type)
+{
+    GalaxyPosition position;
+    RandomStream placing;
+    ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, EntityDefName(type.c_str()), placing, position));
+    ASSERT_NE(pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, EntityDefName(type.c_str()), true, true),
+              nullptr);
+}
+
 struct ModulesSeen
 {
     int factoriesAtHomeBefore = -1;
@@ -124,15 +145,8 @@ Harness::Options MakeModulesOptions(ModulesSeen& seen)
         ASSERT_NE(pPlanet, nullptr);
         ASSERT_NE(pForeign, nullptr);
         IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
-        const auto isSorrPlayer = [&galaxy](int index)
-        {
-            return std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(index)->GetEntityDef()->GetName().GetText())
-                       .find(L"Sorr") != std::wstring::npos;
-        };
-        const std::wstring factory =
-            isSorrPlayer(playerIndex) ? L"PlanetModule_Sorr_FrigateFactory" : L"PlanetModule_Halden_FrigateFactory";
-        const std::wstring foreignFactory =
-            isSorrPlayer(otherIndex) ? L"PlanetModule_Sorr_FrigateFactory" : L"PlanetModule_Halden_FrigateFactory";
+        const std::wstring factory = RaceModuleType(galaxy, playerIndex, L"FrigateFactory");
+        const std::wstring foreignFactory = RaceModuleType(galaxy, otherIndex, L"FrigateFactory");
         const auto credits = [&player] { return player.GetResourceAmount(ResourceType::Credits); };
         const auto metal = [&player] { return player.GetResourceAmount(ResourceType::Metal); };
         const auto queuedPopulation = [](Entity& planet)
@@ -328,10 +342,7 @@ Harness::Options MakeConstructorOptions(ConstructorSeen& seen)
         const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
         Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
         ASSERT_NE(pPlanet, nullptr);
-        const bool isSorr =
-            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
-                .find(L"Sorr") != std::wstring::npos;
-        const std::wstring platform = isSorr ? L"PlanetModule_Sorr_GunPlatform" : L"PlanetModule_Halden_GunPlatform";
+        const std::wstring platform = RaceModuleType(galaxy, playerIndex, L"GunPlatform");
         const PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
         if (tick == 1)
         {
@@ -449,18 +460,11 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
         ASSERT_NE(pPlanet, nullptr);
         IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
-        const bool isSorr =
-            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
-                .find(L"Sorr") != std::wstring::npos;
-        const std::wstring refineryType = isSorr ? L"PlanetModule_Sorr_Refinery" : L"PlanetModule_Halden_Refinery";
+        const std::wstring refineryType = RaceModuleType(galaxy, playerIndex, L"Refinery");
         PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
         if (tick == 1)
         {
-            GalaxyPosition position;
-            RandomStream placing;
-            ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, EntityDefName(refineryType.c_str()), placing,
-                                                                 position));
-            ASSERT_NE(modules.AddModule(position, nullptr, EntityDefName(refineryType.c_str()), true, true), nullptr);
+            PlaceFinishedModule(pPlanet, refineryType);
             Entity* const pAsteroid =
                 pPlanet->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
             ASSERT_NE(pAsteroid, nullptr);
@@ -561,19 +565,10 @@ Harness::Options MakeTradeOptions(TradeSeen& seen)
         Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
         ASSERT_NE(pPlanet, nullptr);
         IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
-        const bool isSorr =
-            std::wstring(galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText())
-                .find(L"Sorr") != std::wstring::npos;
-        const std::wstring port = isSorr ? L"PlanetModule_Sorr_Trade" : L"PlanetModule_Halden_Trade";
+        const std::wstring port = RaceModuleType(galaxy, playerIndex, L"Trade");
         if (tick == 1)
         {
-            GalaxyPosition position;
-            RandomStream placing;
-            ASSERT_TRUE(
-                BuildPlanetModulesAI::FindModulePosition(pPlanet, EntityDefName(port.c_str()), placing, position));
-            ASSERT_NE(
-                pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, EntityDefName(port.c_str()), true, true),
-                nullptr);
+            PlaceFinishedModule(pPlanet, port);
             player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
         }
         if (tick == 10)
