@@ -21,6 +21,8 @@
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -1075,6 +1077,28 @@ void Galaxy::OnReferencesResolved()
             IParent::RepairParentLink(**i);
         }
     }
+    // A ship saved in a jump whose moves hold no jump to a gravity well has nowhere to go: it is back
+    // in normal space, as a jump whose segment went is at once in play.
+    const auto repairJump = [](Entity& entity)
+    {
+        IHyperspace* const pHyperspace = entity.GetIHyperspacePtr();
+        if (pHyperspace == nullptr || pHyperspace->IsIdle())
+        {
+            return;
+        }
+        const IMove* const pMove = entity.GetIMovePtr();
+        const IMove::MoveSegment* const pJump = pMove != nullptr ? pMove->GetHyperspaceSegment() : nullptr;
+        if (pJump == nullptr || pJump->m_hyperspaceTarget == nullptr ||
+            pJump->m_hyperspaceTarget->GetIOrbitBodyPtr() == nullptr)
+        {
+            pHyperspace->ResetState();
+        }
+    };
+    for (EntityList::ConstIterator i = m_CreatedEntities.Begin(); i != m_CreatedEntities.End(); ++i)
+    {
+        repairJump(**i);
+    }
+    ForEachEntity(m_EntityListOfType, repairJump);
     // Buffs, abilities and weapons likewise: a holder keeps only those that name its entity as their
     // owner, once, and one that its owner does not hold goes at once, since nothing would update it,
     // tell it of what is released or let it go with its owner. An entry that names another kind of

@@ -877,6 +877,13 @@ bool IHyperspace::GetLeg(Leg& leg) const
 void IHyperspace::Load(Archive& archive)
 {
     archive.ReadInt(L"state", m_State);
+    if (m_State < STATE_NONE || m_State > STATE_WORMHOLE)
+    {
+        LOG(L"A saved ship's hyperspace state %d is none of the known states.\n", m_State);
+        m_State = STATE_NONE;
+        archive.SetFailed();
+        return;
+    }
     archive.ReadFloat(L"chargeUpTimeProgress", m_ChargeUpTimeProgress);
     archive.ReadInt(L"spawnType", m_SpawnType);
     archive.ReadFloat(L"randomJumpTimeOffset", m_RandomJumpTimeOffset);

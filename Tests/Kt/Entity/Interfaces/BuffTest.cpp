@@ -7,6 +7,7 @@
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -1114,6 +1115,21 @@ TEST_F(BuffTest, ALoadedGalaxyKeepsEachWeaponOnlyWithTheShipItNames)
     m_OtherGalaxy.ReleaseEntity(copyOf(&second));
     m_OtherGalaxy.FlushReleasedEntities();
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+// A damaged save may leave a ship in a jump that its moves do not hold: it loads with the ship back
+// in normal space, so that no update finds a jump without its leg.
+TEST_F(BuffTest, ALoadedShipIsInAJumpOnlyWhenItsMovesHoldOne)
+{
+    Planet& well = MakePlanet(0);
+    Frigate& ship = MakeFrigate(well, 0, L"TestAutoFrigate");
+    ship.IHyperspace::SetState(IHyperspace::STATE_CHARGING);
+    ASSERT_FALSE(ship.IHyperspace::IsHyperspaceSyncedToIMove());
+    CopyGalaxy();
+    const Entity* const pCopy = m_OtherGalaxy.GetEntityByID(ship.GetEntityID());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_TRUE(pCopy->GetIHyperspacePtr()->IsIdle());
+    EXPECT_TRUE(pCopy->GetIHyperspacePtr()->IsHyperspaceSyncedToIMove());
 }
 
 } // namespace

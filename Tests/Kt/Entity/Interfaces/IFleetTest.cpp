@@ -36,17 +36,6 @@ protected:
         return pFleet;
     }
 
-    // Game ticks until the condition holds, at most the limit; false when it never did.
-    template <typename Condition>
-    bool RunUntil(Condition condition, int limit)
-    {
-        for (int tick = 0; tick < limit && !condition(); ++tick)
-        {
-            m_Game.UpdateSimulation();
-        }
-        return condition();
-    }
-
     float m_NextOffset = 0.0f;
 };
 

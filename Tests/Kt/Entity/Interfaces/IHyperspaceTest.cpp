@@ -159,17 +159,6 @@ protected:
         MovementContext::SetBuffBoolModifierSource(nullptr);
         MovementTest::TearDown();
     }
-
-    // Game ticks until the condition holds, at most the limit; false when it never did.
-    template <typename Condition>
-    bool RunUntil(Condition condition, int limit)
-    {
-        for (int tick = 0; tick < limit && !condition(); ++tick)
-        {
-            m_Game.UpdateSimulation();
-        }
-        return condition();
-    }
 };
 
 // A ship ordered to the next well, charging its jump, is stopped by a buff that disables phase

@@ -102,6 +102,17 @@ protected:
         return pShip;
     }
 
+    // Game ticks until the condition holds, at most the limit; false when it never did.
+    template <typename Condition>
+    bool RunUntil(Condition condition, int limit)
+    {
+        for (int tick = 0; tick < limit && !condition(); ++tick)
+        {
+            m_Game.UpdateSimulation();
+        }
+        return condition();
+    }
+
     static std::vector<OrderType::Enum> OrderTypes(const Entity* pEntity)
     {
         std::vector<OrderType::Enum> types;
