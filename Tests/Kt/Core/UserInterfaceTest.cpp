@@ -372,16 +372,19 @@ TEST_F(UserInterfaceTest, GroupClassesKeepTheBestKindOfEntity)
     EXPECT_EQ(ToVector(limited.GetEntities()), (std::vector<Entity*>{m_pEnemy}));
 }
 
-TEST_F(UserInterfaceTest, ARightClickOnSpaceOutsideEveryWellDoesNothingButARightClickOnAShipMovesToIt)
+TEST_F(UserInterfaceTest, ARightClickOnSpaceNearAWellMovesToAPointInItAndOnAShipMovesToTheShip)
 {
     m_Selection.Add(m_Ships[0]);
     ASSERT_EQ(m_Interface.GetReferenceOrbitBody(), m_pHome) << "the nearest star's nearest body";
-    // 2000 units above a planet whose camera distance is 1.25 times its radius: not at the well.
-    ASSERT_FALSE(m_Interface.IsCameraNearOrbitBody(m_pHome));
+    // 2000 units above a planet whose camera distance is 60 times its radius: at the well, so empty
+    // space under the cursor is a point in the well's ring.
+    ASSERT_TRUE(m_Interface.IsCameraNearOrbitBody(m_pHome));
     MoveCursorTo(2, 2);
     Press(1);
     Release(1);
-    EXPECT_TRUE(m_pActionEnvironment->moves.empty());
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u);
+    EXPECT_EQ(m_pActionEnvironment->moves[0].targetID, m_pHome->GetEntityID());
+    EXPECT_TRUE(m_pActionEnvironment->moves[0].useTargetOffset);
 
     int x = 0;
     int y = 0;
@@ -389,9 +392,9 @@ TEST_F(UserInterfaceTest, ARightClickOnSpaceOutsideEveryWellDoesNothingButARight
     MoveCursorTo(x, y);
     Press(1);
     Release(1);
-    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u);
-    EXPECT_EQ(m_pActionEnvironment->moves[0].targetID, m_Ships[2]->GetEntityID());
-    EXPECT_FALSE(m_pActionEnvironment->moves[0].useTargetOffset);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 2u);
+    EXPECT_EQ(m_pActionEnvironment->moves[1].targetID, m_Ships[2]->GetEntityID());
+    EXPECT_FALSE(m_pActionEnvironment->moves[1].useTargetOffset);
     EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0]})) << "a right click never selects";
 }
 

@@ -474,7 +474,8 @@ ScriptedGame::ScriptedGame()
                                       : 0.0;
                        },
                        chooseFlagship, true});
-    for (const int tick : {12020})
+    // Once the force has reached the enemy's home.
+    for (const int tick : {16020})
     {
         m_Steps.push_back({tick, 100, L"attack",
                            [](Game& game, Step&)
