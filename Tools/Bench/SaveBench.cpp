@@ -101,11 +101,15 @@ public:
         {
             const int seat = ship % static_cast<int>(homes.size());
             const int place = ship / static_cast<int>(homes.size());
-            const wchar_t* const role = BENCH_SHIP_ROLES[place % std::size(BENCH_SHIP_ROLES)];
+            const int roleCount = static_cast<int>(std::size(BENCH_SHIP_ROLES));
+            std::wstring name;
+            for (int role = 0; role < roleCount && EntityDefName(name.c_str()).GetIndex() == -1; ++role)
+            {
+                name = GetBenchShipName(BENCH_SHIP_ROLES[(place + role) % roleCount], races[seat]);
+            }
             // In rows well clear of the planet, 400 apart.
             const Vector3 offset(400.0f * static_cast<float>(place % 40 - 20), 0.0f,
                                  12000.0f + 400.0f * static_cast<float>(place / 40));
-            const std::wstring name = GetBenchShipName(role, races[seat]);
             Determinism::Harness::PlaceShip(*m_pGame, *homes[seat], name.c_str(), seat, offset, forward);
             galaxy.FlushCreatedEntities();
         }

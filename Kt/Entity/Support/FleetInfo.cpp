@@ -353,47 +353,56 @@ float FleetInfo::GetStrengthRatio(const FleetInfo& first, const FleetInfo& secon
 template <typename Self, typename Visit>
 void FleetInfo::ForEachEntry(Self& self, Visit visit)
 {
-    wchar_t key[64];
+    // The key's form and name are handed on apart: only the archive pays for joining them.
     for (int i = 0; i < AttackType::Count; ++i)
     {
-        String::Format(key, L"%s-dps", AttackType::ToString(static_cast<AttackType::Enum>(i)));
-        visit(key, self.m_Dps[i]);
+        visit(L"%s-dps", AttackType::ToString(static_cast<AttackType::Enum>(i)), self.m_Dps[i]);
     }
     // Both hit point tables go under the armour types' names, the fighting one first.
     for (auto* pHitPoints : {&self.m_CombatHitPoints, &self.m_NonCombatHitPoints})
     {
         for (int i = 0; i < ArmorType::Count; ++i)
         {
-            String::Format(key, L"%s-hp", ArmorType::ToString(static_cast<ArmorType::Enum>(i)));
-            visit(key, (*pHitPoints)[i]);
+            visit(L"%s-hp", ArmorType::ToString(static_cast<ArmorType::Enum>(i)), (*pHitPoints)[i]);
         }
     }
     for (int i = 0; i < FleetRoleType::Count; ++i)
     {
-        String::Format(key, L"%s-tt", FleetRoleType::ToString(static_cast<FleetRoleType::Enum>(i)));
-        visit(key, self.m_RoleValues[i]);
+        visit(L"%s-tt", FleetRoleType::ToString(static_cast<FleetRoleType::Enum>(i)), self.m_RoleValues[i]);
     }
     for (int i = 0; i < FrigateRoleType::Count; ++i)
     {
-        String::Format(key, L"%s-frt", FrigateRoleType::ToString(static_cast<FrigateRoleType::Enum>(i)));
-        visit(key, self.m_FrigateRoleValues[i]);
+        visit(L"%s-frt", FrigateRoleType::ToString(static_cast<FrigateRoleType::Enum>(i)), self.m_FrigateRoleValues[i]);
     }
 }
 
 void FleetInfo::Load(Archive& archive)
 {
-    ForEachEntry(*this, [&archive](const wchar_t* key, float& value) { archive.ReadFloat(key, value); });
+    ForEachEntry(*this,
+                 [&archive](const wchar_t* form, const wchar_t* name, float& value)
+                 {
+                     wchar_t key[64];
+                     String::Format(key, form, name);
+                     archive.ReadFloat(key, value);
+                 });
 }
 
 void FleetInfo::Save(Archive& archive) const
 {
-    ForEachEntry(*this, [&archive](const wchar_t* key, const float& value) { archive.WriteFloat(key, value); });
+    ForEachEntry(*this,
+                 [&archive](const wchar_t* form, const wchar_t* name, const float& value)
+                 {
+                     wchar_t key[64];
+                     String::Format(key, form, name);
+                     archive.WriteFloat(key, value);
+                 });
 }
 
 CheckSum FleetInfo::GetCheckSum() const
 {
     CheckSum sum;
-    ForEachEntry(*this, [&sum](const wchar_t*, const float& value) { sum += CheckSum::FromFloat(value); });
+    ForEachEntry(*this,
+                 [&sum](const wchar_t*, const wchar_t*, const float& value) { sum += CheckSum::FromFloat(value); });
     return sum;
 }
 
