@@ -76,6 +76,26 @@ bool IsFighterMoveTarget(const Entity* pFighter, const Entity* pTarget)
 
 } // namespace
 
+// ---- States ----
+
+void FighterStateRoutine::Load(Archive& archive)
+{
+    Routine::Load(archive);
+    m_State = -1;
+    archive.ReadInt(L"state", m_State);
+}
+
+void FighterStateRoutine::Save(Archive& archive) const
+{
+    Routine::Save(archive);
+    archive.WriteInt(L"state", m_State);
+}
+
+uint32_t FighterStateRoutine::GetCheckSum() const
+{
+    return (CheckSum(Routine::GetCheckSum()) + CheckSum(m_State)).GetBits();
+}
+
 // ---- Attack ----
 
 void FighterAttackRoutine::OnStart()
@@ -185,24 +205,6 @@ void FighterAttackRoutine::Update(float)
     pAttacker->FireAtBankTargets();
 }
 
-void FighterAttackRoutine::Load(Archive& archive)
-{
-    Routine::Load(archive);
-    m_State = -1;
-    archive.ReadInt(L"state", m_State);
-}
-
-void FighterAttackRoutine::Save(Archive& archive) const
-{
-    Routine::Save(archive);
-    archive.WriteInt(L"state", m_State);
-}
-
-uint32_t FighterAttackRoutine::GetCheckSum() const
-{
-    return (CheckSum(Routine::GetCheckSum()) + CheckSum(m_State)).GetBits();
-}
-
 // ---- Dock ----
 
 void FighterDockRoutine::OnStart()
@@ -255,24 +257,6 @@ void FighterDockRoutine::Update(float)
     {
         pMove->GoToMovingTarget(GalaxyPosition::Difference(carrierPosition, dock.position), pCarrier);
     }
-}
-
-void FighterDockRoutine::Load(Archive& archive)
-{
-    Routine::Load(archive);
-    m_State = -1;
-    archive.ReadInt(L"state", m_State);
-}
-
-void FighterDockRoutine::Save(Archive& archive) const
-{
-    Routine::Save(archive);
-    archive.WriteInt(L"state", m_State);
-}
-
-uint32_t FighterDockRoutine::GetCheckSum() const
-{
-    return (CheckSum(Routine::GetCheckSum()) + CheckSum(m_State)).GetBits();
 }
 
 // ---- Form up ----

@@ -11,45 +11,46 @@ namespace Yarv
 class Entity;
 class Vector3;
 
-// A fighter's attack: closes on its target and holds at weapon range, or, against another fighter,
-// chases it and dogfights. State: 0 approach, 1 hold at range, 2 chase a fighter, 3 dogfight; -1 not
+// A fighter routine that steps through numbered states, which it saves and sums; -1 while it is not
 // running.
-class FighterAttackRoutine : public Routine
+class FighterStateRoutine : public Routine
 {
 public:
-    explicit FighterAttackRoutine(Entity* pThisEntity) : Routine(pThisEntity) {}
-    void Update(float dt) override;
+    explicit FighterStateRoutine(Entity* pThisEntity) : Routine(pThisEntity) {}
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
     uint32_t GetCheckSum() const override;
     int GetState() const { return m_State; }
 
 protected:
+    int32_t m_State = -1;
+};
+
+// A fighter's attack: closes on its target and holds at weapon range, or, against another fighter,
+// chases it and dogfights. State: 0 approach, 1 hold at range, 2 chase a fighter, 3 dogfight; -1 not
+// running.
+class FighterAttackRoutine : public FighterStateRoutine
+{
+public:
+    explicit FighterAttackRoutine(Entity* pThisEntity) : FighterStateRoutine(pThisEntity) {}
+    void Update(float dt) override;
+
+protected:
     void OnStart() override;
     void OnFinish() override;
-
-private:
-    int32_t m_State = -1;
 };
 
 // A fighter's way home: in front of its dock point, then onto it. State: 0 approach, 1 final
 // approach; -1 not running.
-class FighterDockRoutine : public Routine
+class FighterDockRoutine : public FighterStateRoutine
 {
 public:
-    explicit FighterDockRoutine(Entity* pThisEntity) : Routine(pThisEntity) {}
+    explicit FighterDockRoutine(Entity* pThisEntity) : FighterStateRoutine(pThisEntity) {}
     void Update(float dt) override;
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
-    uint32_t GetCheckSum() const override;
-    int GetState() const { return m_State; }
 
 protected:
     void OnStart() override;
     void OnFinish() override;
-
-private:
-    int32_t m_State = -1;
 };
 
 // A fighter without a target keeps its place: the lead fighter by its carrier, the others by the lead.
