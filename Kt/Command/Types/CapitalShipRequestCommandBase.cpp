@@ -1,11 +1,8 @@
 #include "Kt/Command/Types/CapitalShipRequestCommandBase.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
-#include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Interfaces/IShipBuilder.h"
-#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Command/Types/ShipRequestExecution.h"
 
 namespace Yarv
 {
@@ -26,31 +23,9 @@ void CapitalShipRequestCommandBase::Save(Archive& archive) const
 
 void CapitalShipRequestCommandBase::Execute(Galaxy* galaxy)
 {
-    if (galaxy == nullptr || CommandEntities::GetSenderPlayer(*galaxy, *this, requestingPlayerIndex) == nullptr)
-    {
-        return;
-    }
-    Entity* const pBuilderEntity = galaxy->GetEntityByID(shipBuilderID);
-    IShipBuilder* const pBuilder = pBuilderEntity != nullptr ? pBuilderEntity->GetIShipBuilderPtr() : nullptr;
-    if (pBuilder == nullptr)
-    {
-        return;
-    }
-    if (GetCommandId() == CommandID::ADD_CAPITAL_SHIP_REQUEST)
-    {
-        // A refused request (no factory, research, slots or resources) is dropped silently.
-        if (pBuilder->GetCanRequestShipStatusForCapitalShip(capitalShipType, requestingPlayerIndex, false, false, false,
-                                                            UISimulationContext::Simulation) ==
-            CanRequestShipStatus::Ok)
-        {
-            pBuilder->AddCapitalShipRequest(capitalShipType, requestingPlayerIndex);
-        }
-    }
-    else if (pBuilder->GetNumCapitalShipRequests(capitalShipType, requestingPlayerIndex,
-                                                 UISimulationContext::Simulation) > 0)
-    {
-        pBuilder->RemoveCapitalShipRequest(capitalShipType, requestingPlayerIndex);
-    }
+    ShipRequestExecution::Execute(galaxy, *this, shipBuilderID, requestingPlayerIndex, capitalShipType,
+                                  GetCommandId() == CommandID::ADD_CAPITAL_SHIP_REQUEST,
+                                  ShipRequestExecution::capitalShipCalls);
 }
 
 } // namespace Yarv

@@ -1,0 +1,49 @@
+#include "Kt/Command/Types/ShipRequestExecution.h"
+
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandEntities.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Galaxy/Galaxy.h"
+
+namespace Yarv
+{
+
+namespace ShipRequestExecution
+{
+
+const BuilderCalls capitalShipCalls{&IShipBuilder::GetCanRequestShipStatusForCapitalShip,
+                                    &IShipBuilder::AddCapitalShipRequest, &IShipBuilder::GetNumCapitalShipRequests,
+                                    &IShipBuilder::RemoveCapitalShipRequest};
+const BuilderCalls frigateCalls{&IShipBuilder::GetCanRequestShipStatusForFrigate, &IShipBuilder::AddFrigateRequest,
+                                &IShipBuilder::GetNumFrigateRequests, &IShipBuilder::RemoveFrigateRequest};
+
+void Execute(Galaxy* galaxy, const Command& command, int shipBuilderID, int requestingPlayerIndex,
+             const EntityDefName& shipType, bool isAdd, const BuilderCalls& calls)
+{
+    if (galaxy == nullptr || CommandEntities::GetSenderPlayer(*galaxy, command, requestingPlayerIndex) == nullptr)
+    {
+        return;
+    }
+    Entity* const pBuilderEntity = galaxy->GetEntityByID(shipBuilderID);
+    IShipBuilder* const pBuilder = pBuilderEntity != nullptr ? pBuilderEntity->GetIShipBuilderPtr() : nullptr;
+    if (pBuilder == nullptr)
+    {
+        return;
+    }
+    if (isAdd)
+    {
+        if ((pBuilder->*calls.getCanRequestStatus)(shipType, requestingPlayerIndex, false, false, false,
+                                                   UISimulationContext::Simulation) == CanRequestShipStatus::Ok)
+        {
+            (pBuilder->*calls.addRequest)(shipType, requestingPlayerIndex);
+        }
+    }
+    else if ((pBuilder->*calls.getNumRequests)(shipType, requestingPlayerIndex, UISimulationContext::Simulation) > 0)
+    {
+        (pBuilder->*calls.removeRequest)(shipType, requestingPlayerIndex);
+    }
+}
+
+} // namespace ShipRequestExecution
+
+} // namespace Yarv

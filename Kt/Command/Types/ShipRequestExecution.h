@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+
+namespace Yarv
+{
+
+class Command;
+class Galaxy;
+
+// Queuing and cancelling a ship request at a builder, the same for capital ships and frigates but
+// for the builder's calls of each kind.
+namespace ShipRequestExecution
+{
+
+struct BuilderCalls
+{
+    CanRequestShipStatus::Enum (IShipBuilder::*getCanRequestStatus)(const EntityDefName&, int, bool, bool, bool,
+                                                                    UISimulationContext) const;
+    void (IShipBuilder::*addRequest)(const EntityDefName&, int);
+    int (IShipBuilder::*getNumRequests)(const EntityDefName&, int, UISimulationContext) const;
+    void (IShipBuilder::*removeRequest)(const EntityDefName&, int);
+};
+
+extern const BuilderCalls capitalShipCalls;
+extern const BuilderCalls frigateCalls;
+
+// Queues (isAdd) or cancels one request for the sender at the builder. A payload naming another
+// player as the requester is dropped, and so is a request the builder refuses (no factory,
+// research, slots or resources) or a cancel of a request that is not queued.
+void Execute(Galaxy* galaxy, const Command& command, int shipBuilderID, int requestingPlayerIndex,
+             const EntityDefName& shipType, bool isAdd, const BuilderCalls& calls);
+
+} // namespace ShipRequestExecution
+
+} // namespace Yarv
