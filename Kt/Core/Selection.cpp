@@ -6,10 +6,14 @@
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityQueries.h"
+
+#include <vector>
 
 namespace Yarv
 {
@@ -60,8 +64,15 @@ void Selection::Add(Entity* pEntity)
     }
     // Placeholder: a lone entity of the local player's plays its ONSELECTED unit sound here.
     OnChanged();
-    // Placeholder: a fighter's squad is added and sub-selected here, with the squads; then the
-    // tutorial hears of the selection (event 9).
+    // Clicking a fighter selects its squad.
+    const IFighter* const pFighter = pEntity->GetIFighterPtr();
+    Entity* const pSquad = pFighter != nullptr ? pFighter->GetSquad() : nullptr;
+    if (pSquad != nullptr && !IsSelected(pSquad))
+    {
+        Add(pSquad);
+        SetSubSelectedEntity(pSquad);
+    }
+    // Placeholder: the tutorial hears of the selection here (event 9), with the tutorial.
 }
 
 void Selection::Remove(Entity* pEntity)
@@ -72,7 +83,19 @@ void Selection::Remove(Entity* pEntity)
         return;
     }
     m_SelectedEntities.Erase(found);
-    // Placeholder: a squad's selected fighters leave with it here, with the squads.
+    if (const ISquad* const pSquad = pEntity->GetISquadPtr())
+    {
+        // A copy: each removal notifies, and a listener may change what the squad holds.
+        std::vector<Entity*> fighters;
+        for (EntityList::ConstIterator i = pSquad->GetFighters().Begin(); i != pSquad->GetFighters().End(); ++i)
+        {
+            fighters.push_back(*i);
+        }
+        for (Entity* pFighter : fighters)
+        {
+            Remove(pFighter);
+        }
+    }
     if (pEntity == m_pSubSelectedEntity)
     {
         SetSubSelectedEntity(nullptr);

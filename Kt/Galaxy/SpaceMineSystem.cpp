@@ -1,6 +1,7 @@
 #include "Kt/Galaxy/SpaceMineSystem.h"
 
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Galaxy/EntityListSystem.h"
 
@@ -13,7 +14,10 @@ void SpaceMineSystem::Update(Galaxy& galaxy, float elapsed)
                         [elapsed](Entity& mine)
                         {
                             mine.GetISpaceMinePtr()->UpdateActivation(elapsed);
-                            // Placeholder: the mine's scuttle update follows, with scuttling.
+                            if (IScuttle* pScuttle = mine.GetIScuttlePtr())
+                            {
+                                pScuttle->UpdateScuttle();
+                            }
                         });
 }
 

@@ -8,6 +8,8 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Types/ResearchSubject.h"
 
 namespace Yarv
@@ -48,6 +50,18 @@ bool ContainsName(const EntityDefNameDynamicVector& names, const EntityDefName& 
         }
     }
     return false;
+}
+
+const Entity* GetRaceReferenceEntity(const EntitySystem& entitySystem, const EntityDefName& name)
+{
+    const int index = entitySystem.FindManifestIndex(name.GetText());
+    return index >= 0 ? entitySystem.GetEntryRef(index) : nullptr;
+}
+
+const ISquadOwner* GetRaceReferenceSquadOwner(const EntitySystem& entitySystem, const EntityDefName& name)
+{
+    const Entity* const pRef = GetRaceReferenceEntity(entitySystem, name);
+    return pRef != nullptr ? pRef->GetISquadOwnerPtr() : nullptr;
 }
 
 } // namespace
@@ -134,7 +148,6 @@ void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
 {
     ClearResolved();
     ResolveFrigates(entitySystem);
-    // Placeholder: the fighter and squad types follow once carrier definitions name their squads.
     for (int page = 0; page < m_PlanetModulePages.Size(); ++page)
     {
         const GroupedEntityDefNames& names = m_PlanetModulePages[page];
@@ -158,6 +171,7 @@ void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
             m_PlanetModules.PushBack(names[i]);
         }
     }
+    ResolveCarriedTypes(entitySystem, true);
     m_ListedResearchSubjectCount = m_ResearchSubjects.Size();
     // Artifacts first, then pact bonuses, each in the manifest's order.
     for (ResearchField::Enum field : {ResearchField::Artifact, ResearchField::PactBonus})
@@ -177,6 +191,7 @@ void PlayerDefEntities::Resolve(const EntitySystem& entitySystem)
             }
         }
     }
+    ResolveCarriedTypes(entitySystem, false);
 }
 
 void PlayerDefEntities::ResolveFrigates(const EntitySystem& entitySystem)
@@ -210,9 +225,58 @@ void PlayerDefEntities::ResolveFrigates(const EntitySystem& entitySystem)
     }
 }
 
+void PlayerDefEntities::ResolveCarriedTypes(const EntitySystem& entitySystem, bool isFighterTypes)
+{
+    EntityDefNameDynamicVector& types = isFighterTypes ? m_FighterTypes : m_SquadTypes;
+    const auto addTypesOf = [&](const EntityDefName& carrierName)
+    {
+        const ISquadOwner* const pCarrier = GetRaceReferenceSquadOwner(entitySystem, carrierName);
+        const ISquadOwnerDefinition* const pDefinition =
+            pCarrier != nullptr ? pCarrier->GetSquadOwnerDefinition() : nullptr;
+        if (pDefinition == nullptr)
+        {
+            return;
+        }
+        for (const EntityDefName& squadName : pDefinition->squadTypeEntityDef)
+        {
+            if (!squadName.IsValid())
+            {
+                continue;
+            }
+            EntityDefName typeName = squadName;
+            if (isFighterTypes)
+            {
+                const Entity* const pSquad = GetRaceReferenceEntity(entitySystem, squadName);
+                if (pSquad == nullptr || pSquad->GetISquadPtr() == nullptr)
+                {
+                    continue;
+                }
+                typeName = pSquad->GetISquadPtr()->GetSquadDefinition().fighterEntityDef;
+            }
+            if (typeName.IsValid() && !ContainsName(types, typeName))
+            {
+                types.PushBack(typeName);
+            }
+        }
+    };
+    for (int i = 0; i < m_CapitalShipPage.Size(); ++i)
+    {
+        addTypesOf(m_CapitalShipPage[i]);
+    }
+    for (const EntityDefNameDynamicVector* pNames : {&m_PlanetModules, &m_Frigates, &m_StarBases})
+    {
+        for (const EntityDefName* pName = pNames->ConstBegin(); pName != pNames->ConstEnd(); ++pName)
+        {
+            addTypesOf(*pName);
+        }
+    }
+}
+
 void PlayerDefEntities::ClearResolved()
 {
     m_Frigates.Clear();
+    m_FighterTypes.Clear();
+    m_SquadTypes.Clear();
     for (int role = 0; role < FrigateRoleType::Count; ++role)
     {
         m_FrigatesByRole[role].Clear();

@@ -56,6 +56,10 @@ public:
     const EntityDefNameDynamicVector& GetStarBases() const { return m_StarBases; }
     // Derived once resolved: every module of both pages, page 0 first, and the modules of a role.
     const EntityDefNameDynamicVector& GetPlanetModuleInfo() const { return m_PlanetModules; }
+    // Derived once resolved: the squad types the race's carriers hold (its capital ships, modules,
+    // frigates and star bases, in that order) and the fighters of those squads, each once.
+    const EntityDefNameDynamicVector& GetSquadTypes() const { return m_SquadTypes; }
+    const EntityDefNameDynamicVector& GetFighterTypes() const { return m_FighterTypes; }
     const GroupedEntityDefNames& GetPlanetModulesOfRole(PlanetModuleRoleType::Enum role) const
     {
         return m_PlanetModulesByRole[role];
@@ -63,6 +67,7 @@ public:
 
 private:
     void ResolveFrigates(const EntitySystem& entitySystem);
+    void ResolveCarriedTypes(const EntitySystem& entitySystem, bool isFighterTypes);
 
     FixedArray<GroupedEntityDefNames, 2> m_PlanetModulePages;
     GroupedEntityDefNames m_CapitalShipPage;
@@ -76,6 +81,8 @@ private:
     FixedArray<GroupedEntityDefNames, PlanetModuleRoleType::Count> m_PlanetModulesByRole;
     EntityDefNameDynamicVector m_Frigates;
     FixedArray<GroupedEntityDefNames, FrigateRoleType::Count> m_FrigatesByRole;
+    EntityDefNameDynamicVector m_SquadTypes;
+    EntityDefNameDynamicVector m_FighterTypes;
 };
 
 } // namespace Yarv

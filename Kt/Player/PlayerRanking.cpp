@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -175,9 +176,16 @@ float PlayerRankingUpdate::ComputeValue(PlayerRankingType::Enum type, const Enti
     switch (type)
     {
         case PlayerRankingType::CapitalShip:
-            // Placeholder: the sum of the owned capital ships' experience level indices, with the
-            // capital ships' experience.
-            return 0.0f;
+        {
+            int levelSum = 0;
+            const EntityList& ships = player.GetOwnedCapitalShips();
+            for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+            {
+                const ICapitalShip* const pShip = (*i)->GetICapitalShipPtr();
+                levelSum += pShip != nullptr ? pShip->GetExperienceLevel() : 0;
+            }
+            return static_cast<float>(levelSum);
+        }
         case PlayerRankingType::Fleet:
             return player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation);
         case PlayerRankingType::TacticalModule:

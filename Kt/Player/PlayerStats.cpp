@@ -7,12 +7,14 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -480,13 +482,15 @@ namespace
 // The up to three classes an entity counts under; -1 where it has none.
 void GetEntityClasses(const Entity& entity, PlayerEntityCountType::Enum (&classes)[3])
 {
-    // Placeholder: the specific class of squads and fighters is their definition's "statCountType",
-    // once they have definitions.
     const ICapitalShip* const pShip = entity.GetICapitalShipPtr();
     const IFrigate* const pFrigate = entity.GetIFrigatePtr();
+    const ISquad* const pSquad = entity.GetISquadPtr();
+    const IFighter* const pFighter = entity.GetIFighterPtr();
     const IPlanetModule* const pModule = entity.GetIPlanetModulePtr();
     classes[0] = pShip != nullptr      ? pShip->GetDefinition().statCountType
                  : pFrigate != nullptr ? pFrigate->GetDefinition().statCountType
+                 : pSquad != nullptr   ? pSquad->GetSquadDefinition().statCountType
+                 : pFighter != nullptr ? pFighter->GetFighterDefinition().statCountType
                  : pModule != nullptr  ? pModule->GetDefinition().statCountType
                                        : PlayerEntityCountType::Invalid;
     classes[1] = PlayerEntityCountType::Invalid;

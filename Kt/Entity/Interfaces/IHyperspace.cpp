@@ -1,5 +1,6 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Core/GameEventText.h"
+#include "Kt/Core/Selection.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -499,9 +500,10 @@ void IHyperspace::BeginHyperspace(int mode)
     m_State = STATE_CHARGING;
     m_RandomJumpTimeOffset = g_Core.GetDeterministicRandomStream().GetFloat(-1.0f, 1.0f);
     m_ChargeUpTimeProgress = 0.0f;
-    // Placeholder: the selection refreshes, the local player's ship plays its ONSTARTPHASEJUMP unit
-    // sound with a throttled voice event, the charge-up effect attaches and the tutorial hears of
-    // the jump, with the selection, unit sounds, jump effects and the tutorial.
+    g_Selection.RefreshIfSelected(GetOwner());
+    // Placeholder: the local player's ship plays its ONSTARTPHASEJUMP unit sound with a throttled
+    // voice event, the charge-up effect attaches and the tutorial hears of the jump, with unit
+    // sounds, jump effects and the tutorial.
 }
 
 void IHyperspace::Update(float dt)
@@ -582,10 +584,10 @@ void IHyperspace::Update(float dt)
 
 void IHyperspace::CancelCharging()
 {
-    // Placeholder: the charge-up effects stop and the selection refreshes, with the jump effects
-    // and the selection.
+    // Placeholder: the charge-up effects stop here, with the jump effects.
     m_ChargeUpTimeProgress = 0.0f;
     m_State = STATE_NONE;
+    g_Selection.RefreshIfSelected(GetOwner());
 }
 
 void IHyperspace::EnterTransit(int mode, const Leg& leg)

@@ -1,13 +1,13 @@
 #include "Kt/Entity/Interfaces/IScuttle.h"
-#include "Kt/Core/GameEvent.h"
-#include "Kt/Core/GameEventText.h"
-#include <cmath>
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
@@ -19,10 +19,13 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
+
+#include <cmath>
 
 namespace Yarv
 {
@@ -77,8 +80,11 @@ float IScuttle::GetScuttleTime() const
     {
         return g_GameplayConstantsSystem.GetPlanetData().scuttleTime;
     }
-    // Placeholder: a squad's "scuttleTime" and a space mine's "baseScuttleTime", with those entity
-    // types (a star base answers its own).
+    if (const ISpaceMine* pMine = entity.GetISpaceMinePtr())
+    {
+        return pMine->GetSpaceMineDefinition() != nullptr ? pMine->GetSpaceMineDefinition()->baseScuttleTime : 0.0f;
+    }
+    // Squads and star bases answer their own.
     return 0.0f;
 }
 
@@ -156,7 +162,7 @@ void IScuttle::ToggleScuttle()
                               .GetText()));
         }
     }
-    // Placeholder: the selection refreshes the entity when it is selected, with the selection.
+    g_Selection.RefreshIfSelected(&entity);
 }
 
 void IScuttle::UpdateScuttle()
@@ -227,8 +233,11 @@ Price IScuttle::GetScuttlePrice() const
     {
         return pStarBase->GetTotalPrice();
     }
-    // Squads and planets give nothing back. Placeholder: a space mine's "scuttleValue", with the
-    // space mines.
+    if (const ISpaceMine* pMine = entity.GetISpaceMinePtr())
+    {
+        return pMine->GetSpaceMineDefinition() != nullptr ? pMine->GetSpaceMineDefinition()->scuttleValue : Price();
+    }
+    // Squads and planets give nothing back.
     return Price();
 }
 

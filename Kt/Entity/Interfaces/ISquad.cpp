@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -398,7 +399,7 @@ void ISquad::UpdateParent()
         pChild->SetParent(pAnchor != nullptr ? IChild::GetEntityOrbitBody(pAnchor) : pChild->GetOrbitBody());
         return;
     }
-    // Placeholder: a squad whose fighters are all in leaves the selection, with the selection.
+    g_Selection.Remove(GetSquadEntity());
     pChild->SetParent(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
@@ -292,8 +293,8 @@ void ISquadOwner::AddSquadRequest(int squadTypeIndex)
         return;
     }
     ++m_SquadTypes[squadTypeIndex].m_NumRequested;
-    // Placeholder: the selection display refreshes and the tutorial hears of the request, with the
-    // selection and the tutorial.
+    g_Selection.RefreshIfSelected(GetOwner());
+    // Placeholder: the tutorial hears of the request here, with the tutorial.
 }
 
 bool ISquadOwner::CanRemoveSquadRequest(int squadTypeIndex, UISimulationContext context) const

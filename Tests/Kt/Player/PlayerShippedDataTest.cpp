@@ -15,8 +15,8 @@ namespace
 {
 
 // The races the game ships: each finds its theme and picture groups among the shipped ones, names
-// its computer players, flies at a speed, and sorts its modules by role.
-TEST(PlayerShippedDataTest, EveryRaceFindsItsGroupsNamesAndModuleRoles)
+// its computer players, flies at a speed, sorts its modules by role and lists its carriers' squads.
+TEST(PlayerShippedDataTest, EveryRaceFindsItsGroupsNamesModuleRolesAndSquads)
 {
     DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
     dataFileSystem.Clear();
@@ -58,6 +58,17 @@ TEST(PlayerShippedDataTest, EveryRaceFindsItsGroupsNamesAndModuleRoles)
     EXPECT_STREQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::REFINERY)[0].GetText(),
                  L"PlanetModule_Halden_Refinery");
     EXPECT_EQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::TRADEPORT).Size(), 1);
+    // Every carrier of the race holds the same three squads: each is listed once, as are their fighters.
+    const wchar_t* const squads[] = {L"Squad_Halden_Interceptor", L"Squad_Halden_Bomber", L"Squad_Halden_MineLayer"};
+    const wchar_t* const fighters[] = {L"Fighter_Halden_Interceptor", L"Fighter_Halden_Bomber",
+                                       L"Fighter_Halden_MineLayer"};
+    ASSERT_EQ(halden.entities.GetSquadTypes().Size(), 3);
+    ASSERT_EQ(halden.entities.GetFighterTypes().Size(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_STREQ(halden.entities.GetSquadTypes()[i].GetText(), squads[i]);
+        EXPECT_STREQ(halden.entities.GetFighterTypes()[i].GetText(), fighters[i]);
+    }
 
     pictures.Unload();
     themes.Unload();

@@ -1,8 +1,10 @@
 #include "Kt/Entity/Interfaces/ICannonShell.h"
 #include "Engine/Math/Math.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IEntryVehicle.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Types/CannonShell.h"
 #include "Kt/Entity/Types/EntryVehicle.h"
@@ -53,6 +55,8 @@ protected:
         mine.spaceMineDef.spawnActivationDelay = 5.0f;
         mine.spaceMineDef.targetStartFollowRange = 250.0f;
         mine.spaceMineDef.targetMaxFollowRange = 1000.0f;
+        mine.spaceMineDef.baseScuttleTime = 3.0f;
+        mine.spaceMineDef.scuttleValue = Price(200.0f, 40.0f, 0.0f);
         return {{"TestPlanet", "TXT\nentityType \"Planet\"\n"},
                 {"TestShell", ToText(shell, "CannonShell")},
                 {"TestVehicle", ToText(vehicle, "EntryVehicle")},
@@ -252,6 +256,31 @@ TEST_F(MunitionsTest, AMineArmsAfterItsDelayAndMeasuresItsRangesEdgeToEdge)
         const int moveStatus = pMine->GetIMovePtr()->GetMoveTargetStatus(pTarget, false, true);
         EXPECT_EQ(moveStatus == IMove::MOVE_TARGET_OUT_OF_MINE_RANGE, c.isBeyondMax) << c.distance;
     }
+}
+
+// A mine scuttles in its own time and is worth its own value; the mine step runs the scuttle, so
+// the mine dies at the first step after its time is up.
+TEST_F(MunitionsTest, AScuttledMineTakesItsTimeAndValueAndDiesInTheMineStep)
+{
+    Entity* pMine = m_Galaxy.CreateEntity(EntityDefName(L"TestMine"));
+    pMine->GetIChildPtr()->SetParent(m_pStar);
+    pMine->GetISpaceMinePtr()->OnCreated(0);
+    m_Galaxy.FlushCreatedEntities();
+    IScuttle& scuttle = *pMine->GetIScuttlePtr();
+    EXPECT_FLOAT_EQ(scuttle.GetScuttleTime(), 3.0f);
+    EXPECT_EQ(scuttle.GetScuttlePrice().credits, 200.0f);
+    EXPECT_EQ(scuttle.GetScuttlePrice().metal, 40.0f);
+    SetTime(10.0);
+    scuttle.ToggleScuttle();
+    ASSERT_TRUE(scuttle.IsScuttled());
+    const GalaxyStepTime step = {1.0f, false};
+    SetTime(12.5);
+    GalaxySystems().RunUpdateStep(m_Galaxy, GalaxyUpdateStep::SPACE_MINES, step);
+    EXPECT_FALSE(IDamage::IsEntityDead(pMine));
+    SetTime(13.0);
+    GalaxySystems().RunUpdateStep(m_Galaxy, GalaxyUpdateStep::SPACE_MINES, step);
+    EXPECT_TRUE(IDamage::IsEntityDead(pMine));
+    EXPECT_FALSE(scuttle.IsScuttled());
 }
 
 } // namespace

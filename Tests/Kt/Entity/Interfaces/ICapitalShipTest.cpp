@@ -4,6 +4,7 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Types/CapitalShip.h"
+#include "Kt/Player/PlayerRanking.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,17 @@ TEST_F(CapitalShipTest, ANewShipStartsAtLevelZeroWithOnePointAndFullAntiMatter)
     EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::Simulation), 1);
     EXPECT_EQ(ship.GetOwner()->GetIAntiMatterPoolPtr()->GetCurrentAntiMatter(), 200.0f);
     EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(ship.GetOwner()), 0);
+}
+
+// The capital ship ranking sums the level indices (not the displayed levels) of the owned ships.
+TEST_F(CapitalShipTest, TheCapitalShipRankingSumsTheOwnedShipsLevelIndices)
+{
+    const Entity& player = *PlayerAt(0).GetOwner();
+    EXPECT_EQ(PlayerRankingUpdate::ComputeValue(PlayerRankingType::CapitalShip, player, 0, 0), 0.0f);
+    BuildShip().SetExperienceLevel(3, false);
+    BuildShip();
+    BuildShip().SetExperienceLevel(2, false);
+    EXPECT_EQ(PlayerRankingUpdate::ComputeValue(PlayerRankingType::CapitalShip, player, 0, 0), 5.0f);
 }
 
 TEST_F(CapitalShipTest, ExperienceRaisesLevelsAndPointsUpToTheLast)

@@ -1,12 +1,15 @@
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <functional>
@@ -101,6 +104,14 @@ TEST(SquadOwnerTest, FightersTakeTheirBuildTimeAndPayTheirShareOfTheSquadsAntima
             hangar.Update(SQUAD_UPDATE_SECONDS);
             EXPECT_EQ(interceptors.GetFighters().Size(), 1);
             EXPECT_EQ(interceptors.GetFighterConstructionProgress(), 0.0f);
+            // Each is counted under its definition's class as well as the general one.
+            const PlayerStats& stats = IPlayerOwned::GetEntityPlayerOwner(&carrier)->GetIPlayerPtr()->GetPlayerStats();
+            const PlayerEntityCountKind::Enum built = PlayerEntityCountKind::Built;
+            EXPECT_EQ(stats.GetEntityCount(built, PlayerEntityCountType::SquadCombat), 1);
+            EXPECT_EQ(stats.GetEntityCount(built, PlayerEntityCountType::SquadBomber), 1);
+            EXPECT_EQ(stats.GetEntityCount(built, PlayerEntityCountType::AllSquads), 2);
+            EXPECT_EQ(stats.GetEntityCount(built, PlayerEntityCountType::FighterCombat), 1);
+            EXPECT_EQ(stats.GetEntityCount(built, PlayerEntityCountType::AllFighters), 1);
         });
 }
 
@@ -136,6 +147,31 @@ TEST(SquadOwnerTest, SurplusSquadsScuttleAndARaisedRequestCancelsTheScuttling)
             hangar.RemoveSquadRequest(0);
             hangar.Update(SQUAD_UPDATE_SECONDS);
             EXPECT_EQ(countScuttling(), 2);
+        });
+}
+
+// Selecting a fighter selects its squad and sub-selects it; the squad leaving the selection takes
+// its fighters along.
+TEST(SquadOwnerTest, AFighterSelectsItsSquadAndTheSquadTakesItsFightersOut)
+{
+    WithCarrier(
+        [](Game&, Entity&, ISquadOwner& hangar)
+        {
+            hangar.AddSquadRequest(0);
+            for (int update = 0; update < 25; ++update)
+            {
+                hangar.Update(SQUAD_UPDATE_SECONDS);
+            }
+            Entity* const pSquad = *hangar.GetSquadTypeInfo(0).squads.Begin();
+            ASSERT_EQ(pSquad->GetISquadPtr()->GetFighters().Size(), 1);
+            Entity* const pFighter = *pSquad->GetISquadPtr()->GetFighters().Begin();
+            g_Selection.SelectOnly(pFighter);
+            EXPECT_EQ(g_Selection.GetSelectedEntities().Size(), 2);
+            EXPECT_EQ(g_Selection.GetSubSelectedEntity(), pSquad);
+            g_Selection.Remove(pSquad);
+            EXPECT_EQ(g_Selection.GetSelectedEntities().Size(), 0);
+            EXPECT_EQ(g_Selection.GetSubSelectedEntity(), nullptr);
+            g_Selection.SelectOnly(nullptr);
         });
 }
 
