@@ -97,6 +97,8 @@ private:
     int GetPlanetOwner(const Entity& planet) const;
     bool IsMilitiaPlayer(int playerIndex) const;
     Entity* AddChild(const EntityDefName& defName, Entity& parent, int ownerIndex);
+    // Enters an entity made for the parent in the generator's record.
+    void RecordChild(Entity& child, Entity& parent);
 
     Galaxy& m_Galaxy;
     GalaxyScenario* m_pScenario;

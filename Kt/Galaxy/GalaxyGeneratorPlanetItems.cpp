@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -317,12 +318,17 @@ Entity* GalaxyGenerator::AddChild(const EntityDefName& defName, Entity& parent, 
     {
         pChild->GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, true);
     }
-    GalaxyGeneratorRecord::Body& body = m_Record.Add(*pChild);
+    RecordChild(*pChild, parent);
+    return pChild;
+}
+
+void GalaxyGenerator::RecordChild(Entity& child, Entity& parent)
+{
+    GalaxyGeneratorRecord::Body& body = m_Record.Add(child);
     GalaxyGeneratorRecord::Body& parentBody = m_Record.Add(parent);
     body.parentID = parent.GetEntityID();
     body.position = parentBody.position;
-    parentBody.childIDs.PushBack(pChild->GetEntityID());
-    return pChild;
+    parentBody.childIDs.PushBack(child.GetEntityID());
 }
 
 Entity* GalaxyGenerator::AddPlanetModule(const EntityDefName& defName, Entity& planet, int ownerIndex)
@@ -381,10 +387,16 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
     }
     else
     {
-        // Stands for the planet's ship builder launching the ship for the player: the ship joins
-        // the planet's well and the orbit system places it on the planet's forward axis, halfway out
-        // to where jumps start, facing the planet.
-        Entity* const pShip = AddChild(defName, planet, ownerIndex);
+        // The ship is made for its player as a ship builder makes one (a capital ship takes its
+        // race's next name); it joins the planet's well and the orbit system places it on the
+        // planet's forward axis, halfway out to where jumps start, facing the planet.
+        Entity* const pShip = IShipBuilder::CreateShip(defName, ownerIndex, m_Galaxy);
+        if (pShip == nullptr)
+        {
+            m_Galaxy.FlushCreatedEntities();
+            return;
+        }
+        RecordChild(*pShip, planet);
         if (IChild* const pChild = pShip->GetIChildPtr())
         {
             pChild->SetParent(&planet);

@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/OrbitSystem.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -191,11 +192,10 @@ void SpawnShips::Spawn(DynamicVector<Entity*, 1>* pOutput, Entity* pLocation, in
     {
         for (int i = 0; i < pPick->count; ++i)
         {
-            // Stands for the ship builder's ship creation (naming and registering with the player).
-            Entity* const pShip = galaxy.CreateEntity(pPick->type);
-            if (pShip->GetIPlayerOwnedPtr() != nullptr)
+            Entity* const pShip = IShipBuilder::CreateShip(pPick->type, playerIndex, galaxy);
+            if (pShip == nullptr)
             {
-                pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, true);
+                continue;
             }
             // It belongs to the well it arrives at.
             if (IChild* const pChild = pShip->GetIChildPtr())

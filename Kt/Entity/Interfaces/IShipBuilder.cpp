@@ -9,6 +9,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -23,6 +24,7 @@
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -688,6 +690,32 @@ void IShipBuilder::RecheckFactories()
     }
 }
 
+Entity* IShipBuilder::CreateShip(const EntityDefName& type, int playerIndex, Galaxy& galaxy)
+{
+    Entity* const pShip = galaxy.CreateEntity(type);
+    if (pShip == nullptr)
+    {
+        return nullptr;
+    }
+    // The name is the string's id, shown in each machine's own language, so that machines of
+    // different languages keep one game.
+    Entity* const pPlayerEntity = galaxy.GetPlayerSystem().GetAnyPlayer(playerIndex);
+    IPlayer* const pPlayer = pPlayerEntity != nullptr ? pPlayerEntity->GetIPlayerPtr() : nullptr;
+    if (pShip->GetICapitalShipPtr() != nullptr && pPlayer != nullptr && pShip->GetINamePtr() != nullptr)
+    {
+        const int nameIndex = pPlayer->GetNextCapitalShipNameIndex();
+        if (nameIndex != -1)
+        {
+            pShip->GetINamePtr()->SetName(g_StringSystem.GetIDByIndex(nameIndex));
+        }
+    }
+    if (IPlayerOwned* const pOwned = pShip->GetIPlayerOwnedPtr())
+    {
+        pOwned->SetPlayerIndex(playerIndex, true);
+    }
+    return pShip;
+}
+
 Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Entity* pFactory, bool isPlacedInFormation)
 {
     static_cast<void>(isPlacedInFormation);
@@ -696,17 +724,12 @@ Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Ent
     {
         return nullptr;
     }
-    Entity* const pShip = pGalaxy->CreateEntity(type);
+    Entity* const pShip = CreateShip(type, playerIndex, *pGalaxy);
     if (pShip == nullptr)
     {
         return nullptr;
     }
-    // Placeholder: a capital ship takes the player's next capital ship name, and a frigate tells
-    // the tutorial it was built, with names and the tutorials.
-    if (IPlayerOwned* const pOwned = pShip->GetIPlayerOwnedPtr())
-    {
-        pOwned->SetPlayerIndex(playerIndex, true);
-    }
+    // Placeholder: a frigate tells the tutorial it was built here, with the tutorials.
     if (IDamage* const pDamage = pShip->GetIDamagePtr())
     {
         pDamage->RestoreHullAndShields();
@@ -721,8 +744,10 @@ Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Ent
     IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex);
     if (pShip->GetICapitalShipPtr() != nullptr && pPlayer != nullptr)
     {
-        // Placeholder: the ship is marked as the player's first capital ship, with capital ship
-        // levels.
+        if (!pPlayer->GetHasBuiltFirstCapitalShip())
+        {
+            pShip->GetICapitalShipPtr()->SetIsKing(true);
+        }
         pPlayer->SetHasBuiltFirstCapitalShip(true);
     }
     Entity* pSpawnSource = pFactory;

@@ -18,6 +18,7 @@ namespace Yarv
 {
 
 class Archive;
+class Galaxy;
 struct GalaxyEntityListTag;
 using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
 
@@ -116,6 +117,9 @@ public:
     // Creates the ship for the player at this builder, places it at the factory (or near the
     // builder) and gives it its first orders.
     Entity* LaunchShip(const EntityDefName& type, int playerIndex, Entity* pFactory, bool isPlacedInFormation);
+    // A new ship of the type for the player: a capital ship takes its race's next name, and the
+    // ship joins its player. Null when the galaxy cannot create the type.
+    static Entity* CreateShip(const EntityDefName& type, int playerIndex, Galaxy& galaxy);
 
     // Where the player's ships launched here go; a none target clears it.
     void SetRallyTarget(int playerIndex, Entity* pTarget);

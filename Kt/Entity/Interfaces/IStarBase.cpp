@@ -152,7 +152,8 @@ void IStarBase::SetupFromCreator(Entity& creator)
     if (pOwner != nullptr && pStarBase->GetINamePtr() != nullptr)
     {
         const int nameIndex = pOwner->GetNextStarBaseNameIndex();
-        const wchar_t* const name = nameIndex != -1 ? g_StringSystem.GetStringByIndex(nameIndex) : nullptr;
+        // The string's id, not its text: each machine shows it in its own language.
+        const wchar_t* const name = nameIndex != -1 ? g_StringSystem.GetIDByIndex(nameIndex) : nullptr;
         if (name != nullptr)
         {
             pStarBase->GetINamePtr()->SetName(name);

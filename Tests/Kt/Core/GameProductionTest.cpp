@@ -6,8 +6,10 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -322,6 +324,62 @@ TEST(GameProductionTest, TheQueueBuildsOneRequestPerFactoryAndRefundsWhatIsCance
     EXPECT_EQ(seen.requestsAfterFactoriesDied, 0);
     EXPECT_NEAR(seen.refundOrphaned, 296.4f, 0.01f);
     EXPECT_FLOAT_EQ(seen.slotsAtEnd, 0.0f);
+}
+
+// Capital ships take their race's names in turn, as string ids that each machine shows in its own
+// language: those of the starting fleet as well as those launched later. A player who has not had
+// a capital ship yet gets its first one marked as such, and only that one.
+TEST(GameProductionTest, CapitalShipsTakeTheRacesNamesInTurnAndOnlyTheFirstIsMarked)
+{
+    std::vector<std::wstring> names;
+    std::vector<bool> isMarked;
+    std::wstring prefix;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&](Game& game, int tick)
+    {
+        if (tick != 50)
+        {
+            return;
+        }
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        prefix = player.GetDef().randomCapitalShipNamePrefix;
+        const EntityList& ships = galaxy.GetEntityListOfType(EntityType::CapitalShip);
+        for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+        {
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+            {
+                names.push_back((*i)->GetINamePtr()->GetName());
+            }
+        }
+        const bool isSorr = prefix.find(L"SORR") != std::wstring::npos;
+        IShipBuilder& builder = *FindProductionHomePlanet(galaxy, playerIndex)->GetIShipBuilderPtr();
+        player.SetHasBuiltFirstCapitalShip(false);
+        for (int i = 0; i < 2; ++i)
+        {
+            Entity* const pShip = builder.LaunchShip(
+                EntityDefName(isSorr ? L"CapitalShip_Sorr_Battleship" : L"CapitalShip_Halden_Battleship"), playerIndex,
+                nullptr, false);
+            ASSERT_NE(pShip, nullptr);
+            names.push_back(pShip->GetINamePtr()->GetName());
+            isMarked.push_back(pShip->GetICapitalShipPtr()->IsKing());
+        }
+    };
+    Harness harness(options);
+    harness.RunNewGame(60);
+    ASSERT_FALSE(prefix.empty());
+    ASSERT_GE(names.size(), 4u) << "the starting fleet's two and the two launched";
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ(names[i].rfind(prefix, 0), 0u) << i;
+        for (size_t j = 0; j < i; ++j)
+        {
+            EXPECT_NE(names[i], names[j]) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(isMarked, (std::vector<bool>{true, false}));
 }
 
 } // namespace

@@ -181,8 +181,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1230180290},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 73200152},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 298919486},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 830671001},
     };
     for (const Case& c : cases)
     {
