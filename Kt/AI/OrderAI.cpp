@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IAutoRotate.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
@@ -17,6 +18,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -27,6 +29,7 @@
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatRules.h"
@@ -304,8 +307,34 @@ void OrderAI::UpdateDecisions()
 
 void OrderAI::UpdateSquads()
 {
-    // Placeholder: a carrier relaunches its auto-docked squads in its own gravity well, and a squad
-    // whose carrier is gone launches, with squads and their carriers.
+    ISquadOwner* const pCarrier = m_pUnit->GetISquadOwnerPtr();
+    if (ISquadOwner::CanEntityHaveSquads(m_pUnit) && pCarrier != nullptr && IShipPhysics::CanEntityMove(m_pUnit) &&
+        m_pUnit->GetIHyperspacePtr() != nullptr && !pCarrier->RecallSquadsBeforeJump())
+    {
+        // Squads docked for a jump go out again once the carrier fights where it stands.
+        const IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+        const Entity* const pTarget = pOrder != nullptr ? pOrder->GetLastOrderTarget() : nullptr;
+        if (pTarget == nullptr || IChild::GetEntityOrbitBody(pTarget) == IChild::GetEntityOrbitBody(m_pUnit))
+        {
+            const EntityList& squads = pCarrier->GetAllSquads();
+            for (EntityList::ConstIterator i = squads.Begin(); i != squads.End(); ++i)
+            {
+                IOrder* const pSquadOrder = (*i)->GetIOrderPtr();
+                if (pSquadOrder != nullptr && pSquadOrder->GetCurrentOrderType() == OrderType::AUTODOCK)
+                {
+                    pSquadOrder->PushLaunchOrder(IOrder::Clear);
+                }
+            }
+        }
+    }
+    // A squad told to dock at a carrier that is no more would wait in its hangar forever.
+    const ISquad* const pSquad = m_pUnit->GetISquadPtr();
+    IOrder* const pOrder = m_pUnit->GetIOrderPtr();
+    if (pSquad != nullptr && pOrder != nullptr && pOrder->GetCurrentOrderType() == OrderType::DOCK &&
+        (pSquad->GetOwner() == nullptr || IDamage::IsEntityDead(pSquad->GetOwner())))
+    {
+        pOrder->PushLaunchOrder(IOrder::Clear);
+    }
 }
 
 void OrderAI::UpdateAbilityLevels()
@@ -524,8 +553,10 @@ float OrderAI::GetLeashDistance() const
 {
     const IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr();
     const float leash = pAttacker != nullptr ? pAttacker->GetAutoAttackDistance() : 0.0f;
-    // Placeholder: a squad measures by its first fighter's physics, with squads.
-    const IShipPhysics* const pPhysics = m_pUnit->GetIShipPhysicsPtr();
+    // A squad has no body of its own: its fighters fly, so its first fighter measures arrival.
+    const ISquad* const pSquad = m_pUnit->GetISquadPtr();
+    const Entity* const pMeasured = pSquad != nullptr ? pSquad->GetLeadFighter() : m_pUnit;
+    const IShipPhysics* const pPhysics = pMeasured != nullptr ? pMeasured->GetIShipPhysicsPtr() : nullptr;
     const float tolerance = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
     return leash > tolerance ? leash : tolerance;
 }
@@ -548,16 +579,17 @@ void OrderAI::UpdateLeash()
         {
             isStraying = distance > GetLeashDistance();
         }
-        // Placeholder: a fleet member that is not its fleet's leader walks back once the leader heads
-        // for another gravity well, with fleets.
+        else
+        {
+            isStraying = IsLeaderInAnotherWell();
+        }
     }
     else if (current == OrderType::NONE)
     {
-        // Placeholder: a squad walks back only while its first undocked fighter is not attacking, with
-        // squads; until then a squad stays where it is.
-        // A unit without a size (no mesh) has no leash to measure by.
+        // A unit without a size (no mesh) has no leash to measure by; a squad's fighters finish
+        // their fight before it walks back.
         const float radius = ISpatial::GetEntityRadius(m_pUnit);
-        isStraying = m_pUnit->GetISquadPtr() == nullptr && radius > 0.0f && distance > IDLE_LEASH_RADII * radius;
+        isStraying = IsSquadFreeToWalkBack() && radius > 0.0f && distance > IDLE_LEASH_RADII * radius;
     }
     if (!isStraying)
     {
@@ -573,6 +605,33 @@ void OrderAI::UpdateLeash()
         return;
     }
     pOrder->PushMoveArbitraryAutoOrder(ISpatial::GetVectorToPosition(pAnchor, leftAt), pAnchor, IOrder::Clear);
+}
+
+bool OrderAI::IsLeaderInAnotherWell() const
+{
+    const IFleetMember* const pMember = m_pUnit->GetIFleetMemberPtr();
+    const Entity* const pLeader =
+        pMember != nullptr && pMember->IsFleetFollower() ? pMember->GetFleetLeader() : nullptr;
+    if (pLeader == nullptr)
+    {
+        return false;
+    }
+    // The leader counts as where its order takes it.
+    const IOrder::OrderSegment* const pSegment =
+        pLeader->GetIOrderPtr() != nullptr ? pLeader->GetIOrderPtr()->GetCurrentOrderSegment() : nullptr;
+    const Entity* const pCounted = pSegment != nullptr && pSegment->m_target != nullptr ? pSegment->m_target : pLeader;
+    return IHyperspace::GetEntityOrbitBodyForObserver(pCounted, nullptr, true) != IChild::GetEntityOrbitBody(m_pUnit);
+}
+
+bool OrderAI::IsSquadFreeToWalkBack() const
+{
+    const ISquad* const pSquad = m_pUnit->GetISquadPtr();
+    if (pSquad == nullptr)
+    {
+        return true;
+    }
+    Entity* const pFighter = pSquad->GetFirstUndockedFighter();
+    return pFighter != nullptr && !pFighter->GetIFighterPtr()->GetRoutineSet().IsAttacking();
 }
 
 void OrderAI::UpdateMine()
@@ -625,10 +684,18 @@ void OrderAI::UpdateIdleFacing()
     {
         return;
     }
-    // Placeholder: a unit whose auto-rotation faces its gravity well keeps turning by it instead, with
-    // the auto-rotation definitions of the structures.
-    Vector3 heading = pOrder != nullptr ? pOrder->GetLastKnownFormationDirection()
-                                        : ISpatial::GetEntityBasis(m_pUnit).rotation.GetForward();
+    // A structure that faces its gravity well keeps turning by its own auto-rotation.
+    const IAutoRotate* const pAutoRotate = m_pUnit->GetIAutoRotatePtr();
+    if (pAutoRotate != nullptr && pAutoRotate->GetAutoRotateDef().rotateFacingType != RotateFacingType::None)
+    {
+        return;
+    }
+    const Vector3 forward = ISpatial::GetEntityBasis(m_pUnit).rotation.GetForward();
+    Vector3 heading = pOrder != nullptr ? pOrder->GetLastKnownFormationDirection() : forward;
+    if (heading.GetLengthSquared() <= 0.1f)
+    {
+        heading = forward;
+    }
     const Entity* const pWell = IChild::GetEntityOrbitBody(m_pUnit);
     if (pWell != nullptr && pWell != m_pUnit)
     {

@@ -73,6 +73,10 @@ private:
                                   const Vector3& position);
     // The distance beyond which a unit on its only, automatic order walks back.
     float GetLeashDistance() const;
+    // A fleet follower without a way to fight follows its leader when the leader leaves its well.
+    bool IsLeaderInAnotherWell() const;
+    // A squad walks back only with a fighter out and none of its fight left.
+    bool IsSquadFreeToWalkBack() const;
 
     Entity* const m_pUnit;
     Routine_CapitalShip_AttackTarget m_AttackRoutine;

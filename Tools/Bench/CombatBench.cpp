@@ -3,6 +3,9 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySystems.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -10,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Yarv
@@ -28,6 +32,10 @@ constexpr int TICKS_PER_BATTLE = 1000;
 // own order AI has to find a target, close in and turn its guns to bear.
 constexpr int UNIT_AI_SHIPS_PER_SIDE = 150;
 constexpr float UNIT_AI_GAP = 4000.0f;
+// The carriers' battle: ten carriers with full hangars against a fleet of frigates in one well.
+constexpr int CARRIERS = 10;
+constexpr int CARRIER_ENEMY_FRIGATES = 30;
+constexpr float CARRIER_GAP = 3000.0f;
 
 // The galaxy's own steps, timed: the unit AI updates (where units choose targets and fire), the
 // damage step (where hits pay out and the dead are updated) and all the rest.
@@ -60,15 +68,9 @@ class Battle
 public:
     Battle(int shipsPerSide, float gap)
     {
-        m_pHarness = std::make_unique<Determinism::Harness>(Determinism::Harness::Options());
-        m_pGame = std::make_unique<Game>();
-        m_pGame->Setup();
-        m_pGame->CreateGame();
-        m_pGame->StartSimulation(4711);
-        Determinism::Harness::PlaceShippedData(*m_pGame);
+        StartGame();
         Galaxy& galaxy = m_pGame->GetGalaxy();
         Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
-        Determinism::Harness::PrepareWellForBattle(*m_pGame, star);
         const wchar_t* const kinds[2][3] = {
             {L"CapitalShip_Halden_Battleship", L"Frigate_Halden_Heavy", L"Frigate_Halden_Light"},
             {L"CapitalShip_Sorr_Battleship", L"Frigate_Sorr_Heavy", L"Frigate_Sorr_Light"},
@@ -85,6 +87,39 @@ public:
                 const Vector3 offset(direction * (gap * 0.5f + static_cast<float>(row) * SPACING), 0.0f,
                                      (static_cast<float>(column) - ROWS * 0.5f) * SPACING);
                 Determinism::Harness::PlaceShip(*m_pGame, star, kind, side, offset, Vector3(-direction, 0.0f, 0.0f));
+            }
+        }
+        galaxy.FlushCreatedEntities();
+        galaxy.SetSystems(&m_Systems);
+    }
+
+    // Carriers of the first player in a row, their hangars full and their fighters about to launch,
+    // facing the second player's frigates.
+    explicit Battle(int carriers)
+    {
+        StartGame();
+        Galaxy& galaxy = m_pGame->GetGalaxy();
+        Entity& star = **galaxy.GetEntityListOfType(EntityType::Star).Begin();
+        for (int i = 0; i < carriers; ++i)
+        {
+            const Vector3 offset(-CARRIER_GAP * 0.5f, 0.0f, (static_cast<float>(i) - carriers * 0.5f) * 2.0f * SPACING);
+            Determinism::Harness::PlaceShip(*m_pGame, star, L"CapitalShip_Halden_Carrier", 0, offset,
+                                            Vector3(1.0f, 0.0f, 0.0f));
+        }
+        for (int i = 0; i < CARRIER_ENEMY_FRIGATES; ++i)
+        {
+            const Vector3 offset(CARRIER_GAP * 0.5f + static_cast<float>(i / ROWS) * SPACING, 0.0f,
+                                 (static_cast<float>(i % ROWS) - ROWS * 0.5f) * SPACING);
+            Determinism::Harness::PlaceShip(*m_pGame, star, i % 2 == 0 ? L"Frigate_Sorr_Heavy" : L"Frigate_Sorr_Light",
+                                            1, offset, Vector3(-1.0f, 0.0f, 0.0f));
+        }
+        galaxy.FlushCreatedEntities();
+        const EntityList& ships = galaxy.GetEntityListOfType(EntityType::CapitalShip);
+        for (auto it = ships.Begin(); it != ships.End(); ++it)
+        {
+            if (ISquadOwner* const pHangar = (*it)->GetISquadOwnerPtr())
+            {
+                FillHangar(*pHangar);
             }
         }
         galaxy.FlushCreatedEntities();
@@ -121,9 +156,55 @@ public:
         return living;
     }
 
+    int CountFightersOut() const
+    {
+        int out = 0;
+        const EntityList& fighters = m_pGame->GetGalaxy().GetEntityListOfType(EntityType::Fighter);
+        for (auto it = fighters.Begin(); it != fighters.End(); ++it)
+        {
+            out += IDamage::IsEntityDead(*it) || (*it)->GetIFighterPtr()->IsDocked() ? 0 : 1;
+        }
+        return out;
+    }
+
     TimedSystems& GetSystems() { return m_Systems; }
 
 private:
+    void StartGame()
+    {
+        m_pHarness = std::make_unique<Determinism::Harness>(Determinism::Harness::Options());
+        m_pGame = std::make_unique<Game>();
+        m_pGame->Setup();
+        m_pGame->CreateGame();
+        m_pGame->StartSimulation(4711);
+        Determinism::Harness::PlaceShippedData(*m_pGame);
+        Entity& star = **m_pGame->GetGalaxy().GetEntityListOfType(EntityType::Star).Begin();
+        Determinism::Harness::PrepareWellForBattle(*m_pGame, star);
+    }
+
+    // Every command point asked for, squad types in turn, and every squad built up to its size.
+    static void FillHangar(ISquadOwner& hangar)
+    {
+        for (int type = 0; hangar.GetCanAddSquadRequest(type % ISquadOwner::SQUAD_TYPE_COUNT, false,
+                                                        UISimulationContext::Simulation) == CanAddSquadRequest::CanAdd;
+             ++type)
+        {
+            hangar.AddSquadRequest(type % ISquadOwner::SQUAD_TYPE_COUNT);
+        }
+        for (int update = 0; update < hangar.GetCommandPoints(); ++update)
+        {
+            hangar.Update(0.0f);
+        }
+        const EntityList& squads = hangar.GetAllSquads();
+        for (auto it = squads.Begin(); it != squads.End(); ++it)
+        {
+            ISquad& squad = *(*it)->GetISquadPtr();
+            while (squad.GetNumRealFighters() < squad.GetMaxNumFighters() && hangar.CreateFighter(*it) != nullptr)
+            {
+            }
+        }
+    }
+
     Bench::ScratchFolder m_Folder{"calvorin-combat-bench"};
     std::unique_ptr<Determinism::Harness> m_pHarness;
     std::unique_ptr<Game> m_pGame;
@@ -133,18 +214,19 @@ private:
 // Runs the battle's first ten seconds once per iteration: galaxy ticks per second of the machine and
 // how many times faster than real time (100 ticks a second) that is, the shares of the tick spent in
 // the unit AI updates (target choice, firing, the automatic decisions and the order routines) and in
-// the damage steps, and how many of the ships were still alive at the end.
-void RunBattles(benchmark::State& state, int shipsPerSide, float gap)
+// the damage steps, how many of the ships were still alive at the end and how many fighters were out.
+void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Battle>()>& makeBattle)
 {
     int64_t total = 0;
     int64_t aiUpdates = 0;
     int64_t damage = 0;
     int64_t ticks = 0;
     int living = 0;
+    int fightersOut = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto pBattle = std::make_unique<Battle>(shipsPerSide, gap);
+        auto pBattle = makeBattle();
         state.ResumeTiming();
         const int64_t start = Platform::GetNanoseconds();
         for (int i = 0; i < TICKS_PER_BATTLE; ++i)
@@ -157,6 +239,7 @@ void RunBattles(benchmark::State& state, int shipsPerSide, float gap)
         aiUpdates += pBattle->GetSystems().m_AIUpdates;
         damage += pBattle->GetSystems().m_Damage;
         living = pBattle->CountLiving();
+        fightersOut = pBattle->CountFightersOut();
         pBattle.reset();
         state.ResumeTiming();
     }
@@ -166,22 +249,30 @@ void RunBattles(benchmark::State& state, int shipsPerSide, float gap)
     state.counters["ai_share"] = static_cast<double>(aiUpdates) / static_cast<double>(total);
     state.counters["damage_share"] = static_cast<double>(damage) / static_cast<double>(total);
     state.counters["ships_left"] = living;
+    state.counters["fighters_out"] = fightersOut;
     state.SetItemsProcessed(ticks);
 }
 
 // 200 ships in reach of each other from the first tick.
 void BM_CombatBattleTicks(benchmark::State& state)
 {
-    RunBattles(state, SHIPS_PER_SIDE, GAP);
+    RunBattles(state, [] { return std::make_unique<Battle>(SHIPS_PER_SIDE, GAP); });
 }
 BENCHMARK(BM_CombatBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 300 ships under automatic behaviour only, out of reach at first.
 void BM_UnitAIBattleTicks(benchmark::State& state)
 {
-    RunBattles(state, UNIT_AI_SHIPS_PER_SIDE, UNIT_AI_GAP);
+    RunBattles(state, [] { return std::make_unique<Battle>(UNIT_AI_SHIPS_PER_SIDE, UNIT_AI_GAP); });
 }
 BENCHMARK(BM_UnitAIBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten carriers launch full hangars at thirty frigates: the fighters' flight, routines and guns.
+void BM_CarrierBattleTicks(benchmark::State& state)
+{
+    RunBattles(state, [] { return std::make_unique<Battle>(CARRIERS); });
+}
+BENCHMARK(BM_CarrierBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

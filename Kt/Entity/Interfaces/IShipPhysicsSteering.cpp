@@ -415,9 +415,12 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
         return;
     }
 
-    // 8. Turning flight: on the circle through the destination tangent to the flight path.
+    // 8. Turning flight: on the circle through the destination tangent to the flight path. The
+    // inward normal lies on the destination's side of the flight path (velocity x normal, not
+    // normal x velocity): turned the other way, the circle lies behind the fighter, its radius is
+    // negative, and the fighter brakes to rest, pushes itself away and starts again, forever.
     const Vector3 normal = Vector3::GetCross(direction, velocity).GetNormalized();
-    const Vector3 inward = Vector3::GetCross(normal, velocity).GetNormalized();
+    const Vector3 inward = Vector3::GetCross(velocity, normal).GetNormalized();
     const float inwardDot = Vector3::GetDot(inward, direction);
     float circleRadius = 0.0f;
     if (inward != Vector3(0.0f, 0.0f, 0.0f) && inwardDot != 0.0f)
@@ -425,7 +428,8 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
         circleRadius = (distance * 0.5f) / inwardDot;
     }
     circleRadius = Math::Min(circleRadius, LARGEST_FIGHTER_CIRCLE);
-    // A circle behind the fighter has a negative radius: no speed can take it, so it brakes.
+    // Only a destination straight behind leaves no circle (radius 0): the fighter brakes and
+    // starts again from rest.
     const float targetSpeed = Math::Sqrt(Math::Max(0.0f, circleRadius * acceleration));
     if (isLinearUsable)
     {

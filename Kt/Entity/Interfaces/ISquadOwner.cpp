@@ -16,12 +16,15 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -497,13 +500,44 @@ void ISquadOwner::RelaunchAutoDockedSquads()
     }
 }
 
-void ISquadOwner::RecallSquadsBeforeJump()
+bool ISquadOwner::RecallSquadsBeforeJump()
 {
-    // Placeholder: squads whose lead fighter cannot be back before the jump's charge-up ends are
-    // recalled early, with the hyperspace timings of the move segments.
+    const IMove* const pMove = GetOwner()->GetIMovePtr();
+    const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
+    const bool isJumping = pSegment != nullptr && (pSegment->m_exitGravityWell || pSegment->m_rotateToCharge ||
+                                                   pSegment->m_hyperspaceToPosition);
+    if (isJumping)
+    {
+        // A squad is called home once its lead fighter needs longer to reach the carrier than the
+        // carrier has left before its jump is charged.
+        const IShipPhysics* const pCarrierPhysics = GetOwner()->GetIShipPhysicsPtr();
+        const IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr();
+        const float carrierTime =
+            pCarrierPhysics != nullptr
+                ? pCarrierPhysics->GetTimeToReachPosition(IMove::MoveSegment::GetDestinationPosition(*pSegment, false))
+                : 0.0f;
+        const float margin = carrierTime - (pHyperspace != nullptr ? pHyperspace->GetChargeUpTime() : 0.0f);
+        const GalaxyPosition home = ISpatial::GetEntityPosition(GetOwner());
+        for (EntityList::ConstIterator i = m_Squads.Begin(); i != m_Squads.End(); ++i)
+        {
+            IOrder* const pOrder = (*i)->GetIOrderPtr();
+            const ISquad* const pSquad = (*i)->GetISquadPtr();
+            const Entity* const pLead = pSquad != nullptr ? pSquad->GetLeadFighter() : nullptr;
+            const IShipPhysics* const pLeadPhysics = pLead != nullptr ? pLead->GetIShipPhysicsPtr() : nullptr;
+            if (pOrder == nullptr || pLeadPhysics == nullptr || pOrder->GetCurrentOrderType() == OrderType::DOCK ||
+                pOrder->GetCurrentOrderType() == OrderType::AUTODOCK)
+            {
+                continue;
+            }
+            if (pLeadPhysics->GetTimeToReachPosition(home) >= margin)
+            {
+                pOrder->PushAutoDockOrder();
+            }
+        }
+    }
     if (CanLaunchSquads(false))
     {
-        return;
+        return isJumping;
     }
     for (EntityList::ConstIterator i = m_Squads.Begin(); i != m_Squads.End(); ++i)
     {
@@ -514,6 +548,8 @@ void ISquadOwner::RecallSquadsBeforeJump()
             pOrder->PushAutoDockOrder();
         }
     }
+    // While the hangar may not launch, what it recalled stays in.
+    return true;
 }
 
 // A carrier without squads first gets one of the second type; when that type cannot be made, the

@@ -131,7 +131,8 @@ public:
     bool CanLaunchSquads(bool isMessageShown) const;
     void DockAllSquads();
     void RelaunchAutoDockedSquads();
-    void RecallSquadsBeforeJump();
+    // Sends squads home before a jump; true while the carrier is on its way into one.
+    bool RecallSquadsBeforeJump();
 
     // Buff actions.
     void CreateIllusionFighters(int count, float expiryTime);

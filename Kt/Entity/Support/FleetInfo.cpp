@@ -6,12 +6,14 @@
 #include "Kt/AI/BuildShipsAI.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
@@ -146,9 +148,9 @@ float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
         {
             return 1.0f;
         }
-        // Placeholder: the carrier's command points divide its price among its squads (when at
-        // least 1), with the squad owners; until then a carrier holds one squad.
-        return credits / 3.0f;
+        const ISquadOwner* const pHangar = pCarrier->GetISquadOwnerPtr();
+        const int commandPoints = pHangar != nullptr ? pHangar->GetCommandPoints() : 0;
+        return (commandPoints >= 1 ? credits / static_cast<float>(commandPoints) : credits) / 3.0f;
     }
     if (IsFleetInfoMine(pEntity))
     {
@@ -218,9 +220,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     }
     if (ISquadOwner::CanEntityHaveSquads(pEntity))
     {
-        // Placeholder: a carrier adds its fighters (with useMaximumValues the reference fighters of
-        // a full hangar by its command points and squad types, else every fighter of its squads),
-        // with the squad owners.
+        AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished);
     }
     const float value = GetStrengthValue(pEntity, pPlayer);
     if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
@@ -244,10 +244,17 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     {
         m_RoleValues[FleetRoleType::CapitalShip] += value;
     }
-    else if (pEntity->GetISquadPtr() != nullptr)
+    else if (const ISquad* const pSquad = pEntity->GetISquadPtr())
     {
-        // Placeholder: a squad whose definition's role is "Bomber" counts as BomberSquad and one of
-        // role "Combat" as FighterSquad, with the squads.
+        const SquadRoleType::Enum role = pSquad->GetSquadDefinition().role;
+        if (role == SquadRoleType::Bomber)
+        {
+            m_RoleValues[FleetRoleType::BomberSquad] += value;
+        }
+        else if (role == SquadRoleType::Combat)
+        {
+            m_RoleValues[FleetRoleType::FighterSquad] += value;
+        }
     }
     else if (pEntity->GetIPlanetModulePtr() != nullptr)
     {
@@ -260,6 +267,51 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     else if (pEntity->GetIStarBasePtr() != nullptr)
     {
         m_RoleValues[FleetRoleType::StarBase] += value;
+    }
+}
+
+// At full strength a carrier counts a full hangar: its command points' worth of squads, the squad
+// types taken in turn, each with its full complement of fighters; otherwise the fighters it has.
+void FleetInfo::AddCarrierFighters(const ISquadOwner& hangar, const Galaxy* pGalaxy, bool useMaximumValues,
+                                   const Entity* pPlayer, bool onlyFinished)
+{
+    if (!useMaximumValues)
+    {
+        const EntityList& squads = hangar.GetAllSquads();
+        for (EntityList::ConstIterator i = squads.Begin(); i != squads.End(); ++i)
+        {
+            const ISquad* const pSquad = (*i)->GetISquadPtr();
+            const EntityList fighters = pSquad != nullptr ? pSquad->GetFighters() : EntityList();
+            for (EntityList::ConstIterator f = fighters.Begin(); f != fighters.End(); ++f)
+            {
+                AddEntity(*f, pGalaxy, false, pPlayer, false);
+            }
+        }
+        return;
+    }
+    const EntitySystem* const pEntities = EntitySystem::GetActive();
+    if (pEntities == nullptr)
+    {
+        return;
+    }
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(hangar.GetOwner());
+    for (int i = 0; i < hangar.GetCommandPoints(); ++i)
+    {
+        const int squadType = i % ISquadOwner::SQUAD_TYPE_COUNT;
+        const Entity* const pSquadRef = hangar.GetSquadTypeReference(squadType);
+        // An empty squad type has no reference; a named one must.
+        ASSERT_TEXT(pSquadRef != nullptr || !hangar.IsSquadTypeValid(squadType), L"squad != 0");
+        const ISquad* const pSquad = pSquadRef != nullptr ? pSquadRef->GetISquadPtr() : nullptr;
+        if (pSquad == nullptr)
+        {
+            continue;
+        }
+        const ISquadDefinition& def = pSquad->GetSquadDefinition();
+        const Entity* const pFighterRef = pEntities->GetEntityRef(def.fighterEntityDef, playerIndex);
+        for (int f = 0; pFighterRef != nullptr && f < def.baseMaxNumFighters; ++f)
+        {
+            AddEntity(pFighterRef, pGalaxy, useMaximumValues, pPlayer, onlyFinished);
+        }
     }
 }
 

@@ -12,6 +12,7 @@ namespace Yarv
 {
 
 class Entity;
+class ISquadOwner;
 
 // The role under which an entity's strength value counts in a fleet summary. Written by name in
 // saves; -1 is none.
@@ -93,6 +94,9 @@ public:
     CheckSum GetCheckSum() const;
 
 private:
+    void AddCarrierFighters(const ISquadOwner& hangar, const Galaxy* pGalaxy, bool useMaximumValues,
+                            const Entity* pPlayer, bool onlyFinished);
+
     // Every entry with its archive key, in the order saved and summed.
     template <typename Self, typename Visit>
     static void ForEachEntry(Self& self, Visit visit);

@@ -7,8 +7,13 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IAutoRotate.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -149,6 +154,32 @@ TEST_F(OrderAITest, AnIdleUnitFacesItsLastHeadingInItsWellsPlane)
     EXPECT_NEAR(pFace->m_direction.z, 1.0f, 1e-6f);
 }
 
+// An idle star base turns to its heading like a ship while its auto-rotation faces no way; one whose
+// auto-rotation faces its gravity well is left to that turning. (Our star bases face no way, so the
+// test turns the definition for the second look and puts it back.)
+TEST_F(OrderAITest, AnIdleStructureFacingItsWellIsLeftToItsAutoRotation)
+{
+    Entity* const pBase = CreateShip(L"StarBase_Halden", 0, m_pWell, Vector3(5000.0f, 0.0f, 0.0f));
+    // Pitched up out of the well's plane: levelled, its heading is no longer where it faces.
+    GalaxyBasis pitched = ISpatial::GetEntityBasis(pBase);
+    pitched.rotation.SetOrientation(Vector3(0.0f, 0.6f, 0.8f), Vector3(0.0f, 0.8f, -0.6f));
+    pBase->GetISpatialModificationPtr()->SetSpatialBasis(pitched);
+    pBase->GetIBuildOverTimePtr()->FinishConstructionAtOnce(0);
+    IOrder& orders = *pBase->GetIOrderPtr();
+    IMove& move = *pBase->GetIMovePtr();
+    auto& def = const_cast<IAutoRotateDef&>(pBase->GetIAutoRotatePtr()->GetAutoRotateDef());
+    ASSERT_EQ(def.rotateFacingType, RotateFacingType::None);
+    orders.SlowAIUpdate();
+    ASSERT_NE(move.GetCurrentMoveSegment(), nullptr);
+    EXPECT_TRUE(move.GetCurrentMoveSegment()->m_faceDirection);
+
+    move.Stop();
+    def.rotateFacingType = RotateFacingType::TowardsOrbitBody;
+    orders.SlowAIUpdate();
+    def.rotateFacingType = RotateFacingType::None;
+    EXPECT_EQ(move.GetCurrentMoveSegment(), nullptr);
+}
+
 // The routine that serves each order kind, by its class.
 std::string RoutineKind(const Routine* pRoutine)
 {
@@ -249,6 +280,31 @@ TEST_F(OrderAITest, AnIdleShipEngagesAnEnemyInReachAndWalksBackBeyondItsLeash)
     Orders().SlowAIUpdate();
     ASSERT_EQ(Orders().GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
     EXPECT_NEAR(Orders().GetCurrentOrderSegment()->m_offset.x, 12000.0f, 1e-2f);
+}
+
+// A fleet follower that may not move to attack keeps to its automatic order while its leader stays in
+// its gravity well, and walks back to where it was left once the leader is ordered to another well.
+TEST_F(OrderAITest, AFleetFollowerWithoutAChaseWalksBackWhenItsLeaderHeadsForAnotherWell)
+{
+    Entity* const pOtherWell = CreateWell(L"Planet_Barren", Vector3(200000.0f, 0.0f, 0.0f));
+    Entity* const pFollower = CreateShip(L"Frigate_Halden_Light", 0, m_pWell, Vector3(3000.0f, 0.0f, 1000.0f));
+    IFleet::CreateFleet(m_pShip, {m_pShip, pFollower});
+    ASSERT_TRUE(IFleetMember::IsEntityFleetFollower(pFollower));
+    pFollower->GetIAttackerPtr()->SetCanMoveToAttack(false);
+    IOrder& follower = *pFollower->GetIOrderPtr();
+    follower.RecordPreAutoActionPosition();
+    follower.PushMoveArbitraryAutoOrder(Vector3(5000.0f, 0.0f, 5000.0f), m_pWell, IOrder::Clear);
+
+    follower.SlowAIUpdate();
+    ASSERT_EQ(follower.GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
+    EXPECT_NEAR(follower.GetCurrentOrderSegment()->m_offset.z, 5000.0f, 1e-2f) << "the leader stays";
+
+    Orders().PushMoveToleranceOrder(pOtherWell, 10.0f, IOrder::ClearAndLeaveFormation);
+    follower.SlowAIUpdate();
+    ASSERT_EQ(follower.GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
+    EXPECT_EQ(follower.GetCurrentOrderSegment()->m_target, m_pWell);
+    EXPECT_NEAR(follower.GetCurrentOrderSegment()->m_offset.x, 3000.0f, 1e-2f);
+    EXPECT_NEAR(follower.GetCurrentOrderSegment()->m_offset.z, 1000.0f, 1e-2f);
 }
 
 // A ship on its way casts its repair field by itself only once the friendly ships within the field's

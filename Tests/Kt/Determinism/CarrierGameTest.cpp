@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+
 #include "Kt/Entity/Interfaces/IStats.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -141,6 +142,75 @@ TEST(CarrierGameTest, SquadsBuiltLaunchedAndRecalledByCommandAlikeInEveryRunAndA
     }
     EXPECT_EQ(atEnd.fighters, firstEnd.fighters);
     EXPECT_EQ(atEnd.squadsDocking, firstEnd.squadsDocking);
+}
+
+// One squad of six interceptors, asked for at once: its fighters launch as they are built (one every
+// twelve seconds), find the enemy frigate 3000 away and wear it down. Recalled, every fighter flies
+// home and docks, so the hangar holds the whole squad again.
+TEST(CarrierGameTest, LaunchedFightersReachTheEnemyDealDamageAndAllDockWhenRecalled)
+{
+    constexpr int recallTick = 3500;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Carrier};
+    options.isOrderingShips = false;
+    float enemyFullHull = 0.0f;
+    float enemyLeastHull = 0.0f;
+    int mostOut = 0;
+    options.script = [&](Game& game, int tick)
+    {
+        Entity* const pCarrier = FindCarrier(game);
+        if (pCarrier != nullptr && tick == CARRIER_REQUEST_TICK)
+        {
+            ChangeSquadRequestCommand request;
+            request.squadOwnerIDs.PushBack(pCarrier->GetEntityID());
+            request.squadTypeIndex = 0;
+            request.delta = 1;
+            game.GetCommandSystem().SendCommand(request);
+        }
+        if (pCarrier != nullptr && tick == recallTick)
+        {
+            LaunchOrDockSquadCommand recall;
+            recall.entityIDs.PushBack(pCarrier->GetEntityID());
+            recall.squadTypeIndex = 0;
+            recall.isLaunch = false;
+            game.GetCommandSystem().SendCommand(recall);
+        }
+        const EntityList& frigates = game.GetGalaxy().GetEntityListOfType(EntityType::Frigate);
+        for (auto it = frigates.Begin(); it != frigates.End(); ++it)
+        {
+            const IDamage& damage = *(*it)->GetIDamagePtr();
+            enemyFullHull = damage.GetMaxHullPoints();
+            enemyLeastHull = tick == 0 ? enemyFullHull : std::min(enemyLeastHull, damage.GetCurrentHullPoints());
+        }
+        CarrierWatch watch;
+        watch.Look(game);
+        mostOut = std::max(mostOut, watch.mostFightersOut);
+    };
+    int docked = 0;
+    int inSquads = 0;
+    int squads = 0;
+    options.inspectAtEnd = [&](Game& game)
+    {
+        const ISquadOwner& hangar = *FindCarrier(game)->GetISquadOwnerPtr();
+        const EntityList& list = hangar.GetAllSquads();
+        squads = list.Size();
+        for (auto it = list.Begin(); it != list.End(); ++it)
+        {
+            const EntityList& fighters = (*it)->GetISquadPtr()->GetFighters();
+            inSquads += fighters.Size();
+            for (auto f = fighters.Begin(); f != fighters.End(); ++f)
+            {
+                docked += (*f)->GetIFighterPtr()->IsDocked() ? 1 : 0;
+            }
+        }
+    };
+    Harness harness(options);
+    harness.RunNewGame(5000);
+
+    EXPECT_GE(mostOut, 2) << "fighters were out together";
+    EXPECT_LT(enemyLeastHull, enemyFullHull - 100.0f) << "the fighters hit the enemy";
+    ASSERT_EQ(squads, 1);
+    EXPECT_GE(inSquads, 3);
+    EXPECT_EQ(docked, inSquads) << "every fighter is back in the hangar";
 }
 
 } // namespace

@@ -348,6 +348,38 @@ TEST_F(ShipPhysicsTest, AFighterStartsStraightAheadAndCountsAsThereWithinTwiceIt
     EXPECT_TRUE(physics.IsDone());
 }
 
+// A fighter flying +z at 200 with its destination 1000 to its right (+x) turns on the circle through
+// the destination: radius 500, cornering speed sqrt(500 * 100) = 223.6, so one step adds 10 ahead and
+// 10 inwards, and the turn centre lies 200^2 / 100 = 400 to the right. It then reaches the destination
+// within about half that circle (1571 long) at some 220 a second: 7 seconds, not an endless flip.
+TEST_F(ShipPhysicsTest, AFighterTurnsTowardsADestinationBesideItAndReachesIt)
+{
+    Entity* const pFighter = CreateShip(L"TestFighter");
+    IShipPhysics& physics = Physics(pFighter);
+    const Vector3 start(4000.0f, 4000.0f, 4000.0f);
+    GalaxyBasis basis = BasisAt(start);
+    Body(pFighter).SetLinearVelocity(Vector3(0.0f, 0.0f, 200.0f));
+    Body(pFighter).Integrate(0.0f, basis);
+    physics.GoTo(GalaxyPosition(1, 1, 1, start + Vector3(1000.0f, 0.0f, 0.0f)));
+    Fly(*pFighter, basis, 1);
+    const Vector3 velocity = Body(pFighter).GetLinearVelocity();
+    EXPECT_NEAR(velocity.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(velocity.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(velocity.z, 210.0f, 1e-3f);
+    const Vector3 centre =
+        GalaxyPosition::Difference(GalaxyPosition(1, 1, 1, start), physics.GetShipPhysicsState().fighterTurnCenter);
+    EXPECT_NEAR(centre.x, 400.0f, 1e-2f);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-2f);
+
+    int steps = 1;
+    for (; steps < 100 && !physics.IsDone(); ++steps)
+    {
+        Fly(*pFighter, basis, 1);
+    }
+    EXPECT_TRUE(physics.IsDone());
+    EXPECT_LT(steps, 80);
+}
+
 // Once, when a ship dies: its velocity is kept at 50 to 70 percent per axis, its spin at 5 to 15
 // percent about x and y and a new roll about z, all drawn from the simulation's stream.
 TEST_F(ShipPhysicsTest, TheDeathTumbleSlowsTheShipAndDrawsFromTheSimulationStream)

@@ -2,12 +2,19 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -172,6 +179,146 @@ TEST(SquadOwnerTest, AFighterSelectsItsSquadAndTheSquadTakesItsFightersOut)
             EXPECT_EQ(g_Selection.GetSelectedEntities().Size(), 0);
             EXPECT_EQ(g_Selection.GetSubSelectedEntity(), nullptr);
             g_Selection.SelectOnly(nullptr);
+        });
+}
+
+// The carrier's order AI sends out again a squad that docked by itself, but not while the carrier
+// turns to charge a jump, and calls home a squad far out when a jump is ahead; a squad told to dock
+// at a carrier that is gone launches instead.
+TEST(SquadOwnerTest, AutoDockedSquadsRelaunchUnlessAJumpIsAheadAndOrphansDockedLaunch)
+{
+    WithCarrier(
+        [](Game& game, Entity& carrier, ISquadOwner& hangar)
+        {
+            hangar.AddSquadRequest(0);
+            hangar.Update(SQUAD_UPDATE_SECONDS);
+            ASSERT_EQ(hangar.GetAllSquads().Size(), 1);
+            Entity& squad = **hangar.GetAllSquads().Begin();
+            IOrder& squadOrders = *squad.GetIOrderPtr();
+            IOrder& carrierOrders = *carrier.GetIOrderPtr();
+
+            squadOrders.PushAutoDockOrder();
+            ASSERT_EQ(squadOrders.GetCurrentOrderType(), OrderType::AUTODOCK);
+            Entity* const pStar = *game.GetGalaxy().GetEntityListOfType(EntityType::Star).Begin();
+            carrier.GetIMovePtr()->RotateToCharge(pStar);
+            carrierOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::AUTODOCK) << "a jump is ahead";
+            carrier.GetIMovePtr()->Stop();
+            carrierOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::LAUNCH);
+
+            // A squad with a fighter out stands in the carrier's well; one all in stands nowhere.
+            Entity* const pFighter = hangar.CreateFighter(&squad);
+            ASSERT_NE(pFighter, nullptr);
+            pFighter->GetIFighterPtr()->SetDocked(false);
+            squad.GetISquadPtr()->Update(SQUAD_UPDATE_SECONDS);
+
+            // Its lead fighter far out, the squad is called home as soon as a jump is ahead.
+            GalaxyBasis far = ISpatial::GetEntityBasis(&carrier);
+            far.position = far.position + Vector3(0.0f, 0.0f, 60000.0f);
+            pFighter->GetISpatialModificationPtr()->SetSpatialBasis(far);
+            squadOrders.ClearOrders();
+            carrierOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::NONE) << "no jump ahead";
+            carrier.GetIMovePtr()->RotateToCharge(pStar);
+            carrierOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::AUTODOCK);
+            carrier.GetIMovePtr()->Stop();
+
+            squadOrders.PushDockOrder(IOrder::Clear);
+            squadOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::DOCK) << "its carrier is there";
+            hangar.ReleaseSquads();
+            // (Auto-attack would send it at the enemy frigate in the well instead.)
+            squad.GetIAttackerPtr()->SetAutoAttackEnabled(false);
+            squadOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::LAUNCH);
+        });
+}
+
+// An idle squad stands where its first fighter out is and walks back once that fighter strays more
+// than four squad radii (4 x 200) from where the squad was left, but not while it is still fighting.
+TEST(SquadOwnerTest, AnIdleSquadWalksBackOnlyOnceItsFirstFighterOutIsDoneFighting)
+{
+    WithCarrier(
+        [](Game& game, Entity& carrier, ISquadOwner& hangar)
+        {
+            hangar.AddSquadRequest(0);
+            hangar.Update(SQUAD_UPDATE_SECONDS);
+            ASSERT_EQ(hangar.GetAllSquads().Size(), 1);
+            Entity& squad = **hangar.GetAllSquads().Begin();
+            ISquad& squadPart = *squad.GetISquadPtr();
+            Entity* const pFighter = hangar.CreateFighter(&squad);
+            ASSERT_NE(pFighter, nullptr);
+            pFighter->GetIFighterPtr()->SetDocked(false);
+            auto placeFighter = [&](float z)
+            {
+                GalaxyBasis basis = ISpatial::GetEntityBasis(&carrier);
+                basis.position = basis.position + Vector3(0.0f, 0.0f, z);
+                pFighter->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+                squadPart.UpdateLastKnownBasis();
+            };
+            placeFighter(500.0f);
+            squadPart.Update(SQUAD_UPDATE_SECONDS);
+            squad.GetIAttackerPtr()->SetAutoAttackEnabled(false);
+            IOrder& squadOrders = *squad.GetIOrderPtr();
+            squadOrders.ClearOrders();
+            squadOrders.RecordPreAutoActionPosition();
+
+            Entity* const pEnemy = *game.GetGalaxy().GetEntityListOfType(EntityType::Frigate).Begin();
+            pFighter->GetIAttackerPtr()->SetUserTarget(pEnemy);
+            placeFighter(2500.0f);
+            squadOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::NONE) << "still fighting";
+
+            pFighter->GetIAttackerPtr()->ClearUserTarget();
+            placeFighter(1200.0f);
+            squadOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::NONE) << "700 away: within its leash";
+            placeFighter(2500.0f);
+            squadOrders.SlowAIUpdate();
+            EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
+        });
+}
+
+// A carrier's strength counts its fighters: as it stands, the two it has built; at full strength its
+// two command points' worth of squads by type in turn (six interceptors and four bombers). The squad
+// itself counts as a fighter squad, never as a bomber squad.
+TEST(SquadOwnerTest, ACarriersStrengthCountsItsFightersAndItsSquadsCountByRole)
+{
+    WithCarrier(
+        [](Game& game, Entity& carrier, ISquadOwner& hangar)
+        {
+            Galaxy& galaxy = game.GetGalaxy();
+            const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(&carrier);
+            auto veryLight = [&](const Entity* pEntity, bool isFull)
+            {
+                FleetInfo info;
+                info.AddEntity(pEntity, &galaxy, isFull, pPlayer, false);
+                return info.GetCombatHitPoints()[ArmorType::VeryLight];
+            };
+            EXPECT_EQ(veryLight(&carrier, false), 0.0f) << "an empty hangar";
+
+            hangar.AddSquadRequest(0);
+            hangar.Update(SQUAD_UPDATE_SECONDS);
+            ASSERT_EQ(hangar.GetAllSquads().Size(), 1);
+            Entity& squad = **hangar.GetAllSquads().Begin();
+            const Entity* const pFirst = hangar.CreateFighter(&squad);
+            ASSERT_NE(hangar.CreateFighter(&squad), nullptr);
+            const float oneFighter = veryLight(pFirst, false);
+            ASSERT_GT(oneFighter, 0.0f);
+            EXPECT_FLOAT_EQ(veryLight(&carrier, false), 2.0f * oneFighter);
+
+            EntitySystem& entities = *EntitySystem::GetActive();
+            const float interceptor =
+                veryLight(entities.GetEntityRef(EntityDefName(L"Fighter_Halden_Interceptor"), 0), true);
+            const float bomber = veryLight(entities.GetEntityRef(EntityDefName(L"Fighter_Halden_Bomber"), 0), true);
+            EXPECT_FLOAT_EQ(veryLight(&carrier, true), 6.0f * interceptor + 4.0f * bomber);
+
+            FleetInfo squads;
+            squads.AddEntity(&squad, &galaxy, false, pPlayer, false);
+            EXPECT_GT(squads.GetRoleValue(FleetRoleType::FighterSquad), 0.0f);
+            EXPECT_EQ(squads.GetRoleValue(FleetRoleType::BomberSquad), 0.0f);
         });
 }
 
