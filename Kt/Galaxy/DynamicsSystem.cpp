@@ -9,9 +9,11 @@
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,6 +23,34 @@ namespace Yarv
 
 namespace
 {
+
+// A bubble member with the position and radius its collision tests read, kept beside it so that
+// a mover's pass over the bubble reads one array rather than every member's parts; refreshed
+// whenever a resolved pair may have moved it.
+struct CollisionPassMember
+{
+    explicit CollisionPassMember(Entity& entity) : pEntity(&entity) { Refresh(); }
+
+    void Refresh()
+    {
+        position = ISpatial::GetEntityPosition(pEntity);
+        radius = ISpatial::GetEntityRadius(pEntity);
+    }
+
+    Entity* pEntity;
+    GalaxyPosition position;
+    float radius = 0.0f;
+    // Taken as a mover: tested against the rest once already.
+    bool isTaken = false;
+};
+
+// The collidables' own sphere test, to the bit (ICollidable::TestCollision): spheres that stand
+// apart never collide, and asking no more of them changes nothing.
+bool DoCollisionPassSpheresMeet(const CollisionPassMember& mover, const CollisionPassMember& other)
+{
+    const float distance = GalaxyPosition::Difference(other.position, mover.position).GetLength();
+    return !(distance - (mover.radius + other.radius) > 0.0f);
+}
 
 void MoveByShipPhysics(Galaxy& galaxy, const EntityType::Enum (&types)[2], float dt)
 {
@@ -175,21 +205,43 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
     IOrbitBody::CollisionBubbleList bubbles;
     IOrbitBody::BuildCollisionBubbles(bubbles, &body);
     RefreshCollidables(body);
+    std::vector<CollisionPassMember> members;
     for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
     {
-        const EntityList& members = (*b).members;
-        EntityList remaining = members;
-        for (EntityList::ConstIterator i = members.Begin(); i != members.End() && IsShipMember(*i); ++i)
+        members.clear();
+        for (EntityList::ConstIterator i = (*b).members.Begin(); i != (*b).members.End(); ++i)
         {
-            Entity& a = **i;
+            members.push_back(CollisionPassMember(**i));
+        }
+        // Each moving ship against every member not yet taken as a mover, in the bubble's order.
+        for (size_t i = 0; i < members.size() && IsShipMember(members[i].pEntity); ++i)
+        {
+            Entity& a = *members[i].pEntity;
             if (!IsMoving(a))
             {
                 continue;
             }
-            remaining.TryRemove(&a);
-            for (EntityList::ConstIterator j = remaining.Begin(); j != remaining.End(); ++j)
+            size_t self = 0;
+            while (self < members.size() && (members[self].isTaken || members[self].pEntity != &a))
             {
-                ResolvePair(a, **j);
+                ++self;
+            }
+            if (self == members.size())
+            {
+                continue;
+            }
+            members[self].isTaken = true;
+            for (size_t j = 0; j < members.size(); ++j)
+            {
+                CollisionPassMember& other = members[j];
+                if (other.isTaken || !DoCollisionPassSpheresMeet(members[self], other))
+                {
+                    continue;
+                }
+                ResolvePair(a, *other.pEntity);
+                // A resolved pair has moved one or both of its two ships, and only those.
+                members[self].Refresh();
+                other.Refresh();
             }
         }
     }

@@ -34,6 +34,7 @@ public:
 
 protected:
     virtual bool IsMoving(const Entity& entity) const;
+    // Asked only for the pairs whose spheres meet: the rest cannot collide.
     virtual void ResolvePair(Entity& a, Entity& b);
 };
 

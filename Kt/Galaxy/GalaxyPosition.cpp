@@ -97,12 +97,8 @@ GalaxyPosition GalaxyPosition::operator+(const Vector3& vector) const
     return result;
 }
 
-Vector3 GalaxyPosition::Difference(const GalaxyPosition& from, const GalaxyPosition& to)
+Vector3 GalaxyPosition::DifferenceAcrossSectors(const GalaxyPosition& from, const GalaxyPosition& to)
 {
-    if (IsSameSector(from, to))
-    {
-        return to.SectorPosition - from.SectorPosition;
-    }
     return Vector3(
         GetAbsolute(to.SectorIndexX, to.SectorPosition.x) - GetAbsolute(from.SectorIndexX, from.SectorPosition.x),
         GetAbsolute(to.SectorIndexY, to.SectorPosition.y) - GetAbsolute(from.SectorIndexY, from.SectorPosition.y),

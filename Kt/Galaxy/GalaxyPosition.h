@@ -51,7 +51,16 @@ public:
     // The vector from one position to another. Across sectors both are made absolute floats
     // first, which loses precision far from the origin; DifferenceBySector keeps it. Callers use
     // the one that the simulation has always used at that place: the two are not exchangeable.
-    static Vector3 Difference(const GalaxyPosition& from, const GalaxyPosition& to);
+    // Inline: every range, collision and steering test asks it, and nearly always inside one sector.
+    static Vector3 Difference(const GalaxyPosition& from, const GalaxyPosition& to)
+    {
+        if (from.SectorIndexX == to.SectorIndexX && from.SectorIndexY == to.SectorIndexY &&
+            from.SectorIndexZ == to.SectorIndexZ)
+        {
+            return to.SectorPosition - from.SectorPosition;
+        }
+        return DifferenceAcrossSectors(from, to);
+    }
     static Vector3 DifferenceBySector(const GalaxyPosition& from, const GalaxyPosition& to);
 
     // The position at time on the way from `from` (at time0) to `to` (at time1), for drawing
@@ -66,6 +75,9 @@ public:
     // A position out of range in a file is kept as read: only the operations above normalise.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+private:
+    static Vector3 DifferenceAcrossSectors(const GalaxyPosition& from, const GalaxyPosition& to);
 };
 
 // A sphere in the galaxy (an area of effect, a sensor range).

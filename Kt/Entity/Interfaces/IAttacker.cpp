@@ -28,6 +28,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 
 #include <limits>
+#include <vector>
 
 namespace Yarv
 {
@@ -79,14 +80,49 @@ enum TargetGroup
     GROUP_COUNT
 };
 
-struct TargetsByArmorType
+// The candidates of one search filed by group, distance band and armour type, each list in filing
+// order. Kept flat: a search fills a few of its 280 lists, and making every list for every search
+// cost more than the filing itself.
+class TargetGroups
 {
-    EntityList lists[ArmorType::Count];
-};
+public:
+    explicit TargetGroups(int capacity) { m_Entries.reserve(static_cast<size_t>(capacity)); }
 
-struct TargetGroups
-{
-    TargetsByArmorType bands[GROUP_COUNT][IAttacker::DISTANCE_BAND_COUNT];
+    void Add(int group, int band, int armor, Entity* pCandidate)
+    {
+        const int key = GetKey(group, band, armor);
+        m_Entries.push_back({key, pCandidate});
+        ++m_Counts[key];
+    }
+
+    bool IsEmpty(int group, int band, int armor) const { return m_Counts[GetKey(group, band, armor)] == 0; }
+
+    void CopyList(int group, int band, int armor, EntityList& list) const
+    {
+        const int key = GetKey(group, band, armor);
+        for (const Entry& entry : m_Entries)
+        {
+            if (entry.key == key)
+            {
+                list.PushBack(entry.pCandidate);
+            }
+        }
+    }
+
+private:
+    struct Entry
+    {
+        int key;
+        Entity* pCandidate;
+    };
+
+    static int GetKey(int group, int band, int armor)
+    {
+        return (group * IAttacker::DISTANCE_BAND_COUNT + band) * ArmorType::Count + armor;
+    }
+
+    std::vector<Entry> m_Entries;
+    int m_Counts[GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count] = {};
 };
 
 int GetDistanceBand(float distance)
@@ -1102,7 +1138,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
     const AttackerFacts facts = GetAttackerFacts();
 
-    TargetGroups groups;
+    TargetGroups groups(candidates.Size());
     EntityList bestArmorList;
     // Range first: it is the cheap test, and in a crowded well it turns most candidates away.
     AttackerReach reach;
@@ -1137,7 +1173,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             if (CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely)
             {
-                groups.bands[GROUP_UNLIKELY][band].lists[armorIndex].PushBack(pCandidate);
+                groups.Add(GROUP_UNLIKELY, band, armorIndex, pCandidate);
                 if (!ignoreRange)
                 {
                     continue;
@@ -1175,7 +1211,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             group = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
         }
-        groups.bands[group][band].lists[armorIndex].PushBack(pCandidate);
+        groups.Add(group, band, armorIndex, pCandidate);
     }
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
@@ -1191,11 +1227,12 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 damageData.GetSortedArmorTypes(attackType);
             for (int i = 0; i < ArmorType::Count; ++i)
             {
-                EntityList& list = groups.bands[group][band].lists[order[i]];
-                if (list.Size() == 0)
+                if (groups.IsEmpty(group, band, order[i]))
                 {
                     continue;
                 }
+                EntityList list;
+                groups.CopyList(group, band, order[i], list);
                 Entity* pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
                 const ArmorType::Enum chosenArmor = IDamage::GetEntityArmorType(pChosen);
                 if (pChosen != nullptr && pChosen->GetISquadPtr() != nullptr && chosenArmor != order[0] &&

@@ -3,6 +3,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -60,6 +61,73 @@ TEST_F(DynamicsSystemTest, EveryMovingShipOfABubbleIsTestedOnceAgainstEachOtherM
         betweenMovers += dynamics.moving.count(pair.second) != 0 ? 1 : 0;
     }
     EXPECT_EQ(betweenMovers, 1);
+}
+
+// The pass asks only for the pairs whose spheres meet, and those in the order a test of every pair
+// would: each mover in the bubble's order against each member not yet taken as a mover. Ships lie
+// on a line 8,000 from the well, at offsets in frigate radii plus units, created in the order given
+// (a bubble lists its first mover, then the others in that order); a ship 2 radii + 10 away stands
+// apart, one 2 radii - 1 away just overlaps. Testing every pair would also name the ones apart.
+TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder)
+{
+    struct Ship
+    {
+        float radii;
+        float units;
+        bool isMoving;
+    };
+    struct Layout
+    {
+        const char* name;
+        std::vector<Ship> ships;
+        std::vector<std::pair<int, int>> pairs;
+    };
+    const std::vector<Layout> layouts = {
+        {"one mover, one overlapping, one just overlapping, one apart",
+         {{0.0f, 0.0f, true}, {1.5f, 0.0f, false}, {2.0f, 10.0f, false}, {2.0f, -1.0f, false}},
+         {{0, 1}, {0, 3}}},
+        {"two movers apart, a resting ship between touching both",
+         {{0.0f, 0.0f, true}, {2.0f, 10.0f, true}, {1.0f, 5.0f, false}},
+         {{0, 2}, {1, 2}}},
+        {"the second mover meets the first: tested once, from the first",
+         {{0.0f, 0.0f, true}, {1.0f, 0.0f, true}, {2.5f, 0.0f, false}},
+         {{0, 1}, {1, 2}}},
+        {"a resting ship made before the mover is tested against it; one beyond reach is not",
+         {{-1.0f, 0.0f, false}, {0.0f, 0.0f, true}, {-2.0f, -10.0f, false}},
+         {{1, 0}}},
+    };
+    for (const Layout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.name);
+        // A well of its own for each layout, far from the others.
+        const float wellX = 200000.0f * static_cast<float>(&layout - layouts.data());
+        Entity* const pWell = CreateWell(L"Planet_Barren", Vector3(wellX, 0.0f, 0.0f));
+        Entity* const pProbe = CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-8000.0f, 0.0f, 0.0f));
+        const float radius = ISpatial::GetEntityRadius(pProbe);
+        // Every ship of a layout lies in the first mover's bubble, at least 200 wide.
+        ASSERT_LT(radius, 60.0f);
+        PairCountingDynamics dynamics;
+        std::vector<Entity*> ships;
+        for (const Ship& ship : layout.ships)
+        {
+            const float x = 8000.0f + ship.radii * radius + ship.units;
+            ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(x, 0.0f, 0.0f)));
+            if (ship.isMoving)
+            {
+                dynamics.moving.insert(ships.back());
+                ships.back()->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+            }
+        }
+        dynamics.UpdateOrbitBodyCollisions(*pWell, false);
+        std::vector<std::pair<int, int>> pairs;
+        for (const auto& pair : dynamics.pairs)
+        {
+            const auto a = std::find(ships.begin(), ships.end(), pair.first);
+            const auto b = std::find(ships.begin(), ships.end(), pair.second);
+            pairs.push_back({static_cast<int>(a - ships.begin()), static_cast<int>(b - ships.begin())});
+        }
+        EXPECT_EQ(pairs, layout.pairs);
+    }
 }
 
 } // namespace
