@@ -59,6 +59,7 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/PathFinderGalaxyWorld.h"
 #include "Kt/Galaxy/PathFinderTradeRouteFinder.h"
+#include "Kt/Galaxy/PirateRaidSystem.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpaceMineSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
@@ -362,6 +363,9 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
         case GalaxyUpdateStep::CARGO:
             galaxy.GetCombatSystems().cargo.Update();
             break;
+        case GalaxyUpdateStep::PIRATE_RAIDS:
+            galaxy.GetPirateRaidSystem().Update(time.dt);
+            break;
         case GalaxyUpdateStep::MARKET:
             galaxy.GetMarket().Update();
             break;
@@ -502,6 +506,12 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
         case GalaxySystem::SENSORS:
             galaxy.GetSensorSystem().RemoveEntity(entity, isReleased);
             break;
+        case GalaxySystem::PIRATE_RAIDS:
+            if (isReleased)
+            {
+                galaxy.GetPirateRaidSystem().OnEntityReleased(entity);
+            }
+            break;
         default:
             break;
     }
@@ -609,6 +619,7 @@ Galaxy::Galaxy(EntityPool& entityPool)
     m_pGalaxySetup = new GalaxySetup();
     m_pPathFinderWorld = new PathFinderGalaxyWorld(*this);
     m_pPathFinder = new PathFinder(*m_pPathFinderWorld);
+    m_pPirateRaidSystem = new PirateRaidSystem(*this);
     // Trade routes run over the path finder of whichever galaxy the trading player lives in.
     PlayerTradeNetwork::SetRouteFinder(&PathFinderTradeRouteFinder::Get());
 }
@@ -616,6 +627,7 @@ Galaxy::Galaxy(EntityPool& entityPool)
 Galaxy::~Galaxy()
 {
     AssertCleared();
+    delete m_pPirateRaidSystem;
     delete m_pAntiMatterPoolSystem;
     delete m_pBuffSystem;
     delete m_pDynamicsSystem;
@@ -663,8 +675,9 @@ void Galaxy::StartUp()
     m_IsStartedUp = true;
     m_pMarket->StartUp();
     m_pMarketStats->StartUp();
-    // Placeholder: the music system's per-game state, the tutorial and the pirate raids start, and
-    // the galaxy registers for setting changes, here.
+    m_pPirateRaidSystem->StartUp();
+    // Placeholder: the music system's per-game state and the tutorial start, and the galaxy
+    // registers for setting changes, here.
 }
 
 void Galaxy::StartNewGame()
@@ -742,7 +755,8 @@ void Galaxy::ShutDown(bool keepStats)
     m_SimulationSwitches.Reset();
     m_pDamageSystem->Reset();
     m_pSensorSystem->Reset();
-    // The tutorial, the pirate raids and the skybox are reset here.
+    m_pPirateRaidSystem->ShutDown();
+    // The tutorial and the skybox are reset here.
     m_EntityIndex.Clear();
     m_pPathFinder->Clear();
 }
@@ -1214,11 +1228,11 @@ void Galaxy::WriteContents(Archive& archive) const
     archive.WriteBlock(L"market", *m_pMarket);
     archive.WriteBlock(L"marketStats", *m_pMarketStats);
     // The planet module, capital ship and frigate systems keep no state of their own. Placeholder:
-    // the pirate raids and the pip cloud containers keep none yet: empty blocks.
+    // the pip cloud containers keep none yet: an empty block.
     archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
     archive.WriteBlock(L"CapitalShipSystem", emptyBlock);
     archive.WriteBlock(L"FrigateSystem", emptyBlock);
-    archive.WriteBlock(L"pirateRaidSystem", emptyBlock);
+    archive.WriteBlock(L"pirateRaidSystem", *m_pPirateRaidSystem);
     archive.WriteBlock(L"pipCloudContainerSystem", emptyBlock);
     archive.WriteFloat(L"spatialRadius", m_SpatialRadius);
     archive.WriteBlock(L"Center", m_Center);
@@ -1269,7 +1283,7 @@ bool Galaxy::ReadContents(Archive& archive)
     archive.ReadBlock(L"PlanetModuleSystem", emptyBlock);
     archive.ReadBlock(L"CapitalShipSystem", emptyBlock);
     archive.ReadBlock(L"FrigateSystem", emptyBlock);
-    archive.ReadBlock(L"pirateRaidSystem", emptyBlock);
+    archive.ReadBlock(L"pirateRaidSystem", *m_pPirateRaidSystem);
     archive.ReadBlock(L"pipCloudContainerSystem", emptyBlock);
     archive.ReadFloat(L"spatialRadius", m_SpatialRadius);
     archive.ReadBlock(L"Center", m_Center);
@@ -1399,8 +1413,8 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
         sum += m_SimulationSwitches.GetCheckSum();
         sum += m_pOrbitSystem->GetCheckSum();
         sum += m_pSensorSystem->GetCheckSum();
-        // Placeholder: the pirate raids and the pip cloud containers add their checksums here, in
-        // that order, once they keep entity lists.
+        sum += CheckSum(static_cast<int32_t>(m_pPirateRaidSystem->GetCheckSum()));
+        // Placeholder: the pip cloud containers add their checksum here, once they keep entity lists.
         sum += m_pAIUpdateSystem->GetCheckSum();
         sum += m_pDamageSystem->GetCheckSum();
         sum += m_pDebrisSystem->GetCheckSum();
@@ -1467,7 +1481,7 @@ void Galaxy::PrintCheckSum(File& file) const
     file.Printf(L"m_PlanetSystem:%d\n", 0);
     file.Printf(L"m_CapitalShipSystem:%d\n", 0);
     file.Printf(L"m_FrigateSystem:%d\n", 0);
-    file.Printf(L"m_pirateRaidSystem:%d\n", 0);
+    file.Printf(L"m_pirateRaidSystem:%d\n", static_cast<int32_t>(m_pPirateRaidSystem->GetCheckSum()));
     CheckSum combined;
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)

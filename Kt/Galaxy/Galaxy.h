@@ -21,6 +21,7 @@ class CheckSum;
 class DamageSystem;
 class DebrisSystem;
 class Market;
+class PirateRaidSystem;
 class MarketStats;
 struct CombatSystems;
 class DynamicsSystem;
@@ -191,6 +192,8 @@ public:
     MarketStats& GetMarketStats() { return *m_pMarketStats; }
     const MarketStats& GetMarketStats() const { return *m_pMarketStats; }
     CombatSystems& GetCombatSystems() { return *m_pCombatSystems; }
+    PirateRaidSystem& GetPirateRaidSystem() { return *m_pPirateRaidSystem; }
+    const PirateRaidSystem& GetPirateRaidSystem() const { return *m_pPirateRaidSystem; }
     const CombatSystems& GetCombatSystems() const { return *m_pCombatSystems; }
 
     // The developer switches of this game; back to normal play when the galaxy shuts down.
@@ -244,6 +247,7 @@ private:
     DynamicsSystem* m_pDynamicsSystem;
     BuffSystem* m_pBuffSystem;
     AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
+    PirateRaidSystem* m_pPirateRaidSystem = nullptr;
 };
 
 } // namespace Yarv

@@ -381,16 +381,8 @@ int PathFinder::CheckEdge(const Params& params, const Entity& from, const Entity
     return Found;
 }
 
-int PathFinder::Search(const Params& params, std::vector<Entity*>& path)
+void PathFinder::SetSpeeds(const Params& params)
 {
-    const Entity* const pSource = GetSource(params);
-    const Entity* const pDestination = params.dstOrbitBody;
-    ASSERT_TEXT(pSource != nullptr && pDestination != nullptr, L"srcOrbitBody != 0 && dstOrbitBody != 0");
-    if (pSource == nullptr || pDestination == nullptr)
-    {
-        return NoPath;
-    }
-    ++m_SearchCount;
     const Entity* const pPlayer = GetPlayer(params);
     m_Speeds = Speeds();
     if (pPlayer != nullptr)
@@ -401,6 +393,36 @@ int PathFinder::Search(const Params& params, std::vector<Entity*>& path)
         m_Speeds.phaseLaneSpeed = speeds.phaseLaneSpeed > 1.0f ? speeds.phaseLaneSpeed : 1.0f;
         m_Speeds.starLaneSpeed = speeds.starLaneSpeed > 1.0f ? speeds.starLaneSpeed : 1.0f;
     }
+}
+
+float PathFinder::GetRouteCost(const Params& params, const std::vector<Entity*>& route)
+{
+    const Entity* pFrom = GetSource(params);
+    if (pFrom == nullptr)
+    {
+        return 0.0f;
+    }
+    SetSpeeds(params);
+    float cost = 0.0f;
+    for (const Entity* pTo : route)
+    {
+        cost += GetCost(*pFrom, *pTo, 1.0f, params.costMode);
+        pFrom = pTo;
+    }
+    return cost;
+}
+
+int PathFinder::Search(const Params& params, std::vector<Entity*>& path)
+{
+    const Entity* const pSource = GetSource(params);
+    const Entity* const pDestination = params.dstOrbitBody;
+    ASSERT_TEXT(pSource != nullptr && pDestination != nullptr, L"srcOrbitBody != 0 && dstOrbitBody != 0");
+    if (pSource == nullptr || pDestination == nullptr)
+    {
+        return NoPath;
+    }
+    ++m_SearchCount;
+    SetSpeeds(params);
     ++m_SearchGeneration;
     m_OpenNodes.Clear();
     // The node table grows only here, between searches: the open list and the parent links hold

@@ -150,6 +150,8 @@ public:
     // there is no route.
     int FindPath(std::vector<Entity*>* pPath, const Params& params);
     bool CanFindPath(const Params& params) { return FindPath(nullptr, params) == Found; }
+    // The cost of a route that FindPath gave for the request, from its source through each well.
+    float GetRouteCost(const Params& params, const std::vector<Entity*>& route);
 
     // Searches run and requests answered from the cache since construction, for the benchmarks.
     int64_t GetSearchCount() const { return m_SearchCount; }
@@ -187,6 +189,8 @@ private:
     const Entity* GetSource(const Params& params) const;
     const Entity* GetPlayer(const Params& params) const;
     bool RunSanityCheck(const Params& params) const;
+    // The player's speeds, which the travel-time cost divides by, for the request.
+    void SetSpeeds(const Params& params);
     int FindPathUncached(std::vector<Entity*>& path, const Params& params);
     int FindPathCached(std::vector<Entity*>* pPath, const Params& params, PathFinderCacheType::Enum cacheType);
     int Search(const Params& params, std::vector<Entity*>& path);

@@ -24,6 +24,7 @@
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/Market.h"
+#include "Kt/Galaxy/PirateRaidSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -392,8 +393,11 @@ void PlayerEconomy::IncreaseBounty(int targetIndex, float amount, bool isCreditT
     }
     placed *= m_Owner.GetResearchFloatModifierMultiplier(ResearchFloatModifierType::BountyBoughtAdjustment);
     m_Bounty.AmountOnPlayer(targetIndex) += placed;
-    // Placeholder: above 0 the pirate raid system is told that bounties changed.
     PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    if (placed > 0.0f && pPlayerSystem != nullptr)
+    {
+        pPlayerSystem->GetGalaxy().GetPirateRaidSystem().ChooseTarget();
+    }
     Entity* pTarget = pPlayerSystem != nullptr ? pPlayerSystem->GetNormalPlayer(targetIndex) : nullptr;
     if (pTarget != nullptr)
     {
@@ -415,8 +419,11 @@ void PlayerEconomy::DecreaseBounty(int targetIndex, float amount)
     {
         return;
     }
-    // Placeholder: the pirate raid system is told that bounties changed.
     PlayerSystem* pPlayerSystem = m_Owner.GetPlayerSystem();
+    if (pPlayerSystem != nullptr)
+    {
+        pPlayerSystem->GetGalaxy().GetPirateRaidSystem().ChooseTarget();
+    }
     Entity* pTarget = pPlayerSystem != nullptr ? pPlayerSystem->GetNormalPlayer(targetIndex) : nullptr;
     if (pTarget != nullptr)
     {
@@ -470,8 +477,9 @@ void PlayerEconomy::UpdateBountyAnnouncement()
         return;
     }
     const float total = pPlayerSystem->GetTotalBountyOnPlayer(index, UISimulationContext::Simulation);
-    // Placeholder: the pirate raid system forces the announcement while its raid state is 2.
-    const bool isForced = false;
+    // While a raid is about to be launched, every bounty change is announced at once.
+    const bool isForced =
+        pPlayerSystem->GetGalaxy().GetPirateRaidSystem().GetState() == PirateRaidState::WaitingToLaunch;
     const Entity* pActive = pPlayerSystem->GetActivePlayer();
     const float localOwnBounty =
         pActive != nullptr ? pActive->GetIPlayerPtr()->GetBountyOnPlayer(index, UISimulationContext::Simulation) : 0.0f;

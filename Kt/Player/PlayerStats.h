@@ -179,6 +179,8 @@ class PlayerStats : public Archivable
 public:
     static constexpr int MISC_STAT_COUNT = 45;
     static constexpr int PIRATES_KILLED_STAT = 12;
+    // Raids the pirates launched against the player.
+    static constexpr int CHOSEN_AS_PIRATE_TARGET_STAT = 26;
     // The player's share of the culture on all phase lanes, in percent.
     static constexpr int OVERALL_CULTURE_STAT = 27;
     // Research levels completed in a field: this index plus the field (Combat to Fleet).

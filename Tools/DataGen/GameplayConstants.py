@@ -232,9 +232,11 @@ def pirates(a):
     a.float("arrivalDelayTime", 25.0)
     a.float("minSupply", 40.0)
     a.float("maxSupply", 400.0)
-    a.float("strengthPerOwnedPlanet", 1.0)
-    a.float("strengthPerCargoShip", 0.5)
-    a.float("strengthPerBounty", 0.01)
+    # A raid's strength sums these per player in play and reaches full strength at 1: about 40
+    # planets, 100 cargo ships or 5000 credits of bounty per player each fill it alone.
+    a.float("strengthPerOwnedPlanet", 0.025)
+    a.float("strengthPerCargoShip", 0.01)
+    a.float("strengthPerBounty", 0.0002)
     a.float("firstWarningTime", 900.0)
     a.float("normalWarningTime", 600.0)
     a.float("minSendRaidTime", 90.0)
@@ -244,7 +246,7 @@ def pirates(a):
     a.float("maxQuestCredits", 2500.0)
     a.int("maxNumUpgradesPerRaid", 2)
     a.int("juicyPlanetModuleThreshold", 2)
-    for level, threshold in enumerate([0.0, 15.0, 35.0, 60.0, 100.0]):
+    for level, threshold in enumerate([0.0, 0.15, 0.35, 0.6, 1.0]):
         a.float("raidStrengthThreshold:%d" % level, threshold)
     compositions = [
         ([], [("Frigate_Marauder_Raider", 3), ("Frigate_Marauder_Gunship", 1)]),

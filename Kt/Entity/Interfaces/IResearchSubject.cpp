@@ -416,6 +416,20 @@ bool IResearchSubject::UpdateResearch(float seconds)
     return false;
 }
 
+bool IResearchSubject::BuyLevelAtOnce()
+{
+    IPlayer* pPlayer = GetPlayer();
+    if (pPlayer == nullptr || IsAtMaxLevel() ||
+        !pPlayer->MakePurchase(GetNextLevelPrice(UISimulationContext::Simulation),
+                               ResourceChangeContext::LostToResearchSubjectPurchase))
+    {
+        return false;
+    }
+    ChangeQueuedLevels(true);
+    CompleteLevel();
+    return true;
+}
+
 void IResearchSubject::CompleteLevel()
 {
     ASSERT_TEXT(m_pDefinition->researchField != ResearchField::PactBonus,

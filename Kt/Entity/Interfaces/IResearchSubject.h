@@ -114,6 +114,9 @@ public:
     UpgradeStatus GetUpgradeStatus(bool isMessageShown, bool isCompleting, UISimulationContext context) const;
     // False, and nothing paid or queued, when a level may not be bought now.
     bool BuyUpgrade(bool isQueued);
+    // The next level paid for and finished at once, without the tests of a player's purchase (the
+    // pirates buy their research so); false at the maximum level or when the price is refused.
+    bool BuyLevelAtOnce();
     // False when no level is queued.
     bool CancelUpgrade();
     // Returns whether the level in work completed.

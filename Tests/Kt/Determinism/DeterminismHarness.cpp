@@ -204,10 +204,10 @@ void Harness::StopGame()
 void Harness::SetUpGalaxy(Game& game, GalaxyKind kind, int seed, const wchar_t* mapName, const wchar_t* humanName)
 {
     if (kind == GalaxyKind::Shipped || kind == GalaxyKind::Duel || kind == GalaxyKind::Skirmish ||
-        kind == GalaxyKind::Carrier)
+        kind == GalaxyKind::Carrier || kind == GalaxyKind::Pirates)
     {
         game.StartSimulation(seed);
-        PlaceShippedData(game);
+        PlaceShippedData(game, kind == GalaxyKind::Pirates);
         if (kind == GalaxyKind::Duel)
         {
             PlaceDuelFleets(game);
@@ -234,7 +234,7 @@ void Harness::GenerateGalaxy(Game& game, const wchar_t* mapName, int mapLocation
     game.GenerateGalaxy(galaxySetup, MakePlayerSetup(humanName, seatCount), seed);
 }
 
-void Harness::PlaceShippedData(Game& game)
+void Harness::PlaceShippedData(Game& game, bool hasPirates)
 {
     Galaxy& galaxy = game.GetGalaxy();
     PlayerSystem& players = galaxy.GetPlayerSystem();
@@ -242,6 +242,10 @@ void Harness::PlaceShippedData(Game& game)
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
     {
         players.CreateNormalPlayer(i, EntityDefName(PLAYER_DEFINITIONS[i % 2]));
+    }
+    if (hasPirates)
+    {
+        players.CreateNPCPlayer(EntityDefName(L"Player_Marauder"))->GetIPlayerPtr()->SetNPCFlags(true, false);
     }
     players.BuildAllPlayersArray();
     players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);

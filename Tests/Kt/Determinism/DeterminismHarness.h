@@ -55,6 +55,8 @@ public:
         // The shipped data with a Halden carrier (the human seat's) at the yellow star and a Sorr light
         // frigate out of the carrier's weapon range: only fighters reach it at first.
         Carrier,
+        // The shipped data with the pirate faction among the players, holding nothing yet.
+        Pirates,
     };
 
     struct Options
@@ -129,8 +131,9 @@ public:
                                const wchar_t* humanName = HUMAN_NAME);
     // The seats of the harness's lobby, which a game holds when it loads a save as the harness does.
     static PlayerSetup MakeLobbySetup(const wchar_t* humanName = HUMAN_NAME, int seatCount = 2);
-    // Places the shipped data into the started simulation of a game (the benchmarks build on it).
-    static void PlaceShippedData(Game& game);
+    // Places the shipped data into the started simulation of a game (the benchmarks build on it),
+    // with the pirate faction as the first player after the ten normal ones when asked.
+    static void PlaceShippedData(Game& game, bool hasPirates = false);
     // The well's views for the players, and the first two players seeing it: a fight there can
     // start (the sensors that would find it are not built).
     static void PrepareWellForBattle(Game& game, Entity& well);
