@@ -327,7 +327,7 @@ struct ConstructorSeen
 
 // The gun platform is ordered at tick 10. The home planet's first constructor leaves its ship builder
 // at the first module step past 45 s (tick 4550), somewhere in the well, flies to the platform (about
-// 30 s) and builds it over its 40 s; the save falls in the middle of the work.
+// 20 s) and builds it over its 40 s; the save falls in the middle of the work.
 constexpr int CONSTRUCTOR_ORDER_TICK = 10;
 constexpr int CONSTRUCTOR_SAVE_TICK = 9000;
 constexpr int CONSTRUCTOR_TICK_COUNT = 12100;
@@ -418,9 +418,12 @@ TEST(GameModulesTest, AModuleOrderedByCommandIsBuiltByTheModuleConstructorAlikeI
     EXPECT_GT(first.constructionStartTick, first.firstConstructorTick);
     EXPECT_GT(first.constructionAtSave, 0.0f);
     EXPECT_LT(first.constructionAtSave, 1.0f);
-    // 40 s of work at the constructor's rate of 1.
+    // 40 s of work at the constructor's rate of 1 while it works alone; the second constructor, out
+    // 45 s after the first, may join it for the last part, which only shortens the work.
     ASSERT_NE(first.finishedTick, -1);
-    EXPECT_NEAR(first.finishedTick - first.constructionStartTick, 4000, 60);
+    EXPECT_NEAR(first.constructionAtSave * 4000.0f,
+                static_cast<float>(CONSTRUCTOR_SAVE_TICK - first.constructionStartTick), 60.0f);
+    EXPECT_LE(first.finishedTick - first.constructionStartTick, 4060);
     // The home planet keeps two: the second leaves 45 s after the first.
     EXPECT_EQ(first.constructorsAtEnd, 2);
     EXPECT_FALSE(first.isConstructorBuildingAtEnd);
