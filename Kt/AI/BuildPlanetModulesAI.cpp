@@ -41,6 +41,21 @@ const PlanetModules* GetModules(const Entity* pPlanet)
     return pIPlanet != nullptr ? &pIPlanet->modules : nullptr;
 }
 
+// The definition of a module type that stands at a position of its own around the planet, with
+// the planet's modules; null for one that needs no position (reported) or no planet.
+const IPlanetModuleDefinition* GetPlacedDefinition(const Entity* pPlanet, const EntityDefName& moduleType,
+                                                   const PlanetModules*& pModules)
+{
+    pModules = GetModules(pPlanet);
+    if (pModules == nullptr)
+    {
+        return nullptr;
+    }
+    const bool needsPosition = pModules->DoesModuleNeedPos(moduleType);
+    ASSERT_TEXT(needsPosition, L"orbitBody->GetIPlanetPtr()->modules.DoesModuleNeedPos(moduleType)");
+    return needsPosition ? pModules->GetModuleDefinition(moduleType) : nullptr;
+}
+
 // A direction in the planet's plane at the angle.
 Vector3 GetPlaneDirection(const Matrix33& rotation, float angle)
 {
@@ -396,22 +411,16 @@ GalaxyPosition BuildPlanetModulesAI::ChoosePreferredPosition(int role, Entity* p
 bool BuildPlanetModulesAI::ChooseModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                                 GalaxyPosition& position)
 {
-    const PlanetModules* const pModules = GetModules(pPlanet);
-    if (pModules == nullptr)
+    const PlanetModules* pModules = nullptr;
+    const IPlanetModuleDefinition* const pDefinition = GetPlacedDefinition(pPlanet, moduleType, pModules);
+    if (pDefinition == nullptr)
     {
         return false;
     }
-    const bool needsPosition = pModules->DoesModuleNeedPos(moduleType);
-    ASSERT_TEXT(needsPosition, L"orbitBody->GetIPlanetPtr()->modules.DoesModuleNeedPos(moduleType)");
-    const IPlanetModuleDefinition* const pDefinition = pModules->GetModuleDefinition(moduleType);
     const Galaxy* const pGalaxy = pPlanet->GetGalaxy();
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet);
     const Entity* const pOwner =
         pGalaxy != nullptr && ownerIndex != -1 ? pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex) : nullptr;
-    if (!needsPosition || pDefinition == nullptr)
-    {
-        return false;
-    }
     // A planet that nobody owns takes its modules at a spot of the ring.
     if (pOwner == nullptr)
     {
@@ -426,15 +435,9 @@ bool BuildPlanetModulesAI::ChooseModulePosition(Entity* pPlanet, const EntityDef
 bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                               const GalaxyPosition& preferred, GalaxyPosition& position)
 {
-    const PlanetModules* const pModules = GetModules(pPlanet);
-    if (pModules == nullptr)
-    {
-        return false;
-    }
-    const bool needsPosition = pModules->DoesModuleNeedPos(moduleType);
-    ASSERT_TEXT(needsPosition, L"orbitBody->GetIPlanetPtr()->modules.DoesModuleNeedPos(moduleType)");
-    const IPlanetModuleDefinition* const pDefinition = pModules->GetModuleDefinition(moduleType);
-    if (!needsPosition || pDefinition == nullptr)
+    const PlanetModules* pModules = nullptr;
+    const IPlanetModuleDefinition* const pDefinition = GetPlacedDefinition(pPlanet, moduleType, pModules);
+    if (pDefinition == nullptr)
     {
         return false;
     }
