@@ -50,9 +50,10 @@ HALDEN_UPGRADES = {
     "Logistics": [
         (0, 0, 0, 1.0, {"MaxAntiMatterPoints": 100.0, "AntiMatterRestoreRate": 1.0, "MaxHullPoints": 500.0}, []),
         (400, 100, 60, 6.0, {"MaxAntiMatterPoints": 200.0, "AntiMatterRestoreRate": 2.0, "FrigateBuildRate": 1.0,
-                              "BaseTradeIncomeRate": 1.0}, []),
+                              "BaseTradeIncomeRate": 1.0, "MaxNumSquads": 1.0}, []),
         (550, 150, 90, 10.0, {"MaxAntiMatterPoints": 300.0, "AntiMatterRestoreRate": 3.0, "FrigateBuildRate": 1.5,
-                              "BaseTradeIncomeRate": 2.0, "MaxAllegianceBonus": 0.1}, ["CanPreventEnemyColonize"]),
+                              "BaseTradeIncomeRate": 2.0, "MaxAllegianceBonus": 0.1, "MaxNumSquads": 2.0},
+         ["CanPreventEnemyColonize"]),
     ],
     "Culture": [
         (0, 0, 0, 1.0, {}, []),

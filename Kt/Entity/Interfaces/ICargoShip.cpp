@@ -188,6 +188,11 @@ void ICargoShip::UpdateCargoShip()
             }
             break;
         default:
+            // No place in the run (a save that holds none, or one no state names): the ship starts
+            // its run again from its home rather than idling for good.
+            m_State = CargoShipState::FindPickupModule;
+            m_pPickupModule = nullptr;
+            ClearOrders();
             break;
     }
 }

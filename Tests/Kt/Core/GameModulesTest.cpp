@@ -1,3 +1,4 @@
+#include "Engine/File/Directories.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Command/CommandSystem.h"
@@ -6,6 +7,7 @@
 #include "Kt/Command/Types/ChangePlanetUpgradeQueuedLevelCommand.h"
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
@@ -27,9 +29,14 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/ReportRecorder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace Yarv
@@ -327,7 +334,7 @@ struct ConstructorSeen
 
 // The gun platform is ordered at tick 10. The home planet's first constructor leaves its ship builder
 // at the first module step past 45 s (tick 4550), somewhere in the well, flies to the platform (about
-// 30 s) and builds it over its 40 s; the save falls in the middle of the work.
+// 20 s) and builds it over its 40 s; the save falls in the middle of the work.
 constexpr int CONSTRUCTOR_ORDER_TICK = 10;
 constexpr int CONSTRUCTOR_SAVE_TICK = 9000;
 constexpr int CONSTRUCTOR_TICK_COUNT = 12100;
@@ -418,9 +425,12 @@ TEST(GameModulesTest, AModuleOrderedByCommandIsBuiltByTheModuleConstructorAlikeI
     EXPECT_GT(first.constructionStartTick, first.firstConstructorTick);
     EXPECT_GT(first.constructionAtSave, 0.0f);
     EXPECT_LT(first.constructionAtSave, 1.0f);
-    // 40 s of work at the constructor's rate of 1.
+    // 40 s of work at the constructor's rate of 1 while it works alone; the second constructor, out
+    // 45 s after the first, may join it for the last part, which only shortens the work.
     ASSERT_NE(first.finishedTick, -1);
-    EXPECT_NEAR(first.finishedTick - first.constructionStartTick, 4000, 60);
+    EXPECT_NEAR(first.constructionAtSave * 4000.0f,
+                static_cast<float>(CONSTRUCTOR_SAVE_TICK - first.constructionStartTick), 60.0f);
+    EXPECT_LE(first.finishedTick - first.constructionStartTick, 4060);
     // The home planet keeps two: the second leaves 45 s after the first.
     EXPECT_EQ(first.constructorsAtEnd, 2);
     EXPECT_FALSE(first.isConstructorBuildingAtEnd);
@@ -440,6 +450,9 @@ struct RefinerySeen
     float refinedMetal = -1.0f;
     float incomeWithOneShip = -1.0f;
     float incomeAtEnd = -1.0f;
+    // The first ship the script meets, and the states it has been seen in, one bit each from Invalid.
+    int firstShipID = -1;
+    int firstShipStatesSeen = 0;
 };
 
 // A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
@@ -499,6 +512,14 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         {
             const int state = (*i)->GetICargoShipPtr()->GetCargoShipState();
             seen.statesSeen |= state >= 0 ? 1 << state : 0;
+            if (seen.firstShipID == -1)
+            {
+                seen.firstShipID = (*i)->GetEntityID();
+            }
+            if ((*i)->GetEntityID() == seen.firstShipID)
+            {
+                seen.firstShipStatesSeen |= 1 << (state - CargoShipState::Invalid);
+            }
         }
         if (tick == REFINERY_ONE_SHIP_TICK)
         {
@@ -530,6 +551,48 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
 
     EXPECT_EQ(continued.shipsAtEnd, first.shipsAtEnd);
     EXPECT_FLOAT_EQ(continued.incomeAtEnd, first.incomeAtEnd);
+}
+
+// A refinery ship saved with no place in its run (state -1, as no running game writes) takes its run
+// up again once loaded, from a pickup search to the flight home, instead of idling for good.
+TEST(GameModulesTest, ARefineryShipLoadedWithNoPlaceInItsRunTakesItUpAgain)
+{
+    RefinerySeen first;
+    {
+        Harness harness(MakeRefineryOptions(first));
+        harness.RunNewGame(REFINERY_SAVE_TICK, REFINERY_SAVE_TICK, L"CargoWithoutState");
+    }
+    const std::string path =
+        Testing::ToNarrow(
+            Directories::GetDirectoryPath(GameSaveType::GetDirectoryEntry(GameSaveType::SavedSinglePlayer)).GetText()) +
+        "/CargoWithoutState" + Testing::ToNarrow(GameSaveType::GetExtension(GameSaveType::SavedSinglePlayer));
+    std::string save;
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        save = bytes.str();
+    }
+    // The cargo block: its state line stands right before the pickup link.
+    const std::regex cargoState("state [0-9]+(\\r?\\n[ \\t]*pickupModule)");
+    ASSERT_TRUE(std::regex_search(save, cargoState));
+    std::ofstream(path, std::ios::binary) << std::regex_replace(save, cargoState, "state -1$1");
+
+    RefinerySeen continued;
+    Harness loaded(MakeRefineryOptions(continued));
+    CheckSums sums;
+    {
+        // The changed state no longer matches the saved checksum, which the load reports.
+        Testing::ExpectedReports mismatch;
+        sums = loaded.ContinueSavedGame(L"CargoWithoutState", REFINERY_TICK_COUNT);
+    }
+    ASSERT_FALSE(sums.empty());
+    ASSERT_EQ(continued.firstShipID, first.firstShipID);
+    constexpr int INVALID_BIT = 1;
+    constexpr int PICKUP_BIT = 1 << (CargoShipState::Pickup + 1);
+    constexpr int DROPOFF_BIT = 1 << (CargoShipState::Dropoff + 1);
+    EXPECT_EQ(continued.firstShipStatesSeen & (INVALID_BIT | PICKUP_BIT | DROPOFF_BIT),
+              INVALID_BIT | PICKUP_BIT | DROPOFF_BIT);
 }
 
 struct TradeSeen

@@ -1,6 +1,7 @@
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/ChangeSquadRequestCommand.h"
 #include "Kt/Command/Types/ChangeStarBaseUpgradeQueueCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
@@ -9,9 +10,12 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
@@ -21,6 +25,7 @@
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Yarv
 {
@@ -178,6 +183,72 @@ TEST(StarBaseGameTest, ConstructorDeploysAStarBaseThatUpgradesAndDefendsItselfAl
     }
     EXPECT_EQ(outcome.armorStage, firstOutcome.armorStage);
     EXPECT_EQ(outcome.livingRaiders, firstOutcome.livingRaiders);
+}
+
+// The logistics upgrade gives a star base a hangar: once its first stage is built its owner asks
+// for a squad of interceptors, which the star base builds, and when raiders come its fighters leave
+// the hangar to meet them. Before the stage is built the star base has no room for a squad.
+constexpr int HANGAR_REQUEST_TICK = 2800;
+
+TEST(StarBaseGameTest, AStarBaseWithAHangarUpgradeBuildsSquadsAndLaunchesThemAtRaiders)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Shipped};
+    options.localPlayerIndex = 0;
+    options.isCommanding = false;
+    int squadsBeforeRaid = -1;
+    int commandPointsBeforeRaid = -1;
+    bool isFighterOut = false;
+    CanAddSquadRequest::Enum requestBeforeHangar = CanAddSquadRequest::CanAdd;
+    options.script = [&](Game& game, int tick)
+    {
+        if (tick == DEPLOY_TICK)
+        {
+            DeployStarBase(game);
+        }
+        else if (tick == UPGRADE_TICK)
+        {
+            requestBeforeHangar = GetStarBase(game)->GetISquadOwnerPtr()->GetCanAddSquadRequest(
+                0, false, UISimulationContext::Simulation);
+            QueueUpgrade(game, 3);
+        }
+        else if (tick == HANGAR_REQUEST_TICK)
+        {
+            ChangeSquadRequestCommand request;
+            request.squadOwnerIDs.PushBack(GetStarBase(game)->GetEntityID());
+            request.squadTypeIndex = 0;
+            request.delta = 1;
+            game.GetCommandSystem().SendCommand(request);
+        }
+        else if (tick == ATTACK_TICK)
+        {
+            const ISquadOwner& hangar = *GetStarBase(game)->GetISquadOwnerPtr();
+            std::vector<Entity*> squads;
+            hangar.GetSquads(-1, squads);
+            squadsBeforeRaid = static_cast<int>(squads.size());
+            commandPointsBeforeRaid = hangar.GetCommandPoints();
+            LaunchRaid(game);
+        }
+        else if (tick > ATTACK_TICK && GetStarBase(game) != nullptr)
+        {
+            std::vector<Entity*> squads;
+            GetStarBase(game)->GetISquadOwnerPtr()->GetSquads(-1, squads);
+            for (const Entity* pSquad : squads)
+            {
+                const EntityList& fighters = pSquad->GetISquadPtr()->GetFighters();
+                for (EntityList::ConstIterator i = fighters.Begin(); i != fighters.End(); ++i)
+                {
+                    isFighterOut = isFighterOut || !(*i)->GetIFighterPtr()->IsDocked();
+                }
+            }
+        }
+    };
+    Harness harness(options);
+    const CheckSums first = harness.RunNewGame(GAME_TICKS);
+    EXPECT_EQ(requestBeforeHangar, CanAddSquadRequest::NotEnoughCommandPoints);
+    EXPECT_EQ(commandPointsBeforeRaid, 1);
+    EXPECT_EQ(squadsBeforeRaid, 1);
+    EXPECT_TRUE(isFighterOut);
+    EXPECT_EQ(Determinism::FirstDifference(first, harness.RunNewGame(GAME_TICKS)), -1);
 }
 
 } // namespace
