@@ -6,14 +6,17 @@
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/ChangeAutoAttackRangeCommand.h"
+#include "Kt/Command/Types/ChangeCohesionRangeCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
+#include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
 #include "Kt/Command/Types/ToggleAutoAttackCommand.h"
+#include "Kt/Command/Types/ToggleAutoJoinFleetCommand.h"
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
@@ -27,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -177,7 +181,14 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ACTION_CAPITALSHIP_ATTACK:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_MOVE:
+        case UserInputID::ActionToggleGroupHyperspaceShortCut:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers) != nullptr;
+        case UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE:
+            GetEntities(SelectionFilter::FleetLeaders, entities);
+            return isOnTactics && entities.Size() > 0;
+        case UserInputID::ActionToggleAutoJoinFleet:
+            GetEntities(SelectionFilter::FleetMembers, entities);
+            return isOnTactics && entities.Size() > 0;
         case UserInputID::ACTION_CAPITALSHIP_STOP:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Stoppables) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK:
@@ -270,6 +281,15 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 break;
             case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
                 ChangeAutoAttackRange();
+                break;
+            case UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE:
+                ChangeCohesionRange();
+                break;
+            case UserInputID::ActionToggleAutoJoinFleet:
+                ToggleAutoJoinFleet();
+                break;
+            case UserInputID::ActionToggleGroupHyperspaceShortCut:
+                ToggleGroupHyperspace();
                 break;
             case UserInputID::ActionRetreat:
                 Retreat();
@@ -526,6 +546,38 @@ void UserActionSystem::ChangeAutoAttackRange()
 {
     ChangeAutoAttackRangeCommand change;
     SendForFilter(SelectionFilter::TacticsShips, change, change.entityIDs, false);
+}
+
+void UserActionSystem::ChangeCohesionRange()
+{
+    ChangeCohesionRangeCommand change;
+    SendForFilter(SelectionFilter::FleetLeaders, change, change.entityIDs, false);
+}
+
+void UserActionSystem::ToggleAutoJoinFleet()
+{
+    ToggleAutoJoinFleetCommand toggle;
+    SendForFilter(SelectionFilter::FleetMembers, toggle, toggle.entityIDs, false);
+}
+
+int UserActionSystem::GetGroupMoveState() const
+{
+    EntityList members;
+    GetEntities(SelectionFilter::FormationMembers, members);
+    int grouped = 0;
+    for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
+    {
+        const IFormationMember* const pMember = (*i)->GetIFormationMemberPtr();
+        grouped += pMember != nullptr && pMember->IsMovingWithFormation() ? 1 : 0;
+    }
+    return grouped == 0 ? 0 : grouped == members.Size() ? 2 : 1;
+}
+
+void UserActionSystem::ToggleGroupHyperspace()
+{
+    SetGroupHyperspaceStateCommand set;
+    set.isEnabled = GetGroupMoveState() != 2;
+    SendForFilter(SelectionFilter::FormationMembers, set, set.entityIDs, true);
 }
 
 void UserActionSystem::ToggleScuttle()

@@ -119,7 +119,13 @@ public:
     void Retreat();
     void ToggleAutoAttack();
     void ChangeAutoAttackRange();
+    void ChangeCohesionRange();
+    void ToggleAutoJoinFleet();
+    // Grouped hyperspace jumps go off when every formation member already jumps with its group.
+    void ToggleGroupHyperspace();
     void ToggleScuttle();
+    // How many formation members move with their group: 0 none, 1 some, 2 all.
+    int GetGroupMoveState() const;
 
     // Abilities of the sub-selected ability user.
     void UseAbility(int slot);

@@ -10,7 +10,9 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -398,6 +400,47 @@ TEST_F(UserActionTest, ProductionFleetAndMarketKeysSendCommandsThatExecuteForThe
         m_Game.UpdateSimulation();
     }
     EXPECT_EQ(ships[0]->GetIFleetMemberPtr()->GetFleet(), nullptr);
+}
+
+TEST_F(UserActionTest, FleetTacticsAndGroupHyperspaceKeysChangeTheSelectedShipsThroughCommands)
+{
+    const std::vector<Entity*> ships = SelectThree(L"CapitalShip_Halden_Battleship");
+    auto runTicks = [this]()
+    {
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            m_Game.UpdateSimulation();
+        }
+    };
+    // Without a fleet there are no fleet leaders: the cohesion key is not offered and sends nothing.
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionCreateFleet, true));
+    runTicks();
+    const Entity* const pFleet = ships[0]->GetIFleetMemberPtr()->GetFleet();
+    ASSERT_NE(pFleet, nullptr);
+    const CohesionRange::Enum rangeBefore = pFleet->GetIFleetPtr()->GetCohesionRange();
+    const bool isAutoJoinBefore = ships[1]->GetIFleetMemberPtr()->IsAutoJoinFleetEnabled();
+
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleAutoJoinFleet, true));
+    runTicks();
+    EXPECT_NE(pFleet->GetIFleetPtr()->GetCohesionRange(), rangeBefore);
+    for (const Entity* pShip : ships)
+    {
+        EXPECT_NE(pShip->GetIFleetMemberPtr()->IsAutoJoinFleetEnabled(), isAutoJoinBefore);
+    }
+
+    // Group hyperspace: on for all while some are off, then off once all are on.
+    ships[0]->GetIFormationMemberPtr()->SetMoveWithFormation(true);
+    ships[1]->GetIFormationMemberPtr()->SetMoveWithFormation(false);
+    ships[2]->GetIFormationMemberPtr()->SetMoveWithFormation(false);
+    EXPECT_EQ(m_Actions.GetGroupMoveState(), 1);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleGroupHyperspaceShortCut, true));
+    runTicks();
+    EXPECT_EQ(m_Actions.GetGroupMoveState(), 2);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleGroupHyperspaceShortCut, true));
+    runTicks();
+    EXPECT_EQ(m_Actions.GetGroupMoveState(), 0);
 }
 
 } // namespace Yarv
