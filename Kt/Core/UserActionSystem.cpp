@@ -46,24 +46,6 @@ UserActionSystem g_UserActionSystem;
 namespace
 {
 
-// Commands carry their entities as ascending ids, each once.
-void FillUserActionEntityIDs(const EntityList& entities, EntityIDList& ids)
-{
-    std::vector<int> sorted;
-    for (EntityList::ConstIterator iEntity = entities.Begin(); iEntity != entities.End(); ++iEntity)
-    {
-        const Entity* const pEntity = *iEntity;
-        sorted.push_back(pEntity->GetEntityID());
-    }
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    ids.Clear();
-    for (int id : sorted)
-    {
-        ids.PushBack(id);
-    }
-}
-
 int GetUserActionSlot(UserInputID::Enum id, UserInputID::Enum first)
 {
     return static_cast<int>(id) - static_cast<int>(first);
@@ -390,7 +372,7 @@ void UserActionSystem::AttackTarget(Entity* pTarget, bool* pResult)
         return;
     }
     SetCapitalShipsAttackTargetCommand attack;
-    FillUserActionEntityIDs(attackers, attack.attackerIDs);
+    FillEntityIDs(attackers, attack.attackerIDs);
     attack.targetIDs.PushBack(pTarget->GetEntityID());
     attack.m_stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(attack);
@@ -414,7 +396,7 @@ void UserActionSystem::AttackTarget(Entity* pTarget, bool* pResult)
     }
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = -1;
-    FillUserActionEntityIDs(followers, move.moverIDs);
+    FillEntityIDs(followers, move.moverIDs);
     move.targetID = pTarget->GetEntityID();
     move.stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(move);
@@ -442,7 +424,7 @@ void UserActionSystem::AttackTargets(const EntityList& targets)
         return;
     }
     SetCapitalShipsAttackTargetCommand attack;
-    FillUserActionEntityIDs(attackers, attack.attackerIDs);
+    FillEntityIDs(attackers, attack.attackerIDs);
     for (EntityList::ConstIterator iTarget = kept.Begin(); iTarget != kept.End(); ++iTarget)
     {
         const Entity* const pTarget = *iTarget;
@@ -471,7 +453,7 @@ void UserActionSystem::MoveToTarget(Entity* pTarget, bool* pResult)
     const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
-    FillUserActionEntityIDs(movers, move.moverIDs);
+    FillEntityIDs(movers, move.moverIDs);
     move.targetID = pTarget->GetEntityID();
     move.stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(move);
@@ -489,7 +471,7 @@ void UserActionSystem::MoveToPoint(Entity* pTarget, const Vector3& offset)
     const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
-    FillUserActionEntityIDs(movers, move.moverIDs);
+    FillEntityIDs(movers, move.moverIDs);
     move.targetID = pTarget->GetEntityID();
     move.useTargetOffset = true;
     move.targetOffset = offset;
@@ -510,6 +492,22 @@ void UserActionSystem::Ping(Entity* pTarget, bool* pResult)
     m_pEnvironment->SendCommand(ping);
 }
 
+void UserActionSystem::FillEntityIDs(const EntityList& entities, EntityIDList& ids)
+{
+    std::vector<int> sorted;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        sorted.push_back((*i)->GetEntityID());
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    ids.Clear();
+    for (int id : sorted)
+    {
+        ids.PushBack(id);
+    }
+}
+
 void UserActionSystem::SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids,
                                      bool isSentWhenEmpty)
 {
@@ -519,7 +517,7 @@ void UserActionSystem::SendForFilter(SelectionFilter::Enum filter, Command& comm
     {
         return;
     }
-    FillUserActionEntityIDs(entities, ids);
+    FillEntityIDs(entities, ids);
     m_pEnvironment->SendCommand(command);
 }
 
@@ -665,7 +663,7 @@ void UserActionSystem::ToggleAbilityAutoCast(int slot)
     }
     ASSERT_TEXT(abilities.Size() > 0, L"abilityIDs.Size() > 0");
     SetAbilityAutoCastCommand toggle;
-    FillUserActionEntityIDs(abilities, toggle.abilityEntityIDs);
+    FillEntityIDs(abilities, toggle.abilityEntityIDs);
     toggle.isAutoCastEnabled = !pAbilityEntity->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::UI);
     m_pEnvironment->SendCommand(toggle);
 }
@@ -785,44 +783,45 @@ bool UserActionSystem::CanRightClickAbilityTarget(const Entity* pUser, int slot,
 
 void UserActionSystem::PostAttackTargetInvalidMessage(int reason) const
 {
-    switch (reason)
+    struct AttackTargetMessage
     {
-        case 1:
-        case AttackTargetStatus::NotDamagable:
-        case AttackTargetStatus::TargetDead:
-        case AttackTargetStatus::SquadEmpty:
-        case AttackTargetStatus::NotDetected:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidWithNoReason,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON");
-            break;
-        case AttackTargetStatus::NotDamagableDueToBuffs:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNotDamagableDueToBuffs,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS");
-            break;
-        case AttackTargetStatus::NotEnemy:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNotEnemy,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY");
-            break;
-        case AttackTargetStatus::CantFireAtFighters:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantFireAtFighters,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS");
-            break;
-        case AttackTargetStatus::CantMoveAndTargetNotInRange:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantMoveAndTargetNotInRange,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE");
-            break;
-        case AttackTargetStatus::CantMoveToTarget:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantMoveToTarget,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET");
-            break;
-        case AttackTargetStatus::CanOnlyAttackStructures:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCanOnlyAttackStructures,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES");
-            break;
-        default:
-            ASSERT(false);
-            break;
+        int reason;
+        GameEventType::Enum type;
+        const wchar_t* stringID;
+    };
+    static const AttackTargetMessage MESSAGES[] = {
+        {1, GameEventType::AttackTargetInvalidWithNoReason, L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::NotDamagable, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::TargetDead, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::SquadEmpty, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::NotDetected, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::NotDamagableDueToBuffs, GameEventType::AttackTargetInvalidAsNotDamagableDueToBuffs,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS"},
+        {AttackTargetStatus::NotEnemy, GameEventType::AttackTargetInvalidAsNotEnemy,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY"},
+        {AttackTargetStatus::CantFireAtFighters, GameEventType::AttackTargetInvalidAsCantFireAtFighters,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS"},
+        {AttackTargetStatus::CantMoveAndTargetNotInRange,
+         GameEventType::AttackTargetInvalidAsCantMoveAndTargetNotInRange,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE"},
+        {AttackTargetStatus::CantMoveToTarget, GameEventType::AttackTargetInvalidAsCantMoveToTarget,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET"},
+        {AttackTargetStatus::CanOnlyAttackStructures, GameEventType::AttackTargetInvalidAsCanOnlyAttackStructures,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES"},
+    };
+    for (const AttackTargetMessage& message : MESSAGES)
+    {
+        if (message.reason == reason)
+        {
+            m_pEnvironment->PostGameEvent(message.type, message.stringID);
+            return;
+        }
     }
+    ASSERT(false);
 }
 
 } // namespace Yarv

@@ -170,6 +170,8 @@ public:
 private:
     bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }
     void GetEntities(SelectionFilter::Enum filter, EntityList& entities) const;
+    // Commands carry their entities as ascending ids, each once.
+    static void FillEntityIDs(const EntityList& entities, EntityIDList& ids);
     // The filter's entities become the command's ids; a command with none is sent only when asked.
     void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
     Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
