@@ -7,6 +7,8 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/ChangeAutoAttackRangeCommand.h"
 #include "Kt/Command/Types/ChangeCohesionRangeCommand.h"
+#include "Kt/Command/Types/ChangeSquadRequestCommand.h"
+#include "Kt/Command/Types/LaunchOrDockSquadCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
@@ -32,7 +34,10 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -149,6 +154,11 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
     {
         return isProductionAvailable;
     }
+    const bool isSquadronAvailable = IsSquadronAvailable(id, isPageChecked, isHandled);
+    if (isHandled)
+    {
+        return isSquadronAvailable;
+    }
     const bool isOnDefault = IsOnPage(ActionGridState::Default, isPageChecked);
     const bool isOnTactics = IsOnPage(ActionGridState::ManageTactics, isPageChecked);
     EntityList entities;
@@ -184,7 +194,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionToggleScuttle:
             return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
         default:
-            // Placeholder: the screens, camera, squadron, ability level, extractor, rally point, ally
+            // Placeholder: the screens, camera, ability level, extractor, rally point, ally
             // ping, view and empire-window actions are offered here as the HUD, the screens and their
             // systems arrive.
             return false;
@@ -206,6 +216,11 @@ bool UserActionSystem::IsEnabled(UserInputID::Enum id, bool isMessageShown) cons
                pAbility->GetIAbilityPtr()->CanUseAbility(false, isMessageShown, UISimulationContext::UI);
     }
     bool isHandled = false;
+    const bool isSquadronEnabled = IsSquadronEnabled(id, isMessageShown, isHandled);
+    if (isHandled)
+    {
+        return isSquadronEnabled;
+    }
     return IsProductionEnabled(id, isMessageShown, isHandled);
 }
 
@@ -280,7 +295,10 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 ToggleScuttle();
                 break;
             default:
-                PerformProduction(id);
+                if (!PerformSquadron(id))
+                {
+                    PerformProduction(id);
+                }
                 break;
         }
     }
@@ -556,6 +574,196 @@ void UserActionSystem::ToggleAutoJoinFleet()
 {
     ToggleAutoJoinFleetCommand toggle;
     SendForFilter(SelectionFilter::FleetMembers, toggle, toggle.entityIDs, false);
+}
+
+namespace
+{
+
+// The squads of a squad type slot of the owners, and whether any of them is docked.
+int CountUserActionSquads(const EntityList& owners, int slot, bool& isAnyDocked)
+{
+    int count = 0;
+    isAnyDocked = false;
+    std::vector<Entity*> squads;
+    for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+    {
+        const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+        if (pOwner == nullptr || !pOwner->IsSquadTypeValid(slot))
+        {
+            continue;
+        }
+        squads.clear();
+        pOwner->GetSquads(slot, squads);
+        count += static_cast<int>(squads.size());
+        for (const Entity* pSquad : squads)
+        {
+            isAnyDocked = isAnyDocked || IOrder::GetCurrentOrderType(pSquad) == OrderType::DOCK;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool UserActionSystem::IsSquadronAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const
+{
+    isHandled = true;
+    EntityList owners;
+    GetEntities(SelectionFilter::SquadOwners, owners);
+    const bool isOnSquadrons = IsOnPage(ActionGridState::ManageSquadrons, isPageChecked);
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerBuild0, UserInputID::ActionSquadOwnerRemove3))
+    {
+        const int slot = GetUserActionSlot(id, UserInputID::ActionSquadOwnerBuild0) % ISquadOwner::SQUAD_TYPE_COUNT;
+        for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+        {
+            if ((*i)->GetISquadOwnerPtr() != nullptr && (*i)->GetISquadOwnerPtr()->IsSquadTypeValid(slot))
+            {
+                return isOnSquadrons;
+            }
+        }
+        return false;
+    }
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerLaunchAll0, UserInputID::ActionSquadOwnerDockAll3))
+    {
+        const bool isLaunch = id <= UserInputID::ActionSquadOwnerLaunchAll3;
+        const int slot = GetUserActionSlot(id, UserInputID::ActionSquadOwnerLaunchAll0) % ISquadOwner::SQUAD_TYPE_COUNT;
+        bool isAnyDocked = false;
+        return isOnSquadrons && CountUserActionSquads(owners, slot, isAnyDocked) > 0 && isAnyDocked == isLaunch;
+    }
+    if (id == UserInputID::ActionSquadLaunch || id == UserInputID::ActionSquadDock)
+    {
+        const Entity* const pSquad = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Squads);
+        if (owners.Size() > 0 || pSquad == nullptr || pSquad->GetISquadPtr() == nullptr ||
+            pSquad->GetISquadPtr()->GetOwner() == nullptr)
+        {
+            return false;
+        }
+        const int order = IOrder::GetCurrentOrderType(pSquad);
+        const bool isOffered = id == UserInputID::ActionSquadLaunch
+                                   ? order == OrderType::DOCK
+                                   : order != OrderType::DOCK && order != OrderType::AUTODOCK;
+        return IsOnPage(ActionGridState::Default, isPageChecked) && isOffered;
+    }
+    isHandled = false;
+    return false;
+}
+
+bool UserActionSystem::IsSquadronEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const
+{
+    isHandled = true;
+    EntityList owners;
+    GetEntities(SelectionFilter::SquadOwners, owners);
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerBuild0, UserInputID::ActionSquadOwnerBuild3))
+    {
+        const int slot = GetUserActionSlot(id, UserInputID::ActionSquadOwnerBuild0);
+        for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+        {
+            const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+            if (pOwner != nullptr && pOwner->IsSquadTypeValid(slot) &&
+                pOwner->GetCanAddSquadRequest(slot, isMessageShown, UISimulationContext::UI) ==
+                    CanAddSquadRequest::CanAdd)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerLaunchAll0, UserInputID::ActionSquadOwnerDockAll3))
+    {
+        const Entity* const pFirst = owners.Size() > 0 ? *owners.Begin() : nullptr;
+        return pFirst != nullptr && pFirst->GetISquadOwnerPtr() != nullptr &&
+               pFirst->GetISquadOwnerPtr()->CanLaunchSquads(isMessageShown);
+    }
+    isHandled = false;
+    return true;
+}
+
+bool UserActionSystem::PerformSquadron(UserInputID::Enum id)
+{
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerBuild0, UserInputID::ActionSquadOwnerBuild3))
+    {
+        AddSquadRequest(GetUserActionSlot(id, UserInputID::ActionSquadOwnerBuild0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerRemove0, UserInputID::ActionSquadOwnerRemove3))
+    {
+        RemoveSquadRequest(GetUserActionSlot(id, UserInputID::ActionSquadOwnerRemove0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerLaunchAll0, UserInputID::ActionSquadOwnerLaunchAll3))
+    {
+        LaunchOrDockAllSquads(GetUserActionSlot(id, UserInputID::ActionSquadOwnerLaunchAll0), true);
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerDockAll0, UserInputID::ActionSquadOwnerDockAll3))
+    {
+        LaunchOrDockAllSquads(GetUserActionSlot(id, UserInputID::ActionSquadOwnerDockAll0), false);
+    }
+    else if (id == UserInputID::ActionSquadLaunch || id == UserInputID::ActionSquadDock)
+    {
+        LaunchOrDockSquads(id == UserInputID::ActionSquadLaunch);
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+void UserActionSystem::SendSquadRequests(int slot, int delta)
+{
+    const int count = GetBuildCountPerButtonPress();
+    for (int i = 0; i < count; ++i)
+    {
+        ChangeSquadRequestCommand change;
+        change.squadTypeIndex = slot;
+        change.delta = delta;
+        SendForFilter(SelectionFilter::SquadOwners, change, change.squadOwnerIDs, true);
+    }
+}
+
+void UserActionSystem::AddSquadRequest(int slot)
+{
+    SendSquadRequests(slot, 1);
+}
+
+void UserActionSystem::RemoveSquadRequest(int slot)
+{
+    SendSquadRequests(slot, -1);
+}
+
+bool UserActionSystem::IsFirstSquadOrderOfPoll()
+{
+    const int poll = m_pEnvironment->GetInputUpdateCount();
+    if (poll == m_LastSquadOrderInputFrame)
+    {
+        return false;
+    }
+    m_LastSquadOrderInputFrame = poll;
+    return true;
+}
+
+void UserActionSystem::LaunchOrDockAllSquads(int slot, bool isLaunch)
+{
+    if (!IsFirstSquadOrderOfPoll())
+    {
+        return;
+    }
+    LaunchOrDockSquadCommand order;
+    order.squadTypeIndex = slot;
+    order.isLaunch = isLaunch;
+    order.m_stopAllOrders = GetStopAllOrders();
+    SendForFilter(SelectionFilter::SquadOwners, order, order.entityIDs, true);
+}
+
+void UserActionSystem::LaunchOrDockSquads(bool isLaunch)
+{
+    if (!IsFirstSquadOrderOfPoll())
+    {
+        return;
+    }
+    LaunchOrDockSquadCommand order;
+    order.squadTypeIndex = -1;
+    order.isLaunch = isLaunch;
+    order.m_stopAllOrders = GetStopAllOrders();
+    SendForFilter(SelectionFilter::Squads, order, order.entityIDs, true);
 }
 
 int UserActionSystem::GetGroupMoveState() const

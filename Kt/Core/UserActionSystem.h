@@ -124,6 +124,12 @@ public:
     // Grouped hyperspace jumps go off when every formation member already jumps with its group.
     void ToggleGroupHyperspace();
     void ToggleScuttle();
+    // Squadrons of a squad type slot for every selected squad owner; a request press asks the build
+    // count per press, and launching or docking is sent at most once per input poll.
+    void AddSquadRequest(int slot);
+    void RemoveSquadRequest(int slot);
+    void LaunchOrDockAllSquads(int slot, bool isLaunch);
+    void LaunchOrDockSquads(bool isLaunch);
     // How many formation members move with their group: 0 none, 1 some, 2 all.
     int GetGroupMoveState() const;
 
@@ -179,6 +185,11 @@ private:
     bool IsProductionAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
     bool IsProductionEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
     bool PerformProduction(UserInputID::Enum id);
+    bool IsSquadronAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
+    bool IsSquadronEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
+    bool PerformSquadron(UserInputID::Enum id);
+    void SendSquadRequests(int slot, int delta);
+    bool IsFirstSquadOrderOfPoll();
     bool IsOnPage(ActionGridState::Enum page, bool isPageChecked) const
     {
         return !isPageChecked || m_ActionGridState == page;
@@ -189,6 +200,7 @@ private:
     ActionState m_ActionState;
     ActionGridState::Enum m_ActionGridState = ActionGridState::Default;
     int m_LastPageToggleInputFrame = -1;
+    int m_LastSquadOrderInputFrame = -1;
     // Placeholder: the NPC screen owns the market's press amounts, read from its layout; they stand
     // here until it exists.
     ButtonPressAmount m_MarketTradeAmount;

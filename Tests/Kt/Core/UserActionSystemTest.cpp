@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
@@ -441,6 +442,46 @@ TEST_F(UserActionTest, FleetTacticsAndGroupHyperspaceKeysChangeTheSelectedShipsT
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleGroupHyperspaceShortCut, true));
     runTicks();
     EXPECT_EQ(m_Actions.GetGroupMoveState(), 0);
+}
+
+TEST_F(UserActionTest, SquadronKeysRequestSquadsForTheSelectedCarrierAndLaunchOncePerPoll)
+{
+    Entity* const pCarrier = Ship(L"CapitalShip_Halden_Carrier", 0, 0.0f);
+    m_Selection.Add(pCarrier);
+    const ISquadOwner& owner = *pCarrier->GetISquadOwnerPtr();
+    ASSERT_TRUE(owner.IsSquadTypeValid(0)) << "the carrier builds squads of its first type";
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionSquadOwnerBuild0, true)) << "only on the squadron page";
+    m_Actions.SetActionGridState(ActionGridState::ManageSquadrons);
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionSquadOwnerBuild0, true));
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionSquadOwnerDockAll0, true)) << "no squads yet";
+
+    const int requestedBefore = owner.GetSquadTypeInfo(0).GetNumRequested(UISimulationContext::Simulation);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSquadOwnerBuild0, true));
+    EXPECT_EQ(m_pEnvironment->commands.size(), 1u) << "one request per press";
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(owner.GetSquadTypeInfo(0).GetNumRequested(UISimulationContext::Simulation), requestedBefore + 1);
+    m_pEnvironment->isShiftDown = true;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSquadOwnerRemove0, true));
+    EXPECT_EQ(m_pEnvironment->commands.size(), 6u) << "Shift sends buildCountLargePerButtonPress (5)";
+    m_pEnvironment->isShiftDown = false;
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(owner.GetSquadTypeInfo(0).GetNumRequested(UISimulationContext::Simulation), requestedBefore)
+        << "one added, then removed again (removals stop at none)";
+
+    // Two launch presses in one input poll send one order; the next poll sends again.
+    m_pEnvironment->commands.clear();
+    m_Actions.LaunchOrDockAllSquads(0, true);
+    m_Actions.LaunchOrDockAllSquads(0, false);
+    EXPECT_EQ(m_pEnvironment->commands.size(), 1u);
+    ++m_pEnvironment->inputPoll;
+    m_Actions.LaunchOrDockAllSquads(0, false);
+    EXPECT_EQ(m_pEnvironment->commands.size(), 2u);
 }
 
 } // namespace Yarv
