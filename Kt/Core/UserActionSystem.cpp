@@ -6,14 +6,19 @@
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/ChangeAutoAttackRangeCommand.h"
+#include "Kt/Command/Types/ChangeCohesionRangeCommand.h"
+#include "Kt/Command/Types/ChangeSquadRequestCommand.h"
+#include "Kt/Command/Types/LaunchOrDockSquadCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
+#include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
 #include "Kt/Command/Types/ToggleAutoAttackCommand.h"
+#include "Kt/Command/Types/ToggleAutoJoinFleetCommand.h"
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
@@ -27,8 +32,12 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -41,24 +50,6 @@ UserActionSystem g_UserActionSystem;
 
 namespace
 {
-
-// Commands carry their entities as ascending ids, each once.
-void FillUserActionEntityIDs(const EntityList& entities, EntityIDList& ids)
-{
-    std::vector<int> sorted;
-    for (EntityList::ConstIterator iEntity = entities.Begin(); iEntity != entities.End(); ++iEntity)
-    {
-        const Entity* const pEntity = *iEntity;
-        sorted.push_back(pEntity->GetEntityID());
-    }
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    ids.Clear();
-    for (int id : sorted)
-    {
-        ids.PushBack(id);
-    }
-}
 
 int GetUserActionSlot(UserInputID::Enum id, UserInputID::Enum first)
 {
@@ -163,6 +154,11 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
     {
         return isProductionAvailable;
     }
+    const bool isSquadronAvailable = IsSquadronAvailable(id, isPageChecked, isHandled);
+    if (isHandled)
+    {
+        return isSquadronAvailable;
+    }
     const bool isOnDefault = IsOnPage(ActionGridState::Default, isPageChecked);
     const bool isOnTactics = IsOnPage(ActionGridState::ManageTactics, isPageChecked);
     EntityList entities;
@@ -177,7 +173,14 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ACTION_CAPITALSHIP_ATTACK:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_MOVE:
+        case UserInputID::ActionToggleGroupHyperspaceShortCut:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers) != nullptr;
+        case UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE:
+            GetEntities(SelectionFilter::FleetLeaders, entities);
+            return isOnTactics && entities.Size() > 0;
+        case UserInputID::ActionToggleAutoJoinFleet:
+            GetEntities(SelectionFilter::FleetMembers, entities);
+            return isOnTactics && entities.Size() > 0;
         case UserInputID::ACTION_CAPITALSHIP_STOP:
             return isOnDefault && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Stoppables) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK:
@@ -191,7 +194,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionToggleScuttle:
             return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
         default:
-            // Placeholder: the screens, camera, squadron, ability level, extractor, rally point, ally
+            // Placeholder: the screens, camera, ability level, extractor, rally point, ally
             // ping, view and empire-window actions are offered here as the HUD, the screens and their
             // systems arrive.
             return false;
@@ -213,6 +216,11 @@ bool UserActionSystem::IsEnabled(UserInputID::Enum id, bool isMessageShown) cons
                pAbility->GetIAbilityPtr()->CanUseAbility(false, isMessageShown, UISimulationContext::UI);
     }
     bool isHandled = false;
+    const bool isSquadronEnabled = IsSquadronEnabled(id, isMessageShown, isHandled);
+    if (isHandled)
+    {
+        return isSquadronEnabled;
+    }
     return IsProductionEnabled(id, isMessageShown, isHandled);
 }
 
@@ -271,6 +279,15 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
             case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
                 ChangeAutoAttackRange();
                 break;
+            case UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE:
+                ChangeCohesionRange();
+                break;
+            case UserInputID::ActionToggleAutoJoinFleet:
+                ToggleAutoJoinFleet();
+                break;
+            case UserInputID::ActionToggleGroupHyperspaceShortCut:
+                ToggleGroupHyperspace();
+                break;
             case UserInputID::ActionRetreat:
                 Retreat();
                 break;
@@ -278,7 +295,10 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 ToggleScuttle();
                 break;
             default:
-                PerformProduction(id);
+                if (!PerformSquadron(id))
+                {
+                    PerformProduction(id);
+                }
                 break;
         }
     }
@@ -370,7 +390,7 @@ void UserActionSystem::AttackTarget(Entity* pTarget, bool* pResult)
         return;
     }
     SetCapitalShipsAttackTargetCommand attack;
-    FillUserActionEntityIDs(attackers, attack.attackerIDs);
+    FillEntityIDs(attackers, attack.attackerIDs);
     attack.targetIDs.PushBack(pTarget->GetEntityID());
     attack.m_stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(attack);
@@ -394,7 +414,7 @@ void UserActionSystem::AttackTarget(Entity* pTarget, bool* pResult)
     }
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = -1;
-    FillUserActionEntityIDs(followers, move.moverIDs);
+    FillEntityIDs(followers, move.moverIDs);
     move.targetID = pTarget->GetEntityID();
     move.stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(move);
@@ -422,7 +442,7 @@ void UserActionSystem::AttackTargets(const EntityList& targets)
         return;
     }
     SetCapitalShipsAttackTargetCommand attack;
-    FillUserActionEntityIDs(attackers, attack.attackerIDs);
+    FillEntityIDs(attackers, attack.attackerIDs);
     for (EntityList::ConstIterator iTarget = kept.Begin(); iTarget != kept.End(); ++iTarget)
     {
         const Entity* const pTarget = *iTarget;
@@ -451,7 +471,7 @@ void UserActionSystem::MoveToTarget(Entity* pTarget, bool* pResult)
     const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
-    FillUserActionEntityIDs(movers, move.moverIDs);
+    FillEntityIDs(movers, move.moverIDs);
     move.targetID = pTarget->GetEntityID();
     move.stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(move);
@@ -469,7 +489,7 @@ void UserActionSystem::MoveToPoint(Entity* pTarget, const Vector3& offset)
     const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
-    FillUserActionEntityIDs(movers, move.moverIDs);
+    FillEntityIDs(movers, move.moverIDs);
     move.targetID = pTarget->GetEntityID();
     move.useTargetOffset = true;
     move.targetOffset = offset;
@@ -490,6 +510,22 @@ void UserActionSystem::Ping(Entity* pTarget, bool* pResult)
     m_pEnvironment->SendCommand(ping);
 }
 
+void UserActionSystem::FillEntityIDs(const EntityList& entities, EntityIDList& ids)
+{
+    std::vector<int> sorted;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        sorted.push_back((*i)->GetEntityID());
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    ids.Clear();
+    for (int id : sorted)
+    {
+        ids.PushBack(id);
+    }
+}
+
 void UserActionSystem::SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids,
                                      bool isSentWhenEmpty)
 {
@@ -499,7 +535,7 @@ void UserActionSystem::SendForFilter(SelectionFilter::Enum filter, Command& comm
     {
         return;
     }
-    FillUserActionEntityIDs(entities, ids);
+    FillEntityIDs(entities, ids);
     m_pEnvironment->SendCommand(command);
 }
 
@@ -526,6 +562,228 @@ void UserActionSystem::ChangeAutoAttackRange()
 {
     ChangeAutoAttackRangeCommand change;
     SendForFilter(SelectionFilter::TacticsShips, change, change.entityIDs, false);
+}
+
+void UserActionSystem::ChangeCohesionRange()
+{
+    ChangeCohesionRangeCommand change;
+    SendForFilter(SelectionFilter::FleetLeaders, change, change.entityIDs, false);
+}
+
+void UserActionSystem::ToggleAutoJoinFleet()
+{
+    ToggleAutoJoinFleetCommand toggle;
+    SendForFilter(SelectionFilter::FleetMembers, toggle, toggle.entityIDs, false);
+}
+
+namespace
+{
+
+// The squads of a squad type slot of the owners, and whether any of them is docked.
+int CountUserActionSquads(const EntityList& owners, int slot, bool& isAnyDocked)
+{
+    int count = 0;
+    isAnyDocked = false;
+    std::vector<Entity*> squads;
+    for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+    {
+        const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+        if (pOwner == nullptr || !pOwner->IsSquadTypeValid(slot))
+        {
+            continue;
+        }
+        squads.clear();
+        pOwner->GetSquads(slot, squads);
+        count += static_cast<int>(squads.size());
+        for (const Entity* pSquad : squads)
+        {
+            isAnyDocked = isAnyDocked || IOrder::GetCurrentOrderType(pSquad) == OrderType::DOCK;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool UserActionSystem::IsSquadronAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const
+{
+    isHandled = true;
+    EntityList owners;
+    GetEntities(SelectionFilter::SquadOwners, owners);
+    const bool isOnSquadrons = IsOnPage(ActionGridState::ManageSquadrons, isPageChecked);
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerBuild0, UserInputID::ActionSquadOwnerRemove3))
+    {
+        const int slot = GetUserActionSlot(id, UserInputID::ActionSquadOwnerBuild0) % ISquadOwner::SQUAD_TYPE_COUNT;
+        for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+        {
+            if ((*i)->GetISquadOwnerPtr() != nullptr && (*i)->GetISquadOwnerPtr()->IsSquadTypeValid(slot))
+            {
+                return isOnSquadrons;
+            }
+        }
+        return false;
+    }
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerLaunchAll0, UserInputID::ActionSquadOwnerDockAll3))
+    {
+        const bool isLaunch = id <= UserInputID::ActionSquadOwnerLaunchAll3;
+        const int slot = GetUserActionSlot(id, UserInputID::ActionSquadOwnerLaunchAll0) % ISquadOwner::SQUAD_TYPE_COUNT;
+        bool isAnyDocked = false;
+        return isOnSquadrons && CountUserActionSquads(owners, slot, isAnyDocked) > 0 && isAnyDocked == isLaunch;
+    }
+    if (id == UserInputID::ActionSquadLaunch || id == UserInputID::ActionSquadDock)
+    {
+        const Entity* const pSquad = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Squads);
+        if (owners.Size() > 0 || pSquad == nullptr || pSquad->GetISquadPtr() == nullptr ||
+            pSquad->GetISquadPtr()->GetOwner() == nullptr)
+        {
+            return false;
+        }
+        const int order = IOrder::GetCurrentOrderType(pSquad);
+        const bool isOffered = id == UserInputID::ActionSquadLaunch
+                                   ? order == OrderType::DOCK
+                                   : order != OrderType::DOCK && order != OrderType::AUTODOCK;
+        return IsOnPage(ActionGridState::Default, isPageChecked) && isOffered;
+    }
+    isHandled = false;
+    return false;
+}
+
+bool UserActionSystem::IsSquadronEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const
+{
+    isHandled = true;
+    EntityList owners;
+    GetEntities(SelectionFilter::SquadOwners, owners);
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerBuild0, UserInputID::ActionSquadOwnerBuild3))
+    {
+        const int slot = GetUserActionSlot(id, UserInputID::ActionSquadOwnerBuild0);
+        for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+        {
+            const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+            if (pOwner != nullptr && pOwner->IsSquadTypeValid(slot) &&
+                pOwner->GetCanAddSquadRequest(slot, isMessageShown, UISimulationContext::UI) ==
+                    CanAddSquadRequest::CanAdd)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerLaunchAll0, UserInputID::ActionSquadOwnerDockAll3))
+    {
+        const Entity* const pFirst = owners.Size() > 0 ? *owners.Begin() : nullptr;
+        return pFirst != nullptr && pFirst->GetISquadOwnerPtr() != nullptr &&
+               pFirst->GetISquadOwnerPtr()->CanLaunchSquads(isMessageShown);
+    }
+    isHandled = false;
+    return true;
+}
+
+bool UserActionSystem::PerformSquadron(UserInputID::Enum id)
+{
+    if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerBuild0, UserInputID::ActionSquadOwnerBuild3))
+    {
+        AddSquadRequest(GetUserActionSlot(id, UserInputID::ActionSquadOwnerBuild0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerRemove0, UserInputID::ActionSquadOwnerRemove3))
+    {
+        RemoveSquadRequest(GetUserActionSlot(id, UserInputID::ActionSquadOwnerRemove0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerLaunchAll0, UserInputID::ActionSquadOwnerLaunchAll3))
+    {
+        LaunchOrDockAllSquads(GetUserActionSlot(id, UserInputID::ActionSquadOwnerLaunchAll0), true);
+    }
+    else if (IsUserActionInRange(id, UserInputID::ActionSquadOwnerDockAll0, UserInputID::ActionSquadOwnerDockAll3))
+    {
+        LaunchOrDockAllSquads(GetUserActionSlot(id, UserInputID::ActionSquadOwnerDockAll0), false);
+    }
+    else if (id == UserInputID::ActionSquadLaunch || id == UserInputID::ActionSquadDock)
+    {
+        LaunchOrDockSquads(id == UserInputID::ActionSquadLaunch);
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+void UserActionSystem::SendSquadRequests(int slot, int delta)
+{
+    const int count = GetBuildCountPerButtonPress();
+    for (int i = 0; i < count; ++i)
+    {
+        ChangeSquadRequestCommand change;
+        change.squadTypeIndex = slot;
+        change.delta = delta;
+        SendForFilter(SelectionFilter::SquadOwners, change, change.squadOwnerIDs, true);
+    }
+}
+
+void UserActionSystem::AddSquadRequest(int slot)
+{
+    SendSquadRequests(slot, 1);
+}
+
+void UserActionSystem::RemoveSquadRequest(int slot)
+{
+    SendSquadRequests(slot, -1);
+}
+
+bool UserActionSystem::IsFirstSquadOrderOfPoll()
+{
+    const int poll = m_pEnvironment->GetInputUpdateCount();
+    if (poll == m_LastSquadOrderInputFrame)
+    {
+        return false;
+    }
+    m_LastSquadOrderInputFrame = poll;
+    return true;
+}
+
+void UserActionSystem::LaunchOrDockAllSquads(int slot, bool isLaunch)
+{
+    if (!IsFirstSquadOrderOfPoll())
+    {
+        return;
+    }
+    LaunchOrDockSquadCommand order;
+    order.squadTypeIndex = slot;
+    order.isLaunch = isLaunch;
+    order.m_stopAllOrders = GetStopAllOrders();
+    SendForFilter(SelectionFilter::SquadOwners, order, order.entityIDs, true);
+}
+
+void UserActionSystem::LaunchOrDockSquads(bool isLaunch)
+{
+    if (!IsFirstSquadOrderOfPoll())
+    {
+        return;
+    }
+    LaunchOrDockSquadCommand order;
+    order.squadTypeIndex = -1;
+    order.isLaunch = isLaunch;
+    order.m_stopAllOrders = GetStopAllOrders();
+    SendForFilter(SelectionFilter::Squads, order, order.entityIDs, true);
+}
+
+int UserActionSystem::GetGroupMoveState() const
+{
+    EntityList members;
+    GetEntities(SelectionFilter::FormationMembers, members);
+    int grouped = 0;
+    for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
+    {
+        const IFormationMember* const pMember = (*i)->GetIFormationMemberPtr();
+        grouped += pMember != nullptr && pMember->IsMovingWithFormation() ? 1 : 0;
+    }
+    return grouped == 0 ? 0 : grouped == members.Size() ? 2 : 1;
+}
+
+void UserActionSystem::ToggleGroupHyperspace()
+{
+    SetGroupHyperspaceStateCommand set;
+    set.isEnabled = GetGroupMoveState() != 2;
+    SendForFilter(SelectionFilter::FormationMembers, set, set.entityIDs, true);
 }
 
 void UserActionSystem::ToggleScuttle()
@@ -613,7 +871,7 @@ void UserActionSystem::ToggleAbilityAutoCast(int slot)
     }
     ASSERT_TEXT(abilities.Size() > 0, L"abilityIDs.Size() > 0");
     SetAbilityAutoCastCommand toggle;
-    FillUserActionEntityIDs(abilities, toggle.abilityEntityIDs);
+    FillEntityIDs(abilities, toggle.abilityEntityIDs);
     toggle.isAutoCastEnabled = !pAbilityEntity->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::UI);
     m_pEnvironment->SendCommand(toggle);
 }
@@ -733,44 +991,45 @@ bool UserActionSystem::CanRightClickAbilityTarget(const Entity* pUser, int slot,
 
 void UserActionSystem::PostAttackTargetInvalidMessage(int reason) const
 {
-    switch (reason)
+    struct AttackTargetMessage
     {
-        case 1:
-        case AttackTargetStatus::NotDamagable:
-        case AttackTargetStatus::TargetDead:
-        case AttackTargetStatus::SquadEmpty:
-        case AttackTargetStatus::NotDetected:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidWithNoReason,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON");
-            break;
-        case AttackTargetStatus::NotDamagableDueToBuffs:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNotDamagableDueToBuffs,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS");
-            break;
-        case AttackTargetStatus::NotEnemy:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsNotEnemy,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY");
-            break;
-        case AttackTargetStatus::CantFireAtFighters:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantFireAtFighters,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS");
-            break;
-        case AttackTargetStatus::CantMoveAndTargetNotInRange:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantMoveAndTargetNotInRange,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE");
-            break;
-        case AttackTargetStatus::CantMoveToTarget:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCantMoveToTarget,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET");
-            break;
-        case AttackTargetStatus::CanOnlyAttackStructures:
-            m_pEnvironment->PostGameEvent(GameEventType::AttackTargetInvalidAsCanOnlyAttackStructures,
-                                          L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES");
-            break;
-        default:
-            ASSERT(false);
-            break;
+        int reason;
+        GameEventType::Enum type;
+        const wchar_t* stringID;
+    };
+    static const AttackTargetMessage MESSAGES[] = {
+        {1, GameEventType::AttackTargetInvalidWithNoReason, L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::NotDamagable, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::TargetDead, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::SquadEmpty, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::NotDetected, GameEventType::AttackTargetInvalidWithNoReason,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON"},
+        {AttackTargetStatus::NotDamagableDueToBuffs, GameEventType::AttackTargetInvalidAsNotDamagableDueToBuffs,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS"},
+        {AttackTargetStatus::NotEnemy, GameEventType::AttackTargetInvalidAsNotEnemy,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY"},
+        {AttackTargetStatus::CantFireAtFighters, GameEventType::AttackTargetInvalidAsCantFireAtFighters,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS"},
+        {AttackTargetStatus::CantMoveAndTargetNotInRange,
+         GameEventType::AttackTargetInvalidAsCantMoveAndTargetNotInRange,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE"},
+        {AttackTargetStatus::CantMoveToTarget, GameEventType::AttackTargetInvalidAsCantMoveToTarget,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET"},
+        {AttackTargetStatus::CanOnlyAttackStructures, GameEventType::AttackTargetInvalidAsCanOnlyAttackStructures,
+         L"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES"},
+    };
+    for (const AttackTargetMessage& message : MESSAGES)
+    {
+        if (message.reason == reason)
+        {
+            m_pEnvironment->PostGameEvent(message.type, message.stringID);
+            return;
+        }
     }
+    ASSERT(false);
 }
 
 } // namespace Yarv

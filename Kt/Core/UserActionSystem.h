@@ -119,7 +119,19 @@ public:
     void Retreat();
     void ToggleAutoAttack();
     void ChangeAutoAttackRange();
+    void ChangeCohesionRange();
+    void ToggleAutoJoinFleet();
+    // Grouped hyperspace jumps go off when every formation member already jumps with its group.
+    void ToggleGroupHyperspace();
     void ToggleScuttle();
+    // Squadrons of a squad type slot for every selected squad owner; a request press asks the build
+    // count per press, and launching or docking is sent at most once per input poll.
+    void AddSquadRequest(int slot);
+    void RemoveSquadRequest(int slot);
+    void LaunchOrDockAllSquads(int slot, bool isLaunch);
+    void LaunchOrDockSquads(bool isLaunch);
+    // How many formation members move with their group: 0 none, 1 some, 2 all.
+    int GetGroupMoveState() const;
 
     // Abilities of the sub-selected ability user.
     void UseAbility(int slot);
@@ -164,6 +176,8 @@ public:
 private:
     bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }
     void GetEntities(SelectionFilter::Enum filter, EntityList& entities) const;
+    // Commands carry their entities as ascending ids, each once.
+    static void FillEntityIDs(const EntityList& entities, EntityIDList& ids);
     // The filter's entities become the command's ids; a command with none is sent only when asked.
     void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
     Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
@@ -171,6 +185,11 @@ private:
     bool IsProductionAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
     bool IsProductionEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
     bool PerformProduction(UserInputID::Enum id);
+    bool IsSquadronAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
+    bool IsSquadronEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
+    bool PerformSquadron(UserInputID::Enum id);
+    void SendSquadRequests(int slot, int delta);
+    bool IsFirstSquadOrderOfPoll();
     bool IsOnPage(ActionGridState::Enum page, bool isPageChecked) const
     {
         return !isPageChecked || m_ActionGridState == page;
@@ -181,6 +200,7 @@ private:
     ActionState m_ActionState;
     ActionGridState::Enum m_ActionGridState = ActionGridState::Default;
     int m_LastPageToggleInputFrame = -1;
+    int m_LastSquadOrderInputFrame = -1;
     // Placeholder: the NPC screen owns the market's press amounts, read from its layout; they stand
     // here until it exists.
     ButtonPressAmount m_MarketTradeAmount;

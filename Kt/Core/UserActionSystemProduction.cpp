@@ -66,23 +66,6 @@ const IPlayer* GetProductionPlayer(int playerIndex, const Entity* pContext)
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
-// Commands carry ascending ids, each once.
-void FillProductionIDs(const EntityList& entities, EntityIDList& ids)
-{
-    std::vector<int> sorted;
-    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
-    {
-        sorted.push_back((*i)->GetEntityID());
-    }
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    ids.Clear();
-    for (int id : sorted)
-    {
-        ids.PushBack(id);
-    }
-}
-
 bool IsFleetMemberInFleet(const Entity* pEntity)
 {
     return pEntity->GetIFleetMemberPtr() != nullptr && pEntity->GetIFleetMemberPtr()->GetFleet() != nullptr;
@@ -616,7 +599,7 @@ void UserActionSystem::CancelPlanetModule(int slot)
     remove.resourceAsteroidID = -1;
     remove.count = -1;
     remove.assignPositions = false;
-    FillProductionIDs(taken, remove.removeEntityIds);
+    FillEntityIDs(taken, remove.removeEntityIds);
     m_pEnvironment->SendCommand(remove);
 }
 
@@ -686,7 +669,7 @@ void UserActionSystem::CreateFleet()
     }
     CreateFleetCommand create;
     create.leaderID = pLeader->GetEntityID();
-    FillProductionIDs(members, create.shipIDs);
+    FillEntityIDs(members, create.shipIDs);
     m_pEnvironment->SendCommand(create);
 }
 

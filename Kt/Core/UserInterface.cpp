@@ -1,22 +1,30 @@
 #include "Kt/Core/UserInterface.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/DirectInput.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/UserInput/UserInputSystem.h"
 
 namespace Yarv
 {
@@ -123,6 +131,51 @@ void UserInterface::Environment::ZoomCamera(bool isZoomIn, float scale)
     }
 }
 
+bool UserInterface::Environment::IsInputDown(UserInputID::Enum id) const
+{
+    return g_UserInputSystem.GetUserInput(id).IsDown();
+}
+
+bool UserInterface::Environment::IsCameraKeyControlBlocked() const
+{
+    // Placeholder: the HUD's keyboard windows (escape menu, chat entry, rename window), the debug
+    // menus and the profiler display stop the camera keys here, with the HUD and the developer tools.
+    return IsFrontEndActive();
+}
+
+bool UserInterface::Environment::IsAutoStrafeEnabled() const
+{
+    return Settings::IsSetup() && Settings::GetBool(SettingIndex::EnableAutoStrafe);
+}
+
+int UserInterface::Environment::GetAutoStrafeAreaSize() const
+{
+    return Settings::IsSetup() ? Settings::GetInt(SettingIndex::AutoStrafeAreaSize) : 0;
+}
+
+bool UserInterface::Environment::GetViewEdges(int& right, int& bottom) const
+{
+    const GalaxyCamera* const pCamera = GetMainCamera();
+    if (pCamera == nullptr)
+    {
+        return false;
+    }
+    const Platform::GfxViewport& viewport = pCamera->GetViewport();
+    right = static_cast<int>(viewport.x + viewport.width);
+    bottom = static_cast<int>(viewport.y + viewport.height);
+    return true;
+}
+
+bool UserInterface::Environment::IsShowInfoCardsOn() const
+{
+    return Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowInfoCards);
+}
+
+float UserInterface::Environment::GetGameTime() const
+{
+    return g_TimeSystem.GetGameTime();
+}
+
 UserInterface::UserInterface() : m_pSelection(&g_Selection), m_pActions(&g_UserActionSystem), m_pCursor(&g_Cursor) {}
 
 UserInterface::~UserInterface()
@@ -165,16 +218,17 @@ bool UserInterface::IsButtonDown(int button) const
 
 void UserInterface::Update()
 {
-    // Placeholder: the key strafing, edge scrolling and held zoom keys move the main camera here,
-    // and the cameras whose focus can no longer be zoomed to re-focus, with the HUD's keyboard windows.
+    UpdateCameraKeys();
     if (m_IsActionModeKept && !m_pEnvironment->IsShiftDown())
     {
         m_IsActionModeKept = false;
         m_pActions->SetActionMode(UserActionMode::None);
     }
     UpdateBandBoxedEntities();
-    // Placeholder: the entities' selected and band-boxed marks follow the selection here, once the
-    // user-interface part carries them for the HUD's highlights.
+    // Placeholder: the cameras whose focus can no longer be zoomed to re-focus on the nearest
+    // visible entity here, with the main-view icons' zoom checks.
+    UpdateSelectionMarks();
+    // Placeholder: the Z-offset preview of the reference body's plane runs here, with elevations.
     m_pEntityUnderCursor = nullptr;
     m_pEntityUnderCursorForZoomToCursor = nullptr;
 }
@@ -182,7 +236,138 @@ void UserInterface::Update()
 void UserInterface::UpdateCursorQuery()
 {
     PickEntityUnderCursor();
-    // Placeholder: the info card of the entity under the cursor shows here, with the HUD.
+    m_InfoCardEntities.Clear();
+    Entity* const pEntity = GetEntityUnderCursor();
+    if (m_pEnvironment->IsFrontEndActive() || pEntity == nullptr ||
+        !(m_pEnvironment->IsShowInfoCardsOn() || m_pEnvironment->IsCtrlDown() || m_pEnvironment->IsAltDown()))
+    {
+        return;
+    }
+    // Placeholder: a pip cloud shows its entities here, with the pip clouds.
+    if (const IFleet* const pFleet = pEntity->GetIFleetPtr())
+    {
+        m_InfoCardEntities = pFleet->GetShips();
+    }
+    else
+    {
+        m_InfoCardEntities.PushBack(pEntity);
+    }
+    // Placeholder: the HUD's detailed info card shows the info card entities here, with the HUD.
+}
+
+void UserInterface::UpdateCameraKeys()
+{
+    if (m_pEnvironment->IsCameraKeyControlBlocked())
+    {
+        return;
+    }
+    struct StrafeKey
+    {
+        UserInputID::Enum id;
+        bool isHorizontal;
+        float amount;
+    };
+    static constexpr StrafeKey STRAFE_KEYS[] = {
+        {UserInputID::ActionCameraStrafeLeft, true, -1.0f},
+        {UserInputID::ActionCameraStrafeRight, true, 1.0f},
+        {UserInputID::ActionCameraStrafeUp, false, 1.0f},
+        {UserInputID::ActionCameraStrafeDown, false, -1.0f},
+    };
+    for (const StrafeKey& key : STRAFE_KEYS)
+    {
+        if (m_pEnvironment->IsInputDown(key.id))
+        {
+            m_pEnvironment->PanCamera(key.isHorizontal, key.amount);
+        }
+    }
+    int right = 0;
+    int bottom = 0;
+    // Rotating with the right button drags the cursor to the edges without meaning to strafe.
+    if (!IsButtonDown(1) && m_pEnvironment->IsAutoStrafeEnabled() && m_pEnvironment->GetViewEdges(right, bottom))
+    {
+        const int margin = m_pEnvironment->GetAutoStrafeAreaSize();
+        const int x = m_pCursor->GetX();
+        const int y = m_pCursor->GetY();
+        if (x <= margin)
+        {
+            m_pEnvironment->PanCamera(true, -1.0f);
+        }
+        if (x >= right - margin)
+        {
+            m_pEnvironment->PanCamera(true, 1.0f);
+        }
+        if (y <= margin)
+        {
+            m_pEnvironment->PanCamera(false, 1.0f);
+        }
+        if (y >= bottom - margin)
+        {
+            m_pEnvironment->PanCamera(false, -1.0f);
+        }
+    }
+    if (m_pEnvironment->IsInputDown(UserInputID::ActionCameraZoomIn))
+    {
+        m_pEnvironment->ZoomCamera(true, 1.0f);
+    }
+    if (m_pEnvironment->IsInputDown(UserInputID::ActionCameraZoomOut))
+    {
+        m_pEnvironment->ZoomCamera(false, 1.0f);
+    }
+}
+
+void UserInterface::UpdateSelectionMarks()
+{
+    const float now = m_pEnvironment->GetGameTime();
+    const EntityList& selected = m_pSelection->GetSelectedEntities();
+    for (EntityList::ConstIterator i = selected.Begin(); i != selected.End(); ++i)
+    {
+        if (IUserInterface* const pPart = (*i)->GetIUserInterfacePtr())
+        {
+            pPart->SetSelectedMark(true, now);
+            pPart->SetSeenSelected(true);
+        }
+    }
+    const EntityList& boxed = m_BandBoxedEntities.GetEntities();
+    for (EntityList::ConstIterator i = boxed.Begin(); i != boxed.End(); ++i)
+    {
+        if (IUserInterface* const pPart = (*i)->GetIUserInterfacePtr())
+        {
+            pPart->SetBandBoxedMark(true, now);
+            pPart->SetSeenBandBoxed(true);
+        }
+    }
+    // Only what the player sees loses its marks: an entity out of sight keeps them until it is
+    // seen again, so that its highlight does not flicker at the edge of sight.
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    if (pGalaxy != nullptr)
+    {
+        const EntityList& visible = pGalaxy->GetSensorSystem().GetPotentiallyVisibleEntities();
+        for (EntityList::ConstIterator i = visible.Begin(); i != visible.End(); ++i)
+        {
+            if (IUserInterface* const pPart = (*i)->GetIUserInterfacePtr())
+            {
+                if (!pPart->IsSeenSelected())
+                {
+                    pPart->SetSelectedMark(false, now);
+                }
+                if (!pPart->IsSeenBandBoxed())
+                {
+                    pPart->SetBandBoxedMark(false, now);
+                }
+            }
+        }
+    }
+    for (const EntityList* pList : {&selected, &boxed})
+    {
+        for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+        {
+            if (IUserInterface* const pPart = (*i)->GetIUserInterfacePtr())
+            {
+                pPart->SetSeenSelected(false);
+                pPart->SetSeenBandBoxed(false);
+            }
+        }
+    }
 }
 
 void UserInterface::UpdateCursorKind()
@@ -580,8 +765,11 @@ void UserInterface::SelectSingleEntity(Entity* pEntity)
     {
         return;
     }
-    // Placeholder: Alt selects every entity of the clicked one's type at its orbit body here, with the
-    // orbit body's per-player entity lists.
+    if (m_pEnvironment->IsAltDown())
+    {
+        SelectSameType(pEntity);
+        return;
+    }
     if (m_pEnvironment->IsShiftDown())
     {
         if (m_pSelection->IsSelected(pEntity))
@@ -601,6 +789,39 @@ void UserInterface::SelectSingleEntity(Entity* pEntity)
         return;
     }
     m_pSelection->SelectOnly(pEntity);
+}
+
+void UserInterface::SelectSameType(Entity* pEntity)
+{
+    Entity* const pBody = IChild::GetEntityOrbitBody(pEntity);
+    if (!IPlayerOwned::IsEntityOwnedByActivePlayer(pEntity) || pBody == nullptr || pBody->GetIParentPtr() == nullptr)
+    {
+        return;
+    }
+    const bool isToggle = m_pEnvironment->IsShiftDown();
+    if (!isToggle)
+    {
+        m_pSelection->SelectOnly(nullptr);
+    }
+    EntityList present;
+    pBody->GetIParentPtr()->CollectDescendantsOutsideWells(present, false);
+    const EntityDefName& type = pEntity->GetEntityDef()->GetName();
+    for (EntityList::ConstIterator i = present.Begin(); i != present.End(); ++i)
+    {
+        Entity* const pOther = *i;
+        if (!IPlayerOwned::IsEntityOwnedByActivePlayer(pOther) || !(pOther->GetEntityDef()->GetName() == type))
+        {
+            continue;
+        }
+        if (isToggle && m_pSelection->IsSelected(pOther))
+        {
+            m_pSelection->Remove(pOther);
+        }
+        else
+        {
+            m_pSelection->Add(pOther);
+        }
+    }
 }
 
 void UserInterface::SelectList(const EntityList& entities, bool useGroupClasses)
@@ -764,6 +985,7 @@ void UserInterface::ForgetEntity(const Entity* pEntity)
         }
     }
     m_BandBoxedEntities.Remove(pEntity);
+    m_InfoCardEntities.TryRemove(const_cast<Entity*>(pEntity));
     for (EntityList& members : m_HotKeyGroups)
     {
         EntityList::Iterator i = members.Begin();

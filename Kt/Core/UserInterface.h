@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/UserActionSystem.h"
+#include "Kt/UserInput/UserInputID.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -80,6 +81,18 @@ public:
         virtual void RotateCamera(bool isHorizontal, float amount);
         virtual void PanCamera(bool isHorizontal, float amount);
         virtual void ZoomCamera(bool isZoomIn, float scale);
+        virtual bool IsInputDown(UserInputID::Enum id) const;
+        // While a window takes the keyboard, or a developer overlay or the front end is up, the
+        // camera keys and the screen edges leave the camera alone.
+        virtual bool IsCameraKeyControlBlocked() const;
+        virtual bool IsAutoStrafeEnabled() const;
+        // The width in pixels of the screen's edge band that strafes the camera.
+        virtual int GetAutoStrafeAreaSize() const;
+        // The main view's right and bottom edges in pixels; false without a main camera.
+        virtual bool GetViewEdges(int& right, int& bottom) const;
+        virtual bool IsShowInfoCardsOn() const;
+        // The clock the selection marks keep their change times by.
+        virtual float GetGameTime() const;
     };
 
     UserInterface();
@@ -98,6 +111,12 @@ public:
     void Update();
     // The frame's cursor query, after the windows had the cursor.
     void UpdateCursorQuery();
+    // What the detailed info card shows for the entity under the cursor; empty when none shows.
+    const EntityList& GetInfoCardEntities() const { return m_InfoCardEntities; }
+    // Held camera keys strafe and zoom, and the cursor at a screen edge strafes.
+    void UpdateCameraKeys();
+    // The entities' selected and band-boxed marks follow the selection and the band box.
+    void UpdateSelectionMarks();
     // The cursor kind for the frame; the HUD pass calls it.
     void UpdateCursorKind();
 
@@ -159,6 +178,7 @@ private:
     void PerformRightClick(Entity* pEntity);
     void PerformRightClickOnSpace();
     void SelectSingleEntity(Entity* pEntity);
+    void SelectSameType(Entity* pEntity);
     bool FindModelPick(bool isZoomPass, const Ray& ray);
     UserActionMode::Enum GetMode() const;
     bool IsButtonDown(int button) const;
@@ -185,6 +205,7 @@ private:
     EntityList m_HotKeyGroups[HOT_KEY_GROUP_COUNT];
     bool m_IsActionModeKept = false;
     CursorPoint m_LastCursorPoint;
+    EntityList m_InfoCardEntities;
 };
 
 extern UserInterface g_UserInterface;

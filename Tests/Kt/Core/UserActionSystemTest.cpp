@@ -10,10 +10,13 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
@@ -398,6 +401,87 @@ TEST_F(UserActionTest, ProductionFleetAndMarketKeysSendCommandsThatExecuteForThe
         m_Game.UpdateSimulation();
     }
     EXPECT_EQ(ships[0]->GetIFleetMemberPtr()->GetFleet(), nullptr);
+}
+
+TEST_F(UserActionTest, FleetTacticsAndGroupHyperspaceKeysChangeTheSelectedShipsThroughCommands)
+{
+    const std::vector<Entity*> ships = SelectThree(L"CapitalShip_Halden_Battleship");
+    auto runTicks = [this]()
+    {
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            m_Game.UpdateSimulation();
+        }
+    };
+    // Without a fleet there are no fleet leaders: the cohesion key is not offered and sends nothing.
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionCreateFleet, true));
+    runTicks();
+    const Entity* const pFleet = ships[0]->GetIFleetMemberPtr()->GetFleet();
+    ASSERT_NE(pFleet, nullptr);
+    const CohesionRange::Enum rangeBefore = pFleet->GetIFleetPtr()->GetCohesionRange();
+    const bool isAutoJoinBefore = ships[1]->GetIFleetMemberPtr()->IsAutoJoinFleetEnabled();
+
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleAutoJoinFleet, true));
+    runTicks();
+    EXPECT_NE(pFleet->GetIFleetPtr()->GetCohesionRange(), rangeBefore);
+    for (const Entity* pShip : ships)
+    {
+        EXPECT_NE(pShip->GetIFleetMemberPtr()->IsAutoJoinFleetEnabled(), isAutoJoinBefore);
+    }
+
+    // Group hyperspace: on for all while some are off, then off once all are on.
+    ships[0]->GetIFormationMemberPtr()->SetMoveWithFormation(true);
+    ships[1]->GetIFormationMemberPtr()->SetMoveWithFormation(false);
+    ships[2]->GetIFormationMemberPtr()->SetMoveWithFormation(false);
+    EXPECT_EQ(m_Actions.GetGroupMoveState(), 1);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleGroupHyperspaceShortCut, true));
+    runTicks();
+    EXPECT_EQ(m_Actions.GetGroupMoveState(), 2);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleGroupHyperspaceShortCut, true));
+    runTicks();
+    EXPECT_EQ(m_Actions.GetGroupMoveState(), 0);
+}
+
+TEST_F(UserActionTest, SquadronKeysRequestSquadsForTheSelectedCarrierAndLaunchOncePerPoll)
+{
+    Entity* const pCarrier = Ship(L"CapitalShip_Halden_Carrier", 0, 0.0f);
+    m_Selection.Add(pCarrier);
+    const ISquadOwner& owner = *pCarrier->GetISquadOwnerPtr();
+    ASSERT_TRUE(owner.IsSquadTypeValid(0)) << "the carrier builds squads of its first type";
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionSquadOwnerBuild0, true)) << "only on the squadron page";
+    m_Actions.SetActionGridState(ActionGridState::ManageSquadrons);
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionSquadOwnerBuild0, true));
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionSquadOwnerDockAll0, true)) << "no squads yet";
+
+    const int requestedBefore = owner.GetSquadTypeInfo(0).GetNumRequested(UISimulationContext::Simulation);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSquadOwnerBuild0, true));
+    EXPECT_EQ(m_pEnvironment->commands.size(), 1u) << "one request per press";
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(owner.GetSquadTypeInfo(0).GetNumRequested(UISimulationContext::Simulation), requestedBefore + 1);
+    m_pEnvironment->isShiftDown = true;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSquadOwnerRemove0, true));
+    EXPECT_EQ(m_pEnvironment->commands.size(), 6u) << "Shift sends buildCountLargePerButtonPress (5)";
+    m_pEnvironment->isShiftDown = false;
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(owner.GetSquadTypeInfo(0).GetNumRequested(UISimulationContext::Simulation), requestedBefore)
+        << "one added, then removed again (removals stop at none)";
+
+    // Two launch presses in one input poll send one order; the next poll sends again.
+    m_pEnvironment->commands.clear();
+    m_Actions.LaunchOrDockAllSquads(0, true);
+    m_Actions.LaunchOrDockAllSquads(0, false);
+    EXPECT_EQ(m_pEnvironment->commands.size(), 1u);
+    ++m_pEnvironment->inputPoll;
+    m_Actions.LaunchOrDockAllSquads(0, false);
+    EXPECT_EQ(m_pEnvironment->commands.size(), 2u);
 }
 
 } // namespace Yarv

@@ -1,11 +1,14 @@
 #include "Kt/Core/UserInterface.h"
 
+#include "Engine/Math/Math.h"
 #include "Engine/Math/Primatives/Ray.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -33,14 +36,39 @@ public:
         return &m_Cameras.GetVisibilitySystem(CameraID::MainView);
     }
     const Galaxy* GetGalaxy() const override { return &m_Game.GetGalaxy(); }
-    bool IsAltDown() const override { return false; }
+    bool IsAltDown() const override { return isAltDown; }
     bool IsCtrlDown() const override { return isCtrlDown; }
     bool IsShiftDown() const override { return isShiftDown; }
+    bool IsFrontEndActive() const override { return isFrontEndActive; }
     void ZoomToEntity(Entity* pEntity) override { zoomedTo.push_back(pEntity); }
+    // Pans and zooms as text ("h-1", "v+1", "in", "out"), in the order they came.
+    void PanCamera(bool isHorizontal, float amount) override
+    {
+        cameraMoves.push_back(std::string(isHorizontal ? "h" : "v") + (amount < 0.0f ? "-" : "+") +
+                              std::to_string(static_cast<int>(Math::Abs(amount))));
+    }
+    void ZoomCamera(bool isZoomIn, float) override { cameraMoves.push_back(isZoomIn ? "in" : "out"); }
+    bool IsInputDown(UserInputID::Enum id) const override
+    {
+        return std::find(heldInputs.begin(), heldInputs.end(), id) != heldInputs.end();
+    }
+    bool IsCameraKeyControlBlocked() const override { return isCameraKeyControlBlocked; }
+    bool IsAutoStrafeEnabled() const override { return isAutoStrafeEnabled; }
+    int GetAutoStrafeAreaSize() const override { return 2; }
+    bool IsShowInfoCardsOn() const override { return isShowInfoCardsOn; }
+    float GetGameTime() const override { return gameTime; }
 
+    bool isAltDown = false;
     bool isCtrlDown = false;
     bool isShiftDown = false;
+    bool isFrontEndActive = false;
+    bool isCameraKeyControlBlocked = false;
+    bool isAutoStrafeEnabled = false;
+    bool isShowInfoCardsOn = false;
+    float gameTime = 0.0f;
+    std::vector<UserInputID::Enum> heldInputs;
     std::vector<Entity*> zoomedTo;
+    std::vector<std::string> cameraMoves;
 
 private:
     CameraSystem& m_Cameras;
@@ -452,6 +480,207 @@ TEST_F(UserInterfaceTest, AMoveModeCompletesOnAClickAndShiftKeepsItUntilShiftIsR
     Frame();
     EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << "released Shift ends it";
     EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0]})) << "the click ordered; it selected nothing";
+}
+
+TEST_F(UserInterfaceTest, HeldCameraKeysAndTheScreenEdgesStrafeTheCamera)
+{
+    using Held = std::vector<UserInputID::Enum>;
+    struct Case
+    {
+        const char* name;
+        Held held;
+        int x;
+        int y;
+        bool isAutoStrafeEnabled;
+        bool isRightButtonDown;
+        bool isBlocked;
+        std::vector<std::string> moves;
+    };
+    // The view is 800 by 600 and the edge band 2 pixels wide.
+    const Case cases[] = {
+        {"left and up keys",
+         Held{UserInputID::ActionCameraStrafeLeft, UserInputID::ActionCameraStrafeUp},
+         400,
+         300,
+         false,
+         false,
+         false,
+         {"h-1", "v+1"}},
+        {"right and down keys",
+         Held{UserInputID::ActionCameraStrafeRight, UserInputID::ActionCameraStrafeDown},
+         400,
+         300,
+         false,
+         false,
+         false,
+         {"h+1", "v-1"}},
+        {"zoom keys",
+         Held{UserInputID::ActionCameraZoomIn, UserInputID::ActionCameraZoomOut},
+         400,
+         300,
+         false,
+         false,
+         false,
+         {"in", "out"}},
+        {"top-left corner", Held{}, 2, 2, true, false, false, {"h-1", "v+1"}},
+        {"just inside the corner", Held{}, 3, 3, true, false, false, {}},
+        {"bottom-right corner", Held{}, 798, 598, true, false, false, {"h+1", "v-1"}},
+        {"just inside the bottom-right corner", Held{}, 797, 597, true, false, false, {}},
+        {"edges with edge strafing off", Held{}, 0, 0, false, false, false, {}},
+        {"edges while the right button rotates", Held{}, 0, 0, true, true, false, {}},
+        {"keys while a window has the keyboard",
+         Held{UserInputID::ActionCameraStrafeLeft},
+         0,
+         0,
+         true,
+         false,
+         true,
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        m_pEnvironment->heldInputs = c.held;
+        m_pEnvironment->isAutoStrafeEnabled = c.isAutoStrafeEnabled;
+        m_pEnvironment->isCameraKeyControlBlocked = c.isBlocked;
+        m_Cursor.SetInputState(1, c.isRightButtonDown ? Cursor::InputState::Down : Cursor::InputState::Up);
+        m_Cursor.SetPosition(c.x, c.y);
+        m_pEnvironment->cameraMoves.clear();
+        m_Interface.Update();
+        EXPECT_EQ(m_pEnvironment->cameraMoves, c.moves) << c.name;
+    }
+    m_Cursor.SetInputState(1, Cursor::InputState::Up);
+}
+
+TEST_F(UserInterfaceTest, SelectionMarksFollowTheSelectionAndTheBandBoxWithTheTimesOfTheirChanges)
+{
+    GetGalaxy().GetSensorSystem().UpdateDetection();
+    const EntityList& visible = GetGalaxy().GetSensorSystem().GetPotentiallyVisibleEntities();
+    for (Entity* pShip : m_Ships)
+    {
+        ASSERT_TRUE(visible.Contains(pShip)) << "the local player sees its ships";
+    }
+    const IUserInterface& first = *m_Ships[0]->GetIUserInterfacePtr();
+    const IUserInterface& last = *m_Ships[2]->GetIUserInterfacePtr();
+
+    m_pEnvironment->gameTime = 5.0f;
+    m_Selection.Add(m_Ships[0]);
+    Frame();
+    EXPECT_TRUE(first.IsSelectedMark());
+    EXPECT_EQ(first.GetSelectedMarkChangeTime(), 5.0f);
+    EXPECT_EQ(first.GetSelectionTime(), 5.0f);
+    EXPECT_FALSE(last.IsSelectedMark());
+    EXPECT_EQ(last.GetSelectedMarkChangeTime(), -1.0f);
+
+    // A frame later nothing changed: the times stay.
+    m_pEnvironment->gameTime = 6.0f;
+    Frame();
+    EXPECT_EQ(first.GetSelectedMarkChangeTime(), 5.0f);
+
+    // Another ship is selected instead: the first loses its mark, keeping when it was selected.
+    m_pEnvironment->gameTime = 7.0f;
+    m_Selection.SelectOnly(m_Ships[2]);
+    Frame();
+    EXPECT_FALSE(first.IsSelectedMark());
+    EXPECT_EQ(first.GetSelectedMarkChangeTime(), 7.0f);
+    EXPECT_EQ(first.GetSelectionTime(), 5.0f);
+    EXPECT_TRUE(last.IsSelectedMark());
+    EXPECT_EQ(last.GetSelectionTime(), 7.0f);
+
+    // A band box dragged over the row marks the ships inside while it lasts.
+    MoveCursorTo(2, 2);
+    Press(0);
+    m_pEnvironment->gameTime = 8.0f;
+    MoveCursorTo(798, 598);
+    for (Entity* pShip : m_Ships)
+    {
+        EXPECT_TRUE(pShip->GetIUserInterfacePtr()->IsBandBoxedMark());
+        EXPECT_EQ(pShip->GetIUserInterfacePtr()->GetBandBoxedMarkChangeTime(), 8.0f);
+    }
+    m_pEnvironment->gameTime = 9.0f;
+    Release(0);
+    Frame();
+    for (Entity* pShip : m_Ships)
+    {
+        EXPECT_FALSE(pShip->GetIUserInterfacePtr()->IsBandBoxedMark());
+        EXPECT_TRUE(pShip->GetIUserInterfacePtr()->IsSelectedMark()) << "the box selected the row";
+    }
+    EXPECT_EQ(first.GetSelectionTime(), 9.0f);
+    EXPECT_EQ(last.GetSelectionTime(), 7.0f) << "still selected since 7";
+}
+
+TEST_F(UserInterfaceTest, AltAndALeftClickSelectsEveryOwnShipOfTheClickedTypeAtItsBody)
+{
+    Entity* const pFrigate = CreateShip(L"Frigate_Halden_Light", 0, m_pHome, Vector3(0.0f, -2000.0f, 0.0f));
+    Entity* const pAway = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pNeighbour, Vector3(0.0f, 2000.0f, 0.0f));
+    m_pEnvironment->isAltDown = true;
+
+    m_Interface.OnEntityClicked(m_Ships[1], EntityUnderCursorContext::MainViewMesh, 0);
+    std::vector<Entity*> selected = Selected();
+    std::sort(selected.begin(), selected.end());
+    std::vector<Entity*> expected = m_Ships;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(selected, expected) << "not the frigate, the enemy battleship nor the one at the neighbour";
+
+    // With Shift each of them is toggled: the frigate stays, the battleships leave.
+    m_Selection.SelectOnly(pFrigate);
+    m_Selection.Add(m_Ships[0]);
+    m_pEnvironment->isShiftDown = true;
+    m_Interface.OnEntityClicked(m_Ships[2], EntityUnderCursorContext::MainViewMesh, 0);
+    selected = Selected();
+    std::sort(selected.begin(), selected.end());
+    expected = {pFrigate, m_Ships[1], m_Ships[2]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(selected, expected);
+
+    // An enemy's ship selects nothing of its kind, and leaves the selection as it was.
+    m_pEnvironment->isShiftDown = false;
+    m_Interface.OnEntityClicked(m_pEnemy, EntityUnderCursorContext::MainViewMesh, 0);
+    EXPECT_EQ(Selected().size(), 3u);
+
+    m_Selection.SelectOnly(nullptr);
+    m_Interface.ForgetEntity(pFrigate);
+    m_Interface.ForgetEntity(pAway);
+}
+
+TEST_F(UserInterfaceTest, TheInfoCardShowsTheEntityUnderTheCursorWhenAskedFor)
+{
+    int x = 0;
+    int y = 0;
+    ScreenPoint(m_Ships[1], x, y);
+    struct Case
+    {
+        const char* name;
+        bool isOverShip;
+        bool isShowInfoCardsOn;
+        bool isCtrlDown;
+        bool isAltDown;
+        bool isFrontEndActive;
+        bool isShown;
+    };
+    const Case cases[] = {
+        {"setting off, no modifier", true, false, false, false, false, false},
+        {"setting on", true, true, false, false, false, true},
+        {"Ctrl held", true, false, true, false, false, true},
+        {"Alt held", true, false, false, true, false, true},
+        {"empty space", false, true, false, false, false, false},
+        {"front end", true, true, false, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        m_pEnvironment->isShowInfoCardsOn = c.isShowInfoCardsOn;
+        m_pEnvironment->isCtrlDown = c.isCtrlDown;
+        m_pEnvironment->isAltDown = c.isAltDown;
+        m_pEnvironment->isFrontEndActive = c.isFrontEndActive;
+        MoveCursorTo(c.isOverShip ? x : 2, c.isOverShip ? y : 2);
+        EXPECT_EQ(ToVector(m_Interface.GetInfoCardEntities()),
+                  c.isShown ? std::vector<Entity*>{m_Ships[1]} : std::vector<Entity*>{})
+            << c.name;
+    }
+    m_pEnvironment->isFrontEndActive = false;
+    m_pEnvironment->isShowInfoCardsOn = true;
+    MoveCursorTo(x, y);
+    m_Interface.ForgetEntity(m_Ships[1]);
+    EXPECT_EQ(m_Interface.GetInfoCardEntities().Size(), 0) << "a forgotten entity leaves the card";
 }
 
 } // namespace Yarv
