@@ -4,6 +4,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Support/WeaponBank.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -13,7 +14,18 @@ void AttackSystem::AddEntity(Entity& entity)
     if (entity.GetIAttackerPtr() != nullptr && !IDamage::IsEntityDead(&entity))
     {
         Admit(entity);
-        m_ArePossibleTargetsKnown = false;
+        // A loaded attacker brings targets that are resolved only after it joins: the set is built
+        // again when next asked. Any other joins with the targets it holds now, noted here rather
+        // than by walking every attacker again, which a galaxy filling with ships paid per ship.
+        const Galaxy* const pGalaxy = entity.GetGalaxy();
+        if (pGalaxy == nullptr || pGalaxy->IsReadingContents())
+        {
+            m_ArePossibleTargetsKnown = false;
+        }
+        else if (m_ArePossibleTargetsKnown)
+        {
+            NoteTargetsOf(*entity.GetIAttackerPtr());
+        }
     }
 }
 
@@ -80,6 +92,21 @@ void AttackSystem::NoteTarget(const Entity* pTarget)
     }
 }
 
+void AttackSystem::NoteTargetsOf(const IAttacker& attacker)
+{
+    NoteTarget(attacker.GetUserTarget());
+    NoteTarget(attacker.GetAITarget());
+    NoteTarget(attacker.GetTauntTarget());
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const EntityList& targets = attacker.GetBankTargets(static_cast<WeaponBank::Enum>(bank));
+        for (auto target = targets.Begin(); target != targets.End(); ++target)
+        {
+            NoteTarget(*target);
+        }
+    }
+}
+
 bool AttackSystem::MayBeTarget(const Entity& entity)
 {
     if (!m_ArePossibleTargetsKnown)
@@ -87,18 +114,7 @@ bool AttackSystem::MayBeTarget(const Entity& entity)
         m_PossibleTargets.clear();
         for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
         {
-            const IAttacker* const pAttacker = (*it)->GetIAttackerPtr();
-            NoteTarget(pAttacker->GetUserTarget());
-            NoteTarget(pAttacker->GetAITarget());
-            NoteTarget(pAttacker->GetTauntTarget());
-            for (int bank = 0; bank < WeaponBank::Count; ++bank)
-            {
-                const EntityList& targets = pAttacker->GetBankTargets(static_cast<WeaponBank::Enum>(bank));
-                for (auto target = targets.Begin(); target != targets.End(); ++target)
-                {
-                    NoteTarget(*target);
-                }
-            }
+            NoteTargetsOf(*(*it)->GetIAttackerPtr());
         }
         m_ArePossibleTargetsKnown = true;
     }

@@ -7,6 +7,8 @@
 namespace Yarv
 {
 
+class IAttacker;
+
 // Every living entity that fights. It has no step of its own (each attacker's targeting runs with
 // its order AI); it keeps the attackers so that an entity that leaves, dies, changes hands or
 // stops being an enemy is dropped as a target by all of them.
@@ -29,9 +31,10 @@ public:
 
 private:
     // Whether any attacker may hold the entity: only then need the attackers be asked about it
-    // when it changes hands, dies or goes. Built from every attacker's slots after attackers join
-    // (a loaded one brings its targets), then kept by NoteTarget; it may name more than are held.
+    // when it changes hands, dies or goes. Built from every attacker's slots when first asked,
+    // then kept by NoteTarget and by each joining attacker's slots; it may name more than are held.
     bool MayBeTarget(const Entity& entity);
+    void NoteTargetsOf(const IAttacker& attacker);
 
     std::unordered_set<const Entity*> m_PossibleTargets;
     bool m_ArePossibleTargetsKnown = true;

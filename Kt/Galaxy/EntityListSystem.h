@@ -2,6 +2,9 @@
 
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -32,14 +35,18 @@ protected:
     explicit EntityListSystem(const wchar_t* emptyCheckText) : m_EmptyCheckText(emptyCheckText) {}
     virtual ~EntityListSystem();
 
-    void Admit(Entity& entity) { m_Entities.PushBack(&entity); }
-    // Nothing for an entity the list does not hold.
-    void Leave(Entity& entity) { m_Entities.TryRemove(&entity); }
+    void Admit(Entity& entity);
+    // Nothing for an entity the list does not hold. As cheap on a list of any length: every
+    // entity of the galaxy leaves every list when the galaxy goes.
+    void Leave(Entity& entity);
 
     EntityList m_Entities;
 
 private:
     const wchar_t* m_EmptyCheckText;
+    // Only looked up, never walked. An entity admitted twice is listed twice and leaves its first
+    // place first.
+    std::unordered_map<const Entity*, std::vector<EntityList::Iterator>> m_Positions;
 };
 
 } // namespace Yarv

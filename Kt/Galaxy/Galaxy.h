@@ -73,6 +73,8 @@ public:
     void StartNewGame();
     void ShutDown(bool keepStats);
     bool IsStartedUp() const { return m_IsStartedUp; }
+    // While a save's contents are read: entities join before their references are resolved.
+    bool IsReadingContents() const { return m_isInReadContents; }
 
     // Never null. The entity is found by id and updated only after the next flush.
     Entity* CreateEntity(const EntityDefName& defName);

@@ -9,8 +9,8 @@ namespace Yarv
 
 EntityStaggerUpdater::EntityStaggerUpdater()
     : m_FastPeriod(0), m_SlowPeriod(0), m_SlowCount(0), m_pFastCallback(nullptr), m_pSlowCallback(nullptr),
-      m_SlowCursor(m_Entities.Begin()), m_FastCursor(m_Entities.Begin()), m_FastCarry(0.0f), slowReadIndex(-1),
-      fastReadIndex(-1), m_pVisiting(nullptr), m_IsVisitingRemoved(false)
+      m_NextJoinOrder(0), m_SlowCursor{m_Entities.Begin(), 0}, m_FastCursor{m_Entities.Begin(), 0}, m_FastCarry(0.0f),
+      slowReadIndex(-1), fastReadIndex(-1), m_pVisiting(nullptr), m_IsVisitingRemoved(false)
 {
 }
 
@@ -65,80 +65,127 @@ void EntityStaggerUpdater::Update(bool isUpdateAll)
     }
 }
 
-void EntityStaggerUpdater::Advance(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback)
+void EntityStaggerUpdater::Advance(Cursor& cursor, EntityStaggerUpdateCallback& callback)
 {
-    if (cursor == m_Entities.End())
+    if (cursor.position == m_Entities.End())
     {
         return;
     }
-    m_pVisiting = *cursor;
+    m_pVisiting = *cursor.position;
     m_IsVisitingRemoved = false;
-    callback.OnUpdateEntity(*cursor);
+    callback.OnUpdateEntity(*cursor.position);
     if (!m_IsVisitingRemoved)
     {
-        ++cursor;
+        ++cursor.position;
+        ++cursor.index;
     }
     m_pVisiting = nullptr;
-    if (cursor == m_Entities.End())
+    if (cursor.position == m_Entities.End())
     {
-        cursor = m_Entities.Begin();
+        cursor = {m_Entities.Begin(), 0};
     }
 }
 
 void EntityStaggerUpdater::AddEntity(Entity* entity)
 {
     const bool wasEmpty = m_Entities.Size() == 0;
-    m_Entities.PushBack(entity);
+    m_Slots[entity].push_back(Slot{m_Entities.Insert(m_Entities.End(), entity), m_NextJoinOrder++});
     if (wasEmpty)
     {
-        m_SlowCursor = m_Entities.Begin();
-        m_FastCursor = m_Entities.Begin();
+        m_SlowCursor = {m_Entities.Begin(), 0};
+        m_FastCursor = {m_Entities.Begin(), 0};
     }
 }
 
 void EntityStaggerUpdater::RemoveEntity(Entity* entity)
 {
-    const EntityList::Iterator found = m_Entities.Find(entity);
-    if (found == m_Entities.End())
+    const auto found = m_Slots.find(entity);
+    if (found == m_Slots.end())
     {
         return;
     }
-    const int slowIndex = GetCursorIndex(m_SlowCursor);
-    const int fastIndex = GetCursorIndex(m_FastCursor);
+    const Slot removed = found->second.front();
+    found->second.erase(found->second.begin());
+    if (found->second.empty())
+    {
+        m_Slots.erase(found);
+    }
     if (entity == m_pVisiting)
     {
         m_IsVisitingRemoved = true;
     }
-    m_Entities.Erase(found);
-    PlaceCursor(m_SlowCursor, slowIndex);
-    PlaceCursor(m_FastCursor, fastIndex);
+    // Which cursors move, and to what, is read before the entity leaves: the start of the list
+    // may be the removed entity until then.
+    const bool isSlowMoved = IsCursorMovedByRemoval(m_SlowCursor, removed);
+    const bool isFastMoved = IsCursorMovedByRemoval(m_FastCursor, removed);
+    EntityList::Iterator slowNext = m_SlowCursor.position;
+    ++slowNext;
+    EntityList::Iterator fastNext = m_FastCursor.position;
+    ++fastNext;
+    m_Entities.Erase(removed.position);
+    if (isSlowMoved)
+    {
+        MoveCursorOn(m_SlowCursor, slowNext);
+    }
+    if (isFastMoved)
+    {
+        MoveCursorOn(m_FastCursor, fastNext);
+    }
     if (m_Entities.Size() == 0)
     {
+        m_SlowCursor = {m_Entities.Begin(), 0};
+        m_FastCursor = {m_Entities.Begin(), 0};
         m_FastCarry = 0.0f;
     }
 }
 
-int EntityStaggerUpdater::GetCursorIndex(const EntityList::Iterator& cursor) const
+bool EntityStaggerUpdater::IsCursorMovedByRemoval(const Cursor& cursor, const Slot& removed) const
 {
-    const int index = m_Entities.GetIndex(cursor);
-    return index < 0 ? 0 : index;
+    if (cursor.position == removed.position)
+    {
+        return true;
+    }
+    for (const Slot& slot : m_Slots.at(*cursor.position))
+    {
+        if (slot.position == cursor.position)
+        {
+            return slot.joinOrder > removed.joinOrder;
+        }
+    }
+    ASSERT_TEXT(false, L"the cursor stands on an entity of the list");
+    return false;
 }
 
-void EntityStaggerUpdater::PlaceCursor(EntityList::Iterator& cursor, int index)
+void EntityStaggerUpdater::MoveCursorOn(Cursor& cursor, const EntityList::Iterator& next)
 {
-    cursor = index >= 0 && index < m_Entities.Size() ? m_Entities.GetIterator(index) : m_Entities.Begin();
+    cursor.position = next;
+    if (cursor.position == m_Entities.End())
+    {
+        cursor = {m_Entities.Begin(), 0};
+    }
+}
+
+void EntityStaggerUpdater::PlaceCursor(Cursor& cursor, int index)
+{
+    if (index >= 0 && index < m_Entities.Size())
+    {
+        cursor = {m_Entities.GetIterator(index), index};
+    }
+    else
+    {
+        cursor = {m_Entities.Begin(), 0};
+    }
 }
 
 CheckSum EntityStaggerUpdater::GetCheckSum() const
 {
-    return CheckSum(GetCursorIndex(m_SlowCursor)) + CheckSum(GetCursorIndex(m_FastCursor)) +
-           CheckSum::FromFloat(m_FastCarry);
+    return CheckSum(m_SlowCursor.index) + CheckSum(m_FastCursor.index) + CheckSum::FromFloat(m_FastCarry);
 }
 
 void EntityStaggerUpdater::Save(Archive& archive) const
 {
-    archive.WriteInt(L"slowIndex", GetCursorIndex(m_SlowCursor));
-    archive.WriteInt(L"fastIndex", GetCursorIndex(m_FastCursor));
+    archive.WriteInt(L"slowIndex", m_SlowCursor.index);
+    archive.WriteInt(L"fastIndex", m_FastCursor.index);
     archive.WriteFloat(L"fastUpdateEntityCount", m_FastCarry);
 }
 

@@ -6,6 +6,8 @@
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace Yarv
 {
@@ -62,15 +64,33 @@ public:
     void FixUpAfterLoad();
 
     const EntityList& GetEntities() const { return m_Entities; }
-    int GetSlowIndex() const { return GetCursorIndex(m_SlowCursor); }
-    int GetFastIndex() const { return GetCursorIndex(m_FastCursor); }
+    int GetSlowIndex() const { return m_SlowCursor.index; }
+    int GetFastIndex() const { return m_FastCursor.index; }
     float GetFastCarry() const { return m_FastCarry; }
 
 private:
-    void Advance(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback);
-    // An empty list stores the position 0.
-    int GetCursorIndex(const EntityList::Iterator& cursor) const;
-    void PlaceCursor(EntityList::Iterator& cursor, int index);
+    // Where an entity stands in the list, and when it joined: the list only grows at its end, so
+    // the order of joining is the order of the list, which tells in constant time whether a
+    // removed entity stood before a cursor.
+    struct Slot
+    {
+        EntityList::Iterator position;
+        int64_t joinOrder;
+    };
+    // A cursor keeps its index as it walks, so that no checksum or removal counts its way there.
+    struct Cursor
+    {
+        EntityList::Iterator position;
+        // 0 for an empty list.
+        int32_t index;
+    };
+
+    void Advance(Cursor& cursor, EntityStaggerUpdateCallback& callback);
+    void PlaceCursor(Cursor& cursor, int index);
+    // The cursor keeps its index: on the removed entity or past it, it moves on by one (to the
+    // start from the last entity).
+    bool IsCursorMovedByRemoval(const Cursor& cursor, const Slot& removed) const;
+    void MoveCursorOn(Cursor& cursor, const EntityList::Iterator& next);
 
     int32_t m_FastPeriod;
     int32_t m_SlowPeriod;
@@ -78,8 +98,12 @@ private:
     EntityStaggerUpdateCallback* m_pFastCallback;
     EntityStaggerUpdateCallback* m_pSlowCallback;
     EntityList m_Entities;
-    EntityList::Iterator m_SlowCursor;
-    EntityList::Iterator m_FastCursor;
+    // Looked up by entity only, never walked. An owner may add an entity twice: it is then
+    // visited twice a round, and a removal takes its first place, as in the list.
+    std::unordered_map<const Entity*, std::vector<Slot>> m_Slots;
+    int64_t m_NextJoinOrder;
+    Cursor m_SlowCursor;
+    Cursor m_FastCursor;
     float m_FastCarry;
     int32_t slowReadIndex;
     int32_t fastReadIndex;

@@ -4,6 +4,7 @@
 #include "Tests/Kt/Entity/Support/EntityReferenceFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -176,6 +177,96 @@ TEST(EntityStaggerUpdaterTest, RemovingEntitiesMovesTheCursors)
     single.updater.RemoveEntity(single.entities[0]);
     EXPECT_EQ(single.updater.GetFastCarry(), 0.0f);
     single.updater.RemoveEntity(single.entities[0]);
+}
+
+// Every machine must keep updating the same entities on the same ticks whatever leaves the list
+// and in whatever order: the others keep their order, and the cursor keeps its index (so one
+// past a removed entity moves on by one, and one past the end starts again).
+TEST(EntityStaggerUpdaterTest, RemovalsInAnyOrderKeepTheOthersOrder)
+{
+    constexpr int COUNT = 6;
+    const auto removeAndVisit = [](const std::vector<int>& removals)
+    {
+        StaggerFixture fixture(COUNT);
+        fixture.updater.SetFastUpdate(COUNT, &fixture.fast);
+        fixture.RunTicks(2);
+        for (int id : removals)
+        {
+            fixture.updater.RemoveEntity(fixture.entities[id]);
+        }
+        const int survivors = COUNT - static_cast<int>(removals.size());
+        // The index that the checksum and the save take is where the cursor stands.
+        const EntityList& list = fixture.updater.GetEntities();
+        const int standing = (*list.GetConstIterator(fixture.updater.GetFastIndex()))->GetEntityID();
+        fixture.fast.visits.clear();
+        fixture.updater.SetFastUpdate(survivors, &fixture.fast);
+        fixture.RunTicks(2 * survivors);
+        EXPECT_EQ(fixture.fast.visits.front(), standing);
+        return fixture.fast.visits;
+    };
+
+    // Worked by hand: the cursor stands at index 2 (entity 2) when the removals begin.
+    struct Case
+    {
+        std::vector<int> removals;
+        std::vector<int> visits;
+    };
+    const Case cases[] = {
+        {{0}, {3, 4, 5, 1, 2, 3, 4, 5, 1, 2}}, {{2}, {3, 4, 5, 0, 1, 3, 4, 5, 0, 1}},
+        {{4}, {2, 3, 5, 0, 1, 2, 3, 5, 0, 1}}, {{5, 4, 3}, {2, 0, 1, 2, 0, 1}},
+        {{1, 0}, {4, 5, 2, 3, 4, 5, 2, 3}},    {{3, 4, 5, 2}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(removeAndVisit(c.removals), c.visits) << ::testing::PrintToString(c.removals);
+    }
+
+    // Any three of six, in every order: each round visits the others once, in their order.
+    for (int a = 0; a < COUNT; ++a)
+    {
+        for (int b = 0; b < COUNT; ++b)
+        {
+            for (int c = 0; c < COUNT; ++c)
+            {
+                if (a == b || b == c || a == c)
+                {
+                    continue;
+                }
+                const std::vector<int> removals = {a, b, c};
+                std::vector<int> others;
+                for (int id = 0; id < COUNT; ++id)
+                {
+                    if (id != a && id != b && id != c)
+                    {
+                        others.push_back(id);
+                    }
+                }
+                const std::vector<int> visits = removeAndVisit(removals);
+                ASSERT_EQ(visits.size(), 2 * others.size());
+                const size_t start =
+                    static_cast<size_t>(std::find(others.begin(), others.end(), visits.front()) - others.begin());
+                ASSERT_LT(start, others.size()) << ::testing::PrintToString(removals);
+                for (size_t i = 0; i < visits.size(); ++i)
+                {
+                    EXPECT_EQ(visits[i], others[(start + i) % others.size()]) << ::testing::PrintToString(removals);
+                }
+            }
+        }
+    }
+}
+
+TEST(EntityStaggerUpdaterTest, AnEntityAddedTwiceLeavesItsFirstPlaceFirst)
+{
+    StaggerFixture fixture(4);
+    fixture.updater.AddEntity(fixture.entities[1]);
+    fixture.updater.SetFastUpdate(5, &fixture.fast);
+    fixture.RunTicks(5);
+    EXPECT_EQ(fixture.fast.visits, (std::vector<int>{0, 1, 2, 3, 1}));
+    fixture.fast.visits.clear();
+    fixture.updater.RemoveEntity(fixture.entities[1]);
+    fixture.updater.SetFastUpdate(4, &fixture.fast);
+    fixture.RunTicks(4);
+    EXPECT_EQ(fixture.fast.visits, (std::vector<int>{0, 2, 3, 1}));
 }
 
 TEST(EntityStaggerUpdaterTest, SaveAndLoadInTheMiddleOfARound)
