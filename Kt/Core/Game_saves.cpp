@@ -62,22 +62,8 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
     if (!isLoaded)
     {
-        // What was read of a refused file has no owner to release it: it all goes here, the
-        // players' references first, so that nothing is released twice.
-        m_pGalaxy->GetPlayerSystem().Clear(false);
-        // Owners first, since a ship or a planet releases its own abilities, buffs and weapons;
-        // then whatever is left.
-        for (int entityType = 0; entityType < EntityType::Count; ++entityType)
-        {
-            if (entityType != EntityType::Ability && entityType != EntityType::Buff && entityType != EntityType::Weapon)
-            {
-                m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
-            }
-        }
-        for (int entityType = 0; entityType < EntityType::Count; ++entityType)
-        {
-            m_pGalaxy->ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
-        }
+        // What was read of a refused file has no owner to release it: it all goes here.
+        m_pGalaxy->ReleaseRefusedContents();
         m_pGalaxy->ShutDown(false);
         g_TimeSystem.SetGameTime(0, 0.0);
         // A save that cannot be loaded starts nothing; a record that cannot be played still starts,

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityTypeClasses.h"
+#include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 
 #include <new>
@@ -187,9 +188,25 @@ Entity* EntitySystem::CreateRefEntity(const EntityDef& def)
     VisitEntityTypeClasses(def.GetEntityType(), [&pEntity, &def]<typename EntityClass, typename DefClass>()
                            { pEntity = new EntityClass(static_cast<const DefClass&>(def)); });
     ASSERT(pEntity != NULL);
-    // Placeholder: change-mesh parts prepare and choose their meshes here, and weapon owners create
-    // their weapons as reference entities (IWeaponOwner::CreateWeapons(false)) once a reference
-    // entity's hold on its mesh's weapon points no longer keeps a reread mesh's points stale.
+    if (pEntity != nullptr)
+    {
+        // Every candidate mesh is built once ahead of play; the reference then shows its choice.
+        const auto prepare = [pEntity](auto* pChangeMesh)
+        {
+            if (pChangeMesh != nullptr)
+            {
+                pChangeMesh->PrepareAllMeshes();
+                pChangeMesh->UpdateMesh(*pEntity);
+            }
+        };
+        prepare(pEntity->GetIChangeMeshCapitalShipPtr());
+        prepare(pEntity->GetIChangeMeshFrigatePtr());
+        prepare(pEntity->GetIChangeMeshPlanetModulePtr());
+        prepare(pEntity->GetIChangeMeshStarBasePtr());
+    }
+    // Placeholder: weapon owners create their weapons as reference entities
+    // (IWeaponOwner::CreateWeapons(false)) once a reference entity's hold on its mesh's weapon points
+    // no longer keeps a reread mesh's points stale.
     return pEntity;
 }
 

@@ -1025,6 +1025,23 @@ void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum entityType)
     FlushReleasedEntities();
 }
 
+void Galaxy::ReleaseRefusedContents()
+{
+    m_pPlayerSystem->Clear(false);
+    // A ship or a planet releases its own abilities, buffs and weapons.
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        if (entityType != EntityType::Ability && entityType != EntityType::Buff && entityType != EntityType::Weapon)
+        {
+            ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+        }
+    }
+    for (int entityType = 0; entityType < EntityType::Count; ++entityType)
+    {
+        ReleaseAllEntitiesOfType(static_cast<EntityType::Enum>(entityType));
+    }
+}
+
 void Galaxy::ReleaseAllEntities()
 {
     for (const EntityType::Enum entityType : RELEASE_ALL_ORDER)

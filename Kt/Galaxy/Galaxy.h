@@ -98,6 +98,10 @@ public:
     void FlushCreatedEntities();
     void FlushReleasedEntities();
     void ReleaseAllEntitiesOfType(EntityType::Enum entityType);
+    // Releases what was read of a refused file, whose links may not agree with each other: the
+    // players' references first, then the owners, then whatever is left, so that nothing is
+    // released twice.
+    void ReleaseRefusedContents();
 
     // Tells every system to forget the entity; isReleased is false for an entity that died and
     // stays until it is released.

@@ -7,6 +7,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IAutoRotate.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -109,7 +110,11 @@ void PlanetModuleSystem::Update(int32_t tick)
 
 void PlanetModuleSystem::UpdateModule(Entity& module, float dt)
 {
-    // Placeholder: the change-mesh part picks the mesh of the module's state here, with the meshes.
+    // Research finished since the last update may call for another mesh.
+    if (IChangeMesh<10>* const pChangeMesh = module.GetIChangeMeshPlanetModulePtr())
+    {
+        pChangeMesh->UpdateMesh(module);
+    }
     const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
     if (pBuild == nullptr || !pBuild->IsActive())
     {

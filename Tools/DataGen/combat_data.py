@@ -110,3 +110,27 @@ def damage(armor, large, small):
 
 def shield(race):
     return [f'ShieldMeshName ""', "renderShield TRUE"]
+
+
+def change_mesh(race, meshes):
+    """The candidate meshes of an entity that changes its mesh as it advances, in order: (mesh name,
+    criterion) with the criterion None (always; only the first), ("Research", subject, level) or
+    ("StarBaseUpgradeLevel", [(property, level), ...]). The last candidate whose criterion holds is
+    shown; a change up or down plays the race's effect."""
+    lines = [f"MeshNameInfoCount {len(meshes)}"]
+    for name, criterion in meshes:
+        lines += ["MeshNameInfo", f'\tmeshName "{name}"']
+        if criterion is None:
+            lines.append('\tcriteriaType "None"')
+        elif criterion[0] == "Research":
+            _, subject, level = criterion
+            lines += ['\tcriteriaType "Research"', "\tprerequisites", "\t\tNumResearchPrerequisites 1",
+                      "\t\tResearchPrerequisite", f'\t\t\tSubject "{subject}"', f"\t\t\tLevel {level}"]
+        else:
+            lines += ['\tcriteriaType "StarBaseUpgradeLevel"', "\tlevelRequirements",
+                      f"\t\tlevelRequirementCount {len(criterion[1])}"]
+            for upgrade_property, level in criterion[1]:
+                lines += ["\t\tlevelRequirement", f'\t\t\tupgradePropertyType "{upgrade_property}"',
+                          f"\t\t\tupgradeLevel {level}"]
+    lines += [f'meshNameIncreasedEffectName "MeshUpgrade_{race}"', f'meshNameDecreasedEffectName "MeshDowngrade_{race}"']
+    return lines

@@ -6,7 +6,7 @@ level); the combat blocks come from combat_data."""
 
 import os
 
-from combat_data import attacker, bomb_planet, damage, f, fleet_member, shield, weapon, weapon_owner
+from combat_data import attacker, bomb_planet, change_mesh, damage, f, fleet_member, shield, weapon, weapon_owner
 from make_ships import squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
 
@@ -88,6 +88,9 @@ def capital_ship(race, kind):
     lines += level_table("CultureProtectRate", (1.0, 0.1))
     lines += [f'NameStringID "{ids}_NAME"', f'DescriptionStringID "{ids}_DESCRIPTION"', 'picture ""',
               "Prerequisites", "\tNumResearchPrerequisites 0", f'roleType "{role}"', f'statCountType "{stat}"']
+    # Plated hull research refits the hull: the same frame, with beacons along it.
+    name = f"CapitalShip_{race}_{kind}"
+    lines += change_mesh(race, [(name, None), (name + "_Plated", ("Research", f"Research_{race}_HullPlating", 1))])
     lines += damage("CapitalShip", 3, 4)
     lines += weapon_owner(race, WEAPONS[race][kind], TARGETS_PER_BANK)
     lines += rigid_body_lines(MOTIONS[kind]) + shield(race) + ship_physics_lines(MOTIONS[kind])

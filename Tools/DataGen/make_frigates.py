@@ -5,7 +5,7 @@ the Sorr pay a little more supply for sturdier hulls. The combat blocks come fro
 
 import os
 
-from combat_data import attacker, bomb_planet, damage, fleet_member, shield, weapon, weapon_owner
+from combat_data import attacker, bomb_planet, change_mesh, damage, fleet_member, shield, weapon, weapon_owner
 from make_ships import SQUAD_TYPES, squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
 
@@ -165,6 +165,7 @@ def frigate(race, kind, extra_supply):
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
     lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
+    lines += change_mesh(race, [(f"Frigate_{race}_{kind}", None)])
     lines += ability_block(race, kind) + cargo_block(kind) + [f"formationRank {RANKS[kind]}"]
     write(f"Frigate_{race}_{kind}.entity", lines)
 
@@ -178,7 +179,8 @@ def raider(kind):
     lines += weapon_owner("Marauder", weapons)
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
-    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + ability_block("Marauder", None)
+    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + change_mesh("Marauder", [(f"Frigate_Marauder_{kind}", None)])
+    lines += ability_block("Marauder", None)
     lines += cargo_block(None)
     lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}"]
     write(f"Frigate_Marauder_{kind}.entity", lines)

@@ -75,6 +75,10 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
     archive.float("farPlacementDistOffset", far)
     archive.int("spawnCount", 1)
     archive.string("swapMineType", "")
+    # No module lists a mesh yet: one would give it the mesh's collision bounds and hangar points.
+    archive.int("MeshNameInfoCount", 0)
+    archive.string("meshNameIncreasedEffectName", "")
+    archive.string("meshNameDecreasedEffectName", "")
     archive.float("baseBuildTime", build_time)
     archive.string("buildEffectName", "")
     if extra is not None:

@@ -7,7 +7,7 @@ The Halden build heavy armour and guns, the Sorr stronger shields and hangars.""
 import os
 
 from make_ships import squad_type_lines
-from combat_data import attacker, damage, shield, weapon, weapon_owner
+from combat_data import attacker, change_mesh, damage, shield, weapon, weapon_owner
 from motion import rigid_body_lines, ship_physics_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,15 +50,17 @@ HALDEN_UPGRADES = {
     "Logistics": [
         (0, 0, 0, 1.0, {"MaxAntiMatterPoints": 100.0, "AntiMatterRestoreRate": 1.0, "MaxHullPoints": 500.0}, []),
         (400, 100, 60, 6.0, {"MaxAntiMatterPoints": 200.0, "AntiMatterRestoreRate": 2.0, "FrigateBuildRate": 1.0,
-                              "BaseTradeIncomeRate": 1.0, "MaxNumSquads": 1.0}, []),
+                              "BaseTradeIncomeRate": 1.0, "MaxNumSquads": 1.0, "TradePortMeshLevel": 1.0}, []),
         (550, 150, 90, 10.0, {"MaxAntiMatterPoints": 300.0, "AntiMatterRestoreRate": 3.0, "FrigateBuildRate": 1.5,
-                              "BaseTradeIncomeRate": 2.0, "MaxAllegianceBonus": 0.1, "MaxNumSquads": 2.0},
+                              "BaseTradeIncomeRate": 2.0, "MaxAllegianceBonus": 0.1, "MaxNumSquads": 2.0, "TradePortMeshLevel": 2.0},
          ["CanPreventEnemyColonize"]),
     ],
     "Culture": [
         (0, 0, 0, 1.0, {}, []),
-        (300, 40, 80, 5.0, {"CultureSpreadRate": 0.2, "EnemyCultureRepelRate": 0.5, "Population": 2.0}, []),
-        (450, 60, 120, 10.0, {"CultureSpreadRate": 0.4, "EnemyCultureRepelRate": 1.0, "Population": 4.0}, []),
+        (300, 40, 80, 5.0, {"CultureSpreadRate": 0.2, "EnemyCultureRepelRate": 0.5, "Population": 2.0,
+                            "CultureMeshLevel": 1.0}, []),
+        (450, 60, 120, 10.0, {"CultureSpreadRate": 0.4, "EnemyCultureRepelRate": 1.0, "Population": 4.0,
+                             "CultureMeshLevel": 2.0}, []),
     ],
 }
 # The Sorr trade some hull for shields, and their stages cost a little more crystal.
@@ -122,7 +124,14 @@ def star_base(race):
               f'creationSourceAbility "Ability_{race}_DeployStarBase"', f"maxUpgradeLevelCount {MAX_UPGRADE_LEVELS}",
               f"UpgradeTypeCount {len(kinds)}"]
     lines += [f'UpgradeType "StarBaseUpgrade_{race}_{kind}"' for kind in kinds]
-    lines += ["researchPrerequisites", "\tNumResearchPrerequisites 0", 'ExplosionName ""',
+    lines += ["researchPrerequisites", "\tNumResearchPrerequisites 0"]
+    # The trade and culture upgrades each add a wing of their own; with both, the two wings.
+    name = f"StarBase_{race}"
+    lines += change_mesh(race, [(name, None), (name + "_Trade", ("StarBaseUpgradeLevel", [("TradePortMeshLevel", 1)])),
+                                (name + "_Culture", ("StarBaseUpgradeLevel", [("CultureMeshLevel", 1)])),
+                                (name + "_Full", ("StarBaseUpgradeLevel", [("TradePortMeshLevel", 1),
+                                                                           ("CultureMeshLevel", 1)]))])
+    lines += ['ExplosionName ""',
               "minShadow 0.000000", "maxShadow 1.000000", f'cargoShipType "Frigate_{race}_Cargo"',
               "maxCargoShipCount 3", "cargoShipRespawnTime 25.000000", f"baseBuildTime {BUILD_TIME:f}",
               'buildEffectName ""', "angularSpeed 2.000000", 'rotateSoundName ""', 'rotateFacingType "None"',

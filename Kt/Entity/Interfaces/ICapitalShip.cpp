@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -491,8 +492,8 @@ void ICapitalShip::InitializeBuiltShip(int ownerPlayerIndex)
     }
     m_ExperienceLevel = std::max(m_ExperienceLevel, 0);
     m_UnspentAbilityPoints += 1;
-    // Placeholder: the ability container, the attacker, the mesh and the weapon banks are set up,
-    // with their parts.
+    // Placeholder: the ability container, the attacker and the weapon banks are set up, with their
+    // parts (the mesh follows the owner as it changes).
 }
 
 void ICapitalShip::PeriodicUpdate()
@@ -501,7 +502,11 @@ void ICapitalShip::PeriodicUpdate()
     {
         pScuttle->UpdateScuttle();
     }
-    // Placeholder: the mesh of the experience level is brought up to date, with the meshes.
+    // Research finished since the last update may call for another hull.
+    if (IChangeMesh<10>* pChangeMesh = GetOwner()->GetIChangeMeshCapitalShipPtr())
+    {
+        pChangeMesh->UpdateMesh(*GetOwner());
+    }
     if (m_QueuedPurchasedLevels > 0 && GetPurchaseProgress() >= 1.0f &&
         m_ExperienceLevel < MAX_NUM_EXPERIENCE_LEVELS - 1)
     {

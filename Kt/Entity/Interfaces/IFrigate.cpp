@@ -5,6 +5,7 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/String/String.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 
 namespace Yarv
@@ -145,6 +146,10 @@ void IFrigate::PeriodicUpdate()
     if (IScuttle* const pScuttle = GetOwner()->GetIScuttlePtr())
     {
         pScuttle->UpdateScuttle();
+    }
+    if (IChangeMesh<10>* const pChangeMesh = GetOwner()->GetIChangeMeshFrigatePtr())
+    {
+        pChangeMesh->UpdateMesh(*GetOwner());
     }
 }
 

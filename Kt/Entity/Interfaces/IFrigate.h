@@ -68,8 +68,8 @@ public:
     }
 
     const IFrigateDefinition& GetDefinition() const { return m_Definition; }
-    // The galaxy's frigate step: a scuttle whose time is up ends. Placeholder: the mesh of the
-    // frigate's level follows, with frigate levels.
+    // The galaxy's frigate step: a scuttle whose time is up ends, and the mesh follows the owner's
+    // research.
     void PeriodicUpdate();
 
 private:

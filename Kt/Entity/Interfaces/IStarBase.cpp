@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IAutoRotate.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IName.h"
@@ -159,8 +160,11 @@ void IStarBase::SetupFromCreator(Entity& creator)
             pStarBase->GetINamePtr()->SetName(name);
         }
     }
-    // Placeholder: the mesh takes the level of the upgrades (IChangeMesh<25>), with the change-mesh
-    // part; the empire window adds a star base of the local player, with the HUD.
+    if (IChangeMesh<25>* pChangeMesh = pStarBase->GetIChangeMeshStarBasePtr())
+    {
+        pChangeMesh->UpdateMesh(*pStarBase);
+    }
+    // Placeholder: the empire window adds a star base of the local player, with the HUD.
     if (IWeaponOwner* pWeapons = pStarBase->GetIWeaponOwnerPtr())
     {
         pWeapons->CreateWeapons(true);
@@ -203,7 +207,10 @@ void IStarBase::CreateUpgrades()
 void IStarBase::Update(float elapsed)
 {
     Entity* const pStarBase = GetOwner();
-    // Placeholder: the mesh follows the upgrade level here (IChangeMesh<25>), with the change-mesh part.
+    if (IChangeMesh<25>* pChangeMesh = pStarBase->GetIChangeMeshStarBasePtr())
+    {
+        pChangeMesh->UpdateMesh(*pStarBase);
+    }
     IBuildOverTime* const pBuild = pStarBase->GetIBuildOverTimePtr();
     if (pBuild != nullptr && !pBuild->IsConstructionFinished())
     {

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Types/ShipCombat.h"
 
@@ -11,9 +12,8 @@
 namespace Yarv
 {
 
-// Placeholder: the change-mesh block after the capital ship block, the interface and HUD blocks after
-// the damage block, unit sounds after the squad types, and the render block last, each with its
-// interface.
+// Placeholder: the interface and HUD blocks after the damage block, unit sounds after the squad types, and the render
+// block last, each with its interface.
 void CapitalShipDef::Load(Archive& archive)
 {
     abilityContainerDef.Load(archive);
@@ -21,6 +21,7 @@ void CapitalShipDef::Load(Archive& archive)
     fleetMemberDef.Load(archive);
     bombPlanetDef.Load(archive);
     capitalShipDef.Load(archive);
+    changeMeshDef.Load(archive);
     damageDef.Read(archive);
     weaponOwnerDef.Load(archive);
     rigidBodyDef.Load(archive);
@@ -45,6 +46,7 @@ void CapitalShipDef::Save(Archive& archive) const
     fleetMemberDef.Save(archive);
     bombPlanetDef.Save(archive);
     capitalShipDef.Save(archive);
+    changeMeshDef.Save(archive);
     damageDef.Write(archive);
     weaponOwnerDef.Save(archive);
     rigidBodyDef.Save(archive);
@@ -65,8 +67,8 @@ void CapitalShipDef::Save(Archive& archive) const
 CapitalShip::CapitalShip(const CapitalShipDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
-      ICapitalShip(this, def.capitalShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this),
+      ICapitalShip(this, def.capitalShipDef), IChangeMesh<10>(this, &def.changeMeshDef), IChild(this), ICheckSum(this),
+      ICollidable(this), ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IExperience(this),
       IFleetMember(this, &def.fleetMemberDef), IFormationMember(this, &def.formationMemberDef), IHUD(this),
       IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this),
       IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this),
@@ -76,7 +78,12 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
-    m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
+    UpdateMesh(*this);
+    // A definition that lists no candidate shows the mesh named after it.
+    if (GetMeshNameIndex() == -1)
+    {
+        ChangingMesh::Change(m_pMesh, def.GetName().GetText());
+    }
 }
 
 float CapitalShip::GetBaseMaxAntiMatter() const
@@ -124,8 +131,28 @@ CapitalShip::~CapitalShip()
 {
     // A reference entity keeps weapons of its own; a galaxy's ship released them already.
     DestroyWeapons(false);
-    IBombPlanet::ReleaseBombPoints();
-    CombatMesh::Release(m_pMesh);
+    OnBeforeMeshChange();
+    ReleaseMeshData();
+}
+
+void CapitalShip::ChangeMesh(const wchar_t* meshName)
+{
+    ChangingMesh::Change(m_pMesh, meshName);
+}
+
+void CapitalShip::ReleaseMeshData()
+{
+    ChangingMesh::Release(m_pMesh);
+}
+
+void CapitalShip::SetupMeshData(int meshIndex)
+{
+    ChangingMesh::Setup(*this, m_pMesh, m_FlairEffects, GetFlairEffectsDef(meshIndex));
+}
+
+void CapitalShip::OnBeforeMeshChange()
+{
+    ChangingMesh::Detach(*this, m_FlairEffects);
 }
 
 float CapitalShip::GetSpatialRadius() const
@@ -144,6 +171,7 @@ void CapitalShip::Load(Archive& archive)
     IAttacker::Load(archive);
     IBombPlanet::Load(archive);
     ICapitalShip::Load(archive);
+    IChangeMesh<10>::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
     IFleetMember::Load(archive);
@@ -172,6 +200,7 @@ void CapitalShip::Save(Archive& archive) const
     IAttacker::Save(archive);
     IBombPlanet::Save(archive);
     ICapitalShip::Save(archive);
+    IChangeMesh<10>::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
     IFleetMember::Save(archive);
@@ -195,11 +224,11 @@ uint32_t CapitalShip::GetCheckSum() const
 {
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
-            ICapitalShip::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IFleetMember::GetCheckSum() +
-            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
-            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
-            CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
+            ICapitalShip::GetCheckSum() + IChangeMesh<10>::GetCheckSum() + IChild::GetCheckSum() +
+            IDamage::GetCheckSum() + IFleetMember::GetCheckSum() + IFormationMember::GetCheckSum() +
+            IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
+            IOrder::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
+            IRigidBody::GetCheckSum() + CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             IWeaponOwner::GetCheckSum())
         .GetBits();
@@ -239,6 +268,8 @@ void CapitalShip::OnRelease()
 void CapitalShip::OnPlayerIndexChanged(int, bool isInitialOwner)
 {
     ISquadOwner::OnOwnerIndexChanged();
+    // The new owner's research chooses the hull before the weapons take its points.
+    UpdateMesh(*this);
     if (isInitialOwner)
     {
         CombatMesh::EnsureLoaded(m_pMesh);

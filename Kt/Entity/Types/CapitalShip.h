@@ -49,6 +49,7 @@
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -64,6 +65,7 @@ public:
     IFleetMemberDefinition fleetMemberDef;
     IBombPlanetDefinition bombPlanetDef;
     ICapitalShipDefinition capitalShipDef;
+    IChangeMeshDef<10> changeMeshDef;
     IDamageDefinition damageDef;
     IWeaponOwnerDefinition weaponOwnerDef;
     IRigidBodyDefinition rigidBodyDef;
@@ -298,12 +300,18 @@ protected:
     // IPlayerOwned
     void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
+    // IChangeMesh
+    void ChangeMesh(const wchar_t* meshName) override;
+    void ReleaseMeshData() override;
+    void SetupMeshData(int meshIndex) override;
+    void OnBeforeMeshChange() override;
+
 private:
     const CapitalShipDef& m_Def;
     GalaxyBasis m_Basis;
-    // Placeholder: the mesh of the current level from IChangeMesh<10>, with the change-mesh
-    // behaviour; until then the mesh named as the definition.
+    // The mesh of the candidate IChangeMesh chose.
     Mesh* m_pMesh = nullptr;
+    FlairEffects<10> m_FlairEffects{10.0f};
 };
 
 } // namespace Yarv

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Entity/Support/MovementContext.h"
@@ -23,7 +24,7 @@ int ClampFrigateLevel(int level)
 
 } // namespace
 
-// Placeholder: the HUD and interface blocks after the damage block, unit sounds, meshes, effects and
+// Placeholder: the HUD and interface blocks after the damage block, unit sounds, effects and
 // sounds between the command points and the ability list, and the cargo, formation, render and
 // envoy blocks after the antimatter keys, each with its interface.
 void FrigateDef::Load(Archive& archive)
@@ -63,6 +64,7 @@ void FrigateDef::Load(Archive& archive)
     shipPhysicsDef.Load(archive);
     squadOwnerDef.Load(archive);
     archive.ReadInt(L"maxNumCommandPoints", maxNumCommandPoints);
+    changeMeshDef.Load(archive);
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
@@ -90,6 +92,7 @@ void FrigateDef::Save(Archive& archive) const
     shipPhysicsDef.Save(archive);
     squadOwnerDef.Save(archive);
     archive.WriteInt(L"maxNumCommandPoints", maxNumCommandPoints);
+    changeMeshDef.Save(archive);
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
@@ -100,8 +103,8 @@ void FrigateDef::Save(Archive& archive) const
 Frigate::Frigate(const FrigateDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, true), IBombPlanet(this, &def.bombPlanetDef), IBuffContainer(this),
-      ICargoShip(this, def.cargoShipDef), IChangeMesh<10>(this), IChild(this), ICheckSum(this), ICollidable(this),
-      IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this, &def.fleetMemberDef),
+      ICargoShip(this, def.cargoShipDef), IChangeMesh<10>(this, &def.changeMeshDef), IChild(this), ICheckSum(this),
+      ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFleetMember(this, &def.fleetMemberDef),
       IFormationMember(this, &def.formationMemberDef), IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this),
       ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IModuleConstructor(this),
       IMove(this), IMovingSound(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
@@ -111,7 +114,12 @@ Frigate::Frigate(const FrigateDef& def)
       IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
-    m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
+    UpdateMesh(*this);
+    // A definition that lists no candidate shows the mesh named after it.
+    if (GetMeshNameIndex() == -1)
+    {
+        ChangingMesh::Change(m_pMesh, def.GetName().GetText());
+    }
 }
 
 // Shields and hull mend only in normal space: a ship charging its jump still does, one in transit not.
@@ -124,8 +132,28 @@ Frigate::~Frigate()
 {
     // A reference entity keeps weapons of its own; a galaxy's frigate released them already.
     DestroyWeapons(false);
-    IBombPlanet::ReleaseBombPoints();
-    CombatMesh::Release(m_pMesh);
+    OnBeforeMeshChange();
+    ReleaseMeshData();
+}
+
+void Frigate::ChangeMesh(const wchar_t* meshName)
+{
+    ChangingMesh::Change(m_pMesh, meshName);
+}
+
+void Frigate::ReleaseMeshData()
+{
+    ChangingMesh::Release(m_pMesh);
+}
+
+void Frigate::SetupMeshData(int meshIndex)
+{
+    ChangingMesh::Setup(*this, m_pMesh, m_FlairEffects, GetFlairEffectsDef(meshIndex));
+}
+
+void Frigate::OnBeforeMeshChange()
+{
+    ChangingMesh::Detach(*this, m_FlairEffects);
 }
 
 float Frigate::GetSpatialRadius() const
@@ -170,6 +198,7 @@ void Frigate::Load(Archive& archive)
     ICargoShip::ReadCargoShip(archive);
     IModuleConstructor::Read(archive);
     IWeaponOwner::Load(archive);
+    IChangeMesh<10>::Load(archive);
 }
 
 void Frigate::Save(Archive& archive) const
@@ -199,6 +228,7 @@ void Frigate::Save(Archive& archive) const
     ICargoShip::WriteCargoShip(archive);
     IModuleConstructor::Write(archive);
     IWeaponOwner::Save(archive);
+    IChangeMesh<10>::Save(archive);
 }
 
 uint32_t Frigate::GetCheckSum() const
@@ -211,8 +241,8 @@ uint32_t Frigate::GetCheckSum() const
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
             CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
-            IWeaponOwner::GetCheckSum() + CheckSum::FromEntity(IModuleConstructor::GetPlanet()) +
-            CheckSum(ICargoShip::GetCargoShipCheckSum()))
+            IChangeMesh<10>::GetCheckSum() + IWeaponOwner::GetCheckSum() +
+            CheckSum::FromEntity(IModuleConstructor::GetPlanet()) + CheckSum(ICargoShip::GetCargoShipCheckSum()))
         .GetBits();
 }
 
@@ -228,7 +258,8 @@ void Frigate::PrintCheckSum(File& file) const
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
                 static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(),
                 CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IShipPhysics::GetCheckSum().GetValue(),
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IWeaponOwner::GetCheckSum().GetValue(), none);
+                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IWeaponOwner::GetCheckSum().GetValue(),
+                IChangeMesh<10>::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
 }
@@ -272,6 +303,8 @@ float Frigate::GetExtraFightersPerSquad() const
 void Frigate::OnPlayerIndexChanged(int, bool isInitialOwner)
 {
     ISquadOwner::OnOwnerIndexChanged();
+    // The new owner's research chooses the hull before the weapons take its points.
+    UpdateMesh(*this);
     if (isInitialOwner)
     {
         CombatMesh::EnsureLoaded(m_pMesh);

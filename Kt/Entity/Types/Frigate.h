@@ -47,6 +47,7 @@
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -72,6 +73,7 @@ public:
     IShipPhysicsDefinition shipPhysicsDef;
     ISquadOwnerDefinition squadOwnerDef;
     int32_t maxNumCommandPoints = 0;
+    IChangeMeshDef<10> changeMeshDef;
     IFormationMemberDefinition formationMemberDef;
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
@@ -291,12 +293,18 @@ protected:
     // IPlayerOwned
     void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
+    // IChangeMesh
+    void ChangeMesh(const wchar_t* meshName) override;
+    void ReleaseMeshData() override;
+    void SetupMeshData(int meshIndex) override;
+    void OnBeforeMeshChange() override;
+
 private:
     const FrigateDef& m_Def;
     GalaxyBasis m_Basis;
-    // Placeholder: the mesh of the current level from IChangeMesh<10>, with the change-mesh
-    // behaviour; until then the mesh named as the definition.
+    // The mesh of the candidate IChangeMesh chose.
     Mesh* m_pMesh = nullptr;
+    FlairEffects<10> m_FlairEffects{10.0f};
     int32_t m_Level = 0;
 };
 

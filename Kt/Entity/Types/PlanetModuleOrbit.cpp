@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -17,27 +18,54 @@ namespace Yarv
 void PlanetModuleOrbitDef::Load(Archive& archive)
 {
     planetModule.Load(archive);
+    changeMeshDef.Load(archive);
     buildOverTime.Load(archive);
 }
 
 void PlanetModuleOrbitDef::Save(Archive& archive) const
 {
     planetModule.Save(archive);
+    changeMeshDef.Save(archive);
     buildOverTime.Save(archive);
 }
 
 PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAutoRotate(this),
-      IBuildOverTime(this, def.buildOverTime), IBuffContainer(this), IChangeMesh<10>(this), IChild(this),
-      ICheckSum(this), ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this),
-      IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
-      IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
-      IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
-      IOrder(this)
+      IBuildOverTime(this, def.buildOverTime), IBuffContainer(this), IChangeMesh<10>(this, &def.changeMeshDef),
+      IChild(this), ICheckSum(this), ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this),
+      IFormationMember(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this),
+      IParent(this), IPing(this), IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this),
+      IRender(this), IScuttle(this), IShield(this), ISpatial(this), ISpatialModification(this), IStats(this),
+      IUnitSound(this), IUserInterface(this), IOrder(this)
 {
+    UpdateMesh(*this);
 }
 
-PlanetModuleOrbit::~PlanetModuleOrbit() = default;
+PlanetModuleOrbit::~PlanetModuleOrbit()
+{
+    OnBeforeMeshChange();
+    ReleaseMeshData();
+}
+
+void PlanetModuleOrbit::ChangeMesh(const wchar_t* meshName)
+{
+    ChangingMesh::Change(m_pMesh, meshName);
+}
+
+void PlanetModuleOrbit::ReleaseMeshData()
+{
+    ChangingMesh::Release(m_pMesh);
+}
+
+void PlanetModuleOrbit::SetupMeshData(int meshIndex)
+{
+    ChangingMesh::Setup(*this, m_pMesh, m_FlairEffects, GetFlairEffectsDef(meshIndex));
+}
+
+void PlanetModuleOrbit::OnBeforeMeshChange()
+{
+    ChangingMesh::Detach(*this, m_FlairEffects);
+}
 
 PlanetModuleOrbit* PlanetModuleOrbit::FromEntity(Entity* pEntity)
 {
@@ -60,6 +88,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
 {
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
+    IChangeMesh<10>::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
@@ -77,6 +106,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
 {
     IAbilityContainer::Save(archive);
     IAntiMatterPool::Save(archive);
+    IChangeMesh<10>::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
@@ -97,7 +127,8 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
            IFormationMember::GetCheckSum().GetBits() + IParent::GetCheckSum().GetBits() +
            IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() + IScuttle::GetScuttleCheckSum() +
            ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
-           IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits();
+           IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits() +
+           IChangeMesh<10>::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const

@@ -35,6 +35,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -44,12 +45,13 @@ class PlanetModuleOrbitDef : public EntityDef
 {
 public:
     // The other definition blocks of a module (its interface, abilities, damage, HUD, rotation,
-    // shields, sounds, meshes, effects, render, formation and build time) take their places around
-    // the module block as their parts gain keys.
+    // shields, sounds, effects, render and formation) take their places around the module block as
+    // their parts gain keys.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
     IPlanetModuleDefinition planetModule;
+    IChangeMeshDef<10> changeMeshDef;
     IBuildOverTimeDefinition buildOverTime;
     // Placeholder: read before the module block, with the modules' damage.
     IDamageDefinition damageDef;
@@ -191,11 +193,22 @@ public:
     static PlanetModuleOrbit* FromEntity(Entity* pEntity);
     static const PlanetModuleOrbit* FromEntity(const Entity* pEntity);
 
+    // IMesh: the mesh of the candidate IChangeMesh chose; none when the definition lists none.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+
 protected:
     explicit PlanetModuleOrbit(const PlanetModuleOrbitDef& def);
 
+    // IChangeMesh
+    void ChangeMesh(const wchar_t* meshName) override;
+    void ReleaseMeshData() override;
+    void SetupMeshData(int meshIndex) override;
+    void OnBeforeMeshChange() override;
+
 private:
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
+    FlairEffects<10> m_FlairEffects{10.0f};
 };
 
 } // namespace Yarv

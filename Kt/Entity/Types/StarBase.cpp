@@ -6,6 +6,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/PlanetContext.h"
@@ -18,7 +19,7 @@
 namespace Yarv
 {
 
-// Placeholder: the HUD, user interface, change-mesh, unit sound and formation blocks
+// Placeholder: the HUD, user interface, unit sound and formation blocks
 // take their places between these as their parts gain keys.
 void StarBaseDef::Load(Archive& archive)
 {
@@ -29,6 +30,7 @@ void StarBaseDef::Load(Archive& archive)
     shieldDef.Load(archive);
     squadOwnerDef.Load(archive);
     starBaseDef.Load(archive);
+    changeMeshDef.Load(archive);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
     renderDef.Load(archive);
     tradePortDef.Load(archive);
@@ -47,6 +49,7 @@ void StarBaseDef::Save(Archive& archive) const
     shieldDef.Save(archive);
     squadOwnerDef.Save(archive);
     starBaseDef.Save(archive);
+    changeMeshDef.Save(archive);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
     renderDef.Save(archive);
     tradePortDef.Save(archive);
@@ -59,27 +62,51 @@ void StarBaseDef::Save(Archive& archive) const
 StarBase::StarBase(const StarBaseDef& def)
     : Entity(def), IAbilityContainer(this, &def.abilityContainerDef), IAntiMatterPool(this), IArchive(this),
       IAttacker(this, &def.attackerDef, false), IAutoRotate(this, def.autoRotateDef),
-      IBuildOverTime(this, def.buildOverTimeDef), IBuffContainer(this), IBuildEffectHolder(this), IChangeMesh<25>(this),
-      IChild(this), ICheckSum(this), ICollidable(this), ICultureRepel(this), IDamage(this, def.damageDef),
-      IEmpireWindow(this), IFormationMember(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this),
-      IMove(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
-      IRender(this, def.renderDef, 50), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
-      IShield(this, &def.shieldDef), IShipBuilderFactory(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
-      ISpatialModification(this), IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this, &def.squadOwnerDef),
+      IBuildOverTime(this, def.buildOverTimeDef), IBuffContainer(this),
+      IBuildEffectHolder(this), IChangeMesh<25>(this, &def.changeMeshDef), IChild(this), ICheckSum(this),
+      ICollidable(this), ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this),
+      IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMove(this), IName(this), IOrbiter(this),
+      IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, 50),
+      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef), IShipBuilderFactory(this),
+      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
+      IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this, &def.squadOwnerDef),
       ITradePort(this, def.tradePortDef), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
-    // Placeholder: the change-mesh part picks the mesh of the star base's upgrade level
-    // (IChangeMesh::UpdateMesh), with the change-mesh definitions; until then a star base shows the
-    // mesh named after its definition.
-    m_pMesh = CombatMesh::Acquire(def.GetName().GetText());
+    UpdateMesh(*this);
+    // A definition that lists no candidate shows the mesh named after it.
+    if (GetMeshNameIndex() == -1)
+    {
+        ChangingMesh::Change(m_pMesh, def.GetName().GetText());
+    }
 }
 
 StarBase::~StarBase()
 {
     // A reference entity keeps weapons of its own; a galaxy's star base released them already.
     DestroyWeapons(false);
-    CombatMesh::Release(m_pMesh);
+    OnBeforeMeshChange();
+    ReleaseMeshData();
+}
+
+void StarBase::ChangeMesh(const wchar_t* meshName)
+{
+    ChangingMesh::Change(m_pMesh, meshName);
+}
+
+void StarBase::ReleaseMeshData()
+{
+    ChangingMesh::Release(m_pMesh);
+}
+
+void StarBase::SetupMeshData(int meshIndex)
+{
+    ChangingMesh::Setup(*this, m_pMesh, m_FlairEffects, GetFlairEffectsDef(meshIndex));
+}
+
+void StarBase::OnBeforeMeshChange()
+{
+    ChangingMesh::Detach(*this, m_FlairEffects);
 }
 
 float StarBase::GetOwnerResearchModifier(ResearchFloatModifierType::Enum type) const
@@ -282,6 +309,7 @@ void StarBase::Load(Archive& archive)
     IAttacker::Load(archive);
     IBuildOverTime::LoadBuildOverTime(archive);
     IBuffContainer::Load(archive);
+    IChangeMesh<25>::Load(archive);
     IChild::Load(archive);
     IDamage::Load(archive);
     IName::Read(archive);
@@ -309,6 +337,7 @@ void StarBase::Save(Archive& archive) const
     IAttacker::Save(archive);
     IBuildOverTime::SaveBuildOverTime(archive);
     IBuffContainer::Save(archive);
+    IChangeMesh<25>::Save(archive);
     IChild::Save(archive);
     IDamage::Save(archive);
     IName::Write(archive);
@@ -332,8 +361,9 @@ uint32_t StarBase::GetCheckSum() const
 {
     return (CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() +
             IAttacker::GetCheckSum() + CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()) +
-            IBuffContainer::GetCheckSum() + IDamage::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
-            IOrder::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
+            IBuffContainer::GetCheckSum() + IChangeMesh<25>::GetCheckSum() + IDamage::GetCheckSum() +
+            IName::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
             CheckSum(IScuttle::GetScuttleCheckSum()) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             CheckSum(ITradePort::GetTradePortCheckSum()) + IWeaponOwner::GetCheckSum() + IMove::GetCheckSum() +
             IShipPhysics::GetCheckSum() + IRigidBody::GetCheckSum() + IFormationMember::GetCheckSum() +

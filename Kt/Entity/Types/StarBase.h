@@ -47,6 +47,7 @@
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -64,6 +65,7 @@ public:
     IShieldDefinition shieldDef;
     ISquadOwnerDefinition squadOwnerDef;
     IStarBaseDef starBaseDef;
+    IChangeMeshDef<25> changeMeshDef;
     FixedString<256> explosionName;
     IRenderDefinition renderDef;
     ITradePortDefinition tradePortDef;
@@ -291,6 +293,13 @@ public:
     const Mesh* GetMesh() const override { return m_pMesh; }
     float GetSpatialRadius() const override { return IMesh::GetMeshRadius(); }
 
+protected:
+    // IChangeMesh
+    void ChangeMesh(const wchar_t* meshName) override;
+    void ReleaseMeshData() override;
+    void SetupMeshData(int meshIndex) override;
+    void OnBeforeMeshChange() override;
+
 private:
     float GetUpgradeSum(StarBaseUpgradePropertyType::Enum type) const
     {
@@ -300,7 +309,9 @@ private:
 
     const StarBaseDef& m_Def;
     GalaxyBasis m_Basis;
+    // The mesh of the candidate IChangeMesh chose.
     Mesh* m_pMesh = nullptr;
+    FlairEffects<25> m_FlairEffects{10.0f};
 };
 
 } // namespace Yarv

@@ -271,8 +271,8 @@ protected:
     }
 
     // The galaxy's block written and read into the other galaxy, as a save does; the edit, if any,
-    // damages the written text first.
-    void CopyGalaxy(const std::function<void(std::string&)>& edit = {})
+    // damages the written text first. A damage the load must refuse is told by isRefused.
+    void CopyGalaxy(const std::function<void(std::string&)>& edit = {}, bool isRefused = false)
     {
         m_Galaxy.FlushCreatedEntities();
         const std::wstring path = Testing::ToWide(GetPath("user/galaxy.txt"));
@@ -294,10 +294,18 @@ protected:
         FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
         ASSERT_NE(pIn, nullptr);
         EntityArchive::BeginLoad();
-        EXPECT_TRUE(m_OtherGalaxy.ReadContents(*pIn));
-        EntityArchive::ResolveFixups(&m_OtherGalaxy);
+        EXPECT_EQ(m_OtherGalaxy.ReadContents(*pIn), !isRefused);
+        // As a save's load: the references of a galaxy read in part are never resolved.
+        if (!isRefused)
+        {
+            EntityArchive::ResolveFixups(&m_OtherGalaxy);
+        }
         EntityArchive::EndLoad();
-        EXPECT_FALSE(pIn->HasFailed());
+        if (isRefused)
+        {
+            m_OtherGalaxy.ReleaseRefusedContents();
+        }
+        EXPECT_EQ(pIn->HasFailed(), isRefused);
         g_Core.GetFileArchiveSystem().CloseArchive(pIn);
     }
 

@@ -1118,18 +1118,48 @@ TEST_F(BuffTest, ALoadedGalaxyKeepsEachWeaponOnlyWithTheShipItNames)
 }
 
 // A damaged save may leave a ship in a jump that its moves do not hold: it loads with the ship back
-// in normal space, so that no update finds a jump without its leg.
+// in normal space, so that no update finds a jump without its leg. A jump state that is none of the
+// five known ones (0 to 4) refuses the load.
 TEST_F(BuffTest, ALoadedShipIsInAJumpOnlyWhenItsMovesHoldOne)
 {
+    struct Case
+    {
+        const char* name;
+        int savedState;
+        bool isRefused;
+    };
+    const Case cases[] = {
+        {"charging without a leg", IHyperspace::STATE_CHARGING, false},
+        {"a state past the known ones", IHyperspace::STATE_WORMHOLE + 1, true},
+        {"a negative state", -1, true},
+    };
     Planet& well = MakePlanet(0);
     Frigate& ship = MakeFrigate(well, 0, L"TestAutoFrigate");
-    ship.IHyperspace::SetState(IHyperspace::STATE_CHARGING);
-    ASSERT_FALSE(ship.IHyperspace::IsHyperspaceSyncedToIMove());
-    CopyGalaxy();
-    const Entity* const pCopy = m_OtherGalaxy.GetEntityByID(ship.GetEntityID());
-    ASSERT_NE(pCopy, nullptr);
-    EXPECT_TRUE(pCopy->GetIHyperspacePtr()->IsIdle());
-    EXPECT_TRUE(pCopy->GetIHyperspacePtr()->IsHyperspaceSyncedToIMove());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ship.IHyperspace::SetState(c.savedState);
+        ASSERT_FALSE(ship.IHyperspace::IsHyperspaceSyncedToIMove());
+        {
+            // A refusal names what it could not read; no assertion is reached, reading nor releasing.
+            Testing::ExpectedReports reports;
+            CopyGalaxy({}, c.isRefused);
+            if (!c.isRefused)
+            {
+                const Entity* const pCopy = m_OtherGalaxy.GetEntityByID(ship.GetEntityID());
+                ASSERT_NE(pCopy, nullptr);
+                EXPECT_TRUE(pCopy->GetIHyperspacePtr()->IsIdle());
+                EXPECT_TRUE(pCopy->GetIHyperspacePtr()->IsHyperspaceSyncedToIMove());
+            }
+            m_OtherGalaxy.ShutDown(false);
+            for (const Testing::RecordedBox& box : reports.Get())
+            {
+                EXPECT_TRUE(c.isRefused);
+                EXPECT_EQ(box.title.find(L"Assert"), std::wstring::npos) << Testing::ToNarrow(box.text.c_str());
+            }
+        }
+    }
+    ship.IHyperspace::SetState(IHyperspace::STATE_NONE);
 }
 
 } // namespace
