@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the skybox's data: DataSource/skybox.manifest (the backdrops a galaxy may take),
-DataSource/GameInfo/SkyBoxProperties.skyboxstarsdata (the star field always drawn)
+DataSource/GameInfo/SkyBoxProperties.skyboxstarsdata (the star field always drawn) and
 DataSource/GameInfo/SkyBoxProperties.skyboxbackdropdata (the light of every skybox mesh, which
 the ships, planets and dust take while the camera is under it).
 
