@@ -452,40 +452,40 @@ const SkyboxProperties* SkyboxRenderer::GetActiveProperties(int cameraID)
     return pSkybox != nullptr ? pSkybox->pProperties : m_pBackdropProperties;
 }
 
-Color SkyboxRenderer::GetDiffuseLiteColor(int cameraID)
+Color SkyboxRenderer::GetActiveColor(int cameraID, Color SkyboxProperties::*pColor)
 {
     const SkyboxProperties* const pProperties = GetActiveProperties(cameraID);
-    return pProperties != nullptr ? pProperties->diffuseLiteColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return pProperties != nullptr ? pProperties->*pColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+Color SkyboxRenderer::GetDiffuseLiteColor(int cameraID)
+{
+    return GetActiveColor(cameraID, &SkyboxProperties::diffuseLiteColor);
 }
 
 Color SkyboxRenderer::GetDiffuseDarkColor(int cameraID)
 {
-    const SkyboxProperties* const pProperties = GetActiveProperties(cameraID);
-    return pProperties != nullptr ? pProperties->diffuseDarkColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return GetActiveColor(cameraID, &SkyboxProperties::diffuseDarkColor);
 }
 
 Color SkyboxRenderer::GetAmbientLiteColor(int cameraID)
 {
-    const SkyboxProperties* const pProperties = GetActiveProperties(cameraID);
-    return pProperties != nullptr ? pProperties->ambientLiteColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return GetActiveColor(cameraID, &SkyboxProperties::ambientLiteColor);
 }
 
 Color SkyboxRenderer::GetAmbientDarkColor(int cameraID)
 {
-    const SkyboxProperties* const pProperties = GetActiveProperties(cameraID);
-    return pProperties != nullptr ? pProperties->ambientDarkColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return GetActiveColor(cameraID, &SkyboxProperties::ambientDarkColor);
 }
 
 Color SkyboxRenderer::GetSpecularColor(int cameraID)
 {
-    const SkyboxProperties* const pProperties = GetActiveProperties(cameraID);
-    return pProperties != nullptr ? pProperties->specularColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return GetActiveColor(cameraID, &SkyboxProperties::specularColor);
 }
 
 Color SkyboxRenderer::GetDustCloudColor()
 {
-    const SkyboxProperties* const pProperties = GetActiveProperties(static_cast<int>(CameraID::MainView));
-    return pProperties != nullptr ? pProperties->dustCloudColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return GetActiveColor(static_cast<int>(CameraID::MainView), &SkyboxProperties::dustCloudColor);
 }
 
 int SkyboxRenderer::GetPropertiesIndex(int cameraID)

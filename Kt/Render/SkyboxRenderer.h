@@ -120,6 +120,7 @@ private:
     };
 
     Entity* GetSkyboxStar(int cameraID) const;
+    Color GetActiveColor(int cameraID, Color SkyboxProperties::*pColor);
     StarSkybox* GetStarSkybox(const Entity* pStar, bool isMeshWanted);
     void ReadProperties();
     void ReleaseProperties();
