@@ -1,5 +1,5 @@
-// The skybox: its texture unlit, scaled by the star's skybox scalars, behind everything (no depth
-// written).
+// The skybox: its texture unlit, added onto what the sky already holds (the star field under a
+// star's coloured sky) and scaled by the sky's intensity, behind everything (no depth written).
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 shared float4 g_Light_AmbientLite = {0.25, 0.25, 0.3, 1.0};
@@ -13,8 +13,8 @@ texture2D g_TextureDiffuse0
     Filter = Linear;
     Address = Wrap;
 };
-float DiffuseScalar = 1.0;
-float AmbientScalar = 0.0;
+float colorMultiplier = 1.0;
+float intensityThreshold = 0.0;
 
 varying float3 v_WorldPosition;
 varying float3 v_Normal;
@@ -36,7 +36,9 @@ technique RenderWithPixelShader
 {
     pass
     {
-        AlphaBlendEnable = false;
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = One;
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
@@ -51,7 +53,7 @@ technique RenderWithPixelShader
         pixel
         {
             float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord);
-            Color = float4(texel.rgb * (DiffuseScalar + AmbientScalar), 1.0);
+            Color = float4(texel.rgb * colorMultiplier, 1.0);
         }
     }
 }

@@ -1,4 +1,5 @@
-// The bloom source of the skybox: its brightest parts, dimmed.
+// The bloom source of the skybox: what lies above the intensity threshold, scaled by the glow's
+// multiplier and the sky's intensity.
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 texture2D g_TextureDiffuse0
@@ -6,6 +7,9 @@ texture2D g_TextureDiffuse0
     Filter = Linear;
     Address = Wrap;
 };
+
+float colorMultiplier = 1.0;
+float intensityThreshold = 0.0;
 
 varying float3 v_WorldPosition;
 varying float3 v_Normal;
@@ -15,7 +19,9 @@ technique RenderWithPixelShader
 {
     pass
     {
-        AlphaBlendEnable = false;
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = One;
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
@@ -30,7 +36,9 @@ technique RenderWithPixelShader
         pixel
         {
             float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord);
-            Color = float4(texel.rgb * texel.rgb * 0.5, 1.0);
+            float3 bright = max(texel.rgb - float3(intensityThreshold, intensityThreshold, intensityThreshold),
+                                float3(0.0, 0.0, 0.0));
+            Color = float4(bright * colorMultiplier, 1.0);
         }
     }
 }

@@ -58,6 +58,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/PostProcess.h"
+#include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
 
 namespace Yarv
@@ -212,10 +213,11 @@ bool Game::Setup()
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
-    // Placeholder: the user interface's timer, the cursor, the skybox, the loading screen, the move-to
-    // renderer and the music start here.
+    // Placeholder: the user interface's timer, the cursor, the loading screen, the move-to renderer and
+    // the music start here.
     if (g_Core.IsDrawing())
     {
+        g_SkyboxRenderer.StartUp();
         m_pStarscape->Load(g_Core.GetNonDeterministicRandomStream(), true);
         g_CoronaSystem.Load();
     }
@@ -291,8 +293,12 @@ void Game::Shutdown()
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
     m_pNameSystem->Clear();
-    // Placeholder: the loading screen, the message window, the skybox, the cursor, the window
-    // implementation, the HUD, the front end and the particle system shut down here.
+    // Placeholder: the loading screen, the message window, the cursor, the window implementation, the
+    // HUD, the front end and the particle system shut down here.
+    if (g_SkyboxRenderer.IsStartedUp())
+    {
+        g_SkyboxRenderer.Shutdown();
+    }
     m_pStarscape->Release();
     g_CoronaSystem.Release();
     g_CameraSystem.ShutDown();
@@ -404,11 +410,12 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
     // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
     // it, normally and as the bloom source; otherwise once, as here.
-    // Placeholder: the skybox draws here.
+    g_SkyboxRenderer.Render(false);
     m_pStarscape->Render(g_CameraSystem.GetGalaxyCamera(CameraID::MainView));
     // Placeholder: the move-to lines' first pass and the icons' first pass draw here.
     g_CameraSystem.RenderEntityMeshes(CameraID::MainView, false);
-    // Placeholder: the near planets, the icons' last pass, the exhaust trails, effects, particles,
+    g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
+    // Placeholder: the icons' last pass, the exhaust trails, effects, particles,
     // lens flare and the move-to lines' second pass draw here.
     g_CameraSystem.EndFrame();
 }

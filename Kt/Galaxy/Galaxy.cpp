@@ -67,6 +67,7 @@
 #include "Kt/Galaxy/StarSystem.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/SkyboxRenderer.h"
 
 #include <algorithm>
 #include <limits>
@@ -737,6 +738,7 @@ void Galaxy::ShutDown(bool keepStats)
     FlushReleasedEntities();
     m_NextEntityID = 0;
     ReleaseAllEntities();
+    g_SkyboxRenderer.ReleaseBackdrop();
     // The pip cloud container system releases its containers here.
     m_pPlayerSystem->Clear(keepStats);
     ASSERT(m_NextEntityID == 0);
@@ -1275,14 +1277,14 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the planet system and the skybox keep no state yet: empty blocks.
+    // Placeholder: the planet system keeps no state yet: an empty block.
     archive.WriteBlock(L"orbitSystem", *m_pOrbitSystem);
     archive.WriteBlock(L"sensorSystem", *m_pSensorSystem);
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
     archive.WriteBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
     archive.WriteBlock(L"damageSystem", *m_pDamageSystem);
     archive.WriteBlock(L"debrisSystem", *m_pDebrisSystem);
-    archive.WriteBlock(L"skyboxRenderer", emptyBlock);
+    archive.WriteBlock(L"skyboxRenderer", g_SkyboxRenderer);
 }
 
 bool Galaxy::ReadContents(Archive& archive)
@@ -1382,7 +1384,7 @@ bool Galaxy::ReadContents(Archive& archive)
         archive.ReadBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
         archive.ReadBlock(L"damageSystem", *m_pDamageSystem);
         archive.ReadBlock(L"debrisSystem", *m_pDebrisSystem);
-        archive.ReadBlock(L"skyboxRenderer", emptyBlock);
+        archive.ReadBlock(L"skyboxRenderer", g_SkyboxRenderer);
     }
     m_isInReadContents = false;
     m_IsStartedUp = true;

@@ -110,6 +110,7 @@ public:
 
     void SetGalaxy(const Galaxy* pGalaxy);
     void ClearGalaxy() { m_pGalaxy = nullptr; }
+    const Galaxy* GetGalaxy() const { return m_pGalaxy; }
     // Reads the constants file from the per-user setting folder; a missing or old one is written
     // with the values in use.
     void LoadConstants();

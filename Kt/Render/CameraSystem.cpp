@@ -87,6 +87,10 @@ void CameraSystem::ShutDown()
         GetInfo(CameraID::MainView).meshRenderer.ShutDown();
         m_IsMeshRendererStarted = false;
     }
+    for (CameraInfo* pInfo : m_pCameras)
+    {
+        pInfo->scenery.ShutDown();
+    }
     // Placeholder: the overlay definition unregisters and the exhaust trails empty here, with their
     // systems.
     EndFrame();
@@ -168,6 +172,18 @@ void CameraSystem::RenderEntityMeshes(CameraID cameraID, bool isBloomSource)
 {
     ASSERT(IsCameraActive(cameraID));
     GetInfo(cameraID).meshRenderer.Render(isBloomSource);
+}
+
+void CameraSystem::RenderPlanets(CameraID cameraID, const Galaxy& galaxy, double realTime)
+{
+    ASSERT(IsCameraActive(cameraID));
+    // A game whose frames reach no screen loads no scenery.
+    if (!m_IsMeshRendererStarted)
+    {
+        return;
+    }
+    CameraInfo& info = GetInfo(cameraID);
+    info.scenery.RenderPlanets(galaxy, info.visibility.GetNearPlanets(), info.meshRenderer, info.camera, realTime);
 }
 
 EntityMeshRenderer& CameraSystem::GetEntityMeshRenderer(CameraID cameraID)

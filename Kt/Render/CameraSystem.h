@@ -5,6 +5,7 @@
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/PlanetSceneryRenderer.h"
 #include "Kt/Render/VisibilitySystem.h"
 
 namespace Yarv
@@ -41,6 +42,7 @@ public:
         CameraController controller;
         VisibilitySystem visibility;
         EntityMeshRenderer meshRenderer;
+        PlanetSceneryRenderer scenery;
         // Placeholder: the main-view icons, the overlays and the exhaust
         // trails of the camera join here, with their systems.
     };
@@ -73,6 +75,8 @@ public:
     // viewport the device's.
     void SetDeviceViewport(CameraID cameraID);
     void RenderEntityMeshes(CameraID cameraID, bool isBloomSource);
+    // The near planets' own extras (asteroids, dust); realTime turns the asteroids.
+    void RenderPlanets(CameraID cameraID, const Galaxy& galaxy, double realTime);
     EntityMeshRenderer& GetEntityMeshRenderer(CameraID cameraID);
     void EndFrame();
 

@@ -5,6 +5,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
@@ -14,16 +15,21 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Galaxy/AsteroidField.h"
 #include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/PlanetSceneryRenderer.h"
 #include "Kt/Render/PostProcess.h"
+#include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/VisibilitySystem.h"
 
 namespace Yarv
@@ -38,6 +44,15 @@ constexpr float MESH_RENDERER_MAX_SHADOW_DISTANCE = 20000.0f;
 bool GetMeshRendererSetting(int index)
 {
     return Settings::IsSetup() && Settings::GetBool(index);
+}
+
+Mesh* GetMeshWithTextureOptions(const wchar_t* name, const Mesh::TextureLoadInfo& info)
+{
+    if (name == nullptr || name[0] == L'\0' || !(g_MeshSystem.IsStartedUp() || g_MeshSystem.IsMock()))
+    {
+        return nullptr;
+    }
+    return g_MeshSystem.GetMesh(name, info);
 }
 
 } // namespace
@@ -65,6 +80,24 @@ void EntityMeshRenderer::ShutDown()
         g_TextureSystem.ReleaseFileTexture(m_pRingTexture);
         m_pRingTexture = nullptr;
     }
+}
+
+Mesh* EntityMeshRenderer::GetPlainMesh(const wchar_t* name)
+{
+    Mesh::TextureLoadInfo info;
+    info.hasMipMaps = false;
+    return GetMeshWithTextureOptions(name, info);
+}
+
+Mesh* EntityMeshRenderer::GetAsteroidMesh(const wchar_t* name)
+{
+    // The bump setting stands for the self-illumination map and the data setting for the normal map.
+    Mesh::TextureLoadInfo info;
+    info.hasMipMaps = true;
+    info.diffuseQualitySettingIndex = SettingIndex::TextureQualityForModuleColor;
+    info.selfIlluminationQualitySettingIndex = SettingIndex::TextureQualityForModuleBump;
+    info.normalQualitySettingIndex = SettingIndex::TextureQualityForModuleData;
+    return GetMeshWithTextureOptions(name, info);
 }
 
 MeshRenderType EntityMeshRenderer::GetMeshRenderType(const Entity& entity)
@@ -226,13 +259,75 @@ void EntityMeshRenderer::RenderMesh(PipelineEffect& effect, const Mesh* pMesh)
     }
 }
 
+Entity* EntityMeshRenderer::GetLightSource(const Entity& entity)
+{
+    if (entity.GetIStarPtr() != nullptr || entity.GetIChildPtr() == nullptr)
+    {
+        return nullptr;
+    }
+    return entity.GetIChildPtr()->GetStar();
+}
+
+void EntityMeshRenderer::SetLighting(PipelineEffect& effect, const Entity& entity) const
+{
+    static const float s_PlanetLightRaise = Math::Tan(30.0f * 3.1415927f / 180.0f);
+    const Entity* const pLight = GetLightSource(entity);
+    GalaxyPosition lightPosition = m_DefaultLightPosition;
+    if (pLight != nullptr && pLight->GetISpatialPtr() != nullptr)
+    {
+        lightPosition = pLight->GetISpatialPtr()->GetSpatialPosition();
+        if (entity.GetIPlanetPtr() != nullptr && pLight->GetIRenderPtr() != nullptr)
+        {
+            // Planets are lit from above their star's equator, so that their poles are not in shade.
+            const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
+            const float distance =
+                GalaxyPosition::DifferenceBySector(record.renderBasis.position, lightPosition).GetLength();
+            const Vector3 up = pLight->GetIRenderPtr()->GetRenderBasis().rotation.GetRow(1);
+            lightPosition = lightPosition + up * (s_PlanetLightRaise * distance);
+        }
+    }
+    const Vector3 lightOffset = GalaxyPosition::DifferenceBySector(m_pGalaxyCamera->GetPosition(), lightPosition);
+    effect.SetVector3(PipelineEffectParam::g_Light0_Position, lightOffset.x, lightOffset.y, lightOffset.z);
+    float diffuseScalar = 1.0f;
+    float ambientScalar = 1.0f;
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    const int skyboxIndex = g_SkyboxRenderer.GetPropertiesIndex(m_CameraID);
+    if (pPlanet != nullptr && skyboxIndex >= 1 && skyboxIndex < pPlanet->GetDefinition().skyboxScalars.Size())
+    {
+        diffuseScalar = pPlanet->GetDefinition().skyboxScalars[skyboxIndex].diffuseScalar;
+        ambientScalar = pPlanet->GetDefinition().skyboxScalars[skyboxIndex].ambientScalar;
+    }
+    const auto scaled = [](const Color& color, float scalar)
+    { return Color(color.r * scalar, color.g * scalar, color.b * scalar, color.a * scalar); };
+    if (pPlanet != nullptr && pPlanet->GetDefinition().renderAsVolcanic)
+    {
+        const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+        effect.SetColor(PipelineEffectParam::g_Light0_DiffuseLite, white);
+        effect.SetColor(PipelineEffectParam::g_Light0_DiffuseDark, white);
+        effect.SetColor(PipelineEffectParam::g_Light_AmbientLite, white);
+        effect.SetColor(PipelineEffectParam::g_Light_AmbientDark, white);
+    }
+    else
+    {
+        effect.SetColor(PipelineEffectParam::g_Light0_DiffuseLite,
+                        scaled(g_SkyboxRenderer.GetDiffuseLiteColor(m_CameraID), diffuseScalar));
+        effect.SetColor(PipelineEffectParam::g_Light0_DiffuseDark,
+                        scaled(g_SkyboxRenderer.GetDiffuseDarkColor(m_CameraID), diffuseScalar));
+        effect.SetColor(PipelineEffectParam::g_Light_AmbientLite,
+                        scaled(g_SkyboxRenderer.GetAmbientLiteColor(m_CameraID), ambientScalar));
+        effect.SetColor(PipelineEffectParam::g_Light_AmbientDark,
+                        scaled(g_SkyboxRenderer.GetAmbientDarkColor(m_CameraID), ambientScalar));
+    }
+    effect.SetColor(PipelineEffectParam::g_Light0_Specular, g_SkyboxRenderer.GetSpecularColor(m_CameraID));
+    effect.SetTexture(PipelineEffectParam::g_TextureEnvironmentCube, g_SkyboxRenderer.GetReflectionCubeMap(m_CameraID));
+}
+
 void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed,
                                              float minShadowScale)
 {
     const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
     const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(record.renderBasis);
-    // Placeholder: the light of the entity's star and the skybox's light colours are set here
-    // (SetLighting), with the skybox.
+    SetLighting(effect, entity);
     effect.SetMatrix(PipelineEffectParam::g_World, world);
     effect.SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
     if (!isShadowed)
@@ -269,6 +364,85 @@ void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffec
         RenderMesh(*pEffect, pEntity->GetIMeshPtr()->GetMesh());
     }
     pEffect->End();
+}
+
+void EntityMeshRenderer::RenderPlanetAsteroids(const Entity& planet, const AsteroidField& field, const AsteroidDef& def,
+                                               PlanetSceneryRenderer& scenery)
+{
+    PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::KT_ASTEROID);
+    if (pEffect == nullptr || field.GetInstanceCount() == 0 || planet.GetIRenderPtr() == nullptr)
+    {
+        return;
+    }
+    const GalaxyPosition& planetPosition = planet.GetIRenderPtr()->GetCameraRecord(m_CameraID).renderBasis.position;
+    pEffect->Begin();
+    SetLighting(*pEffect, planet);
+    for (int i = 0; i < field.GetInstanceCount(); ++i)
+    {
+        const AsteroidInstance& instance = field.GetInstance(i);
+        const Mesh* const pMesh = scenery.GetAsteroidMesh(def, instance);
+        if (pMesh == nullptr)
+        {
+            continue;
+        }
+        GalaxyBasis basis;
+        basis.position = planetPosition + instance.offset;
+        basis.rotation = instance.orientation;
+        GalaxyBasis orthonormal;
+        orthonormal.SetOrthonormalized(basis);
+        const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(orthonormal);
+        pEffect->SetMatrix(PipelineEffectParam::g_World, world);
+        pEffect->SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
+        pEffect->SetFloat(PipelineEffectParam::g_MinShadow, 0.0f);
+        pEffect->CommitChanges();
+        RenderMesh(*pEffect, pMesh);
+    }
+    pEffect->End();
+}
+
+Matrix33 EntityMeshRenderer::GetRingOrientation(const Matrix33& initialRotation)
+{
+    // Tilted by ten degrees about the planet's own first axis, so that rings are not seen edge on
+    // from the orbit plane.
+    static const float s_RingTilt = 10.0f * 3.1415927f / 180.0f;
+    Matrix33 ring = initialRotation;
+    ring *= Matrix33::CreateRotationAboutAxis(initialRotation.GetRow(0), s_RingTilt);
+    ring.Orthonormalize();
+    return ring;
+}
+
+void EntityMeshRenderer::RenderPlanetRings()
+{
+    if (m_pRingTexture == nullptr || (Settings::IsSetup() && !Settings::GetBool(SettingIndex::ShowPlanetRings)))
+    {
+        return;
+    }
+    const Billboard::AnchorOffsets centre = Billboard::GetAnchorOffsets(Billboard::ANCHOR_CENTER);
+    for (const Entity* pEntity : m_CachedNearPlanets)
+    {
+        const IPlanet* const pPlanet = pEntity->GetIPlanetPtr();
+        const IOrbitBody* const pOrbitBody = pEntity->GetIOrbitBodyPtr();
+        if (pPlanet == nullptr || !pPlanet->HasRings() || pOrbitBody == nullptr ||
+            !pOrbitBody->IsExploredByActivePlayer() || pEntity->GetISpatialPtr() == nullptr)
+        {
+            continue;
+        }
+        const Matrix33 ring = GetRingOrientation(pOrbitBody->GetInitialRot());
+        const RenderCameraRecord& record = pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID);
+        const Vector3 position =
+            GalaxyPosition::DifferenceBySector(m_pGalaxyCamera->GetPosition(), record.renderBasis.position);
+        // The ring lies in the plane of its first and third axes; its face turns to the camera.
+        Billboard::Axes axes{ring.GetRow(0), ring.GetRow(2)};
+        if (Vector3::GetDot(ring.GetRow(1), position) > 0.0f)
+        {
+            axes.up = axes.up * -1.0f;
+        }
+        const float side = 4.0f * pEntity->GetISpatialPtr()->GetSpatialRadius();
+        g_Prim3D.Start(Primative::TRIANGLE, m_pGalaxyCamera->GetViewProjection(), PipelineEffectID::PARTICLE_ADDITIVE,
+                       m_pRingTexture);
+        Billboard::Render(position, axes, centre, side, side, pPlanet->GetDefinition().ringColor);
+        g_Prim3D.Stop();
+    }
 }
 
 void EntityMeshRenderer::RenderCoronas(const EntityPtrList& entities, bool isStar, float colorMultiplier)
@@ -340,8 +514,10 @@ void EntityMeshRenderer::Render(bool isBloomSource)
                multiplier(glow.shipColorMultiplier), true, 0.5f);
     RenderList(m_CachedShipsPhasedOut, effect(PipelineEffectID::KT_SHIP_PHASED_OUT, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), true, 0.5f);
-    // Placeholder: the shields, the planet rings and the colonized planets' owner icons draw here,
-    // alike in both scenes, with shields, rings and the HUD icons.
+    // Placeholder: the shields draw here, alike in both scenes, with shields.
+    RenderPlanetRings();
+    // Placeholder: the colonized planets' owner icons draw here, alike in both scenes, with the HUD
+    // icons.
 }
 
 } // namespace Yarv

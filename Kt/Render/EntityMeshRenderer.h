@@ -1,11 +1,17 @@
 #pragma once
 
+#include "Engine/Math/Matrix33.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+
 #include <vector>
 
 namespace Yarv
 {
 
+class AsteroidDef;
+class AsteroidField;
 class Entity;
+class PlanetSceneryRenderer;
 class FileTexture;
 class GalaxyCamera;
 class Mesh;
@@ -43,8 +49,19 @@ public:
     // colour multipliers.
     void Render(bool isBloomSource);
     void ClearCachedLists();
+    // A planet's asteroids: each instance's mesh at the planet's render position plus its offset,
+    // lit as the planet is; the meshes come from the scenery renderer.
+    void RenderPlanetAsteroids(const Entity& planet, const AsteroidField& field, const AsteroidDef& def,
+                               PlanetSceneryRenderer& scenery);
+
+    // The mesh of that name with one reference more, loaded with the texture options of its use; null
+    // for an empty name or before the mesh system runs.
+    static Mesh* GetPlainMesh(const wchar_t* name);
+    static Mesh* GetAsteroidMesh(const wchar_t* name);
 
     static MeshRenderType GetMeshRenderType(const Entity& entity);
+    // A ringed planet's ring plane: its initial rotation tilted by ten degrees about its first axis.
+    static Matrix33 GetRingOrientation(const Matrix33& initialRotation);
     // Not in normal space, phased out by a buff, or an illusion that its viewer is at peace with.
     static bool IsRenderedPhasedOut(const Entity& entity);
     // Ships far from the main view are brightened: the shadow floor rises from the definition's
@@ -63,8 +80,13 @@ public:
 private:
     void RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier, bool isShadowed,
                     float minShadowScale);
+    // What lights the entity (the star of its system), or null: the light then stands at the origin.
+    static Entity* GetLightSource(const Entity& entity);
+    // The light position relative to the camera and the colours of the camera's sky.
+    void SetLighting(PipelineEffect& effect, const Entity& entity) const;
     void SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed, float minShadowScale);
     static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
+    void RenderPlanetRings();
     // One camera-facing corona quad per entity, behind the list's meshes.
     void RenderCoronas(const EntityPtrList& entities, bool isStar, float colorMultiplier);
 
@@ -81,6 +103,7 @@ private:
     EntityPtrList m_CachedColonizedPlanets;
     EntityPtrList m_CachedNearPlanets;
     FileTexture* m_pRingTexture = nullptr;
+    GalaxyPosition m_DefaultLightPosition;
 };
 
 } // namespace Yarv

@@ -48,3 +48,7 @@ class ArchiveText:
     def save(self, path):
         with open(path, "wb") as file:
             file.write(b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in self.lines).encode("utf-8"))
+
+    def colour(self, label, argb):
+        """A colour given as (alpha, red, green, blue) bytes, written as the game writes it."""
+        self._line("%s %02x%02x%02x%02x" % (label, *argb))

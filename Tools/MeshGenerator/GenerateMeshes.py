@@ -14,16 +14,17 @@ Table lines (blank lines and text after '#' are ignored):
 
     <name> <shape> <size> [<point> ...]
 
-  shape  sphere | rock | box | hull | spindle
-  size   a radius for sphere and rock ("120"), width x height x length for the others
+  shape  sphere | rock | box | hull | spindle | skybox
+  size   a radius for sphere, rock and skybox ("120"), width x height x length for the others
          ("80x40x320"; x across, y up, z forward, the bow at +z)
   point  <PointName>@<x>,<y>,<z>[><facing>]
          the position in fractions of the half size along each axis (-1 to 1; 0,0,1 is the
          bow), the facing one of front, back, left, right, up, down (front when left out): the
          point's forward axis, which weapon points use to find their bank.
 
-Each mesh has one material whose textures (TextureGenerator's table) follow its name: stars and
-planets their own surface, rocks and rocky planets the rock surface, everything else the hull of its
+A skybox is a sphere seen from inside (its normals point to the centre), drawn around the camera.
+Each mesh has one material whose textures (TextureGenerator's table) follow its name: skyboxes their
+star field or nebula, stars and planets their own surface, rocks and rocky planets the rock surface, everything else the hull of its
 race with lit windows and a stripe in its owner's colour.
 
 Point names are read by the game as they stand: "Weapon-<n>" (a weapon point of weapon n),
@@ -123,7 +124,7 @@ class MeshBuilder:
             self.add_triangle(indices[0], indices[i], indices[i + 1])
 
 
-def build_sphere(builder, radius, rings, segments, jitter=None):
+def build_sphere(builder, radius, rings, segments, jitter=None, inward=False):
     grid = []
     for ring in range(rings + 1):
         theta = math.pi * ring / rings
@@ -135,7 +136,8 @@ def build_sphere(builder, radius, rings, segments, jitter=None):
             if jitter is not None and 0 < ring < rings:
                 scale = radius * jitter[(ring, segment % segments)]
             position = (direction[0] * scale, direction[1] * scale, direction[2] * scale)
-            row.append(builder.add_vertex(position, direction, segment / segments, ring / rings))
+            normal = tuple(-c for c in direction) if inward else direction
+            row.append(builder.add_vertex(position, normal, segment / segments, ring / rings))
         grid.append(row)
     for ring in range(rings):
         for segment in range(segments):
@@ -203,7 +205,7 @@ def build_spindle(builder, width, height, length):
 
 
 def parse_size(shape, text):
-    if shape in ('sphere', 'rock'):
+    if shape in ('sphere', 'rock', 'skybox'):
         radius = float(text)
         return (2.0 * radius, 2.0 * radius, 2.0 * radius)
     parts = text.split('x')
@@ -291,7 +293,7 @@ class BinaryWriter:
 
 
 # The skins of TextureGenerator's table, by the first part of the mesh's name.
-ROCKS = ('Debris', 'ResourceAsteroid')
+ROCKS = ('Debris', 'ResourceAsteroid', 'Asteroid')
 ROCK_PLANETS = ('Barren', 'AsteroidBelt')
 
 
@@ -299,6 +301,12 @@ def material_textures(name):
     """The diffuse, self-illumination, normal, displacement and team colour texture names."""
     parts = name.split('_')
     kind = parts[0]
+    if kind == 'Skybox':
+        return ('SkyboxStars', '', '', '', '')
+    if kind == 'SkyboxColored':
+        return ('SkyboxNebula_' + parts[1], '', '', '', '')
+    if kind.startswith('SkyboxBackdrop'):
+        return ('SkyboxNebula_' + kind[len('Skybox'):], '', '', '', '')
     if kind == 'Star':
         return ('StarSurface_' + parts[1], '', '', '', '')
     if kind == 'Planet':
@@ -362,6 +370,8 @@ def build_mesh(name, shape, size_text, point_texts):
             build_sphere(builder, size[0] / 2.0, 6, 12)
         else:
             build_sphere(builder, size[0] / 2.0, 9, 18)
+    elif shape == 'skybox':
+        build_sphere(builder, size[0] / 2.0, 12, 24, inward=True)
     elif shape == 'rock':
         build_rock(builder, size[0] / 2.0, name)
     elif shape == 'box':

@@ -26,6 +26,15 @@ Table lines (blank lines and text after '#' are ignored):
                       channel (a hull's self-illumination); size is the square's edge
           stripe      a band across the middle third whose alpha marks where a hull takes its
                       owner's colour, clear elsewhere; size is the square's edge
+          stars       black with a scatter of single-texel stars of varied brightness in the
+                      colour, opaque (the skybox's own star field); size is the square's edge
+          nebula      tileable noise of the colour on black, opaque and dim where the noise is low
+                      (a star's coloured sky); size is the square's edge
+          ring        bands of the colour around the centre, clear inside the inner 45% of the radius
+                      (where the planet is) and past the rim, alpha following the bands (a
+                      planet's rings, tinted by the planet); size is the square's edge
+          cube        a cube map whose six faces fade from the first colour above to the second
+                      below (the skybox's reflection); size is a face's edge; one level
           glow        a point of light: a white-hot core fading through the colour to black at
                       the rim, with alpha following the brightness (for additive sprites: far
                       stars, coronas); size is the square's edge; the seed adds faint rays
@@ -178,6 +187,84 @@ def build_lights(size, seed, colour):
     return pixels
 
 
+def build_stars(size, seed, colour):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            chance = hash_value(x, y, 1, seed)
+            value = 0.0
+            if chance < 0.006:
+                value = 0.25 + 0.75 * hash_value(x, y, 2, seed) ** 2
+            pixels += bytes((to_byte(colour[2] / 255.0 * value), to_byte(colour[1] / 255.0 * value),
+                             to_byte(colour[0] / 255.0 * value), 255))
+    return pixels
+
+
+def build_nebula(size, seed, colour):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            t = min(1.0, turbulence(x, y, 0, size, seed) * 1.6)
+            t = t * t
+            pixels += bytes((to_byte(colour[2] / 255.0 * t), to_byte(colour[1] / 255.0 * t),
+                             to_byte(colour[0] / 255.0 * t), 255))
+    return pixels
+
+
+# The six faces in file order (+x, -x, +y, -y, +z, -z): each texel's direction from the centre.
+CUBE_FACES = [
+    lambda u, v: (1.0, -v, -u),
+    lambda u, v: (-1.0, -v, u),
+    lambda u, v: (u, 1.0, v),
+    lambda u, v: (u, -1.0, -v),
+    lambda u, v: (u, -v, 1.0),
+    lambda u, v: (-u, -v, -1.0),
+]
+
+
+def build_cube(size, above, below):
+    faces = []
+    for face in CUBE_FACES:
+        pixels = bytearray()
+        for y in range(size):
+            for x in range(size):
+                u = (x + 0.5) / size * 2.0 - 1.0
+                v = (y + 0.5) / size * 2.0 - 1.0
+                d = face(u, v)
+                t = 0.5 - 0.5 * d[1] / math.sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])
+                colour = [above[c] / 255.0 * (1.0 - t) + below[c] / 255.0 * t for c in range(3)]
+                pixels += bytes((to_byte(colour[2]), to_byte(colour[1]), to_byte(colour[0]), 255))
+        faces.append(pixels)
+    return faces
+
+
+def dds_cube_file(size, faces):
+    """An A8R8G8B8 DDS cube map of six one-level faces."""
+    header = struct.pack('<4sIIIIIII', b'DDS ', 124, 0x1007, size, size, size * 4, 0, 1)
+    header += b'\0' * 44
+    header += struct.pack('<IIIIIIII', 32, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    header += struct.pack('<IIIII', 0x1008, 0x200 | 0xFC00, 0, 0, 0)
+    return header + b''.join(bytes(face) for face in faces)
+
+
+def build_ring(size, seed, colour):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5) / size * 2.0 - 1.0
+            dy = (y + 0.5) / size * 2.0 - 1.0
+            r = math.sqrt(dx * dx + dy * dy)
+            value = 0.0
+            if 0.45 <= r <= 0.98:
+                band = int((r - 0.45) * 64.0)
+                value = 0.35 + 0.65 * hash_value(band, 0, 3, seed)
+                # Soft at both edges of the ring.
+                value *= min(1.0, (r - 0.45) * 20.0, (0.98 - r) * 20.0)
+            pixels += bytes((to_byte(colour[2] / 255.0 * value), to_byte(colour[1] / 255.0 * value),
+                             to_byte(colour[0] / 255.0 * value), to_byte(value)))
+    return pixels
+
+
 def build_stripe(size):
     pixels = bytearray()
     for y in range(size):
@@ -248,6 +335,22 @@ def build_texture(kind, size, seed, colours):
         if len(colours) != 1:
             raise ValueError('lights have one colour')
         return dds_file(size, mip_chain(build_lights(size, seed, colours[0]), size))
+    if kind == 'stars':
+        if len(colours) != 1:
+            raise ValueError('stars have one colour')
+        return dds_file(size, mip_chain(build_stars(size, seed, colours[0]), size))
+    if kind == 'nebula':
+        if len(colours) != 1:
+            raise ValueError('a nebula has one colour')
+        return dds_file(size, mip_chain(build_nebula(size, seed, colours[0]), size))
+    if kind == 'ring':
+        if len(colours) != 1:
+            raise ValueError('a ring has one colour')
+        return dds_file(size, mip_chain(build_ring(size, seed, colours[0]), size))
+    if kind == 'cube':
+        if len(colours) != 2:
+            raise ValueError('a cube has two colours')
+        return dds_cube_file(size, build_cube(size, colours[0], colours[1]))
     if kind == 'stripe':
         return dds_file(size, mip_chain(build_stripe(size), size))
     if kind == 'checker':

@@ -1,4 +1,5 @@
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IStar.h"
@@ -25,14 +26,25 @@ TEST_F(StarTest, ChoosingASkyboxForTheSimulationDrawsExactlyOnceWhateverIsLeft)
     EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), expected.GetState());
     EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetLast(), expected.GetLast());
     EXPECT_EQ(local.GetState(), localState);
-    // The shipped star lists no skybox: it has none, and no properties either.
-    EXPECT_STREQ(star.GetSkyboxMeshName().GetText(), L"");
-    EXPECT_STREQ(star.GetSkyboxMeshNameForProperties().GetText(), L"");
+    // The shipped star lists its coloured sky: it takes it, and the light of the same name.
+    EXPECT_STREQ(star.GetSkyboxMeshName().GetText(), L"SkyboxColored_Yellow");
+    EXPECT_STREQ(star.GetSkyboxMeshNameForProperties().GetText(), L"SkyboxColored_Yellow");
 
     // A local choice leaves the simulation stream alone.
     const int32_t simulationState = g_Core.GetDeterministicRandomStream().GetState();
     star.ChooseSkybox(false, local);
     EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), simulationState);
+
+    // With coloured skies switched off nothing is left to choose: still one draw, and no sky.
+    ASSERT_TRUE(Settings::IsSetup());
+    Settings::SetBool(SettingIndex::UseColoredSkybox, false);
+    expected = g_Core.GetDeterministicRandomStream();
+    expected.GetUnitFloat();
+    star.ChooseSkybox(true, local);
+    Settings::SetBool(SettingIndex::UseColoredSkybox, true);
+    EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetState(), expected.GetState());
+    EXPECT_STREQ(star.GetSkyboxMeshName().GetText(), L"");
+    EXPECT_STREQ(star.GetSkyboxMeshNameForProperties().GetText(), L"");
 }
 
 TEST_F(StarTest, AStarIsAnUnownedWellReadFromItsDataThatSumsItsPlace)

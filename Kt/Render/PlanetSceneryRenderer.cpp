@@ -1,0 +1,198 @@
+#include "Kt/Render/PlanetSceneryRenderer.h"
+
+#include "Engine/Core/Settings.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/Matrix33.h"
+#include "Engine/Render/Color.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Prim3D.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/AsteroidField.h"
+#include "Kt/Galaxy/DustClouds.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyGeneratorRecord.h"
+#include "Kt/Render/EntityMeshRenderer.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/SkyboxRenderer.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+bool IsSceneryShown(int settingIndex)
+{
+    return !Settings::IsSetup() || Settings::GetBool(settingIndex);
+}
+
+} // namespace
+
+PlanetSceneryRenderer::~PlanetSceneryRenderer()
+{
+    ASSERT(m_AsteroidMeshes.empty());
+    ASSERT(m_DustTextures.empty());
+}
+
+void PlanetSceneryRenderer::ShutDown()
+{
+    for (NamedMesh& mesh : m_AsteroidMeshes)
+    {
+        if (mesh.pMesh != nullptr)
+        {
+            g_MeshSystem.ReleaseMesh(mesh.pMesh);
+        }
+    }
+    m_AsteroidMeshes.clear();
+    for (NamedTexture& texture : m_DustTextures)
+    {
+        if (texture.pTexture != nullptr)
+        {
+            g_TextureSystem.ReleaseFileTexture(texture.pTexture);
+        }
+    }
+    m_DustTextures.clear();
+    m_LastAsteroidUpdate.clear();
+}
+
+float PlanetSceneryRenderer::GetDustCloudAlpha(float distance, float fullVisibilityDistance, float fullAlphaDistance)
+{
+    if (distance <= fullVisibilityDistance)
+    {
+        return 1.0f;
+    }
+    if (distance >= fullAlphaDistance)
+    {
+        return 0.0f;
+    }
+    return (fullAlphaDistance - distance) / (fullAlphaDistance - fullVisibilityDistance);
+}
+
+const Mesh* PlanetSceneryRenderer::GetAsteroidMesh(const AsteroidDef& def, const AsteroidInstance& instance)
+{
+    if (instance.meshGroupIndex < 0 || instance.meshGroupIndex >= def.meshGroups.Size())
+    {
+        return nullptr;
+    }
+    const AsteroidMeshGroup& group = def.meshGroups[instance.meshGroupIndex];
+    if (instance.meshIndex < 0 || instance.meshIndex >= group.meshNames.Size())
+    {
+        return nullptr;
+    }
+    const FixedString<256>& name = group.meshNames[instance.meshIndex];
+    for (const NamedMesh& mesh : m_AsteroidMeshes)
+    {
+        if (mesh.name == name.GetText())
+        {
+            return mesh.pMesh;
+        }
+    }
+    // A name whose mesh is missing is kept with a null mesh: it is reported once, not every frame.
+    NamedMesh loaded;
+    loaded.name = name;
+    loaded.pMesh = EntityMeshRenderer::GetAsteroidMesh(name.GetText());
+    m_AsteroidMeshes.push_back(loaded);
+    return loaded.pMesh;
+}
+
+const FileTexture* PlanetSceneryRenderer::GetDustTexture(const FixedString<256>& name)
+{
+    for (const NamedTexture& texture : m_DustTextures)
+    {
+        if (texture.name == name.GetText())
+        {
+            return texture.pTexture;
+        }
+    }
+    NamedTexture loaded;
+    loaded.name = name;
+    loaded.pTexture = g_TextureSystem.GetFileTexture(name.GetText(), true);
+    m_DustTextures.push_back(loaded);
+    return loaded.pTexture;
+}
+
+void PlanetSceneryRenderer::RenderPlanets(const Galaxy& galaxy, const std::vector<Entity*>& nearPlanets,
+                                          EntityMeshRenderer& meshRenderer, const GalaxyCamera& camera, double realTime)
+{
+    const GalaxyGeneratorRecord& record = galaxy.GetGeneratorRecord();
+    const bool isShowingAsteroids = IsSceneryShown(SettingIndex::ShowAsteroids);
+    const bool isShowingDust = IsSceneryShown(SettingIndex::ShowDustClouds);
+    for (Entity* pEntity : nearPlanets)
+    {
+        const IOrbitBody* const pOrbitBody = pEntity->GetIOrbitBodyPtr();
+        if (pEntity->GetIPlanetPtr() == nullptr || pOrbitBody == nullptr || !pOrbitBody->IsExploredByActivePlayer())
+        {
+            continue;
+        }
+        const GalaxyGeneratorRecord::Body* const pBody = record.Find(pEntity->GetEntityID());
+        if (pBody == nullptr)
+        {
+            continue;
+        }
+        if (isShowingAsteroids && pBody->pAsteroids != nullptr && pBody->pAsteroids->GetInstanceCount() > 0)
+        {
+            const auto inserted = m_LastAsteroidUpdate.emplace(pEntity->GetEntityID(), realTime);
+            const double seconds = realTime - inserted.first->second;
+            inserted.first->second = realTime;
+            pBody->pAsteroids->Update(static_cast<float>(seconds > 0.0 ? seconds : 0.0));
+            meshRenderer.RenderPlanetAsteroids(*pEntity, *pBody->pAsteroids, record.asteroidDef, *this);
+        }
+        if (isShowingDust && pBody->pDustClouds != nullptr)
+        {
+            RenderDustClouds(record.dustCloudsDef, *pBody->pDustClouds, *pEntity, camera);
+        }
+    }
+}
+
+void PlanetSceneryRenderer::RenderDustClouds(const DustCloudsDef& def, const DustClouds& clouds, const Entity& planet,
+                                             const GalaxyCamera& camera)
+{
+    if (clouds.GetSlotCount() == 0 || planet.GetIRenderPtr() == nullptr)
+    {
+        return;
+    }
+    // The planet where this frame draws it, relative to the camera.
+    const GalaxyPosition& planetPosition = planet.GetIRenderPtr()->GetCameraRecord(0).renderBasis.position;
+    const Vector3 toPlanet = GalaxyPosition::DifferenceBySector(camera.GetPosition(), planetPosition);
+    const float distance = toPlanet.GetLength();
+    const float radius = planet.GetISpatialPtr() != nullptr ? planet.GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    const float moveArea = planet.GetIOrbitBodyPtr() != nullptr ? planet.GetIOrbitBodyPtr()->GetMoveAreaRadius() : 0.0f;
+    Color color = g_SkyboxRenderer.GetDustCloudColor();
+    color.a = GetDustCloudAlpha(distance, def.fullVisibilityDistance * moveArea + radius,
+                                def.fullAlphaDistance * moveArea + radius);
+    if (color.a <= 0.0f)
+    {
+        return;
+    }
+    const Matrix33& cameraRotation = camera.GetBasis().rotation;
+    const Vector3 right = cameraRotation.GetRow(0);
+    const Vector3 up = cameraRotation.GetRow(1);
+    const Billboard::AnchorOffsets centre = Billboard::GetAnchorOffsets(Billboard::ANCHOR_CENTER);
+    for (int slotIndex = 0; slotIndex < clouds.GetSlotCount(); ++slotIndex)
+    {
+        const DustCloudSlot& slot = clouds.GetSlot(slotIndex);
+        const FileTexture* const pTexture = GetDustTexture(slot.textureName);
+        if (pTexture == nullptr || slot.particles.Size() == 0)
+        {
+            continue;
+        }
+        g_Prim3D.Start(Primative::TRIANGLE, camera.GetViewProjection(), PipelineEffectID::PARTICLE_ADDITIVE, pTexture);
+        for (int i = 0; i < slot.particles.Size(); ++i)
+        {
+            const DustCloudParticle& particle = slot.particles[i];
+            // Rolled about the view direction: the camera's own axes turned by the particle's angle.
+            const float c = Math::Cos(particle.roll);
+            const float s = Math::Sin(particle.roll);
+            const Billboard::Axes axes{right * c + up * s, up * c - right * s};
+            Billboard::Render(toPlanet + particle.offset, axes, centre, particle.width, particle.width, color);
+        }
+        g_Prim3D.Stop();
+    }
+}
+
+} // namespace Yarv
