@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the notices' texts and the races' taunt lines into DataSource/String/English.str.
+"""Writes the notices' texts, the treaties' and pacts' names, the status texts and the races' taunt
+lines into DataSource/String/English.str.
 
 The rest of the table is written by hand; this script owns every entry whose id begins with one of
 OWNED_PREFIXES. It keeps the hand-written entries in their order (the star,
@@ -20,6 +21,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 TABLE = os.path.join(ROOT, "DataSource", "String", "English.str")
 
 OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "IDSAllianceTypeName",
+                  "IDSAllianceTypeDesc", "IDS_RESEARCHSUBJECT_PACT_", "IDS_CANREQUESTSHIPSTATUS_",
+                  "IDS_CANUSEABILITYSTATUS_", "IDS_CANBUILDPLANETMODULESTATUS_", "IDS_CANADDSQUADREQUEST_",
+                  "IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_", "IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_",
+                  "IDS_PIRATEFLEETSTRENGTH_",
                   "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
@@ -258,6 +263,111 @@ TREATIES = [("Trade", "trade agreement"), ("ExternalVision", "shared sight of th
             ("InternalVision", "shared sight of each other's wells"), ("CeaseFire", "cease-fire"),
             ("PeaceTreaty", "peace treaty"), ("ResearchPact", "research pact"), ("MetalPact", "metal pact")]
 
+TREATY_DESCRIPTIONS = [
+    ("Trade", "Trade ports of both empires trade with each other's ports."),
+    ("ExternalVision", "Each empire sees what the other sees of the galaxy."),
+    ("InternalVision", "Each empire sees into the other's gravity wells."),
+    ("CeaseFire", "Neither empire's ships or structures fire on the other's."),
+    ("PeaceTreaty", "The empires are at peace and may share in a victory."),
+    ("ResearchPact", "Both empires research faster while the pact holds."),
+    ("MetalPact", "Both empires mine more metal while the pact holds."),
+]
+
+# Pacts beyond the basic treaties: the name as a notice names it, and what it is for.
+PACTS = [
+    ("ANTIMATTER", "antimatter pact", "A pact that strengthens both empires' antimatter reserves."),
+    ("ARMOR", "armour pact", "A pact that strengthens both empires' ship armour."),
+    ("BEAM", "beam weapon pact", "A pact that strengthens both empires' beam weapons."),
+    ("CULTURE", "culture pact", "A pact that strengthens both empires' culture."),
+    ("METALCRYSTAL", "metal and crystal pact", "A pact that raises both empires' metal and crystal income."),
+    ("MISSILE", "missile weapon pact", "A pact that strengthens both empires' missile weapons."),
+    ("PHASEJUMP", "phase jump pact", "A pact that speeds both empires' phase jumps."),
+    ("PLANETBOMBING", "planet bombing pact", "A pact that strengthens both empires' planet bombing."),
+    ("SHIELD", "shield pact", "A pact that strengthens both empires' ship shields."),
+    ("SHIPSTRUCTUREMAX", "hull pact", "A pact that strengthens both empires' ship hulls."),
+    ("SHIPSTRUCTUREREGEN", "hull repair pact", "A pact that speeds the repair of both empires' hulls."),
+    ("STRIKECRAFT", "strike craft pact", "A pact that strengthens both empires' fighters and bombers."),
+    ("SUPPLY", "supply pact", "A pact that raises both empires' fleet supply."),
+    ("TACTICALSLOTS", "tactical slot pact", "A pact that gives both empires' planets more tactical slots."),
+    ("WEAPONCOOLDOWN", "weapon readiness pact", "A pact that makes both empires' weapons fire more often."),
+    ("TRADE", "trade income pact", "A pact that raises both empires' trade income."),
+]
+
+# Why something can or cannot be done now, as the interface tells the player.
+STATUS_TEXTS = [
+    ("IDS_CANREQUESTSHIPSTATUS_", [
+        ("CANREQUEST", "Can be built."),
+        ("NOFRIGATEFACTORIES", "Needs a frigate factory here."),
+        ("NOCAPITALSHIPFACTORIES", "Needs a capital ship factory here."),
+        ("NOPLAYEROWNER", "Nobody owns this planet."),
+        ("NOTENOUGHCAPITALSHIPSLOTS", "Not enough capital ship slots."),
+        ("NOTENOUGHSHIPSLOTS", "Not enough fleet supply."),
+        ("NOTENOUGHCREDITS", "Not enough credits."),
+        ("NOTENOUGHMETAL", "Not enough metal."),
+        ("NOTENOUGHCRYSTAL", "Not enough crystal."),
+        ("RESEARCHNEEDED", "Research needed."),
+    ]),
+    ("IDS_CANUSEABILITYSTATUS_", [
+        ("CANUSE", "Ready."),
+        ("COOLDOWNNOTEXPIRED", "Still recharging."),
+        ("DISABLEDBYBUFFS", "Disabled for now."),
+        ("INVALIDLEVEL", "Not learned yet."),
+        ("ISPASSIVE", "Always active."),
+        ("ISSQUADNOTIN3DSPACE", "The squad is docked."),
+        ("MINEISNOTACTIVATED", "The mine is not armed yet."),
+        ("MINELIMITREACHED", "No more mines can be laid here."),
+        ("NOTENOUGHANTIMATTER", "Not enough antimatter."),
+        ("NOTENOUGHRESOURCES", "Not enough resources."),
+        ("OWNERNOTBUILT", "Not finished building."),
+        ("RESEARCHPREREQUISITESNOTMET", "Research needed."),
+    ]),
+    ("IDS_CANBUILDPLANETMODULESTATUS_", [
+        ("CAN_BUILD", "Can be built."),
+        ("NOAVAILABLERESOURCEASTEROIDS", "No free resource asteroid here."),
+        ("NOCIVILIANSLOTAVAILABLE", "No civilian slot free."),
+        ("NOTACTICALSLOTAVAILABLE", "No tactical slot free."),
+        ("NOSPACEMINESLOTAVAILABLE", "No more mines can be laid here."),
+        ("NOTENOUGHCREDITS", "Not enough credits."),
+        ("NOTENOUGHMETAL", "Not enough metal."),
+        ("NOTENOUGHCRYSTAL", "Not enough crystal."),
+        ("NOT_OWNED_BY_PLAYER", "You do not own this planet."),
+        ("NOT_RESEARCHED", "Research needed."),
+        ("NO_SPACE_AVAILABLE", "No room left around this planet."),
+    ]),
+    ("IDS_CANADDSQUADREQUEST_", [
+        ("CANADD", "Can be built."),
+        ("NOTENOUGHCOMMANDPOINTS", "Not enough command points."),
+        ("RESEARCHPREREQUISITESNOTMET", "Research needed."),
+        ("SQUADTYPEUNAVAILABLE", "This hangar holds no such squad."),
+    ]),
+    ("IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_", [
+        ("CANQUEUE", "Can be upgraded."),
+        ("LASTSTAGEQUEUED", "The last stage is already queued."),
+        ("LASTSTAGEUPGRADED", "Fully upgraded."),
+        ("NOTENOUGHCREDITS", "Not enough credits."),
+        ("NOTENOUGHMETAL", "Not enough metal."),
+        ("NOTENOUGHCRYSTAL", "Not enough crystal."),
+        ("NOTOWNEDBYPLAYER", "You do not own this planet."),
+    ]),
+    ("IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_", [
+        ("CANQUEUE", "Can be upgraded."),
+        ("LASTSTAGEQUEUED", "The last stage is already queued."),
+        ("LASTSTAGEUPGRADED", "Fully upgraded."),
+        ("NOTENOUGHCREDITS", "Not enough credits."),
+        ("NOTENOUGHMETAL", "Not enough metal."),
+        ("NOTENOUGHCRYSTAL", "Not enough crystal."),
+        ("NOTENOUGHUPGRADEPOINTS", "No upgrade points left."),
+        ("RESEARCHNEEDED", "Research needed."),
+    ]),
+    ("IDS_PIRATEFLEETSTRENGTH_", [
+        ("WEAK", "Weak"),
+        ("MODERATE", "Moderate"),
+        ("STRONG", "Strong"),
+        ("MASSIVE", "Massive"),
+        ("OVERWHELMING", "Overwhelming"),
+    ]),
+]
+
 SLOT_TYPES = [("CIVILIAN", "civilian"), ("TACTICAL", "tactical")]
 
 RESOURCES = [("CREDITS", "credits"), ("METAL", "metal"), ("CRYSTAL", "crystal")]
@@ -325,6 +435,12 @@ def owned_entries():
                 for suffix, need in UNMET_CONSTRAINTS]
     entries += [("IDS_GAMEEVENTCATEGORY_" + name, text) for name, text in CATEGORIES]
     entries += [("IDSAllianceTypeName" + name, text) for name, text in TREATIES]
+    entries += [("IDSAllianceTypeDesc" + name, text) for name, text in TREATY_DESCRIPTIONS]
+    for name, title, description in PACTS:
+        entries.append(("IDS_RESEARCHSUBJECT_PACT_%s_NAME" % name, title))
+        entries.append(("IDS_RESEARCHSUBJECT_PACT_%s_DESCRIPTION" % name, description))
+    for prefix, texts in STATUS_TEXTS:
+        entries += [(prefix + name, text) for name, text in texts]
     entries += [("IDS_PLANETUPGRADEMODULESLOTTYPE_" + name, text) for name, text in SLOT_TYPES]
     entries += [("IDS_RESOURCENAME_" + name, text) for name, text in RESOURCES]
     entries += [("IDS_PLANETTYPE_" + name, text) for name, text in PLANET_TYPES]
