@@ -210,6 +210,7 @@ bool Game::Setup()
     g_UserInputSystem.SetHandler(m_pUserInputHandler);
     g_Selection.SetListener(&g_UserActionSystem);
     g_GameplayConstantsSystem.StartUp();
+    // This also starts the main camera's controller: it takes the galaxy and sets its projection.
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
@@ -222,7 +223,6 @@ bool Game::Setup()
         g_CoronaSystem.Load();
     }
     // Placeholder: the lens flare, the far stars and the planet elevators start here.
-    // Placeholder: the main camera's controller starts here.
     m_pNameSystem->SetUp(g_StringSystem);
     // Placeholder: the explosion effects start here.
     m_pEntitySystem->Load();
