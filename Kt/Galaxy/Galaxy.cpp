@@ -21,11 +21,14 @@
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPipCloud.h"
+#include "Kt/Entity/Interfaces/IPipCloudContainer.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -40,6 +43,8 @@
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityArchive.h"
+#include "Kt/Entity/Support/PipCloudContainer.h"
+#include "Kt/Entity/Support/PipCloudContainerSystem.h"
 #include "Kt/Galaxy/AIUpdateSystem.h"
 #include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/CapitalShipSystem.h"
@@ -513,6 +518,12 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
                 galaxy.GetPirateRaidSystem().OnEntityReleased(entity);
             }
             break;
+        case GalaxySystem::PIP_CLOUD_CONTAINERS:
+            if (isReleased)
+            {
+                galaxy.GetPipCloudContainerSystem().RemoveEntity(entity);
+            }
+            break;
         default:
             break;
     }
@@ -621,6 +632,7 @@ Galaxy::Galaxy(EntityPool& entityPool)
     m_pPathFinderWorld = new PathFinderGalaxyWorld(*this);
     m_pPathFinder = new PathFinder(*m_pPathFinderWorld);
     m_pPirateRaidSystem = new PirateRaidSystem(*this);
+    m_pPipCloudContainerSystem = new PipCloudContainerSystem(*this);
     // Trade routes run over the path finder of whichever galaxy the trading player lives in.
     PlayerTradeNetwork::SetRouteFinder(&PathFinderTradeRouteFinder::Get());
 }
@@ -629,6 +641,7 @@ Galaxy::~Galaxy()
 {
     AssertCleared();
     delete m_pPirateRaidSystem;
+    delete m_pPipCloudContainerSystem;
     delete m_pAntiMatterPoolSystem;
     delete m_pBuffSystem;
     delete m_pDynamicsSystem;
@@ -695,7 +708,7 @@ void Galaxy::StartNewGame()
         // Every player's AI takes its first look at the new galaxy at once.
         m_pAIUpdateSystem->UpdateAllPlayersNow();
     }
-    // The pip cloud container system creates its containers here.
+    m_pPipCloudContainerSystem->StartUp();
 }
 
 void Galaxy::ComputeCenterAndSpatialRadius()
@@ -739,7 +752,9 @@ void Galaxy::ShutDown(bool keepStats)
     m_NextEntityID = 0;
     ReleaseAllEntities();
     g_SkyboxRenderer.ReleaseBackdrop();
-    // The pip cloud container system releases its containers here.
+    // The wells and fleets let their clouds go with them; the hyperspace node goes last.
+    m_pPipCloudContainerSystem->ShutDown();
+    FlushReleasedEntities();
     m_pPlayerSystem->Clear(keepStats);
     ASSERT(m_NextEntityID == 0);
     for (int entityType = 0; entityType < EntityType::Count; ++entityType)
@@ -1190,14 +1205,40 @@ void Galaxy::OnReferencesResolved()
                          L"are no weapons.\n",
                          notBuffCount, notAbilityCount, notWeaponCount);
     }
+    // A pip cloud that its holder does not hold, or a holder's slot that names no cloud of its kind,
+    // comes only from a damaged save: the slot is emptied and the stray cloud let go.
+    ForEachEntity(m_EntityListOfType,
+                  [](Entity& entity)
+                  {
+                      if (IPipCloudContainer* const pHolder = entity.GetIPipCloudContainerPtr())
+                      {
+                          if (PipCloudContainer* const pClouds = pHolder->GetPipCloudContainer())
+                          {
+                              pClouds->ForgetStrayClouds(&entity);
+                          }
+                      }
+                  });
+    ForEachEntity(m_EntityListOfType,
+                  [this](Entity& entity)
+                  {
+                      if (!PipCloudContainer::IsHeldCloud(&entity) && entity.GetIPipCloudPtr() != nullptr)
+                      {
+                          ReleaseEntity(&entity);
+                      }
+                  });
+    FlushReleasedEntities();
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
-    // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
+    // weapons, a fleet its members' pips. Placeholder: a planet its elevators' drawing (renderer).
     ForEachEntity(m_EntityListOfType,
                   [](Entity& entity)
                   {
                       if (IWeaponOwner* const pWeapons = entity.GetIWeaponOwnerPtr())
                       {
                           pWeapons->OnLoaded();
+                      }
+                      if (IFleet* const pFleet = entity.GetIFleetPtr())
+                      {
+                          pFleet->RebuildPipClouds();
                       }
                   });
     m_pAIUpdateSystem->OnLoaded();
@@ -1246,13 +1287,12 @@ void Galaxy::WriteContents(Archive& archive) const
     archive.WriteBlock(L"playerSystem", *m_pPlayerSystem);
     archive.WriteBlock(L"market", *m_pMarket);
     archive.WriteBlock(L"marketStats", *m_pMarketStats);
-    // The planet module, capital ship and frigate systems keep no state of their own. Placeholder:
-    // the pip cloud containers keep none yet: an empty block.
+    // The planet module, capital ship and frigate systems keep no state of their own.
     archive.WriteBlock(L"PlanetModuleSystem", emptyBlock);
     archive.WriteBlock(L"CapitalShipSystem", emptyBlock);
     archive.WriteBlock(L"FrigateSystem", emptyBlock);
     archive.WriteBlock(L"pirateRaidSystem", *m_pPirateRaidSystem);
-    archive.WriteBlock(L"pipCloudContainerSystem", emptyBlock);
+    archive.WriteBlock(L"pipCloudContainerSystem", *m_pPipCloudContainerSystem);
     archive.WriteFloat(L"spatialRadius", m_SpatialRadius);
     archive.WriteBlock(L"Center", m_Center);
     archive.WriteBlock(L"simulationSwitches", m_SimulationSwitches);
@@ -1303,7 +1343,7 @@ bool Galaxy::ReadContents(Archive& archive)
     archive.ReadBlock(L"CapitalShipSystem", emptyBlock);
     archive.ReadBlock(L"FrigateSystem", emptyBlock);
     archive.ReadBlock(L"pirateRaidSystem", *m_pPirateRaidSystem);
-    archive.ReadBlock(L"pipCloudContainerSystem", emptyBlock);
+    archive.ReadBlock(L"pipCloudContainerSystem", *m_pPipCloudContainerSystem);
     archive.ReadFloat(L"spatialRadius", m_SpatialRadius);
     archive.ReadBlock(L"Center", m_Center);
     archive.ReadBlock(L"simulationSwitches", m_SimulationSwitches);
@@ -1433,7 +1473,7 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
         sum += m_pOrbitSystem->GetCheckSum();
         sum += m_pSensorSystem->GetCheckSum();
         sum += CheckSum(static_cast<int32_t>(m_pPirateRaidSystem->GetCheckSum()));
-        // Placeholder: the pip cloud containers add their checksum here, once they keep entity lists.
+        sum += m_pPipCloudContainerSystem->GetCheckSum();
         sum += m_pAIUpdateSystem->GetCheckSum();
         sum += m_pDamageSystem->GetCheckSum();
         sum += m_pDebrisSystem->GetCheckSum();
@@ -1501,6 +1541,7 @@ void Galaxy::PrintCheckSum(File& file) const
     file.Printf(L"m_CapitalShipSystem:%d\n", 0);
     file.Printf(L"m_FrigateSystem:%d\n", 0);
     file.Printf(L"m_pirateRaidSystem:%d\n", static_cast<int32_t>(m_pPirateRaidSystem->GetCheckSum()));
+    file.Printf(L"m_pipCloudContainerSystem:%d\n", m_pPipCloudContainerSystem->GetCheckSum().GetValue());
     CheckSum combined;
     ForEachEntity(m_EntityListOfType,
                   [&](const Entity& entity)

@@ -22,6 +22,7 @@ class DamageSystem;
 class DebrisSystem;
 class Market;
 class PirateRaidSystem;
+class PipCloudContainerSystem;
 class MarketStats;
 struct CombatSystems;
 class DynamicsSystem;
@@ -200,6 +201,8 @@ public:
     CombatSystems& GetCombatSystems() { return *m_pCombatSystems; }
     PirateRaidSystem& GetPirateRaidSystem() { return *m_pPirateRaidSystem; }
     const PirateRaidSystem& GetPirateRaidSystem() const { return *m_pPirateRaidSystem; }
+    PipCloudContainerSystem& GetPipCloudContainerSystem() { return *m_pPipCloudContainerSystem; }
+    const PipCloudContainerSystem& GetPipCloudContainerSystem() const { return *m_pPipCloudContainerSystem; }
     const CombatSystems& GetCombatSystems() const { return *m_pCombatSystems; }
 
     // The developer switches of this game; back to normal play when the galaxy shuts down.
@@ -254,6 +257,7 @@ private:
     BuffSystem* m_pBuffSystem;
     AntiMatterPoolSystem* m_pAntiMatterPoolSystem;
     PirateRaidSystem* m_pPirateRaidSystem = nullptr;
+    PipCloudContainerSystem* m_pPipCloudContainerSystem = nullptr;
 };
 
 } // namespace Yarv

@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/BuffEntityModifierType.h"
+#include "Kt/Entity/Support/PipCloudContainerSystem.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -337,7 +338,7 @@ void SensorSystem::UpdateDetection()
         }
     }
     RebuildPotentiallyVisibleEntities();
-    // Placeholder: the pip cloud containers refresh here, with the pip cloud containers.
+    m_Galaxy.GetPipCloudContainerSystem().Update();
 }
 
 void SensorSystem::RebuildPotentiallyVisibleEntities()

@@ -1,5 +1,7 @@
 #include "Kt/Player/PlayerSystem.h"
 
+#include "Kt/Entity/Support/PipCloudContainerSystem.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
@@ -303,6 +305,7 @@ void PlayerSystem::SetActivePlayerIndex(int playerIndex)
 {
     LOG(L"SetActivePlayerIndex:%d\n", playerIndex);
     m_ActivePlayerIndex = playerIndex;
+    m_Galaxy.GetPipCloudContainerSystem().OnActivePlayerChanged();
     // Placeholder: the HUD refreshes its player screens.
 }
 

@@ -58,7 +58,7 @@ void IFleet::AddShip(Entity* pShip)
     ASSERT_TEXT(pMember->GetFleet() == nullptr, L"ship->GetIFleetMemberPtr()->GetFleet() == NULL");
     m_Ships.PushBack(pShip);
     pMember->SetFleetLink(GetOwner());
-    // Placeholder: the fleet's pip cloud container adds the ship's pip, with the pip clouds.
+    m_PipCloudContainer.AddEntity(pShip, false);
 }
 
 void IFleet::AddShipAndUpdate(Entity* pShip)
@@ -78,6 +78,7 @@ void IFleet::RemoveShip(Entity* pShip, bool releaseWhenEmpty)
         m_Ships.Erase(found);
     }
     pMember->SetFleetLink(nullptr);
+    m_PipCloudContainer.RemoveEntity(pShip);
     RecordFleetReturnPlace(pShip);
     if (m_Ships.Size() > 0)
     {
@@ -98,6 +99,16 @@ void IFleet::RemoveShip(Entity* pShip, bool releaseWhenEmpty)
     if (releaseWhenEmpty && GetOwner()->GetGalaxy() != nullptr)
     {
         GetOwner()->GetGalaxy()->ReleaseEntity(GetOwner());
+    }
+}
+
+void IFleet::RebuildPipClouds()
+{
+    ASSERT_TEXT(m_PipCloudContainer.IsEmpty(), L"pipCloudContainer.IsEmpty()");
+    m_PipCloudContainer.ClearAll();
+    for (EntityList::ConstIterator i = m_Ships.Begin(); i != m_Ships.End(); ++i)
+    {
+        m_PipCloudContainer.AddEntity(*i, false);
     }
 }
 
@@ -129,7 +140,11 @@ void IFleet::SetLeader(Entity* pLeader)
 
 void IFleet::SetShips(Entity* pLeader, const std::vector<Entity*>& ships)
 {
-    // Placeholder: the pip cloud container is set up for the galaxy and owner, with the pip clouds.
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr && !m_PipCloudContainer.IsSetUp())
+    {
+        m_PipCloudContainer.CreateClouds(*pGalaxy, GetOwner());
+    }
     if (ships.empty())
     {
         RemoveAllShips(true);
@@ -290,7 +305,7 @@ void IFleet::Read(Archive& archive)
     ArchivableEntityPtrList<EntityList> ships(&m_Ships);
     archive.ReadBlock(L"ships", ships);
     ArchivableEntityPtr(&m_pLeader).Read(L"leader", archive);
-    // Placeholder: the "pipCloudContainer" block, with the pip clouds.
+    archive.ReadBlock(L"pipCloudContainer", m_PipCloudContainer);
     archive.ReadInt(L"iconIndex", m_IconIndex);
     int32_t range = m_CohesionRange;
     archive.ReadInt(L"cohesionRange", range);
@@ -308,6 +323,7 @@ void IFleet::Write(Archive& archive) const
     const ArchivableEntityPtrList<EntityList> ships(&m_Ships);
     archive.WriteBlock(L"ships", ships);
     ArchivableEntityPtr(&m_pLeader).Write(L"leader", archive);
+    archive.WriteBlock(L"pipCloudContainer", m_PipCloudContainer);
     archive.WriteInt(L"iconIndex", m_IconIndex);
     archive.WriteInt(L"cohesionRange", m_CohesionRange);
 }

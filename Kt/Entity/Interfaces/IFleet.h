@@ -6,6 +6,7 @@
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/DataStructures/UISimulationValue.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Support/PipCloudContainer.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     // the best of the others; the last ship leaving releases the fleet when asked to.
     void RemoveShip(Entity* pShip, bool releaseWhenEmpty);
     void RemoveAllShips(bool releaseWhenEmpty);
+
+    // One pip per member; a loaded fleet fills its clouds again (they are never saved).
+    PipCloudContainer& GetPipCloudContainer() { return m_PipCloudContainer; }
+    void RebuildPipClouds();
     void SetLeader(Entity* pLeader);
     // Moves the listed ships (out of their fleets) into this one under the leader.
     void SetShips(Entity* pLeader, const std::vector<Entity*>& ships);
@@ -76,6 +81,7 @@ public:
 
 private:
     EntityList m_Ships;
+    PipCloudContainer m_PipCloudContainer;
     Entity* m_pLeader = nullptr;
     // Saved and summed: a loaded game and a host that takes over keep the fleet's range.
     CohesionRange::Enum m_CohesionRange = CohesionRange::Near;

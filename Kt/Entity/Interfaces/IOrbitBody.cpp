@@ -45,15 +45,6 @@ PlanetConnectionType::Enum GetConnectionType(const Entity* pConnection)
     return pLink != nullptr ? pLink->GetType() : PlanetConnectionType::Invalid;
 }
 
-// The pip clouds of a well keep their own state once they are built; the block keeps its place in
-// the well's save until then.
-class PipCloudContainerBlock : public Archivable
-{
-public:
-    void Load(Archive&) override {}
-    void Save(Archive&) const override {}
-};
-
 } // namespace
 
 void IOrbitBodyDefinition::Load(Archive& archive)
@@ -139,8 +130,11 @@ Entity* IOrbitBody::GetWormholeDestination() const
 
 void IOrbitBody::SetUpPlayerInfo()
 {
-    // The pip-cloud container takes its per-player entries here once pip clouds are kept.
-    const Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr)
+    {
+        m_PipCloudContainer.CreateClouds(*pGalaxy, GetOwner());
+    }
     m_PlayerOrbitBodyInfo.SetUp(pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetPlayerCount() : 0);
 }
 
@@ -329,8 +323,7 @@ void IOrbitBody::Load(Archive& archive)
     m_IncomingHyperspacers.Clear();
     ArchivableEntityPtrList<EntityList>(&m_IncomingHyperspacers, L"incomingHyperspacers").Load(archive);
     archive.ReadBlock(L"playerOrbitBodyInfo", m_PlayerOrbitBodyInfo);
-    PipCloudContainerBlock pipClouds;
-    archive.ReadBlock(L"pipCloudContainer", pipClouds);
+    archive.ReadBlock(L"pipCloudContainer", m_PipCloudContainer);
     archive.ReadBlock(L"cultureInfo", m_CultureInfo);
     archive.ReadBool(L"isAvailableHyperspaceNode", m_IsAvailableHyperspaceNode);
 }
@@ -342,8 +335,7 @@ void IOrbitBody::Save(Archive& archive) const
     ArchivableEntityPtrList<EntityList>(&m_PhaseLaneConnections, L"phaseLaneConnections").Save(archive);
     ArchivableEntityPtrList<EntityList>(&m_IncomingHyperspacers, L"incomingHyperspacers").Save(archive);
     archive.WriteBlock(L"playerOrbitBodyInfo", m_PlayerOrbitBodyInfo);
-    const PipCloudContainerBlock pipClouds;
-    archive.WriteBlock(L"pipCloudContainer", pipClouds);
+    archive.WriteBlock(L"pipCloudContainer", m_PipCloudContainer);
     archive.WriteBlock(L"cultureInfo", m_CultureInfo);
     archive.WriteBool(L"isAvailableHyperspaceNode", m_IsAvailableHyperspaceNode);
 }

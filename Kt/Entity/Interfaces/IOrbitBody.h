@@ -7,6 +7,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Entity/Support/OrbitBodyCultureInfo.h"
+#include "Kt/Entity/Support/PipCloudContainer.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
@@ -98,6 +99,9 @@ public:
 
     // Every player's view of the well.
     void SetUpPlayerInfo();
+    // The well's pip clouds: what this machine's player sees at it, by kind.
+    PipCloudContainer& GetPipCloudContainer() { return m_PipCloudContainer; }
+    const PipCloudContainer& GetPipCloudContainer() const { return m_PipCloudContainer; }
     PlayerOrbitBodyInfo* GetPlayerOrbitBodyInfo(int playerIndex) { return m_PlayerOrbitBodyInfo.Get(playerIndex); }
     const PlayerOrbitBodyInfo* GetPlayerOrbitBodyInfo(int playerIndex) const;
     const PlayerOrbitBodyInfo* GetPlayerOrbitBodyInfo(const Entity* pPlayer) const;
@@ -196,6 +200,7 @@ private:
     EntityList m_PhaseLaneConnections;
     EntityList m_IncomingHyperspacers;
     AllPlayerOrbitBodyInfo m_PlayerOrbitBodyInfo;
+    PipCloudContainer m_PipCloudContainer;
     OrbitBodyCultureInfo m_CultureInfo;
     bool m_IsAvailableHyperspaceNode = true;
     float m_MoveHeight = 0.0f;

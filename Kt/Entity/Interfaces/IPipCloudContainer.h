@@ -5,12 +5,22 @@
 namespace Yarv
 {
 
-// The pip cloud container part of an entity. For now it knows only its owner; its state and operations come
-// with the pip cloud container behaviour.
+class PipCloudContainer;
+
+// The pip cloud container part of an entity: it hands out the container its holder keeps (a
+// gravity well's, a fleet's or an empire-window node's).
 class IPipCloudContainer : public EntityInterface
 {
 public:
-    explicit IPipCloudContainer(Entity* pOwner) : EntityInterface(pOwner) {}
+    IPipCloudContainer(Entity* pOwner, PipCloudContainer* pContainer)
+        : EntityInterface(pOwner), m_pContainer(pContainer)
+    {
+    }
+
+    PipCloudContainer* GetPipCloudContainer() const { return m_pContainer; }
+
+private:
+    PipCloudContainer* m_pContainer;
 };
 
 } // namespace Yarv

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/IEmpireWindow.h"
 #include "Kt/Entity/Interfaces/IEmpireWindowNode.h"
 #include "Kt/Entity/Interfaces/IPipCloudContainer.h"
+#include "Kt/Entity/Support/PipCloudContainer.h"
 
 namespace Yarv
 {
@@ -15,10 +17,13 @@ class EmpireWindowNodeDef : public EntityDef
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    static constexpr int TEXT_SIZE = 256;
+    // The icon of the node that stands for the ships between gravity wells.
+    FixedString<TEXT_SIZE> hyperspaceNodeIcon;
 };
 
-// The empire window node entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// An entry of the empire window that stands for a group of entities; it has no place in space.
 class EmpireWindowNode : public Entity,
                          public IArchive,
                          public IEmpireWindow,
@@ -41,6 +46,9 @@ public:
     // IArchive
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+private:
+    PipCloudContainer m_PipCloudContainer;
 };
 
 } // namespace Yarv

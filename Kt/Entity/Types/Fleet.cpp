@@ -11,7 +11,7 @@ void FleetDef::Save(Archive& archive) const {}
 
 Fleet::Fleet(const FleetDef& def)
     : Entity(def), IArchive(this), ICheckSum(this), IEmpireWindow(this), IFleet(this), IMainViewIcon(this),
-      IPipCloudContainer(this), IPlayerOwned(this)
+      IPipCloudContainer(this, &IFleet::GetPipCloudContainer()), IPlayerOwned(this)
 {
 }
 

@@ -1,27 +1,40 @@
 #include "Kt/Entity/Types/PipCloud.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Engine/Archive/ArchiveEnum.h"
 
 namespace Yarv
 {
 
 void PipCloudDef::Load(Archive& archive)
 {
-    ArchiveEnum::Read(archive, L"pipCloudType", m_PipCloudType, PipCloudType::Count, PipCloudType::ToString);
+    pipCloudDef.Load(archive);
 }
 
 void PipCloudDef::Save(Archive& archive) const
 {
-    ArchiveEnum::Write(archive, L"pipCloudType", m_PipCloudType, PipCloudType::ToString);
+    pipCloudDef.Save(archive);
 }
 
-PipCloud::PipCloud(const PipCloudDef& def) : Entity(def), IArchive(this), IMainViewIcon(this), IPipCloud(this) {}
+PipCloud::PipCloud(const PipCloudDef& def)
+    : Entity(def), IArchive(this), IMainViewIcon(this), IPipCloud(this, &def.pipCloudDef), ICheckSum(this)
+{
+}
 
 PipCloud::~PipCloud() = default;
 
-void PipCloud::Load(Archive& archive) {}
+void PipCloud::Load(Archive& archive)
+{
+    IPipCloud::Read(archive);
+}
 
-void PipCloud::Save(Archive& archive) const {}
+void PipCloud::Save(Archive& archive) const
+{
+    IPipCloud::Write(archive);
+}
+
+uint32_t PipCloud::GetCheckSum() const
+{
+    return IPipCloud::GetCheckSum().GetBits();
+}
 
 } // namespace Yarv

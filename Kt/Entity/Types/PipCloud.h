@@ -3,6 +3,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IPipCloud.h"
 #include "Kt/Entity/Support/PipCloudType.h"
@@ -16,15 +17,13 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    PipCloudType::Enum GetPipCloudType() const { return m_PipCloudType; }
+    PipCloudType::Enum GetPipCloudType() const { return pipCloudDef.pipCloudType; }
 
-private:
-    PipCloudType::Enum m_PipCloudType = PipCloudType::Invalid;
+    IPipCloudDef pipCloudDef;
 };
 
-// The pip cloud entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
-class PipCloud : public Entity, public IArchive, public IMainViewIcon, public IPipCloud
+// One pip cloud of a holder. It has no place in space: it is drawn through its holder.
+class PipCloud : public Entity, public IArchive, public IMainViewIcon, public IPipCloud, public ICheckSum
 {
 public:
     explicit PipCloud(const PipCloudDef& def);
@@ -36,10 +35,16 @@ public:
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
     const IPipCloud* GetIPipCloudPtr() const override { return this; }
     IPipCloud* GetIPipCloudPtr() override { return this; }
+    const ICheckSum* GetICheckSumPtr() const override { return this; }
+    ICheckSum* GetICheckSumPtr() override { return this; }
 
     // IArchive
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // ICheckSum
+    uint32_t GetCheckSum() const override;
+    void PrintCheckSum(File& file) const override {}
 };
 
 } // namespace Yarv

@@ -32,9 +32,10 @@ Planet::Planet(const PlanetDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
       IMovingSound(this), IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this),
-      IPipCloudContainer(this), IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this),
-      IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE), IScuttle(this), IShield(this),
-      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IPipCloudContainer(this, &IOrbitBody::GetPipCloudContainer()), IPlanet(this, def.GetPlanetDefinition()),
+      IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE),
+      IScuttle(this), IShield(this), IShipBuilder(this), ISpatial(this), ISpatialModification(this),
+      IUserInterface(this)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, variantCount - 1) : 0;

@@ -33,7 +33,8 @@ void StarDef::Save(Archive& archive) const
 Star::Star(const StarDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
       ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
-      IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this), IPipCloudContainer(this),
+      IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this),
+      IPipCloudContainer(this, &IOrbitBody::GetPipCloudContainer()),
       IRender(this, def.renderDef, StarDef::TICKS_PER_BASIS_SAMPLE), IShipBuilder(this), ISpatial(this),
       ISpatialModification(this), IStar(this, def.starDef), IUserInterface(this)
 {

@@ -32,13 +32,17 @@ protected:
     void WriteManifest(const std::vector<std::string>& fileNames) const
     {
         std::vector<std::string> all = fileNames;
-        WriteDefinition("EmpireWindowNode.entity", "EmpireWindowNode");
+        WriteDefinition("EmpireWindowNode.entity", "EmpireWindowNode", "hyperspaceNodeIcon \"\"\r\n");
         all.push_back("EmpireWindowNode.entity");
         const char* const pipCloudTypes[] = {"Planets", "Modules", "FriendlyShips", "EnemyShips"};
         for (const char* pipCloudType : pipCloudTypes)
         {
             const std::string fileName = std::string("PipCloud") + pipCloudType + ".entity";
-            WriteDefinition(fileName, "PipCloud", std::string("pipCloudType \"") + pipCloudType + "\"\r\n");
+            WriteDefinition(fileName, "PipCloud",
+                            std::string("pipCloudType \"") + pipCloudType +
+                                "\"\r\nempireWindowPipIcon \"\"\r\nmainViewIconAreaOffsetFromCenter [ 0 , 0 , 0 , 0 "
+                                "]\r\nmainViewOverlay \"\"\r\nmainViewOverlayUnderCursor \"\"\r\n"
+                                "mainViewIconMaxEntityCount 0\r\n");
             all.push_back(fileName);
         }
         std::string manifest = "TXT\r\nentityNameCount " + std::to_string(all.size()) + "\r\n";

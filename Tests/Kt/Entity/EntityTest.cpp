@@ -221,8 +221,7 @@ TEST(EntityTest, EveryTypeIsSavedAndEachChangesOnlyItsOwnMesh)
         {EntityType::PlanetModuleWeaponDefense, "GetIChangeMeshPlanetModulePtr"},
         {EntityType::StarBase, "GetIChangeMeshStarBasePtr"},
     };
-    const std::set<EntityType::Enum> unsummed = {EntityType::EmpireWindowNode, EntityType::PipCloud,
-                                                 EntityType::Formation};
+    const std::set<EntityType::Enum> unsummed = {EntityType::EmpireWindowNode, EntityType::Formation};
 
     for (int value = 0; value < EntityType::Count; ++value)
     {

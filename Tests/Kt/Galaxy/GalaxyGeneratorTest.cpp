@@ -181,8 +181,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 298919486},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 830671001},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 684965154},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 794338116},
     };
     for (const Case& c : cases)
     {
