@@ -189,8 +189,7 @@ TEST_F(AttackerTest, TheAttackStatusNamesWhatStandsInTheWay)
 // A search works out what it asks of the attacker once and reads each candidate as it stands: a
 // second search at the same tick sees a change made since the first, whether to the candidate (it
 // changes sides, dies or queues fatal damage), to the attacker (it changes sides) or between the
-// players (a cease-fire comes and goes), never an
-// answer kept from the first search.
+// players (a cease-fire comes and goes), never an answer kept from the first search.
 TEST_F(AttackerTest, ASecondSearchInTheSameTickSeesWhatChangedSinceTheFirst)
 {
     struct Case
