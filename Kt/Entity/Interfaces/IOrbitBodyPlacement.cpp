@@ -107,10 +107,22 @@ bool IsSpotFreeOf(const EntityList& entities, const GalaxyPosition& position, fl
 class CollisionBubbleGrid
 {
 public:
-    explicit CollisionBubbleGrid(const GalaxyPosition& origin) : m_Origin(origin), m_Heads(BUCKET_COUNT, -1) {}
+    // The buckets are sized by the ships that may start a bubble, and only made once one does:
+    // every well is asked every tick, and most have no mover.
+    CollisionBubbleGrid(const GalaxyPosition& origin, int shipCount) : m_Origin(origin)
+    {
+        while (m_BucketMask < MAX_BUCKET_MASK && m_BucketMask < static_cast<uint64_t>(shipCount) * 4u)
+        {
+            m_BucketMask = m_BucketMask * 2u + 1u;
+        }
+    }
 
     void Add(IOrbitBody::CollisionBubble& bubble)
     {
+        if (m_Heads.empty())
+        {
+            m_Heads.assign(static_cast<size_t>(m_BucketMask) + 1u, -1);
+        }
         const int index = static_cast<int>(m_Bubbles.size());
         m_Bubbles.push_back(&bubble);
         m_Stamps.push_back(0);
@@ -142,7 +154,7 @@ public:
         m_Met.clear();
         m_Near.clear();
         const CellBox box = GetCellBox(sphere.center, sphere.radius);
-        if (!box.isBounded)
+        if (!box.isBounded || m_Heads.empty())
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
             {
@@ -199,8 +211,8 @@ private:
     static constexpr int MAX_CELLS_PER_AXIS = 4;
     static constexpr double MAX_LOCAL_COORDINATE = 1.0e9;
 
-    // The cells' bubbles, chained from a fixed table of buckets: one entry a bubble and cell.
-    static constexpr size_t BUCKET_COUNT = 4096;
+    // The cells' bubbles, chained from a table of buckets: one entry a bubble and cell.
+    static constexpr uint64_t MAX_BUCKET_MASK = 8191u;
     struct CellEntry
     {
         uint64_t key = 0;
@@ -223,9 +235,9 @@ private:
                (static_cast<uint64_t>(static_cast<uint32_t>(z)) & mask);
     }
 
-    static size_t GetBucket(uint64_t key)
+    size_t GetBucket(uint64_t key) const
     {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (BUCKET_COUNT - 1);
+        return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 40) & m_BucketMask);
     }
 
     // The cells a sphere's box covers. The box is widened by more than the rounding that
@@ -273,6 +285,7 @@ private:
     }
 
     GalaxyPosition m_Origin;
+    uint64_t m_BucketMask = 15u;
     std::vector<IOrbitBody::CollisionBubble*> m_Bubbles;
     std::vector<int> m_Heads;
     std::vector<CellEntry> m_Entries;
@@ -471,9 +484,9 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
     {
         return;
     }
-    CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center);
     EntityList setAside;
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
+    CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
         Entity* const pEntity = *it;
