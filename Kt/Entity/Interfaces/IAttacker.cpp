@@ -8,6 +8,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -27,6 +28,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -501,6 +503,28 @@ struct IAttacker::AttackerFacts
     const IWeaponOwner* pWeapons = nullptr;
     const IMove* pMove = nullptr;
     IMove::MoverFacts mover;
+
+    // Whether the player takes a player-owned entity for an enemy turns on the entity's owner and on
+    // whether it is a cargo ship, nothing else of it; the answers are kept for the one search that
+    // these facts serve, through which no alliance changes.
+    static constexpr int ENEMY_ANSWER_OWNERS = 32;
+    mutable int8_t enemyAnswers[ENEMY_ANSWER_OWNERS][2] = {};
+
+    bool IsEnemy(const Entity& target) const
+    {
+        const IPlayerOwned* const pOwned = target.GetIPlayerOwnedPtr();
+        const int owner = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+        if (target.GetIPlayerPtr() != nullptr || owner < 0 || owner >= ENEMY_ANSWER_OWNERS)
+        {
+            return pPlayer->IsEnemy(&target);
+        }
+        int8_t& answer = enemyAnswers[owner][ICargoShip::IsEntityCargoShip(&target) ? 1 : 0];
+        if (answer == 0)
+        {
+            answer = pPlayer->IsEnemy(&target) ? 1 : -1;
+        }
+        return answer > 0;
+    }
 };
 
 IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
@@ -545,7 +569,7 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
     }
     const IPlayer* pPlayer = facts.pPlayer;
     const bool isPlayerOwned = pTarget->GetIPlayerOwnedPtr() != nullptr;
-    if (isPlayerOwned && (pPlayer == nullptr || !pPlayer->IsEnemy(pTarget)))
+    if (isPlayerOwned && (pPlayer == nullptr || !facts.IsEnemy(*pTarget)))
     {
         return AttackTargetStatus::NotEnemy;
     }

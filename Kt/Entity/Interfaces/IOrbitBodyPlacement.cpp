@@ -15,6 +15,12 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace Yarv
 {
@@ -93,29 +99,214 @@ bool IsSpotFreeOf(const EntityList& entities, const GalaxyPosition& position, fl
     return true;
 }
 
-void AddToMetBubbles(IOrbitBody::CollisionBubbleList& bubbles, Entity* pEntity)
+// A uniform hash grid over the collision bubbles of one well, in well-local coordinates, so that an
+// entity is tested only against the bubbles near it rather than against every bubble of the well.
+// The grid only turns away bubbles whose boxes cannot overlap the entity's; whether a sphere meets a
+// bubble is still DoSpheresMeet's answer, and the bubbles met are visited in the order they were
+// made, so every bubble's members come out exactly as a scan of the whole list gives them.
+class CollisionBubbleGrid
 {
-    const PlacementSphere sphere = GetPlacementSphere(*pEntity);
-    for (auto it = bubbles.Begin(); it != bubbles.End(); ++it)
+public:
+    // The buckets are sized by the ships that may start a bubble, and only made once one does:
+    // every well is asked every tick, and most have no mover.
+    CollisionBubbleGrid(const GalaxyPosition& origin, int shipCount) : m_Origin(origin)
     {
-        if (DoSpheresMeet(sphere.center, sphere.radius, it->center, it->radius))
+        while (m_BucketMask < MAX_BUCKET_MASK && m_BucketMask < static_cast<uint64_t>(shipCount) * 4u)
         {
-            it->members.PushBack(pEntity);
+            m_BucketMask = m_BucketMask * 2u + 1u;
         }
+    }
+
+    void Add(IOrbitBody::CollisionBubble& bubble)
+    {
+        if (m_Heads.empty())
+        {
+            m_Heads.assign(static_cast<size_t>(m_BucketMask) + 1u, -1);
+        }
+        const int index = static_cast<int>(m_Bubbles.size());
+        m_Bubbles.push_back(&bubble);
+        m_Stamps.push_back(0);
+        const CellBox box = GetCellBox(bubble.center, bubble.radius);
+        if (!box.isBounded)
+        {
+            m_Wide.push_back(index);
+            return;
+        }
+        for (int x = box.low[0]; x <= box.high[0]; ++x)
+        {
+            for (int y = box.low[1]; y <= box.high[1]; ++y)
+            {
+                for (int z = box.low[2]; z <= box.high[2]; ++z)
+                {
+                    const uint64_t key = GetCellKey(x, y, z);
+                    int& head = m_Heads[GetBucket(key)];
+                    m_Entries.push_back(CellEntry{key, index, head});
+                    head = static_cast<int>(m_Entries.size()) - 1;
+                }
+            }
+        }
+    }
+
+    // The bubbles that the sphere meets, in the order they were added; stops at the first when
+    // isFirstOnly.
+    const std::vector<IOrbitBody::CollisionBubble*>& FindMet(const PlacementSphere& sphere, bool isFirstOnly)
+    {
+        m_Met.clear();
+        m_Near.clear();
+        const CellBox box = GetCellBox(sphere.center, sphere.radius);
+        if (!box.isBounded || m_Heads.empty())
+        {
+            for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
+            {
+                m_Near.push_back(i);
+            }
+        }
+        else
+        {
+            ++m_Stamp;
+            m_Near = m_Wide;
+            for (int x = box.low[0]; x <= box.high[0]; ++x)
+            {
+                for (int y = box.low[1]; y <= box.high[1]; ++y)
+                {
+                    for (int z = box.low[2]; z <= box.high[2]; ++z)
+                    {
+                        const uint64_t key = GetCellKey(x, y, z);
+                        for (int entry = m_Heads[GetBucket(key)]; entry != -1;
+                             entry = m_Entries[static_cast<size_t>(entry)].next)
+                        {
+                            const CellEntry& cell = m_Entries[static_cast<size_t>(entry)];
+                            const size_t index = static_cast<size_t>(cell.bubble);
+                            if (cell.key == key && m_Stamps[index] != m_Stamp)
+                            {
+                                m_Stamps[index] = m_Stamp;
+                                m_Near.push_back(cell.bubble);
+                            }
+                        }
+                    }
+                }
+            }
+            std::sort(m_Near.begin(), m_Near.end());
+        }
+        for (const int index : m_Near)
+        {
+            IOrbitBody::CollisionBubble* const pBubble = m_Bubbles[static_cast<size_t>(index)];
+            if (DoSpheresMeet(sphere.center, sphere.radius, pBubble->center, pBubble->radius))
+            {
+                m_Met.push_back(pBubble);
+                if (isFirstOnly)
+                {
+                    break;
+                }
+            }
+        }
+        return m_Met;
+    }
+
+private:
+    // 4096 holds a bubble (at most 2,000 beyond its ship's radius) in two cells an axis.
+    static constexpr double CELL_SIZE = 4096.0;
+    // A box wider than this many cells an axis, or farther than this from the well, is tested
+    // against everything instead.
+    static constexpr int MAX_CELLS_PER_AXIS = 4;
+    static constexpr double MAX_LOCAL_COORDINATE = 1.0e9;
+
+    // The cells' bubbles, chained from a table of buckets: one entry a bubble and cell.
+    static constexpr uint64_t MAX_BUCKET_MASK = 8191u;
+    struct CellEntry
+    {
+        uint64_t key = 0;
+        int bubble = 0;
+        int next = -1;
+    };
+
+    struct CellBox
+    {
+        bool isBounded = false;
+        int low[3] = {0, 0, 0};
+        int high[3] = {0, 0, 0};
+    };
+
+    static uint64_t GetCellKey(int x, int y, int z)
+    {
+        constexpr uint64_t mask = (uint64_t(1) << 21) - 1;
+        return ((static_cast<uint64_t>(static_cast<uint32_t>(x)) & mask) << 42) |
+               ((static_cast<uint64_t>(static_cast<uint32_t>(y)) & mask) << 21) |
+               (static_cast<uint64_t>(static_cast<uint32_t>(z)) & mask);
+    }
+
+    size_t GetBucket(uint64_t key) const
+    {
+        return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 40) & m_BucketMask);
+    }
+
+    // The cells a sphere's box covers. The box is widened by more than the rounding that
+    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
+    // galaxy's origin, so that two spheres that test as meeting always share a cell.
+    CellBox GetCellBox(const GalaxyPosition& center, float radius) const
+    {
+        CellBox box;
+        const double r = static_cast<double>(radius);
+        if (!(r >= 0.0 && r < MAX_LOCAL_COORDINATE))
+        {
+            return box;
+        }
+        const int32_t sectors[3] = {center.SectorIndexX, center.SectorIndexY, center.SectorIndexZ};
+        const int32_t originSectors[3] = {m_Origin.SectorIndexX, m_Origin.SectorIndexY, m_Origin.SectorIndexZ};
+        const double positions[3] = {center.SectorPosition.x, center.SectorPosition.y, center.SectorPosition.z};
+        const double originPositions[3] = {m_Origin.SectorPosition.x, m_Origin.SectorPosition.y,
+                                           m_Origin.SectorPosition.z};
+        double local[3];
+        double magnitude = 0.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            local[axis] = static_cast<double>(sectors[axis] - static_cast<int64_t>(originSectors[axis])) *
+                              GalaxyPosition::SECTOR_SIZE +
+                          (positions[axis] - originPositions[axis]);
+            if (!(local[axis] > -MAX_LOCAL_COORDINATE && local[axis] < MAX_LOCAL_COORDINATE))
+            {
+                return box;
+            }
+            magnitude = std::max(magnitude, std::abs(static_cast<double>(sectors[axis]) * GalaxyPosition::SECTOR_SIZE) +
+                                                std::abs(positions[axis]));
+        }
+        const double extent = r + 1.0 + (r + magnitude) / 65536.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            box.low[axis] = static_cast<int>(std::floor((local[axis] - extent) / CELL_SIZE));
+            box.high[axis] = static_cast<int>(std::floor((local[axis] + extent) / CELL_SIZE));
+            if (box.high[axis] - box.low[axis] >= MAX_CELLS_PER_AXIS)
+            {
+                return box;
+            }
+        }
+        box.isBounded = true;
+        return box;
+    }
+
+    GalaxyPosition m_Origin;
+    uint64_t m_BucketMask = 15u;
+    std::vector<IOrbitBody::CollisionBubble*> m_Bubbles;
+    std::vector<int> m_Heads;
+    std::vector<CellEntry> m_Entries;
+    std::vector<int> m_Wide;
+    std::vector<uint32_t> m_Stamps;
+    uint32_t m_Stamp = 0;
+    std::vector<int> m_Near;
+    std::vector<IOrbitBody::CollisionBubble*> m_Met;
+};
+
+void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity)
+{
+    for (IOrbitBody::CollisionBubble* const pBubble : grid.FindMet(GetPlacementSphere(*pEntity), false))
+    {
+        pBubble->members.PushBack(pEntity);
     }
 }
 
-bool MeetsAnyBubble(const IOrbitBody::CollisionBubbleList& bubbles, const Entity& entity)
+bool MeetsAnyBubble(CollisionBubbleGrid& grid, const Entity& entity)
 {
-    const PlacementSphere sphere = GetPlacementSphere(entity);
-    for (auto it = bubbles.Begin(); it != bubbles.End(); ++it)
-    {
-        if (DoSpheresMeet(sphere.center, sphere.radius, it->center, it->radius))
-        {
-            return true;
-        }
-    }
-    return false;
+    return !grid.FindMet(GetPlacementSphere(entity), true).empty();
 }
 
 } // namespace
@@ -295,12 +486,13 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
     }
     EntityList setAside;
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
+    CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
         Entity* const pEntity = *it;
         // Only an entity that needs collision tests (a mover) starts a bubble.
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || MeetsAnyBubble(bubbles, *pEntity))
+        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || MeetsAnyBubble(grid, *pEntity))
         {
             setAside.PushBack(pEntity);
             continue;
@@ -318,26 +510,26 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
                 pEntity, IMove::MoveSegment::GetDestinationPosition(*pMove->GetCurrentMoveSegment(), false), false);
         }
         const PlacementSphere sphere = GetPlacementSphere(*pEntity);
-        bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion));
+        grid.Add(bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion)));
     }
     for (auto it = setAside.Begin(); it != setAside.End(); ++it)
     {
-        AddToMetBubbles(bubbles, *it);
+        AddToMetBubbles(grid, *it);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)
     {
-        AddToMetBubbles(bubbles, *it);
+        AddToMetBubbles(grid, *it);
     }
     const EntityList& asteroids = pParent->GetResourceAsteroids();
     for (auto it = asteroids.Begin(); it != asteroids.End(); ++it)
     {
-        AddToMetBubbles(bubbles, *it);
+        AddToMetBubbles(grid, *it);
     }
     const IOrbitBody* const pOrbitBody = pWell->GetIOrbitBodyPtr();
     if (pOrbitBody != nullptr && (pOrbitBody->HasMesh() || pOrbitBody->IsWormhole()))
     {
-        AddToMetBubbles(bubbles, const_cast<Entity*>(pWell));
+        AddToMetBubbles(grid, const_cast<Entity*>(pWell));
     }
 }
 

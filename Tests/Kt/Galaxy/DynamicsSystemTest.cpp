@@ -1,9 +1,16 @@
 #include "Kt/Galaxy/DynamicsSystem.h"
 
+#include "Kt/Entity/Interfaces/ICollidable.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -127,6 +134,109 @@ TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder
             pairs.push_back({static_cast<int>(a - ships.begin()), static_cast<int>(b - ships.begin())});
         }
         EXPECT_EQ(pairs, layout.pairs);
+    }
+}
+
+// Bubbles are found through a grid of cells; what they hold must be what testing every bubble gives.
+// Clusters of ships, some moving, straddle the cell lines about wells near the galaxy's origin, on a
+// sector boundary and far out; each bubble's members are checked against a scan of every bubble.
+TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWhereverTheWellLies)
+{
+    const auto meet = [](const Entity& a, const GalaxyPosition& center, float radius)
+    {
+        const float reach = ISpatial::GetEntityRadius(&a) + radius;
+        return GalaxyPosition::Difference(ISpatial::GetEntityPosition(&a), center).GetLengthSquared() <= reach * reach;
+    };
+    const Vector3 wellPlaces[] = {Vector3(0.0f, 0.0f, 0.0f), Vector3(99990.0f, 0.0f, -50.0f),
+                                  Vector3(3.0e7f, 1.0e5f, -2.0e7f)};
+    uint32_t seed = 12345u;
+    const auto next = [&seed](float low, float high)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (const Vector3& place : wellPlaces)
+    {
+        SCOPED_TRACE(place.x);
+        Entity* const pWell = CreateWell(L"Planet_Barren", place);
+        // Sixteen clusters, each centred on a crossing of cell lines (every 4,096 from the well) and
+        // laid along one axis: two movers whose bubbles (200 at rest) miss each other's ship, a resting
+        // ship between them that both bubbles reach, and three resting ships strewn about.
+        std::vector<Entity*> ships;
+        const float radius =
+            ISpatial::GetEntityRadius(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-20000.0f, 0.0f, 0.0f)));
+        for (int i = 0; i < 16; ++i)
+        {
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            const Vector3 centre(side * (8192.0f + 4096.0f * static_cast<float>((i / 2) % 2)),
+                                 -4096.0f * static_cast<float>((i / 4) % 2), 4096.0f * static_cast<float>((i / 8) % 2));
+            Vector3 axis(0.0f, 0.0f, 0.0f);
+            axis[i % 3] = 200.0f + 0.5f * radius;
+            for (const Vector3& offset : {centre - axis, centre + axis, centre})
+            {
+                ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, offset));
+            }
+            ships[ships.size() - 3]->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+            ships[ships.size() - 2]->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+            for (int j = 0; j < 3; ++j)
+            {
+                const Vector3 jitter(next(-200.0f, 200.0f), next(-200.0f, 200.0f), next(-200.0f, 200.0f));
+                ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, centre + jitter));
+            }
+        }
+        IOrbitBody::CollisionBubbleList bubbles;
+        IOrbitBody::BuildCollisionBubbles(bubbles, pWell);
+
+        // The scan: in the well's order, a mover that meets no bubble yet starts one; everything else
+        // joins every bubble it meets, ships first, then the well itself.
+        std::vector<std::vector<Entity*>> expected;
+        std::vector<std::pair<GalaxyPosition, float>> spheres;
+        auto it = bubbles.Begin();
+        std::vector<Entity*> setAside;
+        const EntityList& wellShips = pWell->GetIParentPtr()->GetCapitalShipsAndFrigatesAndStarBases();
+        for (auto s = wellShips.Begin(); s != wellShips.End(); ++s)
+        {
+            Entity* const pShip = *s;
+            const bool meetsAny =
+                std::any_of(spheres.begin(), spheres.end(),
+                            [&](const auto& sphere) { return meet(*pShip, sphere.first, sphere.second); });
+            if (!pShip->GetICollidablePtr()->NeedsCollisionCheck() || meetsAny)
+            {
+                setAside.push_back(pShip);
+                continue;
+            }
+            ASSERT_NE(it, bubbles.End());
+            spheres.push_back({it->center, it->radius});
+            expected.push_back({pShip});
+            ++it;
+        }
+        setAside.push_back(pWell);
+        for (Entity* const pEntity : setAside)
+        {
+            for (size_t b = 0; b < spheres.size(); ++b)
+            {
+                if (meet(*pEntity, spheres[b].first, spheres[b].second))
+                {
+                    expected[b].push_back(pEntity);
+                }
+            }
+        }
+        std::vector<std::vector<Entity*>> built;
+        std::map<const Entity*, int> bubblesOf;
+        for (auto b = bubbles.Begin(); b != bubbles.End(); ++b)
+        {
+            built.push_back({});
+            for (auto m = b->members.Begin(); m != b->members.End(); ++m)
+            {
+                built.back().push_back(*m);
+                ++bubblesOf[*m];
+            }
+        }
+        EXPECT_EQ(built, expected);
+        // The layout is crowded enough to matter: many bubbles, ships in more than one.
+        EXPECT_EQ(built.size(), 32u);
+        EXPECT_GE(std::count_if(bubblesOf.begin(), bubblesOf.end(), [](const auto& entry) { return entry.second > 1; }),
+                  16);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
@@ -187,8 +188,8 @@ TEST_F(AttackerTest, TheAttackStatusNamesWhatStandsInTheWay)
 
 // A search works out what it asks of the attacker once and reads each candidate as it stands: a
 // second search at the same tick sees a change made since the first, whether to the candidate (it
-// changes sides, dies or queues fatal damage) or to the attacker (it changes sides), never an
-// answer kept from the first search.
+// changes sides, dies or queues fatal damage), to the attacker (it changes sides) or between the
+// players (a cease-fire comes and goes), never an answer kept from the first search.
 TEST_F(AttackerTest, ASecondSearchInTheSameTickSeesWhatChangedSinceTheFirst)
 {
     struct Case
@@ -240,6 +241,15 @@ TEST_F(AttackerTest, ASecondSearchInTheSameTickSeesWhatChangedSinceTheFirst)
     Hit(pArmed, pOtherGunner, fatal, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
     ASSERT_TRUE(IDamage::WillDieFromPendingDamage(pArmed));
     EXPECT_EQ(attacker.GetBestTargetAtGravityWell(nullptr), pPirate);
+
+    // A cease-fire between the two players turns the search away from every ship of the targets'
+    // player, and its end turns it back.
+    for (const bool isAgreed : {true, false})
+    {
+        Player(0).ChangeAlliance(1, AllianceType::CeaseFire, isAgreed);
+        Player(1).ChangeAlliance(0, AllianceType::CeaseFire, isAgreed);
+        EXPECT_EQ(attacker.GetBestTargetAtGravityWell(nullptr), isAgreed ? nullptr : pPirate);
+    }
 }
 
 // With auto-attack on, an update finds the enemy in the well, keeps it as its own target, puts it in
