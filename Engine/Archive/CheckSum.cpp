@@ -13,15 +13,12 @@ namespace
 // Words per block: the sums stay far from overflowing 32 bits between folds.
 constexpr int BLOCK_WORDS = 360;
 
-uint32_t Fold(uint32_t sum)
-{
-    return (sum & 0xFFFFu) + (sum >> 16);
-}
-
 } // namespace
 
 CheckSum CheckSum::Calculate(const void* data, int count)
 {
+    // The folds are written out: every summed value passes here, and an unoptimised build pays for
+    // each call.
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     uint32_t sum1 = 0xFFFFu;
     uint32_t sum2 = 0xFFFFu;
@@ -35,17 +32,28 @@ CheckSum CheckSum::Calculate(const void* data, int count)
             sum1 += static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8);
             sum2 += sum1;
         }
-        sum1 = Fold(sum1);
-        sum2 = Fold(sum2);
+        sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
     }
-    sum1 = Fold(sum1);
-    sum2 = Fold(sum2);
+    sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+    sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
     return CheckSum((sum2 << 16) | sum1);
 }
 
 CheckSum CheckSum::FromFloat(float value)
 {
-    return Calculate(&value, 1);
+    // Calculate for one 32-bit value, step for step: the two words, one fold in the block and the
+    // last fold.
+    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(&value);
+    uint32_t sum1 = 0xFFFFu + (static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8));
+    uint32_t sum2 = 0xFFFFu + sum1;
+    sum1 += static_cast<uint32_t>(bytes[2]) | (static_cast<uint32_t>(bytes[3]) << 8);
+    sum2 += sum1;
+    sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+    sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+    sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+    sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+    return CheckSum((sum2 << 16) | sum1);
 }
 
 CheckSum CheckSum::FromDouble(double value)

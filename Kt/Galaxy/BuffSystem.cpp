@@ -8,11 +8,14 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 
+#include <vector>
+
 namespace Yarv
 {
 
 BuffSystem::~BuffSystem()
 {
+    ASSERT_TEXT(m_AbilitiesWithTarget.Size() == 0, L"m_AbilitiesWithTarget.Size() == 0");
     ASSERT_TEXT(m_BuffContainers.Size() == 0, L"m_buffContainers.Size() == 0");
     ASSERT_TEXT(m_BuffContainersWithAddedBuffs.Size() == 0, L"buffContainersWithAddedBuffs.Size() == 0");
 }
@@ -37,10 +40,49 @@ void BuffSystem::RemoveEntity(Entity& entity, bool isReleased)
     }
     if (IBuff::CanEntityBeAttached(&entity))
     {
-        for (EntityList::Iterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
+        if (entity.GetIPlayerPtr() != nullptr)
         {
-            (*i)->GetIBuffContainerPtr()->OnEntityReleased(&entity);
+            // A player may stand in a container's own lists as well: every container is told.
+            for (EntityList::ConstIterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
+            {
+                (*i)->GetIBuffContainerPtr()->OnEntityReleased(&entity);
+            }
         }
+        else
+        {
+            // Only a buff that names the entity has something to forget: each is told once its
+            // container is one of the galaxy's and lists it, as a walk of every container would.
+            for (Entity* const pBuff : GetBuffsNaming(&entity))
+            {
+                IBuff* const pPart = pBuff->GetIBuffPtr();
+                Entity* const pContainer = pPart->GetOwner();
+                if (pContainer != nullptr && m_BuffContainers.Contains(pContainer) &&
+                    IBuffContainer::IsBuffListedBy(pBuff, pContainer))
+                {
+                    pPart->OnEntityReleased(&entity);
+                }
+            }
+        }
+        if (isReleased)
+        {
+            const auto named = m_BuffsNaming.find(&entity);
+            if (named != m_BuffsNaming.end())
+            {
+                for (EntityList::ConstIterator i = named->second.Begin(); i != named->second.End(); ++i)
+                {
+                    const auto names = m_NamedByBuff.find(*i);
+                    if (names != m_NamedByBuff.end())
+                    {
+                        names->second.RemoveIfPresent(&entity);
+                    }
+                }
+                m_BuffsNaming.erase(named);
+            }
+        }
+    }
+    if (isReleased && entity.GetIBuffPtr() != nullptr)
+    {
+        ForgetBuffNames(&entity);
     }
     if (isReleased && entity.GetIBuffContainerPtr() != nullptr)
     {
@@ -49,9 +91,79 @@ void BuffSystem::RemoveEntity(Entity& entity, bool isReleased)
     }
 }
 
+void BuffSystem::NoteBuffNames(Entity& buff)
+{
+    // A start names all three afresh: what the buff named before goes.
+    ForgetBuffNames(&buff);
+    const IBuff* const pPart = buff.GetIBuffPtr();
+    FixedVector<const Entity*, 3> named;
+    for (Entity* const pNamed : {pPart->GetFirstSpawner(), pPart->GetLastSpawner(), pPart->GetTarget()})
+    {
+        if (pNamed != nullptr && !named.Contains(pNamed))
+        {
+            named.PushBack(pNamed);
+            m_BuffsNaming[pNamed].PushBack(&buff);
+        }
+    }
+    if (named.Size() > 0)
+    {
+        m_NamedByBuff[&buff] = named;
+    }
+}
+
+void BuffSystem::ForgetBuffNames(const Entity* pBuff)
+{
+    const auto found = m_NamedByBuff.find(pBuff);
+    if (found == m_NamedByBuff.end())
+    {
+        return;
+    }
+    for (int i = 0; i < found->second.Size(); ++i)
+    {
+        const auto holders = m_BuffsNaming.find(found->second[i]);
+        if (holders != m_BuffsNaming.end())
+        {
+            holders->second.TryRemove(pBuff);
+            if (holders->second.Size() == 0)
+            {
+                m_BuffsNaming.erase(holders);
+            }
+        }
+    }
+    m_NamedByBuff.erase(found);
+}
+
+std::vector<Entity*> BuffSystem::GetBuffsNaming(const Entity* pEntity) const
+{
+    std::vector<Entity*> buffs;
+    const auto found = m_BuffsNaming.find(pEntity);
+    if (found != m_BuffsNaming.end())
+    {
+        for (EntityList::ConstIterator i = found->second.Begin(); i != found->second.End(); ++i)
+        {
+            buffs.push_back(*i);
+        }
+    }
+    return buffs;
+}
+
+void BuffSystem::OnLoaded(Galaxy& galaxy)
+{
+    m_BuffsNaming.clear();
+    m_NamedByBuff.clear();
+    const EntityList& buffs = galaxy.GetEntityListOfType(EntityType::Buff);
+    for (EntityList::ConstIterator i = buffs.Begin(); i != buffs.End(); ++i)
+    {
+        if ((*i)->GetIBuffPtr() != nullptr)
+        {
+            NoteBuffNames(**i);
+        }
+    }
+}
+
 void BuffSystem::Update(float elapsed)
 {
-    for (EntityList::Iterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
+    for (EntityList::ConstIterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
     {
         if (!IDamage::IsEntityDead(*i))
         {
@@ -82,7 +194,7 @@ void BuffSystem::ApplyAddedBuffs()
 
 void BuffSystem::RecomputeAllModifiers()
 {
-    for (EntityList::Iterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
+    for (EntityList::ConstIterator i = m_BuffContainers.Begin(); i != m_BuffContainers.End(); ++i)
     {
         (*i)->GetIBuffContainerPtr()->RecomputeModifiers();
     }
@@ -108,7 +220,7 @@ void AntiMatterPoolSystem::RemoveEntity(Entity& entity)
 
 void AntiMatterPoolSystem::Update(float elapsed)
 {
-    for (EntityList::Iterator i = m_AntiMatterPoolList.Begin(); i != m_AntiMatterPoolList.End(); ++i)
+    for (EntityList::ConstIterator i = m_AntiMatterPoolList.Begin(); i != m_AntiMatterPoolList.End(); ++i)
     {
         (*i)->GetIAntiMatterPoolPtr()->Update(elapsed);
     }
@@ -126,18 +238,53 @@ void AbilitySystem::Update(Galaxy& galaxy, float elapsed)
     }
 }
 
-void AbilitySystem::RemoveEntity(Galaxy& galaxy, Entity& entity)
+void BuffSystem::NoteAbilityWithTarget(Entity& ability)
 {
+    if (!m_AbilitiesWithTarget.Contains(&ability))
+    {
+        m_AbilitiesWithTarget.PushBack(&ability);
+    }
+}
+
+void AbilitySystem::RemoveEntity(Galaxy& galaxy, Entity& entity, bool isReleased)
+{
+    IndexedEntityList& withTarget = galaxy.GetBuffSystem().m_AbilitiesWithTarget;
+    if (isReleased && entity.GetIAbilityPtr() != nullptr)
+    {
+        withTarget.TryRemove(&entity);
+    }
     if (entity.GetISpatialPtr() == nullptr)
     {
         return;
     }
+    // An ability without a target has nothing to forget; those whose target went leave the list.
+    std::vector<Entity*> untargeted;
+    for (EntityList::ConstIterator i = withTarget.Begin(); i != withTarget.End(); ++i)
+    {
+        IAbility* const pAbility = (*i)->GetIAbilityPtr();
+        pAbility->OnEntityReleased(&entity);
+        if (pAbility->GetTarget() == nullptr)
+        {
+            untargeted.push_back(*i);
+        }
+    }
+    for (Entity* const pAbility : untargeted)
+    {
+        withTarget.TryRemove(pAbility);
+    }
+}
+
+void AbilitySystem::OnLoaded(Galaxy& galaxy)
+{
+    BuffSystem& buffs = galaxy.GetBuffSystem();
+    buffs.m_AbilitiesWithTarget.Clear();
     const EntityList& abilities = galaxy.GetEntityListOfType(EntityType::Ability);
     for (EntityList::ConstIterator i = abilities.Begin(); i != abilities.End(); ++i)
     {
-        if (IAbility* pAbility = (*i)->GetIAbilityPtr())
+        const IAbility* const pAbility = (*i)->GetIAbilityPtr();
+        if (pAbility != nullptr && pAbility->GetTarget() != nullptr)
         {
-            pAbility->OnEntityReleased(&entity);
+            buffs.NoteAbilityWithTarget(**i);
         }
     }
 }

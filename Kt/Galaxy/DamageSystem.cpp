@@ -8,6 +8,8 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <vector>
+
 namespace Yarv
 {
 
@@ -37,6 +39,19 @@ void DamageSystem::AddEntity(Entity& entity)
     if (entity.GetIDamagePtr() != nullptr)
     {
         m_DamageUpdater.AddEntity(&entity);
+        // A loaded entity comes with the hits it had queued.
+        if (entity.GetIDamagePtr()->GetDamageAppliers().Size() > 0)
+        {
+            NoteDamageAppliers(entity);
+        }
+    }
+}
+
+void DamageSystem::NoteDamageAppliers(Entity& entity)
+{
+    if (!m_EntitiesWithDamageAppliers.Contains(&entity))
+    {
+        m_EntitiesWithDamageAppliers.PushBack(&entity);
     }
 }
 
@@ -48,12 +63,24 @@ void DamageSystem::RemoveEntity(Entity& entity, bool isReleased)
     }
     if (entity.GetIBuffContainerPtr() != nullptr)
     {
-        const EntityList& damageable = m_DamageUpdater.GetEntities();
-        for (auto it = damageable.Begin(); it != damageable.End(); ++it)
+        // Only an entity with queued hits names dealers; the others need no word. Those that paid
+        // their hits out since they were noted leave the list here.
+        std::vector<Entity*> paidOut;
+        for (auto it = m_EntitiesWithDamageAppliers.Begin(); it != m_EntitiesWithDamageAppliers.End(); ++it)
         {
-            (*it)->GetIDamagePtr()->ClearDamageDealer(&entity);
+            IDamage* const pDamage = (*it)->GetIDamagePtr();
+            pDamage->ClearDamageDealer(&entity);
+            if (pDamage->GetDamageAppliers().Size() == 0)
+            {
+                paidOut.push_back(*it);
+            }
+        }
+        for (Entity* const pPaidOut : paidOut)
+        {
+            m_EntitiesWithDamageAppliers.TryRemove(pPaidOut);
         }
     }
+    m_EntitiesWithDamageAppliers.TryRemove(&entity);
     if (entity.GetIDamagePtr() != nullptr)
     {
         m_DamageUpdater.RemoveEntity(&entity);
@@ -100,6 +127,7 @@ void DamageSystem::AddDeadEntity(Entity* pEntity)
 void DamageSystem::Reset()
 {
     m_LastUpdateTime = 0.0f;
+    m_EntitiesWithDamageAppliers.Clear();
 }
 
 void DamageSystem::Load(Archive& archive)

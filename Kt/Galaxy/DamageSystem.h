@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Support/EntityStaggerUpdater.h"
+#include "Kt/Entity/Support/IndexedEntityList.h"
 
 namespace Yarv
 {
@@ -31,6 +32,12 @@ public:
     // On release only: every damageable entity forgets a buff-carrying entity as its dealer, and the
     // entity leaves the updater and the dead list.
     void RemoveEntity(Entity& entity, bool isReleased);
+    // From IDamage, when an entity's queue of hits to pay out gains its first hit: only such an
+    // entity can name a dealer, so only these are asked to forget one.
+    void NoteDamageAppliers(Entity& entity);
+    // The entities that may hold queued hits (every one that does, and some that have paid theirs
+    // out since), in the order they were noted.
+    const IndexedEntityList& GetEntitiesWithDamageAppliers() const { return m_EntitiesWithDamageAppliers; }
 
     // The galaxy's damage step: the staggered updates, then each dead entity's death update.
     void Update();
@@ -69,6 +76,7 @@ private:
     EntityStaggerUpdater m_DamageUpdater;
     float m_LastUpdateTime = 0.0f;
     EntityList m_DeadEntities;
+    IndexedEntityList m_EntitiesWithDamageAppliers;
 };
 
 } // namespace Yarv

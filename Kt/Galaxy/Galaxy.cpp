@@ -474,7 +474,7 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     }
     if (system == GalaxySystem::ABILITIES)
     {
-        AbilitySystem::RemoveEntity(galaxy, entity);
+        AbilitySystem::RemoveEntity(galaxy, entity, isReleased);
         if (isReleased && entity.GetIAbilityContainerPtr() != nullptr)
         {
             entity.GetIAbilityContainerPtr()->ReleaseAbilities();
@@ -1243,6 +1243,9 @@ void Galaxy::OnReferencesResolved()
                   });
     m_pAIUpdateSystem->OnLoaded();
     m_pDamageSystem->OnLoaded();
+    AbilitySystem::OnLoaded(*this);
+    m_pBuffSystem->OnLoaded(*this);
+    m_pOrderSystem->OnLoaded();
     m_pDebrisSystem->OnLoaded();
     m_pSensorSystem->OnLoaded();
     // Placeholder: the HUD refreshes here (HUD).

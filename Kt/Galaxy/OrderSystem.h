@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Kt/Entity/Support/IndexedEntityList.h"
 #include "Kt/Galaxy/Galaxy.h"
+
+#include <cstdint>
+#include <unordered_map>
 
 namespace Yarv
 {
@@ -19,11 +23,23 @@ public:
 
     void AddEntity(Entity& entity);
     void RemoveEntity(Entity& entity, bool isReleased);
+    // From IOrder, when a listed unit comes to name an entity in its orders.
+    void NoteUnitNamingEntities(Entity& unit);
+    // After a load: the loaded units that name entities are noted.
+    void OnLoaded();
 
-    const EntityList& GetEntities() const { return m_orderList; }
+    const EntityList& GetEntities() const { return m_orderList.GetList(); }
+    // The listed units that may name an entity in their orders (every one that does, and some whose
+    // orders moved on since): only these are told of an entity that leaves.
+    const IndexedEntityList& GetUnitsNamingEntities() const { return m_UnitsNamingEntities; }
 
 private:
-    EntityList m_orderList;
+    IndexedEntityList m_orderList;
+    // Each listed unit's place in the list, in the order of addition: units told of an entity that
+    // leaves are told in the list's order, as walking the whole list would.
+    std::unordered_map<const Entity*, uint64_t> m_Places;
+    uint64_t m_NextPlace = 0;
+    IndexedEntityList m_UnitsNamingEntities;
 };
 
 } // namespace Yarv

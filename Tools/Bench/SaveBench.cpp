@@ -19,6 +19,7 @@
 #include "Tools/Bench/BenchScratchFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -70,8 +71,14 @@ public:
         Start();
     }
 
-    ~BenchGame()
+    ~BenchGame() { Release(); }
+
+    void Release()
     {
+        if (m_pGame == nullptr)
+        {
+            return;
+        }
         m_pGame->ReleaseGame(false);
         m_pGame->Shutdown();
         m_pGame.reset();
@@ -126,6 +133,33 @@ private:
     std::unique_ptr<Game> m_pGame;
     int m_EntityCount = 0;
 };
+
+// Building the large galaxy entity by entity and releasing it whole: every addition and removal
+// tells the systems and the other entities that hold it, so a cost that grows with the galaxy's
+// size per entity shows here first.
+void BM_BuildAndReleaseGalaxy(benchmark::State& state)
+{
+    double buildSeconds = 0.0;
+    double releaseSeconds = 0.0;
+    int entityCount = 0;
+    for (auto _ : state)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        BenchGame bench;
+        const Clock::time_point built = Clock::now();
+        entityCount = bench.GetEntityCount();
+        bench.Release();
+        const Clock::time_point released = Clock::now();
+        buildSeconds += std::chrono::duration<double>(built - start).count();
+        releaseSeconds += std::chrono::duration<double>(released - built).count();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["entities"] = entityCount;
+    state.counters["buildSeconds"] = buildSeconds / iterations;
+    state.counters["releaseSeconds"] = releaseSeconds / iterations;
+}
+BENCHMARK(BM_BuildAndReleaseGalaxy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SaveGame(benchmark::State& state)
 {

@@ -5,8 +5,18 @@ optimised="$1"
 unoptimised="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-"$optimised" > "$scratch/optimised.txt"
-"$unoptimised" > "$scratch/unoptimised.txt"
+# The two runs are independent (each plays in a scratch folder of its own): side by side, the
+# comparison takes as long as the unoptimised run alone.
+"$optimised" > "$scratch/optimised.txt" &
+optimisedRun=$!
+unoptimisedStatus=0
+"$unoptimised" > "$scratch/unoptimised.txt" || unoptimisedStatus=$?
+optimisedStatus=0
+wait "$optimisedRun" || optimisedStatus=$?
+if [ "$optimisedStatus" -ne 0 ] || [ "$unoptimisedStatus" -ne 0 ]; then
+    echo "a run failed: optimised exit $optimisedStatus, unoptimised exit $unoptimisedStatus"
+    exit 1
+fi
 if ! grep -q "^mismatches 0$" "$scratch/optimised.txt"; then
     echo "the optimised build's record played back with mismatches"
     exit 1

@@ -31,6 +31,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -303,6 +304,16 @@ int IAbilityDef::GetMaxLevel() const
 IAbility::IAbility(Entity* pEntity, const IAbilityDef& def)
     : EntityInterface(pEntity), m_Def(def), m_IsAutoCastEnabled(def.m_isAutoCastOnByDefault)
 {
+}
+
+void IAbility::SetTarget(Entity* pTarget)
+{
+    m_pTarget = pTarget;
+    Galaxy* const pGalaxy = pTarget != nullptr ? EntityInterface::GetOwner()->GetGalaxy() : nullptr;
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->GetBuffSystem().NoteAbilityWithTarget(*EntityInterface::GetOwner());
+    }
 }
 
 void IAbility::OnEntityReleased(const Entity* pEntity)

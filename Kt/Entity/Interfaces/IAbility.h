@@ -163,7 +163,8 @@ public:
     Entity* GetOwner() const { return m_pOwner; }
     void SetOwner(Entity* pOwner) { m_pOwner = pOwner; }
     Entity* GetTarget() const { return m_pTarget; }
-    void SetTarget(Entity* pTarget) { m_pTarget = pTarget; }
+    // The galaxy notes an ability that names a target, to tell it when the target is released.
+    void SetTarget(Entity* pTarget);
     void ClearTarget() { m_pTarget = nullptr; }
     void OnEntityReleased(const Entity* pEntity);
 

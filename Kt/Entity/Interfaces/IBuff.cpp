@@ -16,6 +16,8 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Galaxy/BuffSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -118,6 +120,10 @@ void IBuff::Start(Entity* owner, Entity* firstSpawner, Entity* firstSpawnerPlaye
     m_pPlayerOwnerOnSpawn = IPlayerOwned::GetEntityPlayerOwner(owner);
     m_StartedThisFrame = false;
     m_StartTime = g_TimeSystem.GetGameTime() + startDelay;
+    if (Galaxy* const pGalaxy = EntityInterface::GetOwner()->GetGalaxy())
+    {
+        pGalaxy->GetBuffSystem().NoteBuffNames(*EntityInterface::GetOwner());
+    }
 }
 
 bool IBuff::IsStarted() const

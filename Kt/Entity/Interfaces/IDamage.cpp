@@ -517,6 +517,11 @@ void IDamage::QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity
         return;
     }
     m_DamageAppliers.PushBack(applier);
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (m_DamageAppliers.Size() == 1 && pGalaxy != nullptr)
+    {
+        pGalaxy->GetDamageSystem().NoteDamageAppliers(*GetOwner());
+    }
 }
 
 bool IDamage::PayOut(DamageApplier& applier, float elapsed)

@@ -24,6 +24,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Galaxy/OrderSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -260,6 +261,7 @@ void IOrder::PushNewOrder(const OrderSegment& segment, bool isQueued, int mode)
     if (isQueued)
     {
         m_orderSegmentList.PushBack(fixed);
+        NoteNamedEntity();
         if (m_orderSegmentList.Size() == 1)
         {
             StartFrontOrder();
@@ -268,6 +270,7 @@ void IOrder::PushNewOrder(const OrderSegment& segment, bool isQueued, int mode)
     else
     {
         m_orderSegmentList.PushFront(fixed);
+        NoteNamedEntity();
         StartFrontOrder();
     }
     IUserInterface* const pUserInterface = GetOwner()->GetIUserInterfacePtr();
@@ -469,6 +472,7 @@ void IOrder::PrepareQueue(bool isUserOrder)
     if (isJumpKept)
     {
         m_orderSegmentList.PushFront(jump);
+        NoteNamedEntity();
     }
 }
 
@@ -484,6 +488,7 @@ void IOrder::PopFrontOrder()
     if (isJumpKept)
     {
         m_orderSegmentList.PushFront(jump);
+        NoteNamedEntity();
     }
 }
 
@@ -506,6 +511,31 @@ void IOrder::CompleteCurrentOrder()
                 L"!IHyperspace::IsInLockedHyperspaceState(m_owner)");
     PopFrontOrder();
     StartFrontOrder();
+}
+
+bool IOrder::NamesAnyEntity() const
+{
+    if (preAutoActionTarget != nullptr)
+    {
+        return true;
+    }
+    for (OrderSegmentList::ConstIterator i = m_orderSegmentList.Begin(); i != m_orderSegmentList.End(); ++i)
+    {
+        if ((*i).m_target != nullptr)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void IOrder::NoteNamedEntity() const
+{
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr && NamesAnyEntity())
+    {
+        pGalaxy->GetOrderSystem().NoteUnitNamingEntities(*GetOwner());
+    }
 }
 
 void IOrder::RemoveOrdersWithTarget(const Entity* pTarget, int orderType)
@@ -557,6 +587,7 @@ void IOrder::RecordPreAutoActionPosition()
     if (pOrbitBody != nullptr && pOrbitBody != GetOwner())
     {
         preAutoActionTarget = pOrbitBody;
+        NoteNamedEntity();
         preAutoActionOffset =
             GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, ISpatial::GetVectorBetween(pOrbitBody, GetOwner()));
         return;
@@ -568,6 +599,7 @@ void IOrder::RecordPreAutoActionPosition()
 void IOrder::SetPreAutoActionPosition(Entity* pTarget, const GalaxyPositionOffset& offset)
 {
     preAutoActionTarget = pTarget;
+    NoteNamedEntity();
     preAutoActionOffset = offset;
 }
 

@@ -147,6 +147,8 @@ public:
     // The order system's calls: the owner leaves it, or another entity leaves the galaxy.
     void Leave(Entity* pEntity) { OnDetachedFromEntity(pEntity); }
     void ForgetEntity(const Entity* pEntity) { RemoveOrdersWithTarget(pEntity); }
+    // Whether an order or the place to go back to names an entity: what ForgetEntity looks at.
+    bool NamesAnyEntity() const;
 
     // Where the unit stood before its last automatic action, for the order AI to walk it back.
     void RecordPreAutoActionPosition();
@@ -193,6 +195,8 @@ private:
     // Steps 1 to 4 of clearing: record the position, keep a locked jump, stop. Returns whether a
     // locked jump was kept into jump.
     bool PrepareForClearing(bool isUserOrder, OrderSegment& jump);
+    // Tells the galaxy's order system that this unit may now name an entity.
+    void NoteNamedEntity() const;
     OrderSegment FixFormationDirection(const OrderSegment& segment, const OrderSegment* pPreviousLeg) const;
     void StartFrontOrder();
     void PopFrontOrder();

@@ -452,9 +452,28 @@ void FleetInfo::Save(Archive& archive) const
 
 CheckSum FleetInfo::GetCheckSum() const
 {
+    // The entries of ForEachEntry, in its order, without the names it hands on: every player's view
+    // of every well sums three of these on every summed tick.
     CheckSum sum;
-    ForEachEntry(*this,
-                 [&sum](const wchar_t*, const wchar_t*, const float& value) { sum += CheckSum::FromFloat(value); });
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        sum += CheckSum::FromFloat(m_Dps[i]);
+    }
+    for (const HitPoints* pHitPoints : {&m_CombatHitPoints, &m_NonCombatHitPoints})
+    {
+        for (int i = 0; i < ArmorType::Count; ++i)
+        {
+            sum += CheckSum::FromFloat((*pHitPoints)[i]);
+        }
+    }
+    for (int i = 0; i < FleetRoleType::Count; ++i)
+    {
+        sum += CheckSum::FromFloat(m_RoleValues[i]);
+    }
+    for (int i = 0; i < FrigateRoleType::Count; ++i)
+    {
+        sum += CheckSum::FromFloat(m_FrigateRoleValues[i]);
+    }
     return sum;
 }
 

@@ -217,9 +217,9 @@ void PlayerOrbitBodyInfo::OnDiscovered()
         GameEvent(GameEventType::NewPlanetDiscovered, title.GetText(), details.GetText(), m_pOrbitBody));
 }
 
-FixedVector<EntityList*, 2> PlayerOrbitBodyInfo::GetOwnedKindLists(const Entity& entity)
+FixedVector<IndexedEntityList*, 2> PlayerOrbitBodyInfo::GetOwnedKindLists(const Entity& entity)
 {
-    FixedVector<EntityList*, 2> lists;
+    FixedVector<IndexedEntityList*, 2> lists;
     if (entity.GetICapitalShipPtr() != nullptr)
     {
         lists.PushBack(&m_OwnedCapitalShips);
@@ -245,7 +245,7 @@ void PlayerOrbitBodyInfo::OnEntityAdded(Entity* pEntity)
     if (IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == m_PlayerIndex)
     {
         m_OwnedChildren.PushBack(pEntity);
-        const FixedVector<EntityList*, 2> lists = GetOwnedKindLists(*pEntity);
+        const FixedVector<IndexedEntityList*, 2> lists = GetOwnedKindLists(*pEntity);
         for (int i = 0; i < lists.Size(); ++i)
         {
             lists[i]->PushBack(pEntity);
@@ -260,14 +260,13 @@ void PlayerOrbitBodyInfo::OnEntityAdded(Entity* pEntity)
 
 void PlayerOrbitBodyInfo::OnEntityRemoved(Entity* pEntity)
 {
-    const EntityList::Iterator owned = m_OwnedChildren.Find(pEntity);
-    if (owned != m_OwnedChildren.End())
+    if (m_OwnedChildren.TryRemove(pEntity))
     {
-        m_OwnedChildren.Erase(owned);
-        const FixedVector<EntityList*, 2> lists = GetOwnedKindLists(*pEntity);
+        const FixedVector<IndexedEntityList*, 2> lists = GetOwnedKindLists(*pEntity);
         for (int i = 0; i < lists.Size(); ++i)
         {
-            lists[i]->Remove(pEntity);
+            const bool isRemoved = lists[i]->TryRemove(pEntity);
+            ASSERT_TEXT(isRemoved, L"the owned list of the entity's kind holds it");
         }
         if (IsViewMine(pEntity))
         {
@@ -418,9 +417,9 @@ void PlayerOrbitBodyInfo::Load(Archive& archive)
     archive.ReadInt(L"player", playerID);
     for (const ViewList& list : GetViewLists())
     {
-        EntityList* const pList = const_cast<EntityList*>(list.pList);
+        IndexedEntityList* const pList = const_cast<IndexedEntityList*>(list.pList);
         pList->Clear();
-        ArchivableEntityPtrList<EntityList> archivable(pList);
+        ArchivableEntityPtrList<EntityList> archivable(&pList->GetListToFill());
         archive.ReadBlock(list.label, archivable);
     }
     archive.ReadBool(L"isExplored", m_IsExplored);
@@ -447,7 +446,7 @@ void PlayerOrbitBodyInfo::Save(Archive& archive) const
     archive.WriteInt(L"player", EntityReferences::GetEntityID(GetPlayer()));
     for (const ViewList& list : GetViewLists())
     {
-        archive.WriteBlock(list.label, ArchivableEntityPtrList<EntityList>(list.pList));
+        archive.WriteBlock(list.label, ArchivableEntityPtrList<EntityList>(&list.pList->GetList()));
     }
     archive.WriteBool(L"isExplored", m_IsExplored);
     archive.WriteInt(L"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
@@ -470,7 +469,7 @@ CheckSum PlayerOrbitBodyInfo::GetCheckSum() const
     CheckSum sum = CheckSum::FromEntity(m_pOrbitBody) + CheckSum::FromEntity(GetPlayer());
     for (const ViewList& list : GetViewLists())
     {
-        sum += CheckSum::FromEntityList(*list.pList);
+        sum += CheckSum::FromEntityList(list.pList->GetList());
     }
     return sum + CheckSum::FromBool(m_IsExplored) + CheckSum(m_SensorSystemLastDetectedFrame) +
            CheckSum(m_LastDetectedPlayerOwnerIndex) + CheckSum::FromFloat(m_LastDetectedMaxPopulation) +

@@ -5,6 +5,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Support/FleetInfo.h"
+#include "Kt/Entity/Support/IndexedEntityList.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <array>
@@ -46,15 +47,15 @@ public:
     // A star, an explored well, or a well one phase lane from an explored one.
     bool IsExploredOrNextToExplored() const;
 
-    const EntityList& GetOwnedChildren() const { return m_OwnedChildren; }
-    const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
-    const EntityList& GetOwnedCapitalShipsAndFrigates() const { return m_OwnedCapitalShipsAndFrigates; }
-    const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
-    const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips; }
-    const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren; }
-    const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren; }
-    const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips; }
-    const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips; }
+    const EntityList& GetOwnedChildren() const { return m_OwnedChildren.GetList(); }
+    const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips.GetList(); }
+    const EntityList& GetOwnedCapitalShipsAndFrigates() const { return m_OwnedCapitalShipsAndFrigates.GetList(); }
+    const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases.GetList(); }
+    const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips.GetList(); }
+    const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren.GetList(); }
+    const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren.GetList(); }
+    const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips.GetList(); }
+    const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips.GetList(); }
     const FleetInfo& GetLastDetectedFleetInfoOfOwnedEntities() const { return m_LastDetectedFleetInfoOfOwnedEntities; }
     const FleetInfo& GetLastDetectedFleetInfoOfAlliedEntities() const
     {
@@ -93,12 +94,12 @@ private:
     struct ViewList
     {
         const wchar_t* label;
-        const EntityList* pList;
+        const IndexedEntityList* pList;
     };
     // The nine lists in the order they are saved and summed.
     std::array<ViewList, VIEW_LIST_COUNT> GetViewLists() const;
     // The owned lists of the entity's kind besides ownedChildren.
-    FixedVector<EntityList*, 2> GetOwnedKindLists(const Entity& entity);
+    FixedVector<IndexedEntityList*, 2> GetOwnedKindLists(const Entity& entity);
     void RefreshExplored();
     void RefreshFleetInfos();
     // The first exploration of a planet counts in the player's statistics and tells the local player.
@@ -107,15 +108,15 @@ private:
 
     Entity* m_pOrbitBody = nullptr;
     int32_t m_PlayerIndex = -1;
-    EntityList m_OwnedChildren;
-    EntityList m_OwnedCapitalShips;
-    EntityList m_OwnedCapitalShipsAndFrigates;
-    EntityList m_OwnedStarBases;
-    EntityList m_EnemyCapitalShips;
-    EntityList m_AttackableFriendlyChildren;
-    EntityList m_AttackableEnemyChildren;
-    EntityList m_AttackableEnemyColonyShips;
-    EntityList m_AttackableEnemySiegeShips;
+    IndexedEntityList m_OwnedChildren;
+    IndexedEntityList m_OwnedCapitalShips;
+    IndexedEntityList m_OwnedCapitalShipsAndFrigates;
+    IndexedEntityList m_OwnedStarBases;
+    IndexedEntityList m_EnemyCapitalShips;
+    IndexedEntityList m_AttackableFriendlyChildren;
+    IndexedEntityList m_AttackableEnemyChildren;
+    IndexedEntityList m_AttackableEnemyColonyShips;
+    IndexedEntityList m_AttackableEnemySiegeShips;
     int32_t m_SensorSystemLastDetectedFrame = -1;
     bool m_IsExplored = false;
     int32_t m_LastDetectedPlayerOwnerIndex = -1;

@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector3.h"
 
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -36,6 +37,24 @@ TEST(CheckSumTest, FletcherSumsOfKnownValues)
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.actual.GetBits(), c.expected) << c.name;
+    }
+}
+
+// A float's sum is the sum of its four bytes taken as one value, whatever its bits: the patterns
+// where the words carry into the folds, and a sweep across the range.
+TEST(CheckSumTest, AFloatSumsAsItsFourBytes)
+{
+    std::vector<uint32_t> patterns = {0x00000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0x0000FFFFu, 0xFFFF0001u,
+                                      0x0001FFFFu, 0x80000000u, 0x7F800000u, 0x7FC00000u, 0xFFFEFFFFu};
+    for (uint32_t bits = 1; bits != 0 && patterns.size() < 20000; bits = bits * 2654435761u + 7u)
+    {
+        patterns.push_back(bits);
+    }
+    for (const uint32_t bits : patterns)
+    {
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof(value));
+        ASSERT_EQ(CheckSum::FromFloat(value).GetBits(), CheckSum::Calculate(&bits, 1).GetBits()) << std::hex << bits;
     }
 }
 

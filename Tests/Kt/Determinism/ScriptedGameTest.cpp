@@ -2,6 +2,10 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Kt/Galaxy/EntityNamesIndexCheck.h"
+
+#include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -19,6 +23,7 @@ using Determinism::ScriptedGame;
 
 // Saved along the way, between the steps' commands (none is sent on a multiple of 50).
 constexpr int SCRIPTED_SAVE_TICKS[] = {4000, 9500, 16000};
+constexpr int NAMES_CHECK_PERIOD = 10;
 
 std::wstring GetSaveName(int tick)
 {
@@ -36,8 +41,27 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
         ScriptedGame script;
         Harness::Options options = script.MakeOptions(true);
         const auto play = options.script;
-        options.script = [&play](Game& game, int tick)
+        // Every few ticks, in the new game and in each continued one, the indexes that tell holders
+        // of a released entity are held against a walk of every holder.
+        Testing::EntityNamesTally seen;
+        options.script = [&play, &seen](Game& game, int tick)
         {
+            if (tick % NAMES_CHECK_PERIOD == 0)
+            {
+                const Testing::EntityNamesTally tally = Testing::CheckEntityNamesIndexes(game.GetGalaxy());
+                seen.abilitiesWithTarget = std::max(seen.abilitiesWithTarget, tally.abilitiesWithTarget);
+                seen.unitsNamingEntities = std::max(seen.unitsNamingEntities, tally.unitsNamingEntities);
+                seen.buffNames = std::max(seen.buffNames, tally.buffNames);
+                seen.entitiesWithDamageAppliers =
+                    std::max(seen.entitiesWithDamageAppliers, tally.entitiesWithDamageAppliers);
+                for (const std::string& fault : tally.faults)
+                {
+                    if (seen.faults.size() < 20)
+                    {
+                        seen.faults.push_back("tick " + std::to_string(tick) + ": " + fault);
+                    }
+                }
+            }
             for (const int saveTick : SCRIPTED_SAVE_TICKS)
             {
                 if (tick == saveTick)
@@ -82,16 +106,27 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
         const CheckSums played = harness.PlayBackRecord(L"Scripted", mismatches);
         EXPECT_EQ(mismatches, 0);
         EXPECT_EQ(FirstDifference(first, played), -1);
+
+        EXPECT_EQ(seen.faults, std::vector<std::string>());
+        std::printf("names seen at most at once: %d abilities with a target, %d units naming entities, %d buff names, "
+                    "%d entities with queued hits\n",
+                    seen.abilitiesWithTarget, seen.unitsNamingEntities, seen.buffNames,
+                    seen.entitiesWithDamageAppliers);
+        EXPECT_GT(seen.abilitiesWithTarget, 0);
+        EXPECT_GT(seen.unitsNamingEntities, 0);
+        EXPECT_GT(seen.buffNames, 0);
     }
 
-    // One harness at a time: each holds the program's settings.
+    // One harness at a time: each holds the program's settings. The first commands part the games at
+    // once, so the uncommanded game is played only as far as they must have parted: the rest of it
+    // would prove nothing more.
+    constexpr int PARTED_BY_TICK = 200;
     ScriptedGame idle;
     Harness alone(idle.MakeOptions(false));
-    const CheckSums uncommanded = alone.RunNewGame(ScriptedGame::TICK_COUNT);
-    const int parted = FirstDifference(first, uncommanded);
+    const CheckSums uncommanded = alone.RunNewGame(PARTED_BY_TICK);
+    const int parted = FirstDifference(CheckSums(first.begin(), first.begin() + PARTED_BY_TICK), uncommanded);
     EXPECT_NE(parted, -1);
-    // The first commands part them at once.
-    EXPECT_LT(parted, 200);
+    EXPECT_LT(parted, PARTED_BY_TICK);
 }
 
 } // namespace

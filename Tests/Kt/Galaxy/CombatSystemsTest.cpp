@@ -1,6 +1,7 @@
 #include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Galaxy/DamageSystem.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
@@ -51,6 +52,67 @@ TEST_F(CombatSystemsTest, TheDeadLeaveTheAttackersAtTheEndOfTheTickAndTheDamageU
     m_Galaxy.FlushReleasedEntities();
     EXPECT_FALSE(Damageable().Contains(pPrey));
     EXPECT_TRUE(Attackers().Contains(pHunter));
+}
+
+// Only an entity with queued hits can name a dealer, so only those are told of a dealer's release:
+// the list of them holds every damageable entity with a queued hit (the truth found by walking
+// them all), and a released dealer is named by no queued hit anywhere afterwards.
+TEST_F(CombatSystemsTest, AReleasedDealerIsForgottenByEveryQueuedHit)
+{
+    Entity* pDealer = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pOther = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 500.0f));
+    std::vector<Entity*> hulks;
+    for (int i = 0; i < 4; ++i)
+    {
+        hulks.push_back(Spawn(L"Hulk", 1, Vector3(1000.0f * static_cast<float>(i), 0.0f, 3000.0f)));
+    }
+    const DamageInfo hit(AttackType::COMPOSITE, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, DamageApplyType::BACKLOADED,
+                         DamageType::PHYSICAL, WeaponClassType::AUTOCANNON, 10.0f);
+    // Far in the future: the hits stay queued through the test.
+    hulks[0]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+    hulks[1]->GetIDamagePtr()->TakeDamageFromEffect(pOther, hit, 1000.0f, 0.0f, false, false);
+    hulks[1]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+    hulks[3]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+
+    const auto namesDealer = [](const Entity* pHolder, const Entity* pNamed)
+    {
+        const auto& appliers = pHolder->GetIDamagePtr()->GetDamageAppliers();
+        for (int i = 0; i < appliers.Size(); ++i)
+        {
+            if (appliers[i].m_pDamageDealer == pNamed)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    const IndexedEntityList& noted = m_Galaxy.GetDamageSystem().GetEntitiesWithDamageAppliers();
+    int withHits = 0;
+    for (auto i = Damageable().Begin(); i != Damageable().End(); ++i)
+    {
+        if ((*i)->GetIDamagePtr()->GetDamageAppliers().Size() > 0)
+        {
+            ++withHits;
+            EXPECT_TRUE(noted.Contains(*i));
+        }
+    }
+    EXPECT_EQ(withHits, 3);
+    EXPECT_EQ(noted.Size(), 3);
+    ASSERT_TRUE(namesDealer(hulks[1], pDealer));
+
+    m_Galaxy.ReleaseEntity(pDealer);
+    m_Galaxy.FlushReleasedEntities();
+    for (auto i = Damageable().Begin(); i != Damageable().End(); ++i)
+    {
+        EXPECT_FALSE(namesDealer(*i, pDealer));
+    }
+    EXPECT_TRUE(namesDealer(hulks[1], pOther));
+    EXPECT_EQ(hulks[1]->GetIDamagePtr()->GetDamageAppliers().Size(), 2);
+
+    // A released holder leaves the list.
+    m_Galaxy.ReleaseEntity(hulks[3]);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_FALSE(noted.Contains(hulks[3]));
 }
 
 // A target that passes to its attacker's own player is dropped at once, one that passes to another
