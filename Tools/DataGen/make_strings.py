@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the notices' texts, the treaties' and pacts' names, the status texts and the races' taunt
-lines into DataSource/String/English.str.
+"""Writes the notices' texts, the treaties' and pacts' names, the status texts, the races' taunt
+lines and the names of research modifiers, star base upgrade properties and weapon classes into
+DataSource/String/English.str.
 
 The rest of the table is written by hand; this script owns every entry whose id begins with one of
 OWNED_PREFIXES. It keeps the hand-written entries in their order (the star,
@@ -25,7 +26,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_CANUSEABILITYSTATUS_", "IDS_CANBUILDPLANETMODULESTATUS_", "IDS_CANADDSQUADREQUEST_",
                   "IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_", "IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_",
                   "IDS_PIRATEFLEETSTRENGTH_",
-                  "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_")
+                  "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_",
+                  "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -375,6 +377,124 @@ RESOURCES = [("CREDITS", "credits"), ("METAL", "metal"), ("CRYSTAL", "crystal")]
 PLANET_TYPES = [("ASTEROIDBELT", "Asteroid Belt"), ("BARREN", "Barren"), ("DESERT", "Desert"), ("FERROUS", "Ferrous"),
                 ("GASGIANT", "Gas Giant"), ("ICE", "Ice"), ("TERRAN", "Terran"), ("VOLCANIC", "Volcanic")]
 
+# What each research float modifier changes, as the research screen and info cards name it. Two
+# kinds (the slot levels) are never shown and have no text.
+RESEARCH_MODIFIERS = [
+    ("ALLEGIANCEFROMCULTUREMAXPERC", "Most allegiance from culture"),
+    ("ANTIMATTERCAPACITYADJUSTMENT", "Antimatter capacity"),
+    ("ANTIMATTERREGENADJUSTMENT", "Antimatter restore rate"),
+    ("ARMORBASEADJUSTMENT", "Armor"),
+    ("BOMBINGDAMAGEASDAMAGEDEALERADJUSTMENT", "Bombing damage dealt"),
+    ("BOMBINGDAMAGEASDAMAGETARGETADJUSTMENT", "Bombing damage taken by our planets"),
+    ("BOMBINGPOPULATIONKILLEDASDAMAGEDEALERADJUSTMENT", "Population killed by our bombing"),
+    ("BOMBINGPOPULATIONKILLEDPERCASDAMAGETARGET", "Population lost to enemy bombing"),
+    ("BOMBINGRANGEADJUSTMENT", "Bombing range"),
+    ("BOUNTYBOUGHTADJUSTMENT", "Bounty bought per credit"),
+    ("BOUNTYCOLLECTEDADJUSTMENT", "Bounty collected"),
+    ("CULTUREANTIMATTERREGENAMOUNT", "Antimatter restored within our culture"),
+    ("CULTURERESISTPERCENT", "Resistance to foreign culture"),
+    ("CULTURESHIELDMITIGATIONADJUSTMENT", "Shield mitigation within our culture"),
+    ("CULTURESPREADDECAYADJUSTMENT", "Culture decay"),
+    ("CULTURESPREADRATEADJUSTMENT", "Culture spread rate"),
+    ("CULTUREWEAPONDAMAGEADJUSTMENT", "Weapon damage within our culture"),
+    ("CULTUREENEMYBUILDRATEADJUSTMENT", "Enemy build rate within our culture"),
+    ("CAPITALSHIPANGULARTHRUSTADJUSTMENT", "Capital ship turn rate"),
+    ("CAPITALSHIPCULTUREPROTECTRATEADJUSTMENT", "Culture protection by capital ships"),
+    ("CAPITALSHIPMAXSLOTS", "Capital ship crews"),
+    ("CAPITALSHIPMAXTRAINABLELEVEL", "Highest trainable capital ship level"),
+    ("EXTRACTIONRATEMETALADJUSTMENT", "Metal extraction rate"),
+    ("EXTRACTIONRATECRYSTALADJUSTMENT", "Crystal extraction rate"),
+    ("EXTRACTIONRATERESOURCEFOCUS", "Extraction rate at resource focus planets"),
+    ("CREDITCOSTADJUSTMENT", "Credit cost"),
+    ("RESOURCECOSTADJUSTMENT", "Metal and crystal cost"),
+    ("DERIVATIVECREDITSFROMPURCHASESPERCENT", "Credits back from purchases"),
+    ("DERIVATIVECREDITSFROMTRADEPERCENT", "Credits from allied trade"),
+    ("EXPERIENCEAWARDEDADJUSTMENT", "Experience gained"),
+    ("EXPERIENCECONSTANTGAINRATE", "Experience gained over time"),
+    ("EXPERIENCECONSTANTGAINLEVELCAP", "Highest level gained over time"),
+    ("HANGARFIGHTERSPERSQUADADJUSTMENT", "Fighters per hangar squad"),
+    ("CARRIERFIGHTERSPERSQUADADJUSTMENT", "Fighters per carrier squad"),
+    ("HULLPOINTSMAXADJUSTMENT", "Hull points"),
+    ("HULLPOINTSREGENADJUSTMENT", "Hull repair rate"),
+    ("INCOMEPERCLOST", "Income lost"),
+    ("CARGOSHIPMAXHULLPOINTSADJUSTMENT", "Cargo ship hull points"),
+    ("HYPERSPACEANTIMATTERCOSTADJUSTMENT", "Phase jump antimatter cost"),
+    ("HYPERSPACECHARGEUPRATEADJUSTMENT", "Phase jump charge rate"),
+    ("HYPERSPACEEXITDISTANCEADJUSTMENT", "Phase jump exit distance"),
+    ("HYPERSPACEBETWEENSYSTEMSPEEDADJUSTMENT", "Phase speed between stars"),
+    ("HYPERSPACEINSYSTEMSPEEDADJUSTMENT", "Phase speed within a star system"),
+    ("HYPERSPACESPEEDPHASEGATEADJUSTMENT", "Phase speed through gates"),
+    ("PIRATESTRENGTHAGAINSTYOUADJUSTMENT", "Pirate strength against us"),
+    ("PLANETHEALTHREGENRATEADJUSTMENT", "Planet repair rate"),
+    ("PLANETPOPULATIONCAPADJUSTMENT", "Planet population"),
+    ("PLANETSLOTSCIVILIANINCREASE", "Civilian module slots"),
+    ("PLANETSLOTSSHIPSADJUSTMENT", "Ship slots per planet"),
+    ("PLANETSLOTSTACTICALINCREASE", "Tactical module slots"),
+    ("PLANETUPGRADEBUILDRATEADJUSTMENT", "Planet upgrade rate"),
+    ("PLANETUPGRADECOSTADJUSTMENT", "Planet upgrade cost"),
+    ("POPULATIONGROWTHRATEADJUSTMENT", "Population growth rate"),
+    ("POPULATIONTAXRATEADJUSTMENT", "Tax income"),
+    ("MASSREDUCTION", "Mass reduction"),
+    ("MODULEBUILDRATEADJUSTMENT", "Module build rate"),
+    ("MODULECOSTFORSIMILARTYPESADJUSTMENT", "Cost of further modules of a kind"),
+    ("QUESTDEADLINEADJUSTMENT", "Time to finish quests"),
+    ("QUESTFAILUREHAPPINESSADJUSTMENT", "Relations lost to failed quests"),
+    ("QUESTREWARDHAPPINESSADJUSTMENT", "Relations won by quests"),
+    ("REBELLIONLEVEL", "Rebellion"),
+    ("RELATIONSHIPBONUS", "Relations with other empires"),
+    ("RESEARCHBUILDRATEADJUSTMENT", "Research rate"),
+    ("RESEARCHCOSTADJUSTMENT", "Research cost"),
+    ("SALVAGEWRECKAGEPERCENT", "Salvage from wreckage"),
+    ("SCUTTLERATEADJUSTMENT", "Scuttle rate"),
+    ("SCUTTLEVALUEADJUSTMENT", "Resources back from scuttling"),
+    ("SHIELDPOINTSMAXADJUSTMENT", "Shield points"),
+    ("SHIELDPOINTSREGENADJUSTMENT", "Shield restore rate"),
+    ("SHIELDMAXMITIGATIONADJUSTMENT", "Shield mitigation"),
+    ("SHIPBUILDRATEADJUSTMENT", "Ship build rate"),
+    ("SHIPMAXSLOTS", "Fleet supply"),
+    ("STARBASEARMORADJUSTMENT", "Star base armor"),
+    ("STARBASEBUILDRATEATENEMYORBITBODYADJUSTMENT", "Star base build rate at enemy wells"),
+    ("STARBASEHULLPOINTSMAXADJUSTMENT", "Star base hull points"),
+    ("STARBASESHIELDPOINTSMAXADJUSTMENT", "Star base shield points"),
+    ("STARBASESHIELDPOINTSREGENADJUSTMENT", "Star base shield restore rate"),
+    ("STARBASEWEAPONDAMAGEADJUSTMENT", "Star base weapon damage"),
+    ("STARBASEWEAPONTARGETPERBANKADJUSTMENT", "Star base targets per weapon bank"),
+    ("BLACKMARKETBUYPRICEADJUSTMENT", "Black market prices"),
+    ("CARGOSHIPCAPACITYADJUSTMENT", "Cargo ship capacity"),
+    ("TEMPORARYRELATIONSHIPFROMGIVERESOURCESMAXADJUSTMENT", "Most relations won by gifts"),
+    ("TEMPORARYRELATIONSHIPFROMGIVECREDITSVALUEADJUSTMENT", "Relations won by gifts of credits"),
+    ("TEMPORARYRELATIONSHIPFROMGIVEMETALVALUEADJUSTMENT", "Relations won by gifts of metal"),
+    ("TEMPORARYRELATIONSHIPFROMGIVECRYSTALVALUESMAXADJUSTMENT", "Relations won by gifts of crystal"),
+    ("TRADEGOODSVALUEADJUSTMENT", "Trade goods value"),
+    ("WEAPONDAMAGEADJUSTMENT", "Weapon damage"),
+    ("WEAPONIGNORESSHIELDSADJUSTMENT", "Damage past shields"),
+    ("WEAPONRANGEADJUSTMENT", "Weapon range"),
+    ("WEAPONRATEOFFIREADJUSTMENT", "Weapon rate of fire"),
+]
+
+# The star base upgrade properties as its info card names them.
+STAR_BASE_PROPERTIES = [
+    ("WEAPONUPGRADELEVEL", "Weapon level"), ("WEAPONDAMAGE", "Weapon damage"), ("MAXHULLPOINTS", "Hull points"),
+    ("HULLPOINTRESTORERATE", "Hull repair rate"), ("MAXSHIELDPOINTS", "Shield points"),
+    ("SHIELDPOINTRESTORERATE", "Shield restore rate"), ("MAXSHIELDMITIGATION", "Shield mitigation"),
+    ("BASEARMORPOINTS", "Armor"), ("MAXNUMSQUADS", "Squads"), ("FRIGATEBUILDRATE", "Frigate build rate"),
+    ("BASETRADEINCOMERATE", "Trade income"), ("CULTURESPREADRATE", "Culture spread rate"),
+    ("ENEMYCULTUREREPELRATE", "Foreign culture repelled"), ("MAXALLEGIANCEBONUS", "Allegiance bonus"),
+    ("MAXANTIMATTERPOINTS", "Antimatter"), ("ANTIMATTERRESTORERATE", "Antimatter restore rate"),
+    ("POPULATION", "Population"), ("CULTUREMESHLEVEL", "Culture level"), ("TRADEPORTMESHLEVEL", "Trade level"),
+    ("ABILITYALEVEL", "First ability level"), ("ABILITYBLEVEL", "Second ability level"),
+    ("ABILITYCLEVEL", "Third ability level"), ("ABILITYDLEVEL", "Fourth ability level"),
+]
+
+# The weapon classes as research and info cards name them.
+WEAPON_CLASSES = [
+    ("AUTOCANNON", "Autocannons"), ("BEAM", "Beams"), ("CAPITALABILITY", "Capital ship abilities"),
+    ("CHAOSBOLT", "Chaos bolts"), ("DART", "Darts"), ("FLASHBEAM", "Flash beams"), ("GAUSS", "Gauss rails"),
+    ("ION", "Ion cannons"), ("LASERTECH", "Lasers"), ("LASERPSI", "Psionic lasers"), ("MISSILE", "Missiles"),
+    ("PHASEMISSILE", "Phase missiles"), ("PLANETBOMBARDMENT", "Planet bombardment"), ("PLASMA", "Plasma cannons"),
+    ("PULSEGUN", "Pulse guns"), ("SPIRITBLADE", "Spirit blades"), ("WAVE", "Wave cannons"),
+]
+
 # The 63 taunt kinds, each with what a voice says for it; "%s" is the place or ship the line names.
 TAUNT_KINDS = [
     ("AllianceAcceptCeaseFire", "we accept the cease-fire"), ("AllianceAcceptPeaceTreaty", "we accept peace"),
@@ -444,6 +564,9 @@ def owned_entries():
     entries += [("IDS_PLANETUPGRADEMODULESLOTTYPE_" + name, text) for name, text in SLOT_TYPES]
     entries += [("IDS_RESOURCENAME_" + name, text) for name, text in RESOURCES]
     entries += [("IDS_PLANETTYPE_" + name, text) for name, text in PLANET_TYPES]
+    entries += [("IDS_RESEARCHFLOATMODIFIER_" + name, text) for name, text in RESEARCH_MODIFIERS]
+    entries += [("IDS_STARBASEUPGRADEPROPERTYTYPE_" + name, text) for name, text in STAR_BASE_PROPERTIES]
+    entries += [("IDS_WEAPONCLASSTYPE_" + name, text) for name, text in WEAPON_CLASSES]
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:

@@ -1,0 +1,68 @@
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/String/StringSystem.h"
+#include "Kt/Entity/Support/StarBaseUpgradePropertyType.h"
+#include "Kt/Entity/Support/WeaponClassType.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// The ids that the screens ask for, gathered from the code that names them: each must have a text
+// in our string table, or the player reads the id itself.
+TEST(ShippedStringTableTest, NamesOfModifiersPropertiesAndWeaponClassesHaveTexts)
+{
+    DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
+    dataFileSystem.Clear();
+    dataFileSystem.Setup();
+    g_StringSystem.Setup();
+
+    std::vector<std::wstring> missing;
+    int modifierCount = 0;
+    auto expectText = [&missing](const wchar_t* stringID)
+    {
+        if (std::wstring(g_StringSystem.Localize(stringID)) == stringID)
+        {
+            missing.push_back(stringID);
+        }
+    };
+    for (int i = 0; i < ResearchFloatModifierType::Count; ++i)
+    {
+        if (const wchar_t* stringID =
+                ResearchFloatModifierType::GetDisplayStringID(static_cast<ResearchFloatModifierType::Enum>(i)))
+        {
+            expectText(stringID);
+            ++modifierCount;
+        }
+    }
+    int propertyCount = 0;
+    for (int i = 0; i < StarBaseUpgradePropertyType::Count; ++i)
+    {
+        const auto property = static_cast<StarBaseUpgradePropertyType::Enum>(i);
+        if (StarBaseUpgradePropertyType::IsVisibleOnInfoCard(property))
+        {
+            expectText(StarBaseUpgradePropertyType::GetStringID(property));
+            ++propertyCount;
+        }
+    }
+    for (int i = 0; i < WeaponClassType::Count; ++i)
+    {
+        expectText(WeaponClassType::GetStringID(static_cast<WeaponClassType::Enum>(i)));
+    }
+    EXPECT_EQ(modifierCount, 90);
+    EXPECT_GT(propertyCount, 0);
+    EXPECT_EQ(missing, std::vector<std::wstring>{});
+    EXPECT_STREQ(g_StringSystem.GetString(L"IDS_WEAPONCLASSTYPE_PLASMA"), L"Plasma cannons");
+
+    g_StringSystem.ShutDown();
+    dataFileSystem.Clear();
+}
+
+} // namespace
+} // namespace Yarv
