@@ -27,7 +27,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_", "IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_",
                   "IDS_PIRATEFLEETSTRENGTH_",
                   "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_",
-                  "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_")
+                  "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_",
+                  "IDS_UIMAPPINGNAME_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -495,6 +496,122 @@ WEAPON_CLASSES = [
     ("PULSEGUN", "Pulse guns"), ("SPIRITBLADE", "Spirit blades"), ("WAVE", "Wave cannons"),
 ]
 
+# The names of the bindable inputs, as the key binding list shows them. A name with slots takes the
+# slot's number: "count" gives slots 0 to n-1 shown from 1, "keys" shows them as they stand (the
+# number keys of the hotkey groups), "grid" gives the action grid's buttons by column and row.
+KEY_BINDINGS = [
+    ("TOGGLE_FULLSCREEN", "Toggle full screen"), ("TOGGLEHUD", "Show or hide the HUD"),
+    ("TOGGLEQUICKNPCWINDOW", "Show or hide the quick diplomacy window"), ("TAKESCREENSHOT", "Take a screenshot"),
+    ("TAKEHIGHRESSCREENSHOT", "Take a large screenshot"), ("ENABLEZOFFSET", "Move orders up or down"),
+    ("TOGGLEPAUSED", "Pause or resume"), ("INCREASEGAMESPEED", "Faster game"), ("DECREASEGAMESPEED", "Slower game"),
+    ("CYCLESUBSELECTED", "Next kind in the selection"), ("CYCLESUBSELECTEDREVERSE", "Previous kind in the selection"),
+    ("OPENPLAYERSWINDOW", "Open the empires screen"), ("OPENRESEARCHSCREEN", "Open the research screen"),
+    ("OPENRESEARCHCOMBATSCREEN", "Open combat research"), ("OPENRESEARCHDEFENSESCREEN", "Open defense research"),
+    ("OPENRESEARCHNONCOMBATSCREEN", "Open civilian research"), ("OPENRESEARCHFLEETSCREEN", "Open fleet research"),
+    ("OPENRESEARCHARTIFACTSCREEN", "Open artifact research"), ("OPENNPCSCREEN", "Open the diplomacy screen"),
+    ("OPENMARKETSCREEN", "Open the market"), ("OPENPIRATESCREEN", "Open the pirate screen"),
+    ("OPENNETWORKSTATUSSCREEN", "Open the network status"), ("OPENRELATIONSHIPSSCREEN", "Open the relations screen"),
+    ("BUYMETAL", "Buy metal"), ("SELLMETAL", "Sell metal"),
+    ("INCREASEMARKETBUCKETAMOUNTMETAL", "More metal offered"), ("DECREASEMARKETBUCKETAMOUNTMETAL", "Less metal offered"),
+    ("INCREASEMARKETBUCKETPRICEMETAL", "Higher metal price"), ("DECREASEMARKETBUCKETPRICEMETAL", "Lower metal price"),
+    ("BUYCRYSTAL", "Buy crystal"), ("SELLCRYSTAL", "Sell crystal"),
+    ("INCREASEMARKETBUCKETAMOUNTCRYSTAL", "More crystal offered"),
+    ("DECREASEMARKETBUCKETAMOUNTCRYSTAL", "Less crystal offered"),
+    ("INCREASEMARKETBUCKETPRICECRYSTAL", "Higher crystal price"),
+    ("DECREASEMARKETBUCKETPRICECRYSTAL", "Lower crystal price"),
+    ("ACTIONINCREASEBOUNTYONHIGHESTENEMY", "Raise the bounty on the strongest enemy"),
+    ("CAMERAZOOMIN", "Zoom in"), ("CAMERAZOOMOUT", "Zoom out"), ("CAMERAZOOMINSTANT", "Zoom to level %d", "count", 3),
+    ("CAMERAZOOMINSTANTWITHCONTEXT", "Zoom to what is under the cursor"),
+    ("CAMERATOGGLESCREENSHOTMODE", "Screenshot camera on or off"), ("CAMERASTRAFELEFT", "Camera left"),
+    ("CAMERASTRAFERIGHT", "Camera right"), ("CAMERASTRAFEUP", "Camera forward"), ("CAMERASTRAFEDOWN", "Camera back"),
+    ("CAMERAFOCUS", "Focus the camera on the selection"), ("CAMERATOGGLEFREELOOK", "Free look on or off"),
+    ("CAMERATOGGLEZOOMTOCURSOR", "Zoom to the cursor on or off"),
+    ("OPENMANAGESQUADRONS", "Open the squadrons page"), ("CLOSEMANAGESQUADRONS", "Close the squadrons page"),
+    ("OPENMANAGEINTERNALS", "Open the internals page"), ("CLOSEMANAGEINTERNALS", "Close the internals page"),
+    ("OPENMANAGETACTICS", "Open the tactics page"), ("CLOSEMANAGETACTICS", "Close the tactics page"),
+    ("ACTIONOPENRENAMEWINDOW", "Rename"), ("ATTACK", "Attack"), ("CHANGEAUTOATTACKRANGE", "Change engagement range"),
+    ("CHANGECOHESIONRANGE", "Change fleet cohesion"), ("TOGGLEAUTOATTACK", "Attack on their own on or off"),
+    ("MOVE", "Move"), ("TOGGLEAUTOJOINFLEET", "Join fleets on their own on or off"),
+    ("TOGGLEGROUPHYPERSPACESHORTCUT", "Jump together on or off"), ("CREATEFLEET", "Form a fleet"),
+    ("DISBANDFLEET", "Disband the fleet"), ("RETREAT", "Retreat"), ("STOP", "Stop"),
+    ("ABILITY", "Use ability %d", "count", 5), ("ABILITYTOGGLEAUTOCAST", "Ability %d on its own on or off", "count", 5),
+    ("ABILITYUPGRADE", "Improve ability %d", "count", 5),
+    ("SQUADOWNERBUILD", "Build squad %d", "count", 4), ("SQUADOWNERREMOVE", "Remove squad %d", "count", 4),
+    ("SQUADOWNERLAUNCHALL", "Launch every squad of kind %d", "count", 4),
+    ("SQUADOWNERDOCKALL", "Dock every squad of kind %d", "count", 4),
+    ("SQUADDOCK", "Dock squads"), ("SQUADLAUNCH", "Launch squads"), ("TOGGLESCUTTLE", "Scuttle or stop scuttling"),
+    ("TOGGLEAUTOSPENDABILITYPOINTS", "Spend ability points on their own on or off"),
+    ("PURCHASENEXTLEVEL", "Buy the next level"), ("CANCELPURCHASENEXTLEVEL", "Cancel the next level"),
+    ("OPENCAPITALSHIPMANAGEMENT", "Open the capital ship page"),
+    ("CLOSECAPITALSHIPMANAGEMENT", "Close the capital ship page"),
+    ("OPENFRIGATEMANAGEMENT", "Open frigate page %d", "count", 2),
+    ("CLOSEFRIGATEMANAGEMENT", "Close frigate page %d", "count", 2),
+    ("OPENPLANETMODULEMANAGEMENTORBIT", "Open module page %d", "count", 2),
+    ("CLOSEPLANETMODULEMANAGEMENTORBIT", "Close module page %d", "count", 2),
+    ("BUILDCAPITALSHIP", "Build capital ship %d", "count", 10),
+    ("CANCELBUILDCAPITALSHIP", "Cancel capital ship %d", "count", 10),
+    ("BUILDFRIGATE", "Build frigate %d", "count", 10), ("CANCELBUILDFRIGATE", "Cancel frigate %d", "count", 10),
+    ("PLANETBUILDPLANETMODULE", "Build module %d", "count", 20),
+    ("PLANETCANCELBUILDPLANETMODULE", "Cancel module %d", "count", 20),
+    ("PLANETOPENUPGRADEMANAGEMENT", "Open the planet upgrade page"),
+    ("PLANETCLOSEUPGRADEMANAGEMENT", "Close the planet upgrade page"),
+    ("PLANETUPGRADEPOPULATION", "Upgrade population"), ("PLANETUPGRADEINFRASTRUCTURE", "Upgrade infrastructure"),
+    ("PLANETUPGRADECIVILIANMODULES", "Upgrade civilian slots"),
+    ("PLANETUPGRADETACTICALMODULES", "Upgrade tactical slots"), ("PLANETUPGRADEHOME", "Upgrade the home planet"),
+    ("PLANETUPGRADEARTIFACTLEVEL", "Upgrade exploration"),
+    ("PLANETCANCELUPGRADEPOPULATION", "Cancel the population upgrade"),
+    ("PLANETCANCELUPGRADEINFRASTRUCTURE", "Cancel the infrastructure upgrade"),
+    ("PLANETCANCELUPGRADECIVILIANMODULES", "Cancel the civilian slot upgrade"),
+    ("PLANETCANCELUPGRADETACTICALMODULES", "Cancel the tactical slot upgrade"),
+    ("PLANETCANCELUPGRADEHOME", "Cancel the home planet upgrade"),
+    ("PLANETCANCELUPGRADEARTIFACTLEVEL", "Cancel the exploration upgrade"),
+    ("BUILDRESOURCEASTEROIDEXTRACTOR", "Build an extractor"),
+    ("CANCELBUILDRESOURCEASTEROIDEXTRACTOR", "Cancel the extractor"),
+    ("RESPONDTOGALAXYEVENT", "Go to the latest event"), ("TOGGLESHOWINFOCARDS", "Show or hide info cards"),
+    ("TOGGLEISAUTOPLACEMODULEACTIVE", "Place modules on their own on or off"),
+    ("TOGGLESHOWCONNECTIONS", "Show or hide phase lanes"), ("TOGGLESHOWNAMES", "Show or hide names"),
+    ("TOGGLEEMPIREWINDOWSTACKED", "Stack the empire tree or not"), ("TOGGLEISPINNED", "Pin or unpin"),
+    ("SELECTALLPINNED", "Select everything pinned"), ("REMOVEALLPINNED", "Unpin everything"),
+    ("COLLAPSEALLEMPIREWINDOWNODES", "Collapse the empire tree"),
+    ("EXPANDALLEMPIREWINDOWNODES", "Expand the empire tree"),
+    ("EXPANDSELECTEDEMPIREWINDOWNODE", "Expand the selected branch"),
+    ("TOGGLESHOWMAINVIEWICONS", "Show or hide icons"), ("TOGGLETEAMCOLORS", "Team colors on or off"),
+    ("PING", "Ping"), ("ACTIONPINGALLYATTACK", "Ask allies to attack"),
+    ("ACTIONPINGALLYDEFEND", "Ask allies to defend"), ("ACTIONPINGALLYSTOP", "Ask allies to stop"),
+    ("SETRALLYPOINT", "Set the rally point"), ("CLEARRALLYPOINT", "Clear the rally point"),
+    ("SELECTOWNEDCOLONYSHIPS", "Select colony ships"), ("SELECTOWNEDSCOUTSHIPS", "Select scouts"),
+    ("SELECTOWNEDCAPITALSHIPS", "Select capital ships"), ("SELECTOWNEDSTARBASES", "Select star bases"),
+    ("SELECTOWNEDENVOYS", "Select envoys"),
+    ("SELECTOWNEDPLANETSWITHRESOURCEASTEROIDS", "Select planets with free resource asteroids"),
+    ("SELECTOWNEDPLANETSWITHFACTORIES", "Select planets with factories"),
+    ("SELECTOWNEDPLANETSWITHUPGRADES", "Select planets with upgrades left"),
+    ("SELECTOWNEDPLANETSWITHCIVILIANSLOTS", "Select planets with free civilian slots"),
+    ("SELECTPLANETSWITHARTIFACTS", "Select planets with artifacts"),
+    ("MAPHOTKEYGROUP", "Set hotkey group %d", "keys", 10), ("SELECTHOTKEYGROUP", "Select hotkey group %d", "keys", 10),
+    ("LEFTCLICKACTIONGRIDBUTTON", "Action button, column %d, row %d", "grid", (5, 2)),
+    ("RIGHTCLICKACTIONGRIDBUTTON", "Action button, column %d, row %d, second action", "grid", (5, 2)),
+    ("STARBASEOPENUPGRADEMANAGEMENT", "Open the star base upgrade page"),
+    ("STARBASECLOSEUPGRADEMANAGEMENT", "Close the star base upgrade page"),
+    ("STARBASEBUILDUPGRADE", "Star base upgrade %d", "count", 10),
+    ("STARBASECANCELBUILDUPGRADE", "Cancel star base upgrade %d", "count", 10),
+]
+
+
+def key_binding_entries():
+    entries = []
+    for name, text, *slots in KEY_BINDINGS:
+        if not slots:
+            entries.append((name, text))
+        elif slots[0] == "grid":
+            columns, rows = slots[1]
+            entries += [("%s%d%d" % (name, column, row), text % (column + 1, row + 1))
+                        for row in range(rows) for column in range(columns)]
+        else:
+            first = 1 if slots[0] == "count" else 0
+            entries += [("%s%d" % (name, slot), text % (slot + first)) for slot in range(slots[1])]
+    return [("IDS_UIMAPPINGNAME_" + name, text) for name, text in entries]
+
+
 # The 63 taunt kinds, each with what a voice says for it; "%s" is the place or ship the line names.
 TAUNT_KINDS = [
     ("AllianceAcceptCeaseFire", "we accept the cease-fire"), ("AllianceAcceptPeaceTreaty", "we accept peace"),
@@ -567,6 +684,7 @@ def owned_entries():
     entries += [("IDS_RESEARCHFLOATMODIFIER_" + name, text) for name, text in RESEARCH_MODIFIERS]
     entries += [("IDS_STARBASEUPGRADEPROPERTYTYPE_" + name, text) for name, text in STAR_BASE_PROPERTIES]
     entries += [("IDS_WEAPONCLASSTYPE_" + name, text) for name, text in WEAPON_CLASSES]
+    entries += key_binding_entries()
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:

@@ -4,6 +4,7 @@
 #include "Kt/Entity/Support/StarBaseUpgradePropertyType.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
 #include "Kt/Research/ResearchModifierTypes.h"
+#include "Kt/UserInput/UserInputID.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,7 +17,7 @@ namespace
 
 // The ids that the screens ask for, gathered from the code that names them: each must have a text
 // in our string table, or the player reads the id itself.
-TEST(ShippedStringTableTest, NamesOfModifiersPropertiesAndWeaponClassesHaveTexts)
+TEST(ShippedStringTableTest, NamesOfModifiersPropertiesWeaponClassesAndKeyBindingsHaveTexts)
 {
     DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
     dataFileSystem.Clear();
@@ -55,10 +56,26 @@ TEST(ShippedStringTableTest, NamesOfModifiersPropertiesAndWeaponClassesHaveTexts
     {
         expectText(WeaponClassType::GetStringID(static_cast<WeaponClassType::Enum>(i)));
     }
+    int bindingCount = 0;
+    for (int i = 0; i < UserInputID::COUNT; ++i)
+    {
+        if (const wchar_t* stringID = UserInputID::GetDisplayStringID(i))
+        {
+            expectText(stringID);
+            ++bindingCount;
+        }
+    }
     EXPECT_EQ(modifierCount, 90);
+    EXPECT_EQ(bindingCount, 303);
     EXPECT_GT(propertyCount, 0);
     EXPECT_EQ(missing, std::vector<std::wstring>{});
     EXPECT_STREQ(g_StringSystem.GetString(L"IDS_WEAPONCLASSTYPE_PLASMA"), L"Plasma cannons");
+    // Slots count from 1 where the player counts them, hotkey groups keep their keys' numbers, and
+    // the action grid's buttons go by column, then row.
+    EXPECT_STREQ(g_StringSystem.GetString(L"IDS_UIMAPPINGNAME_ABILITY0"), L"Use ability 1");
+    EXPECT_STREQ(g_StringSystem.GetString(L"IDS_UIMAPPINGNAME_SELECTHOTKEYGROUP0"), L"Select hotkey group 0");
+    EXPECT_STREQ(g_StringSystem.GetString(L"IDS_UIMAPPINGNAME_LEFTCLICKACTIONGRIDBUTTON31"),
+                 L"Action button, column 4, row 2");
 
     g_StringSystem.ShutDown();
     dataFileSystem.Clear();
