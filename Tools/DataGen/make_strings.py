@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the notices' texts, the treaties' and pacts' names, the status texts, the races' taunt
-lines and the names of research modifiers, star base upgrade properties and weapon classes into
-DataSource/String/English.str.
+lines, the names of research modifiers, star base upgrade properties, weapon classes and bindable
+inputs, and the network game's and online service's messages into DataSource/String/English.str.
 
 The rest of the table is written by hand; this script owns every entry whose id begins with one of
 OWNED_PREFIXES. It keeps the hand-written entries in their order (the star,
@@ -28,7 +28,9 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_PIRATEFLEETSTRENGTH_",
                   "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_",
                   "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_",
-                  "IDS_UIMAPPINGNAME_")
+                  "IDS_UIMAPPINGNAME_", "IDS_NETWORKERROR_", "IDS_CONNECTFAILED_", "IDS_MESSAGEWINDOW_TITLETEXT_",
+                  "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
+                  "IDS_PLAYERQUITGAME_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -612,6 +614,58 @@ def key_binding_entries():
     return [("IDS_UIMAPPINGNAME_" + name, text) for name, text in entries]
 
 
+# What the network game and the online service's screens tell the player. Arguments as named in
+# the comment before an entry.
+NETWORK_TEXTS = [
+    ("IDS_NETWORKERROR_GAMEVERSIONDIFFERFROMHOST", "The host runs another version of the game."),
+    ("IDS_NETWORKERROR_EXEDIFFERFROMHOST", "The host runs a different build of the game."),
+    # the local mod's name
+    ("IDS_NETWORKERROR_HOSTISNOTRUNNINGMOD", "The host runs no mod, but you run %s."),
+    # the host's mod name
+    ("IDS_NETWORKERROR_HOSTISRUNNINGMOD", "The host runs the mod %s, which you do not run."),
+    # the local mod's name, the host's mod name
+    ("IDS_NETWORKERROR_MODNAMEDIFFERSFROMHOST", "You run the mod %s, but the host runs %s."),
+    ("IDS_NETWORKERROR_MODCHECKSUMDIFFERSFROMHOST", "Your copy of the mod differs from the host's."),
+    ("IDS_NETWORKERROR_MESHESDIFFERFROMHOST", "Your models differ from the host's."),
+    ("IDS_NETWORKERROR_GAMEINFODIFFERFROMHOST", "Your game data differs from the host's."),
+    ("IDS_NETWORKERROR_SAVEDGAMENOTFOUND", "You do not have the saved game the host is loading."),
+    ("IDS_CONNECTFAILED_SESSION_FULL", "The game is full."),
+    ("IDS_CONNECTFAILED_REJECTED_BY_HOST", "The host turned you away."),
+    ("IDS_CONNECTFAILED_INVALID_PASSWORD", "Wrong password for this game."),
+    ("IDS_CONNECTFAILED_UNKNOWN_FAILURE", "Could not join the game."),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR", "Network Error"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELLOGINERROR", "Login Failed"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTERROR", "Account Not Created"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTRESPONSE", "New Account"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTSUCCESS", "Account Created"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELCREATECUSTOMGAMEERROR", "Game Not Created"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELJOINCUSTOMGAMEERROR", "Could Not Join"),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_NAMENOTFOUND", "No account has that name."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_INCORRECTPASSWORD", "The password is not right."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_DUPLICATENAME", "That name is already in use."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_ALREADYLOGGEDIN", "This account is already logged in."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_UNKNOWN", "The login failed."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_SUCCESS", "Your account is ready. You can log in now."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_NAMEALREADYEXISTS", "An account of that name already exists."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_INVALIDACCOUNTNAME", "That account name cannot be used."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_INVALIDPASSWORD", "That password cannot be used."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_UNKNOWN", "The account could not be created."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_DUPLICATENAME", "That name is already taken."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_HASMAXNUMCHARACTERS", "This account holds all the names it can."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_INVALIDNAME", "That name cannot be used."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_UNKNOWN", "The name could not be added."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED", "Could not join the game."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_GAMENOTFOUND", "The game is gone."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_INVALIDPASSWORD", "Wrong password for this game."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_ISFULL", "The game is full."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_ISINPROGRESS", "The game has already begun."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_ISNOTSETUP", "The game is not ready yet."),
+    ("IDS_QELCREATECUSTOMGAMEFAILED", "Could not create the game."),
+    ("IDS_QELCREATECUSTOMGAMEFAILED_DUPLICATEGAMENAME", "A game of that name already exists."),
+    # the player's name
+    ("IDS_PLAYERQUITGAME_MESSAGE", "%s has left the game; the computer plays on for them."),
+]
+
 # The 63 taunt kinds, each with what a voice says for it; "%s" is the place or ship the line names.
 TAUNT_KINDS = [
     ("AllianceAcceptCeaseFire", "we accept the cease-fire"), ("AllianceAcceptPeaceTreaty", "we accept peace"),
@@ -685,6 +739,7 @@ def owned_entries():
     entries += [("IDS_STARBASEUPGRADEPROPERTYTYPE_" + name, text) for name, text in STAR_BASE_PROPERTIES]
     entries += [("IDS_WEAPONCLASSTYPE_" + name, text) for name, text in WEAPON_CLASSES]
     entries += key_binding_entries()
+    entries += NETWORK_TEXTS
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:
