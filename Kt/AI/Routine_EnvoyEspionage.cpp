@@ -16,11 +16,14 @@ void Routine_EnvoyEspionage::OnStart()
 
 void Routine_EnvoyEspionage::Update(float)
 {
+    // The espionage goes on until its order ends, even after its target became invalid.
     IEnvoy* const pEnvoy = GetThisEntity()->GetIEnvoyPtr();
-    if (pEnvoy == nullptr || !pEnvoy->UpdateEspionage())
+    if (pEnvoy == nullptr)
     {
         Finish();
+        return;
     }
+    pEnvoy->UpdateEspionage();
 }
 
 void Routine_EnvoyEspionage::OnFinish()

@@ -304,7 +304,7 @@ void EntitySystem::BuildIndexes()
     FillEmpireWindowNodes(*this);
     SetupPlayerDefs(*this);
     LinkResearchSubjects(*this);
-    CheckEntityRelationships(*this);
+    CheckDefinitions(*this);
 }
 
 void EntitySystem::ClearIndexes()

@@ -1,10 +1,23 @@
 #include "Kt/Entity/EntitySystemHelpers.h"
 
+#include "Engine/Debug/Report.h"
+
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetBonus.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Types/EmpireWindowNode.h"
 #include "Kt/Entity/Types/PipCloud.h"
 #include "Kt/Entity/Types/Player.h"
@@ -422,10 +435,278 @@ void ResearchEntitySystemHelper::LinkResearchSubjects(const EntitySystem& entity
     // their research prerequisites.
 }
 
-void EntityRelationshipEntitySystemHelper::CheckEntityRelationships(const EntitySystem& entitySystem)
+namespace
 {
-    // Placeholder: the checks between definitions (passive abilities of bodies, buffs that
-    // abilities apply, research prerequisites ...) run here once definitions hold those links.
+
+// Buffs applying buffs are followed this deep, so that a buff applying itself ends the walk.
+constexpr int RELATIONSHIP_MAX_BUFF_DEPTH = 4;
+
+void CheckRelationshipActionBuffs(const EntitySystem& entitySystem, const BuffInstantAction& action, int depth);
+
+void CheckRelationshipBuff(const EntitySystem& entitySystem, const EntityDefName& buffName, int depth)
+{
+    const Entity* const pBuff = entitySystem.GetEntityRef(buffName);
+    ASSERT_TEXT(pBuff != nullptr, L"thisBuff != 0");
+    if (pBuff == nullptr || pBuff->GetIBuffPtr() == nullptr)
+    {
+        return;
+    }
+    const IBuffDef& def = pBuff->GetIBuffPtr()->GetDefinition();
+    for (int i = 0; i < def.instantActions.Size(); ++i)
+    {
+        CheckRelationshipActionBuffs(entitySystem, def.instantActions[i], depth + 1);
+    }
+    for (int i = 0; i < def.periodicActions.Size(); ++i)
+    {
+        CheckRelationshipActionBuffs(entitySystem, def.periodicActions[i].instantAction, depth + 1);
+    }
+}
+
+void CheckRelationshipActionBuffs(const EntitySystem& entitySystem, const BuffInstantAction& action, int depth)
+{
+    if (depth > RELATIONSHIP_MAX_BUFF_DEPTH || !BuffInstantAction::AppliesBuff(action.buffInstantActionType))
+    {
+        return;
+    }
+    ASSERT_TEXT(action.buffType.IsValid(), L"action.buffType.IsValid()");
+    CheckRelationshipBuff(entitySystem, action.buffType, depth);
+}
+
+void CheckRelationshipAbilities(const EntitySystem& entitySystem, const EntityDefName& entityName, bool isPassiveOnly,
+                                bool isNoSingleTarget)
+{
+    const Entity* const pEntity = entitySystem.GetEntityRef(entityName);
+    if (pEntity == nullptr || pEntity->GetIAbilityContainerPtr() == nullptr)
+    {
+        return;
+    }
+    const IAbilityContainerDef* const pContainerDef =
+        pEntity->GetIAbilityContainerPtr()->GetAbilityContainerDefinition();
+    if (pContainerDef == nullptr)
+    {
+        return;
+    }
+    for (int i = 0; i < IAbilityContainerDef::MaxNumAbilities; ++i)
+    {
+        const EntityDefName& abilityName = pContainerDef->abilities[i];
+        const Entity* const pAbility = entitySystem.GetEntityRef(abilityName);
+        if (pAbility == nullptr || pAbility->GetIAbilityPtr() == nullptr)
+        {
+            continue;
+        }
+        const IAbilityDef& def = pAbility->GetIAbilityPtr()->GetDefinition();
+        CheckRelationshipActionBuffs(entitySystem, def.m_buffApplyAction, 0);
+        if (isPassiveOnly && def.m_useCostType != IAbilityDef::UseCostType::Passive)
+        {
+            Report::ErrorBox(L"Entity '%s' can only support passive abilities and ability:%d '%s' is not passive\n",
+                             entityName.GetText(), i, abilityName.GetText());
+        }
+        if (isNoSingleTarget && def.m_buffApplyAction.GetTargetting() == BuffInstantActionTargetting::SingleTarget)
+        {
+            Report::ErrorBox(
+                L"Entity '%s' can't support abilities that single target and ability:%d '%s' has a singleTarget "
+                L"buffInstantActionType",
+                entityName.GetText(), i, abilityName.GetText());
+        }
+    }
+}
+
+void CheckRelationshipCreationAbility(const EntitySystem& entitySystem, const EntityDefName& starBaseName)
+{
+    const Entity* const pStarBase = entitySystem.GetEntityRef(starBaseName);
+    if (pStarBase == nullptr || pStarBase->GetIStarBasePtr() == nullptr)
+    {
+        return;
+    }
+    const EntityDefName& abilityName = pStarBase->GetIStarBasePtr()->GetDefinition().creationSourceAbility;
+    ASSERT_TEXT(abilityName.IsValid(), L"starBaseDef.creationSourceAbility.IsValid()");
+    if (!abilityName.IsValid())
+    {
+        return;
+    }
+    const Entity* const pAbility = entitySystem.GetEntityRef(abilityName);
+    ASSERT_TEXT(pAbility != nullptr && pAbility->GetIAbilityPtr() != nullptr, L"creationSourceAbility != 0");
+    if (pAbility == nullptr || pAbility->GetIAbilityPtr() == nullptr)
+    {
+        return;
+    }
+    const BuffInstantAction& action = pAbility->GetIAbilityPtr()->GetDefinition().m_buffApplyAction;
+    ASSERT_TEXT(action.buffInstantActionType == BuffInstantActionType::CreateStarBase,
+                L"action.buffInstantActionType == CreateStarBase");
+    if (action.buffInstantActionType == BuffInstantActionType::CreateStarBase)
+    {
+        ASSERT_TEXT(action.entityTypeToCreate == starBaseName, L"action.entityTypeToCreate == starBaseName");
+    }
+}
+
+void CheckRelationshipPlanetBonusList(const EntitySystem& entitySystem, const EntityDefName& planetName,
+                                      const DynamicVector<EntityDefName, 1>& bonuses, int maxArtifactLevel)
+{
+    for (int i = 0; i < bonuses.Size(); ++i)
+    {
+        const Entity* const pBonus = entitySystem.GetEntityRef(bonuses[i]);
+        if (pBonus == nullptr || pBonus->GetIPlanetBonusPtr() == nullptr)
+        {
+            Report::ErrorBox(L"Planet '%s' references a non-existant bonus: %s\n", planetName.GetText(),
+                             bonuses[i].GetText());
+        }
+        else if (pBonus->GetIPlanetBonusPtr()->GetDefinition().maxUpgradeLevelNeeded > maxArtifactLevel)
+        {
+            Report::ErrorBox(L"Planet '%s' has a bonus that exceeds the maximum artifact upgrade level: %s\n",
+                             planetName.GetText(), bonuses[i].GetText());
+        }
+    }
+}
+
+void CheckRelationshipPlanetBonuses(const EntitySystem& entitySystem, const EntityDefName& planetName)
+{
+    const Entity* const pPlanet = entitySystem.GetEntityRef(planetName);
+    if (pPlanet == nullptr || pPlanet->GetIPlanetPtr() == nullptr)
+    {
+        return;
+    }
+    const IPlanetDefinition& def = pPlanet->GetIPlanetPtr()->GetDefinition();
+    const int maxArtifactLevel = def.planetUpgradeDef.GetPath(PlanetUpgradePathType::ArtifactLevel).stages.Size() - 1;
+    CheckRelationshipPlanetBonusList(entitySystem, planetName, def.requiredPlanetBonuses, maxArtifactLevel);
+    CheckRelationshipPlanetBonusList(entitySystem, planetName, def.possibleRandomPlanetBonuses, maxArtifactLevel);
+}
+
+// The research an entry's entity requires, chosen by what the entity is; null for kinds that
+// require none.
+const ResearchPrerequisites* GetRelationshipPrerequisites(const Entity& entity)
+{
+    if (const IResearchSubject* const pSubject = entity.GetIResearchSubjectPtr())
+    {
+        return &pSubject->GetDefinition().prerequisites;
+    }
+    if (const IFrigate* const pFrigate = entity.GetIFrigatePtr())
+    {
+        return &pFrigate->GetDefinition().prerequisites;
+    }
+    if (const ICapitalShip* const pCapitalShip = entity.GetICapitalShipPtr())
+    {
+        return &pCapitalShip->GetDefinition().prerequisites;
+    }
+    if (const IPlanetModule* const pModule = entity.GetIPlanetModulePtr())
+    {
+        return &pModule->GetDefinition().prerequisites;
+    }
+    if (const IAbility* const pAbility = entity.GetIAbilityPtr())
+    {
+        return &pAbility->GetDefinition().m_researchPrerequisites;
+    }
+    if (const ISquad* const pSquad = entity.GetISquadPtr())
+    {
+        return &pSquad->GetSquadDefinition().researchPrerequisites;
+    }
+    if (const IStarBaseUpgrade* const pUpgrade = entity.GetIStarBaseUpgradePtr())
+    {
+        const StarBaseUpgradeStageDef* const pStage = pUpgrade->GetNextStageDef(UISimulationContext::Simulation);
+        return pStage != nullptr ? &pStage->researchPrerequisites : nullptr;
+    }
+    return nullptr;
+}
+
+void CheckRelationshipPrerequisites(const EntitySystem& entitySystem, const EntityDefName& entityName,
+                                    const Entity& entity)
+{
+    const ResearchPrerequisites* const pPrerequisites = GetRelationshipPrerequisites(entity);
+    if (pPrerequisites == nullptr)
+    {
+        return;
+    }
+    for (int i = 0; i < pPrerequisites->Size(); ++i)
+    {
+        const ResearchPrerequisite& prerequisite = pPrerequisites->At(i);
+        const Entity* const pSubject = entitySystem.GetEntityRef(prerequisite.subject);
+        if (pSubject == nullptr || pSubject->GetIResearchSubjectPtr() == nullptr)
+        {
+            Report::ErrorBox(L"Entity '%s' references a non-existant prerequisite research subject: %s\n",
+                             entityName.GetText(), prerequisite.subject.GetText());
+            continue;
+        }
+        const int maxLevel = pSubject->GetIResearchSubjectPtr()->GetDefinition().maxNumResearchLevels;
+        if (maxLevel < prerequisite.level)
+        {
+            Report::ErrorBox(
+                L"Entity '%s' has a prereq that needs %d levels of research subject '%s' which has a max level of "
+                L"%d\n",
+                entityName.GetText(), prerequisite.level, prerequisite.subject.GetText(), maxLevel);
+        }
+    }
+}
+
+void CheckRelationshipSquadKinds(const EntitySystem& entitySystem, const EntityDefName& entityName,
+                                 const Entity& entity)
+{
+    const ISquadOwner* const pSquadOwner = entity.GetISquadOwnerPtr();
+    if (pSquadOwner == nullptr || pSquadOwner->GetSquadOwnerDefinition() == nullptr)
+    {
+        return;
+    }
+    const ISquadOwnerDefinition& def = *pSquadOwner->GetSquadOwnerDefinition();
+    for (int i = 0; i < ISquadOwnerDefinition::SQUAD_TYPE_COUNT; ++i)
+    {
+        const EntityDefName& squadName = def.squadTypeEntityDef[i];
+        if (!squadName.IsValid())
+        {
+            continue;
+        }
+        for (int j = 0; j < i; ++j)
+        {
+            if (def.squadTypeEntityDef[j] == squadName)
+            {
+                Report::ErrorBox(L"Entity '%s' has more than one squad def of this type: %s\n", entityName.GetText(),
+                                 squadName.GetText());
+                break;
+            }
+        }
+        CheckRelationshipAbilities(entitySystem, squadName, false, true);
+    }
+}
+
+} // namespace
+
+void EntityRelationshipEntitySystemHelper::CheckDefinitions(const EntitySystem& entitySystem)
+{
+    const AllDefNameEntitySystemHelper& names = entitySystem;
+    for (int i = 0; i < names.GetCapitalShipEntityDefNames().Size(); ++i)
+    {
+        CheckRelationshipAbilities(entitySystem, names.GetCapitalShipEntityDefNames()[i], false, false);
+    }
+    for (int i = 0; i < names.GetFrigateEntityDefNames().Size(); ++i)
+    {
+        CheckRelationshipAbilities(entitySystem, names.GetFrigateEntityDefNames()[i], false, false);
+    }
+    for (int i = 0; i < names.GetSquadEntityDefNames().Size(); ++i)
+    {
+        CheckRelationshipAbilities(entitySystem, names.GetSquadEntityDefNames()[i], false, false);
+    }
+    for (int i = 0; i < names.GetStarEntityDefNames().Size(); ++i)
+    {
+        CheckRelationshipAbilities(entitySystem, names.GetStarEntityDefNames()[i], true, false);
+    }
+    for (int i = 0; i < names.GetStarBaseEntityDefNames().Size(); ++i)
+    {
+        CheckRelationshipAbilities(entitySystem, names.GetStarBaseEntityDefNames()[i], false, false);
+        CheckRelationshipCreationAbility(entitySystem, names.GetStarBaseEntityDefNames()[i]);
+    }
+    for (int i = 0; i < names.GetPlanetEntityDefNames().Size(); ++i)
+    {
+        CheckRelationshipPlanetBonuses(entitySystem, names.GetPlanetEntityDefNames()[i]);
+        CheckRelationshipAbilities(entitySystem, names.GetPlanetEntityDefNames()[i], true, false);
+    }
+    for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+    {
+        const Entity* const pEntity = entitySystem.GetEntryRef(i);
+        const EntityDef* const pDef = entitySystem.GetEntryDef(i);
+        if (pEntity == nullptr || pDef == nullptr)
+        {
+            continue;
+        }
+        CheckRelationshipPrerequisites(entitySystem, pDef->GetName(), *pEntity);
+        CheckRelationshipSquadKinds(entitySystem, pDef->GetName(), *pEntity);
+    }
 }
 
 } // namespace Yarv

@@ -238,13 +238,14 @@ protected:
     void LinkResearchSubjects(const EntitySystem& entitySystem);
 };
 
-// The checks between definitions that no single definition file can make.
+// The checks between definitions that no single definition file can make. Faults meant for the
+// data author are shown in the error box, the rest asserted; loading goes on either way.
 class EntityRelationshipEntitySystemHelper
 {
 protected:
     ~EntityRelationshipEntitySystemHelper() = default;
 
-    void CheckEntityRelationships(const EntitySystem& entitySystem);
+    void CheckDefinitions(const EntitySystem& entitySystem);
 };
 
 } // namespace Yarv

@@ -120,6 +120,14 @@ def races():
         buff(f"Buff_{race}_RepairField", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
              over_time=[['buffOverTimeActionType "RestoreHull"'] + levels("hullRestoreRate", [12.0, 18.0, 24.0])],
              finish=[("TimeElapsed", 15.0)])
+        # One target: the planets of another player an envoy may visit. The visits themselves are
+        # the envoy's errand; the ability only names what it may visit, leaving a short mark there.
+        ability(f"Ability_{race}_Espionage",
+                ['buffInstantActionType "ApplyBuffToTargetNoRange"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'buffType "Buff_{race}_EnvoyVisit"'] + target_filter(["Enemy"], ["Planet"], []) + effect(),
+                cost="None", cooldown=60.0)
+        buff(f"Buff_{race}_EnvoyVisit", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False),
+             finish=[("TimeElapsed", 10.0)])
         # Itself: weapons reload faster and engines run hotter, at a price in shields.
         ability(f"Ability_{race}_Overdrive",
                 ['buffInstantActionType "ApplyBuffToSelf"', 'instantActionTriggerType "AlwaysPerform"',

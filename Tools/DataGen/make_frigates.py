@@ -28,6 +28,7 @@ KINDS = {
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
     "RefineryShip": (["Cargo"], "FrigateRefineryShip", 1.0, 10.0, 0, 0, 0, 450.0, 0.0, 1.0, "Light", 0, 1),
+    "Envoy": (["Envoy"], "FrigateEnvoy", 3.0, 25.0, 350, 40, 30, 500.0, 250.0, 1.0, "Light", 0, 2),
 }
 # kind: (what it carries, capacity paid to the one who destroys it). Trade ports keep the cargo
 # ships, refineries the refinery ships; every other frigate carries nothing.
@@ -45,7 +46,12 @@ MOTIONS = {
     "Colony": (260.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 10.0),
     "Cargo": (80.0, 520.0, 160.0, 50.0, 220.0, 50.0, 75.0, 25.0, 15.0),
     "RefineryShip": (90.0, 500.0, 150.0, 50.0, 210.0, 50.0, 75.0, 25.0, 15.0),
+    "Envoy": (70.0, 620.0, 220.0, 70.0, 300.0, 75.0, 110.0, 40.0, 22.0),
 }
+# Envoys fly a scout's hull.
+MESHES = {"Envoy": "Scout"}
+# kind: the allegiance an envoy adds to its target planet at each visit; negative lowers it.
+ALLEGIANCE_PER_ROUNDTRIP = {"Envoy": -0.04}
 RACES = {"Halden": 0.0, "Sorr": 1.0}
 # kind: (abilities by slot, maximum antimatter, antimatter per second); the abilities are written by
 # make_abilities.py.
@@ -55,6 +61,8 @@ ABILITIES = {
     "Heavy": (["Overdrive"], 120.0, 1.5),
     "LongRange": (["MineField"], 150.0, 1.5),
     "Constructor": (["ConstructModule", "DeployStarBase"], 0.0, 0.0),
+    # The third slot decides which planets an envoy may visit.
+    "Envoy": (["", "", "Espionage"], 0.0, 0.0),
 }
 
 # The guns of each kind, per race: the Halden fire physical shells and missiles, the Sorr energy.
@@ -97,7 +105,7 @@ RAIDERS = {
 # hulls and the civilian ships keep to the back.
 RANKS = {"Scout": 0, "Light": 0, "Heavy": 0, "LongRange": 1, "Carrier": 1, "Siege": 2, "Support": 1,
          "Constructor": 2, "Colony": 2, "Cargo": 3,
-         "RefineryShip": 3}
+         "RefineryShip": 3, "Envoy": 3}
 # The raiders' salvaged hulls move as our kinds of the same build.
 RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
 
@@ -120,12 +128,12 @@ def ability_block(race, kind):
     abilities, max_antimatter, antimatter_rate = ABILITIES.get(kind, ([], 0.0, 0.0))
     lines = []
     for slot in range(5):
-        name = f"Ability_{race}_{abilities[slot]}" if slot < len(abilities) else ""
+        name = f"Ability_{race}_{abilities[slot]}" if slot < len(abilities) and abilities[slot] else ""
         lines.append(f'ability:{slot} "{name}"')
     return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
 
 # Kinds that go about errands of their own rather than join the fleet where they are built.
-SOLITARY = {"Scout", "Colony", "Constructor"} | set(CARGO)
+SOLITARY = {"Scout", "Colony", "Constructor", "Envoy"} | set(CARGO)
 
 
 # kind: the squads its hangars hold; the kinds not named have none.
@@ -165,8 +173,9 @@ def frigate(race, kind, extra_supply):
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
     lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
-    lines += change_mesh(race, [(f"Frigate_{race}_{kind}", None)])
+    lines += change_mesh(race, [(f"Frigate_{race}_{MESHES.get(kind, kind)}", None)])
     lines += ability_block(race, kind) + cargo_block(kind) + [f"formationRank {RANKS[kind]}"]
+    lines += [f"allegianceDecreasePerRoundtrip {ALLEGIANCE_PER_ROUNDTRIP.get(kind, 0.0):f}"]
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -182,7 +191,7 @@ def raider(kind):
     lines += ship_physics_lines(motion) + hangar_lines(None, 0) + change_mesh("Marauder", [(f"Frigate_Marauder_{kind}", None)])
     lines += ability_block("Marauder", None)
     lines += cargo_block(None)
-    lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}"]
+    lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}", "allegianceDecreasePerRoundtrip 0.000000"]
     write(f"Frigate_Marauder_{kind}.entity", lines)
 
 

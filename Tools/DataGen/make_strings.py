@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the notices' texts, the treaties' and pacts' names, the status texts and the races' taunt
-lines into DataSource/String/English.str.
+"""Writes the notices' texts, the treaties' and pacts' names, the status texts, the races' taunt
+lines, the names of research modifiers, star base upgrade properties, weapon classes and bindable
+inputs, and the network game's and online service's messages into DataSource/String/English.str.
 
 The rest of the table is written by hand; this script owns every entry whose id begins with one of
 OWNED_PREFIXES. It keeps the hand-written entries in their order (the star,
@@ -25,7 +26,11 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_CANUSEABILITYSTATUS_", "IDS_CANBUILDPLANETMODULESTATUS_", "IDS_CANADDSQUADREQUEST_",
                   "IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_", "IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_",
                   "IDS_PIRATEFLEETSTRENGTH_",
-                  "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_")
+                  "IDS_PLANETUPGRADEMODULESLOTTYPE_", "IDS_RESOURCENAME_", "IDS_PLANETTYPE_",
+                  "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_",
+                  "IDS_UIMAPPINGNAME_", "IDS_NETWORKERROR_", "IDS_CONNECTFAILED_", "IDS_MESSAGEWINDOW_TITLETEXT_",
+                  "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
+                  "IDS_PLAYERQUITGAME_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -375,6 +380,292 @@ RESOURCES = [("CREDITS", "credits"), ("METAL", "metal"), ("CRYSTAL", "crystal")]
 PLANET_TYPES = [("ASTEROIDBELT", "Asteroid Belt"), ("BARREN", "Barren"), ("DESERT", "Desert"), ("FERROUS", "Ferrous"),
                 ("GASGIANT", "Gas Giant"), ("ICE", "Ice"), ("TERRAN", "Terran"), ("VOLCANIC", "Volcanic")]
 
+# What each research float modifier changes, as the research screen and info cards name it. Two
+# kinds (the slot levels) are never shown and have no text.
+RESEARCH_MODIFIERS = [
+    ("ALLEGIANCEFROMCULTUREMAXPERC", "Most allegiance from culture"),
+    ("ANTIMATTERCAPACITYADJUSTMENT", "Antimatter capacity"),
+    ("ANTIMATTERREGENADJUSTMENT", "Antimatter restore rate"),
+    ("ARMORBASEADJUSTMENT", "Armor"),
+    ("BOMBINGDAMAGEASDAMAGEDEALERADJUSTMENT", "Bombing damage dealt"),
+    ("BOMBINGDAMAGEASDAMAGETARGETADJUSTMENT", "Bombing damage taken by our planets"),
+    ("BOMBINGPOPULATIONKILLEDASDAMAGEDEALERADJUSTMENT", "Population killed by our bombing"),
+    ("BOMBINGPOPULATIONKILLEDPERCASDAMAGETARGET", "Population lost to enemy bombing"),
+    ("BOMBINGRANGEADJUSTMENT", "Bombing range"),
+    ("BOUNTYBOUGHTADJUSTMENT", "Bounty bought per credit"),
+    ("BOUNTYCOLLECTEDADJUSTMENT", "Bounty collected"),
+    ("CULTUREANTIMATTERREGENAMOUNT", "Antimatter restored within our culture"),
+    ("CULTURERESISTPERCENT", "Resistance to foreign culture"),
+    ("CULTURESHIELDMITIGATIONADJUSTMENT", "Shield mitigation within our culture"),
+    ("CULTURESPREADDECAYADJUSTMENT", "Culture decay"),
+    ("CULTURESPREADRATEADJUSTMENT", "Culture spread rate"),
+    ("CULTUREWEAPONDAMAGEADJUSTMENT", "Weapon damage within our culture"),
+    ("CULTUREENEMYBUILDRATEADJUSTMENT", "Enemy build rate within our culture"),
+    ("CAPITALSHIPANGULARTHRUSTADJUSTMENT", "Capital ship turn rate"),
+    ("CAPITALSHIPCULTUREPROTECTRATEADJUSTMENT", "Culture protection by capital ships"),
+    ("CAPITALSHIPMAXSLOTS", "Capital ship crews"),
+    ("CAPITALSHIPMAXTRAINABLELEVEL", "Highest trainable capital ship level"),
+    ("EXTRACTIONRATEMETALADJUSTMENT", "Metal extraction rate"),
+    ("EXTRACTIONRATECRYSTALADJUSTMENT", "Crystal extraction rate"),
+    ("EXTRACTIONRATERESOURCEFOCUS", "Extraction rate at resource focus planets"),
+    ("CREDITCOSTADJUSTMENT", "Credit cost"),
+    ("RESOURCECOSTADJUSTMENT", "Metal and crystal cost"),
+    ("DERIVATIVECREDITSFROMPURCHASESPERCENT", "Credits back from purchases"),
+    ("DERIVATIVECREDITSFROMTRADEPERCENT", "Credits from allied trade"),
+    ("EXPERIENCEAWARDEDADJUSTMENT", "Experience gained"),
+    ("EXPERIENCECONSTANTGAINRATE", "Experience gained over time"),
+    ("EXPERIENCECONSTANTGAINLEVELCAP", "Highest level gained over time"),
+    ("HANGARFIGHTERSPERSQUADADJUSTMENT", "Fighters per hangar squad"),
+    ("CARRIERFIGHTERSPERSQUADADJUSTMENT", "Fighters per carrier squad"),
+    ("HULLPOINTSMAXADJUSTMENT", "Hull points"),
+    ("HULLPOINTSREGENADJUSTMENT", "Hull repair rate"),
+    ("INCOMEPERCLOST", "Income lost"),
+    ("CARGOSHIPMAXHULLPOINTSADJUSTMENT", "Cargo ship hull points"),
+    ("HYPERSPACEANTIMATTERCOSTADJUSTMENT", "Phase jump antimatter cost"),
+    ("HYPERSPACECHARGEUPRATEADJUSTMENT", "Phase jump charge rate"),
+    ("HYPERSPACEEXITDISTANCEADJUSTMENT", "Phase jump exit distance"),
+    ("HYPERSPACEBETWEENSYSTEMSPEEDADJUSTMENT", "Phase speed between stars"),
+    ("HYPERSPACEINSYSTEMSPEEDADJUSTMENT", "Phase speed within a star system"),
+    ("HYPERSPACESPEEDPHASEGATEADJUSTMENT", "Phase speed through gates"),
+    ("PIRATESTRENGTHAGAINSTYOUADJUSTMENT", "Pirate strength against us"),
+    ("PLANETHEALTHREGENRATEADJUSTMENT", "Planet repair rate"),
+    ("PLANETPOPULATIONCAPADJUSTMENT", "Planet population"),
+    ("PLANETSLOTSCIVILIANINCREASE", "Civilian module slots"),
+    ("PLANETSLOTSSHIPSADJUSTMENT", "Ship slots per planet"),
+    ("PLANETSLOTSTACTICALINCREASE", "Tactical module slots"),
+    ("PLANETUPGRADEBUILDRATEADJUSTMENT", "Planet upgrade rate"),
+    ("PLANETUPGRADECOSTADJUSTMENT", "Planet upgrade cost"),
+    ("POPULATIONGROWTHRATEADJUSTMENT", "Population growth rate"),
+    ("POPULATIONTAXRATEADJUSTMENT", "Tax income"),
+    ("MASSREDUCTION", "Mass reduction"),
+    ("MODULEBUILDRATEADJUSTMENT", "Module build rate"),
+    ("MODULECOSTFORSIMILARTYPESADJUSTMENT", "Cost of further modules of a kind"),
+    ("QUESTDEADLINEADJUSTMENT", "Time to finish quests"),
+    ("QUESTFAILUREHAPPINESSADJUSTMENT", "Relations lost to failed quests"),
+    ("QUESTREWARDHAPPINESSADJUSTMENT", "Relations won by quests"),
+    ("REBELLIONLEVEL", "Rebellion"),
+    ("RELATIONSHIPBONUS", "Relations with other empires"),
+    ("RESEARCHBUILDRATEADJUSTMENT", "Research rate"),
+    ("RESEARCHCOSTADJUSTMENT", "Research cost"),
+    ("SALVAGEWRECKAGEPERCENT", "Salvage from wreckage"),
+    ("SCUTTLERATEADJUSTMENT", "Scuttle rate"),
+    ("SCUTTLEVALUEADJUSTMENT", "Resources back from scuttling"),
+    ("SHIELDPOINTSMAXADJUSTMENT", "Shield points"),
+    ("SHIELDPOINTSREGENADJUSTMENT", "Shield restore rate"),
+    ("SHIELDMAXMITIGATIONADJUSTMENT", "Shield mitigation"),
+    ("SHIPBUILDRATEADJUSTMENT", "Ship build rate"),
+    ("SHIPMAXSLOTS", "Fleet supply"),
+    ("STARBASEARMORADJUSTMENT", "Star base armor"),
+    ("STARBASEBUILDRATEATENEMYORBITBODYADJUSTMENT", "Star base build rate at enemy wells"),
+    ("STARBASEHULLPOINTSMAXADJUSTMENT", "Star base hull points"),
+    ("STARBASESHIELDPOINTSMAXADJUSTMENT", "Star base shield points"),
+    ("STARBASESHIELDPOINTSREGENADJUSTMENT", "Star base shield restore rate"),
+    ("STARBASEWEAPONDAMAGEADJUSTMENT", "Star base weapon damage"),
+    ("STARBASEWEAPONTARGETPERBANKADJUSTMENT", "Star base targets per weapon bank"),
+    ("BLACKMARKETBUYPRICEADJUSTMENT", "Black market prices"),
+    ("CARGOSHIPCAPACITYADJUSTMENT", "Cargo ship capacity"),
+    ("TEMPORARYRELATIONSHIPFROMGIVERESOURCESMAXADJUSTMENT", "Most relations won by gifts"),
+    ("TEMPORARYRELATIONSHIPFROMGIVECREDITSVALUEADJUSTMENT", "Relations won by gifts of credits"),
+    ("TEMPORARYRELATIONSHIPFROMGIVEMETALVALUEADJUSTMENT", "Relations won by gifts of metal"),
+    ("TEMPORARYRELATIONSHIPFROMGIVECRYSTALVALUESMAXADJUSTMENT", "Relations won by gifts of crystal"),
+    ("TRADEGOODSVALUEADJUSTMENT", "Trade goods value"),
+    ("WEAPONDAMAGEADJUSTMENT", "Weapon damage"),
+    ("WEAPONIGNORESSHIELDSADJUSTMENT", "Damage past shields"),
+    ("WEAPONRANGEADJUSTMENT", "Weapon range"),
+    ("WEAPONRATEOFFIREADJUSTMENT", "Weapon rate of fire"),
+]
+
+# The star base upgrade properties as its info card names them.
+STAR_BASE_PROPERTIES = [
+    ("WEAPONUPGRADELEVEL", "Weapon level"), ("WEAPONDAMAGE", "Weapon damage"), ("MAXHULLPOINTS", "Hull points"),
+    ("HULLPOINTRESTORERATE", "Hull repair rate"), ("MAXSHIELDPOINTS", "Shield points"),
+    ("SHIELDPOINTRESTORERATE", "Shield restore rate"), ("MAXSHIELDMITIGATION", "Shield mitigation"),
+    ("BASEARMORPOINTS", "Armor"), ("MAXNUMSQUADS", "Squads"), ("FRIGATEBUILDRATE", "Frigate build rate"),
+    ("BASETRADEINCOMERATE", "Trade income"), ("CULTURESPREADRATE", "Culture spread rate"),
+    ("ENEMYCULTUREREPELRATE", "Foreign culture repelled"), ("MAXALLEGIANCEBONUS", "Allegiance bonus"),
+    ("MAXANTIMATTERPOINTS", "Antimatter"), ("ANTIMATTERRESTORERATE", "Antimatter restore rate"),
+    ("POPULATION", "Population"), ("CULTUREMESHLEVEL", "Culture level"), ("TRADEPORTMESHLEVEL", "Trade level"),
+    ("ABILITYALEVEL", "First ability level"), ("ABILITYBLEVEL", "Second ability level"),
+    ("ABILITYCLEVEL", "Third ability level"), ("ABILITYDLEVEL", "Fourth ability level"),
+]
+
+# The weapon classes as research and info cards name them.
+WEAPON_CLASSES = [
+    ("AUTOCANNON", "Autocannons"), ("BEAM", "Beams"), ("CAPITALABILITY", "Capital ship abilities"),
+    ("CHAOSBOLT", "Chaos bolts"), ("DART", "Darts"), ("FLASHBEAM", "Flash beams"), ("GAUSS", "Gauss rails"),
+    ("ION", "Ion cannons"), ("LASERTECH", "Lasers"), ("LASERPSI", "Psionic lasers"), ("MISSILE", "Missiles"),
+    ("PHASEMISSILE", "Phase missiles"), ("PLANETBOMBARDMENT", "Planet bombardment"), ("PLASMA", "Plasma cannons"),
+    ("PULSEGUN", "Pulse guns"), ("SPIRITBLADE", "Spirit blades"), ("WAVE", "Wave cannons"),
+]
+
+# The names of the bindable inputs, as the key binding list shows them. A name with slots takes the
+# slot's number: "count" gives slots 0 to n-1 shown from 1, "keys" shows them as they stand (the
+# number keys of the hotkey groups), "grid" gives the action grid's buttons by column and row.
+KEY_BINDINGS = [
+    ("TOGGLE_FULLSCREEN", "Toggle full screen"), ("TOGGLEHUD", "Show or hide the HUD"),
+    ("TOGGLEQUICKNPCWINDOW", "Show or hide the quick diplomacy window"), ("TAKESCREENSHOT", "Take a screenshot"),
+    ("TAKEHIGHRESSCREENSHOT", "Take a large screenshot"), ("ENABLEZOFFSET", "Move orders up or down"),
+    ("TOGGLEPAUSED", "Pause or resume"), ("INCREASEGAMESPEED", "Faster game"), ("DECREASEGAMESPEED", "Slower game"),
+    ("CYCLESUBSELECTED", "Next kind in the selection"), ("CYCLESUBSELECTEDREVERSE", "Previous kind in the selection"),
+    ("OPENPLAYERSWINDOW", "Open the empires screen"), ("OPENRESEARCHSCREEN", "Open the research screen"),
+    ("OPENRESEARCHCOMBATSCREEN", "Open combat research"), ("OPENRESEARCHDEFENSESCREEN", "Open defense research"),
+    ("OPENRESEARCHNONCOMBATSCREEN", "Open civilian research"), ("OPENRESEARCHFLEETSCREEN", "Open fleet research"),
+    ("OPENRESEARCHARTIFACTSCREEN", "Open artifact research"), ("OPENNPCSCREEN", "Open the diplomacy screen"),
+    ("OPENMARKETSCREEN", "Open the market"), ("OPENPIRATESCREEN", "Open the pirate screen"),
+    ("OPENNETWORKSTATUSSCREEN", "Open the network status"), ("OPENRELATIONSHIPSSCREEN", "Open the relations screen"),
+    ("BUYMETAL", "Buy metal"), ("SELLMETAL", "Sell metal"),
+    ("INCREASEMARKETBUCKETAMOUNTMETAL", "More metal offered"), ("DECREASEMARKETBUCKETAMOUNTMETAL", "Less metal offered"),
+    ("INCREASEMARKETBUCKETPRICEMETAL", "Higher metal price"), ("DECREASEMARKETBUCKETPRICEMETAL", "Lower metal price"),
+    ("BUYCRYSTAL", "Buy crystal"), ("SELLCRYSTAL", "Sell crystal"),
+    ("INCREASEMARKETBUCKETAMOUNTCRYSTAL", "More crystal offered"),
+    ("DECREASEMARKETBUCKETAMOUNTCRYSTAL", "Less crystal offered"),
+    ("INCREASEMARKETBUCKETPRICECRYSTAL", "Higher crystal price"),
+    ("DECREASEMARKETBUCKETPRICECRYSTAL", "Lower crystal price"),
+    ("ACTIONINCREASEBOUNTYONHIGHESTENEMY", "Raise the bounty on the strongest enemy"),
+    ("CAMERAZOOMIN", "Zoom in"), ("CAMERAZOOMOUT", "Zoom out"), ("CAMERAZOOMINSTANT", "Zoom to level %d", "count", 3),
+    ("CAMERAZOOMINSTANTWITHCONTEXT", "Zoom to what is under the cursor"),
+    ("CAMERATOGGLESCREENSHOTMODE", "Screenshot camera on or off"), ("CAMERASTRAFELEFT", "Camera left"),
+    ("CAMERASTRAFERIGHT", "Camera right"), ("CAMERASTRAFEUP", "Camera forward"), ("CAMERASTRAFEDOWN", "Camera back"),
+    ("CAMERAFOCUS", "Focus the camera on the selection"), ("CAMERATOGGLEFREELOOK", "Free look on or off"),
+    ("CAMERATOGGLEZOOMTOCURSOR", "Zoom to the cursor on or off"),
+    ("OPENMANAGESQUADRONS", "Open the squadrons page"), ("CLOSEMANAGESQUADRONS", "Close the squadrons page"),
+    ("OPENMANAGEINTERNALS", "Open the internals page"), ("CLOSEMANAGEINTERNALS", "Close the internals page"),
+    ("OPENMANAGETACTICS", "Open the tactics page"), ("CLOSEMANAGETACTICS", "Close the tactics page"),
+    ("ACTIONOPENRENAMEWINDOW", "Rename"), ("ATTACK", "Attack"), ("CHANGEAUTOATTACKRANGE", "Change engagement range"),
+    ("CHANGECOHESIONRANGE", "Change fleet cohesion"), ("TOGGLEAUTOATTACK", "Attack on their own on or off"),
+    ("MOVE", "Move"), ("TOGGLEAUTOJOINFLEET", "Join fleets on their own on or off"),
+    ("TOGGLEGROUPHYPERSPACESHORTCUT", "Jump together on or off"), ("CREATEFLEET", "Form a fleet"),
+    ("DISBANDFLEET", "Disband the fleet"), ("RETREAT", "Retreat"), ("STOP", "Stop"),
+    ("ABILITY", "Use ability %d", "count", 5), ("ABILITYTOGGLEAUTOCAST", "Ability %d on its own on or off", "count", 5),
+    ("ABILITYUPGRADE", "Improve ability %d", "count", 5),
+    ("SQUADOWNERBUILD", "Build squad %d", "count", 4), ("SQUADOWNERREMOVE", "Remove squad %d", "count", 4),
+    ("SQUADOWNERLAUNCHALL", "Launch every squad of kind %d", "count", 4),
+    ("SQUADOWNERDOCKALL", "Dock every squad of kind %d", "count", 4),
+    ("SQUADDOCK", "Dock squads"), ("SQUADLAUNCH", "Launch squads"), ("TOGGLESCUTTLE", "Scuttle or stop scuttling"),
+    ("TOGGLEAUTOSPENDABILITYPOINTS", "Spend ability points on their own on or off"),
+    ("PURCHASENEXTLEVEL", "Buy the next level"), ("CANCELPURCHASENEXTLEVEL", "Cancel the next level"),
+    ("OPENCAPITALSHIPMANAGEMENT", "Open the capital ship page"),
+    ("CLOSECAPITALSHIPMANAGEMENT", "Close the capital ship page"),
+    ("OPENFRIGATEMANAGEMENT", "Open frigate page %d", "count", 2),
+    ("CLOSEFRIGATEMANAGEMENT", "Close frigate page %d", "count", 2),
+    ("OPENPLANETMODULEMANAGEMENTORBIT", "Open module page %d", "count", 2),
+    ("CLOSEPLANETMODULEMANAGEMENTORBIT", "Close module page %d", "count", 2),
+    ("BUILDCAPITALSHIP", "Build capital ship %d", "count", 10),
+    ("CANCELBUILDCAPITALSHIP", "Cancel capital ship %d", "count", 10),
+    ("BUILDFRIGATE", "Build frigate %d", "count", 10), ("CANCELBUILDFRIGATE", "Cancel frigate %d", "count", 10),
+    ("PLANETBUILDPLANETMODULE", "Build module %d", "count", 20),
+    ("PLANETCANCELBUILDPLANETMODULE", "Cancel module %d", "count", 20),
+    ("PLANETOPENUPGRADEMANAGEMENT", "Open the planet upgrade page"),
+    ("PLANETCLOSEUPGRADEMANAGEMENT", "Close the planet upgrade page"),
+    ("PLANETUPGRADEPOPULATION", "Upgrade population"), ("PLANETUPGRADEINFRASTRUCTURE", "Upgrade infrastructure"),
+    ("PLANETUPGRADECIVILIANMODULES", "Upgrade civilian slots"),
+    ("PLANETUPGRADETACTICALMODULES", "Upgrade tactical slots"), ("PLANETUPGRADEHOME", "Upgrade the home planet"),
+    ("PLANETUPGRADEARTIFACTLEVEL", "Upgrade exploration"),
+    ("PLANETCANCELUPGRADEPOPULATION", "Cancel the population upgrade"),
+    ("PLANETCANCELUPGRADEINFRASTRUCTURE", "Cancel the infrastructure upgrade"),
+    ("PLANETCANCELUPGRADECIVILIANMODULES", "Cancel the civilian slot upgrade"),
+    ("PLANETCANCELUPGRADETACTICALMODULES", "Cancel the tactical slot upgrade"),
+    ("PLANETCANCELUPGRADEHOME", "Cancel the home planet upgrade"),
+    ("PLANETCANCELUPGRADEARTIFACTLEVEL", "Cancel the exploration upgrade"),
+    ("BUILDRESOURCEASTEROIDEXTRACTOR", "Build an extractor"),
+    ("CANCELBUILDRESOURCEASTEROIDEXTRACTOR", "Cancel the extractor"),
+    ("RESPONDTOGALAXYEVENT", "Go to the latest event"), ("TOGGLESHOWINFOCARDS", "Show or hide info cards"),
+    ("TOGGLEISAUTOPLACEMODULEACTIVE", "Place modules on their own on or off"),
+    ("TOGGLESHOWCONNECTIONS", "Show or hide phase lanes"), ("TOGGLESHOWNAMES", "Show or hide names"),
+    ("TOGGLEEMPIREWINDOWSTACKED", "Stack the empire tree or not"), ("TOGGLEISPINNED", "Pin or unpin"),
+    ("SELECTALLPINNED", "Select everything pinned"), ("REMOVEALLPINNED", "Unpin everything"),
+    ("COLLAPSEALLEMPIREWINDOWNODES", "Collapse the empire tree"),
+    ("EXPANDALLEMPIREWINDOWNODES", "Expand the empire tree"),
+    ("EXPANDSELECTEDEMPIREWINDOWNODE", "Expand the selected branch"),
+    ("TOGGLESHOWMAINVIEWICONS", "Show or hide icons"), ("TOGGLETEAMCOLORS", "Team colors on or off"),
+    ("PING", "Ping"), ("ACTIONPINGALLYATTACK", "Ask allies to attack"),
+    ("ACTIONPINGALLYDEFEND", "Ask allies to defend"), ("ACTIONPINGALLYSTOP", "Ask allies to stop"),
+    ("SETRALLYPOINT", "Set the rally point"), ("CLEARRALLYPOINT", "Clear the rally point"),
+    ("SELECTOWNEDCOLONYSHIPS", "Select colony ships"), ("SELECTOWNEDSCOUTSHIPS", "Select scouts"),
+    ("SELECTOWNEDCAPITALSHIPS", "Select capital ships"), ("SELECTOWNEDSTARBASES", "Select star bases"),
+    ("SELECTOWNEDENVOYS", "Select envoys"),
+    ("SELECTOWNEDPLANETSWITHRESOURCEASTEROIDS", "Select planets with free resource asteroids"),
+    ("SELECTOWNEDPLANETSWITHFACTORIES", "Select planets with factories"),
+    ("SELECTOWNEDPLANETSWITHUPGRADES", "Select planets with upgrades left"),
+    ("SELECTOWNEDPLANETSWITHCIVILIANSLOTS", "Select planets with free civilian slots"),
+    ("SELECTPLANETSWITHARTIFACTS", "Select planets with artifacts"),
+    ("MAPHOTKEYGROUP", "Set hotkey group %d", "keys", 10), ("SELECTHOTKEYGROUP", "Select hotkey group %d", "keys", 10),
+    ("LEFTCLICKACTIONGRIDBUTTON", "Action button, column %d, row %d", "grid", (5, 2)),
+    ("RIGHTCLICKACTIONGRIDBUTTON", "Action button, column %d, row %d, second action", "grid", (5, 2)),
+    ("STARBASEOPENUPGRADEMANAGEMENT", "Open the star base upgrade page"),
+    ("STARBASECLOSEUPGRADEMANAGEMENT", "Close the star base upgrade page"),
+    ("STARBASEBUILDUPGRADE", "Star base upgrade %d", "count", 10),
+    ("STARBASECANCELBUILDUPGRADE", "Cancel star base upgrade %d", "count", 10),
+]
+
+
+def key_binding_entries():
+    entries = []
+    for name, text, *slots in KEY_BINDINGS:
+        if not slots:
+            entries.append((name, text))
+        elif slots[0] == "grid":
+            columns, rows = slots[1]
+            entries += [("%s%d%d" % (name, column, row), text % (column + 1, row + 1))
+                        for row in range(rows) for column in range(columns)]
+        else:
+            first = 1 if slots[0] == "count" else 0
+            entries += [("%s%d" % (name, slot), text % (slot + first)) for slot in range(slots[1])]
+    return [("IDS_UIMAPPINGNAME_" + name, text) for name, text in entries]
+
+
+# What the network game and the online service's screens tell the player. Arguments as named in
+# the comment before an entry.
+NETWORK_TEXTS = [
+    ("IDS_NETWORKERROR_GAMEVERSIONDIFFERFROMHOST", "The host runs another version of the game."),
+    ("IDS_NETWORKERROR_EXEDIFFERFROMHOST", "The host runs a different build of the game."),
+    # the local mod's name
+    ("IDS_NETWORKERROR_HOSTISNOTRUNNINGMOD", "The host runs no mod, but you run %s."),
+    # the host's mod name
+    ("IDS_NETWORKERROR_HOSTISRUNNINGMOD", "The host runs the mod %s, which you do not run."),
+    # the local mod's name, the host's mod name
+    ("IDS_NETWORKERROR_MODNAMEDIFFERSFROMHOST", "You run the mod %s, but the host runs %s."),
+    ("IDS_NETWORKERROR_MODCHECKSUMDIFFERSFROMHOST", "Your copy of the mod differs from the host's."),
+    ("IDS_NETWORKERROR_MESHESDIFFERFROMHOST", "Your models differ from the host's."),
+    ("IDS_NETWORKERROR_GAMEINFODIFFERFROMHOST", "Your game data differs from the host's."),
+    ("IDS_NETWORKERROR_SAVEDGAMENOTFOUND", "You do not have the saved game the host is loading."),
+    ("IDS_CONNECTFAILED_SESSION_FULL", "The game is full."),
+    ("IDS_CONNECTFAILED_REJECTED_BY_HOST", "The host turned you away."),
+    ("IDS_CONNECTFAILED_INVALID_PASSWORD", "Wrong password for this game."),
+    ("IDS_CONNECTFAILED_UNKNOWN_FAILURE", "Could not join the game."),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR", "Network Error"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELLOGINERROR", "Login Failed"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTERROR", "Account Not Created"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTRESPONSE", "New Account"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELADDACCOUNTSUCCESS", "Account Created"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELCREATECUSTOMGAMEERROR", "Game Not Created"),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_QELJOINCUSTOMGAMEERROR", "Could Not Join"),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_NAMENOTFOUND", "No account has that name."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_INCORRECTPASSWORD", "The password is not right."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_DUPLICATENAME", "That name is already in use."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_ALREADYLOGGEDIN", "This account is already logged in."),
+    ("IDS_QELLOGINSCREEN_FAILEDLOGIN_UNKNOWN", "The login failed."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_SUCCESS", "Your account is ready. You can log in now."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_NAMEALREADYEXISTS", "An account of that name already exists."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_INVALIDACCOUNTNAME", "That account name cannot be used."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_INVALIDPASSWORD", "That password cannot be used."),
+    ("IDS_QELLOGINSCREEN_ADDACCOUNTRESPONSE_UNKNOWN", "The account could not be created."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_DUPLICATENAME", "That name is already taken."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_HASMAXNUMCHARACTERS", "This account holds all the names it can."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_INVALIDNAME", "That name cannot be used."),
+    ("IDS_QELLOGINSCREEN_ADDCHARARCTERRESPONSE_UNKNOWN", "The name could not be added."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED", "Could not join the game."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_GAMENOTFOUND", "The game is gone."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_INVALIDPASSWORD", "Wrong password for this game."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_ISFULL", "The game is full."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_ISINPROGRESS", "The game has already begun."),
+    ("IDS_QELJOINCUSTOMGAMEFAILED_ISNOTSETUP", "The game is not ready yet."),
+    ("IDS_QELCREATECUSTOMGAMEFAILED", "Could not create the game."),
+    ("IDS_QELCREATECUSTOMGAMEFAILED_DUPLICATEGAMENAME", "A game of that name already exists."),
+    # the player's name
+    ("IDS_PLAYERQUITGAME_MESSAGE", "%s has left the game; the computer plays on for them."),
+]
+
 # The 63 taunt kinds, each with what a voice says for it; "%s" is the place or ship the line names.
 TAUNT_KINDS = [
     ("AllianceAcceptCeaseFire", "we accept the cease-fire"), ("AllianceAcceptPeaceTreaty", "we accept peace"),
@@ -444,6 +735,11 @@ def owned_entries():
     entries += [("IDS_PLANETUPGRADEMODULESLOTTYPE_" + name, text) for name, text in SLOT_TYPES]
     entries += [("IDS_RESOURCENAME_" + name, text) for name, text in RESOURCES]
     entries += [("IDS_PLANETTYPE_" + name, text) for name, text in PLANET_TYPES]
+    entries += [("IDS_RESEARCHFLOATMODIFIER_" + name, text) for name, text in RESEARCH_MODIFIERS]
+    entries += [("IDS_STARBASEUPGRADEPROPERTYTYPE_" + name, text) for name, text in STAR_BASE_PROPERTIES]
+    entries += [("IDS_WEAPONCLASSTYPE_" + name, text) for name, text in WEAPON_CLASSES]
+    entries += key_binding_entries()
+    entries += NETWORK_TEXTS
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:

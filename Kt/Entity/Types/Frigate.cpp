@@ -25,8 +25,8 @@ int ClampFrigateLevel(int level)
 } // namespace
 
 // Placeholder: the HUD and interface blocks after the damage block, unit sounds, effects and
-// sounds between the command points and the ability list, and the cargo, formation, render and
-// envoy blocks after the antimatter keys, each with its interface.
+// sounds between the command points and the ability list, and the render block before the envoy
+// block, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
@@ -70,6 +70,7 @@ void FrigateDef::Load(Archive& archive)
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     cargoShipDef.Load(archive);
     formationMemberDef.Load(archive);
+    envoyDef.Load(archive);
 }
 
 // The file holds the level-0 set as read; the other levels follow from the multipliers.
@@ -98,6 +99,7 @@ void FrigateDef::Save(Archive& archive) const
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     cargoShipDef.Save(archive);
     formationMemberDef.Save(archive);
+    envoyDef.Save(archive);
 }
 
 Frigate::Frigate(const FrigateDef& def)
@@ -111,7 +113,7 @@ Frigate::Frigate(const FrigateDef& def)
       IRender(this), IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
       IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
       ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
-      IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this), m_Def(def)
+      IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this, def.envoyDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     UpdateMesh(*this);
@@ -199,6 +201,7 @@ void Frigate::Load(Archive& archive)
     IModuleConstructor::Read(archive);
     IWeaponOwner::Load(archive);
     IChangeMesh<10>::Load(archive);
+    IEnvoy::Load(archive);
 }
 
 void Frigate::Save(Archive& archive) const
@@ -229,6 +232,7 @@ void Frigate::Save(Archive& archive) const
     IModuleConstructor::Write(archive);
     IWeaponOwner::Save(archive);
     IChangeMesh<10>::Save(archive);
+    IEnvoy::Save(archive);
 }
 
 uint32_t Frigate::GetCheckSum() const
@@ -242,7 +246,8 @@ uint32_t Frigate::GetCheckSum() const
             CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             IChangeMesh<10>::GetCheckSum() + IWeaponOwner::GetCheckSum() +
-            CheckSum::FromEntity(IModuleConstructor::GetPlanet()) + CheckSum(ICargoShip::GetCargoShipCheckSum()))
+            CheckSum::FromEntity(IModuleConstructor::GetPlanet()) + CheckSum(ICargoShip::GetCargoShipCheckSum()) +
+            IEnvoy::GetCheckSum())
         .GetBits();
 }
 

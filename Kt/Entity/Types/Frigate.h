@@ -79,6 +79,7 @@ public:
     float maxAntiMatter = -1.0f;
     float antiMatterRestoreRate = -1.0f;
     ICargoShipDef cargoShipDef;
+    IEnvoyDef envoyDef;
 };
 
 // The frigate entity: the smaller, unlevelled ship whose values come from its frigate level. Its
