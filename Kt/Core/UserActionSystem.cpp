@@ -144,11 +144,17 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         return IsOnPage(ActionGridState::Default, isPageChecked) && pAbility != nullptr &&
                pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
     }
-    if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
+    if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9) ||
+        IsViewToggle(id))
     {
         return true;
     }
     bool isHandled = false;
+    const bool isShipLevelAvailable = IsShipLevelAvailable(id, isPageChecked, isHandled);
+    if (isHandled)
+    {
+        return isShipLevelAvailable;
+    }
     const bool isProductionAvailable = IsProductionAvailable(id, isPageChecked, isHandled);
     if (isHandled)
     {
@@ -216,6 +222,11 @@ bool UserActionSystem::IsEnabled(UserInputID::Enum id, bool isMessageShown) cons
                pAbility->GetIAbilityPtr()->CanUseAbility(false, isMessageShown, UISimulationContext::UI);
     }
     bool isHandled = false;
+    const bool isShipLevelEnabled = IsShipLevelEnabled(id, isMessageShown, isHandled);
+    if (isHandled)
+    {
+        return isShipLevelEnabled;
+    }
     const bool isSquadronEnabled = IsSquadronEnabled(id, isMessageShown, isHandled);
     if (isHandled)
     {
@@ -295,7 +306,7 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 ToggleScuttle();
                 break;
             default:
-                if (!PerformSquadron(id))
+                if (!PerformShipLevel(id) && !PerformViewToggle(id) && !PerformSquadron(id))
                 {
                     PerformProduction(id);
                 }

@@ -137,6 +137,11 @@ public:
     void UseAbility(int slot);
     void UseAbilityOnTarget(Entity* pUser, int slot, Entity* pTarget, bool* pResult = nullptr);
     void ToggleAbilityAutoCast(int slot);
+    // The levels of the sub-selected capital ship: a point into an ability, the automatic spending
+    // of points, and the next level bought or its purchase cancelled.
+    void IncreaseAbilityLevel(int slot);
+    void ToggleAutoSpendAbilityPoints();
+    void ChangePurchaseNextLevel(bool isIncrease);
 
     // Production, upgrades and the market, for the sub-selected builder, planet or star base and the
     // local player. A ship or module press asks the build count per press (more with Shift).
@@ -185,6 +190,13 @@ private:
     bool IsProductionAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
     bool IsProductionEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
     bool PerformProduction(UserInputID::Enum id);
+    // The view settings flipped by a key (and kept in the settings file at once).
+    static bool IsViewToggle(UserInputID::Enum id);
+    static bool PerformViewToggle(UserInputID::Enum id);
+    Entity* GetLevelledCapitalShip() const;
+    bool IsShipLevelAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
+    bool IsShipLevelEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
+    bool PerformShipLevel(UserInputID::Enum id);
     bool IsSquadronAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
     bool IsSquadronEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;
     bool PerformSquadron(UserInputID::Enum id);

@@ -1,5 +1,6 @@
 #include "Kt/Core/UserActionSystem.h"
 
+#include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
@@ -10,6 +11,7 @@
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
@@ -482,6 +484,44 @@ TEST_F(UserActionTest, SquadronKeysRequestSquadsForTheSelectedCarrierAndLaunchOn
     ++m_pEnvironment->inputPoll;
     m_Actions.LaunchOrDockAllSquads(0, false);
     EXPECT_EQ(m_pEnvironment->commands.size(), 2u);
+}
+
+TEST_F(UserActionTest, LevelKeysOfTheSubSelectedCapitalShipChangeItThroughCommands)
+{
+    IPlayer& player = *GetGalaxy().GetPlayerSystem().GetActivePlayer()->GetIPlayerPtr();
+    player.AddResource(ResourceType::Credits, 100000.0f, ResourceChangeContext::GainedFromDebug);
+    Entity* const pShip = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
+    ICapitalShip& ship = *pShip->GetICapitalShipPtr();
+    const IAbility& ability = *pShip->GetIAbilityContainerPtr()->GetAbility(0)->GetIAbilityPtr();
+    const bool isAutoSpendBefore = ship.IsAutoSpendAbilityPointsEnabled();
+    m_Selection.Add(pShip);
+
+    // The level page's keys wait for the page; the automatic spending is offered on every page.
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, true));
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS, true));
+    ++m_pEnvironment->inputPoll;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS, true));
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, true));
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_CANCELPURCHASENEXTLEVEL, true))
+        << "nothing bought yet to cancel";
+    // Every ability of the race has a single level: no point can raise one.
+    ASSERT_TRUE(ability.IsMaxLevel(UISimulationContext::UI));
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, true));
+
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS, true));
+    EXPECT_EQ(m_pEnvironment->commands,
+              (std::vector<std::string>{"command " + std::to_string(CommandID::TOGGLE_CAPITAL_SHIP_ITEM)}));
+    EXPECT_EQ(ship.IsAutoSpendAbilityPointsEnabled(), isAutoSpendBefore) << "the key changes nothing itself";
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_NE(ship.IsAutoSpendAbilityPointsEnabled(), isAutoSpendBefore);
+
+    // Another player's ship is nobody's to level from here.
+    m_Selection.SelectOnly(nullptr);
+    m_Selection.Add(Ship(L"CapitalShip_Halden_Battleship", 1, 3000.0f));
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS, false));
 }
 
 } // namespace Yarv

@@ -1,0 +1,375 @@
+// Plays the automatic galaxy ("Random-Small", fixed seed) in a window on the SDL backend with a
+// scripted hand on the mouse: the pointer is moved by the window system (so the game learns of it
+// as of a player's hand), the buttons are pressed through the scripted input source. A left click
+// on a ship of the local player selects it, a right click on empty space beside it sends one move
+// order, and the ship then leaves its place. Time is a clock of our own that moves one tick per
+// frame. Run under Xvfb with Mesa's software renderer; exit 0 when every step happened.
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Platform/Input.h"
+#include "Engine/Platform/Os.h"
+#include "Engine/Platform/Window.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Cursor.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserInterface.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Tests/Support/FakeClock.h"
+#include "Tests/Tools/ReferencePicture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Yarv;
+
+namespace
+{
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+constexpr double TICK_SECONDS = 0.0101;
+constexpr int RENDER_SEED = 4711;
+// The galaxy is generated on the first tick; the hand waits until the view has settled.
+constexpr int FIRST_TICK = 40;
+// Frames the wheel is given to bring the camera near the ship.
+constexpr int ZOOM_FRAMES = 400;
+// Frames the camera is given to settle after its last move.
+constexpr int SETTLE_FRAMES = 60;
+// Frames between two notches of the wheel.
+constexpr int WHEEL_FRAMES = 5;
+// Frames the window system may take to report a moved pointer.
+constexpr int POINTER_FRAMES = 30;
+// Ticks the ordered ship is given to leave its place.
+constexpr int MOVE_TICKS = 300;
+// Galaxy units the ship must have covered by then.
+constexpr float MIN_DISTANCE = 50.0f;
+// Where the right click lands, from the ship on the screen.
+constexpr int SPACE_OFFSETS[][2] = {{90, 60}, {-90, 60}, {90, -60}, {-90, -60}, {140, 0}, {-140, 0}};
+
+IPlayer& GetLocalPlayer()
+{
+    PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+    return *players.GetNormalPlayer(players.GetActivePlayerIndex())->GetIPlayerPtr();
+}
+
+GalaxyCamera* GetCamera()
+{
+    UserInterface::Environment environment;
+    return environment.GetMainCamera();
+}
+
+bool IsInside(int x, int y)
+{
+    return x >= 20 && y >= 20 && x < WIDTH - 20 && y < HEIGHT - 20;
+}
+
+class HandScenario : public Core::Functor
+{
+public:
+    explicit HandScenario(Testing::FakeClock& clock) : m_Clock(clock) {}
+
+    bool Setup() override
+    {
+        g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
+        if (!g_Game.Setup())
+        {
+            return false;
+        }
+        g_Game.AutoStartGame();
+        return g_Game.IsSimulationStarted();
+    }
+
+    void Shutdown() override { g_Game.Shutdown(); }
+    void Update(float dt) override { g_Game.Update(dt); }
+
+    void Render(bool isWithinForceRender) override
+    {
+        g_Game.Render(isWithinForceRender);
+        if (!isWithinForceRender && m_Step != Step::Done && g_TimeSystem.GetTick() >= FIRST_TICK)
+        {
+            Play();
+        }
+        m_Clock.Advance(TICK_SECONDS);
+    }
+
+    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override { g_Game.OnKeyboardEvent(eventInfo); }
+    void OnCursorMoved(int x, int y) override { g_Game.OnCursorMoved(x, y); }
+    const wchar_t* GetRequiredDataFile() const override { return g_Game.GetRequiredDataFile(); }
+
+    bool IsPassed() const { return m_IsPassed; }
+
+private:
+    enum class Step
+    {
+        ZoomToShip,
+        ZoomIn,
+        AimAtShip,
+        ClickShip,
+        ReleaseShip,
+        CheckSelection,
+        AimAtSpace,
+        ClickSpace,
+        ReleaseSpace,
+        Watch,
+        Done,
+    };
+
+    void Finish(bool isPassed, const char* text)
+    {
+        printf("%s: %s\n", isPassed ? "PASS" : "FAIL", text);
+        fflush(stdout);
+        m_IsPassed = isPassed;
+        m_Step = Step::Done;
+        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+    }
+
+    // Moves the pointer over the window's pixel, through the window system.
+    void MovePointer(int x, int y)
+    {
+        int originX = 0;
+        int originY = 0;
+        Platform::ScreenToClient(g_Core.GetWindowHandle(), originX, originY);
+        Platform::SetCursorScreenPosition(x - originX, y - originY);
+        m_AimX = x;
+        m_AimY = y;
+        m_Frames = 0;
+    }
+
+    bool IsPointerThere() const { return g_Cursor.GetX() == m_AimX && g_Cursor.GetY() == m_AimY; }
+
+    // The local player's first living ship, capital ships first.
+    static Entity* FindFirstShip()
+    {
+        IPlayer& player = GetLocalPlayer();
+        for (const EntityList* pList : {&player.GetOwnedCapitalShips(), &player.GetOwnedFrigates()})
+        {
+            for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+            {
+                if (!IDamage::IsEntityDead(*i))
+                {
+                    return *i;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void Play()
+    {
+        ++m_Frames;
+        CommandSystem& commands = g_Game.GetCommandSystem();
+        switch (m_Step)
+        {
+            case Step::ZoomToShip:
+            {
+                // Ships seen from afar show only as icons; the hand picks one drawn as a model.
+                m_pShip = FindFirstShip();
+                if (m_pShip == nullptr)
+                {
+                    Finish(false, "the local player has no ship");
+                    return;
+                }
+                UserInterface::Environment().ZoomToEntity(m_pShip);
+                MovePointer(WIDTH / 2, HEIGHT / 2);
+                m_Step = Step::ZoomIn;
+                return;
+            }
+            case Step::ZoomIn:
+                // The wheel brings the camera nearer, a step at a time, until the ship shows as a model.
+                if (m_pShip->GetIMeshPtr() != nullptr && m_pShip->GetIMeshPtr()->GetMeshVisibility().IsNear(0))
+                {
+                    m_Frames = 0;
+                    m_Step = Step::AimAtShip;
+                }
+                else if (m_Frames > ZOOM_FRAMES)
+                {
+                    Finish(false, "the wheel did not bring the camera near the ship");
+                }
+                else if (m_Frames % WHEEL_FRAMES == 0)
+                {
+                    Platform::Input::Script::RollWheel(1.0f);
+                }
+                return;
+            case Step::AimAtShip:
+            {
+                int x = 0;
+                int y = 0;
+                GalaxyCamera* const pCamera = GetCamera();
+                if (m_Frames < SETTLE_FRAMES)
+                {
+                    return;
+                }
+                if (pCamera == nullptr ||
+                    !pCamera->ProjectPositionToScreen(ISpatial::GetEntityPosition(m_pShip), x, y) || !IsInside(x, y))
+                {
+                    Finish(false, "the ship is not on the screen");
+                    return;
+                }
+                m_ShipX = x;
+                m_ShipY = y;
+                MovePointer(x, y);
+                m_Step = Step::ClickShip;
+                return;
+            }
+            case Step::ClickShip:
+                if (!IsPointerThere() || g_UserInterface.GetEntityUnderCursor() != m_pShip)
+                {
+                    if (m_Frames > POINTER_FRAMES)
+                    {
+                        const Entity* const pUnder = g_UserInterface.GetEntityUnderCursor();
+                        printf("cursor at %d, %d, aimed at %d, %d at ship %d; under the cursor: %d\n", g_Cursor.GetX(),
+                               g_Cursor.GetY(), m_AimX, m_AimY, m_pShip->GetEntityID(),
+                               pUnder != nullptr ? pUnder->GetEntityID() : -1);
+                        Finish(false, "the ship never came under the cursor");
+                    }
+                    return;
+                }
+                Platform::Input::Script::PressMouseButton(0);
+                m_Step = Step::ReleaseShip;
+                return;
+            case Step::ReleaseShip:
+                Platform::Input::Script::ReleaseMouseButton(0);
+                m_Frames = 0;
+                m_Step = Step::CheckSelection;
+                return;
+            case Step::CheckSelection:
+                if (g_Selection.GetSelectedEntities().Size() == 1 && g_Selection.IsSelected(m_pShip))
+                {
+                    printf("a left click selected ship %d\n", m_pShip->GetEntityID());
+                    m_Step = Step::AimAtSpace;
+                }
+                else if (m_Frames > POINTER_FRAMES)
+                {
+                    Finish(false, "a left click on the ship did not select it alone");
+                }
+                return;
+            case Step::AimAtSpace:
+                if (m_SpaceIndex >= static_cast<int>(std::size(SPACE_OFFSETS)))
+                {
+                    Finish(false, "no empty space beside the ship to right-click");
+                    return;
+                }
+                MovePointer(m_ShipX + SPACE_OFFSETS[m_SpaceIndex][0], m_ShipY + SPACE_OFFSETS[m_SpaceIndex][1]);
+                ++m_SpaceIndex;
+                m_Step = IsInside(m_AimX, m_AimY) ? Step::ClickSpace : Step::AimAtSpace;
+                return;
+            case Step::ClickSpace:
+                if (!IsPointerThere() || m_Frames < 3)
+                {
+                    if (m_Frames > POINTER_FRAMES)
+                    {
+                        Finish(false, "the pointer never reached the empty space");
+                    }
+                    return;
+                }
+                if (g_UserInterface.GetEntityUnderCursor() != nullptr)
+                {
+                    m_Step = Step::AimAtSpace;
+                    return;
+                }
+                m_SentBefore = commands.GetSentCount(CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET);
+                m_ExecutedBefore = commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET);
+                m_Start = ISpatial::GetEntityPosition(m_pShip);
+                Platform::Input::Script::PressMouseButton(1);
+                m_Step = Step::ReleaseSpace;
+                return;
+            case Step::ReleaseSpace:
+                Platform::Input::Script::ReleaseMouseButton(1);
+                m_StartTick = g_TimeSystem.GetTick();
+                m_Step = Step::Watch;
+                return;
+            case Step::Watch:
+            {
+                if (g_TimeSystem.GetTick() < m_StartTick + MOVE_TICKS)
+                {
+                    return;
+                }
+                const int sent = commands.GetSentCount(CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET) - m_SentBefore;
+                const int executed =
+                    commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET) - m_ExecutedBefore;
+                const float distance =
+                    GalaxyPosition::Difference(ISpatial::GetEntityPosition(m_pShip), m_Start).GetLength();
+                printf("a right click sent %d move orders, %d executed; the ship moved %.0f units in %d ticks\n", sent,
+                       executed, distance, MOVE_TICKS);
+                if (sent != 1 || executed != 1)
+                {
+                    Finish(false, "the right click did not send exactly one move order that executed");
+                }
+                else if (distance < MIN_DISTANCE)
+                {
+                    Finish(false, "the ordered ship did not move");
+                }
+                else
+                {
+                    Finish(true, "the ship was selected by a click and moved by a right click");
+                }
+                return;
+            }
+            case Step::Done:
+                return;
+        }
+    }
+
+    Testing::FakeClock& m_Clock;
+    Step m_Step = Step::ZoomToShip;
+    int m_Frames = 0;
+    int m_AimX = 0;
+    int m_AimY = 0;
+    Entity* m_pShip = nullptr;
+    int m_ShipX = 0;
+    int m_ShipY = 0;
+    int m_SpaceIndex = 0;
+    int m_SentBefore = 0;
+    int m_ExecutedBefore = 0;
+    int m_StartTick = 0;
+    GalaxyPosition m_Start;
+    bool m_IsPassed = false;
+};
+
+} // namespace
+
+int main()
+{
+    Platform::MarkMainThread();
+    ReferencePicture::FailingBoxes boxes;
+    Report::SetShowErrorBoxCallback(&boxes);
+    if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
+    {
+        fprintf(stderr, "FAIL: no display\n");
+        return 1;
+    }
+    Testing::FakeClock clock;
+    HandScenario scenario(clock);
+    Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin input", WIDTH, HEIGHT, Core::WindowProc);
+    g_Core.SetFunctor(&scenario);
+    Core::SetupParameters parameters(true);
+    parameters.m_IsFixedWindowSize = true;
+    parameters.m_FixedWidth = WIDTH;
+    parameters.m_FixedHeight = HEIGHT;
+    if (g_Core.Setup(parameters, window))
+    {
+        g_Core.RunMessagePump();
+    }
+    g_Core.Shutdown();
+    g_Core.RemoveFunctor(&scenario);
+    Platform::ShutdownBackend();
+    if (boxes.count > 0)
+    {
+        fprintf(stderr, "FAIL: %d report boxes\n", boxes.count);
+        return 1;
+    }
+    return scenario.IsPassed() ? 0 : 1;
+}
