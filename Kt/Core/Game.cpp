@@ -57,6 +57,7 @@
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -108,7 +109,7 @@ Game::Game()
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
       m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()),
-      m_pStarscape(new Starscape()), m_TickTimer(false)
+      m_pStarscape(new Starscape()), m_pFarStarSystem(new FarStarSystem()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -144,6 +145,8 @@ Game::~Game()
     m_pPlayerPicturesDef = nullptr;
     delete m_pStarscape;
     m_pStarscape = nullptr;
+    delete m_pFarStarSystem;
+    m_pFarStarSystem = nullptr;
     delete m_pPlayerThemesDef;
     m_pPlayerThemesDef = nullptr;
     delete m_pNetworkSystem;
@@ -220,9 +223,10 @@ bool Game::Setup()
     {
         g_SkyboxRenderer.StartUp();
         m_pStarscape->Load(g_Core.GetNonDeterministicRandomStream(), true);
+        m_pFarStarSystem->Load(g_Core.GetNonDeterministicRandomStream());
         g_CoronaSystem.Load();
     }
-    // Placeholder: the lens flare, the far stars and the planet elevators start here.
+    // Placeholder: the lens flare and the planet elevators start here.
     m_pNameSystem->SetUp(g_StringSystem);
     // Placeholder: the explosion effects start here.
     m_pEntitySystem->Load();
@@ -299,6 +303,7 @@ void Game::Shutdown()
     {
         g_SkyboxRenderer.Shutdown();
     }
+    m_pFarStarSystem->ClearPoints();
     m_pStarscape->Release();
     g_CoronaSystem.Release();
     g_CameraSystem.ShutDown();

@@ -33,6 +33,7 @@ class PlayerPicturesDef;
 class PlayerSetup;
 class PlayerThemesDef;
 class Starscape;
+class FarStarSystem;
 
 namespace GameSaveType
 {
@@ -168,6 +169,8 @@ public:
     // The players' emblems and portraits, loaded at set-up.
     const PlayerThemesDef& GetPlayerThemesDef() const { return *m_pPlayerThemesDef; }
     const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
+    // Filled at set-up only where frames reach a screen.
+    const FarStarSystem& GetFarStarSystem() const { return *m_pFarStarSystem; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -268,6 +271,7 @@ private:
     PlayerThemesDef* m_pPlayerThemesDef;
     PlayerPicturesDef* m_pPlayerPicturesDef;
     Starscape* m_pStarscape;
+    FarStarSystem* m_pFarStarSystem;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;
