@@ -68,6 +68,8 @@ public:
     void Render(bool isWithinForceRender) override;
     // The main view of a created game, on a device that reaches a screen.
     void RenderGalaxy(Platform::GfxDevice& device);
+    // The main view's scene into the current target: normally, or as the glow's bloom source.
+    void RenderScene(bool isBloomSource);
     void FocusCameraOnHomePlanet();
     void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
     void OnCursorMoved(int x, int y) override;
