@@ -57,6 +57,7 @@
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -108,7 +109,7 @@ Game::Game()
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
       m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()),
-      m_pStarscape(new Starscape()), m_TickTimer(false)
+      m_pStarscape(new Starscape()), m_pFarStarSystem(new FarStarSystem()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -144,6 +145,8 @@ Game::~Game()
     m_pPlayerPicturesDef = nullptr;
     delete m_pStarscape;
     m_pStarscape = nullptr;
+    delete m_pFarStarSystem;
+    m_pFarStarSystem = nullptr;
     delete m_pPlayerThemesDef;
     m_pPlayerThemesDef = nullptr;
     delete m_pNetworkSystem;
@@ -220,9 +223,11 @@ bool Game::Setup()
     {
         g_SkyboxRenderer.StartUp();
         m_pStarscape->Load(g_Core.GetNonDeterministicRandomStream(), true);
+        m_pFarStarSystem->Load(g_Core.GetNonDeterministicRandomStream());
         g_CoronaSystem.Load();
+        g_PostProcess.Register();
     }
-    // Placeholder: the lens flare, the far stars and the planet elevators start here.
+    // Placeholder: the lens flare and the planet elevators start here.
     m_pNameSystem->SetUp(g_StringSystem);
     // Placeholder: the explosion effects start here.
     m_pEntitySystem->Load();
@@ -299,8 +304,10 @@ void Game::Shutdown()
     {
         g_SkyboxRenderer.Shutdown();
     }
+    m_pFarStarSystem->ClearPoints();
     m_pStarscape->Release();
     g_CoronaSystem.Release();
+    g_PostProcess.Unregister();
     g_CameraSystem.ShutDown();
     g_GameplayConstantsSystem.ShutDown();
     g_UserInputSystem.SetHandler(nullptr);
@@ -387,6 +394,42 @@ void Game::FocusCameraOnHomePlanet()
     }
 }
 
+namespace
+{
+
+// The glow draws the game's scene twice a frame through this.
+class GameSceneCallback : public PostProcessRenderSceneCallback
+{
+public:
+    explicit GameSceneCallback(Game& game) : m_Game(game) {}
+    void Render(bool isBloomSource) override { m_Game.RenderScene(isBloomSource); }
+
+private:
+    Game& m_Game;
+};
+
+} // namespace
+
+void Game::RenderScene(bool isBloomSource)
+{
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    g_SkyboxRenderer.Render(isBloomSource);
+    // The bloom source leaves out what must not glow: the starscape, the move-to lines, the icons,
+    // the overlays and the lens flare.
+    if (!isBloomSource)
+    {
+        m_pStarscape->Render(camera);
+        // Placeholder: the move-to lines' first pass and the icons' first pass draw here.
+    }
+    g_CameraSystem.RenderEntityMeshes(CameraID::MainView, isBloomSource);
+    if (!isBloomSource)
+    {
+        g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
+    }
+    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the icons' last
+    // pass, the lens flare and the move-to lines' second pass in the normal scene only.
+}
+
 void Game::RenderGalaxy(Platform::GfxDevice& device)
 {
     const Platform::GfxViewport& deviceViewport = device.GetViewport();
@@ -408,15 +451,15 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     g_UserInterface.UpdateCursorQuery();
     g_UserInterface.UpdateCursorKind();
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
-    // Placeholder: with the glow enabled (g_PostProcess.IsEnabled) the scene draws twice through
-    // it, normally and as the bloom source; otherwise once, as here.
-    g_SkyboxRenderer.Render(false);
-    m_pStarscape->Render(g_CameraSystem.GetGalaxyCamera(CameraID::MainView));
-    // Placeholder: the move-to lines' first pass and the icons' first pass draw here.
-    g_CameraSystem.RenderEntityMeshes(CameraID::MainView, false);
-    g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
-    // Placeholder: the icons' last pass, the exhaust trails, effects, particles,
-    // lens flare and the move-to lines' second pass draw here.
+    if (g_PostProcess.IsEnabled())
+    {
+        GameSceneCallback callback(*this);
+        g_PostProcess.Render(callback);
+    }
+    else
+    {
+        RenderScene(false);
+    }
     g_CameraSystem.EndFrame();
 }
 

@@ -33,6 +33,7 @@ class PlayerPicturesDef;
 class PlayerSetup;
 class PlayerThemesDef;
 class Starscape;
+class FarStarSystem;
 
 namespace GameSaveType
 {
@@ -67,6 +68,8 @@ public:
     void Render(bool isWithinForceRender) override;
     // The main view of a created game, on a device that reaches a screen.
     void RenderGalaxy(Platform::GfxDevice& device);
+    // The main view's scene into the current target: normally, or as the glow's bloom source.
+    void RenderScene(bool isBloomSource);
     void FocusCameraOnHomePlanet();
     void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
     void OnCursorMoved(int x, int y) override;
@@ -168,6 +171,8 @@ public:
     // The players' emblems and portraits, loaded at set-up.
     const PlayerThemesDef& GetPlayerThemesDef() const { return *m_pPlayerThemesDef; }
     const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
+    // Filled at set-up only where frames reach a screen.
+    const FarStarSystem& GetFarStarSystem() const { return *m_pFarStarSystem; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -268,6 +273,7 @@ private:
     PlayerThemesDef* m_pPlayerThemesDef;
     PlayerPicturesDef* m_pPlayerPicturesDef;
     Starscape* m_pStarscape;
+    FarStarSystem* m_pFarStarSystem;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

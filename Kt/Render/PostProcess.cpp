@@ -3,10 +3,16 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Platform/GfxDevice.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Texture/RenderToTextureHelper.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+
+#include <cstring>
 
 namespace Yarv
 {
@@ -125,9 +131,255 @@ bool PostProcess::IsEnabled() const
         return false;
     }
     PipelineEffect* const pFinal = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::POST_PROCESS_FINAL);
-    // Placeholder: the scene and bloom-source render targets are made on device changes here, with
-    // the post-process drawing; until then no frame draws through the glow.
-    return pFinal != nullptr && pFinal->HasValidTechnique() && m_HasSceneTextures;
+    const auto isMade = [this](Target target)
+    { return m_Targets[target] != nullptr && m_Targets[target]->GetRenderTarget() != nullptr; };
+    return pFinal != nullptr && pFinal->HasValidTechnique() && isMade(SCENE_SRC) && isMade(BLOOM_SCENE_SRC);
+}
+
+void PostProcess::Register()
+{
+    if (m_IsRegistered || g_Core.GetD3D9() == nullptr)
+    {
+        return;
+    }
+    m_IsRegistered = true;
+    g_Core.GetD3D9()->AddDeviceChangeCallback(this);
+}
+
+void PostProcess::Unregister()
+{
+    if (!m_IsRegistered)
+    {
+        return;
+    }
+    m_IsRegistered = false;
+    if (g_Core.GetD3D9() != nullptr)
+    {
+        g_Core.GetD3D9()->RemoveDeviceChangeCallback(this);
+    }
+}
+
+void PostProcess::OnCreateDevice()
+{
+    m_IsFormatSupported = false;
+    Platform::GfxDevice* const pDevice = g_Core.GetD3D9()->GetDevice();
+    if (pDevice != nullptr && pDevice->SupportsTextureFormat(Platform::GfxFormat::A8R8G8B8))
+    {
+        m_IsFormatSupported = true;
+    }
+    if (!m_IsFormatSupported)
+    {
+        LOG(L"Current device does *not* support a PostProcess texture format.\n");
+    }
+}
+
+void PostProcess::OnDestroyDevice() {}
+
+void PostProcess::OnResetDevice()
+{
+    Platform::GfxDevice* const pDevice = g_Core.GetD3D9()->GetDevice();
+    if (pDevice == nullptr)
+    {
+        return;
+    }
+    const D3D9SurfaceDesc& backBuffer = g_Core.GetD3D9()->GetBackBufferDesc();
+    for (int quad = 0; quad < QUAD_COUNT; ++quad)
+    {
+        CreateQuad(*pDevice, static_cast<Quad>(quad), static_cast<int>(backBuffer.width),
+                   static_cast<int>(backBuffer.height));
+    }
+    if (!m_IsFormatSupported)
+    {
+        return;
+    }
+    for (int target = 0; target < TARGET_COUNT; ++target)
+    {
+        ASSERT(m_Targets[target] == nullptr);
+        RenderToTextureHelper::Params params;
+        params.widthDivisor = TARGET_DIVISORS[target];
+        params.heightDivisor = TARGET_DIVISORS[target];
+        params.m_Format = Platform::GfxFormat::A8R8G8B8;
+        // The scene is drawn straight into its texture (in place of a copy of the back buffer
+        // afterwards), so it has a depth buffer like the game's; the bloom source has a 16-bit one
+        // of its own.
+        if (target == SCENE_SRC)
+        {
+            params.m_HasDepthStencil = true;
+            params.m_DepthStencilFormat = Platform::GfxFormat::D24S8;
+        }
+        else if (target == BLOOM_SCENE_SRC)
+        {
+            params.m_HasDepthStencil = true;
+            params.m_DepthStencilFormat = Platform::GfxFormat::D16;
+        }
+        m_Targets[target] = g_TextureSystem.CreateRenderToTextureHelper(params);
+    }
+}
+
+void PostProcess::OnLostDevice()
+{
+    for (Platform::GfxBuffer*& pQuad : m_Quads)
+    {
+        delete pQuad;
+        pQuad = nullptr;
+    }
+    for (RenderToTextureHelper*& pTarget : m_Targets)
+    {
+        if (pTarget != nullptr)
+        {
+            g_TextureSystem.DestroyRenderToTextureHelper(pTarget);
+            pTarget = nullptr;
+        }
+    }
+}
+
+void PostProcess::FillQuad(RenderToTextureVertex (&vertices)[4], int width, int height)
+{
+    const float right = static_cast<float>(width) - 0.5f;
+    const float bottom = static_cast<float>(height) - 0.5f;
+    vertices[0] = {-0.5f, -0.5f, 0.0f, 1.0f, 0.0f, 0.0f};
+    vertices[1] = {right, -0.5f, 0.0f, 1.0f, 1.0f, 0.0f};
+    vertices[2] = {-0.5f, bottom, 0.0f, 1.0f, 0.0f, 1.0f};
+    vertices[3] = {right, bottom, 0.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void PostProcess::CreateQuad(Platform::GfxDevice& device, Quad quad, int backBufferWidth, int backBufferHeight)
+{
+    ASSERT(m_Quads[quad] == nullptr);
+    Platform::GfxBuffer* const pBuffer =
+        device.CreateBuffer(Platform::GfxBufferKind::VERTEX, sizeof(RenderToTextureVertex) * 4);
+    m_Quads[quad] = pBuffer;
+    if (pBuffer == nullptr)
+    {
+        return;
+    }
+    RenderToTextureVertex vertices[4];
+    FillQuad(vertices, backBufferWidth / QUAD_DIVISORS[quad], backBufferHeight / QUAD_DIVISORS[quad]);
+    void* const pData = pBuffer->Lock(0, sizeof(vertices), true);
+    if (pData != nullptr)
+    {
+        memcpy(pData, vertices, sizeof(vertices));
+        pBuffer->Unlock();
+    }
+}
+
+void PostProcess::DrawQuad(Platform::GfxDevice& device, Quad quad)
+{
+    if (m_Quads[quad] == nullptr)
+    {
+        return;
+    }
+    device.SetStreamSource(m_Quads[quad], sizeof(RenderToTextureVertex));
+    device.SetVertexFormat(Platform::GfxVertexFormat::XYZRHW | Platform::GfxVertexFormat::TEX1);
+    device.DrawPrimitive(Platform::GfxPrimitiveType::TRIANGLE_STRIP, 0, 2);
+}
+
+void PostProcess::Render(PostProcessRenderSceneCallback& callback)
+{
+    ASSERT_TEXT(IsEnabled(), L"IsEnabled()");
+    Platform::GfxDevice* const pDevice = g_Core.GetD3D9()->GetDevice();
+    if (pDevice == nullptr || !IsEnabled())
+    {
+        return;
+    }
+    RenderToTextureHelper& scene = *m_Targets[SCENE_SRC];
+    if (scene.BeginScene())
+    {
+        pDevice->Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER |
+                           Platform::GfxClearFlag::STENCIL,
+                       0xFF000000u, 1.0f, 0);
+        callback.Render(false);
+        scene.EndScene();
+    }
+    RenderBloom(*pDevice, callback);
+    RenderFinal(*pDevice);
+}
+
+void PostProcess::RenderBloom(Platform::GfxDevice& device, PostProcessRenderSceneCallback& callback)
+{
+    RenderToTextureHelper& source = *m_Targets[BLOOM_SCENE_SRC];
+    if (source.BeginScene())
+    {
+        device.Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER, 0xFF000000u, 1.0f, 0);
+        callback.Render(true);
+        source.EndScene();
+    }
+    PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::POST_PROCESS_BLOOM);
+    RenderToTextureHelper* const pDownSample = m_Targets[BLOOM_DOWN_SAMPLE];
+    RenderToTextureHelper* const pBlurH = m_Targets[BLOOM_BLUR_H];
+    RenderToTextureHelper* const pBlurV = m_Targets[BLOOM_BLUR_V];
+    if (pEffect == nullptr || pDownSample == nullptr || pBlurH == nullptr || pBlurV == nullptr)
+    {
+        return;
+    }
+    // Entries past a kernel's taps are zero.
+    float offsets[PostProcessKernel::SAMPLE_COUNT][2] = {};
+    float weights[PostProcessKernel::SAMPLE_COUNT][4] = {};
+    const auto runPass =
+        [&](RenderToTextureHelper& target, const RenderToTextureHelper& input, int pass, bool isCleared)
+    {
+        if (!target.BeginScene())
+        {
+            return;
+        }
+        if (isCleared)
+        {
+            device.Clear(Platform::GfxClearFlag::TARGET, 0xFF000000u, 1.0f, 0);
+        }
+        pEffect->SetTexture(PipelineEffectParam::inputTexture, &input.GetTexture());
+        pEffect->SetSampleOffsets(offsets);
+        pEffect->SetSampleWeights(weights);
+        pEffect->CommitChanges();
+        pEffect->BeginPass(pass);
+        DrawQuad(device, QUAD_EIGHTH);
+        pEffect->EndPass();
+        target.EndScene();
+    };
+
+    pEffect->Begin();
+    // The texel size is the reduced target's, not the full-size source's.
+    PostProcessKernel::ComputeDownSampleKernel(static_cast<uint32_t>(pDownSample->GetWidth()),
+                                               static_cast<uint32_t>(pDownSample->GetHeight()), offsets, weights, 1.0f);
+    runPass(*pDownSample, source, 0, true);
+
+    float blurOffsets[PostProcessKernel::BLUR_TAP_COUNT] = {};
+    memset(offsets, 0, sizeof(offsets));
+    memset(weights, 0, sizeof(weights));
+    PostProcessKernel::ComputeBlurKernel(static_cast<uint32_t>(pDownSample->GetWidth()), blurOffsets, weights,
+                                         m_Data.gaussianStdDev, m_Data.gaussianMultiplier);
+    for (int i = 0; i < PostProcessKernel::BLUR_TAP_COUNT; ++i)
+    {
+        offsets[i][0] = blurOffsets[i];
+        offsets[i][1] = 0.0f;
+    }
+    runPass(*pBlurH, *pDownSample, 1, false);
+
+    PostProcessKernel::ComputeBlurKernel(static_cast<uint32_t>(pDownSample->GetHeight()), blurOffsets, weights,
+                                         m_Data.gaussianStdDev, m_Data.gaussianMultiplier);
+    for (int i = 0; i < PostProcessKernel::BLUR_TAP_COUNT; ++i)
+    {
+        offsets[i][0] = 0.0f;
+        offsets[i][1] = blurOffsets[i];
+    }
+    runPass(*pBlurV, *pBlurH, 2, false);
+    pEffect->End();
+}
+
+void PostProcess::RenderFinal(Platform::GfxDevice& device)
+{
+    PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::POST_PROCESS_FINAL);
+    if (pEffect == nullptr)
+    {
+        return;
+    }
+    pEffect->Begin();
+    pEffect->SetTexture(PipelineEffectParam::g_sceneTexture, &m_Targets[SCENE_SRC]->GetTexture());
+    pEffect->SetTexture(PipelineEffectParam::bloomTexture, &m_Targets[BLOOM_BLUR_V]->GetTexture());
+    pEffect->CommitChanges();
+    pEffect->BeginPass(0);
+    DrawQuad(device, QUAD_FULL);
+    pEffect->EndPass();
+    pEffect->End();
 }
 
 } // namespace Yarv

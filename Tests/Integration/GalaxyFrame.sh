@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under Xvfb with Mesa's software renderer: the automatic galaxy, a fixed number of ticks after its
 # start, is drawn as in the committed reference picture within a small tolerance, and a second run
-# draws exactly the same frame. "--update" as the third argument writes the picture anew instead.
+# draws exactly the same frame. "--update" writes the picture anew instead; other options after the
+# reference ("--bloom") go to the program.
 source "$(dirname "$0")/Common.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -14,12 +15,23 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 reference=$2
+shift 2
+update=false
+options=()
+for option in "$@"; do
+    if [ "$option" = "--update" ]; then
+        update=true
+    else
+        options+=("$option")
+    fi
+done
 
-if [ "${3:-}" = "--update" ]; then
-    "$program" "$reference" --update || fail "the picture could not be written"
+if $update; then
+    "$program" "$reference" "${options[@]}" --update || fail "the picture could not be written"
     exit 0
 fi
-"$program" "$reference" --save "$work/first.png" >"$work/first.out" 2>&1 || fail "the frame differs from $reference"
+"$program" "$reference" "${options[@]}" --save "$work/first.png" >"$work/first.out" 2>&1 ||
+    fail "the frame differs from $reference"
 grep "pixels differ" "$work/first.out"
-"$program" "$work/first.png" --exact >"$work/second.out" 2>&1 || fail "a second run drew another frame"
+"$program" "$work/first.png" "${options[@]}" --exact >"$work/second.out" 2>&1 || fail "a second run drew another frame"
 echo "a second run drew the same frame"

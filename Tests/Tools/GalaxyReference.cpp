@@ -7,6 +7,7 @@
 //   GalaxyReference <reference.png> --update   writes the frame as the new picture
 //   GalaxyReference <reference.png> --save <frame.png>   also writes the frame drawn
 //   GalaxyReference <reference.png> --exact    no tolerance: every pixel must be the same (two runs)
+//   GalaxyReference <reference.png> --bloom    the frame drawn through the glow
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -42,10 +43,11 @@ constexpr int RENDER_SEED = 4711;
 class GalaxyFrame : public Core::Functor
 {
 public:
-    explicit GalaxyFrame(Testing::FakeClock& clock) : m_Clock(clock) {}
+    GalaxyFrame(Testing::FakeClock& clock, bool isBloom) : m_Clock(clock), m_IsBloom(isBloom) {}
 
     bool Setup() override
     {
+        Settings::SetBool(SettingIndex::IsPostProcessSceneEnabled, m_IsBloom);
         // What only drawing draws at random (the starscape) is drawn from a seed of ours.
         g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
         if (!g_Game.Setup())
@@ -87,6 +89,7 @@ public:
 
 private:
     Testing::FakeClock& m_Clock;
+    bool m_IsBloom;
     int m_TickCount = 0;
     bool m_IsCaptured = false;
     std::vector<uint32_t> m_Pixels;
@@ -124,6 +127,7 @@ int main(int argc, char** argv)
     std::string savePath;
     bool isUpdate = false;
     bool isExact = false;
+    bool isBloom = false;
     bool isUsage = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -134,6 +138,10 @@ int main(int argc, char** argv)
         else if (strcmp(argv[i], "--exact") == 0)
         {
             isExact = true;
+        }
+        else if (strcmp(argv[i], "--bloom") == 0)
+        {
+            isBloom = true;
         }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
@@ -150,7 +158,7 @@ int main(int argc, char** argv)
     }
     if (referencePath.empty() || isUsage)
     {
-        fprintf(stderr, "usage: %s <reference.png> [--update] [--exact] [--save <frame.png>]\n", argv[0]);
+        fprintf(stderr, "usage: %s <reference.png> [--update] [--exact] [--bloom] [--save <frame.png>]\n", argv[0]);
         return 2;
     }
 
@@ -164,7 +172,7 @@ int main(int argc, char** argv)
     }
     Testing::FakeClock clock;
     int result = 1;
-    GalaxyFrame frame(clock);
+    GalaxyFrame frame(clock, isBloom);
     if (DrawGalaxy(frame))
     {
         if (isUpdate)

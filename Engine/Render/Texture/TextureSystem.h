@@ -39,7 +39,7 @@ public:
     static constexpr int MAX_FILE_TEXTURES = 2000;
     static constexpr int MAX_FILE_CUBE_TEXTURES = 10;
     static constexpr int MAX_RENDER_TARGET_TEXTURES = 200;
-    static constexpr int MAX_RENDER_TO_TEXTURE_HELPERS = 5;
+    static constexpr int MAX_RENDER_TO_TEXTURE_HELPERS = 8;
     static constexpr int MAX_REPORT_ROWS = 1000;
 
     TextureSystem() = default;

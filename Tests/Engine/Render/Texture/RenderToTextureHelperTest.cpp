@@ -116,25 +116,25 @@ TEST_F(RenderToTextureHelperTest, SurfacesAreTheBackBufferDividedAndFollowItsSiz
     EXPECT_EQ(GetDevice().GetLiveRenderTargetCount(), 3);
 }
 
-// Five helpers fit; a sixth is refused. A helper given back frees its surface and its place.
-TEST_F(RenderToTextureHelperTest, TheRegistryHoldsFive)
+// Eight helpers fit; a ninth is refused. A helper given back frees its surface and its place.
+TEST_F(RenderToTextureHelperTest, TheRegistryHoldsEight)
 {
     const int targetsBefore = GetDevice().GetLiveRenderTargetCount();
     for (int i = 0; i < TextureSystem::MAX_RENDER_TO_TEXTURE_HELPERS; ++i)
     {
         ASSERT_NE(MakeHelper(2, 2), nullptr);
     }
-    EXPECT_EQ(GetDevice().GetLiveRenderTargetCount(), targetsBefore + 5);
+    EXPECT_EQ(GetDevice().GetLiveRenderTargetCount(), targetsBefore + 8);
     {
         Testing::ExpectedReports reports;
         EXPECT_EQ(MakeHelper(2, 2), nullptr);
         EXPECT_EQ(reports.GetCount(), 1);
     }
-    EXPECT_EQ(g_TextureSystem.GetRenderToTextureHelperCount(), 5);
+    EXPECT_EQ(g_TextureSystem.GetRenderToTextureHelperCount(), 8);
 
     g_TextureSystem.DestroyRenderToTextureHelper(m_Helpers.back());
     m_Helpers.pop_back();
-    EXPECT_EQ(GetDevice().GetLiveRenderTargetCount(), targetsBefore + 4);
+    EXPECT_EQ(GetDevice().GetLiveRenderTargetCount(), targetsBefore + 7);
     EXPECT_NE(MakeHelper(8, 8), nullptr);
 }
 
