@@ -13,9 +13,12 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -453,7 +456,36 @@ struct RefinerySeen
     // The first ship the script meets, and the states it has been seen in, one bit each from Invalid.
     int firstShipID = -1;
     int firstShipStatesSeen = 0;
+    // The refinery's income as counted at its own planet, at a planet one lane away and at one
+    // further off, metal and crystal.
+    float metalAtHome = -1.0f;
+    float crystalAtHome = -1.0f;
+    float metalOneLaneAway = -1.0f;
+    float metalFarAway = -1.0f;
 };
+
+// A planet joined to the planet by a phase lane, and one that is neither it nor joined to it.
+void FindModulesNeighbourPlanets(Galaxy& galaxy, const Entity* pPlanet, Entity*& pNeighbour, Entity*& pFar)
+{
+    pNeighbour = nullptr;
+    pFar = nullptr;
+    const EntityList& lanes = pPlanet->GetIOrbitBodyPtr()->GetPhaseLaneConnections();
+    for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End() && pNeighbour == nullptr; ++i)
+    {
+        Entity* const pOther = (*i)->GetIPlanetConnectionPtr()->GetOtherEndPoint(pPlanet);
+        pNeighbour = pOther != nullptr && pOther->GetIPlanetPtr() != nullptr ? pOther : nullptr;
+    }
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End() && pFar == nullptr; ++i)
+    {
+        bool isJoined = *i == pPlanet;
+        for (EntityList::ConstIterator lane = lanes.Begin(); lane != lanes.End(); ++lane)
+        {
+            isJoined = isJoined || (*lane)->GetIPlanetConnectionPtr()->GetOtherEndPoint(pPlanet) == *i;
+        }
+        pFar = isJoined ? nullptr : *i;
+    }
+}
 
 // A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
 // ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies the
@@ -527,6 +559,15 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         }
         seen.shipsAtEnd = ships.Size();
         seen.incomeAtEnd = player.GetRefineryIncomeRate(ResourceType::Metal, false);
+        Entity* pNeighbour = nullptr;
+        Entity* pFar = nullptr;
+        FindModulesNeighbourPlanets(galaxy, pPlanet, pNeighbour, pFar);
+        ASSERT_NE(pNeighbour, nullptr);
+        ASSERT_NE(pFar, nullptr);
+        seen.metalAtHome = player.GetRefineryIncomeAtPlanet(*pPlanet, ResourceType::Metal);
+        seen.crystalAtHome = player.GetRefineryIncomeAtPlanet(*pPlanet, ResourceType::Crystal);
+        seen.metalOneLaneAway = player.GetRefineryIncomeAtPlanet(*pNeighbour, ResourceType::Metal);
+        seen.metalFarAway = player.GetRefineryIncomeAtPlanet(*pFar, ResourceType::Metal);
     };
     return options;
 }
@@ -548,6 +589,11 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
     EXPECT_EQ(first.shipsAtEnd, 3);
     EXPECT_FLOAT_EQ(first.incomeWithOneShip, first.refinedMetal / 3.0f);
     EXPECT_FLOAT_EQ(first.incomeAtEnd, first.refinedMetal);
+    // The planet's card counts the refinery at its planet and one lane away, for metal only.
+    EXPECT_FLOAT_EQ(first.metalAtHome, first.incomeAtEnd);
+    EXPECT_FLOAT_EQ(first.metalOneLaneAway, first.incomeAtEnd);
+    EXPECT_EQ(first.crystalAtHome, 0.0f);
+    EXPECT_EQ(first.metalFarAway, 0.0f);
 
     EXPECT_EQ(continued.shipsAtEnd, first.shipsAtEnd);
     EXPECT_FLOAT_EQ(continued.incomeAtEnd, first.incomeAtEnd);
@@ -608,6 +654,11 @@ struct TradeSeen
     int firstCargoTick = -1;
     float otherCreditsBeforeBuy = 0.0f;
     float otherCreditsChange = -1.0f;
+    // The trade income counted at the port's planet, at the star that holds it and at a planet one
+    // lane away.
+    float incomeAtPlanet = -1.0f;
+    float incomeAtStar = -1.0f;
+    float incomeAtNeighbour = -1.0f;
 };
 
 // The trade port is finished at tick 1 with the money to trade; the market order goes out at tick
@@ -685,6 +736,15 @@ Harness::Options MakeTradeOptions(TradeSeen& seen)
         }
         seen.cargoShipsAtEnd = cargoShips;
         seen.tradeIncomeAtEnd = player.GetTradeNetworkIncomeRate(false);
+        Entity* pNeighbour = nullptr;
+        Entity* pFar = nullptr;
+        FindModulesNeighbourPlanets(galaxy, pPlanet, pNeighbour, pFar);
+        Entity* const pStar = IChild::GetEntityStar(pPlanet);
+        ASSERT_NE(pNeighbour, nullptr);
+        ASSERT_NE(pStar, nullptr);
+        seen.incomeAtPlanet = player.GetTradeIncomeAtOrbitBody(*pPlanet);
+        seen.incomeAtStar = player.GetTradeIncomeAtOrbitBody(*pStar);
+        seen.incomeAtNeighbour = player.GetTradeIncomeAtOrbitBody(*pNeighbour);
     };
     return options;
 }
@@ -709,6 +769,10 @@ TEST(GameModulesTest, ATradePortsCargoShipsEarnTradeIncomeAndMarketOrdersPayAlik
     EXPECT_FLOAT_EQ(first.tradeIncomeWithOneShip, 0.375f);
     EXPECT_EQ(first.cargoShipsAtEnd, 2);
     EXPECT_FLOAT_EQ(first.tradeIncomeAtEnd, 0.75f);
+    // The planet's card counts the port at its planet and at the star around it, nowhere else.
+    EXPECT_FLOAT_EQ(first.incomeAtPlanet, 0.75f);
+    EXPECT_FLOAT_EQ(first.incomeAtStar, 0.75f);
+    EXPECT_EQ(first.incomeAtNeighbour, 0.0f);
 
     EXPECT_EQ(continued.cargoShipsAtEnd, first.cargoShipsAtEnd);
     EXPECT_FLOAT_EQ(continued.tradeIncomeAtEnd, first.tradeIncomeAtEnd);
