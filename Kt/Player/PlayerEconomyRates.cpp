@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
@@ -45,6 +46,49 @@ void LinkRefineryToPlanet(IRefinery& refinery, const Entity* pPlanet, int player
             pAsteroid->IncrementRefineryCount();
         }
     }
+}
+
+// A trade port counts at the body it stands at and at every body above it in the tree (a star holds
+// its planets), so a star's figure takes in the ports at its planets.
+bool IsEconomyPlaceAtOrAroundBody(const Entity* pPlace, const Entity& orbitBody)
+{
+    for (const Entity* pBody = pPlace; pBody != nullptr; pBody = IChild::GetEntityParent(pBody))
+    {
+        if (pBody == &orbitBody)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A refinery reaches the extractors at its own planet and at the planets one phase lane away, the
+// same reach its links are rebuilt with.
+bool IsRefineryPlanetInReach(const Entity* pRefineryPlanet, const Entity& planet)
+{
+    if (pRefineryPlanet == nullptr)
+    {
+        return false;
+    }
+    if (pRefineryPlanet == &planet)
+    {
+        return true;
+    }
+    const IOrbitBody* const pWell = pRefineryPlanet->GetIOrbitBodyPtr();
+    if (pWell == nullptr)
+    {
+        return false;
+    }
+    const EntityList& lanes = pWell->GetPhaseLaneConnections();
+    for (EntityList::ConstIterator lane = lanes.Begin(); lane != lanes.End(); ++lane)
+    {
+        const IPlanetConnection* const pLane = (*lane)->GetIPlanetConnectionPtr();
+        if (pLane != nullptr && pLane->GetOtherEndPoint(pRefineryPlanet) == &planet)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -336,10 +380,17 @@ float PlayerEconomyRates::GetHighestCombinedIncomeValue(const PlayerSystem& play
 
 float PlayerEconomyRates::GetTradeIncomeAtOrbitBody(const Entity& orbitBody) const
 {
-    static_cast<void>(orbitBody);
-    // Placeholder: the income of this player's trade ports at the body and the bodies around it,
-    // once trade ports report their income.
-    return 0.0f;
+    float income = 0.0f;
+    const EntityList& tradePorts = m_Owner.GetOwnedTradePorts();
+    for (EntityList::ConstIterator i = tradePorts.Begin(); i != tradePorts.End(); ++i)
+    {
+        const ITradePort* const pPort = (*i)->GetITradePortPtr();
+        if (pPort != nullptr && IsEconomyPlaceAtOrAroundBody(IChild::GetEntityOrbitBody(*i), orbitBody))
+        {
+            income += pPort->GetTradeIncome();
+        }
+    }
+    return income;
 }
 
 float PlayerEconomyRates::GetExtractionRateAtPlanet(const Entity& planet, ResourceType::Enum type) const
@@ -355,11 +406,23 @@ float PlayerEconomyRates::GetExtractionRateAtPlanet(const Entity& planet, Resour
 
 float PlayerEconomyRates::GetRefineryIncomeAtPlanet(const Entity& planet, ResourceType::Enum type) const
 {
-    static_cast<void>(planet);
-    static_cast<void>(type);
-    // Placeholder: the income of this player's refineries within reach of the planet, once
-    // refineries report their income.
-    return 0.0f;
+    if (type != ResourceType::Metal && type != ResourceType::Crystal)
+    {
+        ASSERT(false);
+        return 0.0f;
+    }
+    float income = 0.0f;
+    const EntityList& refineries = m_Owner.GetOwnedRefineries();
+    for (EntityList::ConstIterator i = refineries.Begin(); i != refineries.End(); ++i)
+    {
+        const IRefinery* const pRefinery = (*i)->GetIRefineryPtr();
+        const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+        if (pRefinery != nullptr && pModule != nullptr && IsRefineryPlanetInReach(pModule->GetPlanet(), planet))
+        {
+            income += pRefinery->GetRefineryIncome(type);
+        }
+    }
+    return income;
 }
 
 uint32_t PlayerEconomyRates::GetCheckSum() const

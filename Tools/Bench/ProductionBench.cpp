@@ -48,7 +48,10 @@ class ProductionGame
 public:
     ProductionGame()
     {
-        m_pHarness = std::make_unique<Determinism::Harness>(Determinism::Harness::Options());
+        // The game sums itself as it would in play, not on every tick as the comparisons need.
+        Determinism::Harness::Options options;
+        options.isSummedEveryTick = false;
+        m_pHarness = std::make_unique<Determinism::Harness>(options);
         m_pGame = std::make_unique<Game>();
         m_pGame->Setup();
         m_pGame->CreateGame();

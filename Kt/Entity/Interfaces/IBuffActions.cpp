@@ -1142,9 +1142,23 @@ void BuffOverTimeAction::Execute(const BuffOverTimeActionParams& params) const
             break;
         }
         case BuffOverTimeActionType::StealPlanetProduction:
-            // Placeholder: the planet's credit production per second, with the planet's income
-            // figures of the economy on the map.
+        {
+            if (pPlanet == nullptr)
+            {
+                break;
+            }
+            // The thief takes a share of what the planet yields in credits; its owner keeps its own.
+            PlanetTaxIncomeInfo info;
+            pPlanet->GetPlanetResources().GetTaxIncomeInfo(info);
+            const float stolen = pPlanet->GetPlanetResources().ComputeTaxIncome(info) *
+                                 stolenPlanetProductionPerc.GetValueAtLevel(level) * step;
+            IPlayer* const pThief = GetActionPlayerPart(params.firstSpawnerPlayerOwner);
+            if (stolen > 0.0f && pThief != nullptr)
+            {
+                pThief->AddResource(ResourceType::Credits, stolen, ResourceChangeContext::GainedFromStealing);
+            }
             break;
+        }
         case BuffOverTimeActionType::DoDamage:
             DealBuffActionDamage(params.owner, params.firstSpawner, damageType, damageAffectType,
                                  damageRate.GetValueAtLevel(level) * step, isDamageShared);

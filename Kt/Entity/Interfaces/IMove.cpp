@@ -12,6 +12,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFormation.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
@@ -1209,9 +1210,14 @@ bool IMove::ShouldAvoidEnemyPlanets(const Entity* pEntity)
     {
         return true;
     }
-    // Placeholder: cargo ships pass enemy planets, and a mission's members as their mission decides
-    // (attack-planet missions, and capture, colonise and star base missions for the members they
-    // accept), with the cargo ships and the computer players' missions.
+    // Cargo ships fly their trade routes through enemy space.
+    if (ICargoShip::IsEntityCargoShip(pEntity))
+    {
+        return false;
+    }
+    // Placeholder: a mission's members pass enemy planets as their mission decides (attack-planet
+    // missions, and capture, colonise and star base missions for the members they accept), with the
+    // computer players' missions.
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -26,17 +27,13 @@ bool IsCapitalShipFrigateOrStarBase(const Entity& entity)
            entity.GetIStarBasePtr() != nullptr;
 }
 
-// Every frigate carries the cargo part; it is a cargo ship when its definition names a cargo type,
-// which the cargo part answers once it keeps its definition. Until then no frigate is one.
-bool IsCargoShip(const Entity&)
-{
-    return false;
-}
-
+// Every frigate carries the cargo part; only one whose definition names a cargo type is a cargo
+// ship, and cargo ships see nothing for their owner.
 bool IsSensorShip(const Entity& entity)
 {
     return entity.GetICapitalShipPtr() != nullptr || entity.GetIStarBasePtr() != nullptr ||
-           entity.GetISquadPtr() != nullptr || (entity.GetIFrigatePtr() != nullptr && !IsCargoShip(entity));
+           entity.GetISquadPtr() != nullptr ||
+           (entity.GetIFrigatePtr() != nullptr && !ICargoShip::IsEntityCargoShip(&entity));
 }
 
 void CollectFrom(const IParent& parent, EntityList& out, bool includeDead, bool isSkippingWells)

@@ -7,8 +7,10 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -19,6 +21,8 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/DamageType.h"
@@ -480,11 +484,18 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         case TargetConstraintType::IsMovingToLocalOrbitBody:
             return IsTargetFilterMovingToLocalOrbitBody(target, caster);
         case TargetConstraintType::LinkedSquad:
+        {
+            const IFighter* const pFighter = target.GetIFighterPtr();
+            const Entity* const pSquad = pFighter != nullptr ? pFighter->GetSquad() : nullptr;
+            return pSquad != nullptr && pSquad->GetISquadPtr() != nullptr &&
+                   pSquad->GetISquadPtr()->GetOwner() == caster;
+        }
         case TargetConstraintType::LinkedCargoShip:
+            return target.GetICargoShipPtr() != nullptr && target.GetICargoShipPtr()->GetDropoffModule() == caster;
         case TargetConstraintType::CanHaveFighters:
+            return ISquadOwner::CanEntityHaveSquads(&target);
         case TargetConstraintType::IsCargoShip:
-            // Placeholder: squads and cargo ships answer these with their interfaces.
-            return false;
+            return ICargoShip::IsEntityCargoShip(&target);
         default:
             ASSERT(false);
             return true;

@@ -11,11 +11,17 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -25,7 +31,9 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -453,7 +461,54 @@ struct RefinerySeen
     // The first ship the script meets, and the states it has been seen in, one bit each from Invalid.
     int firstShipID = -1;
     int firstShipStatesSeen = 0;
+    // The refinery's income as counted at its own planet, at a planet one lane away and at one
+    // further off, metal and crystal.
+    float metalAtHome = -1.0f;
+    float crystalAtHome = -1.0f;
+    float metalOneLaneAway = -1.0f;
+    float metalFarAway = -1.0f;
+    // How the rest of the game takes the first ship once launched: as linked to the refinery and
+    // not to the planet, as a cargo ship, as one that flies through enemy space, as no sensor ship.
+    int linkedToRefinery = -1;
+    int linkedToPlanet = -1;
+    int takenForCargoShip = -1;
+    int avoidsEnemyPlanets = -1;
+    int isSensorShip = -1;
 };
+
+// A filter for the player's own frigates in normal space that must meet the one constraint.
+TargetFilter MakeOwnFrigateFilter(TargetConstraintType::Enum constraint)
+{
+    TargetFilter filter;
+    filter.ownerships.PushBack(TargetOwnershipType::Player);
+    filter.objects.PushBack(TargetObjectType::Frigate);
+    filter.spaces.PushBack(TargetSpaceType::Normal);
+    filter.constraints.PushBack(constraint);
+    return filter;
+}
+
+// A planet joined to the planet by a phase lane, and one that is neither it nor joined to it.
+void FindModulesNeighbourPlanets(Galaxy& galaxy, const Entity* pPlanet, Entity*& pNeighbour, Entity*& pFar)
+{
+    pNeighbour = nullptr;
+    pFar = nullptr;
+    const EntityList& lanes = pPlanet->GetIOrbitBodyPtr()->GetPhaseLaneConnections();
+    for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End() && pNeighbour == nullptr; ++i)
+    {
+        Entity* const pOther = (*i)->GetIPlanetConnectionPtr()->GetOtherEndPoint(pPlanet);
+        pNeighbour = pOther != nullptr && pOther->GetIPlanetPtr() != nullptr ? pOther : nullptr;
+    }
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator i = planets.Begin(); i != planets.End() && pFar == nullptr; ++i)
+    {
+        bool isJoined = *i == pPlanet;
+        for (EntityList::ConstIterator lane = lanes.Begin(); lane != lanes.End(); ++lane)
+        {
+            isJoined = isJoined || (*lane)->GetIPlanetConnectionPtr()->GetOtherEndPoint(pPlanet) == *i;
+        }
+        pFar = isJoined ? nullptr : *i;
+    }
+}
 
 // A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
 // ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies the
@@ -507,6 +562,22 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         if (seen.firstShipTick == -1 && ships.Size() > 0)
         {
             seen.firstShipTick = tick;
+            Entity* const pShip = *ships.Begin();
+            Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+            const TargetFilter linked = MakeOwnFrigateFilter(TargetConstraintType::LinkedCargoShip);
+            const TargetFilter cargo = MakeOwnFrigateFilter(TargetConstraintType::IsCargoShip);
+            seen.linkedToRefinery =
+                linked.IsValidTarget(pShip, pRefinery, pPlayer, nullptr, false, false, TargetRangeInfo());
+            seen.linkedToPlanet =
+                linked.IsValidTarget(pShip, pPlanet, pPlayer, nullptr, false, false, TargetRangeInfo());
+            seen.takenForCargoShip =
+                cargo.IsValidTarget(pShip, pRefinery, pPlayer, nullptr, false, false, TargetRangeInfo());
+            seen.avoidsEnemyPlanets = IMove::ShouldAvoidEnemyPlanets(pShip);
+            const Entity* const pParent = IChild::GetEntityParent(pShip);
+            if (pParent != nullptr && pParent->GetIParentPtr() != nullptr)
+            {
+                seen.isSensorShip = pParent->GetIParentPtr()->GetSensorShips().Contains(pShip);
+            }
         }
         for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
         {
@@ -527,6 +598,15 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         }
         seen.shipsAtEnd = ships.Size();
         seen.incomeAtEnd = player.GetRefineryIncomeRate(ResourceType::Metal, false);
+        Entity* pNeighbour = nullptr;
+        Entity* pFar = nullptr;
+        FindModulesNeighbourPlanets(galaxy, pPlanet, pNeighbour, pFar);
+        ASSERT_NE(pNeighbour, nullptr);
+        ASSERT_NE(pFar, nullptr);
+        seen.metalAtHome = player.GetRefineryIncomeAtPlanet(*pPlanet, ResourceType::Metal);
+        seen.crystalAtHome = player.GetRefineryIncomeAtPlanet(*pPlanet, ResourceType::Crystal);
+        seen.metalOneLaneAway = player.GetRefineryIncomeAtPlanet(*pNeighbour, ResourceType::Metal);
+        seen.metalFarAway = player.GetRefineryIncomeAtPlanet(*pFar, ResourceType::Metal);
     };
     return options;
 }
@@ -548,6 +628,16 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
     EXPECT_EQ(first.shipsAtEnd, 3);
     EXPECT_FLOAT_EQ(first.incomeWithOneShip, first.refinedMetal / 3.0f);
     EXPECT_FLOAT_EQ(first.incomeAtEnd, first.refinedMetal);
+    // The planet's card counts the refinery at its planet and one lane away, for metal only.
+    EXPECT_FLOAT_EQ(first.metalAtHome, first.incomeAtEnd);
+    EXPECT_FLOAT_EQ(first.metalOneLaneAway, first.incomeAtEnd);
+    EXPECT_EQ(first.crystalAtHome, 0.0f);
+    EXPECT_EQ(first.metalFarAway, 0.0f);
+    EXPECT_EQ(first.linkedToRefinery, 1);
+    EXPECT_EQ(first.linkedToPlanet, 0);
+    EXPECT_EQ(first.takenForCargoShip, 1);
+    EXPECT_EQ(first.avoidsEnemyPlanets, 0);
+    EXPECT_EQ(first.isSensorShip, 0);
 
     EXPECT_EQ(continued.shipsAtEnd, first.shipsAtEnd);
     EXPECT_FLOAT_EQ(continued.incomeAtEnd, first.incomeAtEnd);
@@ -608,6 +698,11 @@ struct TradeSeen
     int firstCargoTick = -1;
     float otherCreditsBeforeBuy = 0.0f;
     float otherCreditsChange = -1.0f;
+    // The trade income counted at the port's planet, at the star that holds it and at a planet one
+    // lane away.
+    float incomeAtPlanet = -1.0f;
+    float incomeAtStar = -1.0f;
+    float incomeAtNeighbour = -1.0f;
 };
 
 // The trade port is finished at tick 1 with the money to trade; the market order goes out at tick
@@ -685,6 +780,15 @@ Harness::Options MakeTradeOptions(TradeSeen& seen)
         }
         seen.cargoShipsAtEnd = cargoShips;
         seen.tradeIncomeAtEnd = player.GetTradeNetworkIncomeRate(false);
+        Entity* pNeighbour = nullptr;
+        Entity* pFar = nullptr;
+        FindModulesNeighbourPlanets(galaxy, pPlanet, pNeighbour, pFar);
+        Entity* const pStar = IChild::GetEntityStar(pPlanet);
+        ASSERT_NE(pNeighbour, nullptr);
+        ASSERT_NE(pStar, nullptr);
+        seen.incomeAtPlanet = player.GetTradeIncomeAtOrbitBody(*pPlanet);
+        seen.incomeAtStar = player.GetTradeIncomeAtOrbitBody(*pStar);
+        seen.incomeAtNeighbour = player.GetTradeIncomeAtOrbitBody(*pNeighbour);
     };
     return options;
 }
@@ -709,9 +813,80 @@ TEST(GameModulesTest, ATradePortsCargoShipsEarnTradeIncomeAndMarketOrdersPayAlik
     EXPECT_FLOAT_EQ(first.tradeIncomeWithOneShip, 0.375f);
     EXPECT_EQ(first.cargoShipsAtEnd, 2);
     EXPECT_FLOAT_EQ(first.tradeIncomeAtEnd, 0.75f);
+    // The planet's card counts the port at its planet and at the star around it, nowhere else.
+    EXPECT_FLOAT_EQ(first.incomeAtPlanet, 0.75f);
+    EXPECT_FLOAT_EQ(first.incomeAtStar, 0.75f);
+    EXPECT_EQ(first.incomeAtNeighbour, 0.0f);
 
     EXPECT_EQ(continued.cargoShipsAtEnd, first.cargoShipsAtEnd);
     EXPECT_FLOAT_EQ(continued.tradeIncomeAtEnd, first.tradeIncomeAtEnd);
+}
+
+// A buff that steals a planet's production pays the thief a share of the planet's credit income for
+// the time passed, and takes nothing from the planet's owner; a planet that yields nothing gives
+// nothing to steal.
+TEST(GameModulesTest, AStolenPlanetProductionPaysTheThiefAShareOfThePlanetsIncome)
+{
+    float income = -1.0f;
+    float thiefGain = -1.0f;
+    float ownerChange = -1.0f;
+    float gainFromUnowned = -1.0f;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&](Game& game, int tick)
+    {
+        if (tick != 5)
+        {
+            return;
+        }
+        Galaxy& galaxy = game.GetGalaxy();
+        const int ownerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        const int thiefIndex = ownerIndex == 0 ? 1 : 0;
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, ownerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& owner = *galaxy.GetPlayerSystem().GetNormalPlayer(ownerIndex)->GetIPlayerPtr();
+        IPlayer& thief = *galaxy.GetPlayerSystem().GetNormalPlayer(thiefIndex)->GetIPlayerPtr();
+        PlanetTaxIncomeInfo info;
+        pPlanet->GetIPlanetPtr()->GetPlanetResources().GetTaxIncomeInfo(info);
+        income = pPlanet->GetIPlanetPtr()->GetPlanetResources().ComputeTaxIncome(info);
+
+        BuffOverTimeAction steal;
+        steal.buffOverTimeActionType = BuffOverTimeActionType::StealPlanetProduction;
+        steal.stolenPlanetProductionPerc.SetAllLevels(0.25f);
+        BuffOverTimeActionParams params;
+        params.owner = pPlanet;
+        params.firstSpawnerPlayerOwner = thief.GetOwner();
+        params.level = 0;
+        params.timeStep = 2.0f;
+        const float thiefBefore = thief.GetResourceAmount(ResourceType::Credits);
+        const float ownerBefore = owner.GetResourceAmount(ResourceType::Credits);
+        steal.Execute(params);
+        thiefGain = thief.GetResourceAmount(ResourceType::Credits) - thiefBefore;
+        ownerChange = owner.GetResourceAmount(ResourceType::Credits) - ownerBefore;
+
+        // A planet nobody lives on yields nothing.
+        const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+        for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
+        {
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) < 0 &&
+                (*i)->GetIPlanetPtr()->GetPlanetResources().GetPopulation() <= 0.0f)
+            {
+                params.owner = *i;
+                const float before = thief.GetResourceAmount(ResourceType::Credits);
+                steal.Execute(params);
+                gainFromUnowned = thief.GetResourceAmount(ResourceType::Credits) - before;
+                break;
+            }
+        }
+    };
+    Harness harness(options);
+    ASSERT_FALSE(harness.RunNewGame(6).empty());
+    // The home planet yields 6.6 credits a second: a quarter of it for two seconds is 3.3, less the
+    // rounding of a stock in the thousands.
+    EXPECT_NEAR(income, 6.6f, 0.0001f);
+    EXPECT_NEAR(thiefGain, 3.3f, 0.001f);
+    EXPECT_EQ(ownerChange, 0.0f);
+    EXPECT_EQ(gainFromUnowned, 0.0f);
 }
 
 } // namespace
