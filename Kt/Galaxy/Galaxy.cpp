@@ -1191,7 +1191,8 @@ void Galaxy::OnReferencesResolved()
                          notBuffCount, notAbilityCount, notWeaponCount);
     }
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
-    // weapons. Placeholder: a planet its elevators' drawing (renderer), a fleet its members (fleets).
+    // weapons (fleet members save their own link to their fleet). Placeholder: a planet its
+    // elevators' drawing (renderer).
     ForEachEntity(m_EntityListOfType,
                   [](Entity& entity)
                   {

@@ -7,8 +7,10 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -18,9 +20,12 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/DamageType.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
@@ -274,8 +279,7 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
                 isMatch = target.GetIFrigatePtr() != nullptr;
                 break;
             case TargetObjectType::EnvoyFrigate:
-                // Placeholder: frigates with the Envoy role, once frigate definitions list their roles.
-                isMatch = false;
+                isMatch = CombatRules::IsFrigateOfRole(&target, FrigateRoleType::Envoy);
                 break;
             case TargetObjectType::Fighter:
                 isMatch = target.GetIFighterPtr() != nullptr;
@@ -479,11 +483,16 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         case TargetConstraintType::IsMovingToLocalOrbitBody:
             return IsTargetFilterMovingToLocalOrbitBody(target, caster);
         case TargetConstraintType::LinkedSquad:
+            return caster != nullptr && IFighter::GetEntitySquadOwner(&target) == caster;
         case TargetConstraintType::LinkedCargoShip:
+        {
+            const ICargoShip* const pCargo = target.GetICargoShipPtr();
+            return caster != nullptr && pCargo != nullptr && pCargo->GetDropoffModule() == caster;
+        }
         case TargetConstraintType::CanHaveFighters:
+            return ISquadOwner::CanEntityHaveSquads(&target);
         case TargetConstraintType::IsCargoShip:
-            // Placeholder: squads and cargo ships answer these with their interfaces.
-            return false;
+            return ICargoShip::IsEntityCargoShip(&target);
         default:
             ASSERT(false);
             return true;
