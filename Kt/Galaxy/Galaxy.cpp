@@ -1228,7 +1228,8 @@ void Galaxy::OnReferencesResolved()
                   });
     FlushReleasedEntities();
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
-    // weapons, a fleet its members' pips. Placeholder: a planet its elevators' drawing (renderer).
+    // weapons, a fleet its members' pips (fleet members save their own link to their fleet).
+    // Placeholder: a planet its elevators' drawing (renderer).
     ForEachEntity(m_EntityListOfType,
                   [](Entity& entity)
                   {

@@ -17,6 +17,7 @@
 #include "Kt/Entity/Support/BuffEntityModifierType.h"
 #include "Kt/Entity/Support/PipCloudContainerSystem.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/OrbitSystem.h"
@@ -384,7 +385,12 @@ void SensorSystem::RebuildPotentiallyVisibleEntities()
             m_PotentiallyVisibleEntities.PushBackUnique(*i);
         }
     }
-    // Placeholder: every cannon shell is added here, with the cannon shell system.
+    // A shell crossing the dark between wells is seen wherever it flies.
+    const EntityList& shells = m_Galaxy.GetCombatSystems().cannonShells.GetEntities();
+    for (EntityList::ConstIterator i = shells.Begin(); i != shells.End(); ++i)
+    {
+        m_PotentiallyVisibleEntities.PushBackUnique(*i);
+    }
     for (EntityType::Enum type : {EntityType::Star, EntityType::Planet})
     {
         const EntityList& list = m_Galaxy.GetEntityListOfType(type);

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -25,13 +26,17 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/BuffSystem.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -529,8 +534,19 @@ CanUseAbilityStatus::Enum IAbility::GetCanUseAbilityStatus(bool isCostAndCooldow
     {
         return CanUseAbilityStatus::RESEARCHPREREQUISITESNOTMET;
     }
-    // Placeholder: a squad whose fighters are all docked (ISQUADNOTIN3DSPACE) and a mine not yet
-    // activated (MINEISNOTACTIVATED) refuse here, with the squads and the mines.
+    // A squad acts through its fighters, so one that has them all in the hangar cannot.
+    if (const ISquad* const pSquad = m_pOwner != nullptr ? m_pOwner->GetISquadPtr() : nullptr;
+        pSquad != nullptr && pSquad->GetFirstUndockedFighter() == nullptr)
+    {
+        raise(GameEventType::UseAbilityNoUndockedSquadMembers, L"IDS_GAMEMESSAGE_USEABILITYNOUNDOCKEDSQUADMEMBERS");
+        return CanUseAbilityStatus::ISSQUADNOTIN3DSPACE;
+    }
+    if (const ISpaceMine* const pMine = m_pOwner != nullptr ? m_pOwner->GetISpaceMinePtr() : nullptr;
+        pMine != nullptr && !pMine->IsActivated())
+    {
+        raise(GameEventType::UseAbilityMineIsNotActivated, L"IDS_GAMEMESSAGE_USEABILITYMINEISNOTACTIVATED");
+        return CanUseAbilityStatus::MINEISNOTACTIVATED;
+    }
     if (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType) &&
         !IsSpaceMineLimitMet(IChild::GetEntityOrbitBody(m_pOwner), isMessageShown))
     {
@@ -906,6 +922,39 @@ bool IsAutoCastOwnerInCombat(const Entity& owner)
            (pDamage != nullptr && pDamage->WasDamagedRecently());
 }
 
+bool DoFrigatesShareRole(const Entity& first, const Entity& second)
+{
+    const auto& roles = first.GetIFrigatePtr()->GetDefinition().roleTypes;
+    for (int i = 0; i < roles.Size(); ++i)
+    {
+        if (CombatRules::IsFrigateOfRole(&second, roles[i]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A squad lays its homing mines while it is mostly whole, out in space, where its player sees
+// something to chase.
+bool IsHomingMineDeploymentTime(const Entity& owner)
+{
+    const ISquad* const pSquad = owner.GetISquadPtr();
+    const IChild* const pChild = owner.GetIChildPtr();
+    if (pSquad == nullptr || pChild == nullptr || pChild->GetParent() == nullptr ||
+        static_cast<float>(pSquad->GetFighters().Size()) < 0.6f * static_cast<float>(pSquad->GetMaxNumFighters()))
+    {
+        return false;
+    }
+    const Entity* const pWell = IChild::GetEntityOrbitBody(&owner);
+    ASSERT_TEXT(pWell != nullptr, L"ownerOrbitBody != 0");
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
+    const PlayerOrbitBodyInfo* const pInfo = pWell != nullptr && playerIndex != -1
+                                                 ? pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(playerIndex)
+                                                 : nullptr;
+    return pInfo != nullptr && pInfo->GetAttackableEnemyChildren().Size() > 0;
+}
+
 OrderType::Enum GetAutoCastOwnerOrder(const Entity& owner)
 {
     const IOrder* pOrder = owner.GetIOrderPtr();
@@ -1042,9 +1091,15 @@ bool IAbility::MeetsTargetCondition(const Entity& candidate) const
             const bool bothFrigates = m_pOwner->GetIFrigatePtr() != nullptr && candidate.GetIFrigatePtr() != nullptr;
             const bool bothModules =
                 m_pOwner->GetIPlanetModulePtr() != nullptr && candidate.GetIPlanetModulePtr() != nullptr;
-            // Placeholder: frigates sharing no role and modules of different roles, once both tell
-            // their roles; until then two of a kind count as the same role.
-            return !bothFrigates && !bothModules;
+            if (bothFrigates)
+            {
+                return !DoFrigatesShareRole(*m_pOwner, candidate);
+            }
+            if (bothModules)
+            {
+                return IPlanetModule::GetEntityRoleType(m_pOwner) != IPlanetModule::GetEntityRoleType(&candidate);
+            }
+            return true;
         }
         case IAbilityDef::AIUseTargetCondition::HullDamageExceedsAmount:
         case IAbilityDef::AIUseTargetCondition::ShieldDamageExceedsAmount:
@@ -1198,9 +1253,7 @@ int IAbility::ApplyUseTimeTest(int status) const
         case IAbilityDef::AIUseTime::OnlyInCombat:
             return IsAutoCastOwnerInCombat(*m_pOwner) ? status : 15;
         case IAbilityDef::AIUseTime::HomingMineDeploymentTime:
-            // Placeholder: a fighter squad at 0.6 of its full count, with a parent, at a well where its
-            // player sees an attackable enemy, with the squads and the sensors.
-            return 16;
+            return IsHomingMineDeploymentTime(*m_pOwner) ? status : 16;
         case IAbilityDef::AIUseTime::OnlyWithNoOrder:
             return GetAutoCastOwnerOrder(*m_pOwner) == OrderType::NONE ? status : 17;
         case IAbilityDef::AIUseTime::OnlyWithNoOrderOrAutoAttack:

@@ -1,5 +1,6 @@
 // What instant and over-time actions of buffs and abilities do when they run.
 #include "Engine/Core/Core.h"
+#include "Engine/Math/MathConst.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
@@ -12,8 +13,10 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -21,8 +24,10 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/DamageInfo.h"
@@ -31,6 +36,7 @@
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/DebrisSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerStats.h"
@@ -243,6 +249,7 @@ private:
     void PropagateRecordedDamage(const IBuff* pBuff) const;
     void ConvertDebrisToHull() const;
     void AttractDebris() const;
+    void CreateSpaceMines() const;
 
     const BuffInstantAction& m_Action;
     const BuffInstantActionParams& m_Params;
@@ -333,6 +340,77 @@ void Executor::LaunchEntryVehicles() const
                 L"params.target->GetIPlanetPtr() != NULL");
     // Placeholder: floor(count) entry vehicles fly from the owner to the planet, with the cannon
     // shells and entry vehicles of the combat work.
+}
+
+// A minefield is strewn ahead of the layer: each mine leaves within the angle variance of its
+// heading, kept level with the well, and drifts off at a random share of the impulse.
+void Executor::CreateSpaceMines() const
+{
+    Entity* const pOwner = m_Params.owner;
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    if (pGalaxy == nullptr || pWell == nullptr || pWell->GetIOrbitBodyPtr() == nullptr || playerIndex == -1)
+    {
+        return;
+    }
+    RandomStream& stream = g_Core.GetDeterministicRandomStream();
+    const GalaxyBasis& ownerBasis = ISpatial::GetEntityBasis(pOwner);
+    const Vector3 forward = ownerBasis.rotation.GetForward();
+    const Vector3 wellUp = ISpatial::GetEntityBasis(pWell).rotation.GetUp();
+    const float maxAngle = m_Action.angle * (MathConst::Pi() / 180.0f);
+    const IRigidBody* const pOwnerBody = pOwner->GetIRigidBodyPtr();
+    const int count = GetMaxCount(m_Action.count, m_Params.level);
+    for (int i = 0; i < count && pWell->GetIOrbitBodyPtr()->HasSpaceMineRoom(playerIndex); ++i)
+    {
+        Entity* const pMine = pGalaxy->CreateEntity(m_Action.entityTypeToCreate);
+        ISpaceMine* const pPart = pMine != nullptr ? pMine->GetISpaceMinePtr() : nullptr;
+        if (pPart == nullptr)
+        {
+            ASSERT_TEXT(false, L"mine->GetISpaceMinePtr() != NULL");
+            if (pMine != nullptr)
+            {
+                pGalaxy->ReleaseEntity(pMine);
+            }
+            return;
+        }
+        pPart->OnCreated(playerIndex);
+        if (IDamage* const pDamage = pMine->GetIDamagePtr())
+        {
+            pDamage->SetExpiryTime(m_Action.expiryTime.GetValueAtLevel(m_Params.level));
+        }
+        if (IChild* const pChild = pMine->GetIChildPtr())
+        {
+            pChild->SetParent(pWell);
+        }
+        if (ISpatialModification* const pPlace = pMine->GetISpatialModificationPtr())
+        {
+            pPlace->SetSpatialBasis(ownerBasis);
+        }
+        Vector3 axis = Vector3::GetCross(forward, GetRandomDirection(stream));
+        if (!(axis.GetLength() > 1.0e-4f))
+        {
+            axis = ownerBasis.rotation.GetUp();
+        }
+        Vector3 direction = forward * Matrix33::CreateRotationAboutAxis(axis, stream.GetFloat(0.0f, maxAngle));
+        direction = direction - wellUp * Vector3::GetDot(direction, wellUp);
+        direction.Normalize();
+        if (IShipPhysics* const pPhysics = pMine->GetIShipPhysicsPtr())
+        {
+            pPhysics->SetAtRest();
+        }
+        if (IRigidBody* const pBody = pMine->GetIRigidBodyPtr())
+        {
+            if (pOwnerBody != nullptr)
+            {
+                pBody->SetLinearVelocity(pOwnerBody->GetLinearVelocity());
+                pBody->SetAngularVelocity(pOwnerBody->GetAngularVelocity());
+            }
+            pBody->AddLinearImpulse(direction * stream.GetFloat(0.2f * m_Action.impulse, m_Action.impulse));
+        }
+        PlaySound(m_Action.spawnSound, pMine);
+        PlayerStats::CountCreatedEntity(pGalaxy->GetPlayerSystem(), *pMine);
+    }
 }
 
 void Executor::Colonize() const
@@ -699,11 +777,24 @@ void Executor::RunOtherKind()
         {
             IPlayerOwned* pOwned = pOwner->GetIPlayerOwnedPtr();
             const IPlayer* pNewPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
-            if (pOwned != nullptr && pNewPlayer != nullptr)
+            Galaxy* const pGalaxy = pOwner->GetGalaxy();
+            if (pOwned != nullptr && pNewPlayer != nullptr && pGalaxy != nullptr)
             {
-                // Placeholder: the destroyed and created statistics, the cleared orders and the fleet
-                // change come with the statistics of entities, the orders and the fleets.
+                // The old side lost the ship and the new side gained one: it serves its new master
+                // afresh, beside the converter's fleet when it has one.
+                PlayerStats::CountDestroyedEntity(pGalaxy->GetPlayerSystem(), *pOwner, nullptr);
                 pOwned->SetPlayerIndex(pNewPlayer->GetIndex(), false);
+                PlayerStats::CountCreatedEntity(pGalaxy->GetPlayerSystem(), *pOwner);
+                if (IOrder* const pOrder = pOwner->GetIOrderPtr())
+                {
+                    pOrder->ClearOrders();
+                }
+                if (IFleetMember* const pMember = pOwner->GetIFleetMemberPtr();
+                    pMember != nullptr && pMember->GetFleet() != nullptr)
+                {
+                    pMember->LeaveFleet();
+                    pMember->SetFleet(IFleetMember::GetEntityFleet(m_Params.firstSpawner));
+                }
             }
             break;
         }
@@ -961,17 +1052,35 @@ void Executor::RunOtherKind()
             // Placeholder: the entities the well's orbit body information lists as relevant to the
             // owner's player drop the owner as target, with the sensors' per-player lists.
             break;
+        case IAT::CreateSquad:
+            if (ISquadOwner::CanEntityHaveSquads(pOwner))
+            {
+                const float expiryTime = m_Action.expiryTime.GetValueAtLevel(level);
+                for (int i = GetMaxCount(m_Action.count, level); i > 0; --i)
+                {
+                    pOwner->GetISquadOwnerPtr()->CreateTemporarySquad(m_Action.entityTypeToCreate, expiryTime);
+                }
+                PlaySound(m_Action.spawnSound, pOwner);
+            }
+            break;
+        case IAT::CreateIllusionFighters:
+            if (ISquadOwner::CanEntityHaveSquads(pOwner))
+            {
+                pOwner->GetISquadOwnerPtr()->CreateIllusionFighters(GetMaxCount(m_Action.numFighters, level),
+                                                                    m_Action.expiryTime.GetValueAtLevel(level));
+            }
+            break;
+        case IAT::CreateSpaceMine:
+            CreateSpaceMines();
+            break;
         case IAT::ConvertSquadMembersToMines:
         case IAT::CreateClonedFrigate:
         case IAT::CreateFrigate:
         case IAT::CreateFrigateAtTarget:
-        case IAT::CreateSpaceMine:
-        case IAT::CreateSquad:
-        case IAT::CreateIllusionFighters:
         case IAT::CreateCannonShell:
         case IAT::SpawnResourceExtractors:
         case IAT::ResurrectCapitalShip:
-            // Placeholder: the ships, mines, squads, shells and modules are set up by
+            // Placeholder: the frigates, mines, shells, extractors and resurrections are set up by
             // their own entity parts once those spawn (ships and combat work).
             break;
         case IAT::CreateStarBase:

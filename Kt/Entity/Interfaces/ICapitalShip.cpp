@@ -492,8 +492,8 @@ void ICapitalShip::InitializeBuiltShip(int ownerPlayerIndex)
     }
     m_ExperienceLevel = std::max(m_ExperienceLevel, 0);
     m_UnspentAbilityPoints += 1;
-    // Placeholder: the ability container, the attacker and the weapon banks are set up, with their
-    // parts (the mesh follows the owner as it changes).
+    // The abilities came with the entity, and the attacker, the weapon banks and the mesh were set
+    // up when the ship gained its first owner.
 }
 
 void ICapitalShip::PeriodicUpdate()

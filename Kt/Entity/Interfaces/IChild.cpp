@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 
 namespace Yarv
@@ -126,7 +127,20 @@ Entity* IChild::GetBestOrbitBody() const
             return pTarget;
         }
     }
-    // Placeholder: a squad without a parent counts at its owner's best gravity well, with squads.
+    // A squad whose fighters are all docked has left the tree; it is where its carrier is.
+    if (const ISquad* const pSquad = pOwner->GetISquadPtr(); pSquad != nullptr && m_pParent == nullptr)
+    {
+        const Entity* const pCarrier = pSquad->GetOwner();
+        ASSERT_TEXT(pCarrier != nullptr, L"owner != 0");
+        const IChild* const pCarrierChild = pCarrier != nullptr ? pCarrier->GetIChildPtr() : nullptr;
+        if (pCarrierChild != nullptr)
+        {
+            if (Entity* const pWell = pCarrierChild->GetBestOrbitBody())
+            {
+                return pWell;
+            }
+        }
+    }
     return GetOrbitBody();
 }
 

@@ -13,6 +13,8 @@
 #include "Kt/Entity/Support/CombatGeometry.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PointInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 
 namespace Yarv
 {
@@ -78,8 +80,13 @@ Entity* IFighter::GetLeadFighter() const
 void IFighter::SetDocked(bool isDocked)
 {
     m_IsDocked = isDocked;
-    // Placeholder: a camera following the docking fighter switches to its carrier, and the sensors
-    // track an undocked fighter whose squad they track, with the camera and the sensors.
+    // Placeholder: a camera following the docking fighter switches to its carrier, with the camera.
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (!isDocked && pGalaxy != nullptr && m_pSquad != nullptr)
+    {
+        // A fighter out of the hangar is shown wherever its squad is shown.
+        pGalaxy->GetSensorSystem().AddLaunchedFighter(*GetOwner(), *m_pSquad);
+    }
 }
 
 Vector3 IFighter::GetFormationOffset() const

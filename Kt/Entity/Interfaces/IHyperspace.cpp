@@ -30,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -594,7 +595,11 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
 {
     Entity& owner = *GetOwner();
     m_ChargeUpTimeProgress = 0.0f;
-    // Placeholder: a carrier takes its squads along, with squads.
+    // Fighters cannot jump: a carrier stows its squads for the trip.
+    if (ISquadOwner::CanEntityHaveSquads(&owner))
+    {
+        owner.GetISquadOwnerPtr()->DockAllSquads();
+    }
     // The player statistics keep no count of interstellar jumps.
     if (Galaxy* const pGalaxy = owner.GetGalaxy())
     {
@@ -685,7 +690,11 @@ void IHyperspace::Arrive(int mode, Entity* pDestination)
         IFleetMember::TryAutoJoinFleet(&owner);
     }
     // Placeholder: after a jump the travel effect stops and the exit effect plays, with the jump
-    // effects; a carrier releases the squads it took along, with squads.
+    // effects.
+    if (ISquadOwner::CanEntityHaveSquads(&owner))
+    {
+        owner.GetISquadOwnerPtr()->RelaunchAutoDockedSquads();
+    }
 }
 
 void IHyperspace::FinishHyperspaceNow(Entity* pDestination)

@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormation.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
@@ -903,14 +904,20 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         const Vector3 facing = segment.m_direction.GetLengthSquared() > 0.0f
                                    ? segment.m_direction
                                    : ISpatial::GetVectorBetween(pOwner, segment.m_hyperspaceTarget);
-        // Placeholder: a fleet member on an automatic move waits until its leader is locked in its
-        // jump, with fleets.
         segment.m_done = isPhysicsDone || IsFacing(facing, MovementConstants::ROTATE_TO_CHARGE_TOLERANCE);
         const Entity* const pFormation = IFormationMember::GetEntityFormation(pOwner);
         if (segment.m_done && pFormation != nullptr)
         {
             // A formation jumps together.
             segment.m_done = pFormation->GetIFormationPtr()->IsReadyForGroupJump(pOwner);
+        }
+        // A fleet member trailing its leader on an automatic move leaves only behind it.
+        const Entity* const pLeader = IFleetMember::GetEntityFleetLeader(pOwner);
+        if (segment.m_done && pLeader != nullptr && pLeader != pOwner &&
+            IOrder::GetCurrentOrderType(pOwner) == OrderType::MOVEARBITRARYAUTO &&
+            IChild::GetEntityOrbitBody(pLeader) == IChild::GetEntityOrbitBody(pOwner))
+        {
+            segment.m_done = IHyperspace::IsInLockedHyperspaceState(pLeader);
         }
         if (segment.m_done)
         {

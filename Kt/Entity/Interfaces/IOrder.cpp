@@ -15,8 +15,10 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -441,9 +443,9 @@ void IOrder::ClearOrders()
 
 bool IOrder::PrepareForClearing(bool isUserOrder, OrderSegment& jump)
 {
-    // Placeholder: an attacker that follows another fleet leader records nothing
-    // (IFleetMember), with fleets.
-    const bool isRecorded = isUserOrder || (m_orderSegmentList.Size() > 0 && !IsCurrentOrderAuto());
+    // A fleet follower returns to its place beside its leader, not to where it was.
+    const bool isFollower = GetOwner()->GetIAttackerPtr() != nullptr && IFleetMember::IsEntityFleetFollower(GetOwner());
+    const bool isRecorded = !isFollower && (isUserOrder || (m_orderSegmentList.Size() > 0 && !IsCurrentOrderAuto()));
     bool isJumpKept = false;
     if (m_orderSegmentList.Size() > 0 && IHyperspace::IsInLockedHyperspaceState(GetOwner()))
     {
@@ -611,10 +613,20 @@ GalaxyPosition IOrder::GetPreAutoActionPosition() const
     }
     const GalaxyPosition& anchor = ISpatial::GetEntityPosition(preAutoActionTarget);
     const IMove* const pTargetMove = preAutoActionTarget->GetIMovePtr();
-    // Placeholder: beside a ship sailing in formation, the offset turns with the line from the
-    // formation's position to the ship, with formations.
-    const Matrix33 reference = pTargetMove != nullptr ? pTargetMove->GetMoveOrientation()
-                                                      : ISpatial::GetEntityBasis(preAutoActionTarget).rotation;
+    Matrix33 reference = pTargetMove != nullptr ? pTargetMove->GetMoveOrientation()
+                                                : ISpatial::GetEntityBasis(preAutoActionTarget).rotation;
+    // Beside a ship sailing in formation, the place turns with the line from the formation's
+    // centre to that ship, so it keeps its side of the formation as the formation wheels.
+    const IMove::MoveSegment* const pSegment = pTargetMove != nullptr ? pTargetMove->GetCurrentMoveSegment() : nullptr;
+    const Entity* const pFormation = IFormationMember::GetEntityFormation(preAutoActionTarget);
+    if (pSegment != nullptr && pSegment->m_goToMovingPosition && pFormation != nullptr)
+    {
+        const Vector3 fromFormation = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pFormation), anchor);
+        if (fromFormation.GetLengthSquared() > 0.01f)
+        {
+            reference.SetOrientation(fromFormation, reference.GetUp());
+        }
+    }
     return anchor.ApplyOffset(preAutoActionOffset, reference);
 }
 

@@ -23,6 +23,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/IsPlanetValid.h"
 #include "Kt/Entity/Support/MovementConstants.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -281,7 +282,13 @@ void IOrder::StopEntityActions(Entity* pEntity)
 void IOrder::StopCurrentActions()
 {
     StopEntityActions(GetOwner());
-    // Placeholder: a squad stops the actions of each of its fighters too, with squads.
+    if (const ISquad* const pSquad = GetOwner()->GetISquadPtr())
+    {
+        for (EntityList::ConstIterator i = pSquad->GetFighters().Begin(); i != pSquad->GetFighters().End(); ++i)
+        {
+            StopEntityActions(*i);
+        }
+    }
 }
 
 Vector3 IOrder::GetFormationOffset(const OrderSegment& segment) const
@@ -517,9 +524,10 @@ bool IOrder::CanChainMoveArbitrary(const OrderSegment& front) const
     {
         return false;
     }
-    // Placeholder: a squad is led by its leading fighter, with squads.
-    const Entity* const pMover = GetOwner();
-    const IShipPhysics* const pPhysics = pMover->GetIShipPhysicsPtr();
+    // A squad has no engines of its own: its leading fighter's brakes and turns decide.
+    const ISquad* const pSquad = GetOwner()->GetISquadPtr();
+    const Entity* const pMover = pSquad != nullptr ? pSquad->GetLeadFighter() : GetOwner();
+    const IShipPhysics* const pPhysics = pMover != nullptr ? pMover->GetIShipPhysicsPtr() : nullptr;
     if (pPhysics == nullptr)
     {
         return false;
@@ -534,7 +542,7 @@ bool IOrder::CanChainMoveArbitrary(const OrderSegment& front) const
     {
         return false;
     }
-    return ISpatial::IsFacingDirection(pMover, between, MovementConstants::CHAIN_WAYPOINT_ANGLE);
+    return ISpatial::IsFacingDirection(GetOwner(), between, MovementConstants::CHAIN_WAYPOINT_ANGLE);
 }
 
 IOrder::OrderSegment IOrder::FixFormationDirection(const OrderSegment& segment, const OrderSegment* pPreviousLeg) const

@@ -250,9 +250,10 @@ float IScuttle::GetConstructionFraction() const
 Price IScuttle::GetRefundValue() const
 {
     const Entity& entity = *GetOwner();
-    // Placeholder: an entity whose damage part has a limited lifetime gives nothing, with damage.
+    // What was summoned for a while was never bought, so it gives nothing back.
     const IPlayer* const pPlayer = GetScuttleOwnerPlayer(entity);
-    if (entity.GetIDamagePtr() == nullptr || pPlayer == nullptr)
+    const IDamage* const pDamage = entity.GetIDamagePtr();
+    if (pDamage == nullptr || pDamage->HasExpiryTime() || pPlayer == nullptr)
     {
         return Price();
     }

@@ -25,7 +25,9 @@
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/DamageType.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
@@ -279,8 +281,7 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
                 isMatch = target.GetIFrigatePtr() != nullptr;
                 break;
             case TargetObjectType::EnvoyFrigate:
-                isMatch = target.GetIFrigatePtr() != nullptr &&
-                          target.GetIFrigatePtr()->GetDefinition().roleTypes.Contains(FrigateRoleType::Envoy);
+                isMatch = CombatRules::IsFrigateOfRole(&target, FrigateRoleType::Envoy);
                 break;
             case TargetObjectType::Fighter:
                 isMatch = target.GetIFighterPtr() != nullptr;
@@ -484,14 +485,12 @@ bool TargetFilter::IsConstraintMet(TargetConstraintType::Enum constraint, const 
         case TargetConstraintType::IsMovingToLocalOrbitBody:
             return IsTargetFilterMovingToLocalOrbitBody(target, caster);
         case TargetConstraintType::LinkedSquad:
-        {
-            const IFighter* const pFighter = target.GetIFighterPtr();
-            const Entity* const pSquad = pFighter != nullptr ? pFighter->GetSquad() : nullptr;
-            return pSquad != nullptr && pSquad->GetISquadPtr() != nullptr &&
-                   pSquad->GetISquadPtr()->GetOwner() == caster;
-        }
+            return caster != nullptr && IFighter::GetEntitySquadOwner(&target) == caster;
         case TargetConstraintType::LinkedCargoShip:
-            return target.GetICargoShipPtr() != nullptr && target.GetICargoShipPtr()->GetDropoffModule() == caster;
+        {
+            const ICargoShip* const pCargo = target.GetICargoShipPtr();
+            return caster != nullptr && pCargo != nullptr && pCargo->GetDropoffModule() == caster;
+        }
         case TargetConstraintType::CanHaveFighters:
             return ISquadOwner::CanEntityHaveSquads(&target);
         case TargetConstraintType::IsCargoShip:

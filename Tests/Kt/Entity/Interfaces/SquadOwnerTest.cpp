@@ -5,7 +5,9 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -18,9 +20,8 @@
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
-#include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Kt/Entity/Interfaces/CarrierGameFixture.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -28,37 +29,9 @@ namespace Yarv
 namespace
 {
 
-using Determinism::Harness;
+using Testing::WithCarrier;
 
 constexpr float SQUAD_UPDATE_SECONDS = 0.5f;
-
-// Runs the check on the Halden carrier of the carrier galaxy once it stands in the galaxy.
-void WithCarrier(const std::function<void(Game&, Entity&, ISquadOwner&)>& check)
-{
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Carrier};
-    options.isCommanding = false;
-    bool isChecked = false;
-    options.script = [&](Game& game, int tick)
-    {
-        if (tick != 1)
-        {
-            return;
-        }
-        const EntityList& ships = game.GetGalaxy().GetEntityListOfType(EntityType::CapitalShip);
-        for (auto it = ships.Begin(); it != ships.End(); ++it)
-        {
-            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == 0 && (*it)->GetISquadOwnerPtr() != nullptr)
-            {
-                check(game, **it, *(*it)->GetISquadOwnerPtr());
-                isChecked = true;
-                return;
-            }
-        }
-    };
-    Harness harness(options);
-    harness.RunNewGame(3);
-    EXPECT_TRUE(isChecked);
-}
 
 // The carrier's level-0 command points are 2; its fourth squad type is empty.
 TEST(SquadOwnerTest, RequestsStopAtTheCommandPointsAndAtUnavailableTypes)
@@ -279,6 +252,55 @@ TEST(SquadOwnerTest, AnIdleSquadWalksBackOnlyOnceItsFirstFighterOutIsDoneFightin
             placeFighter(2500.0f);
             squadOrders.SlowAIUpdate();
             EXPECT_EQ(squadOrders.GetCurrentOrderType(), OrderType::MOVEARBITRARYAUTO);
+        });
+}
+
+// Fighters cannot jump: a carrier entering transit stows every squad, and one with all its fighters
+// in stands where its carrier is, in transit its destination. On arrival only the squads that went
+// home for the jump are sent out again.
+TEST(SquadOwnerTest, AJumpingCarrierStowsItsSquadsAndRelaunchesOnlyThoseThatDockedForTheJump)
+{
+    WithCarrier(
+        [](Game& game, Entity& carrier, ISquadOwner& hangar)
+        {
+            hangar.AddSquadRequest(0);
+            hangar.AddSquadRequest(1);
+            hangar.Update(SQUAD_UPDATE_SECONDS);
+            ASSERT_EQ(hangar.GetAllSquads().Size(), 2);
+            Entity& recalled = **hangar.GetSquadTypeInfo(0).squads.Begin();
+            Entity& stayed = **hangar.GetSquadTypeInfo(1).squads.Begin();
+            Entity* const pStar = IChild::GetEntityOrbitBody(&carrier);
+            for (Entity* pSquad : {&recalled, &stayed})
+            {
+                Entity* const pFighter = hangar.CreateFighter(pSquad);
+                ASSERT_NE(pFighter, nullptr);
+                pFighter->GetIFighterPtr()->SetDocked(false);
+                pSquad->GetISquadPtr()->Update(SQUAD_UPDATE_SECONDS);
+                ASSERT_EQ(pSquad->GetIChildPtr()->GetParent(), pStar);
+            }
+            recalled.GetIOrderPtr()->PushAutoDockOrder();
+            stayed.GetIOrderPtr()->ClearOrders();
+
+            const EntityList& planets = game.GetGalaxy().GetEntityListOfType(EntityType::Planet);
+            ASSERT_GT(planets.Size(), 0);
+            Entity* const pDestination = *planets.Begin();
+            carrier.GetIMovePtr()->HyperspaceToPosition(pDestination, pStar, true, false);
+            IHyperspace& jump = *carrier.GetIHyperspacePtr();
+            jump.BeginHyperspace(IHyperspace::BEGIN_WORMHOLE);
+            jump.Update(0.01f);
+            ASSERT_EQ(jump.GetState(), IHyperspace::STATE_WORMHOLE);
+            for (Entity* pSquad : {&recalled, &stayed})
+            {
+                EXPECT_TRUE((*pSquad->GetISquadPtr()->GetFighters().Begin())->GetIFighterPtr()->IsDocked());
+                EXPECT_EQ(pSquad->GetIChildPtr()->GetParent(), nullptr);
+                EXPECT_EQ(pSquad->GetIChildPtr()->GetBestOrbitBody(), pDestination);
+            }
+
+            jump.Update(0.01f);
+            ASSERT_EQ(jump.GetState(), IHyperspace::STATE_NONE);
+            EXPECT_EQ(recalled.GetIOrderPtr()->GetCurrentOrderType(), OrderType::LAUNCH);
+            EXPECT_EQ(stayed.GetIOrderPtr()->GetCurrentOrderType(), OrderType::NONE);
+            EXPECT_EQ(stayed.GetIChildPtr()->GetBestOrbitBody(), pDestination);
         });
 }
 
