@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -1028,12 +1029,22 @@ bool IAbility::MeetsTargetCondition(const Entity& candidate) const
             return candidate.GetICapitalShipPtr() != nullptr || candidate.GetIStarBasePtr() != nullptr;
         case IAbilityDef::AIUseTargetCondition::IsDifferentRoleType:
         {
-            const bool bothFrigates = m_pOwner->GetIFrigatePtr() != nullptr && candidate.GetIFrigatePtr() != nullptr;
-            const bool bothModules =
-                m_pOwner->GetIPlanetModulePtr() != nullptr && candidate.GetIPlanetModulePtr() != nullptr;
-            // Placeholder: frigates sharing no role and modules of different roles, once both tell
-            // their roles; until then two of a kind count as the same role.
-            return !bothFrigates && !bothModules;
+            const IFrigate* const pOwnFrigate = m_pOwner->GetIFrigatePtr();
+            const IFrigate* const pOtherFrigate = candidate.GetIFrigatePtr();
+            if (pOwnFrigate != nullptr && pOtherFrigate != nullptr)
+            {
+                const auto& ownRoles = pOwnFrigate->GetDefinition().roleTypes;
+                return !IFrigate::HasAnyFrigateRole(pOtherFrigate->GetDefinition(), ownRoles.ConstBegin(),
+                                                    ownRoles.Size());
+            }
+            const IPlanetModule* const pOwnModule = m_pOwner->GetIPlanetModulePtr();
+            const IPlanetModule* const pOtherModule = candidate.GetIPlanetModulePtr();
+            if (pOwnModule != nullptr && pOtherModule != nullptr)
+            {
+                return pOwnModule->GetDefinition().planetModuleRoleType !=
+                       pOtherModule->GetDefinition().planetModuleRoleType;
+            }
+            return true;
         }
         case IAbilityDef::AIUseTargetCondition::HullDamageExceedsAmount:
         case IAbilityDef::AIUseTargetCondition::ShieldDamageExceedsAmount:

@@ -1,10 +1,21 @@
 #include "Kt/Entity/Interfaces/IEnvoy.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 
 namespace Yarv
 {
+
+void IEnvoyDef::Load(Archive& archive)
+{
+    archive.ReadFloat(L"allegianceDecreasePerRoundtrip", allegianceDecreasePerRoundtrip);
+}
+
+void IEnvoyDef::Save(Archive& archive) const
+{
+    archive.WriteFloat(L"allegianceDecreasePerRoundtrip", allegianceDecreasePerRoundtrip);
+}
 
 void IEnvoy::StartEspionage()
 {

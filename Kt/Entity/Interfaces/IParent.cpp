@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -26,11 +27,10 @@ bool IsCapitalShipFrigateOrStarBase(const Entity& entity)
            entity.GetIStarBasePtr() != nullptr;
 }
 
-// Every frigate carries the cargo part; it is a cargo ship when its definition names a cargo type,
-// which the cargo part answers once it keeps its definition. Until then no frigate is one.
-bool IsCargoShip(const Entity&)
+// Every frigate carries the cargo part; it is a cargo ship when its definition names a cargo type.
+bool IsCargoShip(const Entity& entity)
 {
-    return false;
+    return ICargoShip::IsEntityCargoShip(&entity);
 }
 
 bool IsSensorShip(const Entity& entity)

@@ -4,6 +4,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -115,9 +116,9 @@ bool IsDead(const Entity& entity)
     return IDamage::IsEntityDead(&entity);
 }
 
-bool IsCargoShip(const Entity&)
+bool IsCargoShip(const Entity& entity)
 {
-    return false; // Placeholder: the cargo part's own test (ICargoShip), with cargo ships.
+    return ICargoShip::IsEntityCargoShip(&entity);
 }
 
 Entity* GetCarrier(const Entity& entity)

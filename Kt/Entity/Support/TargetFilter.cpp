@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -274,8 +275,7 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
                 isMatch = target.GetIFrigatePtr() != nullptr;
                 break;
             case TargetObjectType::EnvoyFrigate:
-                // Placeholder: frigates with the Envoy role, once frigate definitions list their roles.
-                isMatch = false;
+                isMatch = IFrigate::IsEnvoy(&target);
                 break;
             case TargetObjectType::Fighter:
                 isMatch = target.GetIFighterPtr() != nullptr;
