@@ -5,6 +5,7 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -40,6 +41,11 @@ Entity* GameEventGameEnvironment::GetOrbitBody(Entity* pEntity) const
 Entity* GameEventGameEnvironment::GetParent(Entity* pEntity) const
 {
     return IChild::GetEntityParent(pEntity);
+}
+
+bool GameEventGameEnvironment::IsScout(Entity* pEntity) const
+{
+    return IFrigate::IsScout(pEntity);
 }
 
 Entity* GameEventGameEnvironment::FindEntity(int32_t entityID) const

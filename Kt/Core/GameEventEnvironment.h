@@ -93,7 +93,7 @@ public:
         entities.Clear();
     }
     float GetFleetStrength(Entity*) const override { return 0.0f; }
-    bool IsScout(Entity*) const override { return false; }
+    bool IsScout(Entity* pEntity) const override;
     bool IsFriendlyEntityDetected(Entity*) const override { return false; }
     Entity* FindEntity(int32_t entityID) const override;
 };

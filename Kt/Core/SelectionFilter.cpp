@@ -44,9 +44,7 @@ const Galaxy* GetSelectionFilterGalaxy(const Entity* pEntity)
 
 bool IsSelectionCargoShip(const Entity* pEntity)
 {
-    // Placeholder: the cargo ship part answers this itself once it is built; every frigate carries
-    // the part, and those whose role is Cargo are the cargo ships.
-    return pEntity->GetICargoShipPtr() != nullptr && EntityQueries::IsFrigateWithRole(FrigateRoleType::Cargo)(pEntity);
+    return IFrigate::IsCargoFrigate(pEntity);
 }
 
 bool IsSelectionFrigateWithRole(const Entity* pEntity, FrigateRoleType::Enum role)

@@ -8,15 +8,18 @@
 #include "Engine/String/StringSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
@@ -352,6 +355,89 @@ void PlayerEntities::RemoveTradePort(Entity& tradePort)
         m_OwnedTradePortOrbitBodies.TryRemove(pOrbitBody);
     }
     m_Owner.UpdateLongestPath();
+}
+
+void PlayerEntities::GetOwnedFrigatesWithRole(FrigateRoleType::Enum role, EntityList& frigates) const
+{
+    for (EntityList::ConstIterator i = m_OwnedFrigates.Begin(); i != m_OwnedFrigates.End(); ++i)
+    {
+        if (IFrigate::IsFrigateWithRole(*i, role))
+        {
+            frigates.PushBack(*i);
+        }
+    }
+}
+
+void PlayerEntities::GetOwnedCombatFrigates(EntityList& frigates) const
+{
+    for (EntityList::ConstIterator i = m_OwnedFrigates.Begin(); i != m_OwnedFrigates.End(); ++i)
+    {
+        if (IAttacker::CanEntityAttack(*i))
+        {
+            frigates.PushBack(*i);
+        }
+    }
+}
+
+namespace
+{
+
+// The builders a player's requests wait at: those of its planets, then those of every star.
+template <typename CountAtBuilder>
+int CountPlayerShipRequests(const EntityList& ownedPlanets, const Galaxy* pGalaxy, CountAtBuilder countAt)
+{
+    int count = 0;
+    for (EntityList::ConstIterator i = ownedPlanets.Begin(); i != ownedPlanets.End(); ++i)
+    {
+        if (const IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr())
+        {
+            count += countAt(*pBuilder);
+        }
+    }
+    if (pGalaxy == nullptr)
+    {
+        return count;
+    }
+    const EntityList& stars = pGalaxy->GetStars();
+    for (EntityList::ConstIterator i = stars.Begin(); i != stars.End(); ++i)
+    {
+        if (const IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr())
+        {
+            count += countAt(*pBuilder);
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+int PlayerEntities::GetNumCapitalShipRequests() const
+{
+    const int playerIndex = m_Owner.GetIndex();
+    return CountPlayerShipRequests(m_OwnedPlanets, m_Owner.GetOwner()->GetGalaxy(),
+                                   [playerIndex](const IShipBuilder& builder)
+                                   { return builder.GetNumCapitalShipRequestsOfPlayer(playerIndex); });
+}
+
+int PlayerEntities::GetNumFrigateRequestsOfRole(FrigateRoleType::Enum role) const
+{
+    if (role < 0 || role >= FrigateRoleType::Count)
+    {
+        return 0;
+    }
+    const int playerIndex = m_Owner.GetIndex();
+    const GroupedEntityDefNames& types = m_Owner.GetDef().entities.GetFrigatesOfRole(role);
+    return CountPlayerShipRequests(m_OwnedPlanets, m_Owner.GetOwner()->GetGalaxy(),
+                                   [playerIndex, &types](const IShipBuilder& builder)
+                                   {
+                                       int count = 0;
+                                       for (int t = 0; t < types.Size(); ++t)
+                                       {
+                                           count += builder.GetNumFrigateRequests(types[t], playerIndex,
+                                                                                  UISimulationContext::Simulation);
+                                       }
+                                       return count;
+                                   });
 }
 
 int PlayerEntities::GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const

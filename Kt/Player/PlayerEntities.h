@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/DataStructures/FixedVector.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
@@ -50,6 +51,12 @@ public:
 
     // Labs and other modules of a role that are not dead, and finished when asked.
     int GetNumOwnedModulesOfRole(PlanetModuleRoleType::Enum role, bool isFinishedOnly) const;
+    // Owned frigates whose definition lists the role, and those fit to fight, appended in list order.
+    void GetOwnedFrigatesWithRole(FrigateRoleType::Enum role, EntityList& frigates) const;
+    void GetOwnedCombatFrigates(EntityList& frigates) const;
+    // The ships this player has queued at the builders of its planets and at every star.
+    int GetNumCapitalShipRequests() const;
+    int GetNumFrigateRequestsOfRole(FrigateRoleType::Enum role) const;
     // Finished, living modules taking a civilian or a tactical slot.
     int GetNumOwnedModulesOfSlotType(PlanetUpgradeModuleSlotType::Enum slotType) const;
     // Owned planets where at least one trade port module of the planet stands, finished or not.

@@ -28,6 +28,11 @@ KINDS = {
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
     "RefineryShip": (["Cargo"], "FrigateRefineryShip", 1.0, 10.0, 0, 0, 0, 450.0, 0.0, 1.0, "Light", 0, 1),
+    "Raider": (["Raider"], "FrigateLight", 3.0, 20.0, 280, 50, 0, 750.0, 250.0, 2.0, "Light", 1, 2),
+    "MineLayer": (["MineLayer"], "FrigateMineLayer", 5.0, 30.0, 350, 80, 20, 700.0, 300.0, 2.0, "Medium", 1, 2),
+    "MineSweeper": (["AntiMine"], "FrigateUtility1", 4.0, 25.0, 300, 60, 10, 800.0, 300.0, 3.0, "Light", 1, 2),
+    "Capturer": (["ResourceCapturer"], "FrigateUtility1", 4.0, 25.0, 300, 70, 0, 650.0, 250.0, 2.0, "Medium", 1,
+                 2),
     "Envoy": (["Envoy"], "FrigateEnvoy", 3.0, 25.0, 350, 40, 30, 500.0, 250.0, 1.0, "Light", 0, 2),
 }
 # kind: (what it carries, capacity paid to the one who destroys it). Trade ports keep the cargo
@@ -46,6 +51,10 @@ MOTIONS = {
     "Colony": (260.0, 380.0, 90.0, 30.0, 130.0, 25.0, 40.0, 15.0, 10.0),
     "Cargo": (80.0, 520.0, 160.0, 50.0, 220.0, 50.0, 75.0, 25.0, 15.0),
     "RefineryShip": (90.0, 500.0, 150.0, 50.0, 210.0, 50.0, 75.0, 25.0, 15.0),
+    "Raider": (100.0, 600.0, 200.0, 65.0, 280.0, 65.0, 100.0, 35.0, 22.0),
+    "MineLayer": (200.0, 440.0, 120.0, 40.0, 170.0, 35.0, 55.0, 20.0, 15.0),
+    "MineSweeper": (150.0, 500.0, 160.0, 55.0, 230.0, 50.0, 75.0, 25.0, 18.0),
+    "Capturer": (200.0, 420.0, 110.0, 40.0, 160.0, 35.0, 55.0, 20.0, 12.0),
     "Envoy": (70.0, 620.0, 220.0, 70.0, 300.0, 75.0, 110.0, 40.0, 22.0),
 }
 # Envoys fly a scout's hull.
@@ -63,6 +72,7 @@ ABILITIES = {
     "Constructor": (["ConstructModule", "DeployStarBase"], 0.0, 0.0),
     # The third slot decides which planets an envoy may visit.
     "Envoy": (["", "", "Espionage"], 0.0, 0.0),
+    "MineLayer": (["MineField"], 200.0, 2.0),
 }
 
 # The guns of each kind, per race: the Halden fire physical shells and missiles, the Sorr energy.
@@ -74,6 +84,9 @@ HALDEN_WEAPONS = {
     "Carrier": [weapon("AUTOCANNON", "ANTIVERYLIGHT", "PHYSICAL", "Projectile", (12, 0, 0, 0), 1200.0, 1.5, True)],
     "Siege": [weapon("AUTOCANNON", "ANTIMODULE", "PHYSICAL", "Projectile", (30, 0, 0, 0), 1500.0, 4.0)],
     "Support": [weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (10, 0, 0, 0), 1200.0, 2.0, True)],
+    "Raider": [weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (22, 0, 10, 10), 1500.0, 2.0, True)],
+    "MineSweeper": [weapon("AUTOCANNON", "ANTIVERYLIGHT", "PHYSICAL", "Projectile", (16, 0, 8, 8), 1400.0, 1.5, True)],
+    "Capturer": [weapon("AUTOCANNON", "ANTILIGHT", "PHYSICAL", "Projectile", (12, 0, 0, 0), 1200.0, 2.0)],
 }
 SORR_WEAPONS = {
     "Light": [weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (22, 0, 15, 15), 1400.0, 2.0, True)],
@@ -83,6 +96,9 @@ SORR_WEAPONS = {
     "Carrier": [weapon("LASERTECH", "ANTIVERYLIGHT", "ENERGY", "Beam", (12, 0, 0, 0), 1200.0, 1.5, True)],
     "Siege": [weapon("PLASMA", "ANTIMODULE", "ENERGY", "Projectile", (32, 0, 0, 0), 1500.0, 4.0)],
     "Support": [weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (10, 0, 0, 0), 1200.0, 2.0, True)],
+    "Raider": [weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (20, 0, 10, 10), 1400.0, 2.0, True)],
+    "MineSweeper": [weapon("LASERTECH", "ANTIVERYLIGHT", "ENERGY", "Beam", (15, 0, 8, 8), 1300.0, 1.5, True)],
+    "Capturer": [weapon("LASERTECH", "ANTILIGHT", "ENERGY", "Beam", (12, 0, 0, 0), 1200.0, 2.0)],
 }
 WEAPONS = {"Halden": HALDEN_WEAPONS, "Sorr": SORR_WEAPONS}
 # Siege frigates bomb planets: damage, population killed, period and range.
@@ -104,8 +120,8 @@ RAIDERS = {
 # kind: formation rank, 0 front to 3 back. Escorts lead, ranged and carrier hulls follow, siege
 # hulls and the civilian ships keep to the back.
 RANKS = {"Scout": 0, "Light": 0, "Heavy": 0, "LongRange": 1, "Carrier": 1, "Siege": 2, "Support": 1,
-         "Constructor": 2, "Colony": 2, "Cargo": 3,
-         "RefineryShip": 3, "Envoy": 3}
+         "Constructor": 2, "Colony": 2, "Cargo": 3, "RefineryShip": 3, "Raider": 0, "MineLayer": 2,
+         "MineSweeper": 1, "Capturer": 2, "Envoy": 3}
 # The raiders' salvaged hulls move as our kinds of the same build.
 RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
 
@@ -133,7 +149,7 @@ def ability_block(race, kind):
     return lines + [f"MaxAntiMatter {max_antimatter:f}", f"AntiMatterRestoreRate {antimatter_rate:f}"]
 
 # Kinds that go about errands of their own rather than join the fleet where they are built.
-SOLITARY = {"Scout", "Colony", "Constructor", "Envoy"} | set(CARGO)
+SOLITARY = {"Scout", "Colony", "Constructor", "Capturer", "Envoy"} | set(CARGO)
 
 
 # kind: the squads its hangars hold; the kinds not named have none.
@@ -149,6 +165,37 @@ def hangar_lines(race, command_points):
         for index in range(len(SQUAD_TYPES)):
             lines += [f'squadTypeEntityDef:{index} ""', f"squadAntiMatterCost:{index} 0.000000"]
     return lines + [f"maxNumCommandPoints {command_points}"]
+
+
+UNIT_SOUND_TYPES = ["ONATTACKORDERISSUED", "ONCREATION", "ONGENERALORDERISSUED", "ONSELECTED", "ONSTARTPHASEJUMP"]
+# What an envoy's visit adds to the allegiance of the planet it spies on.
+
+
+def presentation_lines(race, kind):
+    """The HUD icons and the closest camera zoom, after the damage block."""
+    icon = f"HUDIcon_Frigate_{kind}"
+    return [f'hudIcon "{icon}"', f'smallHudIcon "{icon}Small"', f'infoCardIcon "{icon}InfoCard"',
+            f"minZoomDistanceMult {1.5:f}"]
+
+
+def unit_sound_lines(race, kind):
+    """What a frigate says when it is built, selected, ordered and jumps: the race's voice for its kind."""
+    lines = []
+    for sound_type in UNIT_SOUND_TYPES:
+        sound = f"Sound_{race}_Frigate{kind}_{sound_type.title()}"
+        lines += [f"NumSoundsFor:{sound_type} 1", f'SoundID "{sound}"']
+    return lines
+
+
+def effect_lines(race):
+    return [f'ExhaustParticleSystemName "Exhaust_{race}"', f'ExplosionName "Explosion_{race}_Frigate"',
+            f'HyperspaceChargingSoundID "Sound_{race}_HyperspaceCharge"',
+            f'HyperspaceTravelSoundID "Sound_{race}_HyperspaceTravel"', f'EngineSoundID "Sound_{race}_Engine"']
+
+
+def render_and_envoy_lines(kind):
+    allegiance = ALLEGIANCE_PER_ROUNDTRIP.get(kind, 0.0)
+    return [f"minShadow {0.0:f}", f"maxShadow {1.0:f}", f"allegianceDecreasePerRoundtrip {allegiance:f}"]
 
 
 def cargo_block(kind):
@@ -169,13 +216,14 @@ def frigate(race, kind, extra_supply):
     ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
     lines = attacker() + fleet_member(kind not in SOLITARY) + bomb_planet(race, BOMBING.get(kind))
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
-    lines += damage(armor_class, large, small)
+    lines += damage(armor_class, large, small) + presentation_lines(race, kind)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
     lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
-    lines += change_mesh(race, [(f"Frigate_{race}_{MESHES.get(kind, kind)}", None)])
+    lines += unit_sound_lines(race, kind) + change_mesh(race, [(f"Frigate_{race}_{MESHES.get(kind, kind)}", None)])
+    lines += effect_lines(race)
     lines += ability_block(race, kind) + cargo_block(kind) + [f"formationRank {RANKS[kind]}"]
-    lines += [f"allegianceDecreasePerRoundtrip {ALLEGIANCE_PER_ROUNDTRIP.get(kind, 0.0):f}"]
+    lines += render_and_envoy_lines(kind)
     write(f"Frigate_{race}_{kind}.entity", lines)
 
 
@@ -184,14 +232,15 @@ def raider(kind):
     ids = f"IDS_FRIGATE_MARAUDER_{kind.upper()}"
     lines = attacker() + fleet_member() + bomb_planet("Marauder", bombing)
     lines += frigate_block(roles, stat, supply, 0.0, 0, 0, 0, hull, shields, armor, ids)
-    lines += damage("Pirate", 1, 1)
+    lines += damage("Pirate", 1, 1) + presentation_lines("Marauder", kind)
     lines += weapon_owner("Marauder", weapons)
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
-    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + change_mesh("Marauder", [(f"Frigate_Marauder_{kind}", None)])
+    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + unit_sound_lines("Marauder", kind)
+    lines += change_mesh("Marauder", [(f"Frigate_Marauder_{kind}", None)]) + effect_lines("Marauder")
     lines += ability_block("Marauder", None)
     lines += cargo_block(None)
-    lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}", "allegianceDecreasePerRoundtrip 0.000000"]
+    lines += [f"formationRank {RANKS[RAIDER_MOTIONS[kind]]}"] + render_and_envoy_lines(None)
     write(f"Frigate_Marauder_{kind}.entity", lines)
 
 

@@ -7,6 +7,7 @@ refineries keep cargo ships of their race."""
 import os
 
 from ArchiveText import ArchiveText
+from make_ships import SQUAD_TYPES
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -45,7 +46,7 @@ EXTRACTOR_BUILD_TIME = 30.0
 
 
 def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hull, armor, shields, mitigation,
-           experience, extraction, culture, similar, radius, near, far, build_time, extra=None):
+           experience, extraction, culture, similar, radius, near, far, build_time, extra=None, mesh=None):
     archive = ArchiveText()
     archive.string("entityType", entity_type)
     archive.string("planetUpgradeSlotType", slot_type)
@@ -75,8 +76,15 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
     archive.float("farPlacementDistOffset", far)
     archive.int("spawnCount", 1)
     archive.string("swapMineType", "")
-    # No module lists a mesh yet: one would give it the mesh's collision bounds and hangar points.
-    archive.int("MeshNameInfoCount", 0)
+    # Only the hangar defences list a mesh: theirs gives them the hangar points their squads launch
+    # from. Any other would give its module the mesh's collision bounds as well.
+    if mesh is None:
+        archive.int("MeshNameInfoCount", 0)
+    else:
+        archive.int("MeshNameInfoCount", 1)
+        with archive.block("MeshNameInfo"):
+            archive.string("meshName", mesh)
+            archive.string("criteriaType", "None")
     archive.string("meshNameIncreasedEffectName", "")
     archive.string("meshNameDecreasedEffectName", "")
     archive.float("baseBuildTime", build_time)
@@ -84,6 +92,28 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
     if extra is not None:
         extra(archive)
     archive.save(path)
+
+
+# A hangar defence keeps two squads of its race's carrier squads, and has no guns of its own: its
+# fighters do its fighting.
+HANGAR_COMMAND_POINTS = 2
+
+
+def hangar(archive, race):
+    for index, (kind, cost) in enumerate(SQUAD_TYPES):
+        archive.string(f"squadTypeEntityDef:{index}", f"Squad_{race}_{kind}" if kind else "")
+        archive.float(f"squadAntiMatterCost:{index}", cost)
+    archive.int("NumWeapons", 0)
+    archive.int("m_weaponIndexForRange", 0)
+    archive.string("firingAlignmentType", "Default")
+    for bank in ["FRONT", "BACK", "LEFT", "RIGHT"]:
+        archive.int(f"TargetCountPerBank:{bank}", 1)
+    archive.bool("canOnlyTargetStructures", False)
+    archive.int("baseCommandPoints", HANGAR_COMMAND_POINTS)
+    archive.string("defaultAutoAttackRange", "GravityWell")
+    archive.bool("defaultAutoAttackOn", True)
+    archive.bool("prefersToFocusFire", False)
+    archive.bool("usesFighterAttack", True)
 
 
 def cargo_controller(archive, ship, count, respawn):
@@ -104,10 +134,14 @@ for kind, (entity_type, slot_type, role, stat, races) in KINDS.items():
         elif kind == "Refinery":
             def extra(archive, race=race):
                 cargo_controller(archive, f"Frigate_{race}_RefineryShip", *REFINERY_CARGO)
+        elif kind == "HangarDefense":
+            def extra(archive, race=race):
+                hangar(archive, race)
         module(os.path.join(OUT, f"PlanetModule_{race}_{kind}.entity"), entity_type, slot_type, slots,
                (credits, metal, crystal), f"IDS_PLANETMODULE_{race.upper()}_{kind.upper()}", role, stat,
                (hull, hull_restore), armor, (shields, shield_restore), mitigation, experience, "Invalid", culture,
-               kind in SIMILAR_COST_KINDS, radius, near, far, BUILD_TIMES[kind] * RACE_BUILD_TIME_SCALE[race], extra)
+               kind in SIMILAR_COST_KINDS, radius, near, far, BUILD_TIMES[kind] * RACE_BUILD_TIME_SCALE[race], extra,
+               f"PlanetModule_{race}_{kind}" if kind == "HangarDefense" else None)
 
 for resource, (role, stat, price, extraction, hull, shields) in EXTRACTORS.items():
     name = f"PLANETMODULE_TECHORBITAL{resource}EXTRACTOR"

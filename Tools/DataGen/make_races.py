@@ -335,8 +335,9 @@ def playable(name, priority, psi, relations, look):
                                                       "Refinery", "CultureCentre"]],
           [f"PlanetModule_{name}_{kind}" for kind in ["GunPlatform", "HangarDefense"]]],
          [f"CapitalShip_{name}_{kind}" for kind in ["Battleship", "Carrier", "Colony"]],
-         [[frigate(kind) for kind in ["Light", "Heavy", "LongRange", "Carrier", "Siege", "Support"]],
-          [frigate(kind) for kind in ["Scout", "Constructor", "Colony", "Envoy"]]],
+         [[frigate(kind) for kind in ["Light", "Heavy", "LongRange", "Carrier", "Siege", "Support", "Raider",
+                                      "MineSweeper"]],
+          [frigate(kind) for kind in ["Scout", "Constructor", "Colony", "MineLayer", "Capturer", "Envoy"]]],
          [frigate("Cargo"), frigate("RefineryShip")],
          [f"Research_{name}_HullPlating", f"Research_{name}_Logistics", f"Research_{name}_StarCharts"],
          [f"StarBase_{name}"], relations, f"{name}Themes", f"{name}Pictures", look)

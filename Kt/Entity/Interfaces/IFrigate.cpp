@@ -5,6 +5,8 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/String/String.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 
@@ -139,6 +141,65 @@ void IFrigateDefinition::Save(Archive& archive) const
     WriteLevelValue(archive, L"BaseArmorPoints", hasLevels, baseArmorPoints);
     WriteLevelValue(archive, L"maxMitigation", hasLevels, maxMitigation);
     archive.WriteBlock(L"Prerequisites", prerequisites);
+}
+
+bool IFrigate::HasFrigateRole(const IFrigateDefinition& definition, FrigateRoleType::Enum role)
+{
+    if (role == FrigateRoleType::Invalid)
+    {
+        return false;
+    }
+    for (int i = 0; i < definition.roleTypes.Size(); ++i)
+    {
+        if (definition.roleTypes[i] == role)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IFrigate::HasAnyFrigateRole(const IFrigateDefinition& definition, const FrigateRoleType::Enum* pRoles,
+                                 int roleCount)
+{
+    for (int i = 0; i < roleCount; ++i)
+    {
+        if (HasFrigateRole(definition, pRoles[i]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+int IFrigate::CountFrigateRoles(const IFrigateDefinition& definition, const FrigateRoleType::Enum* pRoles,
+                                int roleCount)
+{
+    int count = 0;
+    for (int i = 0; i < roleCount; ++i)
+    {
+        if (HasFrigateRole(definition, pRoles[i]))
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool IFrigate::IsFrigateWithRole(const Entity* pEntity, FrigateRoleType::Enum role)
+{
+    const IFrigate* const pFrigate = pEntity != nullptr ? pEntity->GetIFrigatePtr() : nullptr;
+    return pFrigate != nullptr && HasFrigateRole(pFrigate->GetDefinition(), role);
+}
+
+bool IFrigate::IsFrigateThatCanBomb(const Entity* pEntity)
+{
+    return IBombPlanet::CanEntityBomb(pEntity) && pEntity->GetIFrigatePtr() != nullptr;
+}
+
+bool IFrigate::IsCargoFrigate(const Entity* pEntity)
+{
+    return ICargoShip::IsEntityCargoShip(pEntity);
 }
 
 void IFrigate::PeriodicUpdate()

@@ -58,14 +58,32 @@ public:
     ResearchPrerequisites prerequisites;
 };
 
-// The frigate part of an entity: for now its definition; its state and operations come with the
-// frigate behaviour.
+// The frigate part of an entity: its definition, the role questions the whole game asks of
+// frigates, and the frigate's slow periodic step.
 class IFrigate : public EntityInterface
 {
 public:
     IFrigate(Entity* pOwner, const IFrigateDefinition& definition) : EntityInterface(pOwner), m_Definition(definition)
     {
     }
+
+    // A definition has a role when its role list holds it; an unknown role (-1) never matches.
+    static bool HasFrigateRole(const IFrigateDefinition& definition, FrigateRoleType::Enum role);
+    static bool HasAnyFrigateRole(const IFrigateDefinition& definition, const FrigateRoleType::Enum* pRoles,
+                                  int roleCount);
+    // How many of the listed roles the definition has.
+    static int CountFrigateRoles(const IFrigateDefinition& definition, const FrigateRoleType::Enum* pRoles,
+                                 int roleCount);
+    // False for a null entity and for anything that is not a frigate.
+    static bool IsFrigateWithRole(const Entity* pEntity, FrigateRoleType::Enum role);
+    static bool IsScout(const Entity* pEntity) { return IsFrigateWithRole(pEntity, FrigateRoleType::Scout); }
+    static bool IsAntiModule(const Entity* pEntity) { return IsFrigateWithRole(pEntity, FrigateRoleType::AntiModule); }
+    static bool IsAntiMine(const Entity* pEntity) { return IsFrigateWithRole(pEntity, FrigateRoleType::AntiMine); }
+    static bool IsEnvoy(const Entity* pEntity) { return IsFrigateWithRole(pEntity, FrigateRoleType::Envoy); }
+    // A frigate that can bomb planets.
+    static bool IsFrigateThatCanBomb(const Entity* pEntity);
+    // A cargo ship; module constructors and every other ship are not.
+    static bool IsCargoFrigate(const Entity* pEntity);
 
     const IFrigateDefinition& GetDefinition() const { return m_Definition; }
     // The galaxy's frigate step: a scuttle whose time is up ends, and the mesh follows the owner's

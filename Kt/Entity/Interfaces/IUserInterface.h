@@ -1,9 +1,23 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
 {
+
+// How close the camera may come to an entity of the type, as a multiple of its size. Each entity
+// type gives its own default.
+class IUserInterfaceDef : public Archivable
+{
+public:
+    explicit IUserInterfaceDef(float defaultMinZoomDistanceMult) : minZoomDistanceMult(defaultMinZoomDistanceMult) {}
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    float minZoomDistanceMult;
+};
 
 // The user interface part of an entity: what the interface remembers about it on this machine. It
 // is never saved nor summed: real time differs from machine to machine.

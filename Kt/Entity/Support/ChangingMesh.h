@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
@@ -38,6 +39,19 @@ void Detach(Entity& entity, FlairEffects<N>& flair)
 {
     DetachPoints(entity);
     flair.Cleanup();
+}
+
+// A mesh that never changes: its flair starts with the entity. Only a game that shows effects reads
+// the mesh for it; a headless one leaves it unread.
+template <int N>
+void SetupFixedFlair(Entity& entity, const Mesh* pMesh, FlairEffects<N>& flair, FlairEffectsDef<N>& flairDef)
+{
+    if (MeshEffectPresentation::GetPresenter() == nullptr || pMesh == nullptr)
+    {
+        return;
+    }
+    CombatMesh::EnsureLoaded(pMesh);
+    flair.Setup(flairDef, entity, pMesh);
 }
 
 } // namespace ChangingMesh

@@ -146,20 +146,7 @@ bool IsCapitalShipWithRole::operator()(const Entity* pEntity) const
 
 bool IsFrigateWithRole::operator()(const Entity* pEntity) const
 {
-    const IFrigate* const pFrigate = pEntity != nullptr ? pEntity->GetIFrigatePtr() : nullptr;
-    if (pFrigate == nullptr)
-    {
-        return false;
-    }
-    const auto& roles = pFrigate->GetDefinition().roleTypes;
-    for (int i = 0; i < roles.Size(); ++i)
-    {
-        if (roles[i] == m_Role)
-        {
-            return true;
-        }
-    }
-    return false;
+    return IFrigate::IsFrigateWithRole(pEntity, m_Role);
 }
 
 bool CompareEntitiesForDisplay::operator()(const Entity* pA, const Entity* pB) const

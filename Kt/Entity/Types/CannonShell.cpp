@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
@@ -29,11 +30,12 @@ CannonShell::CannonShell(const CannonShellDef& def)
       IRender(this, def.renderDef, 1), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
     m_pMesh = CombatMesh::Acquire(def.cannonShellDef.meshName.GetText());
-    // Placeholder: the flair effects of the shell's mesh start here, with the effect system.
+    ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
 }
 
 CannonShell::~CannonShell()
 {
+    m_FlairEffects.Cleanup();
     CombatMesh::Release(m_pMesh);
 }
 

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -32,6 +33,8 @@ public:
     ICannonShellDefinition cannonShellDef;
     float minZoomDistanceMult = 4.5f;
     IRenderDefinition renderDef;
+    // The flair of the shell's mesh, shared by every shell of the kind.
+    mutable FlairEffectsDef<1> flairEffectsDef;
 };
 
 // A shell in flight from a planet's cannon to a planet in another gravity well: placed and sized
@@ -99,6 +102,8 @@ public:
 private:
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
+    // No start offset: a shell lives too briefly for its flair to drift apart.
+    FlairEffects<1> m_FlairEffects{0.0f};
 };
 
 } // namespace Yarv

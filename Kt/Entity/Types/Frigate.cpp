@@ -24,9 +24,6 @@ int ClampFrigateLevel(int level)
 
 } // namespace
 
-// Placeholder: the HUD and interface blocks after the damage block, unit sounds, effects and
-// sounds between the command points and the ability list, and the render block before the envoy
-// block, each with its interface.
 void FrigateDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
@@ -34,6 +31,8 @@ void FrigateDef::Load(Archive& archive)
     bombPlanetDef.Load(archive);
     frigateDef.Load(archive);
     damageDef.Read(archive);
+    hudDef.Load(archive);
+    userInterfaceDef.Load(archive);
     weaponSets[0].Load(archive);
     weaponSets[1] = weaponSets[0];
     weaponSets[2] = weaponSets[0];
@@ -64,12 +63,19 @@ void FrigateDef::Load(Archive& archive)
     shipPhysicsDef.Load(archive);
     squadOwnerDef.Load(archive);
     archive.ReadInt(L"maxNumCommandPoints", maxNumCommandPoints);
+    unitSoundDef.Load(archive);
     changeMeshDef.Load(archive);
+    archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
+    archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.ReadString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
+    archive.ReadString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
+    archive.ReadString(L"EngineSoundID", engineSoundID.GetText(), 256);
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     cargoShipDef.Load(archive);
     formationMemberDef.Load(archive);
+    renderDef.Load(archive);
     envoyDef.Load(archive);
 }
 
@@ -81,6 +87,8 @@ void FrigateDef::Save(Archive& archive) const
     bombPlanetDef.Save(archive);
     frigateDef.Save(archive);
     damageDef.Write(archive);
+    hudDef.Save(archive);
+    userInterfaceDef.Save(archive);
     weaponSets[0].Save(archive);
     archive.WriteBool(L"hasWeaponLevels", hasWeaponLevels);
     if (hasWeaponLevels)
@@ -93,12 +101,19 @@ void FrigateDef::Save(Archive& archive) const
     shipPhysicsDef.Save(archive);
     squadOwnerDef.Save(archive);
     archive.WriteInt(L"maxNumCommandPoints", maxNumCommandPoints);
+    unitSoundDef.Save(archive);
     changeMeshDef.Save(archive);
+    archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
+    archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.WriteString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
+    archive.WriteString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
+    archive.WriteString(L"EngineSoundID", engineSoundID.GetText(), 256);
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     cargoShipDef.Save(archive);
     formationMemberDef.Save(archive);
+    renderDef.Save(archive);
     envoyDef.Save(archive);
 }
 
@@ -110,9 +125,9 @@ Frigate::Frigate(const FrigateDef& def)
       IFormationMember(this, &def.formationMemberDef), IFrigate(this, def.frigateDef), IHUD(this), IHyperspace(this),
       ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this), IModuleConstructor(this),
       IMove(this), IMovingSound(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
-      IRender(this), IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
-      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
-      ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IRender(this, def.renderDef, 10), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
+      IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
+      IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this, def.envoyDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);

@@ -63,6 +63,8 @@ public:
     IBombPlanetDefinition bombPlanetDef;
     IFrigateDefinition frigateDef;
     IDamageDefinition damageDef;
+    IHUDDefinition hudDef;
+    IUserInterfaceDef userInterfaceDef{1.5f};
     // One weapon set per frigate level: the file's set, scaled per level when the weapons have levels.
     FixedArray<IWeaponOwnerDefinition, IFrigateDefinition::LEVEL_COUNT> weaponSets;
     bool hasWeaponLevels = false;
@@ -73,12 +75,19 @@ public:
     IShipPhysicsDefinition shipPhysicsDef;
     ISquadOwnerDefinition squadOwnerDef;
     int32_t maxNumCommandPoints = 0;
+    IUnitSoundDefinition unitSoundDef;
     IChangeMeshDef<10> changeMeshDef;
+    FixedString<256> exhaustParticleSystemName;
+    FixedString<256> explosionName;
+    FixedString<256> hyperspaceChargingSoundID;
+    FixedString<256> hyperspaceTravelSoundID;
+    FixedString<256> engineSoundID;
     IFormationMemberDefinition formationMemberDef;
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = -1.0f;
     float antiMatterRestoreRate = -1.0f;
     ICargoShipDef cargoShipDef;
+    IRenderDefinition renderDef;
     IEnvoyDef envoyDef;
 };
 

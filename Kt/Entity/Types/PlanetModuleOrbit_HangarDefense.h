@@ -14,16 +14,14 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    // Placeholder: the squad types, weapon, command point and attacker blocks are read with the
-    // hangars.
     ISquadOwnerDefinition squadOwnerDef;
-    IAttackerDefinition attackerDef;
     IWeaponOwnerDefinition weaponOwnerDef;
     int32_t baseCommandPoints = 0;
+    IAttackerDefinition attackerDef;
 };
 
-// The planet module hangar defense entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A planet module that builds fighter squads in its hangars and launches them at the enemies of its
+// gravity well, and may carry guns of its own.
 class PlanetModuleOrbit_HangarDefense : public PlanetModuleOrbit,
                                         public IAttacker,
                                         public ISquadOwner,
@@ -40,12 +38,27 @@ public:
     const IWeaponOwner* GetIWeaponOwnerPtr() const override { return this; }
     IWeaponOwner* GetIWeaponOwnerPtr() override { return this; }
 
-    // ISquadOwner. Placeholder: the module's readiness, its disabling buffs and its hangar research
-    // decide whether it builds, with the hangar module; until its blocks are read it builds nothing.
+    // IArchive, ICheckSum: the module's own parts, then the hangars and the guns.
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    uint32_t GetCheckSum() const override;
+
+    // IRelease: the squads and the weapons go with the module.
+    void OnRelease() override;
+
+    // ISquadOwner: a finished, living module builds unless its buffs block it; its buffs add whole
+    // squads, and its owner's hangar and carrier research and its buffs add fighters to each.
     bool AreSquadsAvailable() const override { return true; }
-    bool CanBuildSquads() const override { return false; }
-    int GetCommandPoints() const override { return m_Def.baseCommandPoints; }
-    float GetExtraFightersPerSquad() const override { return 0.0f; }
+    bool CanBuildSquads() const override;
+    int GetCommandPoints() const override;
+    float GetExtraFightersPerSquad() const override;
+
+    // IWeaponOwner: the guns sit on the points of the module's mesh.
+    const Mesh* GetWeaponPointsMesh() const override { return GetMesh(); }
+
+protected:
+    // IPlayerOwned: the guns are made once the module has its first owner.
+    void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
 private:
     const PlanetModuleOrbit_HangarDefenseDef& m_Def;

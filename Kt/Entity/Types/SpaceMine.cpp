@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Types/ShipCombat.h"
@@ -71,12 +72,14 @@ SpaceMine::SpaceMine(const SpaceMineDef& def)
       IUserInterface(this), IOrder(this), m_Def(def)
 {
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
-    // Placeholder: the explosion binds to ExplosionName, the flair effects start and the mesh's buff
-    // effect points go to the buff container here, with the effect system and buffs.
+    ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
+    // Placeholder: the explosion binds to ExplosionName and the mesh's buff effect points go to the
+    // buff container here, with the effect system and buffs.
 }
 
 SpaceMine::~SpaceMine()
 {
+    m_FlairEffects.Cleanup();
     CombatMesh::Release(m_pMesh);
 }
 

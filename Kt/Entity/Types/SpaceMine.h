@@ -29,6 +29,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -50,6 +51,8 @@ public:
     AssetName mainViewIcon;
     float minZoomDistanceMult = 1.25f;
     AssetName meshName;
+    // The flair of the mine's mesh, shared by every mine of the kind.
+    mutable FlairEffectsDef<1> flairEffectsDef;
     ISpaceMineDef spaceMineDef;
     AssetName explosionName;
     IRenderDefinition renderDef;
@@ -182,6 +185,7 @@ private:
     const SpaceMineDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
+    FlairEffects<1> m_FlairEffects{10.0f};
 };
 
 } // namespace Yarv

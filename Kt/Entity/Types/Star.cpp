@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/ChangingMesh.h"
 
 namespace Yarv
 {
@@ -39,12 +40,13 @@ Star::Star(const StarDef& def)
       ISpatialModification(this), IStar(this, def.starDef), IUserInterface(this)
 {
     m_pMesh = IMesh::AcquireMesh(def.meshName.GetText(), false);
-    // Placeholder: the buff container takes the mesh's effect points and the flair effects start,
-    // with the star's drawing.
+    ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
+    // Placeholder: the buff container takes the mesh's effect points, with the star's drawing.
 }
 
 Star::~Star()
 {
+    m_FlairEffects.Cleanup();
     IMesh::ReleaseMesh(m_pMesh);
 }
 

@@ -25,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
 {
@@ -45,6 +46,8 @@ public:
     FixedString<256> meshName;
     float maxMeshVisibilityDistanceToCamera = -1.0f;
     IRenderDefinition renderDef;
+    // The flair of the star's mesh, shared by every star of the kind.
+    mutable FlairEffectsDef<10> flairEffectsDef;
 };
 
 // A star: the gravity well at the centre of a star system that is not a planet. Nobody owns it; it
@@ -142,6 +145,7 @@ public:
 private:
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
+    FlairEffects<10> m_FlairEffects{10.0f};
 };
 
 } // namespace Yarv

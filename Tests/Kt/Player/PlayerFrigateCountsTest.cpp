@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -37,8 +38,11 @@ protected:
         }
         WriteFile("dev/DataSource/GameInfo/TestPlayer.entity", race);
         WriteFile("dev/DataSource/GameInfo/TestShip.entity", Testing::CapitalShipDefinitionText());
-        WriteFile("dev/DataSource/GameInfo/TestHeavy.entity", FrigateText("FrigateHeavy", Price(50, 80, 5), 3.5f));
-        WriteFile("dev/DataSource/GameInfo/TestLight.entity", FrigateText("FrigateLight", Price(100, 40, 0), 1.0f));
+        WriteFile("dev/DataSource/GameInfo/TestHeavy.entity", FrigateText("FrigateHeavy", Price(50, 80, 5), 3.5f,
+                                                                          "typeCount 2\nfrigateRoleType \"Heavy\"\n"
+                                                                          "frigateRoleType \"AntiModule\"\n"));
+        WriteFile("dev/DataSource/GameInfo/TestLight.entity",
+                  FrigateText("FrigateLight", Price(100, 40, 0), 1.0f, "typeCount 1\nfrigateRoleType \"Light\"\n"));
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
         SetupSearchPath();
         g_GameplayConstantsSystem.StartUp();
@@ -52,15 +56,27 @@ protected:
         StartPlayers(m_Galaxy);
     }
 
-    static std::string FrigateText(const char* statCountType, const Price& price, float slotCount)
+    static std::string FrigateText(const char* statCountType, const Price& price, float slotCount, const char* roles)
     {
         char text[1024];
         std::snprintf(text, sizeof(text),
-                      "TXT\nentityType \"Frigate\"\ntypeCount 0\nstatCountType \"%s\"\nmainViewIcon \"\"\n"
+                      "TXT\nentityType \"Frigate\"\n%sstatCountType \"%s\"\nmainViewIcon \"\"\n"
                       "picture \"\"\nNameStringID \"\"\nDescriptionStringID \"\"\ncounterDescriptionStringID \"\"\n"
                       "basePrice\n\tcredits %g\n\tmetal %g\n\tcrystal %g\nslotCount %g\nBuildTime 10\n",
-                      statCountType, price.credits, price.metal, price.crystal, slotCount);
+                      roles, statCountType, price.credits, price.metal, price.crystal, slotCount);
         return text;
+    }
+
+    static std::vector<Entity*> FrigatesWithRole(const PlayerEntities& owned, FrigateRoleType::Enum role)
+    {
+        EntityList found;
+        owned.GetOwnedFrigatesWithRole(role, found);
+        std::vector<Entity*> frigates;
+        for (EntityList::ConstIterator i = found.Begin(); i != found.End(); ++i)
+        {
+            frigates.push_back(*i);
+        }
+        return frigates;
     }
 };
 
@@ -106,6 +122,45 @@ TEST_F(PlayerFrigateCountsTest, TheHighestPricesComeFromEveryBuildPage)
     }
     EXPECT_EQ(player.GetHighestFrigateSlotCost(), 3.5f);
     EXPECT_EQ(player.GetHighestModuleSlotCost(0), 0.0f);
+}
+
+// The race's role groups hold each frigate under every role it lists, and a player's frigates of a
+// role are those it owns now, in the order it came to own them.
+TEST_F(PlayerFrigateCountsTest, OwnedFrigatesAreFoundByRole)
+{
+    const PlayerDefEntities& race = PlayerAt(1).GetDef().entities;
+    ASSERT_EQ(race.GetFrigatesOfRole(FrigateRoleType::AntiModule).Size(), 1);
+    EXPECT_STREQ(race.GetFrigatesOfRole(FrigateRoleType::AntiModule)[0].GetText(), L"TestHeavy");
+    EXPECT_EQ(race.GetFrigatesOfRole(FrigateRoleType::Heavy).Size(), 1);
+    EXPECT_EQ(race.GetFrigatesOfRole(FrigateRoleType::Scout).Size(), 0);
+
+    Entity* pFirstHeavy = CreateOwned(L"TestHeavy", 1);
+    Entity* pLight = CreateOwned(L"TestLight", 1);
+    Entity* pOtherPlayers = CreateOwned(L"TestHeavy", 0);
+    Entity* pSecondHeavy = CreateOwned(L"TestHeavy", 1);
+    m_Galaxy.FlushCreatedEntities();
+    const PlayerEntities& owned = PlayerAt(1);
+    const struct
+    {
+        FrigateRoleType::Enum role;
+        std::vector<Entity*> frigates;
+    } cases[] = {
+        {FrigateRoleType::Heavy, {pFirstHeavy, pSecondHeavy}},
+        {FrigateRoleType::AntiModule, {pFirstHeavy, pSecondHeavy}},
+        {FrigateRoleType::Light, {pLight}},
+        {FrigateRoleType::Scout, {}},
+        {FrigateRoleType::Invalid, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.role);
+        EXPECT_EQ(FrigatesWithRole(owned, c.role), c.frigates);
+    }
+    // A captured frigate joins its new owner's role list at the end.
+    SetOwner(*pOtherPlayers, 1);
+    EXPECT_EQ(FrigatesWithRole(owned, FrigateRoleType::Heavy),
+              (std::vector<Entity*>{pFirstHeavy, pSecondHeavy, pOtherPlayers}));
+    EXPECT_EQ(owned.GetNumFrigateRequestsOfRole(FrigateRoleType::Heavy), 0);
 }
 
 } // namespace

@@ -50,5 +50,47 @@ TEST(FrigateDefinitionTest, LevelValuesTravelAsTablesOrAsOneValue)
     }
 }
 
+// Role questions read the definition's role list: a role counts once however the list is asked,
+// an unknown role never matches, and a definition with no roles answers false to everything.
+TEST(FrigateDefinitionTest, RoleQueriesReadTheRoleList)
+{
+    IFrigateDefinition scoutCarrier;
+    scoutCarrier.roleTypes.PushBack(FrigateRoleType::Scout);
+    scoutCarrier.roleTypes.PushBack(FrigateRoleType::Carrier);
+    IFrigateDefinition noRoles;
+    IFrigateDefinition unknown;
+    unknown.roleTypes.PushBack(FrigateRoleType::Invalid);
+
+    const FrigateRoleType::Enum asked[] = {FrigateRoleType::Carrier, FrigateRoleType::Scout, FrigateRoleType::Heavy};
+    const FrigateRoleType::Enum heavyOnly[] = {FrigateRoleType::Heavy};
+    const FrigateRoleType::Enum invalidOnly[] = {FrigateRoleType::Invalid};
+    const struct
+    {
+        const char* name;
+        const IFrigateDefinition* pDefinition;
+        const FrigateRoleType::Enum* pRoles;
+        int roleCount;
+        int count;
+    } cases[] = {
+        {"scout carrier, three asked", &scoutCarrier, asked, 3, 2},
+        {"scout carrier, heavy asked", &scoutCarrier, heavyOnly, 1, 0},
+        {"no roles", &noRoles, asked, 3, 0},
+        {"unknown role, unknown asked", &unknown, invalidOnly, 1, 0},
+        {"nothing asked", &scoutCarrier, asked, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IFrigate::CountFrigateRoles(*c.pDefinition, c.pRoles, c.roleCount), c.count);
+        EXPECT_EQ(IFrigate::HasAnyFrigateRole(*c.pDefinition, c.pRoles, c.roleCount), c.count > 0);
+    }
+    EXPECT_TRUE(IFrigate::HasFrigateRole(scoutCarrier, FrigateRoleType::Carrier));
+    EXPECT_FALSE(IFrigate::HasFrigateRole(noRoles, FrigateRoleType::Scout));
+    EXPECT_FALSE(IFrigate::HasFrigateRole(unknown, FrigateRoleType::Invalid));
+    EXPECT_FALSE(IFrigate::IsFrigateWithRole(nullptr, FrigateRoleType::Scout));
+    EXPECT_FALSE(IFrigate::IsScout(nullptr));
+    EXPECT_FALSE(IFrigate::IsCargoFrigate(nullptr));
+}
+
 } // namespace
 } // namespace Yarv

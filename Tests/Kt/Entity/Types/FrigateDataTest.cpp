@@ -1,0 +1,156 @@
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Types/Frigate.h"
+#include "Kt/Entity/Types/Player.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace Yarv
+{
+namespace
+{
+
+std::string ReadWholeFrigateFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The shipped frigates: every block of a definition is read, and each race builds frigates of
+// every role.
+class FrigateDataTest : public Testing::DataTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFileSystem& data = g_Core.GetDataFileSystem();
+        data.Clear();
+        data.Setup();
+        DataFileSystem::Path manifestPath;
+        ASSERT_TRUE(data.FindFile(manifestPath, L"", L"entity.manifest", false));
+        m_GameInfo = std::filesystem::path(Testing::ToNarrow(manifestPath)).parent_path() / "GameInfo";
+        m_EntitySystem.Load();
+        DataTreeTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_EntitySystem.Unload();
+        DataTreeTest::TearDown();
+    }
+
+    const FrigateDef& Frigate(const wchar_t* name) const
+    {
+        const EntityDef* pDef = m_EntitySystem.GetEntityDef(EntityDefName(name));
+        EXPECT_NE(pDef, nullptr) << Testing::ToNarrow(name);
+        return static_cast<const FrigateDef&>(*pDef);
+    }
+
+    std::string Written(const EntityDef& def)
+    {
+        const std::string path = GetPath("user/written.entity");
+        FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
+                                                                           FileArchiveSystem::KIND_TEXT, false);
+        pArchive->WriteString(L"entityType", L"Frigate", 64);
+        def.Save(*pArchive);
+        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+        return ReadWholeFrigateFile(path);
+    }
+
+    // Line for line the same labels and values; numbers only as near as the angles' conversion from
+    // degrees in the file to radians in memory and back keeps them.
+    static void ExpectSameLines(const std::string& written, const std::string& shipped, const std::string& fileName)
+    {
+        std::istringstream writtenLines(written);
+        std::istringstream shippedLines(shipped);
+        std::string writtenLine;
+        std::string shippedLine;
+        int lineNumber = 0;
+        while (std::getline(shippedLines, shippedLine))
+        {
+            ++lineNumber;
+            ASSERT_TRUE(std::getline(writtenLines, writtenLine)) << fileName << " ends before line " << lineNumber;
+            const size_t space = shippedLine.find(' ');
+            ASSERT_EQ(writtenLine.substr(0, space), shippedLine.substr(0, space)) << fileName << ":" << lineNumber;
+            char* pEnd = nullptr;
+            const std::string value = space == std::string::npos ? "" : shippedLine.substr(space + 1);
+            const double number = std::strtod(value.c_str(), &pEnd);
+            if (!value.empty() && pEnd != nullptr && *pEnd == '\r' && value[0] != '"')
+            {
+                EXPECT_NEAR(std::strtod(writtenLine.substr(space + 1).c_str(), nullptr), number,
+                            1e-4 * (1.0 + std::abs(number)))
+                    << fileName << ":" << lineNumber;
+            }
+            else
+            {
+                EXPECT_EQ(writtenLine, shippedLine) << fileName << ":" << lineNumber;
+            }
+        }
+        EXPECT_FALSE(std::getline(writtenLines, writtenLine)) << fileName << " goes on after its last line";
+    }
+
+    EntitySystem m_EntitySystem;
+    std::filesystem::path m_GameInfo;
+};
+
+// A definition read and written back gives its file line for line: no block is skipped on the way
+// in or left out on the way out.
+TEST_F(FrigateDataTest, EveryShippedFrigateWritesBackAsItsFile)
+{
+    int frigateCount = 0;
+    for (int i = 0; i < m_EntitySystem.GetNumEntries(); ++i)
+    {
+        const EntityDef* pDef = m_EntitySystem.GetEntryDef(i);
+        if (pDef->GetEntityType() != EntityType::Frigate)
+        {
+            continue;
+        }
+        ++frigateCount;
+        const std::string fileName = Testing::ToNarrow(pDef->GetName().GetText()) + ".entity";
+        ExpectSameLines(Written(*pDef), ReadWholeFrigateFile(m_GameInfo / fileName), fileName);
+    }
+    EXPECT_GT(frigateCount, 0);
+
+    const FrigateDef& envoy = Frigate(L"Frigate_Sorr_Envoy");
+    EXPECT_FLOAT_EQ(envoy.envoyDef.allegianceDecreasePerRoundtrip, -0.05f);
+    EXPECT_FLOAT_EQ(envoy.userInterfaceDef.minZoomDistanceMult, 1.5f);
+    EXPECT_STREQ(envoy.hudDef.hudIcon.GetText(), L"HUDIcon_Frigate_Envoy");
+    EXPECT_STREQ(envoy.unitSoundDef.GetSounds(UnitSoundType::ONSELECTED)[0].GetText(),
+                 L"Sound_Sorr_FrigateEnvoy_Onselected");
+    EXPECT_STREQ(envoy.explosionName.GetText(), L"Explosion_Sorr_Frigate");
+    EXPECT_FLOAT_EQ(Frigate(L"Frigate_Halden_Light").renderDef.maxShadow, 1.0f);
+}
+
+TEST_F(FrigateDataTest, EachPlayableRaceBuildsAFrigateOfEveryRole)
+{
+    for (const wchar_t* raceName : {L"Player_Halden", L"Player_Sorr"})
+    {
+        const PlayerDefEntities& race =
+            static_cast<const PlayerDef*>(m_EntitySystem.GetEntityDef(EntityDefName(raceName)))
+                ->GetIPlayerDef()
+                .entities;
+        for (int role = 0; role < FrigateRoleType::Count; ++role)
+        {
+            const auto roleType = static_cast<FrigateRoleType::Enum>(role);
+            SCOPED_TRACE(Testing::ToNarrow(raceName) + " " + Testing::ToNarrow(FrigateRoleType::ToString(roleType)));
+            const GroupedEntityDefNames& frigates = race.GetFrigatesOfRole(roleType);
+            ASSERT_GT(frigates.Size(), 0);
+            EXPECT_TRUE(IFrigate::HasFrigateRole(Frigate(frigates[0].GetText()).frigateDef, roleType));
+        }
+    }
+}
+
+} // namespace
+} // namespace Yarv
