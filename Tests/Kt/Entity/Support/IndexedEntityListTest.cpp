@@ -10,7 +10,7 @@ namespace Yarv
 namespace
 {
 
-std::vector<Entity*> ToVector(const EntityList& list)
+std::vector<Entity*> IndexedListToVector(const EntityList& list)
 {
     std::vector<Entity*> entities;
     for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
@@ -57,7 +57,7 @@ TEST(IndexedEntityListTest, KeepsTheOrderAndMembersOfAListWalkedFromTheFront)
             indexed.Clear();
             truth.Clear();
         }
-        ASSERT_EQ(ToVector(indexed.GetList()), ToVector(truth)) << "step " << step;
+        ASSERT_EQ(IndexedListToVector(indexed.GetList()), IndexedListToVector(truth)) << "step " << step;
         for (int i = 0; i < 12; ++i)
         {
             ASSERT_EQ(indexed.Contains(slots.At(i)), truth.Contains(slots.At(i))) << "step " << step;
@@ -79,14 +79,14 @@ TEST(IndexedEntityListTest, AListFilledInPlaceIsIndexedOnItsNextUse)
     }
     EXPECT_FALSE(indexed.Contains(slots.At(9)));
     EXPECT_TRUE(indexed.TryRemove(slots.At(3)));
-    EXPECT_EQ(ToVector(indexed.GetList()), (std::vector<Entity*>{slots.At(1), slots.At(3), slots.At(2)}));
+    EXPECT_EQ(IndexedListToVector(indexed.GetList()), (std::vector<Entity*>{slots.At(1), slots.At(3), slots.At(2)}));
     EXPECT_TRUE(indexed.TryRemove(slots.At(3)));
     EXPECT_FALSE(indexed.TryRemove(slots.At(3)));
-    EXPECT_EQ(ToVector(indexed.GetList()), (std::vector<Entity*>{slots.At(1), slots.At(2)}));
+    EXPECT_EQ(IndexedListToVector(indexed.GetList()), (std::vector<Entity*>{slots.At(1), slots.At(2)}));
 
     const IndexedEntityList copy = indexed;
     EXPECT_TRUE(copy.Contains(slots.At(2)));
-    EXPECT_EQ(ToVector(copy.GetList()), ToVector(indexed.GetList()));
+    EXPECT_EQ(IndexedListToVector(copy.GetList()), IndexedListToVector(indexed.GetList()));
 }
 
 } // namespace
