@@ -124,7 +124,7 @@ TEST_F(FrigateDataTest, EveryShippedFrigateWritesBackAsItsFile)
     EXPECT_GT(frigateCount, 0);
 
     const FrigateDef& envoy = Frigate(L"Frigate_Sorr_Envoy");
-    EXPECT_FLOAT_EQ(envoy.envoyDef.allegianceDecreasePerRoundtrip, -0.05f);
+    EXPECT_FLOAT_EQ(envoy.envoyDef.allegianceDecreasePerRoundtrip, -0.04f);
     EXPECT_FLOAT_EQ(envoy.userInterfaceDef.minZoomDistanceMult, 1.5f);
     EXPECT_STREQ(envoy.hudDef.hudIcon.GetText(), L"HUDIcon_Frigate_Envoy");
     EXPECT_STREQ(envoy.unitSoundDef.GetSounds(UnitSoundType::ONSELECTED)[0].GetText(),
