@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
