@@ -15,7 +15,8 @@ class GfxRenderTarget;
 // A picture of a fraction of the screen that a pass draws into between BeginScene and EndScene and
 // later passes sample as a texture: its size is the back buffer's divided by the divisors (whole
 // numbers, at least one pixel), with a depth buffer of its own when asked for. The texture system
-// keeps up to eight of them (the glow alone takes six) and makes each again whenever the device or the screen's size changes.
+// keeps up to eight of them (the glow alone takes six) and makes each again whenever the device or
+// the screen's size changes.
 class RenderToTextureHelper
 {
 public:
