@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPipCloud.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
@@ -243,8 +244,11 @@ void UserInterface::UpdateCursorQuery()
     {
         return;
     }
-    // Placeholder: a pip cloud shows its entities here, with the pip clouds.
-    if (const IFleet* const pFleet = pEntity->GetIFleetPtr())
+    if (const IPipCloud* const pCloud = pEntity->GetIPipCloudPtr())
+    {
+        m_InfoCardEntities = pCloud->GetEntities();
+    }
+    else if (const IFleet* const pFleet = pEntity->GetIFleetPtr())
     {
         m_InfoCardEntities = pFleet->GetShips();
     }
@@ -887,10 +891,15 @@ void UserInterface::SelectList(const EntityList& entities, bool useGroupClasses)
 void UserInterface::GetClickTargets(const Entity* pEntity, EntityList& targets)
 {
     targets.Clear();
+    if (const IPipCloud* const pCloud = pEntity != nullptr ? pEntity->GetIPipCloudPtr() : nullptr)
+    {
+        targets = pCloud->GetEntities();
+        return;
+    }
     const IFleet* const pFleet = pEntity != nullptr ? pEntity->GetIFleetPtr() : nullptr;
     if (pFleet == nullptr)
     {
-        // Placeholder: a pip cloud gives its entities, and an empire-window entry its stack, here.
+        // Placeholder: an empire-window entry gives its stack here, with the empire window.
         return;
     }
     Entity* const pLeader = pFleet->GetLeader();
@@ -910,6 +919,11 @@ void UserInterface::GetClickTargets(const Entity* pEntity, EntityList& targets)
 
 Entity* UserInterface::GetRepresentativeEntity(Entity* pEntity)
 {
+    if (const IPipCloud* const pCloud = pEntity != nullptr ? pEntity->GetIPipCloudPtr() : nullptr)
+    {
+        const EntityList& entities = pCloud->GetEntities();
+        return entities.Size() > 0 ? *entities.Begin() : nullptr;
+    }
     if (pEntity != nullptr && pEntity->GetIFleetPtr() != nullptr)
     {
         return pEntity->GetIFleetPtr()->GetLeader();

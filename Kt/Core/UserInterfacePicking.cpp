@@ -11,8 +11,10 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPipCloud.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -86,7 +88,10 @@ float GetCrossSectionRadius(float radius, float height)
 
 bool UserInterface::IsPickable(const Entity* pEntity)
 {
-    // Placeholder: pip clouds and fleet icons are pickable here, once the main view draws them.
+    if (pEntity != nullptr && (pEntity->GetIPipCloudPtr() != nullptr || pEntity->GetIFleetPtr() != nullptr))
+    {
+        return true;
+    }
     return pEntity != nullptr && pEntity->GetIUserInterfacePtr() != nullptr && !IDamage::IsEntityDead(pEntity);
 }
 

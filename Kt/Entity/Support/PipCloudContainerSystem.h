@@ -14,7 +14,7 @@ class Galaxy;
 // Fills the pip clouds of every gravity well, and of the node that stands for the ships between
 // wells, with what this machine's player sees. The clouds' contents are this machine's alone:
 // only the node itself is saved and summed.
-class PipCloudContainerSystem : public Archivable
+class PipCloudContainerSystem final : public Archivable
 {
 public:
     explicit PipCloudContainerSystem(Galaxy& galaxy) : m_Galaxy(galaxy) {}

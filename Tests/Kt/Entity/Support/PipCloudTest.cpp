@@ -1,6 +1,7 @@
 #include "Kt/Entity/Support/PipCloudContainer.h"
 
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPipCloud.h"
@@ -140,6 +141,24 @@ TEST_F(PipCloudTest, TheLocalPlayerChangesTheCloudsButNotTheCheckSum)
     Look();
     EXPECT_NE(CloudOf(m_pWell, PipCloudType::EnemyShips), enemiesOf0);
     EXPECT_EQ(GetGalaxy().GetCheckSum(true), seenByPlayer0);
+}
+
+// A click on a cloud acts on its entities: they are its click targets, the first stands for it, and
+// the cloud can be picked though it has no user-interface part of its own.
+TEST_F(PipCloudTest, AClickOnACloudActsOnItsEntities)
+{
+    Look();
+    Entity* const pCloud =
+        m_pWell->GetIPipCloudContainerPtr()->GetPipCloudContainer()->GetCloud(PipCloudType::EnemyShips);
+    ASSERT_NE(pCloud, nullptr);
+    EXPECT_TRUE(UserInterface::IsPickable(pCloud));
+    EntityList targets;
+    UserInterface::GetClickTargets(pCloud, targets);
+    ASSERT_EQ(targets.Size(), 1);
+    EXPECT_EQ(*targets.Begin(), m_pEnemy);
+    EXPECT_EQ(UserInterface::GetRepresentativeEntity(pCloud), m_pEnemy);
+    Entity* const pEmpty = m_pWell->GetIPipCloudContainerPtr()->GetPipCloudContainer()->GetCloud(PipCloudType::Modules);
+    EXPECT_EQ(UserInterface::GetRepresentativeEntity(pEmpty), nullptr);
 }
 
 // A fleet shows one pip per member; a ship that leaves takes its pip along, and a loaded fleet
