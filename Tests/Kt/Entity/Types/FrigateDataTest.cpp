@@ -6,7 +6,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Player.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Entity/Types/ShippedEntityDataFixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -22,51 +22,16 @@ namespace Yarv
 namespace
 {
 
-std::string ReadWholeFrigateFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The shipped frigates: every block of a definition is read, and each race builds frigates of
 // every role.
-class FrigateDataTest : public Testing::DataTreeTest
+class FrigateDataTest : public Testing::ShippedEntityDataTest
 {
 protected:
-    void SetUp() override
-    {
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path manifestPath;
-        ASSERT_TRUE(data.FindFile(manifestPath, L"", L"entity.manifest", false));
-        m_GameInfo = std::filesystem::path(Testing::ToNarrow(manifestPath)).parent_path() / "GameInfo";
-        m_EntitySystem.Load();
-        DataTreeTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        m_EntitySystem.Unload();
-        DataTreeTest::TearDown();
-    }
-
     const FrigateDef& Frigate(const wchar_t* name) const
     {
         const EntityDef* pDef = m_EntitySystem.GetEntityDef(EntityDefName(name));
         EXPECT_NE(pDef, nullptr) << Testing::ToNarrow(name);
         return static_cast<const FrigateDef&>(*pDef);
-    }
-
-    std::string Written(const EntityDef& def)
-    {
-        const std::string path = GetPath("user/written.entity");
-        FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
-                                                                           FileArchiveSystem::KIND_TEXT, false);
-        pArchive->WriteString(L"entityType", L"Frigate", 64);
-        def.Save(*pArchive);
-        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-        return ReadWholeFrigateFile(path);
     }
 
     // Line for line the same labels and values; numbers only as near as the angles' conversion from
@@ -100,9 +65,6 @@ protected:
         }
         EXPECT_FALSE(std::getline(writtenLines, writtenLine)) << fileName << " goes on after its last line";
     }
-
-    EntitySystem m_EntitySystem;
-    std::filesystem::path m_GameInfo;
 };
 
 // A definition read and written back gives its file line for line: no block is skipped on the way
@@ -119,7 +81,7 @@ TEST_F(FrigateDataTest, EveryShippedFrigateWritesBackAsItsFile)
         }
         ++frigateCount;
         const std::string fileName = Testing::ToNarrow(pDef->GetName().GetText()) + ".entity";
-        ExpectSameLines(Written(*pDef), ReadWholeFrigateFile(m_GameInfo / fileName), fileName);
+        ExpectSameLines(Written(*pDef, L"Frigate"), ReadWholeFile(m_GameInfo / fileName), fileName);
     }
     EXPECT_GT(frigateCount, 0);
 

@@ -10,7 +10,7 @@
 #include "Kt/Entity/Types/ResearchSubject.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Entity/Types/ShippedEntityDataFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,36 +24,11 @@ namespace Yarv
 namespace
 {
 
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The shipped races and research: every key the definitions read is there, each race researches
 // its own subjects and the galaxy's artifacts, and writing a definition back gives its file.
-class PlayerRaceDataTest : public Testing::DataTreeTest
+class PlayerRaceDataTest : public Testing::ShippedEntityDataTest
 {
 protected:
-    void SetUp() override
-    {
-        // The shipped data is read before the test's own folders take over.
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path manifestPath;
-        ASSERT_TRUE(data.FindFile(manifestPath, L"", L"entity.manifest", false));
-        m_GameInfo = std::filesystem::path(Testing::ToNarrow(manifestPath)).parent_path() / "GameInfo";
-        m_EntitySystem.Load();
-        DataTreeTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        m_EntitySystem.Unload();
-        DataTreeTest::TearDown();
-    }
-
     const PlayerDef& Race(const wchar_t* name)
     {
         const EntityDef* pDef = m_EntitySystem.GetEntityDef(EntityDefName(name));
@@ -61,23 +36,11 @@ protected:
         return static_cast<const PlayerDef&>(*pDef);
     }
 
-    // The definition written back as the game writes a text archive.
     std::string Written(const EntityDef& def)
     {
-        const std::string path = GetPath("user/written.entity");
-        FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
-                                                                           FileArchiveSystem::KIND_TEXT, false);
-        pArchive->WriteString(L"entityType", def.GetEntityType() == EntityType::Player ? L"Player" : L"ResearchSubject",
-                              64);
-        def.Save(*pArchive);
-        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-        return ReadWholeFile(path);
+        return ShippedEntityDataTest::Written(def, def.GetEntityType() == EntityType::Player ? L"Player"
+                                                                                             : L"ResearchSubject");
     }
-
-    std::string Shipped(const char* fileName) { return ReadWholeFile(m_GameInfo / fileName); }
-
-    EntitySystem m_EntitySystem;
-    std::filesystem::path m_GameInfo;
 };
 
 TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
