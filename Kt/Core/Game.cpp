@@ -194,7 +194,8 @@ bool Game::Setup()
     // Placeholder: the brush animations load here.
     m_pPlayerThemesDef->Load();
     m_pPlayerPicturesDef->Load();
-    // Placeholder: the pip-cloud brushes and exhaust trail data load here.
+    // Placeholder: the pip clouds' segment layouts ("PipCloudBrush.brushlayout") load here with the
+    // main-view icons that paint them, and the exhaust trail data with the exhaust trails.
     g_PostProcess.LoadData();
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
