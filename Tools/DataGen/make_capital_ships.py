@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the capital ship definitions of our races into DataSource/GameInfo, in the text archive
 form the game writes itself: the ability list, the attacker, bombing, capital ship, damage, weapon, rigid body, shield and
-ship physics blocks and the ship's own keys. Values grow with the ship's experience level (a start value and an increase per
+ship physics blocks, the presentation blocks and the ship's own keys. Values grow with the ship's experience level (a start value and an increase per
 level); the combat blocks come from combat_data."""
 
 import os
@@ -9,6 +9,7 @@ import os
 from combat_data import attacker, bomb_planet, change_mesh, damage, f, fleet_member, shield, weapon, weapon_owner
 from make_ships import squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
+from presentation import hud_lines, render_lines, unit_sound_lines, user_interface_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -91,17 +92,17 @@ def capital_ship(race, kind):
     # Plated hull research refits the hull: the same frame, with beacons along it.
     name = f"CapitalShip_{race}_{kind}"
     lines += change_mesh(race, [(name, None), (name + "_Plated", ("Research", f"Research_{race}_HullPlating", 1))])
-    lines += damage("CapitalShip", 3, 4)
+    lines += damage("CapitalShip", 3, 4) + user_interface_lines(1.25) + hud_lines(f"HUDIcon_CapitalShip_{kind}")
     lines += weapon_owner(race, WEAPONS[race][kind], TARGETS_PER_BANK)
     lines += rigid_body_lines(MOTIONS[kind]) + shield(race) + ship_physics_lines(MOTIONS[kind])
-    lines += squad_type_lines(race)
+    lines += squad_type_lines(race) + unit_sound_lines(f"Sound_{race}_CapitalShip{kind}")
     lines += [f'ExhaustParticleSystemName "Exhaust_{race}"', f'ExplosionName "Explosion_{race}_Capital"']
     lines += level_table("CommandPoints", command_points)
     lines += level_table("weaponCooldownDecreasePerc", (0.0, 0.02))
     lines += level_table("weaponDamageIncreasePerc", (0.0, 0.03))
     lines += [f'HyperspaceChargingSoundID "Sound_{race}_HyperspaceCharge"',
               f'HyperspaceTravelSoundID "Sound_{race}_HyperspaceTravel"', f'EngineSoundID "Sound_{race}_Engine"']
-    lines += [f"formationRank {RANKS[kind]}"]
+    lines += [f"formationRank {RANKS[kind]}"] + render_lines()
     path = os.path.join(OUT, f"CapitalShip_{race}_{kind}.entity")
     with open(path, "w", encoding="utf-8", newline="\r\n") as file:
         file.write("\n".join(["\ufeffTXT", 'entityType "CapitalShip"'] + lines) + "\n")

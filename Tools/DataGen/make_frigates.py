@@ -8,6 +8,7 @@ import os
 from combat_data import attacker, bomb_planet, change_mesh, damage, fleet_member, shield, weapon, weapon_owner
 from make_ships import SQUAD_TYPES, squad_type_lines
 from motion import rigid_body_lines, ship_physics_lines
+from presentation import hud_lines, render_lines, unit_sound_lines, user_interface_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -167,24 +168,9 @@ def hangar_lines(race, command_points):
     return lines + [f"maxNumCommandPoints {command_points}"]
 
 
-UNIT_SOUND_TYPES = ["ONATTACKORDERISSUED", "ONCREATION", "ONGENERALORDERISSUED", "ONSELECTED", "ONSTARTPHASEJUMP"]
-# What an envoy's visit adds to the allegiance of the planet it spies on.
-
-
 def presentation_lines(race, kind):
     """The HUD icons and the closest camera zoom, after the damage block."""
-    icon = f"HUDIcon_Frigate_{kind}"
-    return [f'hudIcon "{icon}"', f'smallHudIcon "{icon}Small"', f'infoCardIcon "{icon}InfoCard"',
-            f"minZoomDistanceMult {1.5:f}"]
-
-
-def unit_sound_lines(race, kind):
-    """What a frigate says when it is built, selected, ordered and jumps: the race's voice for its kind."""
-    lines = []
-    for sound_type in UNIT_SOUND_TYPES:
-        sound = f"Sound_{race}_Frigate{kind}_{sound_type.title()}"
-        lines += [f"NumSoundsFor:{sound_type} 1", f'SoundID "{sound}"']
-    return lines
+    return hud_lines(f"HUDIcon_Frigate_{kind}") + user_interface_lines(1.5)
 
 
 def effect_lines(race):
@@ -195,7 +181,7 @@ def effect_lines(race):
 
 def render_and_envoy_lines(kind):
     allegiance = ALLEGIANCE_PER_ROUNDTRIP.get(kind, 0.0)
-    return [f"minShadow {0.0:f}", f"maxShadow {1.0:f}", f"allegianceDecreasePerRoundtrip {allegiance:f}"]
+    return render_lines() + [f"allegianceDecreasePerRoundtrip {allegiance:f}"]
 
 
 def cargo_block(kind):
@@ -220,7 +206,7 @@ def frigate(race, kind, extra_supply):
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
     lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
-    lines += unit_sound_lines(race, kind) + change_mesh(race, [(f"Frigate_{race}_{MESHES.get(kind, kind)}", None)])
+    lines += unit_sound_lines(f"Sound_{race}_Frigate{kind}") + change_mesh(race, [(f"Frigate_{race}_{MESHES.get(kind, kind)}", None)])
     lines += effect_lines(race)
     lines += ability_block(race, kind) + cargo_block(kind) + [f"formationRank {RANKS[kind]}"]
     lines += render_and_envoy_lines(kind)
@@ -236,7 +222,7 @@ def raider(kind):
     lines += weapon_owner("Marauder", weapons)
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
     lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
-    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + unit_sound_lines("Marauder", kind)
+    lines += ship_physics_lines(motion) + hangar_lines(None, 0) + unit_sound_lines(f"Sound_Marauder_Frigate{kind}")
     lines += change_mesh("Marauder", [(f"Frigate_Marauder_{kind}", None)]) + effect_lines("Marauder")
     lines += ability_block("Marauder", None)
     lines += cargo_block(None)

@@ -8,6 +8,7 @@ import os
 
 from combat_data import damage, f
 from motion import motion_lines
+from presentation import hud_lines, unit_sound_lines, user_interface_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -19,6 +20,10 @@ MINES = {
     "Sorr": (4.0, 1100.0, 3200.0, 200.0, 0.4, 160.0, 2.5, 0.35, 1.0, 6.0, 120.0, 1.2, 8.0),
 }
 
+# The ability slots of a mine: the one it strikes with comes first.
+MINE_ABILITY_SLOTS = 5
+# A mine drifts after its target, slow and steady, as a motion of motion.py.
+MINE_MOTION = (20.0, 350.0, 250.0, 100.0, 300.0, 90.0, 90.0, 0.0, 0.0)
 
 # An entry vehicle's flight from its ship to the planet, as a motion of motion.py: light and quick, so
 # that it lands within a few seconds of launch from anywhere in ability range.
@@ -40,7 +45,8 @@ def cannon_shell():
              "\tsoundCount 1", '\tsound "Sound_Impact_CannonShell"', f"planetImpactCameraShakeMaxSize {f(40000.0)}",
              f"planetImpactCameraShakeStrength {f(6.0)}", f"planetImpactCameraShakeDuration {f(1.5)}",
              'meshName "CannonShell"', 'mainViewIcon ""', 'picture ""', 'nameStringID "IDS_CANNONSHELL_NAME"',
-             'descStringID "IDS_CANNONSHELL_DESCRIPTION"', "renderMesh TRUE", f"minZoomDistanceMult {f(4.5)}"]
+             'descStringID "IDS_CANNONSHELL_DESCRIPTION"', "renderMesh TRUE"]
+    lines += user_interface_lines(4.5) + hud_lines("")
     write("CannonShell.entity", "CannonShell", lines + render())
 
 
@@ -58,13 +64,14 @@ def entry_vehicle(race):
 def space_mine(race):
     (delay, start_range, max_range, hull, hull_restore, shields, shield_restore, mitigation, armor, experience,
      antimatter, antimatter_restore, scuttle_time) = MINES[race]
-    lines = damage("VeryLight", 0, 1)
-    lines += ['picture ""', 'mainViewIcon ""', f"minZoomDistanceMult {f(1.25)}", f'MeshName "SpaceMine_{race}"']
+    lines = [f'ability:{slot} ""' for slot in range(MINE_ABILITY_SLOTS)] + damage("VeryLight", 0, 1)
+    lines += hud_lines(f"HUDIcon_SpaceMine_{race}") + ['picture ""', 'mainViewIcon ""']
+    lines += user_interface_lines(1.25) + [f'MeshName "SpaceMine_{race}"']
     lines += [f"spawnActivationDelay {f(delay)}", f"targetStartFollowRange {f(start_range)}",
               f"targetMaxFollowRange {f(max_range)}", f'nameStringID "IDS_SPACEMINE_{race.upper()}"',
               "scuttleValue", f"\tcredits {f(20.0)}", f"\tmetal {f(10.0)}", f"\tcrystal {f(0.0)}",
               f"baseScuttleTime {f(scuttle_time)}", f'ExplosionName "Explosion_SpaceMine_{race}"']
-    lines += render()
+    lines += render() + motion_lines(MINE_MOTION) + unit_sound_lines(f"Sound_{race}_SpaceMine", [])
     lines += [f"maxHullPoints {f(hull)}", f"hullPointRestoreRate {f(hull_restore)}", f"maxShieldPoints {f(shields)}",
               f"shieldPointRestoreRate {f(shield_restore)}", f"maxShieldMitigation {f(mitigation)}",
               f"armorPoints {f(armor)}", f"experiencePointsForDestroying {f(experience)}",

@@ -9,6 +9,7 @@ import os
 
 from combat_data import attacker, damage, f, weapon, weapon_owner
 from motion import motion_lines
+from presentation import hud_lines, render_lines, unit_sound_lines, user_interface_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -66,7 +67,7 @@ def fighter(race, kind):
     name = f"Fighter_{race}_{kind}"
     ids = f"IDS_FIGHTER_{race.upper()}_{kind.upper()}"
     lines = ['entityType "Fighter"'] + attacker("GravityWell", False) + damage("VeryLight", 0, 0)
-    lines += [f"minZoomDistanceMult {f(5.0)}"]
+    lines += hud_lines(f"HUDIcon_Fighter_{kind}") + user_interface_lines(5.0)
     lines += [f'nameStringID "{ids}_NAME"', f'counterDescriptionStringID "{ids}_COUNTER"',
               f'statCountType "{fighter_stat}"', f"formationOffsetDistance {f(spread)}"]
     lines += motion_lines(FIGHTERS[kind]) + weapon_owner(race, WEAPONS[race][kind])
@@ -75,19 +76,22 @@ def fighter(race, kind):
               f"exhaustTrailWidth {f(4.0)}", f'engineSoundID "Sound_{race}_FighterEngine"',
               f"maxHullPoints {f(hull)}", f"hullPointRestoreRate {f(hull / 100.0)}", f"armorPoints {f(armor)}",
               f"maxMitigation {f(0.0)}", f"experiencePointsForDestroying {f(hull / 20.0)}"]
+    lines += render_lines()
     write(f"{name}.entity", lines)
 
 
 def squad(race, kind):
     _, squad_stat, role, _, _, _, count, build_time, scuttle = KINDS[kind]
     ids = f"IDS_SQUAD_{race.upper()}_{kind.upper()}"
-    lines = ['entityType "Squad"'] + attacker("GravityWell", False)
+    lines = ['entityType "Squad"'] + attacker("GravityWell", False) + hud_lines(f"HUDIcon_Squad_{kind}")
     lines += [f'fighterEntityDef "Fighter_{race}_{kind}"', f'fighterIllusionEntityDef "Fighter_{race}_{kind}"',
               f"scuttleTime {f(scuttle)}", f"fighterConstructionTime {f(build_time)}",
               f"decayWithoutOwnerRate {f(DECAY_WITHOUT_CARRIER)}", f"baseMaxNumFighters {count}", f'role "{role}"',
               f'statCountType "{squad_stat}"', 'mainViewIcon ""', 'picture ""', 'launchIcon ""', 'dockIcon ""',
               f'nameStringID "{ids}_NAME"', f'descriptionStringID "{ids}_DESCRIPTION"', "researchPrerequisites",
               "\tNumResearchPrerequisites 0"]
+    lines += unit_sound_lines(f"Sound_{race}_Squad{kind}", ["ONATTACKORDERISSUED", "ONGENERALORDERISSUED", "ONSELECTED"])
+    lines += render_lines()
     lines += [f'ability:{slot} ""' for slot in range(ABILITY_SLOTS)]
     write(f"Squad_{race}_{kind}.entity", lines)
 

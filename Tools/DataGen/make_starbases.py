@@ -9,6 +9,7 @@ import os
 from make_ships import squad_type_lines
 from combat_data import attacker, change_mesh, damage, shield, weapon, weapon_owner
 from motion import rigid_body_lines, ship_physics_lines
+from presentation import hud_lines, render_lines, unit_sound_lines, user_interface_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
@@ -117,7 +118,8 @@ def upgrade(race, kind, stages):
 def star_base(race):
     kinds = list(UPGRADES[race])
     lines = ['entityType "StarBase"'] + [f'ability:{slot} ""' for slot in range(5)]
-    lines += attacker() + damage("VeryHeavy", 3, 4) + weapon_owner(race, WEAPONS[race]) + shield(race)
+    lines += attacker() + damage("VeryHeavy", 3, 4) + hud_lines(f"HUDIcon_StarBase_{race}") + user_interface_lines(1.25)
+    lines += weapon_owner(race, WEAPONS[race]) + shield(race)
     lines += squad_type_lines(race)
     lines += ['mainViewIcon ""', "experiencePointsForDestroying 200.000000",
               f'nameStringID "IDS_STARBASE_{race.upper()}_NAME"', 'picture ""', 'statCountType "StarBase"',
@@ -131,8 +133,9 @@ def star_base(race):
                                 (name + "_Culture", ("StarBaseUpgradeLevel", [("CultureMeshLevel", 1)])),
                                 (name + "_Full", ("StarBaseUpgradeLevel", [("TradePortMeshLevel", 1),
                                                                            ("CultureMeshLevel", 1)]))])
-    lines += ['ExplosionName ""',
-              "minShadow 0.000000", "maxShadow 1.000000", f'cargoShipType "Frigate_{race}_Cargo"',
+    lines += unit_sound_lines(f"Sound_{race}_StarBase", ["ONCREATION", "ONSELECTED", "ONGENERALORDERISSUED"])
+    lines += ['ExplosionName ""', "formationRank 0"] + render_lines()
+    lines += [f'cargoShipType "Frigate_{race}_Cargo"',
               "maxCargoShipCount 3", "cargoShipRespawnTime 25.000000", f"baseBuildTime {BUILD_TIME:f}",
               'buildEffectName ""', "angularSpeed 2.000000", 'rotateSoundName ""', 'rotateFacingType "None"',
               "rotateConstantly FALSE"]

@@ -12,15 +12,16 @@ namespace Yarv
 void CannonShellDef::Load(Archive& archive)
 {
     cannonShellDef.Load(archive);
-    archive.ReadFloat(L"minZoomDistanceMult", minZoomDistanceMult);
-    // Placeholder: the HUD definition block is read here, with the HUD.
+    userInterfaceDef.Load(archive);
+    hudDef.Load(archive);
     renderDef.Load(archive);
 }
 
 void CannonShellDef::Save(Archive& archive) const
 {
     cannonShellDef.Save(archive);
-    archive.WriteFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    userInterfaceDef.Save(archive);
+    hudDef.Save(archive);
     renderDef.Save(archive);
 }
 

@@ -31,7 +31,8 @@ public:
     void Save(Archive& archive) const override;
 
     ICannonShellDefinition cannonShellDef;
-    float minZoomDistanceMult = 4.5f;
+    IUserInterfaceDef userInterfaceDef{4.5f};
+    IHUDDefinition hudDef;
     IRenderDefinition renderDef;
     // The flair of the shell's mesh, shared by every shell of the kind.
     mutable FlairEffectsDef<1> flairEffectsDef;

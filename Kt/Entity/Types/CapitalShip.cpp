@@ -12,8 +12,6 @@
 namespace Yarv
 {
 
-// Placeholder: the interface and HUD blocks after the damage block, unit sounds after the squad types, and the render
-// block last, each with its interface.
 void CapitalShipDef::Load(Archive& archive)
 {
     abilityContainerDef.Load(archive);
@@ -23,11 +21,14 @@ void CapitalShipDef::Load(Archive& archive)
     capitalShipDef.Load(archive);
     changeMeshDef.Load(archive);
     damageDef.Read(archive);
+    userInterfaceDef.Load(archive);
+    hudDef.Load(archive);
     weaponOwnerDef.Load(archive);
     rigidBodyDef.Load(archive);
     shieldDef.Load(archive);
     shipPhysicsDef.Load(archive);
     squadOwnerDef.Load(archive);
+    unitSoundDef.Load(archive);
     archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
     archive.ReadBlock(L"CommandPoints", commandPoints);
@@ -37,6 +38,7 @@ void CapitalShipDef::Load(Archive& archive)
     archive.ReadString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
     archive.ReadString(L"EngineSoundID", engineSoundID.GetText(), 256);
     formationMemberDef.Load(archive);
+    renderDef.Load(archive);
 }
 
 void CapitalShipDef::Save(Archive& archive) const
@@ -48,11 +50,14 @@ void CapitalShipDef::Save(Archive& archive) const
     capitalShipDef.Save(archive);
     changeMeshDef.Save(archive);
     damageDef.Write(archive);
+    userInterfaceDef.Save(archive);
+    hudDef.Save(archive);
     weaponOwnerDef.Save(archive);
     rigidBodyDef.Save(archive);
     shieldDef.Save(archive);
     shipPhysicsDef.Save(archive);
     squadOwnerDef.Save(archive);
+    unitSoundDef.Save(archive);
     archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
     archive.WriteBlock(L"CommandPoints", commandPoints);
@@ -62,6 +67,7 @@ void CapitalShipDef::Save(Archive& archive) const
     archive.WriteString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
     archive.WriteString(L"EngineSoundID", engineSoundID.GetText(), 256);
     formationMemberDef.Save(archive);
+    renderDef.Save(archive);
 }
 
 CapitalShip::CapitalShip(const CapitalShipDef& def)
@@ -72,9 +78,9 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       IFleetMember(this, &def.fleetMemberDef), IFormationMember(this, &def.formationMemberDef), IHUD(this),
       IHyperspace(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMissionRosterMember(this),
       IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this),
-      IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef),
-      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this), IStats(this),
-      ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
+      IRelease(this), IRender(this, def.renderDef, 10), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
+      IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
+      IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);

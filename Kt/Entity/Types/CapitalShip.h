@@ -67,12 +67,16 @@ public:
     ICapitalShipDefinition capitalShipDef;
     IChangeMeshDef<10> changeMeshDef;
     IDamageDefinition damageDef;
+    IUserInterfaceDef userInterfaceDef{1.25f};
+    IHUDDefinition hudDef;
     IWeaponOwnerDefinition weaponOwnerDef;
     IRigidBodyDefinition rigidBodyDef;
     IShieldDefinition shieldDef;
     IShipPhysicsDefinition shipPhysicsDef;
     ISquadOwnerDefinition squadOwnerDef;
+    IUnitSoundDefinition unitSoundDef;
     IFormationMemberDefinition formationMemberDef;
+    IRenderDefinition renderDef;
     // The own keys.
     FixedString<256> exhaustParticleSystemName;
     FixedString<256> explosionName;

@@ -16,7 +16,8 @@ void FighterDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
     damageDef.Read(archive);
-    archive.ReadFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    hudDef.Load(archive);
+    userInterfaceDef.Load(archive);
     fighterDef.Load(archive);
     rigidBodyDef.Load(archive);
     shipPhysicsDef.Load(archive);
@@ -32,13 +33,15 @@ void FighterDef::Load(Archive& archive)
     archive.ReadFloat(L"armorPoints", armorPoints);
     archive.ReadFloat(L"maxMitigation", maxMitigation);
     archive.ReadFloat(L"experiencePointsForDestroying", experiencePointsForDestroying);
+    renderDef.Load(archive);
 }
 
 void FighterDef::Save(Archive& archive) const
 {
     attackerDef.Save(archive);
     damageDef.Write(archive);
-    archive.WriteFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    hudDef.Save(archive);
+    userInterfaceDef.Save(archive);
     fighterDef.Save(archive);
     rigidBodyDef.Save(archive);
     shipPhysicsDef.Save(archive);
@@ -54,14 +57,16 @@ void FighterDef::Save(Archive& archive) const
     archive.WriteFloat(L"armorPoints", armorPoints);
     archive.WriteFloat(L"maxMitigation", maxMitigation);
     archive.WriteFloat(L"experiencePointsForDestroying", experiencePointsForDestroying);
+    renderDef.Save(archive);
 }
 
 Fighter::Fighter(const FighterDef& def)
     : Entity(def), IArchive(this), IAttacker(this, &def.attackerDef, true), IBuffContainer(this), IChild(this),
       ICheckSum(this), IDamage(this, def.damageDef), IHUD(this), ILinearVelocity(this), IMesh(this), IMove(this),
-      IMovingSound(this), IPlayerOwned(this), IRelease(this), IRender(this), IRigidBody(this, def.rigidBodyDef),
-      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
-      IFighter(this, &def.fighterDef), IUserInterface(this), IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
+      IMovingSound(this), IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, 10),
+      IRigidBody(this, def.rigidBodyDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this), IFighter(this, &def.fighterDef), IUserInterface(this),
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
 }

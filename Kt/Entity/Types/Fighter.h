@@ -40,7 +40,8 @@ public:
 
     IAttackerDefinition attackerDef;
     IDamageDefinition damageDef;
-    float minZoomDistanceMult = 5.0f;
+    IHUDDefinition hudDef;
+    IUserInterfaceDef userInterfaceDef{5.0f};
     IFighterDefinition fighterDef;
     IRigidBodyDefinition rigidBodyDef;
     IShipPhysicsDefinition shipPhysicsDef;
@@ -56,6 +57,7 @@ public:
     float armorPoints = 0.0f;
     float maxMitigation = 0.0f;
     float experiencePointsForDestroying = 0.0f;
+    IRenderDefinition renderDef;
 };
 
 // The fighter entity: one strike craft of a squad. It flies, shoots and dies on its own, and is

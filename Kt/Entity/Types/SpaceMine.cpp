@@ -18,19 +18,21 @@ constexpr int MINE_TEXT_SIZE = SpaceMineDef::AssetName::BUFFER_SIZE;
 
 } // namespace
 
-// Placeholder: the ability list comes first, and the HUD definition follows the damage block, with
-// abilities and the HUD; the rigid body, ship physics and unit sound blocks follow the render
-// block, with ship physics and unit sounds.
 void SpaceMineDef::Load(Archive& archive)
 {
+    abilityContainerDef.Load(archive);
     damageDef.Read(archive);
+    hudDef.Load(archive);
     archive.ReadString(L"picture", picture.GetText(), MINE_TEXT_SIZE);
     archive.ReadString(L"mainViewIcon", mainViewIcon.GetText(), MINE_TEXT_SIZE);
-    archive.ReadFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    userInterfaceDef.Load(archive);
     archive.ReadString(L"MeshName", meshName.GetText(), MINE_TEXT_SIZE);
     spaceMineDef.Load(archive);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), MINE_TEXT_SIZE);
     renderDef.Load(archive);
+    rigidBodyDef.Load(archive);
+    shipPhysicsDef.Load(archive);
+    unitSoundDef.Load(archive);
     archive.ReadFloat(L"maxHullPoints", maxHullPoints);
     archive.ReadFloat(L"hullPointRestoreRate", hullPointRestoreRate);
     archive.ReadFloat(L"maxShieldPoints", maxShieldPoints);
@@ -44,14 +46,19 @@ void SpaceMineDef::Load(Archive& archive)
 
 void SpaceMineDef::Save(Archive& archive) const
 {
+    abilityContainerDef.Save(archive);
     damageDef.Write(archive);
+    hudDef.Save(archive);
     archive.WriteString(L"picture", picture.GetText(), MINE_TEXT_SIZE);
     archive.WriteString(L"mainViewIcon", mainViewIcon.GetText(), MINE_TEXT_SIZE);
-    archive.WriteFloat(L"minZoomDistanceMult", minZoomDistanceMult);
+    userInterfaceDef.Save(archive);
     archive.WriteString(L"MeshName", meshName.GetText(), MINE_TEXT_SIZE);
     spaceMineDef.Save(archive);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), MINE_TEXT_SIZE);
     renderDef.Save(archive);
+    rigidBodyDef.Save(archive);
+    shipPhysicsDef.Save(archive);
+    unitSoundDef.Save(archive);
     archive.WriteFloat(L"maxHullPoints", maxHullPoints);
     archive.WriteFloat(L"hullPointRestoreRate", hullPointRestoreRate);
     archive.WriteFloat(L"maxShieldPoints", maxShieldPoints);
@@ -67,10 +74,11 @@ SpaceMine::SpaceMine(const SpaceMineDef& def)
     : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IBuffContainer(this), IChild(this),
       ICheckSum(this), IDamage(this, def.damageDef), IEmpireWindow(this), IHUD(this), ILinearVelocity(this),
       IMainViewIcon(this), IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this),
-      IRender(this, def.renderDef, 1), IRigidBody(this), IScuttle(this), IShipPhysics(this),
-      ISpaceMine(this, &def.spaceMineDef), ISpatial(this), ISpatialModification(this), IUnitSound(this),
-      IUserInterface(this), IOrder(this), m_Def(def)
+      IRender(this, def.renderDef, 1), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
+      IShipPhysics(this, def.shipPhysicsDef), ISpaceMine(this, &def.spaceMineDef), ISpatial(this),
+      ISpatialModification(this), IUnitSound(this), IUserInterface(this), IOrder(this), m_Def(def)
 {
+    IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
     ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
     // Placeholder: the explosion binds to ExplosionName and the mesh's buff effect points go to the

@@ -46,16 +46,21 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    IAbilityContainerDef abilityContainerDef;
     IDamageDefinition damageDef;
+    IHUDDefinition hudDef;
     AssetName picture;
     AssetName mainViewIcon;
-    float minZoomDistanceMult = 1.25f;
+    IUserInterfaceDef userInterfaceDef{1.25f};
     AssetName meshName;
     // The flair of the mine's mesh, shared by every mine of the kind.
     mutable FlairEffectsDef<1> flairEffectsDef;
     ISpaceMineDef spaceMineDef;
     AssetName explosionName;
     IRenderDefinition renderDef;
+    IRigidBodyDefinition rigidBodyDef;
+    IShipPhysicsDefinition shipPhysicsDef;
+    IUnitSoundDefinition unitSoundDef;
     float maxHullPoints = 0.0f;
     float hullPointRestoreRate = 0.0f;
     float maxShieldPoints = 0.0f;

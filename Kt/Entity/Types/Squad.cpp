@@ -7,27 +7,31 @@
 namespace Yarv
 {
 
-// Placeholder: the HUD, unit sound and render blocks between the squad block and the ability list,
-// with the interface, the sounds and the drawing.
 void SquadDef::Load(Archive& archive)
 {
     attackerDef.Load(archive);
+    hudDef.Load(archive);
     squadDef.Load(archive);
+    unitSoundDef.Load(archive);
+    renderDef.Load(archive);
     abilityContainerDef.Load(archive);
 }
 
 void SquadDef::Save(Archive& archive) const
 {
     attackerDef.Save(archive);
+    hudDef.Save(archive);
     squadDef.Save(archive);
+    unitSoundDef.Save(archive);
+    renderDef.Save(archive);
     abilityContainerDef.Save(archive);
 }
 
 Squad::Squad(const SquadDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IAttacker(this, &def.attackerDef, true), IChild(this),
       ICheckSum(this), IEmpireWindow(this), IHUD(this), IMainViewIcon(this), IMove(this), IParent(this), IPing(this),
-      IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this), ISpatial(this), IStats(this),
-      ISquad(this, &def.squadDef), IUnitSound(this), IUserInterface(this), IOrder(this), m_Def(def)
+      IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, 10), IScuttle(this), ISpatial(this),
+      IStats(this), ISquad(this, &def.squadDef), IUnitSound(this), IUserInterface(this), IOrder(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
 }

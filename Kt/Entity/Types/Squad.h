@@ -34,7 +34,10 @@ public:
     void Save(Archive& archive) const override;
 
     IAttackerDefinition attackerDef;
+    IHUDDefinition hudDef;
     ISquadDefinition squadDef;
+    IUnitSoundDefinition unitSoundDef;
+    IRenderDefinition renderDef;
     IAbilityContainerDef abilityContainerDef;
 };
 

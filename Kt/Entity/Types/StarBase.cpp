@@ -19,19 +19,21 @@
 namespace Yarv
 {
 
-// Placeholder: the HUD, user interface, unit sound and formation blocks
-// take their places between these as their parts gain keys.
 void StarBaseDef::Load(Archive& archive)
 {
     abilityContainerDef.Load(archive);
     attackerDef.Load(archive);
     damageDef.Read(archive);
+    hudDef.Load(archive);
+    userInterfaceDef.Load(archive);
     weaponOwnerDef.Load(archive);
     shieldDef.Load(archive);
     squadOwnerDef.Load(archive);
     starBaseDef.Load(archive);
     changeMeshDef.Load(archive);
+    unitSoundDef.Load(archive);
     archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    formationMemberDef.Load(archive);
     renderDef.Load(archive);
     tradePortDef.Load(archive);
     buildOverTimeDef.Load(archive);
@@ -45,12 +47,16 @@ void StarBaseDef::Save(Archive& archive) const
     abilityContainerDef.Save(archive);
     attackerDef.Save(archive);
     damageDef.Write(archive);
+    hudDef.Save(archive);
+    userInterfaceDef.Save(archive);
     weaponOwnerDef.Save(archive);
     shieldDef.Save(archive);
     squadOwnerDef.Save(archive);
     starBaseDef.Save(archive);
     changeMeshDef.Save(archive);
+    unitSoundDef.Save(archive);
     archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    formationMemberDef.Save(archive);
     renderDef.Save(archive);
     tradePortDef.Save(archive);
     buildOverTimeDef.Save(archive);
@@ -64,12 +70,12 @@ StarBase::StarBase(const StarBaseDef& def)
       IAttacker(this, &def.attackerDef, false), IAutoRotate(this, def.autoRotateDef),
       IBuildOverTime(this, def.buildOverTimeDef), IBuffContainer(this),
       IBuildEffectHolder(this), IChangeMesh<25>(this, &def.changeMeshDef), IChild(this), ICheckSum(this),
-      ICollidable(this), ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this),
-      IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IMove(this), IName(this), IOrbiter(this),
-      IParent(this), IPing(this), IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, 50),
-      IRigidBody(this, def.rigidBodyDef), IScuttle(this), IShield(this, &def.shieldDef), IShipBuilderFactory(this),
-      IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
-      IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this, &def.squadOwnerDef),
+      ICollidable(this), ICultureRepel(this), IDamage(this, def.damageDef), IEmpireWindow(this),
+      IFormationMember(this, &def.formationMemberDef), IHUD(this), ILinearVelocity(this), IMainViewIcon(this),
+      IMesh(this), IMove(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this),
+      IRelease(this), IRender(this, def.renderDef, 50), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
+      IShield(this, &def.shieldDef), IShipBuilderFactory(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
+      ISpatialModification(this), IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this, &def.squadOwnerDef),
       ITradePort(this, def.tradePortDef), IUnitSound(this), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {

@@ -61,11 +61,15 @@ public:
     IAbilityContainerDef abilityContainerDef;
     IAttackerDefinition attackerDef;
     IDamageDefinition damageDef;
+    IHUDDefinition hudDef;
+    IUserInterfaceDef userInterfaceDef{1.25f};
     IWeaponOwnerDefinition weaponOwnerDef;
     IShieldDefinition shieldDef;
     ISquadOwnerDefinition squadOwnerDef;
     IStarBaseDef starBaseDef;
     IChangeMeshDef<25> changeMeshDef;
+    IUnitSoundDefinition unitSoundDef;
+    IFormationMemberDefinition formationMemberDef;
     FixedString<256> explosionName;
     IRenderDefinition renderDef;
     ITradePortDefinition tradePortDef;

@@ -33,38 +33,6 @@ protected:
         EXPECT_NE(pDef, nullptr) << Testing::ToNarrow(name);
         return static_cast<const FrigateDef&>(*pDef);
     }
-
-    // Line for line the same labels and values; numbers only as near as the angles' conversion from
-    // degrees in the file to radians in memory and back keeps them.
-    static void ExpectSameLines(const std::string& written, const std::string& shipped, const std::string& fileName)
-    {
-        std::istringstream writtenLines(written);
-        std::istringstream shippedLines(shipped);
-        std::string writtenLine;
-        std::string shippedLine;
-        int lineNumber = 0;
-        while (std::getline(shippedLines, shippedLine))
-        {
-            ++lineNumber;
-            ASSERT_TRUE(std::getline(writtenLines, writtenLine)) << fileName << " ends before line " << lineNumber;
-            const size_t space = shippedLine.find(' ');
-            ASSERT_EQ(writtenLine.substr(0, space), shippedLine.substr(0, space)) << fileName << ":" << lineNumber;
-            char* pEnd = nullptr;
-            const std::string value = space == std::string::npos ? "" : shippedLine.substr(space + 1);
-            const double number = std::strtod(value.c_str(), &pEnd);
-            if (!value.empty() && pEnd != nullptr && *pEnd == '\r' && value[0] != '"')
-            {
-                EXPECT_NEAR(std::strtod(writtenLine.substr(space + 1).c_str(), nullptr), number,
-                            1e-4 * (1.0 + std::abs(number)))
-                    << fileName << ":" << lineNumber;
-            }
-            else
-            {
-                EXPECT_EQ(writtenLine, shippedLine) << fileName << ":" << lineNumber;
-            }
-        }
-        EXPECT_FALSE(std::getline(writtenLines, writtenLine)) << fileName << " goes on after its last line";
-    }
 };
 
 // A definition read and written back gives its file line for line: no block is skipped on the way
