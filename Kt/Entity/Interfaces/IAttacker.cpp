@@ -85,6 +85,12 @@ enum TargetGroup
 // The candidates of one search filed by group, distance band and armour type, each list in filing
 // order. Kept flat: a search fills a few of its 280 lists, and making every list for every search
 // cost more than the filing itself.
+//
+// Whether a candidate is a combat target (its weapons' damage per second, for one) is the dearest
+// fact of the filing, and the choice mostly ends in the nearest band that holds a combat target. So a
+// candidate whose group turns on it is filed unsettled, under both the group it takes as a combat
+// target and the one it takes otherwise, and settled when a question concerns one of the two lists.
+// The answer is the same whenever it is asked: nothing a search does changes it.
 class TargetGroups
 {
 public:
@@ -93,18 +99,33 @@ public:
     void Add(int group, int band, int armor, Entity* pCandidate)
     {
         const int key = GetKey(group, band, armor);
-        m_Entries.push_back({key, pCandidate});
+        m_Entries.push_back({key, SETTLED, pCandidate});
         ++m_Counts[key];
     }
 
-    bool IsEmpty(int group, int band, int armor) const { return m_Counts[GetKey(group, band, armor)] == 0; }
+    void AddUnsettled(int combatGroup, int otherGroup, int band, int armor, Entity* pCandidate)
+    {
+        const int combatKey = GetKey(combatGroup, band, armor);
+        const int otherKey = GetKey(otherGroup, band, armor);
+        m_Entries.push_back({combatKey, otherKey, pCandidate});
+        ++m_UnsettledCounts[combatKey];
+        ++m_UnsettledCounts[otherKey];
+    }
 
-    void CopyList(int group, int band, int armor, EntityList& list) const
+    bool IsEmpty(int group, int band, int armor)
     {
         const int key = GetKey(group, band, armor);
+        Settle(key);
+        return m_Counts[key] == 0;
+    }
+
+    void CopyList(int group, int band, int armor, EntityList& list)
+    {
+        const int key = GetKey(group, band, armor);
+        Settle(key);
         for (const Entry& entry : m_Entries)
         {
-            if (entry.key == key)
+            if (entry.key == key && entry.otherKey == SETTLED)
             {
                 list.PushBack(entry.pCandidate);
             }
@@ -112,9 +133,14 @@ public:
     }
 
 private:
+    static constexpr int SETTLED = -1;
+    static constexpr int KEY_COUNT = GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count;
+
     struct Entry
     {
+        // While unsettled, the key as a combat target and the key otherwise; once settled, the key.
         int key;
+        int otherKey;
         Entity* pCandidate;
     };
 
@@ -123,8 +149,32 @@ private:
         return (group * IAttacker::DISTANCE_BAND_COUNT + band) * ArmorType::Count + armor;
     }
 
+    void Settle(int key)
+    {
+        if (m_UnsettledCounts[key] == 0)
+        {
+            return;
+        }
+        for (Entry& entry : m_Entries)
+        {
+            if (entry.otherKey == SETTLED || (entry.key != key && entry.otherKey != key))
+            {
+                continue;
+            }
+            --m_UnsettledCounts[entry.key];
+            --m_UnsettledCounts[entry.otherKey];
+            if (!IAttacker::IsCombatTarget(entry.pCandidate))
+            {
+                entry.key = entry.otherKey;
+            }
+            entry.otherKey = SETTLED;
+            ++m_Counts[entry.key];
+        }
+    }
+
     std::vector<Entry> m_Entries;
-    int m_Counts[GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count] = {};
+    int m_Counts[KEY_COUNT] = {};
+    int m_UnsettledCounts[KEY_COUNT] = {};
 };
 
 int GetDistanceBand(float distance)
@@ -1204,7 +1254,6 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
             }
         }
-        const bool isCombatTarget = IsCombatTarget(pCandidate);
         if (pOutput != nullptr && pWeapons != nullptr && distance <= attackRange)
         {
             if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
@@ -1214,28 +1263,22 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             else
             {
                 pOutput->PushBack(pCandidate);
-                if (isCombatTarget && attackType != AttackType::Invalid && armor == bestArmor)
+                if (attackType != AttackType::Invalid && armor == bestArmor && IsCombatTarget(pCandidate))
                 {
                     bestArmorList.PushBack(pCandidate);
                 }
             }
         }
-        int group = GROUP_OTHER;
         if (canFireAtFighters && isFighterish)
         {
-            group = GROUP_FIGHTER;
+            groups.Add(GROUP_FIGHTER, band, armorIndex, pCandidate);
+            continue;
         }
-        else if (isCombatTarget)
-        {
-            group = prefersMines && isMine             ? GROUP_MINE
-                    : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
-                                                       : GROUP_COMBAT;
-        }
-        else
-        {
-            group = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
-        }
-        groups.Add(group, band, armorIndex, pCandidate);
+        const int combatGroup = prefersMines && isMine             ? GROUP_MINE
+                                : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
+                                                                   : GROUP_COMBAT;
+        const int otherGroup = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
+        groups.AddUnsettled(combatGroup, otherGroup, band, armorIndex, pCandidate);
     }
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
