@@ -1142,17 +1142,32 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
     }
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const Matrix33& rotation = GetRotation(pOwner);
+    // Filling the banks changes nothing the attack test asks of the owner.
+    const AttackerFacts facts = GetAttackerFacts();
     for (auto it = candidates.Begin(); it != candidates.End() && HasBankRoom(); ++it)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
         Entity* pBestMember = nullptr;
+        // A candidate other than a squad is the same member for every bank: it is tested once.
+        bool isMemberTested = false;
+        const Entity* pTestedMember = nullptr;
+        bool isTestedMemberAttackable = false;
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
             const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
             Entity* pMember = ResolveSquadMember(*it, bank);
-            if (!CanAttackTarget(pMember) || IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue) ||
-                DoesBankHaveTarget(pMember, bankValue))
+            if (IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue))
+            {
+                continue;
+            }
+            if (!isMemberTested || pMember != pTestedMember)
+            {
+                isMemberTested = true;
+                pTestedMember = pMember;
+                isTestedMemberAttackable = GetAttackTargetStatus(pMember, facts) == AttackTargetStatus::CanAttack;
+            }
+            if (!isTestedMemberAttackable || DoesBankHaveTarget(pMember, bankValue))
             {
                 continue;
             }
