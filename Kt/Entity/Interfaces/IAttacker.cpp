@@ -85,26 +85,51 @@ enum TargetGroup
 // The candidates of one search filed by group, distance band and armour type, each list in filing
 // order. Kept flat: a search fills a few of its 280 lists, and making every list for every search
 // cost more than the filing itself.
+//
+// The choice mostly ends in the nearest band that holds a combat target, so the dear facts of a
+// candidate wait until a question concerns its list: whether it may be attacked at all (the attack
+// test, given as a function to the questions) and whether it is a combat target (its weapons' damage
+// per second, for one), which picks between its two groups. Such a candidate is filed unsettled. The
+// answers are the same whenever they are asked: nothing a search does changes them.
 class TargetGroups
 {
 public:
     explicit TargetGroups(int capacity) { m_Entries.reserve(static_cast<size_t>(capacity)); }
 
-    void Add(int group, int band, int armor, Entity* pCandidate)
+    // Files the candidate under the combat group when it is a combat target, else under the other
+    // group (give the same group twice for one that goes there either way). Without isAttackChecked
+    // it has yet to pass the attack test, and is left out when it fails.
+    void Add(int combatGroup, int otherGroup, int band, int armor, Entity* pCandidate, bool isAttackChecked)
     {
-        const int key = GetKey(group, band, armor);
-        m_Entries.push_back({key, pCandidate});
-        ++m_Counts[key];
+        const int combatKey = GetKey(combatGroup, band, armor);
+        const int otherKey = GetKey(otherGroup, band, armor);
+        if (combatKey == otherKey && isAttackChecked)
+        {
+            m_Entries.push_back({combatKey, SETTLED, true, pCandidate});
+            ++m_Counts[combatKey];
+            return;
+        }
+        m_Entries.push_back({combatKey, otherKey, isAttackChecked, pCandidate});
+        ++m_UnsettledCounts[combatKey];
+        ++m_UnsettledCounts[otherKey];
     }
 
-    bool IsEmpty(int group, int band, int armor) const { return m_Counts[GetKey(group, band, armor)] == 0; }
-
-    void CopyList(int group, int band, int armor, EntityList& list) const
+    template <typename IsAttackable>
+    bool IsEmpty(int group, int band, int armor, const IsAttackable& isAttackable)
     {
         const int key = GetKey(group, band, armor);
+        Settle(key, isAttackable);
+        return m_Counts[key] == 0;
+    }
+
+    template <typename IsAttackable>
+    void CopyList(int group, int band, int armor, EntityList& list, const IsAttackable& isAttackable)
+    {
+        const int key = GetKey(group, band, armor);
+        Settle(key, isAttackable);
         for (const Entry& entry : m_Entries)
         {
-            if (entry.key == key)
+            if (entry.key == key && entry.otherKey == SETTLED)
             {
                 list.PushBack(entry.pCandidate);
             }
@@ -112,9 +137,17 @@ public:
     }
 
 private:
+    static constexpr int SETTLED = -1;
+    static constexpr int LEFT_OUT = -2;
+    static constexpr int KEY_COUNT = GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count;
+
     struct Entry
     {
+        // While unsettled, the key as a combat target and the key otherwise; once settled, the key
+        // (LEFT_OUT for a candidate that failed the attack test).
         int key;
+        int otherKey;
+        bool isAttackChecked;
         Entity* pCandidate;
     };
 
@@ -123,8 +156,39 @@ private:
         return (group * IAttacker::DISTANCE_BAND_COUNT + band) * ArmorType::Count + armor;
     }
 
+    template <typename IsAttackable>
+    void Settle(int key, const IsAttackable& isAttackable)
+    {
+        if (m_UnsettledCounts[key] == 0)
+        {
+            return;
+        }
+        for (Entry& entry : m_Entries)
+        {
+            if (entry.otherKey == SETTLED || (entry.key != key && entry.otherKey != key))
+            {
+                continue;
+            }
+            --m_UnsettledCounts[entry.key];
+            --m_UnsettledCounts[entry.otherKey];
+            if (!entry.isAttackChecked && !isAttackable(entry.pCandidate))
+            {
+                entry.key = LEFT_OUT;
+                entry.otherKey = SETTLED;
+                continue;
+            }
+            if (entry.key != entry.otherKey && !IAttacker::IsCombatTarget(entry.pCandidate))
+            {
+                entry.key = entry.otherKey;
+            }
+            entry.otherKey = SETTLED;
+            ++m_Counts[entry.key];
+        }
+    }
+
     std::vector<Entry> m_Entries;
-    int m_Counts[GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count] = {};
+    int m_Counts[KEY_COUNT] = {};
+    int m_UnsettledCounts[KEY_COUNT] = {};
 };
 
 int GetDistanceBand(float distance)
@@ -1078,17 +1142,32 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
     }
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const Matrix33& rotation = GetRotation(pOwner);
+    // Filling the banks changes nothing the attack test asks of the owner.
+    const AttackerFacts facts = GetAttackerFacts();
     for (auto it = candidates.Begin(); it != candidates.End() && HasBankRoom(); ++it)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
         Entity* pBestMember = nullptr;
+        // A candidate other than a squad is the same member for every bank: it is tested once.
+        bool isMemberTested = false;
+        const Entity* pTestedMember = nullptr;
+        bool isTestedMemberAttackable = false;
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
             const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
             Entity* pMember = ResolveSquadMember(*it, bank);
-            if (!CanAttackTarget(pMember) || IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue) ||
-                DoesBankHaveTarget(pMember, bankValue))
+            if (IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue))
+            {
+                continue;
+            }
+            if (!isMemberTested || pMember != pTestedMember)
+            {
+                isMemberTested = true;
+                pTestedMember = pMember;
+                isTestedMemberAttackable = GetAttackTargetStatus(pMember, facts) == AttackTargetStatus::CanAttack;
+            }
+            if (!isTestedMemberAttackable || DoesBankHaveTarget(pMember, bankValue))
             {
                 continue;
             }
@@ -1170,42 +1249,49 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     {
         reach = GetAttackerReach(*this, pOwner, attackRange);
     }
+    // Whether the candidate may be attacked now; in target search also that the damage on its way
+    // leaves it alive.
+    const auto isAttackable = [&](const Entity* pCandidate)
+    {
+        return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
+               (ignoreRange || !IDamage::WillDieFromPendingDamage(pCandidate));
+    };
     for (auto it = candidates.Begin(); it != candidates.End(); ++it)
     {
         Entity* pCandidate = *it;
-        if (!ignoreRange && !IsWithinAttackerReach(reach, pCandidate))
+        if (pCandidate == nullptr || (!ignoreRange && !IsWithinAttackerReach(reach, pCandidate)))
         {
             continue;
         }
-        if (GetAttackTargetStatus(pCandidate, facts) != AttackTargetStatus::CanAttack)
-        {
-            continue;
-        }
-        if (!ignoreRange && IDamage::WillDieFromPendingDamage(pCandidate))
+        const float unlikely = CombatBuffs::GetTotal(pCandidate, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted);
+        const float distance = ISpatial::GetDistance(pOwner, pCandidate, true);
+        const bool isInWeaponRange = pOutput != nullptr && pWeapons != nullptr && distance <= attackRange;
+        // A candidate that draws from the stream (one that may be passed over) or that may go on the
+        // output list takes the attack test now, in candidate order; the others when their list is
+        // asked for.
+        const bool isAttackChecked = unlikely > 0.0f || isInWeaponRange;
+        if (isAttackChecked && !isAttackable(pCandidate))
         {
             continue;
         }
         const bool isMine = pCandidate->GetISpaceMinePtr() != nullptr;
         const bool isStructure = IsStructure(*pCandidate);
         const bool isFighterish = IsFighterish(*pCandidate);
-        const float distance = ISpatial::GetDistance(pOwner, pCandidate, true);
         const int band = GetDistanceBand(distance);
         const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
         const int armorIndex = armor >= 0 && armor < ArmorType::Count ? armor : 0;
-        const float unlikely = CombatBuffs::GetTotal(pCandidate, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted);
         if (unlikely > 0.0f)
         {
             if (CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely)
             {
-                groups.Add(GROUP_UNLIKELY, band, armorIndex, pCandidate);
+                groups.Add(GROUP_UNLIKELY, GROUP_UNLIKELY, band, armorIndex, pCandidate, true);
                 if (!ignoreRange)
                 {
                     continue;
                 }
             }
         }
-        const bool isCombatTarget = IsCombatTarget(pCandidate);
-        if (pOutput != nullptr && pWeapons != nullptr && distance <= attackRange)
+        if (isInWeaponRange)
         {
             if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
             {
@@ -1214,28 +1300,22 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             else
             {
                 pOutput->PushBack(pCandidate);
-                if (isCombatTarget && attackType != AttackType::Invalid && armor == bestArmor)
+                if (attackType != AttackType::Invalid && armor == bestArmor && IsCombatTarget(pCandidate))
                 {
                     bestArmorList.PushBack(pCandidate);
                 }
             }
         }
-        int group = GROUP_OTHER;
         if (canFireAtFighters && isFighterish)
         {
-            group = GROUP_FIGHTER;
+            groups.Add(GROUP_FIGHTER, GROUP_FIGHTER, band, armorIndex, pCandidate, isAttackChecked);
+            continue;
         }
-        else if (isCombatTarget)
-        {
-            group = prefersMines && isMine             ? GROUP_MINE
-                    : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
-                                                       : GROUP_COMBAT;
-        }
-        else
-        {
-            group = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
-        }
-        groups.Add(group, band, armorIndex, pCandidate);
+        const int combatGroup = prefersMines && isMine             ? GROUP_MINE
+                                : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
+                                                                   : GROUP_COMBAT;
+        const int otherGroup = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
+        groups.Add(combatGroup, otherGroup, band, armorIndex, pCandidate, isAttackChecked);
     }
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
@@ -1251,12 +1331,12 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 damageData.GetSortedArmorTypes(attackType);
             for (int i = 0; i < ArmorType::Count; ++i)
             {
-                if (groups.IsEmpty(group, band, order[i]))
+                if (groups.IsEmpty(group, band, order[i], isAttackable))
                 {
                     continue;
                 }
                 EntityList list;
-                groups.CopyList(group, band, order[i], list);
+                groups.CopyList(group, band, order[i], list, isAttackable);
                 Entity* pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
                 const ArmorType::Enum chosenArmor = IDamage::GetEntityArmorType(pChosen);
                 if (pChosen != nullptr && pChosen->GetISquadPtr() != nullptr && chosenArmor != order[0] &&

@@ -160,7 +160,23 @@ ArmorType::Enum IDamage::GetEntityArmorType(const Entity* pEntity)
 bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
 {
     const IDamage* pDamage = pEntity != nullptr ? pEntity->GetIDamagePtr() : nullptr;
-    return pDamage != nullptr && pDamage->GetEffectiveHitPoints() < 0.75f * pDamage->m_TotalPendingDamage;
+    if (pDamage == nullptr)
+    {
+        return false;
+    }
+    const float threshold = 0.75f * pDamage->m_TotalPendingDamage;
+    // With nothing pending only negative effective hit points fall below the threshold. With shield and
+    // hull points not negative and an armour increase per point within [0, 1], the armour factor is
+    // not negative either, so the points can only be negative through a shield mitigation above 1:
+    // target search asks this of every candidate, and most have nothing pending, so the armour work
+    // waits for that case. The answer is the one the full formula gives.
+    const float increasePerPoint = GetDamageData().hullPointPercentageIncreasePerArmorPoint;
+    if (threshold <= 0.0f && pDamage->m_CurrentShieldPoints >= 0.0f && pDamage->m_CurrentHullPoints >= 0.0f &&
+        increasePerPoint >= 0.0f && increasePerPoint <= 1.0f && !(1.0f - pDamage->GetShieldMitigation() < 0.0f))
+    {
+        return false;
+    }
+    return pDamage->GetEffectiveHitPoints() < threshold;
 }
 
 float IDamage::GetMaxHullPoints(const Galaxy* pGalaxy) const
