@@ -261,7 +261,15 @@ void Selection::GetSelectedEntitiesForFilter(SelectionFilter::Enum filter, Entit
         }
         if (filter == SelectionFilter::SquadOwners && pEntity->GetIPlanetPtr() != nullptr)
         {
-            // Placeholder: the planet's hangar modules that can hold squads follow it here.
+            // The planet's hangar modules follow it, whether or not it passed itself.
+            const EntityList& modules = pEntity->GetIPlanetPtr()->modules.GetAllModules();
+            for (EntityList::ConstIterator iModule = modules.Begin(); iModule != modules.End(); ++iModule)
+            {
+                if (IsEntityInSelectionFilter(*iModule, nullptr, filter, true))
+                {
+                    entities.PushBack(*iModule);
+                }
+            }
         }
     }
 }

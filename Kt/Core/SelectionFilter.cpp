@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -211,8 +212,17 @@ bool CanLocalPlayerControlEntity(const Entity* pEntity, SelectionFilter::Enum fi
     {
         return false;
     }
-    // Placeholder: under Attackers, a non-combat ship whose fleet's combat leader is selected is
-    // excluded from fleet attacks here, with the fleets.
+    // An attack given to a fleet through its selected combat leader leaves the fleet's support ships
+    // out; without the leader in the selection they attack like any ship.
+    if (filter == SelectionFilter::Attackers)
+    {
+        const Entity* const pLeader = IFleetMember::GetEntityFleetLeader(pEntity);
+        if (pLeader != nullptr && pLeader != pEntity && g_Selection.IsSelected(pLeader) && IsCombatShip(pLeader) &&
+            !IsCombatShip(pEntity))
+        {
+            return false;
+        }
+    }
     return true;
 }
 

@@ -961,6 +961,23 @@ void UserInterface::SelectHotKeyGroup(int group)
     }
 }
 
+void UserInterface::AddFleetNewcomerToHotKeyGroup(const EntityList& fleetShips, Entity* pShip)
+{
+    for (EntityList& members : m_HotKeyGroups)
+    {
+        bool isFleet = members.Size() == fleetShips.Size() && members.Size() > 0;
+        for (EntityList::ConstIterator i = fleetShips.Begin(); isFleet && i != fleetShips.End(); ++i)
+        {
+            isFleet = members.Contains(*i);
+        }
+        if (isFleet)
+        {
+            members.PushBack(pShip);
+            return;
+        }
+    }
+}
+
 const EntityList& UserInterface::GetHotKeyGroup(int group) const
 {
     ASSERT_TEXT(group >= 0, L"i >= 0");

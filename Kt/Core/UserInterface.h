@@ -153,6 +153,9 @@ public:
     void MapHotKeyGroup(int group);
     void SelectHotKeyGroup(int group);
     const EntityList& GetHotKeyGroup(int group) const;
+    // The first group that holds exactly the fleet's ships (in any order) takes the ship that joins
+    // the fleet, so that the group goes on naming the whole fleet.
+    void AddFleetNewcomerToHotKeyGroup(const EntityList& fleetShips, Entity* pShip);
     void FocusCameraOnSelection();
 
     // The cursor point and the right-click order.

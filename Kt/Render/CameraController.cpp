@@ -15,6 +15,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/CameraSystem.h"
@@ -349,9 +350,22 @@ GalaxyPosition CameraController::GetRenderPosition(const Entity* pEntity) const
     return IRender::GetEntityBasis(pEntity, false).position;
 }
 
+namespace
+{
+
+// A squad is shown by its first fighter out; a squad all in its hangar stands for itself.
+Entity* GetCameraSquadStandIn(Entity* pEntity)
+{
+    const ISquad* const pSquad = pEntity != nullptr ? pEntity->GetISquadPtr() : nullptr;
+    Entity* const pFighter = pSquad != nullptr ? pSquad->GetFirstUndockedFighter() : nullptr;
+    return pFighter != nullptr ? pFighter : pEntity;
+}
+
+} // namespace
+
 void CameraController::ZoomToEntity(Entity* pEntity, bool isFlight, bool useDistance, float distance)
 {
-    // Placeholder: a squad stands in for its first undocked fighter here, with squads.
+    pEntity = GetCameraSquadStandIn(pEntity);
     if (pEntity == nullptr || pEntity->GetIRenderPtr() == nullptr || pEntity->GetISpatialPtr() == nullptr)
     {
         return;
@@ -399,7 +413,7 @@ void CameraController::ZoomToEntity(Entity* pEntity, bool isFlight, bool useDist
 
 void CameraController::SetZoomTarget(Entity* pEntity)
 {
-    // Placeholder: a squad stands in for its first undocked fighter here, with squads.
+    pEntity = GetCameraSquadStandIn(pEntity);
     m_ZoomFocus = ZoomFocusPos();
     m_ZoomFocus.isValid = pEntity != nullptr;
     m_ZoomFocus.type = pEntity != nullptr ? ZoomFocusType::Entity : ZoomFocusType::Invalid;

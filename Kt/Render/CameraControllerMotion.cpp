@@ -364,8 +364,6 @@ void CameraController::ApplyShake(GalaxyBasis& basis, bool isRotationPass)
         const float p = Math::Min(t / m_ShakeDuration, 1.0f);
         const float fade = (1.0f - p) * (1.0f - p);
         const float scale = m_ShakeAmplitude * Math::Min(GetShakeDistanceFactor(basis.position), fade);
-        // Placeholder: a camera that follows a squad or fighter shakes less
-        // ("translationReductionFactorForFighters"), with squads and fighters.
         Vector3& shake = isRotationPass ? m_ShakeRotation : m_ShakeTranslation;
         Vector3& drift = isRotationPass ? m_DestabiliseRotation : m_DestabiliseTranslation;
         const Vector3& shakeAmplitude = isRotationPass ? m_Constants.shakeRotation : m_Constants.shakeTranslation;
@@ -375,6 +373,13 @@ void CameraController::ApplyShake(GalaxyBasis& basis, bool isRotationPass)
         {
             shake[axis] = GetCameraShakeRandom(shakeAmplitude[axis]);
             drift[axis] += GetCameraShakeRandom(driftAmplitude[axis]);
+        }
+        const Entity* const pFollowed = GetZoomTarget();
+        if (pFollowed != nullptr && (pFollowed->GetISquadPtr() != nullptr || pFollowed->GetIFighterPtr() != nullptr))
+        {
+            // A small craft followed up close would be lost in a full shake.
+            shake *= m_Constants.translationReductionFactorForFighters;
+            drift *= m_Constants.translationReductionFactorForFighters;
         }
         shake *= scale;
         drift *= scale;

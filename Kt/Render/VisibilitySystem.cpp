@@ -8,6 +8,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -15,6 +16,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/GalaxyCamera.h"
+
+#include <algorithm>
 
 namespace Yarv
 {
@@ -245,7 +248,7 @@ void VisibilitySystem::Update(const Galaxy& galaxy, CameraController& controller
         {
             m_MeshList.push_back(pEntity);
             record.meshFrame = m_FrameNumber;
-            // Placeholder: the entity's fleet joins the fleet list here, with fleets.
+            AddFleet(*pEntity);
         }
         if (pEntity->GetIOrbitBodyPtr() != nullptr)
         {
@@ -262,6 +265,15 @@ void VisibilitySystem::Update(const Galaxy& galaxy, CameraController& controller
     for (Entity* pEntity : m_IconList)
     {
         UpdateScreenSpace(*pEntity, camera);
+    }
+}
+
+void VisibilitySystem::AddFleet(const Entity& entity)
+{
+    Entity* const pFleet = IFleetMember::GetEntityFleet(&entity);
+    if (pFleet != nullptr && std::find(m_FleetList.begin(), m_FleetList.end(), pFleet) == m_FleetList.end())
+    {
+        m_FleetList.push_back(pFleet);
     }
 }
 

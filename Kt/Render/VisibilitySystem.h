@@ -50,6 +50,8 @@ private:
     void UpdateDistance(Entity& entity, const GalaxyCamera& camera);
     void UpdateRenderBasis(Entity& entity, int gameTick, float secondsSinceTick);
     void UpdateScreenSpace(Entity& entity, const GalaxyCamera& camera);
+    // The entity's fleet joins the fleet list once.
+    void AddFleet(const Entity& entity);
 
     int m_CameraID;
     uint32_t m_FrameNumber = 0;

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/AI/PlayerAI.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -215,8 +216,10 @@ bool IFleetMember::TryAutoJoinFleet(Entity* pShip)
         return false;
     }
     IFleet& fleet = *pBest->GetIFleetPtr();
-    // Placeholder: the local player's first hot-key group that holds exactly the fleet's ships takes
-    // the new ship too, with the hot-key groups.
+    if (IPlayerOwned::IsEntityOwnedByActivePlayer(pShip))
+    {
+        g_UserInterface.AddFleetNewcomerToHotKeyGroup(fleet.GetShips(), pShip);
+    }
     Entity* const pLeader = fleet.GetLeader();
     IFormationMember* const pFormationMember = pShip->GetIFormationMemberPtr();
     const IFormationMember* const pLeaderFormation = pLeader != nullptr ? pLeader->GetIFormationMemberPtr() : nullptr;

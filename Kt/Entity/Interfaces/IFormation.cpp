@@ -294,6 +294,28 @@ Entity* IFormation::CreateFormation(const std::vector<Entity*>& ships)
     return pFormation;
 }
 
+Entity* IFormation::JoinCompanion(Entity* pShip, Entity* pCompanion)
+{
+    if (Entity* const pFormation = IFormationMember::GetEntityFormation(pCompanion))
+    {
+        IFormation& formation = *pFormation->GetIFormationPtr();
+        formation.AddShip(pShip);
+        formation.UpdateSlots();
+        return pFormation;
+    }
+    Galaxy* const pGalaxy = pCompanion->GetGalaxy();
+    Entity* const pFormation =
+        pGalaxy != nullptr ? pGalaxy->CreateEntity(EntityDefName(FORMATION_DEFINITION_NAME)) : nullptr;
+    if (pFormation == nullptr || pFormation->GetIFormationPtr() == nullptr)
+    {
+        LOG(L"The \"%s\" definition makes no formation.\n", FORMATION_DEFINITION_NAME);
+        return nullptr;
+    }
+    // The companion leads whatever its kind: a factory module stands where its ships gather.
+    pFormation->GetIFormationPtr()->SetShips(pCompanion, {pCompanion, pShip});
+    return pFormation;
+}
+
 void IFormation::CreateFormationsAtOrbitBodies(const std::vector<Entity*>& ships, std::vector<Entity*>* pFormations)
 {
     std::vector<Entity*> wells;

@@ -51,6 +51,10 @@ public:
     // One formation per gravity well of the ships, in the order the wells are first seen; the
     // formations made are appended to the output.
     static void CreateFormationsAtOrbitBodies(const std::vector<Entity*>& ships, std::vector<Entity*>* pFormations);
+    // A newly built ship that is in no formation joins its companion's (the factory it left), laid
+    // out again; a companion in no formation leads a new formation of the two. The formation, or
+    // null when none could be made.
+    static Entity* JoinCompanion(Entity* pShip, Entity* pCompanion);
 
     void Read(Archive& archive);
     void Write(Archive& archive) const;

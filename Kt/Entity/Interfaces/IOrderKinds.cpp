@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -166,8 +167,9 @@ void IOrder::StartMoveToleranceOrder(const OrderSegment& segment)
     {
         return;
     }
-    // Placeholder: a fleet member whose fleet overrides following does not follow, with fleets.
-    const bool isFollowing = pTarget->GetIMovePtr() != nullptr && IShipPhysics::CanEntityMove(pTarget);
+    // A fleet keeps its followers in their slots beside the leader: they never chase a target.
+    const bool isFollowing = pTarget->GetIMovePtr() != nullptr && IShipPhysics::CanEntityMove(pTarget) &&
+                             !IFleetMember::IsEntityFleetFollower(pOwner);
     pMove->MoveToTarget(isFollowing, pTarget, segment.m_willAcceptCloser, segment.m_reachTolerance);
     if (isFollowing)
     {
@@ -391,9 +393,10 @@ void IOrder::BuildMoveSegmentsForOrder(Entity* pFrom, const OrderSegment& orderS
         return;
     }
     Entity* const pStartWell = IChild::GetEntityOrbitBody(pFrom);
-    // Placeholder: a unit whose current order is MOVEARBITRARYAUTO hops by its fleet's rule, with
-    // hyperspace and fleets.
-    Entity* pHop = IHyperspace::GetEntityOrbitBodyForObserver(orderSegment.m_target, pFrom, false);
+    // A unit walking back to its place (beside its fleet leader, or the ship it followed) goes where
+    // that ship is bound, whether or not its owner shares its movements with the unit's.
+    const bool isReturning = IOrder::GetCurrentOrderType(pFrom) == OrderType::MOVEARBITRARYAUTO;
+    Entity* pHop = IHyperspace::GetEntityOrbitBodyForObserver(orderSegment.m_target, pFrom, isReturning);
     if (pHop == nullptr || pHop == pStartWell)
     {
         pHop = orderSegment.m_target;

@@ -885,9 +885,10 @@ void IPlanet::FinishColonizing(bool notify)
         pBuffs->ApplyBuff(EntityDefName(L"BuffRecentlyColonized"), nullptr,
                           IPlayerOwned::GetPlayerFromIndex(colonist, &planet), nullptr, nullptr, 0, 0.0f, 0.0f);
     }
-    // Placeholder: when notified, the modules' colonisation hook has the planet's ship builder make
-    // the first entity of the owner's buildable list 10, with the ship builder.
-    (void)notify;
+    if (notify)
+    {
+        modules.OnColonized();
+    }
     m_Allegiance = GetBaseAllegianceAtDistance(m_HomePlanetDistance);
     artifacts.TryDiscover(colonist, false);
     // Placeholder: the empire window's auto-pin, with the HUD.

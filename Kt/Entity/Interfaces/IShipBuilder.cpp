@@ -21,6 +21,8 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IFormation.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -718,7 +720,6 @@ Entity* IShipBuilder::CreateShip(const EntityDefName& type, int playerIndex, Gal
 
 Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Entity* pFactory, bool isPlacedInFormation)
 {
-    static_cast<void>(isPlacedInFormation);
     Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
     if (pGalaxy == nullptr)
     {
@@ -798,7 +799,7 @@ Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Ent
     {
         pPlace->SetSpatialBasis(basis);
     }
-    GiveLaunchOrders(*pShip, pSpawnSource);
+    GiveLaunchOrders(*pShip, pSpawnSource, isPlacedInFormation);
     if (pPlayer != nullptr)
     {
         pPlayer->RecalculateShipSlots();
@@ -806,16 +807,12 @@ Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Ent
     return pShip;
 }
 
-void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
+void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource, bool isPlacedInFormation)
 {
-    static_cast<void>(pSpawnSource);
     const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&ship);
     const RallyPointInfo* const pRally = owner >= 0 && owner < PLAYER_COUNT ? &m_RallyPoints[owner] : nullptr;
     IOrder* const pOrder = ship.GetIOrderPtr();
-    // Module constructors and cargo ships go their own ways: to the modules their planet builds, and
-    // on their trade runs.
-    const bool isOnDuty = IModuleConstructor::IsEntityModuleConstructor(&ship) || ICargoShip::IsEntityCargoShip(&ship);
-    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr || isOnDuty)
+    if (pOrder == nullptr || ship.GetIMovePtr() == nullptr)
     {
         return;
     }
@@ -829,18 +826,74 @@ void IShipBuilder::GiveLaunchOrders(Entity& ship, Entity* pSpawnSource)
     {
         return;
     }
-    if (!hasRally)
+    // Module constructors and cargo ships go their own ways: to the modules their planet builds, and
+    // on their trade runs.
+    const bool isOnDuty = IModuleConstructor::IsEntityModuleConstructor(&ship) || ICargoShip::IsEntityCargoShip(&ship);
+    if (hasRally && !isOnDuty)
     {
-        // Placeholder: without a rally point the ship joins its factory's formation, with formations.
+        Entity* const pTarget = pRally->rallyTarget;
+        if (pRally->useRallyOffset)
+        {
+            pOrder->PushMoveArbitraryOrder(pRally->rallyOffset, pTarget, IOrder::ClearAndLeaveFormation);
+            pOrder->SetPreAutoActionPosition(pTarget, GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, pRally->rallyOffset));
+        }
+        else
+        {
+            const float reach = IMove::GetReachDistance(&ship, pTarget);
+            pOrder->PushMoveToleranceOrder(pTarget, reach, IOrder::ClearAndLeaveFormation);
+            const Vector3 side = ISpatial::GetVectorBetween(pTarget, &ship).GetNormalized() * reach;
+            pOrder->SetPreAutoActionPosition(pTarget, GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, side));
+        }
         return;
     }
-    if (pRally->useRallyOffset)
+    if (IFormationMember::GetEntityFormation(&ship) != nullptr || ship.GetIFormationMemberPtr() == nullptr)
     {
-        pOrder->PushMoveArbitraryOrder(pRally->rallyOffset, pRally->rallyTarget, 0);
+        return;
     }
-    else
+    if (pSpawnSource == nullptr || pSpawnSource == GetOwner() || pSpawnSource->GetIFormationMemberPtr() == nullptr)
     {
-        pOrder->PushMoveToleranceOrder(pRally->rallyTarget, IMove::GetReachDistance(&ship, pRally->rallyTarget), 0);
+        // Placed beside the builder itself: the ship idles where it was put in the well.
+        if (Entity* const pWell = IChild::GetEntityOrbitBody(&ship))
+        {
+            pOrder->SetPreAutoActionPosition(
+                pWell, GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, ISpatial::GetVectorBetween(pWell, &ship)));
+        }
+        return;
+    }
+    Entity* const pFormation = IFormation::JoinCompanion(&ship, pSpawnSource);
+    ASSERT_TEXT(pFormation != nullptr, L"formation != 0");
+    if (pFormation == nullptr)
+    {
+        return;
+    }
+    const IFormation& formation = *pFormation->GetIFormationPtr();
+    Entity* const pLeader = formation.GetLeader();
+    for (EntityList::ConstIterator i = formation.GetShips().Begin(); i != formation.GetShips().End(); ++i)
+    {
+        Entity* const pMember = *i;
+        IOrder* const pMemberOrder = pMember->GetIOrderPtr();
+        // The leader is its own place.
+        if (pMember == pLeader || pMember->GetIMovePtr() == nullptr || pMemberOrder == nullptr ||
+            pMember->GetISpatialPtr() == nullptr)
+        {
+            continue;
+        }
+        const IFormationMember& member = *pMember->GetIFormationMemberPtr();
+        ISpatialModification* const pPlace = pMember->GetISpatialModificationPtr();
+        if (isPlacedInFormation && pPlace != nullptr)
+        {
+            GalaxyBasis basis = ISpatial::GetEntityBasis(pMember);
+            basis.position = member.GetSlotPosition();
+            pPlace->SetSpatialBasis(basis);
+        }
+        else
+        {
+            // The order adds the member's slot to the offset.
+            pMemberOrder->PushMoveArbitraryOrder(Vector3(0.0f, 0.0f, 0.0f), pLeader, IOrder::Clear);
+        }
+        // After the order, which records where the unit stood as its place.
+        pMemberOrder->SetPreAutoActionPosition(pLeader,
+                                               GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, member.GetOffset()));
     }
 }
 

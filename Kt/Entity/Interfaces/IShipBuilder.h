@@ -147,7 +147,7 @@ private:
     bool CanRequestContinue(const ShipRequest& request, bool isCapitalShip) const;
     void UpdateKind(float elapsed, bool isCapitalShip);
     void CompleteRequest(const ShipRequest& request, Entity* pFactory);
-    void GiveLaunchOrders(Entity& ship, Entity* pSpawnSource);
+    void GiveLaunchOrders(Entity& ship, Entity* pSpawnSource, bool isPlacedInFormation);
 
     std::vector<ShipRequest> m_Requests;
     FloatPerNormalPlayerArray m_SlotsUsedByCapitalShips;

@@ -923,6 +923,15 @@ void PlanetModules::UpdateModuleConstructors()
     }
 }
 
+void PlanetModules::OnColonized()
+{
+    const int ownerIndex = GetPlanetOwnerIndex();
+    if (ownerIndex != -1)
+    {
+        m_pSite->LaunchModuleConstructor(*m_pPlanet, ownerIndex);
+    }
+}
+
 void PlanetModules::AddModuleConstructor(Entity* pConstructor)
 {
     if (!IModuleConstructor::IsEntityModuleConstructor(pConstructor))

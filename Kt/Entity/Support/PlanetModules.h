@@ -100,6 +100,8 @@ public:
     // The planet goes: every module is unlinked and released.
     void ReleaseAllModules();
     void Update(float seconds);
+    // A newly colonised planet starts its owner off with a module constructor.
+    void OnColonized();
     void AddModuleConstructor(Entity* pConstructor);
     void RemoveModuleConstructor(Entity* pConstructor);
 

@@ -223,7 +223,7 @@ void StarBase::OnDeath(Entity* pDealer)
         CombatBuffs::OnOwnerDied(this, pDealer);
     }
     GiveSalvage(IStarBase::GetTotalPrice(), 1.0f);
-    // Placeholder: the star base leaves its formation, with formations.
+    LeaveFormation();
     Entity* const pWell = IChild::GetEntityOrbitBody(this);
     if (GetUpgradeSum(StarBaseUpgradePropertyType::CultureSpreadRate) > 0.0f && pWell != nullptr &&
         pWell->GetIOrbitBodyPtr() != nullptr)

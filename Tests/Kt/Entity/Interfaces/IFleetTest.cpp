@@ -4,10 +4,14 @@
 #include "Kt/Command/Types/DisbandFleetCommand.h"
 #include "Kt/Command/Types/ToggleAutoJoinFleetCommand.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +316,55 @@ TEST_F(FleetTest, SettingCommandsPredictTheirValuesUntilTheyExecute)
     EXPECT_EQ(fleet.GetCohesionRange(UISimulationContext::UI), CohesionRange::Near);
     change.Execute(&GetGalaxy());
     EXPECT_EQ(fleet.GetCohesionRange(UISimulationContext::UI), CohesionRange::Far);
+}
+
+// The fleet's followers return to their slots beside the leader and never chase a moving target
+// (the leader does); a ship that leaves the fleet returns to where it left.
+TEST_F(FleetTest, FollowersReturnToTheirSlotsAndDoNotChaseWhileTheLeaderDoes)
+{
+    Entity* const pWell = CreateWell(L"Planet_Barren", Vector3());
+    Entity* const pFleet =
+        CreateFleetOf({L"Frigate_Halden_Light", L"CapitalShip_Halden_Battleship", L"Frigate_Halden_Light"}, 0, pWell);
+    ASSERT_NE(pFleet, nullptr);
+    Entity* const pLeader = pFleet->GetIFleetPtr()->GetLeader();
+    ASSERT_NE(pLeader->GetICapitalShipPtr(), nullptr);
+    std::vector<Entity*> followers;
+    for (auto it = pFleet->GetIFleetPtr()->GetShips().Begin(); it != pFleet->GetIFleetPtr()->GetShips().End(); ++it)
+    {
+        if (*it != pLeader)
+        {
+            followers.push_back(*it);
+        }
+    }
+    ASSERT_EQ(followers.size(), 2u);
+    for (Entity* pFollower : followers)
+    {
+        const IOrder& order = *pFollower->GetIOrderPtr();
+        const Vector3& slot = pFollower->GetIFormationMemberPtr()->GetOffset();
+        EXPECT_EQ(order.GetPreAutoActionTarget(), pLeader);
+        EXPECT_EQ(order.GetPreAutoActionOffset().space, GALAXY_SPACE_RELATIVE);
+        EXPECT_EQ(order.GetPreAutoActionOffset().offset, slot);
+        EXPECT_GT(slot.GetLength(), 0.0f);
+    }
+
+    // A ship of the same owner outside the fleet, that moves.
+    Entity* const pTarget = CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-6000.0f, 0.0f, 0.0f));
+    for (Entity* pShip : {followers[0], pLeader})
+    {
+        pShip->GetIOrderPtr()->PushMoveToleranceOrder(pTarget, 500.0f, IOrder::Clear);
+    }
+    EXPECT_FALSE(followers[0]->GetIMovePtr()->IsFollowing()) << "a follower keeps to its fleet";
+    EXPECT_EQ(followers[0]->GetIOrderPtr()->GetPreAutoActionTarget(), pLeader);
+    EXPECT_TRUE(pLeader->GetIMovePtr()->IsFollowing());
+
+    Entity* const pLeaving = followers[1];
+    const GalaxyPosition leftAt = ISpatial::GetEntityPosition(pLeaving);
+    pFleet->GetIFleetPtr()->RemoveShip(pLeaving, true);
+    EXPECT_EQ(pLeaving->GetIOrderPtr()->GetPreAutoActionTarget(), pWell);
+    EXPECT_LT(GalaxyPosition::Difference(leftAt, pLeaving->GetIOrderPtr()->GetPreAutoActionPosition()).GetLength(),
+              0.01f);
+    pLeaving->GetIOrderPtr()->PushMoveToleranceOrder(pTarget, 500.0f, IOrder::Clear);
+    EXPECT_TRUE(pLeaving->GetIMovePtr()->IsFollowing()) << "out of the fleet it follows like any ship";
 }
 
 // Computer-player missions group their ships by well: one new fleet per listed well that has any of

@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -21,8 +22,10 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Interfaces/CarrierGameFixture.h"
+#include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Yarv
 {
@@ -128,6 +131,96 @@ TEST(SquadOwnerTest, SurplusSquadsScuttleAndARaisedRequestCancelsTheScuttling)
             hangar.RemoveSquadRequest(0);
             hangar.Update(SQUAD_UPDATE_SECONDS);
             EXPECT_EQ(countScuttling(), 2);
+        });
+}
+
+// Illusion fighters are shared out over the carrier's squads in list order, the first ones taking
+// the remainder. A carrier without squads first gets one of its second type; when that type cannot
+// be requested it makes neither the squad nor any fighter.
+TEST(SquadOwnerTest, IllusionFightersAreSharedOverTheSquadsAndNeedOneThatCanBeMade)
+{
+    auto countSquadIllusions = [](const Entity* pSquad)
+    {
+        int illusions = 0;
+        const EntityList& fighters = pSquad->GetISquadPtr()->GetFighters();
+        for (auto it = fighters.Begin(); it != fighters.End(); ++it)
+        {
+            illusions += (*it)->GetIFighterPtr()->IsIllusion() ? 1 : 0;
+        }
+        return illusions;
+    };
+    WithCarrier(
+        [&](Game&, Entity&, ISquadOwner& hangar)
+        {
+            for (int type : {0, 2, 0})
+            {
+                ASSERT_NE(hangar.CreateSquad(type), nullptr);
+            }
+            hangar.CreateIllusionFighters(11, 30.0f);
+            std::vector<int> shares;
+            for (auto it = hangar.GetAllSquads().Begin(); it != hangar.GetAllSquads().End(); ++it)
+            {
+                shares.push_back(countSquadIllusions(*it));
+                EXPECT_EQ((*it)->GetISquadPtr()->GetNumRealFighters(), 0) << "illusions fill no place";
+            }
+            EXPECT_EQ(shares, (std::vector<int>{4, 4, 3}));
+        });
+    WithCarrier(
+        [&](Game&, Entity&, ISquadOwner& hangar)
+        {
+            hangar.CreateIllusionFighters(5, 30.0f);
+            ASSERT_EQ(hangar.GetAllSquads().Size(), 1);
+            EXPECT_EQ(hangar.GetSquadTypeInfo(1).squads.Size(), 1);
+            EXPECT_EQ(hangar.GetSquadTypeInfo(1).GetNumRequested(UISimulationContext::Simulation), 1);
+            EXPECT_EQ(countSquadIllusions(*hangar.GetAllSquads().Begin()), 5);
+        });
+    WithCarrier(
+        [&](Game&, Entity&, ISquadOwner& hangar)
+        {
+            // Both command points are taken by requests not yet built, so no squad can be added.
+            hangar.AddSquadRequest(0);
+            hangar.AddSquadRequest(0);
+            Testing::ExpectedReports reports;
+            hangar.CreateIllusionFighters(11, 30.0f);
+            EXPECT_EQ(reports.GetCount(), 1);
+            EXPECT_EQ(hangar.GetAllSquads().Size(), 0);
+            EXPECT_EQ(hangar.GetSquadTypeInfo(1).GetNumRequested(UISimulationContext::Simulation), 0);
+        });
+}
+
+// A temporary squad is its carrier's player's, full of illusions made from its own fighter, named
+// by the carrier as its illusion owner but held in none of its hangars; its illusions take no
+// decay although it has no carrier.
+TEST(SquadOwnerTest, ATemporarySquadIsFullOfIllusionsNamedByItsCarrierButOutsideItsHangars)
+{
+    WithCarrier(
+        [](Game&, Entity& carrier, ISquadOwner& hangar)
+        {
+            Entity* const pSquad = hangar.CreateTemporarySquad(hangar.GetSquadTypeDefName(0), 30.0f);
+            ASSERT_NE(pSquad, nullptr);
+            ISquad& squad = *pSquad->GetISquadPtr();
+            EXPECT_EQ(hangar.GetAllSquads().Size(), 0);
+            EXPECT_EQ(squad.GetOwner(), nullptr);
+            EXPECT_EQ(squad.GetIllusionOwner(), &carrier);
+            EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(pSquad),
+                      IPlayerOwned::GetEntityPlayerOwnerIndex(&carrier));
+            ASSERT_GT(squad.GetMaxNumFighters(), 0);
+            EXPECT_EQ(squad.GetFighters().Size(), squad.GetMaxNumFighters());
+            std::vector<float> hulls;
+            for (auto it = squad.GetFighters().Begin(); it != squad.GetFighters().End(); ++it)
+            {
+                EXPECT_TRUE((*it)->GetIFighterPtr()->IsIllusion());
+                EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(*it),
+                          IPlayerOwned::GetEntityPlayerOwnerIndex(&carrier));
+                hulls.push_back((*it)->GetIDamagePtr()->GetCurrentHullPoints());
+            }
+            squad.Update(SQUAD_UPDATE_SECONDS);
+            ASSERT_EQ(squad.GetFighters().Size(), static_cast<int>(hulls.size()));
+            size_t index = 0;
+            for (auto it = squad.GetFighters().Begin(); it != squad.GetFighters().End(); ++it, ++index)
+            {
+                EXPECT_EQ((*it)->GetIDamagePtr()->GetCurrentHullPoints(), hulls[index]);
+            }
         });
 }
 
