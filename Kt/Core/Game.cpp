@@ -17,6 +17,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Achievements.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/ExeStats.h"
@@ -130,6 +131,10 @@ Game::Game()
     m_pSaveSystem->SetEnvironment(m_pSaveServices);
     m_pSaveSystem->SetRecordSystem(m_pRecordSystem);
     m_pRecordSystem->SetEnvironment(m_pSaveServices);
+    m_pAchievements = new Achievements();
+    m_pAchievementsEnvironment = new AchievementsEnvironment(*this);
+    m_pAchievements->SetEnvironment(m_pAchievementsEnvironment);
+    m_pGalaxy->GetPlayerSystem().SetAchievements(m_pAchievements);
 }
 
 Game::~Game()
@@ -155,6 +160,11 @@ Game::~Game()
     m_pNameSystem = nullptr;
     delete m_pGalaxyScenarioDef;
     m_pGalaxyScenarioDef = nullptr;
+    m_pGalaxy->GetPlayerSystem().SetAchievements(nullptr);
+    delete m_pAchievements;
+    m_pAchievements = nullptr;
+    delete m_pAchievementsEnvironment;
+    m_pAchievementsEnvironment = nullptr;
     m_pGalaxy->GetPlayerSystem().SetGameEventSystem(nullptr);
     delete m_pGameEventSystem;
     m_pGameEventSystem = nullptr;
@@ -245,7 +255,7 @@ bool Game::Setup()
     g_TextureSystem.CreateTurbulenceTexture();
     // Placeholder: the front end is activated here.
     RegisterWatchedFiles();
-    // Placeholder: the achievements start here.
+    m_pAchievements->StartUp();
     // Once every definition and constant is read, so that peers compare what this machine loaded.
     m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
                                                   g_GameplayConstantsSystem,

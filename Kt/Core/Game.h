@@ -12,6 +12,7 @@
 namespace Yarv
 {
 
+class Achievements;
 class CheckSumSystem;
 class CommandSystem;
 class Entity;
@@ -162,6 +163,8 @@ public:
     EntityPool& GetEntityPool() { return *m_pEntityPool; }
     GameEventSystem& GetGameEventSystem() { return *m_pGameEventSystem; }
     GameStats& GetGameStats() { return *m_pGameStats; }
+    // The achievements of the person at this machine; they read the game and never change it.
+    Achievements& GetAchievements() { return *m_pAchievements; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
@@ -249,8 +252,11 @@ private:
     // What the command system and the checksums ask of this game.
     class CommandEnvironment;
     class CheckSumSource;
+    class AchievementsEnvironment;
     CommandEnvironment* m_pCommandEnvironment = nullptr;
     CheckSumSource* m_pCheckSumSource = nullptr;
+    AchievementsEnvironment* m_pAchievementsEnvironment = nullptr;
+    Achievements* m_pAchievements = nullptr;
     // What the input ids reach of this game; lives from set-up to shut-down.
     UserInputSystem::Handler* m_pUserInputHandler = nullptr;
     int32_t m_GameSpeed = 1;

@@ -8,6 +8,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Achievements.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
@@ -32,6 +33,22 @@ public:
     void OnHostTurnExecuted() override { m_Game.AddReleasedTicks(); }
     bool HasServerMigrationStarted() const override { return m_Game.GetNetworkSystem().GetMigration().hasStarted; }
     Game* GetGame() const override { return &m_Game; }
+
+private:
+    Game& m_Game;
+};
+
+// What the achievements read of the game: whether it runs, whether a record plays back, its galaxy
+// and where notices go.
+class Game::AchievementsEnvironment final : public Achievements::Environment
+{
+public:
+    explicit AchievementsEnvironment(Game& game) : m_Game(game) {}
+
+    bool IsSimulationStarted() const override { return m_Game.IsSimulationStarted(); }
+    bool IsPlayingBackRecord() const override { return m_Game.IsPlayingBackRecord(); }
+    Galaxy& GetGalaxy() const override { return m_Game.GetGalaxy(); }
+    GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
 
 private:
     Game& m_Game;

@@ -5,6 +5,7 @@
 
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Core/Achievements.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
@@ -96,7 +97,7 @@ void Game::UpdateSimulation()
         return;
     }
     m_pNetworkSystem->SimulationTick();
-    // Placeholder: the achievements' update stands here.
+    m_pAchievements->Update();
     if (m_pNetworkSystem->IsMigrating())
     {
         UpdateMigrationSimulation();

@@ -15,6 +15,7 @@
 namespace Yarv
 {
 
+class Achievements;
 class Entity;
 class EntityDefName;
 class File;
@@ -106,6 +107,9 @@ public:
     // Null while notices go nowhere.
     const GameEventSystem* GetGameEventSystem() const { return m_pGameEventSystem; }
     void RaiseGameEvent(GameEventType::Enum type, const wchar_t* textID) const;
+    // The local person's achievements, told of every win; null when nobody listens.
+    void SetAchievements(Achievements* pAchievements) { m_pAchievements = pAchievements; }
+    Achievements* GetAchievements() const { return m_pAchievements; }
     void RaiseGameEvent(const GameEvent& event) const;
 
     // The player references. Counts and indices are checked: a save that breaks them fails the
@@ -131,6 +135,7 @@ private:
     int32_t m_ActivePlayerIndex = -1;
     GameOptions m_GameOptions;
     GameEventSystem* m_pGameEventSystem = nullptr;
+    Achievements* m_pAchievements = nullptr;
 };
 
 } // namespace Yarv

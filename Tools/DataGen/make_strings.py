@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from make_achievements import string_entries as achievement_string_entries
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TABLE = os.path.join(ROOT, "DataSource", "String", "English.str")
 
@@ -30,7 +32,7 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_",
                   "IDS_UIMAPPINGNAME_", "IDS_NETWORKERROR_", "IDS_CONNECTFAILED_", "IDS_MESSAGEWINDOW_TITLETEXT_",
                   "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
-                  "IDS_PLAYERQUITGAME_")
+                  "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -740,6 +742,7 @@ def owned_entries():
     entries += [("IDS_WEAPONCLASSTYPE_" + name, text) for name, text in WEAPON_CLASSES]
     entries += key_binding_entries()
     entries += NETWORK_TEXTS
+    entries += achievement_string_entries()
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:

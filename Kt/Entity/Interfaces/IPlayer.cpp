@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/Achievements.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Player.h"
@@ -234,7 +235,10 @@ void IPlayer::SetHasWon(int kind)
 {
     m_VictoryStatus = GAME_RESULT_WON;
     m_VictoryKind = kind;
-    // The achievements hear of the win here.
+    if (m_pPlayerSystem != nullptr && m_pPlayerSystem->GetAchievements() != nullptr)
+    {
+        m_pPlayerSystem->GetAchievements()->OnPlayerWon(*GetOwner());
+    }
 }
 
 void IPlayer::SetHasLost(bool hasLost, int kind)
