@@ -183,6 +183,7 @@ private:
     void SelectSingleEntity(Entity* pEntity);
     void SelectSameType(Entity* pEntity);
     bool FindModelPick(bool isZoomPass, const Ray& ray);
+    void FindIconPick(bool isZoomPass);
     UserActionMode::Enum GetMode() const;
     bool IsButtonDown(int button) const;
 

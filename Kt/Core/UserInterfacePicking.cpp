@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPipCloud.h"
@@ -84,6 +85,37 @@ float GetCrossSectionRadius(float radius, float height)
     return Math::Sqrt(Math::Max(0.0f, radius * radius * (1.0f - ratio * ratio)));
 }
 
+// The place of each icon the main camera drew this frame, in drawing order.
+template <typename Visit>
+void ForEachPickIcon(const VisibilitySystem& visibility, Visit visit)
+{
+    const uint32_t frame = visibility.GetFrameNumber();
+    for (Entity* pEntity : visibility.GetIconList())
+    {
+        const MainViewIconVisibility& icon = pEntity->GetIMainViewIconPtr()->GetVisibility(0);
+        if (icon.IsCacheValid(frame))
+        {
+            visit(pEntity, icon.GetCachedRectangle(frame));
+        }
+    }
+    // Placeholder: the fleets' and pip clouds' icons, placed from their members, follow here, with
+    // the icon drawer.
+}
+
+// Zooming to a pip cloud goes to what holds it, and to a fleet to its leader.
+Entity* GetIconZoomEntity(Entity* pEntity)
+{
+    if (const IPipCloud* const pCloud = pEntity->GetIPipCloudPtr())
+    {
+        return pCloud->GetHolder();
+    }
+    if (const IFleet* const pFleet = pEntity->GetIFleetPtr())
+    {
+        return pFleet->GetLeader();
+    }
+    return pEntity;
+}
+
 } // namespace
 
 bool UserInterface::IsPickable(const Entity* pEntity)
@@ -134,8 +166,47 @@ void UserInterface::PickEntityUnderCursor()
     {
         m_pEntityUnderCursorForZoomToCursor = m_pEntityUnderCursor;
     }
-    // Placeholder: the main-view icons are picked here, for zoom and then for the cursor, once the
-    // main camera draws them; an icon hit wins over any model.
+    // An icon hit wins over any model.
+    FindIconPick(true);
+    FindIconPick(false);
+}
+
+void UserInterface::FindIconPick(bool isZoomPass)
+{
+    const int cursorX = m_pCursor->GetX();
+    const int cursorY = m_pCursor->GetY();
+    Entity*& pTarget = isZoomPass ? m_pEntityUnderCursorForZoomToCursor : m_pEntityUnderCursor;
+    ForEachPickIcon(*m_pEnvironment->GetMainVisibility(),
+                    [&](Entity* pEntity, const MainViewIconRectangle& rectangle)
+                    {
+                        if (!IsPickable(pEntity))
+                        {
+                            return;
+                        }
+                        if (isZoomPass)
+                        {
+                            const int centerX = (rectangle.right - rectangle.left) / 2 + rectangle.left;
+                            const int centerY = (rectangle.bottom - rectangle.top) / 2 + rectangle.top;
+                            const float dx = static_cast<float>(centerX - cursorX);
+                            const float dy = static_cast<float>(centerY - cursorY);
+                            const float distance = Math::Sqrt(dx * dx + dy * dy);
+                            if (distance < m_ClosestScreenDistance)
+                            {
+                                m_ClosestScreenDistance = distance;
+                                m_pClosestScreenEntity = GetIconZoomEntity(pEntity);
+                            }
+                            if (!(distance * distance < m_ZoomBestDistance))
+                            {
+                                return;
+                            }
+                        }
+                        // The best distance stays: of several icons under the cursor, the last drawn wins.
+                        if (rectangle.Contains(cursorX, cursorY))
+                        {
+                            pTarget = pEntity;
+                            m_PickContext = EntityUnderCursorContext::MainViewIcon;
+                        }
+                    });
 }
 
 bool UserInterface::FindModelPick(bool isZoomPass, const Ray& ray)
@@ -271,8 +342,16 @@ void UserInterface::UpdateBandBoxedEntities()
             m_BandBoxedEntities.Add(pEntity, GroupSelection::NO_CLASS);
         }
     }
-    // Placeholder: the main-view icons whose rectangles overlap the box join it here, once the main
-    // camera draws them.
+    ForEachPickIcon(*pVisibility,
+                    [&](Entity* pEntity, const MainViewIconRectangle& rectangle)
+                    {
+                        if (pEntity->GetIFleetPtr() != nullptr || pEntity->GetIPipCloudPtr() != nullptr ||
+                            !rectangle.Overlaps(left, top, right, bottom) || !IsPickable(pEntity))
+                        {
+                            return;
+                        }
+                        m_BandBoxedEntities.Add(pEntity, GroupSelection::NO_CLASS);
+                    });
 }
 
 Entity* UserInterface::GetReferenceOrbitBody() const

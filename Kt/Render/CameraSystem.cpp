@@ -149,7 +149,7 @@ void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSince
             continue;
         }
         info.visibility.Update(galaxy, info.controller, info.camera, gameTick, secondsSinceTick);
-        // Placeholder: the main-view icons take this frame's list here, with the icons.
+        // Placeholder: the icon drawer lays out this frame's icon list here, with the icon drawer.
         info.meshRenderer.Update(info.visibility);
     }
 }
@@ -197,8 +197,8 @@ void CameraSystem::EndFrame()
     {
         pInfo->visibility.ClearLists();
         pInfo->meshRenderer.ClearCachedLists();
-        // Placeholder: the icon list and the exhaust trails
-        // of the frame empty here, with their systems.
+        // Placeholder: the icon drawer's icons and the exhaust trails of the frame empty here, with
+        // their systems.
     }
 }
 
@@ -212,7 +212,7 @@ void CameraSystem::ZoomToEntity(CameraID cameraID, Entity* pEntity, bool isFligh
     CameraController& controller = GetInfo(cameraID).controller;
     controller.ZoomToEntity(pEntity, isFlight, useDistance, distance);
     controller.Update();
-    // Placeholder: the main-view icons hear that the zoom target changed here, with the icons.
+    // Placeholder: the icon drawer hears that the zoom target changed here, with the icon drawer.
 }
 
 void CameraSystem::RotateHorizontal(float amount)

@@ -43,8 +43,8 @@ public:
         VisibilitySystem visibility;
         EntityMeshRenderer meshRenderer;
         PlanetSceneryRenderer scenery;
-        // Placeholder: the main-view icons, the overlays and the exhaust
-        // trails of the camera join here, with their systems.
+        // Placeholder: the icon drawer, the overlays and the exhaust trails of the camera join here,
+        // with their systems.
     };
 
     CameraSystem();

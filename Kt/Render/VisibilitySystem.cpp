@@ -7,13 +7,17 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/GalaxyCamera.h"
 
@@ -169,12 +173,10 @@ bool VisibilitySystem::WantsMesh(const Entity& entity) const
     {
         return false;
     }
-    // Placeholder: the render interface's hidden flag (Part of the entity interfaces) also keeps an
-    // entity out here, once entities can be hidden.
-    bool isNear = pMesh->GetMeshVisibility().IsNear(m_CameraID);
+    bool isNear = !IRender::IsEntityHidden(&entity) && pMesh->GetMeshVisibility().IsNear(m_CameraID);
     const EntityType::Enum type = GetVisibilityEntityType(entity);
-    // Placeholder: the developer switches "Force Mesh Visible - Star", "- Planet" and "- Other", and
-    // a planet in the front end, make an entity a candidate here, with the developer tools and the
+    // Placeholder: the developer switches "Force Mesh Visible - Star", "- Planet" and "- Other" make
+    // an entity a candidate here, with the debug menu; so does the front end for a planet, with the
     // front end.
     if (type == EntityType::Star || type == EntityType::Planet)
     {
@@ -188,9 +190,37 @@ bool VisibilitySystem::WantsMesh(const Entity& entity) const
         const IMesh* const pParentMesh = pParent != nullptr ? pParent->GetIMeshPtr() : nullptr;
         isNear = pParent != &entity && pParentMesh != nullptr && pParentMesh->GetMeshVisibility().IsNear(m_CameraID);
     }
-    // Placeholder: an entity being built out of the local player's sight (IBuildOverTime) is no
-    // candidate, once build sight is known to drawing.
-    return isNear;
+    // A structure whose building has not begun is seen only by those its owner lets see it.
+    const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
+    return isNear && (pBuild == nullptr || !pBuild->IsHiddenFromLocalPlayer());
+}
+
+bool VisibilitySystem::WantsIcon(const Entity& entity, int localPlayerIndex) const
+{
+    if (IRender::IsEntityHidden(&entity))
+    {
+        return false;
+    }
+    MainViewIconCamera iconCamera;
+    iconCamera.cameraID = m_CameraID;
+    iconCamera.frame = m_FrameNumber;
+    if (!entity.GetIMainViewIconPtr()->IsIconVisibleToCamera(iconCamera))
+    {
+        return false;
+    }
+    const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
+    return pBuild == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == localPlayerIndex ||
+           !pBuild->IsConstructionPercZero();
+}
+
+void VisibilitySystem::AddFleet(const Entity& entity)
+{
+    const IFleetMember* const pMember = entity.GetIFleetMemberPtr();
+    Entity* const pFleet = pMember != nullptr ? pMember->GetFleet() : nullptr;
+    if (pFleet != nullptr && std::find(m_FleetList.begin(), m_FleetList.end(), pFleet) == m_FleetList.end())
+    {
+        m_FleetList.push_back(pFleet);
+    }
 }
 
 bool VisibilitySystem::IsMeshInView(const Entity& entity, const GalaxyCamera& camera) const
@@ -221,6 +251,7 @@ void VisibilitySystem::Update(const Galaxy& galaxy, CameraController& controller
             }
         }
     }
+    const int localPlayerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
     controller.Update();
     for (Entity* pEntity : m_Potentials)
     {
@@ -255,8 +286,33 @@ void VisibilitySystem::Update(const Galaxy& galaxy, CameraController& controller
             m_NearPlanets.push_back(pEntity);
         }
     }
-    // Placeholder: the entities with a main-view icon that may show fill the icon list here (with
-    // their fade), sorted farthest first, with the main-view icon interface.
+    // Every icon fades toward shown or hidden; only one fully hidden leaves the list.
+    for (Entity* pEntity : m_Potentials)
+    {
+        IMainViewIcon* const pIcon = pEntity->GetIMainViewIconPtr();
+        if (pIcon == nullptr)
+        {
+            continue;
+        }
+        MainViewIconVisibility& iconVisibility = pIcon->GetVisibility(m_CameraID);
+        iconVisibility.UpdateFade(WantsIcon(*pEntity, localPlayerIndex));
+        if (!iconVisibility.IsFadedOut())
+        {
+            m_IconList.push_back(pEntity);
+            AddFleet(*pEntity);
+        }
+    }
+    for (Entity* pEntity : m_IconList)
+    {
+        UpdateRenderBasis(*pEntity, gameTick, secondsSinceTick);
+    }
+    // Farthest first, so that nearer icons are drawn over farther ones; ties keep the list's order.
+    std::stable_sort(m_IconList.begin(), m_IconList.end(),
+                     [this](const Entity* pFirst, const Entity* pSecond)
+                     {
+                         return pFirst->GetIRenderPtr()->GetCameraRecord(m_CameraID).distanceToCamera >
+                                pSecond->GetIRenderPtr()->GetCameraRecord(m_CameraID).distanceToCamera;
+                     });
     controller.Update();
     for (Entity* pEntity : m_MeshCandidates)
     {

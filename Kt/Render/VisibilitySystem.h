@@ -46,6 +46,8 @@ public:
 
 private:
     bool WantsMesh(const Entity& entity) const;
+    bool WantsIcon(const Entity& entity, int localPlayerIndex) const;
+    void AddFleet(const Entity& entity);
     bool IsMeshInView(const Entity& entity, const GalaxyCamera& camera) const;
     void UpdateDistance(Entity& entity, const GalaxyCamera& camera);
     void UpdateRenderBasis(Entity& entity, int gameTick, float secondsSinceTick);

@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/PathFinder.h"
@@ -305,6 +306,22 @@ void IOrbitBody::SetMoveHeight(bool isActive, float height)
 {
     m_IsMoveHeightActive = isActive;
     m_MoveHeight = height;
+}
+
+bool IOrbitBody::IsFarForCamera(int cameraID, uint32_t frame) const
+{
+    const IRender* const pRender = GetOwner()->GetIRenderPtr();
+    const float distance = GetChildrenIconDistance();
+    if (pRender == nullptr || distance <= 0.0f)
+    {
+        return false;
+    }
+    const RenderCameraRecord& record = pRender->GetCameraRecord(cameraID);
+    if (record.distanceFrame != frame)
+    {
+        return false;
+    }
+    return !m_ChildrenIconVisibility.Update(cameraID, record.distanceToCamera, distance);
 }
 
 float IOrbitBody::GetMoveHeight() const

@@ -11,6 +11,9 @@
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Render/MeshVisibilityHelper.h"
+
+#include <cstdint>
 
 namespace Yarv
 {
@@ -184,6 +187,9 @@ public:
     // one within which the camera counts as being at the well.
     virtual float GetChildrenIconDistance() const { return 0.0f; }
     virtual float GetNearCameraDistance() const { return 0.0f; }
+    // Whether the camera is beyond the children icon distance this frame; false while the well's
+    // distance to the camera was not measured in the frame, or when the type gives no distance.
+    bool IsFarForCamera(int cameraID, uint32_t frame) const;
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;
@@ -205,6 +211,8 @@ private:
     bool m_IsAvailableHyperspaceNode = true;
     float m_MoveHeight = 0.0f;
     bool m_IsMoveHeightActive = true;
+    // Drawing state, never saved nor summed: asking updates it.
+    mutable MeshVisibilityHelper m_ChildrenIconVisibility;
 };
 
 } // namespace Yarv

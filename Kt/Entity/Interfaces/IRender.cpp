@@ -133,4 +133,10 @@ Matrix33 IRender::InterpolateOrientation(const Matrix33& previous, const Matrix3
     return orientation;
 }
 
+bool IRender::IsEntityHidden(const Entity* pEntity)
+{
+    const IRender* const pRender = pEntity != nullptr ? pEntity->GetIRenderPtr() : nullptr;
+    return pRender != nullptr && pRender->IsHidden();
+}
+
 } // namespace Yarv

@@ -80,6 +80,12 @@ public:
     // the player sees.
     static GalaxyBasis GetEntityBasis(const Entity* pEntity, bool isRenderBasisUsed);
 
+    // A hidden entity is neither drawn as a mesh nor shown as an icon (a ship whose death explosion
+    // has covered it). Drawing state, never saved nor summed.
+    bool IsHidden() const { return m_IsHidden; }
+    void SetHidden(bool isHidden) { m_IsHidden = isHidden; }
+    static bool IsEntityHidden(const Entity* pEntity);
+
     // The radius of what the entity draws.
     virtual float GetRenderRadius() const { return 0.0f; }
 
@@ -103,6 +109,7 @@ private:
     int32_t m_LastSampleTick = 0;
     int32_t m_TicksPerBasisSample;
     GalaxyBasis m_RenderBasis;
+    bool m_IsHidden = false;
     RenderCameraRecord m_CameraRecord;
 };
 

@@ -6,6 +6,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 
 namespace Yarv
 {
@@ -94,6 +95,26 @@ void IStar::Write(Archive& archive) const
     archive.WriteString(L"skyboxMeshName", m_SkyboxMeshName.GetText(), 256);
     archive.WriteString(L"skyboxMeshNameForProperties", m_SkyboxMeshNameForProperties.GetText(), 256);
     archive.WriteFloat(L"planetExtentsRadius", m_PlanetExtentsRadius);
+}
+
+float IStar::GetFarDistance() const
+{
+    return 10.0f * (m_PlanetExtentsRadius > MIN_FAR_EXTENTS_RADIUS ? m_PlanetExtentsRadius : MIN_FAR_EXTENTS_RADIUS);
+}
+
+bool IStar::IsVisibleToCamera(int cameraID, uint32_t frame) const
+{
+    const IRender* const pRender = GetOwner()->GetIRenderPtr();
+    if (pRender == nullptr)
+    {
+        return false;
+    }
+    const RenderCameraRecord& record = pRender->GetCameraRecord(cameraID);
+    if (record.distanceFrame != frame)
+    {
+        return false;
+    }
+    return !m_FarVisibility.Update(cameraID, record.distanceToCamera, GetFarDistance());
 }
 
 bool IStar::IsStar(const Entity* pEntity)

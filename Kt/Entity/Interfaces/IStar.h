@@ -5,6 +5,9 @@
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Render/MeshVisibilityHelper.h"
+
+#include <cstdint>
 
 namespace Yarv
 {
@@ -54,6 +57,15 @@ public:
 
     static bool IsStar(const Entity* pEntity);
 
+    // The radius below which the planets' extent never counts when a camera judges the system
+    // from afar.
+    static constexpr float MIN_FAR_EXTENTS_RADIUS = 1.5e6f;
+    // Whether the camera sees the whole system from afar this frame: then the star stands for it
+    // as one icon and none of the system's entities shows an icon of its own. False while the
+    // star's distance to the camera was not measured in the frame.
+    bool IsVisibleToCamera(int cameraID, uint32_t frame) const;
+    float GetFarDistance() const;
+
 protected:
     virtual ~IStar() = default;
 
@@ -62,6 +74,8 @@ private:
     FixedString<256> m_SkyboxMeshName;
     FixedString<256> m_SkyboxMeshNameForProperties;
     float m_PlanetExtentsRadius = -1.0f;
+    // Drawing state, never saved nor summed: asking updates it.
+    mutable MeshVisibilityHelper m_FarVisibility;
 };
 
 } // namespace Yarv

@@ -76,4 +76,15 @@ void CannonShell::PrintCheckSum(File& file) const
     file.Printf(L"CannonShell:%d\n", CheckSum(GetCheckSum()).GetValue());
 }
 
+bool CannonShell::IsIconVisibleToCamera(const MainViewIconCamera&) const
+{
+    return true;
+}
+
+bool CannonShell::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    const ICannonShellDefinition* const pDef = GetCannonShellDefinition();
+    return GetUnitLayeredIconInfo(layer, pDef != nullptr ? pDef->mainViewIcon.GetText() : nullptr, false, info);
+}
+
 } // namespace Yarv

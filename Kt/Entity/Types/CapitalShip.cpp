@@ -349,4 +349,14 @@ float CapitalShip::GetDamageMultiplier() const
     return ModifierToMultiplier(m_Def.weaponDamageIncreasePerc.GetValue(GetExperienceLevel()));
 }
 
+bool CapitalShip::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    return IsUnitIconVisible(camera);
+}
+
+bool CapitalShip::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    return GetUnitLayeredIconInfo(layer, ICapitalShip::GetDefinition().mainViewIcon.GetText(), true, info);
+}
+
 } // namespace Yarv

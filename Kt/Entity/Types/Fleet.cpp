@@ -1,6 +1,7 @@
 #include "Kt/Entity/Types/Fleet.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 
 namespace Yarv
 {
@@ -32,6 +33,19 @@ void Fleet::Save(Archive& archive) const
 uint32_t Fleet::GetCheckSum() const
 {
     return IFleet::GetCheckSum().GetBits() + IPlayerOwned::GetCheckSum();
+}
+
+bool Fleet::IsIconVisibleToCamera(const MainViewIconCamera&) const
+{
+    // A fleet's icon places itself beside its leader, from the members the camera lists.
+    ASSERT(false);
+    return true;
+}
+
+bool Fleet::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    // Placeholder: the race's fleet icon names this layer here, with the fleet icon's drawing.
+    return GetUnitLayeredIconInfo(layer, nullptr, false, info);
 }
 
 } // namespace Yarv

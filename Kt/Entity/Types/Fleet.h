@@ -46,6 +46,8 @@ public:
     IFleet* GetIFleetPtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
+    bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
     const IPipCloudContainer* GetIPipCloudContainerPtr() const override { return this; }
     IPipCloudContainer* GetIPipCloudContainerPtr() override { return this; }
     const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }

@@ -1,6 +1,7 @@
 #include "Kt/Entity/Types/Frigate.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -388,6 +389,21 @@ void Frigate::OnDeath(Entity* pDealer)
 bool Frigate::CanConstructModules() const
 {
     return EntityQueries::IsFrigateWithRole(FrigateRoleType::ModuleConstructor)(this);
+}
+
+bool Frigate::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    if (IFrigate::IsCargoFrigate(this) &&
+        !(Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowCargoShipMainViewIcons)))
+    {
+        return false;
+    }
+    return IsUnitIconVisible(camera);
+}
+
+bool Frigate::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    return GetUnitLayeredIconInfo(layer, IFrigate::GetDefinition().mainViewIcon.GetText(), true, info);
 }
 
 } // namespace Yarv

@@ -1,6 +1,7 @@
 #include "Kt/Entity/Types/PipCloud.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 
 namespace Yarv
 {
@@ -35,6 +36,19 @@ void PipCloud::Save(Archive& archive) const
 uint32_t PipCloud::GetCheckSum() const
 {
     return IPipCloud::GetCheckSum().GetBits();
+}
+
+bool PipCloud::IsIconVisibleToCamera(const MainViewIconCamera&) const
+{
+    // A pip cloud shows through its holder's icon.
+    ASSERT(false);
+    return false;
+}
+
+bool PipCloud::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    // Placeholder: the cloud's overlay brush names this layer here, with the pip clouds' drawing.
+    return GetUnitLayeredIconInfo(layer, nullptr, false, info);
 }
 
 } // namespace Yarv

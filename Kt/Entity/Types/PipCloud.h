@@ -33,6 +33,8 @@ public:
     IArchive* GetIArchivePtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
+    bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
     const IPipCloud* GetIPipCloudPtr() const override { return this; }
     IPipCloud* GetIPipCloudPtr() override { return this; }
     const ICheckSum* GetICheckSumPtr() const override { return this; }

@@ -3,11 +3,16 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/DirectX/DirectInput.h"
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 
 namespace Yarv
 {
@@ -229,6 +234,47 @@ void Planet::OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner)
     }
     IPlanet::OnPlanetOwnerChanged(oldPlayerIndex);
     IShipBuilder::RecheckFactories();
+}
+
+bool Planet::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    const bool isShownBySetting = Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowMainViewIcons);
+    const IUserInterface* const pUserInterface = GetIUserInterfacePtr();
+    const bool isMarked =
+        pUserInterface != nullptr && (pUserInterface->IsSelectedMark() || pUserInterface->IsBandBoxedMark());
+    const bool isShown =
+        isShownBySetting || g_DirectInput.IsAltDown() || g_UserInterface.GetEntityUnderCursor() == this || isMarked;
+    return IsIconVisible(camera, isShown, true);
+}
+
+bool Planet::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    info = MainViewIconLayerInfo();
+    info.uniqueID = GetEntityID();
+    if (layer == 1)
+    {
+        info.isHUDSkinMarker = true;
+        return true;
+    }
+    if (layer != 0)
+    {
+        ASSERT(false);
+        return false;
+    }
+    if (!IsExploredByActivePlayer())
+    {
+        info.hudSkinBrushKind = UNEXPLORED_ICON_HUD_SKIN_BRUSH;
+        return true;
+    }
+    const IPlanetDefinition::MeshInfo* const pInfo = GetMeshInfo();
+    if (pInfo == nullptr)
+    {
+        return true;
+    }
+    const PlayerOrbitBodyInfo* const pView = GetActivePlayerOrbitBodyInfo();
+    const bool isDetected = pView == nullptr || pView->IsDetected();
+    info.brushName = isDetected ? pInfo->mainViewIcon.GetText() : pInfo->undetectedMainViewIcon.GetText();
+    return true;
 }
 
 } // namespace Yarv

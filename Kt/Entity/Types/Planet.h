@@ -110,6 +110,10 @@ public:
     IHUD* GetIHUDPtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
+    bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
+    // The HUD skin's brush kind of an unexplored planet's icon.
+    static constexpr int UNEXPLORED_ICON_HUD_SKIN_BRUSH = 12;
     const IMesh* GetIMeshPtr() const override { return this; }
     IMesh* GetIMeshPtr() override { return this; }
     const IMovingSound* GetIMovingSoundPtr() const override { return this; }

@@ -230,4 +230,16 @@ void PlanetModuleOrbit::OnRelease()
     LeaveFormation();
 }
 
+bool PlanetModuleOrbit::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    return IsUnitIconVisible(camera);
+}
+
+bool PlanetModuleOrbit::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    // Placeholder: the module definition's "mainViewIcon" brush names layer 0 here, once the module
+    // definition reads its display keys.
+    return GetUnitLayeredIconInfo(layer, nullptr, true, info);
+}
+
 } // namespace Yarv

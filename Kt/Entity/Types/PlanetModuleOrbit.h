@@ -128,6 +128,8 @@ public:
     ILinearVelocity* GetILinearVelocityPtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
+    bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
     const IMesh* GetIMeshPtr() const override { return this; }
     IMesh* GetIMeshPtr() override { return this; }
     const IOrbiter* GetIOrbiterPtr() const override { return this; }

@@ -51,4 +51,14 @@ uint32_t ResourceAsteroid::GetCheckSum() const
 
 void ResourceAsteroid::PrintCheckSum(File& file) const {}
 
+bool ResourceAsteroid::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    return GetExtractor() == nullptr && IsIconVisible(camera, true, false);
+}
+
+bool ResourceAsteroid::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    return GetUnitLayeredIconInfo(layer, IResourceAsteroid::GetDefinition().mainViewIcon.GetText(), false, info);
+}
+
 } // namespace Yarv

@@ -166,4 +166,14 @@ void SpaceMine::PrintCheckSum(File& file) const
                 ISpatial::GetSpatialCheckSum(this).GetValue(), ISpaceMine::GetCheckSum().GetValue());
 }
 
+bool SpaceMine::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    return !IRender::IsEntityHidden(this) && GetMeshVisibility().IsNear(camera.cameraID);
+}
+
+bool SpaceMine::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    return GetUnitLayeredIconInfo(layer, m_Def.mainViewIcon.GetText(), false, info);
+}
+
 } // namespace Yarv

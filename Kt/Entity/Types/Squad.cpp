@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 
 namespace Yarv
@@ -96,6 +97,28 @@ void Squad::PrintCheckSum(File& file) const
 {
     file.Printf(L"Squad:%d\n", static_cast<int>(GetCheckSum()));
     IMove::PrintCheckSum(file);
+}
+
+bool Squad::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    // Near enough, the fighters themselves are drawn.
+    const IRender* const pRender = GetIRenderPtr();
+    const float maxMeshDistance =
+        g_GameplayConstantsSystem.IsStartedUp()
+            ? g_GameplayConstantsSystem.GetVisibilityDistanceData().maxFighterMeshDistanceToCamera
+            : 0.0f;
+    if (GetNumRealFighters() <= 0 || pRender == nullptr ||
+        pRender->GetCameraRecord(camera.cameraID).distanceFrame != camera.frame ||
+        !(pRender->GetCameraRecord(camera.cameraID).distanceToCamera > maxMeshDistance))
+    {
+        return false;
+    }
+    return IsUnitIconVisible(camera);
+}
+
+bool Squad::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    return GetUnitLayeredIconInfo(layer, GetSquadDefinition().mainViewIcon.GetText(), false, info);
 }
 
 } // namespace Yarv

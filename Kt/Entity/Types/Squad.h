@@ -86,6 +86,8 @@ public:
     IHUD* GetIHUDPtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
+    bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
     const IMove* GetIMovePtr() const override { return this; }
     IMove* GetIMovePtr() override { return this; }
     const IParent* GetIParentPtr() const override { return this; }

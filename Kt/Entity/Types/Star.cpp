@@ -1,7 +1,9 @@
 #include "Kt/Entity/Types/Star.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Support/ChangingMesh.h"
 
 namespace Yarv
@@ -87,6 +89,42 @@ uint32_t Star::GetCheckSum() const
 void Star::PrintCheckSum(File& file) const
 {
     file.Printf(L"Star:%d\n", static_cast<int>(GetCheckSum()));
+}
+
+bool Star::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    if (IsVisibleToCamera(camera.cameraID, camera.frame))
+    {
+        return true;
+    }
+    if (GetCameraRecord(camera.cameraID).meshFrame == camera.frame)
+    {
+        return false;
+    }
+    return !GetMeshVisibility().IsNear(camera.cameraID);
+}
+
+bool Star::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    info = MainViewIconLayerInfo();
+    info.uniqueID = GetEntityID();
+    if (layer != 0)
+    {
+        ASSERT(false);
+        return false;
+    }
+    info.brushName = static_cast<const StarDef*>(GetEntityDef())->mainViewIcon.GetText();
+    return true;
+}
+
+float Star::GetChildrenIconDistance() const
+{
+    if (!g_GameplayConstantsSystem.IsStartedUp())
+    {
+        return 0.0f;
+    }
+    return IMesh::GetMeshRadius() *
+           g_GameplayConstantsSystem.GetVisibilityDistanceData().mainViewIconChildrenStarRadiusMultiplier;
 }
 
 } // namespace Yarv

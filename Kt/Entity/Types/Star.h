@@ -100,6 +100,10 @@ public:
     IHUD* GetIHUDPtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
+    bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
+    bool IsLayerDrawn(int layer) const override { return layer != 1; }
+    bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
+    float GetChildrenIconDistance() const override;
     const IMesh* GetIMeshPtr() const override { return this; }
     IMesh* GetIMeshPtr() override { return this; }
     const IName* GetINamePtr() const override { return this; }

@@ -405,4 +405,14 @@ void StarBase::OnRelease()
     LeaveFormation();
 }
 
+bool StarBase::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
+{
+    return IsUnitIconVisible(camera);
+}
+
+bool StarBase::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
+{
+    return GetUnitLayeredIconInfo(layer, IStarBase::GetDefinition().mainViewIcon.c_str(), true, info);
+}
+
 } // namespace Yarv

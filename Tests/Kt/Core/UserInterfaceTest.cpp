@@ -6,6 +6,7 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/SensorSystem.h"
@@ -681,6 +682,69 @@ TEST_F(UserInterfaceTest, TheInfoCardShowsTheEntityUnderTheCursorWhenAskedFor)
     MoveCursorTo(x, y);
     m_Interface.ForgetEntity(m_Ships[1]);
     EXPECT_EQ(m_Interface.GetInfoCardEntities().Size(), 0) << "a forgotten entity leaves the card";
+}
+
+TEST_F(UserInterfaceTest, AnIconUnderTheCursorWinsOverTheModelAndJoinsABandBoxItTouches)
+{
+    // The bodies the camera leaves to their icons, which the test places itself each frame.
+    std::vector<Entity*> iconEntities;
+    for (Entity* pEntity : m_Cameras.GetVisibilitySystem(CameraID::MainView).GetIconList())
+    {
+        if (UserInterface::IsPickable(pEntity))
+        {
+            iconEntities.push_back(pEntity);
+        }
+    }
+    ASSERT_GE(iconEntities.size(), 2u);
+    struct PlacedIcon
+    {
+        Entity* pEntity;
+        int x;
+        int y;
+    };
+    auto frameWithIcons = [&](int cursorX, int cursorY, const std::vector<PlacedIcon>& icons)
+    {
+        m_Cursor.SetPosition(cursorX, cursorY);
+        m_Cameras.EndFrame();
+        m_Cameras.Update(GetGalaxy(), 0, 0.0f);
+        MainViewIconCamera camera;
+        camera.frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        for (const PlacedIcon& icon : icons)
+        {
+            icon.pEntity->GetIMainViewIconPtr()->UpdateIcon(camera, icon.x, icon.y, 20, false, 0);
+        }
+        m_Interface.Update();
+        m_Interface.UpdateCursorQuery();
+    };
+    int x = 0;
+    int y = 0;
+    ScreenPoint(m_Ships[1], x, y);
+
+    // Over the ship's model and inside an icon: the icon's entity.
+    frameWithIcons(x, y, {{iconEntities[0], x + 3, y}});
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), iconEntities[0]);
+    EXPECT_EQ(m_Interface.GetPickContext(), EntityUnderCursorContext::MainViewIcon);
+    // Just past the icon's edge: the model again.
+    frameWithIcons(x, y, {{iconEntities[0], x + 11, y}});
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), m_Ships[1]);
+    EXPECT_EQ(m_Interface.GetPickContext(), EntityUnderCursorContext::MainViewMesh);
+    // An icon placed in an earlier frame is stale: nothing but the model.
+    frameWithIcons(x, y, {});
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), m_Ships[1]);
+    // Of two icons under the cursor, the one drawn last.
+    frameWithIcons(x, y, {{iconEntities[0], x, y}, {iconEntities[1], x + 2, y}});
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), iconEntities[1]);
+
+    // A box whose corner touches an icon's corner in empty space takes its entity.
+    const std::vector<PlacedIcon> cornerIcon = {{iconEntities[0], 60, 60}};
+    frameWithIcons(2, 2, cornerIcon);
+    Press(0);
+    frameWithIcons(50, 50, cornerIcon);
+    ASSERT_TRUE(m_Interface.IsBandBoxActive());
+    EXPECT_EQ(ToVector(m_Interface.GetBandBoxedEntities().GetEntities()), (std::vector<Entity*>{iconEntities[0]}));
+    frameWithIcons(49, 50, cornerIcon);
+    EXPECT_EQ(m_Interface.GetBandBoxedEntities().GetEntities().Size(), 0);
+    Release(0);
 }
 
 } // namespace Yarv

@@ -5,6 +5,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
@@ -12,6 +13,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,53 @@ TEST_F(VisibilitySystemTest, ForgettingTheZoomTargetClearsItAndOtherEntitiesChan
     EXPECT_EQ(controller.GetZoomTarget(), m_pAhead);
     m_Cameras.ForgetEntity(m_pAhead);
     EXPECT_EQ(controller.GetZoomTarget(), nullptr);
+}
+
+TEST_F(VisibilitySystemTest, EntitiesLeftToTheirIconsAreListedFarthestFirstWhileTheyFade)
+{
+    Testing::FakeClock clock;
+    // Farther than the far star, and a system seen from afar (beyond ten times 1.5e6): its star
+    // stands for it as an icon however near its mesh decision says it is.
+    Entity* const pFarther = AddStar(Vector3(0.0f, 0.0f, 9000.0f), false);
+    Entity* const pSystemAfar = AddStar(Vector3(0.0f, 0.0f, 2.0e7f), true);
+    m_Galaxy.FlushCreatedEntities();
+    m_Cameras.StartUp(m_Galaxy);
+    LookAlongZFromOrigin();
+    const VisibilitySystem& visibility = m_Cameras.GetVisibilitySystem(CameraID::MainView);
+    auto frame = [&](double seconds)
+    {
+        clock.Advance(seconds);
+        m_Cameras.EndFrame();
+        m_Cameras.Update(m_Galaxy, 0, 0.0f);
+    };
+
+    frame(0.0);
+    // The star drawn this frame and the one near enough behind the camera show no icon.
+    EXPECT_EQ(visibility.GetIconList(), (std::vector<Entity*>{pSystemAfar, pFarther, m_pFar}));
+    EXPECT_EQ(visibility.GetMeshList(), (std::vector<Entity*>{m_pAhead}));
+    const RenderCameraRecord& farRecord = m_pFar->GetIRenderPtr()->GetCameraRecord(0);
+    EXPECT_EQ(farRecord.renderBasisFrame, visibility.GetFrameNumber()) << "an icon is placed where it is drawn";
+    EXPECT_EQ(farRecord.screenFrame, visibility.GetFrameNumber());
+
+    // Hidden entities are neither drawn nor iconised; an icon on its way out stays listed until gone.
+    frame(0.25);
+    m_pFar->GetIRenderPtr()->SetHidden(true);
+    m_pAhead->GetIRenderPtr()->SetHidden(true);
+    frame(0.0);
+    EXPECT_TRUE(visibility.GetMeshList().empty());
+    EXPECT_EQ(visibility.GetNearPlanets(), (std::vector<Entity*>{m_pBehind, pSystemAfar}));
+    EXPECT_EQ(visibility.GetIconList(), (std::vector<Entity*>{pSystemAfar, pFarther, m_pFar}));
+    EXPECT_NEAR(m_pFar->GetIMainViewIconPtr()->GetVisibility(0).GetFade(), 0.5f, 1e-4f);
+    frame(0.3);
+    EXPECT_EQ(visibility.GetIconList(), (std::vector<Entity*>{pSystemAfar, pFarther}));
+
+    // Shown again, it fades back in from nothing and is listed at once.
+    m_pFar->GetIRenderPtr()->SetHidden(false);
+    m_pAhead->GetIRenderPtr()->SetHidden(false);
+    frame(0.1);
+    EXPECT_EQ(visibility.GetIconList(), (std::vector<Entity*>{pSystemAfar, pFarther, m_pFar}));
+    EXPECT_EQ(visibility.GetMeshList(), (std::vector<Entity*>{m_pAhead}));
+    m_Cameras.EndFrame();
 }
 
 } // namespace
