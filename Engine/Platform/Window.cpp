@@ -13,6 +13,11 @@
 namespace Yarv::Platform
 {
 
+struct CursorPictureState
+{
+    void* pNative = nullptr;
+};
+
 namespace
 {
 
@@ -26,6 +31,8 @@ struct WindowSystem
     bool isQuitPosted = false;
     int quitCode = 0;
     bool keyStates[VirtualKey::COUNT] = {};
+    std::vector<std::unique_ptr<CursorPictureState>> cursorPictures;
+    CursorPictureState* pShownCursorPicture = nullptr;
 };
 
 WindowSystem& GetSystem()
@@ -42,6 +49,28 @@ WindowBackend& GetBackendObject()
         SelectBackend(false);
     }
     return *system.pBackend;
+}
+
+// A backend's cursors go with it: the pictures are forgotten before it stops.
+void ReleaseCursorPictures(WindowSystem& system)
+{
+    if (system.pBackend)
+    {
+        system.pBackend->ShowCursor(nullptr);
+        for (const std::unique_ptr<CursorPictureState>& pPicture : system.cursorPictures)
+        {
+            system.pBackend->DestroyCursor(pPicture->pNative);
+        }
+    }
+    system.cursorPictures.clear();
+    system.pShownCursorPicture = nullptr;
+}
+
+bool IsCursorPicture(const WindowSystem& system, const CursorPictureState* picture)
+{
+    return std::any_of(system.cursorPictures.begin(), system.cursorPictures.end(),
+                       [picture](const std::unique_ptr<CursorPictureState>& pPicture)
+                       { return pPicture.get() == picture; });
 }
 
 bool HasDisplay()
@@ -90,6 +119,7 @@ void PollEverything()
 bool SelectBackend(bool forceHeadless)
 {
     WindowSystem& system = GetSystem();
+    ReleaseCursorPictures(system);
     if (system.pBackend)
     {
         system.pBackend->Stop();
@@ -136,6 +166,7 @@ void ShutdownBackend()
     system.windows.clear();
     system.queue.clear();
     system.isQuitPosted = false;
+    ReleaseCursorPictures(system);
     if (system.pBackend)
     {
         system.pBackend->Stop();
@@ -369,6 +400,69 @@ void ScreenToClient(WindowHandle window, int& x, int& y)
 void SetCursorScreenPosition(int x, int y)
 {
     GetBackendObject().SetCursorScreenPosition(x, y);
+}
+
+CursorPicture CreateCursorPicture(const uint32_t* pPixels, int width, int height, int hotSpotX, int hotSpotY)
+{
+    WindowSystem& system = GetSystem();
+    if (!system.pBackend || pPixels == nullptr || width <= 0 || height <= 0 || width > MAX_CURSOR_PICTURE_EXTENT ||
+        height > MAX_CURSOR_PICTURE_EXTENT || hotSpotX < 0 || hotSpotX >= width || hotSpotY < 0 || hotSpotY >= height)
+    {
+        return nullptr;
+    }
+    void* const pNative = system.pBackend->CreateCursor(pPixels, width, height, hotSpotX, hotSpotY);
+    if (pNative == nullptr)
+    {
+        return nullptr;
+    }
+    system.cursorPictures.push_back(std::make_unique<CursorPictureState>());
+    system.cursorPictures.back()->pNative = pNative;
+    return system.cursorPictures.back().get();
+}
+
+void DestroyCursorPicture(CursorPicture picture)
+{
+    WindowSystem& system = GetSystem();
+    const auto found = std::find_if(system.cursorPictures.begin(), system.cursorPictures.end(),
+                                    [picture](const std::unique_ptr<CursorPictureState>& pPicture)
+                                    { return pPicture.get() == picture; });
+    if (picture == nullptr || found == system.cursorPictures.end())
+    {
+        return;
+    }
+    if (system.pShownCursorPicture == picture)
+    {
+        ShowCursorPicture(nullptr);
+    }
+    if (system.pBackend)
+    {
+        system.pBackend->DestroyCursor(picture->pNative);
+    }
+    system.cursorPictures.erase(found);
+}
+
+void ShowCursorPicture(CursorPicture picture)
+{
+    WindowSystem& system = GetSystem();
+    if (picture != nullptr && !IsCursorPicture(system, picture))
+    {
+        picture = nullptr;
+    }
+    system.pShownCursorPicture = picture;
+    if (system.pBackend)
+    {
+        system.pBackend->ShowCursor(picture != nullptr ? picture->pNative : nullptr);
+    }
+}
+
+CursorPicture GetShownCursorPicture()
+{
+    return GetSystem().pShownCursorPicture;
+}
+
+int GetCursorPictureCount()
+{
+    return static_cast<int>(GetSystem().cursorPictures.size());
 }
 
 bool IsKeyDown(int virtualKey)

@@ -194,6 +194,24 @@ void GetCursorScreenPosition(int& x, int& y);
 void ScreenToClient(WindowHandle window, int& x, int& y);
 void SetCursorScreenPosition(int x, int y);
 
+// The mouse cursor's pictures. A picture is made of A8R8G8B8 pixels, top row first, with the hot
+// spot (the pixel that points) inside it; at most MAX_CURSOR_PICTURE_EXTENT on a side. The sdl
+// backend makes a colour cursor of it; the headless backend keeps the record only. Pictures are
+// never made or shown until a backend runs: without one, creation fails and showing is remembered.
+struct CursorPictureState;
+using CursorPicture = CursorPictureState*;
+constexpr int MAX_CURSOR_PICTURE_EXTENT = 256;
+// Null when the size or the hot spot is out of range or the window system refuses the picture.
+CursorPicture CreateCursorPicture(const uint32_t* pPixels, int width, int height, int hotSpotX, int hotSpotY);
+// A shown picture is hidden first.
+void DestroyCursorPicture(CursorPicture picture);
+// Shows the picture as the window's cursor; null hides the cursor.
+void ShowCursorPicture(CursorPicture picture);
+// What the cursor shows: null while hidden. Also for tests of the headless backend.
+CursorPicture GetShownCursorPicture();
+// The pictures made and not yet destroyed.
+int GetCursorPictureCount();
+
 // Whether the key is down now, as the window system last told (the asynchronous key state).
 bool IsKeyDown(int virtualKey);
 

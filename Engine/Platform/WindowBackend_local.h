@@ -2,6 +2,7 @@
 
 #include "Engine/Platform/Window.h"
 
+#include <cstdint>
 #include <string>
 
 // What one window-system backend provides to the shared queue and dispatch of Window.cpp.
@@ -47,6 +48,11 @@ public:
     virtual void GetCursorScreenPosition(int& x, int& y) = 0;
     virtual void SetCursorScreenPosition(int x, int y) = 0;
     virtual void ScreenToClient(WindowState& window, int& x, int& y) = 0;
+
+    // The backend's cursor made of A8R8G8B8 pixels; null when refused. Showing null hides the cursor.
+    virtual void* CreateCursor(const uint32_t* pPixels, int width, int height, int hotSpotX, int hotSpotY) = 0;
+    virtual void DestroyCursor(void* pCursor) = 0;
+    virtual void ShowCursor(void* pCursor) = 0;
 
     virtual bool SetClipboardText(const char* utf8) = 0;
     virtual bool GetClipboardText(std::string& utf8) = 0;

@@ -1,6 +1,7 @@
 #include "Engine/Platform/Os.h"
 #include "Engine/Platform/WindowBackend_local.h"
 
+#include <cstdint>
 #include <cstdio>
 
 // The headless window system: windows exist only as records, every call succeeds, the queue is
@@ -69,6 +70,14 @@ public:
 
     void ScreenToClient(WindowState&, int&, int&) override {}
 
+    // A cursor is a number that stands for it: nothing is drawn.
+    void* CreateCursor(const uint32_t*, int, int, int, int) override
+    {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(++m_NextCursor));
+    }
+    void DestroyCursor(void*) override {}
+    void ShowCursor(void*) override {}
+
     bool SetClipboardText(const char* utf8) override
     {
         m_Clipboard = utf8;
@@ -90,6 +99,7 @@ public:
 
 private:
     uint32_t m_NextId = 0;
+    uint32_t m_NextCursor = 0;
     int m_CursorX = 0;
     int m_CursorY = 0;
     std::string m_Clipboard;

@@ -727,6 +727,37 @@ public:
         y -= top;
     }
 
+    void* CreateCursor(const uint32_t* pPixels, int width, int height, int hotSpotX, int hotSpotY) override
+    {
+        // The pixels are only read: the surface is freed before this returns.
+        SDL_Surface* const pSurface =
+            SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(pPixels), width, height, 32, width * 4, 0x00FF0000u,
+                                     0x0000FF00u, 0x000000FFu, 0xFF000000u);
+        if (pSurface == nullptr)
+        {
+            fprintf(stderr, "Cursor picture: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        SDL_Cursor* const pCursor = SDL_CreateColorCursor(pSurface, hotSpotX, hotSpotY);
+        SDL_FreeSurface(pSurface);
+        if (pCursor == nullptr)
+        {
+            fprintf(stderr, "Cursor picture: %s\n", SDL_GetError());
+        }
+        return pCursor;
+    }
+
+    void DestroyCursor(void* pCursor) override { SDL_FreeCursor(static_cast<SDL_Cursor*>(pCursor)); }
+
+    void ShowCursor(void* pCursor) override
+    {
+        if (pCursor != nullptr)
+        {
+            SDL_SetCursor(static_cast<SDL_Cursor*>(pCursor));
+        }
+        SDL_ShowCursor(pCursor != nullptr ? SDL_ENABLE : SDL_DISABLE);
+    }
+
     bool SetClipboardText(const char* utf8) override { return SDL_SetClipboardText(utf8) == 0; }
 
     bool GetClipboardText(std::string& utf8) override

@@ -228,8 +228,13 @@ bool Game::Setup()
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
-    // Placeholder: the user interface's timer, the cursor, the loading screen, the move-to renderer and
-    // the music start here.
+    // Placeholder: the user interface's timer, the loading screen, the move-to renderer and the music
+    // start here.
+    if (g_Core.GetD3D9() != nullptr)
+    {
+        // Makes the cursor's pictures at once when the device exists, and again after each reset.
+        g_Core.GetD3D9()->AddDeviceChangeCallback(&g_Cursor);
+    }
     if (g_Core.IsDrawing())
     {
         g_SkyboxRenderer.StartUp();
@@ -319,6 +324,10 @@ void Game::Shutdown()
     m_pStarscape->Release();
     g_CoronaSystem.Release();
     g_PostProcess.Unregister();
+    if (g_Core.GetD3D9() != nullptr)
+    {
+        g_Core.GetD3D9()->RemoveDeviceChangeCallback(&g_Cursor);
+    }
     g_CameraSystem.ShutDown();
     g_GameplayConstantsSystem.ShutDown();
     g_UserInputSystem.SetHandler(nullptr);

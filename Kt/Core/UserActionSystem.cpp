@@ -1,5 +1,6 @@
 #include "Kt/Core/UserActionSystem.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/DirectInput.h"
 #include "Engine/String/StringSystem.h"
@@ -9,6 +10,8 @@
 #include "Kt/Command/Types/ChangeCohesionRangeCommand.h"
 #include "Kt/Command/Types/ChangeSquadRequestCommand.h"
 #include "Kt/Command/Types/LaunchOrDockSquadCommand.h"
+#include "Kt/Command/Types/MoveToRallyPointCommand.h"
+#include "Kt/Command/Types/PingAllyRequestCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
@@ -36,8 +39,13 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -93,6 +101,11 @@ bool UserActionSystem::Environment::IsShiftDown() const
 int UserActionSystem::Environment::GetLocalPlayerIndex() const
 {
     return g_Game.GetActivePlayerIndex();
+}
+
+bool UserActionSystem::Environment::GetBoolSetting(int settingIndex) const
+{
+    return Settings::GetBool(settingIndex);
 }
 
 bool UserActionSystem::Environment::IsPlayingBackRecord() const
@@ -199,10 +212,19 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
             return isOnTactics && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips) != nullptr;
         case UserInputID::ActionToggleScuttle:
             return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
+        case UserInputID::ActionPingAllyAttack:
+        case UserInputID::ActionPingAllyDefend:
+        case UserInputID::ActionPingAllyStop:
+            return isOnDefault && IsAllyPingAvailable();
+        case UserInputID::ActionSetRallyPoint:
+        case UserInputID::ActionClearRallyPoint:
+            GetEntities(SelectionFilter::Movers, entities);
+            return isOnDefault &&
+                   m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders) != nullptr &&
+                   entities.Size() == 0;
         default:
-            // Placeholder: the screens, camera, ability level, extractor, rally point, ally
-            // ping, view and empire-window actions are offered here as the HUD, the screens and their
-            // systems arrive.
+            // Placeholder: the screens, camera, extractor and empire-window actions are offered here as
+            // the HUD, the screens and the empire window's entity part arrive.
             return false;
     }
 }
@@ -272,6 +294,21 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
             case UserInputID::ActionPing:
                 SetActionMode(UserActionMode::Ping);
                 break;
+            case UserInputID::ActionPingAllyAttack:
+                SetActionMode(UserActionMode::PingAllyAttack);
+                break;
+            case UserInputID::ActionPingAllyDefend:
+                SetActionMode(UserActionMode::PingAllyDefend);
+                break;
+            case UserInputID::ActionPingAllyStop:
+                RequestAllyPing(nullptr, AllyPingRequest::Stop);
+                break;
+            case UserInputID::ActionSetRallyPoint:
+                SetActionMode(UserActionMode::SetRallyPoint);
+                break;
+            case UserInputID::ActionClearRallyPoint:
+                SetRallyPoint(nullptr);
+                break;
             case UserInputID::ACTION_CAPITALSHIP_ATTACK:
                 SetActionMode(UserActionMode::Attack);
                 break;
@@ -336,12 +373,22 @@ void UserActionSystem::OnSelectionChanged()
             isDropped = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::AbilityUsers) !=
                         m_ActionState.pAbilityUser;
             break;
+        case UserActionMode::PlacePlanetModule:
+            isDropped =
+                m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ModuleBuilders) != m_ActionState.pPlanet;
+            break;
+        case UserActionMode::SetRallyPoint:
+            isDropped = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders) == nullptr;
+            break;
+        case UserActionMode::PingAllyAttack:
+        case UserActionMode::PingAllyDefend:
+            isDropped = !IsAvailable(UserInputID::ActionPingAllyAttack, false);
+            break;
         case UserActionMode::None:
         case UserActionMode::Ping:
             break;
         default:
-            // Placeholder: the placement, rally-point and ally-ping modes are checked here with their
-            // actions.
+            ASSERT(false);
             break;
     }
     if (isDropped)
@@ -373,9 +420,16 @@ void UserActionSystem::SetActionModeUseAbility(Entity* pUser, int abilityIndex)
     m_ActionState.abilityIndex = abilityIndex;
 }
 
+void UserActionSystem::SetActionModePlacePlanetModule(Entity* pPlanet, const EntityDefName& moduleType)
+{
+    SetActionMode(UserActionMode::PlacePlanetModule);
+    m_ActionState.pPlanet = pPlanet;
+    m_ActionState.moduleType = moduleType;
+}
+
 void UserActionSystem::ForgetEntity(const Entity* pEntity)
 {
-    if (pEntity != nullptr && m_ActionState.pAbilityUser == pEntity)
+    if (pEntity != nullptr && (m_ActionState.pAbilityUser == pEntity || m_ActionState.pPlanet == pEntity))
     {
         m_ActionState = ActionState();
     }
@@ -518,6 +572,97 @@ void UserActionSystem::Ping(Entity* pTarget, bool* pResult)
     PingCommand ping;
     ping.entityID = pTarget != nullptr ? pTarget->GetEntityID() : -1;
     ping.playerID = m_pEnvironment->GetLocalPlayerIndex();
+    m_pEnvironment->SendCommand(ping);
+}
+
+void UserActionSystem::SetRallyPoint(Entity* pTarget, bool* pResult)
+{
+    if (pResult != nullptr)
+    {
+        *pResult = true;
+        return;
+    }
+    SendRallyPoint(pTarget, false, Vector3());
+}
+
+void UserActionSystem::SetRallyPointAtPoint(Entity* pTarget, const Vector3& offset)
+{
+    SendRallyPoint(pTarget, true, offset);
+}
+
+void UserActionSystem::SendRallyPoint(Entity* pTarget, bool useOffset, const Vector3& offset)
+{
+    const Entity* const pBuilder = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders);
+    if (pBuilder == nullptr)
+    {
+        return;
+    }
+    MoveToRallyPointCommand rally;
+    rally.shipBuilderID = pBuilder->GetEntityID();
+    rally.rallySettingPlayerIndex = GetLocalPlayerIndex();
+    rally.targetID = pTarget != nullptr ? pTarget->GetEntityID() : -1;
+    rally.useTargetOffset = useOffset;
+    rally.targetOffset = useOffset ? offset : Vector3();
+    m_pEnvironment->SendCommand(rally);
+    // Placeholder: the sound entry "UI_COMMON_SETRALLY" plays here, with the sound system.
+}
+
+bool UserActionSystem::CanSetRallyPointByRightClick() const
+{
+    if (m_pSelection->GetFirstEntityForFilter(SelectionFilter::ShipBuilders) == nullptr)
+    {
+        return false;
+    }
+    const Entity* const pLead = m_pSelection->GetFirstEntityForFilter(SelectionFilter::Any);
+    if (pLead == nullptr || pLead->GetIShipBuilderFactoryPtr() == nullptr)
+    {
+        return false;
+    }
+    const IWeaponOwner* const pWeapons = pLead->GetIWeaponOwnerPtr();
+    return pWeapons == nullptr || pWeapons->GetNumWeapons() == 0;
+}
+
+bool UserActionSystem::IsAllyPingAvailable() const
+{
+    const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntity();
+    const IPlayerOwned* const pOwned = pSubSelected != nullptr ? pSubSelected->GetIPlayerOwnedPtr() : nullptr;
+    const Entity* const pLocalPlayer =
+        pOwned != nullptr ? IPlayerOwned::GetPlayerFromIndex(GetLocalPlayerIndex(), pSubSelected) : nullptr;
+    return pLocalPlayer != nullptr && pLocalPlayer->GetIPlayerPtr()->IsAtPeaceWithOther(pOwned->GetPlayerIndex());
+}
+
+void UserActionSystem::RequestAllyPing(Entity* pTarget, AllyPingRequest::Enum request, bool* pResult)
+{
+    Entity* const pBody = pTarget != nullptr ? IChild::GetEntityOrbitBody(pTarget) : nullptr;
+    const IPlayerOwned* const pBodyOwned = pBody != nullptr ? pBody->GetIPlayerOwnedPtr() : nullptr;
+    const int bodyOwner = pBodyOwned != nullptr ? pBodyOwned->GetPlayerIndex() : -1;
+    if (pResult != nullptr)
+    {
+        const Entity* const pLocalPlayer =
+            pBody != nullptr ? IPlayerOwned::GetPlayerFromIndex(GetLocalPlayerIndex(), pBody) : nullptr;
+        if (bodyOwner == -1 || request == AllyPingRequest::Stop)
+        {
+            *pResult = true;
+        }
+        else if (pLocalPlayer == nullptr)
+        {
+            *pResult = false;
+        }
+        else
+        {
+            const IPlayer& localPlayer = *pLocalPlayer->GetIPlayerPtr();
+            *pResult = request == AllyPingRequest::Attack ? localPlayer.IsEnemyPlayerIndex(bodyOwner)
+                                                          : localPlayer.IsAtPeaceWith(bodyOwner);
+        }
+        return;
+    }
+    const Entity* const pAlly = m_pSelection->GetSubSelectedEntity();
+    const IPlayerOwned* const pAllyOwned = pAlly != nullptr ? pAlly->GetIPlayerOwnedPtr() : nullptr;
+    PingAllyRequestCommand ping;
+    ping.requesteePlayerID = pAllyOwned != nullptr ? pAllyOwned->GetPlayerIndex() : -1;
+    ping.requesterPlayerID = GetLocalPlayerIndex();
+    ping.targetEntityID = pBody != nullptr ? pBody->GetEntityID() : -1;
+    ping.requestType = request;
     m_pEnvironment->SendCommand(ping);
 }
 
@@ -849,14 +994,41 @@ void UserActionSystem::UseAbilityOnTarget(Entity* pUser, int slot, Entity* pTarg
         return;
     }
     const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    Vector3 offset;
+    if (pAbilityEntity->GetIAbilityPtr()->NeedsPositionTarget() && pTarget == pUser)
+    {
+        // Ordered onto itself, a position ability takes the spot where the user stands in its well.
+        Entity* const pWell = IChild::GetEntityOrbitBody(pUser);
+        if (pWell != nullptr)
+        {
+            offset = ISpatial::GetVectorBetween(pWell, pUser);
+            pTarget = pWell;
+        }
+    }
+    SendAbilityUse(pUser, pAbilityEntity, pTarget, offset);
+}
+
+void UserActionSystem::UseAbilityAtPoint(Entity* pUser, int slot, Entity* pTarget, const Vector3& offset)
+{
+    if (!CanUseAbilityAtPoint(pUser, pTarget, offset, slot))
+    {
+        return;
+    }
+    SendAbilityUse(pUser, GetAbilityInSlot(pUser, slot), pTarget, offset);
+}
+
+void UserActionSystem::SendAbilityUse(Entity* pUser, const Entity* pAbilityEntity, Entity* pTarget,
+                                      const Vector3& offset)
+{
     SetCapitalShipUseAbilityCommand use;
     use.targetterID = pUser->GetEntityID();
     use.targetID = pTarget->GetEntityID();
     use.abilityType = pAbilityEntity->GetEntityDef()->GetName();
     use.m_stopAllOrders = GetStopAllOrders();
-    // Placeholder: a position ability ordered onto its own user targets the user's well at the user's
-    // offset here, with the spatial queries of the cursor point.
+    use.m_offset = offset;
     m_pEnvironment->SendCommand(use);
+    // Placeholder: the user's unit sound named by the ability's orderAcknowledgementType plays here,
+    // with unit sounds.
 }
 
 void UserActionSystem::ToggleAbilityAutoCast(int slot)
@@ -990,6 +1162,18 @@ bool UserActionSystem::CanUseAbilityOnTarget(const Entity* pUser, const Entity* 
     }
     const IAbility& ability = *pAbilityEntity->GetIAbilityPtr();
     return ability.CanTargetEntity(pTarget, true, false, false, false) &&
+           ability.CanUseAbility(false, false, UISimulationContext::UI);
+}
+
+bool UserActionSystem::CanUseAbilityAtPoint(const Entity* pUser, Entity* pTarget, const Vector3& offset, int slot) const
+{
+    const Entity* const pAbilityEntity = GetAbilityInSlot(pUser, slot);
+    if (pAbilityEntity == nullptr || pTarget == nullptr)
+    {
+        return false;
+    }
+    const IAbility& ability = *pAbilityEntity->GetIAbilityPtr();
+    return ability.CanTargetPosition(false, pTarget, offset, false, UISimulationContext::UI) &&
            ability.CanUseAbility(false, false, UISimulationContext::UI);
 }
 

@@ -14,6 +14,7 @@ namespace Yarv
 {
 
 class Command;
+class GalaxyPosition;
 class Entity;
 
 // The mode a started action waits in for the player to click its target.
@@ -32,6 +33,17 @@ enum Enum : int32_t
     PingAllyDefend,
 };
 } // namespace UserActionMode
+
+// What a player asks an ally for with a ping.
+namespace AllyPingRequest
+{
+enum Enum : int32_t
+{
+    Attack,
+    Defend,
+    Stop,
+};
+} // namespace AllyPingRequest
 
 // The page of the HUD's action grid; a page id opens it, its close id (and a selection it no longer
 // fits) returns to Default.
@@ -67,6 +79,9 @@ public:
         UserActionMode::Enum mode = UserActionMode::None;
         Entity* pAbilityUser = nullptr;
         int abilityIndex = -1;
+        // The planet a module is placed at, and the module's type (mode PlacePlanetModule).
+        Entity* pPlanet = nullptr;
+        EntityDefName moduleType;
     };
 
     // What the actions reach around them. The default sends through the running game's command
@@ -83,6 +98,8 @@ public:
         virtual bool IsPlayingBackRecord() const;
         // The count of device polls: two page keys in one poll change the page once.
         virtual int GetInputUpdateCount() const;
+        // A boolean of the settings table (SettingIndex).
+        virtual bool GetBoolSetting(int settingIndex) const;
     };
 
     UserActionSystem();
@@ -103,6 +120,7 @@ public:
     const ActionState& GetActionState() const { return m_ActionState; }
     void SetActionMode(UserActionMode::Enum mode);
     void SetActionModeUseAbility(Entity* pUser, int abilityIndex);
+    void SetActionModePlacePlanetModule(Entity* pPlanet, const EntityDefName& moduleType);
     // The entity leaves the galaxy: a mode waiting on it ends.
     void ForgetEntity(const Entity* pEntity);
 
@@ -113,6 +131,15 @@ public:
     void MoveToTarget(Entity* pTarget, bool* pResult = nullptr);
     void MoveToPoint(Entity* pTarget, const Vector3& offset);
     void Ping(Entity* pTarget, bool* pResult = nullptr);
+    // The sub-selected ship builder sends its new ships to the target; null clears the rally point.
+    void SetRallyPoint(Entity* pTarget, bool* pResult = nullptr);
+    void SetRallyPointAtPoint(Entity* pTarget, const Vector3& offset);
+    // A right click sets a rally point when a ship factory without weapons leads the selection.
+    bool CanSetRallyPointByRightClick() const;
+    // Asks the owner of the sub-selected entity to attack or defend the target's gravity well, or to
+    // stop doing so (no target). The cursor accepts a well of nobody's, an enemy's well to attack and
+    // a friend's well to defend.
+    void RequestAllyPing(Entity* pTarget, AllyPingRequest::Enum request, bool* pResult = nullptr);
 
     // Orders given at once.
     void Stop();
@@ -136,6 +163,8 @@ public:
     // Abilities of the sub-selected ability user.
     void UseAbility(int slot);
     void UseAbilityOnTarget(Entity* pUser, int slot, Entity* pTarget, bool* pResult = nullptr);
+    // At the offset from the target (the gravity well the point lies in).
+    void UseAbilityAtPoint(Entity* pUser, int slot, Entity* pTarget, const Vector3& offset);
     void ToggleAbilityAutoCast(int slot);
     // The levels of the sub-selected capital ship: a point into an ability, the automatic spending
     // of points, and the next level bought or its purchase cancelled.
@@ -146,7 +175,13 @@ public:
     // Production, upgrades and the market, for the sub-selected builder, planet or star base and the
     // local player. A ship or module press asks the build count per press (more with Shift).
     void ChangeShipRequest(UserInputID::Enum id, bool isCapitalShip, bool isAdd);
+    // Placed at once when the settings say so (the simulation then chooses the places), else the
+    // placement mode waits for the player to click a place or a resource asteroid.
     void BuildPlanetModule(int slot);
+    void PlaceModuleOnResourceAsteroid(Entity* pPlanet, const EntityDefName& moduleType, Entity* pAsteroid,
+                                       bool* pResult = nullptr);
+    // Sent only when the module type needs a place and may be built at this one.
+    void PlaceModuleAtPosition(Entity* pPlanet, const EntityDefName& moduleType, const GalaxyPosition& position);
     void CancelPlanetModule(int slot);
     void ChangePlanetUpgrade(int path, bool isIncrease);
     void ChangeStarBaseUpgrade(int upgradeIndex, bool isIncrease);
@@ -169,6 +204,7 @@ public:
                             bool isMessageShown) const;
     bool CanAnyMoveToTarget(const EntityList& movers, const Entity* pTarget, bool isMessageShown) const;
     bool CanUseAbilityOnTarget(const Entity* pUser, const Entity* pTarget, int slot) const;
+    bool CanUseAbilityAtPoint(const Entity* pUser, Entity* pTarget, const Vector3& offset, int slot) const;
     // The ability in the slot takes one entity as its target and may be used on this one now.
     bool CanRightClickAbilityTarget(const Entity* pUser, int slot, const Entity* pTarget) const;
     void PostAttackTargetInvalidMessage(int reason) const;
@@ -186,6 +222,10 @@ private:
     // The filter's entities become the command's ids; a command with none is sent only when asked.
     void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
     Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
+    void SendAbilityUse(Entity* pUser, const Entity* pAbilityEntity, Entity* pTarget, const Vector3& offset);
+    void SendRallyPoint(Entity* pTarget, bool useOffset, const Vector3& offset);
+    // The sub-selected entity belongs to a player at peace with the local player, not to it.
+    bool IsAllyPingAvailable() const;
 
     bool IsProductionAvailable(UserInputID::Enum id, bool isPageChecked, bool& isHandled) const;
     bool IsProductionEnabled(UserInputID::Enum id, bool isMessageShown, bool& isHandled) const;

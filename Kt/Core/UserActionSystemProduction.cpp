@@ -1,3 +1,4 @@
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/DirectInput.h"
 #include "Kt/Command/Types/AddCapitalShipRequestCommand.h"
@@ -21,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/PlanetModules.h"
@@ -551,14 +553,68 @@ void UserActionSystem::BuildPlanetModule(int slot)
     {
         return;
     }
-    // Placeholder: unless the settings "IsAutoPlaceModuleActive" or "AlwaysAutoPlaceExtractors" place
-    // it, a module that needs a position starts the placement mode here, once the cursor point takes
-    // placement clicks; until then the simulation chooses every place.
+    const bool isPositionNeeded = pPlanet->GetIPlanetPtr()->modules.DoesModuleNeedPos(type);
+    if (m_pEnvironment->GetBoolSetting(SettingIndex::IsAutoPlaceModuleActive) ||
+        (m_pEnvironment->GetBoolSetting(SettingIndex::AlwaysAutoPlaceExtractors) && !isPositionNeeded))
+    {
+        AddRemovePlanetModuleCommand build;
+        build.planetID = pPlanet->GetEntityID();
+        build.moduleType = type;
+        build.count = GetBuildCountPerButtonPress();
+        build.assignPositions = isPositionNeeded;
+        build.resourceAsteroidID = -1;
+        m_pEnvironment->SendCommand(build);
+    }
+    else
+    {
+        SetActionModePlacePlanetModule(pPlanet, type);
+    }
+    // Placeholder: a sub-selected module constructor frigate speaks its ONGENERALORDERISSUED unit sound
+    // here, with unit sounds.
+}
+
+void UserActionSystem::PlaceModuleOnResourceAsteroid(Entity* pPlanet, const EntityDefName& moduleType,
+                                                     Entity* pAsteroid, bool* pResult)
+{
+    const IPlanet* const pPlanetPart = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    const bool isValid = pPlanetPart != nullptr && pAsteroid != nullptr &&
+                         pPlanetPart->modules.GetCanBuildModuleStatusAtPosition(
+                             moduleType, ISpatial::GetEntityPosition(pAsteroid), pResult == nullptr, false, false,
+                             pAsteroid) == CanBuildPlanetModuleStatus::CAN_BUILD;
+    if (pResult != nullptr)
+    {
+        *pResult = isValid;
+        return;
+    }
+    if (!isValid)
+    {
+        return;
+    }
     AddRemovePlanetModuleCommand build;
     build.planetID = pPlanet->GetEntityID();
-    build.moduleType = type;
-    build.count = GetBuildCountPerButtonPress();
-    build.assignPositions = pPlanet->GetIPlanetPtr()->modules.DoesModuleNeedPos(type);
+    build.moduleType = moduleType;
+    build.count = 1;
+    build.assignPositions = true;
+    build.resourceAsteroidID = pAsteroid->GetEntityID();
+    m_pEnvironment->SendCommand(build);
+}
+
+void UserActionSystem::PlaceModuleAtPosition(Entity* pPlanet, const EntityDefName& moduleType,
+                                             const GalaxyPosition& position)
+{
+    const IPlanet* const pPlanetPart = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    if (pPlanetPart == nullptr || !pPlanetPart->modules.DoesModuleNeedPos(moduleType) ||
+        pPlanetPart->modules.GetCanBuildModuleStatusAtPosition(moduleType, position, true, false, false, nullptr) !=
+            CanBuildPlanetModuleStatus::CAN_BUILD)
+    {
+        return;
+    }
+    AddRemovePlanetModuleCommand build;
+    build.planetID = pPlanet->GetEntityID();
+    build.pos = position;
+    build.moduleType = moduleType;
+    build.count = 1;
+    build.assignPositions = false;
     build.resourceAsteroidID = -1;
     m_pEnvironment->SendCommand(build);
 }

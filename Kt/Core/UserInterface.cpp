@@ -10,6 +10,7 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
@@ -18,7 +19,9 @@
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPipCloud.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
@@ -43,6 +46,17 @@ bool IsUserInterfaceClick(int downX, int downY, int x, int y)
     const int dx = x > downX ? x - downX : downX - x;
     const int dy = y > downY ? y - downY : downY - y;
     return dx <= UserInterface::CLICK_TOLERANCE && dy <= UserInterface::CLICK_TOLERANCE;
+}
+
+// The ability in the user's slot takes a place in space as its target.
+bool IsUserInterfacePositionAbility(const Entity* pUser, int slot)
+{
+    const IAbilityContainer* const pContainer = pUser != nullptr ? pUser->GetIAbilityContainerPtr() : nullptr;
+    const Entity* const pAbility = pContainer != nullptr && slot >= 0 && slot < IAbilityContainer::GetNumAbilities()
+                                       ? pContainer->GetAbility(slot)
+                                       : nullptr;
+    return pAbility != nullptr && pAbility->GetIAbilityPtr() != nullptr &&
+           pAbility->GetIAbilityPtr()->NeedsPositionTarget();
 }
 
 } // namespace
@@ -638,15 +652,20 @@ void UserInterface::PerformPendingAction(Entity* pTarget, bool* pResult)
         case UserActionMode::UseAbility:
             m_pActions->UseAbilityOnTarget(state.pAbilityUser, state.abilityIndex, pRepresentative, pResult);
             break;
+        case UserActionMode::PlacePlanetModule:
+            m_pActions->PlaceModuleOnResourceAsteroid(state.pPlanet, state.moduleType, pRepresentative, pResult);
+            break;
+        case UserActionMode::SetRallyPoint:
+            m_pActions->SetRallyPoint(pRepresentative, pResult);
+            break;
         case UserActionMode::Ping:
             m_pActions->Ping(pRepresentative, pResult);
             break;
-        case UserActionMode::PlacePlanetModule:
-        case UserActionMode::SetRallyPoint:
         case UserActionMode::PingAllyAttack:
+            m_pActions->RequestAllyPing(pRepresentative, AllyPingRequest::Attack, pResult);
+            break;
         case UserActionMode::PingAllyDefend:
-            // Placeholder: module placement on a resource asteroid, rally points and the ally pings
-            // complete here, with their actions.
+            m_pActions->RequestAllyPing(pRepresentative, AllyPingRequest::Defend, pResult);
             break;
         default:
             ASSERT(false);
@@ -654,20 +673,56 @@ void UserInterface::PerformPendingAction(Entity* pTarget, bool* pResult)
     }
 }
 
+GalaxyPosition UserInterface::GetCursorPointPosition(const CursorPoint& point)
+{
+    if (point.pReference == nullptr)
+    {
+        return GalaxyPosition();
+    }
+    const GalaxyPosition& reference = ISpatial::GetEntityPosition(point.pReference);
+    if (!point.isPointInSpace)
+    {
+        return reference;
+    }
+    const Vector3 up = IRender::GetEntityBasis(point.pReference, true).rotation.GetUp();
+    return reference + (point.offset + up * point.height);
+}
+
 void UserInterface::PerformPendingActionAtCursorPoint()
 {
     const UserActionMode::Enum mode = GetMode();
+    const UserActionSystem::ActionState& state = m_pActions->GetActionState();
     const CursorPoint point = ComputeCursorPoint(mode, GetReferenceOrbitBody());
-    if (!point.isPointInSpace || point.pReference == nullptr)
+    if (point.pReference == nullptr)
     {
         return;
     }
-    if (mode == UserActionMode::Move)
+    if (mode == UserActionMode::PlacePlanetModule)
     {
-        m_pActions->MoveToPoint(point.pReference, point.offset);
+        m_pActions->PlaceModuleAtPosition(state.pPlanet, state.moduleType, GetCursorPointPosition(point));
+        return;
     }
-    // Placeholder: rally points, abilities at a point and module placement complete at the cursor
-    // point here, with their actions.
+    if (!point.isPointInSpace)
+    {
+        return;
+    }
+    switch (mode)
+    {
+        case UserActionMode::Move:
+            m_pActions->MoveToPoint(point.pReference, point.offset);
+            break;
+        case UserActionMode::SetRallyPoint:
+            m_pActions->SetRallyPointAtPoint(point.pReference, point.offset);
+            break;
+        case UserActionMode::UseAbility:
+            if (IsUserInterfacePositionAbility(state.pAbilityUser, state.abilityIndex))
+            {
+                m_pActions->UseAbilityAtPoint(state.pAbilityUser, state.abilityIndex, point.pReference, point.offset);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 UserActionMode::Enum UserInterface::GetRightClickMode(Entity* pTarget, int* pAbilitySlot) const
@@ -705,7 +760,10 @@ UserActionMode::Enum UserInterface::GetRightClickMode(Entity* pTarget, int* pAbi
     {
         return UserActionMode::Move;
     }
-    // Placeholder: a selected ship factory without weapons sets its rally point here, with rally points.
+    if (m_pActions->CanSetRallyPointByRightClick())
+    {
+        return UserActionMode::SetRallyPoint;
+    }
     return UserActionMode::None;
 }
 
@@ -736,6 +794,9 @@ void UserInterface::PerformRightClick(Entity* pEntity)
         case UserActionMode::Move:
             m_pActions->MoveToTarget(pTarget);
             break;
+        case UserActionMode::SetRallyPoint:
+            m_pActions->SetRallyPoint(pTarget);
+            break;
         default:
             break;
     }
@@ -759,7 +820,15 @@ void UserInterface::PerformRightClickOnSpace()
         }
         return;
     }
-    // Placeholder: a rally point set by a right click comes before ending the mode here, with rally points.
+    if (m_pActions->CanSetRallyPointByRightClick())
+    {
+        const CursorPoint point = ComputeCursorPoint(UserActionMode::SetRallyPoint, pBody);
+        if (point.isPointInSpace && point.pReference != nullptr)
+        {
+            m_pActions->SetRallyPointAtPoint(point.pReference, point.offset);
+        }
+        return;
+    }
     m_pActions->SetActionMode(UserActionMode::None);
 }
 

@@ -17,6 +17,7 @@ class Cursor;
 class Entity;
 class Galaxy;
 class GalaxyCamera;
+class GalaxyPosition;
 class Ray;
 class Selection;
 class VisibilitySystem;
@@ -168,6 +169,9 @@ public:
     static bool GetPlaneOffset(const Ray& ray, const Vector3& center, const Vector3& up, float height,
                                float innerRadius, float outerRadius, Vector3& offset);
     const CursorPoint& GetLastCursorPoint() const { return m_LastCursorPoint; }
+    // The reference's position, moved, for a point in space, by the offset and the height along the
+    // reference's up axis.
+    static GalaxyPosition GetCursorPointPosition(const CursorPoint& point);
     // The mode a right click on the entity would complete; None when it would do nothing.
     UserActionMode::Enum GetRightClickMode(Entity* pTarget, int* pAbilitySlot) const;
 

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPipCloud.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -454,6 +455,10 @@ CursorPoint UserInterface::ComputeCursorPoint(UserActionMode::Enum mode, Entity*
             point.pActor = m_pSelection->GetFirstEntityForFilter(SelectionFilter::AbilityUsers);
             break;
         case UserActionMode::SetRallyPoint:
+            // The builder whose rally point is set: a factory module or a star base stands in for its
+            // planet here, where no module builder would.
+            point.pActor = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders);
+            break;
         case UserActionMode::PlacePlanetModule:
             point.pActor = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ModuleBuilders);
             break;
@@ -482,8 +487,17 @@ CursorPoint UserInterface::ComputeCursorPoint(UserActionMode::Enum mode, Entity*
         point.height = 0.0f;
         const bool hasInnerRing = pReferenceBody->GetIMeshPtr() != nullptr || body.IsWormhole();
         const ISpatial* const pSpatial = pReferenceBody->GetISpatialPtr();
-        const float innerRadius = hasInnerRing && pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
-        const float outerRadius = body.GetMoveAreaRadius();
+        float innerRadius = hasInnerRing && pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+        float outerRadius = body.GetMoveAreaRadius();
+        const IPlanet* const pPlanet = pReferenceBody->GetIPlanetPtr();
+        if (mode == UserActionMode::PlacePlanetModule && pPlanet != nullptr &&
+            m_pActions->GetActionState().pPlanet == pReferenceBody)
+        {
+            // A module stands in its planet's placement band, a little inside its edges.
+            const EntityDefName& moduleType = m_pActions->GetActionState().moduleType;
+            innerRadius = hasInnerRing ? pPlanet->modules.GetNearCursorPlacementDistance(moduleType) : 0.0f;
+            outerRadius = pPlanet->modules.GetFarCursorPlacementDistance(moduleType);
+        }
         const GalaxyBasis bodyBasis = IRender::GetEntityBasis(pReferenceBody, true);
         const Vector3 center = GalaxyPosition::DifferenceBySector(pCamera->GetPosition(), bodyBasis.position);
         GetPlaneOffset(ray, center, bodyBasis.rotation.GetUp(), point.height, innerRadius, outerRadius, point.offset);

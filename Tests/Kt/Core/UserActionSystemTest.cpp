@@ -1,8 +1,14 @@
 #include "Kt/Core/UserActionSystem.h"
 
+#include "Engine/Core/Settings.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
+#include "Kt/Command/Types/MoveToRallyPointCommand.h"
+#include "Kt/Command/Types/PingAllyRequestCommand.h"
+#include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Command/Types/SetAbilityAutoCastCommand.h"
+#include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
@@ -10,6 +16,7 @@
 #include "Kt/Core/SelectionFilter.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
@@ -18,13 +25,18 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +57,31 @@ std::string DescribeIDs(const EntityIDList& ids)
             text += ',';
         }
         text += std::to_string(*i);
+    }
+    return text;
+}
+
+std::string DescribeEntityID(int id)
+{
+    return std::to_string(id);
+}
+
+std::string DescribeOffset(bool isUsed, const Vector3& offset)
+{
+    if (!isUsed)
+    {
+        return "none";
+    }
+    return std::to_string(static_cast<int>(offset.x)) + "," + std::to_string(static_cast<int>(offset.y)) + "," +
+           std::to_string(static_cast<int>(offset.z));
+}
+
+std::string DescribeName(const EntityDefName& name)
+{
+    std::string text;
+    for (const wchar_t* p = name.GetText(); p != nullptr && *p != 0; ++p)
+    {
+        text += static_cast<char>(*p);
     }
     return text;
 }
@@ -77,6 +114,38 @@ public:
             commands.push_back("autocast abilities=" + DescribeIDs(pAutoCast->abilityEntityIDs) +
                                " on=" + std::to_string(pAutoCast->isAutoCastEnabled));
         }
+        else if (const auto* pRally = dynamic_cast<const MoveToRallyPointCommand*>(&command))
+        {
+            commands.push_back("rally builder=" + DescribeEntityID(pRally->shipBuilderID) +
+                               " player=" + std::to_string(pRally->rallySettingPlayerIndex) +
+                               " target=" + DescribeEntityID(pRally->targetID) +
+                               " offset=" + DescribeOffset(pRally->useTargetOffset, pRally->targetOffset));
+        }
+        else if (const auto* pAllyPing = dynamic_cast<const PingAllyRequestCommand*>(&command))
+        {
+            commands.push_back("allyping ally=" + std::to_string(pAllyPing->requesteePlayerID) +
+                               " from=" + std::to_string(pAllyPing->requesterPlayerID) +
+                               " target=" + DescribeEntityID(pAllyPing->targetEntityID) +
+                               " kind=" + std::to_string(pAllyPing->requestType));
+        }
+        else if (const auto* pPing = dynamic_cast<const PingCommand*>(&command))
+        {
+            commands.push_back("ping entity=" + DescribeEntityID(pPing->entityID) +
+                               " player=" + std::to_string(pPing->playerID));
+        }
+        else if (const auto* pModule = dynamic_cast<const AddRemovePlanetModuleCommand*>(&command))
+        {
+            commands.push_back(
+                "module planet=" + DescribeEntityID(pModule->planetID) + " type=" + DescribeName(pModule->moduleType) +
+                " count=" + std::to_string(pModule->count) + " assign=" + std::to_string(pModule->assignPositions) +
+                " asteroid=" + DescribeEntityID(pModule->resourceAsteroidID));
+        }
+        else if (const auto* pUse = dynamic_cast<const SetCapitalShipUseAbilityCommand*>(&command))
+        {
+            commands.push_back(
+                "ability user=" + DescribeEntityID(pUse->targetterID) + " target=" + DescribeEntityID(pUse->targetID) +
+                " type=" + DescribeName(pUse->abilityType) + " offset=" + DescribeOffset(true, pUse->m_offset));
+        }
         else
         {
             commands.push_back("command " + std::to_string(command.GetCommandId()));
@@ -88,8 +157,14 @@ public:
     int GetLocalPlayerIndex() const override { return 0; }
     bool IsPlayingBackRecord() const override { return false; }
     int GetInputUpdateCount() const override { return inputPoll; }
+    bool GetBoolSetting(int settingIndex) const override
+    {
+        const auto found = settings.find(settingIndex);
+        return found != settings.end() && found->second;
+    }
 
     std::vector<std::string> commands;
+    std::map<int, bool> settings;
     int inputPoll = 0;
     std::vector<GameEventType::Enum> messages;
     bool isShiftDown = false;
@@ -370,6 +445,7 @@ TEST_F(UserActionTest, ProductionFleetAndMarketKeysSendCommandsThatExecuteForThe
     ++m_pEnvironment->inputPoll;
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, true));
     ASSERT_TRUE(m_Actions.GetPlanetModuleSlotType(0).IsValid()) << "the race's first orbit module";
+    m_pEnvironment->settings[SettingIndex::IsAutoPlaceModuleActive] = true;
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetBuildPlanetModule0, true));
     m_Actions.GetMarketAmount(false).smallAmount = 100.0f;
     const float metalBefore = player.GetResourceAmount(ResourceType::Metal);
@@ -522,6 +598,288 @@ TEST_F(UserActionTest, LevelKeysOfTheSubSelectedCapitalShipChangeItThroughComman
     m_Selection.SelectOnly(nullptr);
     m_Selection.Add(Ship(L"CapitalShip_Halden_Battleship", 1, 3000.0f));
     EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS, false));
+}
+
+} // namespace Yarv
+
+namespace Yarv
+{
+
+namespace UserActionTesting
+{
+
+// Player 1 is the local player's friend (a mutual cease-fire), player 2 its enemy. The home planet
+// is the local player's, with a friend's battleship and a mine layer of its own above it.
+class UserActionTargetTest : public UserActionTest
+{
+protected:
+    void SetUp() override
+    {
+        UserActionTest::SetUp();
+        MakeFriends(0, 1);
+        m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+        m_pFriendShip = Ship(L"CapitalShip_Halden_Battleship", 1, 3000.0f);
+        m_pMineLayer = Ship(L"Frigate_Halden_MineLayer", 0, 6000.0f);
+        m_pMineLayer->GetIAntiMatterPoolPtr()->AddAntiMatter(1000.0f);
+        IPlayer& player = *GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+        for (ResourceType::Enum resource : {ResourceType::Credits, ResourceType::Metal, ResourceType::Crystal})
+        {
+            player.AddResource(resource, 100000.0f, ResourceChangeContext::GainedFromDebug);
+        }
+    }
+
+    void MakeFriends(int a, int b)
+    {
+        PlayerSystem& players = GetGalaxy().GetPlayerSystem();
+        players.GetNormalPlayer(a)->GetIPlayerPtr()->GetStatus(b, AllianceType::CeaseFire)->SetIsAllied(true, 0.0f);
+        players.GetNormalPlayer(b)->GetIPlayerPtr()->GetStatus(a, AllianceType::CeaseFire)->SetIsAllied(true, 0.0f);
+    }
+
+    void SelectOnly(Entity* pEntity)
+    {
+        m_Selection.SelectOnly(pEntity);
+        m_pEnvironment->commands.clear();
+        m_pEnvironment->messages.clear();
+    }
+
+    // The slot of the mine layer's mine field, which takes a place in space.
+    int MineFieldSlot() const
+    {
+        for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+        {
+            const Entity* const pAbility = m_pMineLayer->GetIAbilityContainerPtr()->GetAbility(slot);
+            if (pAbility != nullptr && pAbility->GetIAbilityPtr()->NeedsPositionTarget())
+            {
+                return slot;
+            }
+        }
+        return -1;
+    }
+
+    // The first module of the home planet's first orbit page.
+    EntityDefName FirstOrbitModuleType()
+    {
+        ++m_pEnvironment->inputPoll;
+        m_Selection.SelectOnly(m_pHome);
+        EXPECT_TRUE(m_Actions.Perform(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, true));
+        const EntityDefName type = m_Actions.GetPlanetModuleSlotType(0);
+        EXPECT_TRUE(type.IsValid());
+        return type;
+    }
+
+    // A spot halfway across the first orbit module's placement band, off the home planet's x axis.
+    GalaxyPosition ModuleSpot(const EntityDefName& type) const
+    {
+        const PlanetModules& modules = m_pHome->GetIPlanetPtr()->modules;
+        const float distance = (modules.GetNearPlacementDistance(type) + modules.GetFarPlacementDistance(type)) / 2.0f;
+        return ISpatial::GetEntityPosition(m_pHome) + Vector3(0.0f, 0.0f, distance);
+    }
+
+    Entity* m_pFriendShip = nullptr;
+    Entity* m_pMineLayer = nullptr;
+};
+
+} // namespace UserActionTesting
+
+using UserActionTesting::DescribeName;
+using UserActionTesting::DescribeOffset;
+using UserActionTesting::UserActionTargetTest;
+
+TEST_F(UserActionTargetTest, EachTargetedActionIsSentAsItsCommandAndChangesNothingItself)
+{
+    const int mineSlot = MineFieldSlot();
+    ASSERT_GE(mineSlot, 0) << "the mine layer lays its field at a place";
+    const IAbility& mineField = *m_pMineLayer->GetIAbilityContainerPtr()->GetAbility(mineSlot)->GetIAbilityPtr();
+    ASSERT_EQ(mineField.GetCanUseAbilityStatus(false, false, UISimulationContext::UI), CanUseAbilityStatus::CANUSE);
+    ASSERT_TRUE(
+        mineField.CanTargetPosition(false, m_pHome, Vector3(0.0f, 0.0f, 3000.0f), false, UISimulationContext::UI));
+    const EntityDefName moduleType = FirstOrbitModuleType();
+    const std::string home = ID(m_pHome);
+    const std::string neighbour = ID(m_pNeighbour);
+    const std::string mineLayer = ID(m_pMineLayer);
+    const Vector3 mineLayerOffset = ISpatial::GetVectorBetween(m_pHome, m_pMineLayer);
+    struct Case
+    {
+        const char* name;
+        Entity* pSelected;
+        std::function<void()> action;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"rally at an entity",
+         m_pHome,
+         [&] { m_Actions.SetRallyPoint(m_pNeighbour); },
+         {"rally builder=" + home + " player=0 target=" + neighbour + " offset=none"}},
+        {"rally at a point in a well",
+         m_pHome,
+         [&] { m_Actions.SetRallyPointAtPoint(m_pHome, Vector3(500.0f, 0.0f, 250.0f)); },
+         {"rally builder=" + home + " player=0 target=" + home + " offset=500,0,250"}},
+        {"the clear key clears the rally point",
+         m_pHome,
+         [&] { ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionClearRallyPoint, true)); },
+         {"rally builder=" + home + " player=0 target=-1 offset=none"}},
+        {"ping", m_pHome, [&] { m_Actions.Ping(m_pNeighbour); }, {"ping entity=" + neighbour + " player=0"}},
+        {"a friend is asked to attack the target's well",
+         m_pFriendShip,
+         [&] { m_Actions.RequestAllyPing(m_pMineLayer, AllyPingRequest::Attack); },
+         {"allyping ally=1 from=0 target=" + home + " kind=0"}},
+        {"a friend is asked to defend a well",
+         m_pFriendShip,
+         [&] { m_Actions.RequestAllyPing(m_pNeighbour, AllyPingRequest::Defend); },
+         {"allyping ally=1 from=0 target=" + neighbour + " kind=1"}},
+        {"the stop key withdraws the request",
+         m_pFriendShip,
+         [&] { ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPingAllyStop, true)); },
+         {"allyping ally=1 from=0 target=-1 kind=2"}},
+        {"a module placed at a free spot of its band",
+         m_pHome,
+         [&] { m_Actions.PlaceModuleAtPosition(m_pHome, moduleType, ModuleSpot(moduleType)); },
+         {"module planet=" + home + " type=" + DescribeName(moduleType) + " count=1 assign=0 asteroid=-1"}},
+        {"a module placed outside its band is not sent",
+         m_pHome,
+         [&]
+         { m_Actions.PlaceModuleAtPosition(m_pHome, moduleType, ISpatial::GetEntityPosition(m_pHome) + Vector3()); },
+         {}},
+        {"a mine field at a point of the well",
+         m_pMineLayer,
+         [&] { m_Actions.UseAbilityAtPoint(m_pMineLayer, mineSlot, m_pHome, Vector3(0.0f, 0.0f, 3000.0f)); },
+         {"ability user=" + mineLayer + " target=" + home + " type=Ability_Halden_MineField offset=0,0,3000"}},
+        {"a mine field onto its own layer is laid where the layer stands",
+         m_pMineLayer,
+         [&] { m_Actions.UseAbilityOnTarget(m_pMineLayer, mineSlot, m_pMineLayer); },
+         {"ability user=" + mineLayer + " target=" + home +
+          " type=Ability_Halden_MineField offset=" + DescribeOffset(true, mineLayerOffset)}},
+    };
+    for (const Case& c : cases)
+    {
+        SelectOnly(c.pSelected);
+        c.action();
+        EXPECT_EQ(m_pEnvironment->commands, c.commands) << c.name;
+    }
+    EXPECT_EQ(m_pHome->GetIShipBuilderPtr()->GetRallyTarget(0), nullptr) << "the actions change nothing themselves";
+    EXPECT_EQ(m_pHome->GetIPlanetPtr()->modules.GetAllModules().Size(), 0);
+
+    // Executed, the commands act for the local player: the last rally point sent (cleared) and the
+    // placed module.
+    SelectOnly(m_pHome);
+    m_Actions.SetRallyPoint(m_pNeighbour);
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(m_pHome->GetIShipBuilderPtr()->GetRallyTarget(0), m_pNeighbour);
+    EXPECT_EQ(m_pHome->GetIPlanetPtr()->modules.GetAllModules().Size(), 1) << "placed where the player chose";
+}
+
+TEST_F(UserActionTargetTest, TheCursorAsksTheNewTargetChecksQuietly)
+{
+    Entity* const pEnemyWell = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 60000.0f));
+    pEnemyWell->GetIPlayerOwnedPtr()->SetPlayerIndex(2, true);
+    Entity* const pFriendWell = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, -60000.0f));
+    pFriendWell->GetIPlayerOwnedPtr()->SetPlayerIndex(1, true);
+    SelectOnly(m_pFriendShip);
+    struct Case
+    {
+        Entity* pTarget;
+        AllyPingRequest::Enum request;
+        bool isAccepted;
+    };
+    const Case cases[] = {
+        {m_pNeighbour, AllyPingRequest::Attack, true},  {m_pNeighbour, AllyPingRequest::Defend, true},
+        {pEnemyWell, AllyPingRequest::Attack, true},    {pEnemyWell, AllyPingRequest::Defend, false},
+        {pFriendWell, AllyPingRequest::Attack, false},  {pFriendWell, AllyPingRequest::Defend, true},
+        {m_pHome, AllyPingRequest::Attack, false},      {m_pHome, AllyPingRequest::Defend, true},
+        {m_pFriendShip, AllyPingRequest::Defend, true}, {pEnemyWell, AllyPingRequest::Stop, true},
+    };
+    for (const Case& c : cases)
+    {
+        bool isAccepted = !c.isAccepted;
+        m_Actions.RequestAllyPing(c.pTarget, c.request, &isAccepted);
+        EXPECT_EQ(isAccepted, c.isAccepted) << ID(c.pTarget) << " request " << c.request;
+    }
+    // Rally points and pings take any target.
+    bool isAccepted = false;
+    m_Actions.SetRallyPoint(pEnemyWell, &isAccepted);
+    EXPECT_TRUE(isAccepted);
+    isAccepted = false;
+    m_Actions.Ping(pEnemyWell, &isAccepted);
+    EXPECT_TRUE(isAccepted);
+    EXPECT_TRUE(m_pEnvironment->commands.empty()) << "the cursor sends nothing";
+    EXPECT_TRUE(m_pEnvironment->messages.empty()) << "and tells nothing";
+}
+
+TEST_F(UserActionTargetTest, TargetModesStartFromTheirKeysAndEndWhenTheSelectionNoLongerFits)
+{
+    // Placement: at once when the settings say so, else the mode waits for a click.
+    const EntityDefName moduleType = FirstOrbitModuleType();
+    struct PlacementCase
+    {
+        bool isAutoPlaceOn;
+        bool isAlwaysAutoPlaceExtractorsOn;
+        bool isSentAtOnce;
+    };
+    for (const PlacementCase& c :
+         {PlacementCase{false, true, false}, PlacementCase{false, false, false}, PlacementCase{true, false, true}})
+    {
+        m_Actions.SetActionMode(UserActionMode::None);
+        m_pEnvironment->commands.clear();
+        m_pEnvironment->settings[SettingIndex::IsAutoPlaceModuleActive] = c.isAutoPlaceOn;
+        m_pEnvironment->settings[SettingIndex::AlwaysAutoPlaceExtractors] = c.isAlwaysAutoPlaceExtractorsOn;
+        ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetBuildPlanetModule0, true));
+        const std::string name = "auto " + std::to_string(c.isAutoPlaceOn) + " extractors " +
+                                 std::to_string(c.isAlwaysAutoPlaceExtractorsOn);
+        if (c.isSentAtOnce)
+        {
+            EXPECT_EQ(m_pEnvironment->commands,
+                      (std::vector<std::string>{"module planet=" + ID(m_pHome) + " type=" + DescribeName(moduleType) +
+                                                " count=1 assign=1 asteroid=-1"}))
+                << name;
+            EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << name;
+        }
+        else
+        {
+            EXPECT_TRUE(m_pEnvironment->commands.empty()) << name;
+            EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::PlacePlanetModule) << name;
+            EXPECT_EQ(m_Actions.GetActionState().pPlanet, m_pHome) << name;
+            EXPECT_EQ(m_Actions.GetActionState().moduleType, moduleType) << name;
+        }
+    }
+    m_Selection.SelectOnly(m_pNeighbour);
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << "another planet ends the placement";
+
+    // Rally points: offered for a builder without movers beside it; the mode ends with the builder.
+    SelectOnly(m_pHome);
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionSetRallyPoint, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSetRallyPoint, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::SetRallyPoint);
+    m_Selection.Add(m_pMineLayer);
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionSetRallyPoint, false)) << "a mover takes the right click";
+    m_Selection.SelectOnly(m_pMineLayer);
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << "no builder, no rally point";
+
+    // Ally pings: offered for a friend's entity only, and they end when it leaves the selection.
+    struct PingCase
+    {
+        Entity* pSelected;
+        bool isOffered;
+    };
+    Entity* const pEnemyShip = Ship(L"CapitalShip_Halden_Battleship", 2, 9000.0f);
+    for (const PingCase& c : {PingCase{m_pFriendShip, true}, PingCase{m_pMineLayer, false}, PingCase{pEnemyShip, false},
+                              PingCase{nullptr, false}})
+    {
+        SelectOnly(c.pSelected);
+        for (UserInputID::Enum id :
+             {UserInputID::ActionPingAllyAttack, UserInputID::ActionPingAllyDefend, UserInputID::ActionPingAllyStop})
+        {
+            EXPECT_EQ(m_Actions.IsAvailable(id, true), c.isOffered) << (c.pSelected ? ID(c.pSelected) : "none");
+        }
+    }
+    SelectOnly(m_pFriendShip);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPingAllyDefend, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::PingAllyDefend);
+    m_Selection.SelectOnly(m_pMineLayer);
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None);
+    EXPECT_TRUE(m_pEnvironment->commands.empty()) << "starting a mode sends nothing";
 }
 
 } // namespace Yarv

@@ -2,14 +2,21 @@
 
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Primatives/Ray.h"
+#include "Engine/Platform/Window.h"
+#include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
+#include "Kt/Command/Types/MoveToRallyPointCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/SensorSystem.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -97,6 +104,14 @@ public:
             moves.push_back(
                 RecordedMove{pMove->targetID, pMove->useTargetOffset, pMove->targetOffset, pMove->moverIDs.Size()});
         }
+        else if (const auto* pModule = dynamic_cast<const AddRemovePlanetModuleCommand*>(&command))
+        {
+            modulePositions.push_back(pModule->pos);
+        }
+        else if (const auto* pRally = dynamic_cast<const MoveToRallyPointCommand*>(&command))
+        {
+            rallies.push_back(RecordedMove{pRally->targetID, pRally->useTargetOffset, pRally->targetOffset, 0});
+        }
         m_Game.GetCommandSystem().SendCommand(command);
     }
     void PostGameEvent(GameEventType::Enum, const wchar_t*) override {}
@@ -105,6 +120,9 @@ public:
     bool IsPlayingBackRecord() const override { return false; }
 
     std::vector<RecordedMove> moves;
+    std::vector<GalaxyPosition> modulePositions;
+    // The rally points set, as moves of no movers.
+    std::vector<RecordedMove> rallies;
 
 private:
     Game& m_Game;
@@ -189,6 +207,17 @@ protected:
         m_Cameras.Update(GetGalaxy(), 0, 0.0f);
         m_Interface.Update();
         m_Interface.UpdateCursorQuery();
+    }
+
+    // The camera stands far behind the row of ships, high above the home planet's plane, so that
+    // the lower edge of the view looks onto empty space in the plane.
+    void StepCameraBack()
+    {
+        GalaxyBasis target;
+        target.position =
+            GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 0.0f)) + Vector3(BASE_X, 2000.0f + SPACING / 2.0f, -12000.0f);
+        m_Cameras.GetMainCameraController().SetTargetBasis(target);
+        Frame();
     }
 
     void MoveCursorTo(int x, int y)
@@ -745,6 +774,203 @@ TEST_F(UserInterfaceTest, AnIconUnderTheCursorWinsOverTheModelAndJoinsABandBoxIt
     frameWithIcons(49, 50, cornerIcon);
     EXPECT_EQ(m_Interface.GetBandBoxedEntities().GetEntities().Size(), 0);
     Release(0);
+}
+
+} // namespace Yarv
+
+namespace Yarv
+{
+
+TEST_F(UserInterfaceTest, TheCursorKindFollowsTheModeAndWhatARightClickWouldDo)
+{
+    // The local player's ships see the enemy.
+    GetGalaxy().GetSensorSystem().UpdateDetection();
+    int enemyX = 0;
+    int enemyY = 0;
+    int ownX = 0;
+    int ownY = 0;
+    ScreenPoint(m_pEnemy, enemyX, enemyY);
+    ScreenPoint(m_Ships[2], ownX, ownY);
+    struct Case
+    {
+        const char* name;
+        bool isShipSelected;
+        bool isCtrlDown;
+        UserActionMode::Enum mode;
+        // 0 empty space, 1 the enemy, 2 an own ship.
+        int under;
+        int kind;
+    };
+    const Case cases[] = {
+        {"nothing selected", false, false, UserActionMode::None, 1, Cursor::KIND_DEFAULT},
+        {"Ctrl focuses", true, true, UserActionMode::Attack, 1, Cursor::KIND_FOCUS},
+        {"a right click would attack", true, false, UserActionMode::None, 1, Cursor::KIND_RIGHT_CLICK_ATTACK},
+        {"a right click would move", true, false, UserActionMode::None, 2, Cursor::KIND_RIGHT_CLICK_MOVE},
+        {"a right click on space", true, false, UserActionMode::None, 0, Cursor::KIND_DEFAULT},
+        {"attack mode over the enemy", true, false, UserActionMode::Attack, 1, Cursor::KIND_ATTACK},
+        {"attack mode over an own ship", true, false, UserActionMode::Attack, 2, Cursor::KIND_INVALID_ACTION},
+        {"move mode over space", true, false, UserActionMode::Move, 0, Cursor::KIND_MOVE},
+        {"ability mode", true, false, UserActionMode::UseAbility, 0, Cursor::KIND_USE_ABILITY},
+        {"placement mode", true, false, UserActionMode::PlacePlanetModule, 0, Cursor::KIND_MODULE_PLACEMENT},
+        {"rally mode over a ship", true, false, UserActionMode::SetRallyPoint, 1, Cursor::KIND_SET_RALLY_POINT},
+        {"ping mode over a ship", true, false, UserActionMode::Ping, 1, Cursor::KIND_PING},
+        {"ally attack over space", true, false, UserActionMode::PingAllyAttack, 0, Cursor::KIND_ALLY_PING_ATTACK},
+        {"ally defence over space", true, false, UserActionMode::PingAllyDefend, 0, Cursor::KIND_ALLY_PING_DEFEND},
+    };
+    for (const Case& c : cases)
+    {
+        m_Selection.SelectOnly(c.isShipSelected ? m_Ships[0] : nullptr);
+        m_Actions.SetActionMode(c.mode);
+        m_pEnvironment->isCtrlDown = c.isCtrlDown;
+        MoveCursorTo(c.under == 1 ? enemyX : c.under == 2 ? ownX : 2, c.under == 1 ? enemyY : c.under == 2 ? ownY : 2);
+        m_Interface.UpdateCursorKind();
+        EXPECT_EQ(m_Cursor.GetKind(), c.kind) << c.name;
+    }
+    m_pEnvironment->isCtrlDown = false;
+    m_Actions.SetActionMode(UserActionMode::None);
+}
+
+TEST_F(UserInterfaceTest, APlacementClickOnSpaceSendsTheModuleAtTheCursorPointInItsBand)
+{
+    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    IPlayer& player = *GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+    for (ResourceType::Enum resource : {ResourceType::Credits, ResourceType::Metal, ResourceType::Crystal})
+    {
+        player.AddResource(resource, 100000.0f, ResourceChangeContext::GainedFromDebug);
+    }
+    m_Selection.SelectOnly(m_pHome);
+    m_Actions.SetActionGridState(ActionGridState::ManageModulesOrbit0);
+    const EntityDefName type = m_Actions.GetPlanetModuleSlotType(0);
+    ASSERT_TRUE(type.IsValid());
+    m_Actions.SetActionModePlacePlanetModule(m_pHome, type);
+
+    // The lower edge of the view looks down onto the planet's plane: the point is held in the band.
+    StepCameraBack();
+    ASSERT_TRUE(m_Interface.IsCameraNearOrbitBody(m_pHome));
+    MoveCursorTo(400, 598);
+    ASSERT_EQ(m_Interface.GetEntityUnderCursor(), nullptr);
+    Press(0);
+    Release(0);
+    ASSERT_EQ(m_pActionEnvironment->modulePositions.size(), 1u);
+    const PlanetModules& modules = m_pHome->GetIPlanetPtr()->modules;
+    const float distance =
+        GalaxyPosition::Difference(ISpatial::GetEntityPosition(m_pHome), m_pActionEnvironment->modulePositions[0])
+            .GetLength();
+    EXPECT_GE(distance, modules.GetNearCursorPlacementDistance(type) - 1.0f);
+    EXPECT_LE(distance, modules.GetFarCursorPlacementDistance(type) + 1.0f);
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << "the click ends the mode";
+    EXPECT_EQ(modules.GetAllModules().Size(), 0) << "the click changes nothing itself";
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    ASSERT_EQ(modules.GetAllModules().Size(), 1);
+    m_Interface.ForgetEntity(*modules.GetAllModules().Begin());
+}
+
+TEST_F(UserInterfaceTest, TheCursorShowsEachKindsPictureThroughTheWindowSystem)
+{
+    // Every shipped picture reads, its hot spot on the pointer and its corners clear.
+    for (int kind = Cursor::KIND_DEFAULT; kind < Cursor::KIND_COUNT; ++kind)
+    {
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(Cursor::ReadPicture(Cursor::GetPictureFileName(kind), pixels, width, height)) << kind;
+        ASSERT_EQ(width, Cursor::PICTURE_SIZE);
+        ASSERT_EQ(height, Cursor::PICTURE_SIZE);
+        int hotSpotX = 0;
+        int hotSpotY = 0;
+        Cursor::GetHotSpot(kind, hotSpotX, hotSpotY);
+        EXPECT_GE(pixels[static_cast<size_t>(hotSpotY * width + hotSpotX)] >> 24, 0x80u)
+            << "the tip points, kind " << kind;
+        EXPECT_EQ(pixels[static_cast<size_t>((height - 1) * width)], 0u) << kind;
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), 0) << "opaque black is clear, kind " << kind;
+    }
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(Cursor::ReadPicture(L"Cursor_NoSuchPicture.tga", pixels, width, height));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), Cursor::PICTURE_SIZE * Cursor::PICTURE_SIZE);
+
+    Platform::SelectBackend(true);
+    const int countBefore = Platform::GetCursorPictureCount();
+    Cursor cursor;
+    cursor.SetKind(Cursor::KIND_ATTACK);
+    EXPECT_EQ(Platform::GetShownCursorPicture(), nullptr) << "a cursor without pictures leaves the window's alone";
+    cursor.MakePictures();
+    EXPECT_EQ(Platform::GetCursorPictureCount(), countBefore + Cursor::KIND_COUNT - 1);
+    EXPECT_EQ(cursor.GetKind(), Cursor::KIND_DEFAULT) << "a reset shows the plain arrow";
+    struct Case
+    {
+        int kind;
+        bool isShown;
+    };
+    const Case cases[] = {{Cursor::KIND_NONE, false},  {Cursor::KIND_ATTACK, true},
+                          {Cursor::KIND_FOCUS, true},  {Cursor::KIND_INVALID_ACTION, true},
+                          {Cursor::KIND_COUNT, false}, {Cursor::KIND_DEFAULT, true}};
+    for (const Case& c : cases)
+    {
+        cursor.SetKind(c.kind);
+        EXPECT_EQ(Platform::GetShownCursorPicture(), c.isShown ? cursor.GetPicture(c.kind) : nullptr) << c.kind;
+        EXPECT_EQ(Platform::GetShownCursorPicture() != nullptr, c.isShown) << c.kind;
+    }
+    // The kind already shown is not applied again.
+    Platform::ShowCursorPicture(nullptr);
+    cursor.SetKind(Cursor::KIND_DEFAULT);
+    EXPECT_EQ(Platform::GetShownCursorPicture(), nullptr);
+    cursor.SetKind(Cursor::KIND_MOVE);
+    EXPECT_EQ(Platform::GetShownCursorPicture(), cursor.GetPicture(Cursor::KIND_MOVE));
+
+    cursor.ReleasePictures();
+    EXPECT_EQ(Platform::GetCursorPictureCount(), countBefore);
+    EXPECT_EQ(Platform::GetShownCursorPicture(), nullptr) << "a released picture is no longer shown";
+}
+
+TEST_F(UserInterfaceTest, ARightClickWithAFactoryModuleSelectedSetsItsPlanetsRallyPoint)
+{
+    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    PlanetModules& modules = m_pHome->GetIPlanetPtr()->modules;
+    const EntityDefName factoryType(L"PlanetModule_Halden_FrigateFactory");
+    const float distance =
+        (modules.GetNearPlacementDistance(factoryType) + modules.GetFarPlacementDistance(factoryType)) / 2.0f;
+    Entity* const pFactory = modules.AddModule(ISpatial::GetEntityPosition(m_pHome) + Vector3(0.0f, 0.0f, -distance),
+                                               nullptr, factoryType, true, false);
+    ASSERT_NE(pFactory, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    m_Selection.SelectOnly(pFactory);
+    ASSERT_EQ(m_Selection.GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders), m_pHome);
+
+    // On a ship: the ship; on space: a point in the well.
+    int x = 0;
+    int y = 0;
+    ScreenPoint(m_Ships[2], x, y);
+    MoveCursorTo(x, y);
+    m_Interface.UpdateCursorKind();
+    EXPECT_EQ(m_Cursor.GetKind(), Cursor::KIND_DEFAULT) << "a rally point is no attack or move";
+    Press(1);
+    Release(1);
+    StepCameraBack();
+    MoveCursorTo(400, 598);
+    ASSERT_EQ(m_Interface.GetEntityUnderCursor(), nullptr);
+    Press(1);
+    Release(1);
+    ASSERT_EQ(m_pActionEnvironment->rallies.size(), 2u);
+    EXPECT_EQ(m_pActionEnvironment->rallies[0].targetID, m_Ships[2]->GetEntityID());
+    EXPECT_FALSE(m_pActionEnvironment->rallies[0].useTargetOffset);
+    EXPECT_EQ(m_pActionEnvironment->rallies[1].targetID, m_pHome->GetEntityID());
+    EXPECT_TRUE(m_pActionEnvironment->rallies[1].useTargetOffset);
+    EXPECT_TRUE(m_pActionEnvironment->moves.empty());
+
+    // With a ship that can move beside it, the right click moves instead.
+    m_Selection.Add(m_Ships[0]);
+    MoveCursorTo(400, 598);
+    Press(1);
+    Release(1);
+    EXPECT_EQ(m_pActionEnvironment->rallies.size(), 2u);
+    EXPECT_EQ(m_pActionEnvironment->moves.size(), 1u);
+    m_Selection.SelectOnly(nullptr);
+    m_Interface.ForgetEntity(pFactory);
 }
 
 } // namespace Yarv
