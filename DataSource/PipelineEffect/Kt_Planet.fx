@@ -13,13 +13,13 @@ texture2D g_TextureDiffuse0
     Filter = Linear;
     Address = Wrap;
 };
-texture2D g_TextureDiffuse1
+texture2D g_TextureDiffuse2
 {
     Filter = Linear;
     Address = Wrap;
 };
-float4 g_GlowColor = {0.3, 0.5, 1.0, 1.0};
-float4 g_CloudColor = {1.0, 1.0, 1.0, 1.0};
+float4 g_GlowColor = {0.0, 0.0, 0.0, 0.0};
+float4 g_CloudColor = {0.0, 0.0, 0.0, 0.0};
 float g_MinShadow = 0.05;
 float DiffuseScalar = 1.0;
 float AmbientScalar = 1.0;
@@ -59,10 +59,14 @@ technique RenderWithPixelShader
         pixel
         {
             float4 surface = tex2D(g_TextureDiffuse0, v_TexCoord);
-            float4 clouds = tex2D(g_TextureDiffuse1, v_TexCoord) * g_CloudColor;
+            float4 clouds = tex2D(g_TextureDiffuse2, v_TexCoord) * g_CloudColor;
             float3 light = LightSurface(v_WorldPosition, v_Normal, g_Light0_DiffuseLite, g_Light0_DiffuseDark, g_MinShadow);
             float3 ground = mix(surface.rgb, clouds.rgb, clouds.a);
-            Color = float4(ground * (light * DiffuseScalar + g_Light_AmbientDark.rgb * AmbientScalar), 1.0);
+            // The atmosphere glows at the rim, as seen from the camera (at the origin of these
+            // positions), brighter on the lit side.
+            float rim = 1.0 - saturate(dot(normalize(v_Normal), normalize(-v_WorldPosition)));
+            float3 glow = g_GlowColor.rgb * g_GlowColor.a * pow(rim, 3.0) * (0.35 + 0.65 * light);
+            Color = float4(ground * (light * DiffuseScalar + g_Light_AmbientDark.rgb * AmbientScalar) + glow, 1.0);
         }
     }
 }

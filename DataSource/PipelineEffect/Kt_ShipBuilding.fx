@@ -1,5 +1,6 @@
-// A ship under construction: the ship's shading cut away above the build height, with a glowing
-// edge where it is being built.
+// A ship under construction: the ship's shading cut away above the build height (the construction
+// percentage of the mesh's own height, between its bounding extents), with a glowing edge where it
+// is being built.
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 shared float4 g_Light_AmbientLite = {0.25, 0.25, 0.3, 1.0};
@@ -36,12 +37,12 @@ float SelfIllumScalar = 1.0;
 float SpecularScalar = 1.0;
 float TeamColorScalar = 1.0;
 bool g_UseSelfIllumInAlpha = false;
-float g_constructionPerc = 1.0;
 float3 g_maxExtents = {1.0, 1.0, 1.0};
 float3 g_minExtents = {-1.0, -1.0, -1.0};
 float g_buildPercentage = 1.0;
 
 varying float3 v_WorldPosition;
+varying float v_LocalHeight;
 varying float3 v_Normal;
 varying float2 v_TexCoord;
 
@@ -70,6 +71,7 @@ technique RenderWithPixelShader
         {
             Position = float4(in_Position.xyz, 1.0) * g_WorldViewProjection;
             v_WorldPosition = (float4(in_Position.xyz, 1.0) * g_World).xyz;
+            v_LocalHeight = in_Position.y;
             v_Normal = (float4(in_Normal.xyz, 0.0) * g_World).xyz;
             v_TexCoord = in_TexCoord0.xy;
         }
@@ -81,12 +83,12 @@ technique RenderWithPixelShader
             float3 light = LightSurface(v_WorldPosition, v_Normal, g_Light0_DiffuseLite, g_Light0_DiffuseDark, g_MinShadow);
             float selfIllumination = g_UseSelfIllumInAlpha ? texel.a : tex2D(g_TextureSelfIllumination, v_TexCoord).r;
             float3 lit = surface * g_MaterialDiffuse.rgb * light * DiffuseScalar + surface * g_Light_AmbientLite.rgb * AmbientScalar;
-            float height = (v_WorldPosition.y - g_minExtents.y) / max(g_maxExtents.y - g_minExtents.y, 0.0001);
-            if (height > g_constructionPerc)
+            float height = (v_LocalHeight - g_minExtents.y) / max(g_maxExtents.y - g_minExtents.y, 0.0001);
+            if (height > g_buildPercentage)
             {
                 discard;
             }
-            float edge = saturate(1.0 - (g_constructionPerc - height) * 20.0);
+            float edge = saturate(1.0 - (g_buildPercentage - height) * 20.0);
             Color = float4(mix(lit, float3(0.4, 0.8, 1.0), edge), 1.0);
         }
     }

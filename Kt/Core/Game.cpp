@@ -24,6 +24,7 @@
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameEventText.h"
+#include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
@@ -58,6 +59,7 @@
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/FarStarRenderer.h"
 #include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
@@ -228,8 +230,8 @@ bool Game::Setup()
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system and the HUD colour table start here.
     // Placeholder: the window implementation, the front end and the HUD start here.
-    // Placeholder: the user interface's timer, the loading screen, the move-to renderer and the music
-    // start here.
+    // Placeholder: the user interface's timer, the move-to renderer and the music start here.
+    g_GameLoadingSystem.Register();
     if (g_Core.GetD3D9() != nullptr)
     {
         // Makes the cursor's pictures at once when the device exists, and again after each reset.
@@ -314,13 +316,19 @@ void Game::Shutdown()
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
     m_pNameSystem->Clear();
-    // Placeholder: the loading screen, the message window, the cursor, the window implementation, the
-    // HUD, the front end and the particle system shut down here.
+    if (g_GameLoadingSystem.IsStarted())
+    {
+        g_GameLoadingSystem.End();
+    }
+    g_GameLoadingSystem.Unregister();
+    // Placeholder: the message window, the cursor, the window implementation, the HUD, the front end
+    // and the particle system shut down here.
     if (g_SkyboxRenderer.IsStartedUp())
     {
         g_SkyboxRenderer.Shutdown();
     }
     m_pFarStarSystem->ClearPoints();
+    g_FarStarRenderer.ShutDown();
     m_pStarscape->Release();
     g_CoronaSystem.Release();
     g_PostProcess.Unregister();
@@ -387,6 +395,12 @@ void Game::Render(bool)
     }
     pDevice->Clear(Platform::GfxClearFlag::TARGET | Platform::GfxClearFlag::ZBUFFER | Platform::GfxClearFlag::STENCIL,
                    0xFF000000u, 1.0f, 0);
+    // While a game starts the loading screen covers the whole frame: the galaxy is not ready to draw.
+    if (g_GameLoadingSystem.IsStarted())
+    {
+        g_GameLoadingSystem.Render(g_Core.GetScreenWidth(), g_Core.GetScreenHeight());
+        return;
+    }
     if (m_IsGameCreated)
     {
         RenderGalaxy(*pDevice);
@@ -439,7 +453,11 @@ void Game::RenderScene(bool isBloomSource)
     if (!isBloomSource)
     {
         m_pStarscape->Render(camera);
-        // Placeholder: the move-to lines' first pass and the icons' first pass draw here.
+        // Placeholder: the move-to lines' first pass and the main-view icons' first pass draw here;
+        // until those icons exist, the stars seen from afar (which they would draw) draw on their own.
+        g_FarStarRenderer.Render(static_cast<int>(CameraID::MainView),
+                                 g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(), camera,
+                                 *m_pGalaxy, *m_pFarStarSystem);
     }
     g_CameraSystem.RenderEntityMeshes(CameraID::MainView, isBloomSource);
     if (!isBloomSource)
@@ -524,6 +542,11 @@ void Game::ReleaseGame(bool keepStats)
         m_PausesUsed[i] = 0;
     }
     // Placeholder: the game setup is reset here.
+    // A game let go before its first update takes its loading screen with it.
+    if (g_GameLoadingSystem.IsStarted())
+    {
+        g_GameLoadingSystem.End();
+    }
     if (m_IsSimulationStarted)
     {
         StopSimulation(keepStats);
@@ -542,8 +565,12 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     }
     const double startTime = g_TimeSystem.GetRealTime();
     // Placeholder: the online service's chat channel is left, a timer starts and the front end leaves
-    // its screens here; then the loading screen starts with the picture of the local player's slot.
+    // its screens here.
     *m_pPlayerSetup = playerSetup;
+    const int localSlot = GetLocalSlot();
+    const bool hasLocalSlot = localSlot >= 0 && localSlot < PlayerSetup::SLOT_COUNT;
+    g_GameLoadingSystem.Begin(hasLocalSlot ? m_pPlayerSetup->GetSlot(localSlot).actualRace.GetText() : L"",
+                              *m_pEntitySystem, g_Core.GetNonDeterministicRandomStream());
     m_pGameSetup->GetGalaxySetup() = galaxySetup;
     if (!m_IsGameCreated)
     {
@@ -556,6 +583,8 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     m_pGalaxy->GetGalaxySetup() = galaxySetup;
     // Placeholder: two developer menu toggles are switched off and the listed meshes load here.
     StartSimulation(randomSeed);
+    // Every mesh the new game drew in is made ready to draw now, each one a step of the loading bar.
+    g_MeshSystem.CreateAllRenderInfo(&g_GameLoadingSystem);
     LogGeneratedGalaxy(randomSeed);
     if (GetActivePlayerIndex() != -1)
     {
@@ -565,8 +594,11 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
         // "LastUsedPlayerDefName" is stored and the tutorial script is built here.
     }
     m_pCheckSumSystem->OpenSyncLog();
-    // Placeholder: a connected client ends the loading screen at once; otherwise the galaxy's first
-    // update does.
+    // A connected machine ends the loading screen at once; otherwise the galaxy's first update does.
+    if (m_pNetworkSystem->GetGameClient().IsConnected() && g_GameLoadingSystem.IsStarted())
+    {
+        g_GameLoadingSystem.End();
+    }
     LOG(L"StartGame took %.2f seconds.\n", g_TimeSystem.GetRealTime() - startTime);
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -687,6 +688,7 @@ void Galaxy::StartUp()
     // The antimatter pool system's list is checked empty here.
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
+    m_IsFirstUpdatePending = true;
     m_pMarket->StartUp();
     m_pMarketStats->StartUp();
     m_pPirateRaidSystem->StartUp();
@@ -1254,10 +1256,18 @@ void Galaxy::OnReferencesResolved()
 
 void Galaxy::Update()
 {
-    // Placeholder: the galaxy's first update after a start ends the loading screen here.
     if (!m_IsStartedUp)
     {
         return;
+    }
+    // A galaxy started without the loading screen (a tool's, a test's) has none to end.
+    if (m_IsFirstUpdatePending)
+    {
+        m_IsFirstUpdatePending = false;
+        if (g_GameLoadingSystem.IsStarted())
+        {
+            g_GameLoadingSystem.End();
+        }
     }
     ASSERT(m_CreatedEntities.Size() == 0);
     ASSERT(m_ReleasedEntities.Size() == 0);
@@ -1432,6 +1442,7 @@ bool Galaxy::ReadContents(Archive& archive)
     }
     m_isInReadContents = false;
     m_IsStartedUp = true;
+    m_IsFirstUpdatePending = true;
     return !archive.HasFailed();
 }
 

@@ -230,6 +230,8 @@ private:
     float m_SpatialRadius = 0.0f;
     GalaxyPosition m_Center;
     bool m_IsStartedUp;
+    // Set by each start; the first update after it ends the loading screen.
+    bool m_IsFirstUpdatePending = false;
     int32_t m_NextEntityID;
     EntityList m_EntityListOfType[EntityType::Count];
     EntityList m_CreatedEntities;

@@ -5,10 +5,12 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/CameraController.h"
+
 #include "Kt/Render/GalaxyCamera.h"
 
 namespace Yarv
@@ -71,7 +73,14 @@ void CameraController::Update()
     const double now = GetNow();
     const float dt = Math::Min(static_cast<float>(now - m_PreviousUpdateTime), MAX_TIME_STEP);
     m_PreviousUpdateTime = now;
-    // Placeholder: while the loading screen is up, the zoom speed and rotation rates stop here.
+    // While the loading screen is up, the camera is left where the start put it.
+    if (g_GameLoadingSystem.IsStarted())
+    {
+        m_ZoomSpeed = 0.0f;
+        m_HorizontalRotationRate = 0.0f;
+        m_VerticalRotationRate = 0.0f;
+        m_RollRotationRate = 0.0f;
+    }
     if (m_IsFlightEnabled)
     {
         UpdateFlight();

@@ -80,6 +80,14 @@ void EntityMeshRenderer::ShutDown()
         g_TextureSystem.ReleaseFileTexture(m_pRingTexture);
         m_pRingTexture = nullptr;
     }
+    m_CloudLayerTextures.Release();
+}
+
+FileTexture* EntityMeshRenderer::GetCloudLayerTexture(const Entity& planet)
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    return pPlanet != nullptr ? m_CloudLayerTextures.Get(pPlanet->GetDefinition().cloudLayerTextureName.GetText())
+                              : nullptr;
 }
 
 Mesh* EntityMeshRenderer::GetPlainMesh(const wchar_t* name)
@@ -322,7 +330,7 @@ void EntityMeshRenderer::SetLighting(PipelineEffect& effect, const Entity& entit
     effect.SetTexture(PipelineEffectParam::g_TextureEnvironmentCube, g_SkyboxRenderer.GetReflectionCubeMap(m_CameraID));
 }
 
-void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed,
+void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entity& entity, EntityPass pass,
                                              float minShadowScale)
 {
     const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
@@ -330,9 +338,32 @@ void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entit
     SetLighting(effect, entity);
     effect.SetMatrix(PipelineEffectParam::g_World, world);
     effect.SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
-    if (!isShadowed)
+    if (pass == EntityPass::Planet)
+    {
+        const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+        FileTexture* const pClouds = GetCloudLayerTexture(entity);
+        const Color none(0.0f, 0.0f, 0.0f, 0.0f);
+        effect.SetColor(PipelineEffectParam::g_GlowColor,
+                        pPlanet != nullptr ? pPlanet->GetDefinition().glowColor : none);
+        // A sampler without a texture reads white: without a layer the colour alone would veil the
+        // whole planet.
+        effect.SetColor(PipelineEffectParam::g_CloudColor,
+                        pPlanet != nullptr && pClouds != nullptr ? pPlanet->GetCloudColor() : none);
+        effect.SetTexture(PipelineEffectParam::g_TextureDiffuse2, pClouds);
+        effect.SetFloat(PipelineEffectParam::g_Radius, IMesh::GetBoundingRadius(entity.GetIMeshPtr()->GetMesh()));
+        return;
+    }
+    if (pass == EntityPass::Plain)
     {
         return;
+    }
+    if (pass == EntityPass::Building)
+    {
+        const Mesh::Data& data = entity.GetIMeshPtr()->GetMesh()->GetData();
+        effect.SetVector3(PipelineEffectParam::g_minExtents, data.MinBoundingExtents.x, data.MinBoundingExtents.y,
+                          data.MinBoundingExtents.z);
+        effect.SetVector3(PipelineEffectParam::g_maxExtents, data.MaxBoundingExtents.x, data.MaxBoundingExtents.y,
+                          data.MaxBoundingExtents.z);
     }
     // Placeholder: with "ShowMeshTeamColor" on, the HUD's display colour of the entity is the team
     // colour here, with the HUD colour table.
@@ -342,10 +373,16 @@ void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entit
     const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
     effect.SetFloat(PipelineEffectParam::g_MinShadow,
                     minShadowScale * GetMinShadow(def.minShadow, def.maxShadow, radius, record.distanceToCamera));
+    if (pass == EntityPass::Building)
+    {
+        const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
+        effect.SetFloat(PipelineEffectParam::g_buildPercentage,
+                        pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f);
+    }
 }
 
 void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier,
-                                    bool isShadowed, float minShadowScale)
+                                    EntityPass pass, float minShadowScale)
 {
     if (pEffect == nullptr || entities.empty())
     {
@@ -359,7 +396,7 @@ void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffec
     {
         ASSERT_TEXT(pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID).renderBasisFrame != 0,
                     L"IsRenderBasisValid()");
-        SetEntityParameters(*pEffect, *pEntity, isShadowed, minShadowScale);
+        SetEntityParameters(*pEffect, *pEntity, pass, minShadowScale);
         pEffect->CommitChanges();
         RenderMesh(*pEffect, pEntity->GetIMeshPtr()->GetMesh());
     }
@@ -499,21 +536,21 @@ void EntityMeshRenderer::Render(bool isBloomSource)
     const auto effect = [isBloomSource](PipelineEffectID::Enum normal, PipelineEffectID::Enum bloom)
     { return g_PipelineEffectSystem.GetPipelineEffectPtr(isBloomSource ? bloom : normal); };
     RenderCoronas(m_CachedStars, true, multiplier(glow.starCoronaColorMultiplier));
-    RenderList(m_CachedStars, effect(PipelineEffectID::KT_STAR, PipelineEffectID::KT_STAR_BLOOM), 1.0f, false, 1.0f);
+    RenderList(m_CachedStars, effect(PipelineEffectID::KT_STAR, PipelineEffectID::KT_STAR_BLOOM), 1.0f,
+               EntityPass::Plain, 1.0f);
     RenderList(m_CachedShips, effect(PipelineEffectID::KT_SHIP, PipelineEffectID::KT_SHIP_BLOOM),
-               multiplier(glow.shipColorMultiplier), true, 1.0f);
+               multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 1.0f);
     RenderList(m_CachedAsteroids, effect(PipelineEffectID::KT_ASTEROID, PipelineEffectID::KT_ASTEROID_BLOOM),
-               multiplier(glow.asteroidColorMultiplier), true, 1.0f);
+               multiplier(glow.asteroidColorMultiplier), EntityPass::Shadowed, 1.0f);
     RenderCoronas(m_CachedPlanets, false, multiplier(glow.planetCoronaColorMultiplier));
-    // Placeholder: the planets' glow and cloud layers are set here, with the planets' drawing.
-    RenderList(m_CachedPlanets, effect(PipelineEffectID::KT_PLANET, PipelineEffectID::KT_PLANET_BLOOM), 1.0f, false,
-               1.0f);
-    // Placeholder: structures under construction rise by their build percentage within their
-    // bounding extents (g_buildPercentage), with the build effects; until then they draw whole.
+    RenderList(m_CachedPlanets, effect(PipelineEffectID::KT_PLANET, PipelineEffectID::KT_PLANET_BLOOM), 1.0f,
+               EntityPass::Planet, 1.0f);
     RenderList(m_CachedStructuresBuilding, effect(PipelineEffectID::KT_SHIP_BUILDING, PipelineEffectID::KT_SHIP_BLOOM),
-               multiplier(glow.shipColorMultiplier), true, 0.5f);
+               multiplier(glow.shipColorMultiplier), EntityPass::Building, 0.5f);
+    // Placeholder: the ships that a running build effect is building (IBuildEffectHolder's current
+    // build effect) draw here at its basis and percentage, with the build effects.
     RenderList(m_CachedShipsPhasedOut, effect(PipelineEffectID::KT_SHIP_PHASED_OUT, PipelineEffectID::KT_SHIP_BLOOM),
-               multiplier(glow.shipColorMultiplier), true, 0.5f);
+               multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 0.5f);
     // Placeholder: the shields draw here, alike in both scenes, with shields.
     RenderPlanetRings();
     // Placeholder: the colonized planets' owner icons draw here, alike in both scenes, with the HUD

@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Matrix33.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Render/NamedTextureCache.h"
 
 #include <vector>
 
@@ -77,14 +78,31 @@ public:
     const EntityPtrList& GetCachedColonizedPlanets() const { return m_CachedColonizedPlanets; }
     const EntityPtrList& GetCachedNearPlanets() const { return m_CachedNearPlanets; }
 
+    // The cloud layer a planet draws: its definition's texture (taken when first drawn) in its
+    // cloud colour; a planet without one draws no clouds, whatever its colour.
+    FileTexture* GetCloudLayerTexture(const Entity& planet);
+    int GetCloudLayerTextureCount() const { return m_CloudLayerTextures.GetCount(); }
+
 private:
-    void RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier, bool isShadowed,
+    // What a list's pass sets for each entity beyond its matrices and light.
+    enum class EntityPass
+    {
+        Plain,
+        // Team colour and shadow floor.
+        Shadowed,
+        // The planet's glow, cloud layer and radius.
+        Planet,
+        // Shadowed, and cut off above the construction percentage within the mesh's extents.
+        Building,
+    };
+
+    void RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier, EntityPass pass,
                     float minShadowScale);
     // What lights the entity (the star of its system), or null: the light then stands at the origin.
     static Entity* GetLightSource(const Entity& entity);
     // The light position relative to the camera and the colours of the camera's sky.
     void SetLighting(PipelineEffect& effect, const Entity& entity) const;
-    void SetEntityParameters(PipelineEffect& effect, const Entity& entity, bool isShadowed, float minShadowScale);
+    void SetEntityParameters(PipelineEffect& effect, const Entity& entity, EntityPass pass, float minShadowScale);
     static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
     void RenderPlanetRings();
     // One camera-facing corona quad per entity, behind the list's meshes.
@@ -103,6 +121,7 @@ private:
     EntityPtrList m_CachedColonizedPlanets;
     EntityPtrList m_CachedNearPlanets;
     FileTexture* m_pRingTexture = nullptr;
+    NamedTextureCache m_CloudLayerTextures;
     GalaxyPosition m_DefaultLightPosition;
 };
 

@@ -442,6 +442,12 @@ SkyboxRenderer::StarSkybox* SkyboxRenderer::GetStarSkybox(const Entity* pStar, b
     return pFound;
 }
 
+const SkyboxProperties* SkyboxRenderer::GetStarProperties(const Entity* pStar)
+{
+    const StarSkybox* const pSkybox = GetStarSkybox(pStar, false);
+    return pSkybox != nullptr ? pSkybox->pProperties : nullptr;
+}
+
 const SkyboxProperties* SkyboxRenderer::GetActiveProperties(int cameraID)
 {
     if (m_pBackdropMesh != nullptr)

@@ -107,6 +107,8 @@ public:
     // them, and is gone while the star is out of this frame.
     static float GetColoredSkyboxIntensity(float planetExtentsRadius, float eyeDistance, bool isSeenThisFrame);
 
+    // The properties a star's own sky names (its far-star clouds come from them); null without.
+    const SkyboxProperties* GetStarProperties(const Entity* pStar);
     // The active properties for the camera (the backdrop's, else the skybox star's own, else null).
     const SkyboxProperties* GetActiveProperties(int cameraID);
 

@@ -324,13 +324,4 @@ void VisibilitySystem::Update(const Galaxy& galaxy, CameraController& controller
     }
 }
 
-void VisibilitySystem::AddFleet(const Entity& entity)
-{
-    Entity* const pFleet = IFleetMember::GetEntityFleet(&entity);
-    if (pFleet != nullptr && std::find(m_FleetList.begin(), m_FleetList.end(), pFleet) == m_FleetList.end())
-    {
-        m_FleetList.push_back(pFleet);
-    }
-}
-
 } // namespace Yarv

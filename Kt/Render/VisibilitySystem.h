@@ -47,13 +47,12 @@ public:
 private:
     bool WantsMesh(const Entity& entity) const;
     bool WantsIcon(const Entity& entity, int localPlayerIndex) const;
+    // The entity's fleet joins the fleet list once.
     void AddFleet(const Entity& entity);
     bool IsMeshInView(const Entity& entity, const GalaxyCamera& camera) const;
     void UpdateDistance(Entity& entity, const GalaxyCamera& camera);
     void UpdateRenderBasis(Entity& entity, int gameTick, float secondsSinceTick);
     void UpdateScreenSpace(Entity& entity, const GalaxyCamera& camera);
-    // The entity's fleet joins the fleet list once.
-    void AddFleet(const Entity& entity);
 
     int m_CameraID;
     uint32_t m_FrameNumber = 0;

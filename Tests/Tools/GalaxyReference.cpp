@@ -8,6 +8,9 @@
 //   GalaxyReference <reference.png> --save <frame.png>   also writes the frame drawn
 //   GalaxyReference <reference.png> --exact    no tolerance: every pixel must be the same (two runs)
 //   GalaxyReference <reference.png> --bloom    the frame drawn through the glow
+//   GalaxyReference <reference.png> --far      the camera pulled back until the home system is seen from
+//                                              afar: star icons and their far-star spirals
+//   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -18,6 +21,8 @@
 #include "Engine/Render/Texture/ImageFile.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameLoadingSystem.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
 
@@ -38,16 +43,26 @@ constexpr int HEIGHT = 240;
 constexpr int TICKS_BEFORE_CAPTURE = 30;
 constexpr double TICK_SECONDS = 0.0101;
 constexpr int RENDER_SEED = 4711;
+// Twice ten extents of the smallest far radius: every system, the home one too, is seen from afar.
+constexpr float FAR_CAMERA_DISTANCE = 3.0e7f;
+
+enum class FrameKind
+{
+    Galaxy,
+    Bloom,
+    Far,
+    Loading,
+};
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
 class GalaxyFrame : public Core::Functor
 {
 public:
-    GalaxyFrame(Testing::FakeClock& clock, bool isBloom) : m_Clock(clock), m_IsBloom(isBloom) {}
+    GalaxyFrame(Testing::FakeClock& clock, FrameKind kind) : m_Clock(clock), m_Kind(kind) {}
 
     bool Setup() override
     {
-        Settings::SetBool(SettingIndex::IsPostProcessSceneEnabled, m_IsBloom);
+        Settings::SetBool(SettingIndex::IsPostProcessSceneEnabled, m_Kind == FrameKind::Bloom);
         // What only drawing draws at random (the starscape) is drawn from a seed of ours.
         g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
         if (!g_Game.Setup())
@@ -68,14 +83,41 @@ public:
 
     void Render(bool isWithinForceRender) override
     {
+        const bool isLoading = g_GameLoadingSystem.IsStarted();
         g_Game.Render(isWithinForceRender);
-        if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        if (m_Kind == FrameKind::Loading)
         {
-            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
-            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            // Each frame of the loading screen replaces the last; the first frame after it closes.
+            if (isLoading)
+            {
+                m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            }
+            else if ((m_IsCaptured || m_TickCount >= TICKS_BEFORE_CAPTURE) && !m_IsClosePosted)
+            {
+                m_IsClosePosted = true;
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
         }
-        // The next update step comes due: one tick for every frame.
-        m_Clock.Advance(TICK_SECONDS);
+        else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            if (m_Kind == FrameKind::Far && !m_IsPulledBack)
+            {
+                // Pulled back now, drawn from there on the next frame.
+                g_CameraSystem.GetMainCameraController().SetDistanceToTarget(FAR_CAMERA_DISTANCE);
+                m_IsPulledBack = true;
+            }
+            else
+            {
+                m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+        }
+        // The next update step comes due: one tick for every frame of the main loop (the loading
+        // screen's frames, drawn from inside the start, move no time).
+        if (!isWithinForceRender)
+        {
+            m_Clock.Advance(TICK_SECONDS);
+        }
     }
 
     void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override { g_Game.OnKeyboardEvent(eventInfo); }
@@ -89,9 +131,11 @@ public:
 
 private:
     Testing::FakeClock& m_Clock;
-    bool m_IsBloom;
+    FrameKind m_Kind;
     int m_TickCount = 0;
     bool m_IsCaptured = false;
+    bool m_IsClosePosted = false;
+    bool m_IsPulledBack = false;
     std::vector<uint32_t> m_Pixels;
     int m_Width = 0;
     int m_Height = 0;
@@ -127,7 +171,7 @@ int main(int argc, char** argv)
     std::string savePath;
     bool isUpdate = false;
     bool isExact = false;
-    bool isBloom = false;
+    FrameKind kind = FrameKind::Galaxy;
     bool isUsage = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -141,7 +185,15 @@ int main(int argc, char** argv)
         }
         else if (strcmp(argv[i], "--bloom") == 0)
         {
-            isBloom = true;
+            kind = FrameKind::Bloom;
+        }
+        else if (strcmp(argv[i], "--far") == 0)
+        {
+            kind = FrameKind::Far;
+        }
+        else if (strcmp(argv[i], "--loading") == 0)
+        {
+            kind = FrameKind::Loading;
         }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
@@ -158,7 +210,9 @@ int main(int argc, char** argv)
     }
     if (referencePath.empty() || isUsage)
     {
-        fprintf(stderr, "usage: %s <reference.png> [--update] [--exact] [--bloom] [--save <frame.png>]\n", argv[0]);
+        fprintf(stderr,
+                "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --loading] [--save <frame.png>]\n",
+                argv[0]);
         return 2;
     }
 
@@ -172,7 +226,7 @@ int main(int argc, char** argv)
     }
     Testing::FakeClock clock;
     int result = 1;
-    GalaxyFrame frame(clock, isBloom);
+    GalaxyFrame frame(clock, kind);
     if (DrawGalaxy(frame))
     {
         if (isUpdate)

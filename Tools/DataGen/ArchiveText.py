@@ -52,3 +52,7 @@ class ArchiveText:
     def colour(self, label, argb):
         """A colour given as (alpha, red, green, blue) bytes, written as the game writes it."""
         self._line("%s %02x%02x%02x%02x" % (label, *argb))
+
+    def rect(self, label, x, y, width, height):
+        """A rectangle given by its left, top, width and height, written as the game writes it."""
+        self._line("%s [ %d , %d , %d , %d ]" % (label, x, y, width, height))

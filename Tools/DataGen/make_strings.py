@@ -32,7 +32,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_RESEARCHFLOATMODIFIER_", "IDS_STARBASEUPGRADEPROPERTYTYPE_", "IDS_WEAPONCLASSTYPE_",
                   "IDS_UIMAPPINGNAME_", "IDS_NETWORKERROR_", "IDS_CONNECTFAILED_", "IDS_MESSAGEWINDOW_TITLETEXT_",
                   "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
-                  "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_")
+                  "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_",
+                  "IDS_LOADSCREEN_TIP")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -722,6 +723,17 @@ VOICES = [
 MARAUDER_KINDS = {"PirateRaidStart", "BountyIncreasedOther", "RandomThreat", "HostileFleetArrived"}
 
 
+# The loading screen's tips (LoadScreenData.py lists as many).
+LOAD_SCREEN_TIPS = [
+    "A star system seen from far away shows as a spiral of light around its star.",
+    "Ships far from the camera are drawn brighter, so that you can find them against the dark.",
+    "Structures rise from the ground up as they are built.",
+    "Phase lanes join the stars: ships travel from system to system along them.",
+    "Zoom out to see the whole galaxy, and in again to watch a single planet.",
+    "Each race has its own ships and structures: learn what your rivals can build.",
+]
+
+
 def owned_entries():
     entries = [("IDS_GAMEMESSAGE_" + name, text) for name, text in GAME_MESSAGES]
     entries += [("IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINT" + suffix.upper(), "The target must %s." % need)
@@ -743,6 +755,7 @@ def owned_entries():
     entries += key_binding_entries()
     entries += NETWORK_TEXTS
     entries += achievement_string_entries()
+    entries += [("IDS_LOADSCREEN_TIP%d" % index, text) for index, text in enumerate(LOAD_SCREEN_TIPS)]
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:

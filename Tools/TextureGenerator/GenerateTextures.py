@@ -28,6 +28,9 @@ Table lines (blank lines and text after '#' are ignored):
                       owner's colour, clear elsewhere; size is the square's edge
           stars       black with a scatter of single-texel stars of varied brightness in the
                       colour, opaque (the skybox's own star field); size is the square's edge
+          cloudlayer  tileable wisps of the colour, alpha rising with the noise above a floor and
+                      clear below it (a planet's cloud layer, tinted again by the planet's cloud
+                      colour); size is the square's edge
           nebula      tileable noise of the colour on black, opaque and dim where the noise is low
                       (a star's coloured sky); size is the square's edge
           ring        bands of the colour around the centre, clear inside the inner 45% of the radius
@@ -211,6 +214,16 @@ def build_nebula(size, seed, colour):
     return pixels
 
 
+def build_cloud_layer(size, seed, colour):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            t = turbulence(x, y, 0, size, seed, octaves=5) * 1.5
+            alpha = min(1.0, max(0.0, (t - 0.35) / 0.45))
+            pixels += bytes((colour[2], colour[1], colour[0], to_byte(alpha)))
+    return pixels
+
+
 # The six faces in file order (+x, -x, +y, -y, +z, -z): each texel's direction from the centre.
 CUBE_FACES = [
     lambda u, v: (1.0, -v, -u),
@@ -339,6 +352,10 @@ def build_texture(kind, size, seed, colours):
         if len(colours) != 1:
             raise ValueError('stars have one colour')
         return dds_file(size, mip_chain(build_stars(size, seed, colours[0]), size))
+    if kind == 'cloudlayer':
+        if len(colours) != 1:
+            raise ValueError('a cloud layer has one colour')
+        return dds_file(size, mip_chain(build_cloud_layer(size, seed, colours[0]), size))
     if kind == 'nebula':
         if len(colours) != 1:
             raise ValueError('a nebula has one colour')

@@ -230,8 +230,8 @@ IPlanet::IPlanet(Entity* pOwner, const IPlanetDefinition& definition)
       m_Definition(definition), m_HasBeenBombedTimer(), m_Ruin(pOwner), m_BeingColonizedTimer(), m_Resources(pOwner),
       m_PlanetUpgrade(pOwner, definition.planetUpgradeDef)
 {
-    // Placeholder: the cloud layer texture named by the definition is loaded here, with the
-    // renderer's planet drawing.
+    // The cloud layer texture the definition names is taken by the mesh renderer when the planet is
+    // first drawn, so that a game whose frames reach no screen takes none.
 }
 
 IPlanet::~IPlanet() = default;

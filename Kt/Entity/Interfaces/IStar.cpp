@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IRender.h"
@@ -97,12 +98,22 @@ void IStar::Write(Archive& archive) const
     archive.WriteFloat(L"planetExtentsRadius", m_PlanetExtentsRadius);
 }
 
-float IStar::GetFarDistance() const
+namespace
 {
-    return 10.0f * (m_PlanetExtentsRadius > MIN_FAR_EXTENTS_RADIUS ? m_PlanetExtentsRadius : MIN_FAR_EXTENTS_RADIUS);
+
+// Placeholder: the fade ratios are the main-view overlay layout's "farStarCloudFadeInBeginPerc" and
+// "farStarCloudFadeInEndPerc", read here once that layout exists.
+constexpr float STAR_FAR_ICON_FADE_BEGIN = 1.0f;
+constexpr float STAR_FAR_ICON_FADE_END = 1.5f;
+
+} // namespace
+
+float IStar::GetFarRadius() const
+{
+    return Math::Max(m_PlanetExtentsRadius, MIN_FAR_RADIUS);
 }
 
-bool IStar::IsVisibleToCamera(int cameraID, uint32_t frame) const
+bool IStar::IsVisibleToCamera(int cameraID, uint32_t frameNumber) const
 {
     const IRender* const pRender = GetOwner()->GetIRenderPtr();
     if (pRender == nullptr)
@@ -110,11 +121,36 @@ bool IStar::IsVisibleToCamera(int cameraID, uint32_t frame) const
         return false;
     }
     const RenderCameraRecord& record = pRender->GetCameraRecord(cameraID);
-    if (record.distanceFrame != frame)
+    if (record.distanceFrame != frameNumber)
     {
         return false;
     }
-    return !m_FarVisibility.Update(cameraID, record.distanceToCamera, GetFarDistance());
+    return !m_FarVisibility.Update(cameraID, record.distanceToCamera, FAR_DISTANCE_EXTENTS * GetFarRadius());
+}
+
+float IStar::GetFarIconAlpha(int cameraID, uint32_t frameNumber) const
+{
+    const IRender* const pRender = GetOwner()->GetIRenderPtr();
+    if (pRender == nullptr || pRender->GetCameraRecord(cameraID).distanceFrame != frameNumber)
+    {
+        return 0.0f;
+    }
+    return GetFarIconAlpha(pRender->GetCameraRecord(cameraID).distanceToCamera, GetFarRadius());
+}
+
+float IStar::GetFarIconAlpha(float distance, float farRadius)
+{
+    const float ratio = distance / (FAR_DISTANCE_EXTENTS * farRadius);
+    return Math::InterpolateLinearClamped(0.0f, STAR_FAR_ICON_FADE_BEGIN, 1.0f, STAR_FAR_ICON_FADE_END, ratio);
+}
+
+Vector3 IStar::GetPseudoCameraSpacePosition(const Vector3& starFromCamera, const Vector3& starOffset,
+                                            float multiplier) const
+{
+    // The pseudo camera stands multiplier x extent from the star on the line to the real camera.
+    const float length = starFromCamera.GetLength();
+    const Vector3 towardStar = length > 0.0f ? starFromCamera * (1.0f / length) : Vector3(0.0f, 0.0f, 1.0f);
+    return starOffset + towardStar * (multiplier * GetFarRadius());
 }
 
 bool IStar::IsStar(const Entity* pEntity)

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveFields.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
@@ -57,14 +58,25 @@ public:
 
     static bool IsStar(const Entity* pEntity);
 
-    // The radius below which the planets' extent never counts when a camera judges the system
-    // from afar.
-    static constexpr float MIN_FAR_EXTENTS_RADIUS = 1.5e6f;
-    // Whether the camera sees the whole system from afar this frame: then the star stands for it
-    // as one icon and none of the system's entities shows an icon of its own. False while the
-    // star's distance to the camera was not measured in the frame.
-    bool IsVisibleToCamera(int cameraID, uint32_t frame) const;
-    float GetFarDistance() const;
+    // Seen from afar, a system is drawn as an icon with its spiral of far-star points. Its extent
+    // for that is its planets' radius, but never less than this.
+    static constexpr float MIN_FAR_RADIUS = 1.5e6f;
+    // Past ten extents the system is seen from afar.
+    static constexpr float FAR_DISTANCE_EXTENTS = 10.0f;
+    float GetFarRadius() const;
+    // Whether the camera sees the system from afar in this frame (the star's distance to it being
+    // of this frame), deciding within the helper's margin either side of ten extents.
+    // Asking updates the drawing state below: never saved nor summed.
+    bool IsVisibleToCamera(int cameraID, uint32_t frameNumber) const;
+    // The far icons fade in between two ratios of the camera's distance to ten extents; 0 while
+    // the distance is not of this frame.
+    float GetFarIconAlpha(int cameraID, uint32_t frameNumber) const;
+    static float GetFarIconAlpha(float distance, float farRadius);
+    // Far drawing places the system as if seen from multiplier x its extent away, in its true
+    // direction: what lies at starOffset from the star is drawn at the returned vector from the
+    // camera. starFromCamera is the star's position relative to the camera.
+    Vector3 GetPseudoCameraSpacePosition(const Vector3& starFromCamera, const Vector3& starOffset,
+                                         float multiplier) const;
 
 protected:
     virtual ~IStar() = default;

@@ -3,6 +3,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Primatives/Ray.h"
 #include "Engine/Platform/Window.h"
+#include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
 #include "Kt/Command/Types/MoveToRallyPointCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"

@@ -99,7 +99,7 @@ TEST_F(MeshRenderTest, EachSubsetDrawsWithItsMaterial)
     EXPECT_EQ(log[0].primitiveCount, 8);
     EXPECT_EQ(log[1].primitiveCount, 4);
     EXPECT_EQ(log[0].effectName, "Kt_Planet.fx");
-    // Kt_Planet.fx samples g_TextureDiffuse0 and g_TextureDiffuse1.
+    // Kt_Planet.fx samples g_TextureDiffuse0 and g_TextureDiffuse2.
     EXPECT_EQ(log[0].textureNames[0], "");
     EXPECT_EQ(log[1].textureNames[0], "Checker");
 
