@@ -296,6 +296,43 @@ bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
     return distance <= reach.limit;
 }
 
+bool IsSamePosition(const GalaxyPosition& a, const GalaxyPosition& b)
+{
+    return a.SectorIndexX == b.SectorIndexX && a.SectorIndexY == b.SectorIndexY && a.SectorIndexZ == b.SectorIndexZ &&
+           a.SectorPosition.x == b.SectorPosition.x && a.SectorPosition.y == b.SectorPosition.y &&
+           a.SectorPosition.z == b.SectorPosition.z;
+}
+
+// Whether the candidate is within the attacker's reach (as IsWithinAttackerReach answers) and, when
+// it is, its edge-to-edge distance from the owner (as ISpatial::GetDistance gives it). Mostly the
+// reach is measured from where the owner stands, and then the two share one length.
+bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, const Entity* pOwner,
+                             const Entity* pCandidate, float& outDistance)
+{
+    const ISpatial* const pCandidateSpatial = isReachFromOwner ? pCandidate->GetISpatialPtr() : nullptr;
+    if (pCandidateSpatial == nullptr || pCandidate == pOwner)
+    {
+        if (!IsWithinAttackerReach(reach, pCandidate))
+        {
+            return false;
+        }
+        outDistance = ISpatial::GetDistance(pOwner, pCandidate, true);
+        return true;
+    }
+    const ISpatial* const pOwnerSpatial = pOwner->GetISpatialPtr();
+    const float length =
+        GalaxyPosition::Difference(pOwnerSpatial->GetSpatialPosition(), pCandidateSpatial->GetSpatialPosition())
+            .GetLength();
+    const float candidateRadius = pCandidateSpatial->GetSpatialRadius();
+    if (!(length - candidateRadius <= reach.limit))
+    {
+        return false;
+    }
+    outDistance = length;
+    outDistance -= pOwnerSpatial->GetSpatialRadius() + candidateRadius;
+    return true;
+}
+
 // The player's last look at the owner's well found enemy mines there, and the owner is not out
 // exploring.
 bool IsAtWellWithSeenMines(const Entity& owner)
@@ -1249,6 +1286,8 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     {
         reach = GetAttackerReach(*this, pOwner, attackRange);
     }
+    const bool isReachFromOwner = !ignoreRange && reach.hasOwnerPosition &&
+                                  IsSamePosition(reach.reference, pOwner->GetISpatialPtr()->GetSpatialPosition());
     // Whether the candidate may be attacked now; in target search also that the damage on its way
     // leaves it alive.
     const auto isAttackable = [&](const Entity* pCandidate)
@@ -1259,12 +1298,20 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     for (auto it = candidates.Begin(); it != candidates.End(); ++it)
     {
         Entity* pCandidate = *it;
-        if (pCandidate == nullptr || (!ignoreRange && !IsWithinAttackerReach(reach, pCandidate)))
+        float distance = 0.0f;
+        if (pCandidate == nullptr)
+        {
+            continue;
+        }
+        if (ignoreRange)
+        {
+            distance = ISpatial::GetDistance(pOwner, pCandidate, true);
+        }
+        else if (!IsWithinReachAtDistance(reach, isReachFromOwner, pOwner, pCandidate, distance))
         {
             continue;
         }
         const float unlikely = CombatBuffs::GetTotal(pCandidate, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted);
-        const float distance = ISpatial::GetDistance(pOwner, pCandidate, true);
         const bool isInWeaponRange = pOutput != nullptr && pWeapons != nullptr && distance <= attackRange;
         // A candidate that draws from the stream (one that may be passed over) or that may go on the
         // output list takes the attack test now, in candidate order; the others when their list is
