@@ -15,6 +15,8 @@
 #include "Kt/Entity/Support/PointInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
 
 namespace Yarv
 {
@@ -80,7 +82,16 @@ Entity* IFighter::GetLeadFighter() const
 void IFighter::SetDocked(bool isDocked)
 {
     m_IsDocked = isDocked;
-    // Placeholder: a camera following the docking fighter switches to its carrier, with the camera.
+    if (isDocked && g_CameraSystem.IsCameraEnabled(CameraID::MainView))
+    {
+        // A camera following the fighter into its hangar goes on with the carrier.
+        CameraController& camera = g_CameraSystem.GetMainCameraController();
+        Entity* const pCarrier = GetSquadOwner();
+        if (camera.GetZoomTarget() == GetOwner() && pCarrier != nullptr)
+        {
+            camera.SetZoomTarget(pCarrier);
+        }
+    }
     Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
     if (!isDocked && pGalaxy != nullptr && m_pSquad != nullptr)
     {

@@ -358,6 +358,68 @@ TEST_F(UserActionTest, FiltersAndTheControlRuleSplitTheSelection)
     EXPECT_EQ(attackers.Size(), 0);
 }
 
+// An attack given to a fleet through its selected combat leader leaves the fleet's support ships
+// out; without the leader in the selection they attack like any ship.
+TEST_F(UserActionTest, AFleetsSupportShipsStayOutOfAttacksGivenThroughItsSelectedCombatLeader)
+{
+    Entity* const pLeader = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
+    Entity* const pSiege = Ship(L"Frigate_Halden_Siege", 0, 1000.0f);
+    Entity* const pLight = Ship(L"Frigate_Halden_Light", 0, 2000.0f);
+    Entity* const pLoneSiege = Ship(L"Frigate_Halden_Siege", 0, 3000.0f);
+    ASSERT_NE(IFleet::CreateFleet({pLeader, pSiege, pLight}), nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    ASSERT_EQ(IFleetMember::GetEntityFleetLeader(pSiege), pLeader);
+    ASSERT_TRUE(IsEntityInSelectionFilter(pSiege, nullptr, SelectionFilter::Attackers, true));
+
+    g_Selection.SelectOnly(pLeader);
+    EXPECT_FALSE(IsEntityInSelectionFilter(pSiege, nullptr, SelectionFilter::Attackers, true));
+    EXPECT_TRUE(IsEntityInSelectionFilter(pSiege, nullptr, SelectionFilter::Attackers, false));
+    EXPECT_TRUE(IsEntityInSelectionFilter(pSiege, nullptr, SelectionFilter::Movers, true));
+    EXPECT_TRUE(IsEntityInSelectionFilter(pLight, nullptr, SelectionFilter::Attackers, true));
+    EXPECT_TRUE(IsEntityInSelectionFilter(pLoneSiege, nullptr, SelectionFilter::Attackers, true));
+    g_Selection.SelectOnly(nullptr);
+}
+
+// Under the squad owners, a selected planet brings its own hangar modules along, right after it,
+// though the planet holds no squads itself; another player's hangar there stays out.
+TEST_F(UserActionTest, ASelectedPlanetBringsItsHangarsAmongTheSquadOwners)
+{
+    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    PlanetModules& modules = m_pHome->GetIPlanetPtr()->modules;
+    const GalaxyPosition centre = ISpatial::GetEntityPosition(m_pHome);
+    Entity* const pHangar = modules.AddModule(centre + Vector3(3000.0f, 0.0f, 0.0f), nullptr,
+                                              EntityDefName(L"PlanetModule_Halden_HangarDefense"), true, true);
+    Entity* const pFactory = modules.AddModule(centre + Vector3(-3000.0f, 0.0f, 0.0f), nullptr,
+                                               EntityDefName(L"PlanetModule_Halden_FrigateFactory"), true, true);
+    Entity* const pForeign = modules.AddModule(centre + Vector3(0.0f, 0.0f, 3000.0f), nullptr,
+                                               EntityDefName(L"PlanetModule_Sorr_HangarDefense"), true, true);
+    ASSERT_NE(pHangar, nullptr);
+    ASSERT_NE(pFactory, nullptr);
+    ASSERT_NE(pForeign, nullptr);
+    pForeign->GetIPlayerOwnedPtr()->SetPlayerIndex(1, false);
+    GetGalaxy().FlushCreatedEntities();
+    Entity* const pCarrier = Ship(L"CapitalShip_Halden_Carrier", 0, 0.0f);
+
+    m_Selection.Add(m_pHome);
+    m_Selection.Add(pCarrier);
+    EntityList owners;
+    m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+    std::vector<Entity*> listed;
+    for (auto it = owners.Begin(); it != owners.End(); ++it)
+    {
+        listed.push_back(*it);
+    }
+    // In selection order, the hangar standing where its planet stands.
+    std::vector<Entity*> expected;
+    const EntityList& selected = m_Selection.GetSelectedEntities();
+    for (auto it = selected.Begin(); it != selected.End(); ++it)
+    {
+        expected.push_back(*it == m_pHome ? pHangar : *it);
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed.size(), 2u) << "the planet's own hangar and the carrier";
+}
+
 TEST_F(UserActionTest, AutoCastTogglesTheSameAbilityOnEverySelectedShip)
 {
     const std::vector<Entity*> ships = SelectThree(L"Frigate_Halden_Support");

@@ -397,6 +397,43 @@ TEST_F(UserInterfaceTest, ABandBoxSelectsExactlyTheShipsInsideAndOwnWarshipsBeat
     EXPECT_FALSE(m_Interface.OnBandBoxCursorUp(0));
 }
 
+// A ship joining a fleet goes into the first hot-key group that names exactly the fleet's ships,
+// whatever their order there; a group holding more, and a later group, are left as they were.
+TEST_F(UserInterfaceTest, TheFirstHotKeyGroupNamingAFleetTakesTheShipThatJoinsIt)
+{
+    auto map = [this](int group, const std::vector<Entity*>& ships)
+    {
+        m_Selection.SelectOnly(nullptr);
+        for (Entity* pShip : ships)
+        {
+            m_Selection.Add(pShip);
+        }
+        m_Interface.MapHotKeyGroup(group);
+    };
+    map(2, {m_Ships[0], m_Ships[1], m_Ships[2]});
+    map(5, {m_Ships[1], m_Ships[0]});
+    map(7, {m_Ships[0], m_Ships[1]});
+    m_Selection.SelectOnly(nullptr);
+    EntityList fleetShips;
+    fleetShips.PushBack(m_Ships[0]);
+    fleetShips.PushBack(m_Ships[1]);
+    Entity* const pNewcomer = CreateShip(L"Frigate_Halden_Light", 0, m_pHome, Vector3(0.0f, 3000.0f, 0.0f));
+
+    std::vector<Entity*> before[10];
+    for (int group : {2, 5, 7})
+    {
+        before[group] = ToVector(m_Interface.GetHotKeyGroup(group));
+    }
+    ASSERT_EQ(before[5].size(), 2u);
+    m_Interface.AddFleetNewcomerToHotKeyGroup(fleetShips, pNewcomer);
+    before[5].push_back(pNewcomer);
+    for (int group : {2, 5, 7})
+    {
+        EXPECT_EQ(ToVector(m_Interface.GetHotKeyGroup(group)), before[group]) << group;
+    }
+    m_Interface.ForgetEntity(pNewcomer);
+}
+
 TEST_F(UserInterfaceTest, GroupClassesKeepTheBestKindOfEntity)
 {
     struct Case

@@ -21,6 +21,8 @@
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Tests/Kt/Entity/Interfaces/CarrierGameFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -221,6 +223,36 @@ TEST(SquadOwnerTest, ATemporarySquadIsFullOfIllusionsNamedByItsCarrierButOutside
             {
                 EXPECT_EQ((*it)->GetIDamagePtr()->GetCurrentHullPoints(), hulls[index]);
             }
+        });
+}
+
+// The camera sent to a squad follows its first fighter out (the squad itself while all are in),
+// and a camera following a fighter into its hangar goes on with the carrier.
+TEST(SquadOwnerTest, TheCameraFollowsASquadsFighterOutAndItsCarrierOnceItDocks)
+{
+    WithCarrier(
+        [](Game&, Entity& carrier, ISquadOwner& hangar)
+        {
+            ASSERT_TRUE(g_CameraSystem.IsCameraEnabled(CameraID::MainView));
+            CameraController& camera = g_CameraSystem.GetMainCameraController();
+            hangar.AddSquadRequest(0);
+            for (int update = 0; update < 25; ++update)
+            {
+                hangar.Update(SQUAD_UPDATE_SECONDS);
+            }
+            Entity* const pSquad = *hangar.GetSquadTypeInfo(0).squads.Begin();
+            ASSERT_EQ(pSquad->GetISquadPtr()->GetFighters().Size(), 1);
+            Entity* const pFighter = *pSquad->GetISquadPtr()->GetFighters().Begin();
+            ASSERT_TRUE(pFighter->GetIFighterPtr()->IsDocked());
+            camera.SetZoomTarget(pSquad);
+            EXPECT_EQ(camera.GetZoomTarget(), pSquad) << "all in: the squad stands for itself";
+
+            pFighter->GetIFighterPtr()->SetDocked(false);
+            camera.SetZoomTarget(pSquad);
+            EXPECT_EQ(camera.GetZoomTarget(), pFighter);
+            pFighter->GetIFighterPtr()->SetDocked(true);
+            EXPECT_EQ(camera.GetZoomTarget(), &carrier);
+            camera.SetZoomTarget(nullptr);
         });
 }
 

@@ -39,7 +39,14 @@ protected:
         CombatShipValues hulk;
         hulk.isCapitalShip = true;
         hulk.hull = 4000.0f;
-        return {{"Gunboat", gunboat}, {"Colony", colony}, {"Scout", scout}, {"Capital", capital}, {"Hulk", hulk}};
+        // Roles whose fleet roles stand elsewhere in their list than the frigate roles do, and one
+        // with no fleet role.
+        CombatShipValues escort = gunboat;
+        escort.credits = 400.0f;
+        escort.roles = {FrigateRoleType::Carrier, FrigateRoleType::Heavy, FrigateRoleType::Support,
+                        FrigateRoleType::AntiModule};
+        return {{"Gunboat", gunboat}, {"Colony", colony}, {"Scout", scout},
+                {"Capital", capital}, {"Hulk", hulk},     {"Escort", escort}};
     }
 
     PlayerOrbitBodyInfo& View(int player) { return *m_pStar->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player); }
@@ -163,6 +170,24 @@ TEST_F(FleetInfoTest, ASummaryCountsDamageHitPointsAndWorthByRole)
     EXPECT_FLOAT_EQ(twice.GetCombatHitPoints()[ArmorType::CapitalShip], 4000.0f);
     pGunboat->GetIDamagePtr()->Kill(false);
     EXPECT_FLOAT_EQ(Summary({pGunboat, pCapital}).GetTotalStrength(), 12.0f);
+}
+
+// Each frigate role adds the frigate's worth to the fleet role of the same name, whatever place
+// either holds in its list; a frigate role with no fleet role of its name adds to none.
+TEST_F(FleetInfoTest, FrigateRolesCountUnderTheFleetRolesOfTheSameName)
+{
+    const FleetInfo info = Summary({Place(L"Escort", 0)});
+    for (FrigateRoleType::Enum role :
+         {FrigateRoleType::Carrier, FrigateRoleType::Heavy, FrigateRoleType::Support, FrigateRoleType::AntiModule})
+    {
+        EXPECT_FLOAT_EQ(info.GetFrigateRoleValue(role), 400.0f) << FrigateRoleType::ToString(role);
+    }
+    const float expected[FleetRoleType::Count] = {0.0f,   0.0f, 0.0f, 400.0f, 0.0f, 0.0f, 400.0f,
+                                                  400.0f, 0.0f, 0.0f, 0.0f,   0.0f, 0.0f, 0.0f};
+    for (int role = 0; role < FleetRoleType::Count; ++role)
+    {
+        EXPECT_FLOAT_EQ(info.GetRoleValue(static_cast<FleetRoleType::Enum>(role)), expected[role]) << role;
+    }
 }
 
 // Time to destroy: hit points over the damage that hurts their class (the composite guns do full
