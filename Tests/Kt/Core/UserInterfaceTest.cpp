@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Primatives/Ray.h"
+#include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/GroupSelection.h"
