@@ -1,6 +1,7 @@
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
 
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IStar.h"
@@ -215,6 +216,24 @@ TEST_F(MainViewIconDistanceTest, AShipShowsItsIconBetweenItsMeshAndItsWellsPipCl
     EXPECT_TRUE(layer.isHUDSkinMarker) << "a capital ship's second layer is its race's marker";
     EXPECT_EQ(layer.uniqueID, m_pShip->GetEntityID());
     EXPECT_FALSE(m_pShip->GetIMainViewIconPtr()->GetLayeredIconInfo(2, layer));
+}
+
+TEST_F(MainViewIconDistanceTest, AFleetWithMembersOnScreenIsListedOnceWhetherDrawnOrIconised)
+{
+    Testing::FakeClock clock;
+    Entity* const pWingman = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(300.0f, 2000.0f, 0.0f));
+    pWingman->GetIRenderPtr()->ResetBasis();
+    Entity* const pFleet = IFleet::CreateFleet({m_pShip, pWingman});
+    GetGalaxy().FlushCreatedEntities();
+    ASSERT_NE(pFleet, nullptr);
+    const VisibilitySystem& visibility = m_Cameras.GetVisibilitySystem(CameraID::MainView);
+    const float meshDistance = VisibilitySystem::GetMeshDistanceThreshold(*m_pShip);
+    EXPECT_FALSE(IsShipIconShownFrom(meshDistance * 0.5f));
+    EXPECT_EQ(visibility.GetFleetList(), (std::vector<Entity*>{pFleet}));
+    EXPECT_TRUE(IsShipIconShownFrom(meshDistance + 600.0f));
+    EXPECT_EQ(visibility.GetFleetList(), (std::vector<Entity*>{pFleet}));
+    m_Cameras.EndFrame();
+    EXPECT_TRUE(visibility.GetFleetList().empty());
 }
 
 } // namespace
