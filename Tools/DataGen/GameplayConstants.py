@@ -221,9 +221,12 @@ def visibility(a):
     a.float("spaceMineRadiusMultiplier", 300.0)
     a.float("fighterRadiusMultiplier", 300.0)
     a.float("maxFighterMeshDistanceToCamera", 15000.0)
-    a.float("mainViewIconChildrenPlanetRadiusMultiplier", 1.0)
-    a.float("mainViewIconChildrenAsteroidRadiusMultiplier", 1.0)
-    a.float("mainViewIconChildrenStarRadiusMultiplier", 0.9)
+    # Beyond these radii of a well its pip clouds stand for its children: as far as the well's own
+    # mesh distance (no farther, the load checks), well past its ships' mesh distances, so that a
+    # ship shows its icon between its mesh and its well's clouds.
+    a.float("mainViewIconChildrenPlanetRadiusMultiplier", 60.0)
+    a.float("mainViewIconChildrenAsteroidRadiusMultiplier", 40.0)
+    a.float("mainViewIconChildrenStarRadiusMultiplier", 60.0)
     a.float("veryDistantIconFadeNearThresholdDistance", 400000.0)
     a.float("veryDistantIconFadeFarThresholdDistance", 600000.0)
 

@@ -1,8 +1,16 @@
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
 
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -113,6 +121,119 @@ TEST(MainViewIconTest, TheFadeTakesHalfASecondEachWayAndNeverStartsHidden)
         EXPECT_NEAR(visibility.GetFade(), s.expectedFade, 1e-4f) << s.seconds << " " << s.isFadeIn;
         EXPECT_EQ(visibility.IsFadedOut(), s.expectedFadedOut) << s.seconds << " " << s.isFadeIn;
     }
+}
+
+// A warship over a planet of a star system, and a camera that backs away from it along -z.
+class MainViewIconDistanceTest : public Testing::MovementTest
+{
+protected:
+    static constexpr float BASE_X = 250000.0f;
+
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        m_pStar = CreateWell(L"Star_Yellow", Vector3(BASE_X, 0.0f, -60000.0f));
+        m_pHome = CreateWell(L"Planet_Barren", Vector3(BASE_X, 0.0f, 0.0f));
+        m_pHome->GetIChildPtr()->SetParent(m_pStar);
+        m_pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+        for (Entity* pEntity : {m_pStar, m_pHome, m_pShip})
+        {
+            pEntity->GetIRenderPtr()->ResetBasis();
+        }
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.StartUp(GetGalaxy());
+    }
+
+    void TearDown() override
+    {
+        m_Cameras.EndFrame();
+        m_Cameras.ShutDown();
+        MovementTest::TearDown();
+    }
+
+    // One frame with the camera the distance behind the ship; whether the ship's icon may show.
+    bool IsShipIconShownFrom(float distance)
+    {
+        CameraController& controller = m_Cameras.GetMainCameraController();
+        controller.ResetAngles();
+        controller.SetDistanceToTarget(100.0f);
+        GalaxyBasis target;
+        target.position = ISpatial::GetEntityPosition(m_pShip) + Vector3(0.0f, 0.0f, 100.0f - distance);
+        controller.SetTargetBasis(target);
+        m_Cameras.EndFrame();
+        m_Cameras.Update(GetGalaxy(), 0, 0.0f);
+        const VisibilitySystem& visibility = m_Cameras.GetVisibilitySystem(CameraID::MainView);
+        MainViewIconCamera camera;
+        camera.frame = visibility.GetFrameNumber();
+        const bool isShown = m_pShip->GetIMainViewIconPtr()->IsIconVisibleToCamera(camera);
+        const std::vector<Entity*>& icons = visibility.GetIconList();
+        EXPECT_EQ(std::find(icons.begin(), icons.end(), m_pShip) != icons.end(), isShown) << distance;
+        return isShown;
+    }
+
+    CameraSystem m_Cameras;
+    Entity* m_pStar = nullptr;
+    Entity* m_pHome = nullptr;
+    Entity* m_pShip = nullptr;
+};
+
+TEST_F(MainViewIconDistanceTest, AShipShowsItsIconBetweenItsMeshAndItsWellsPipClouds)
+{
+    Testing::FakeClock clock;
+    const float meshDistance = VisibilitySystem::GetMeshDistanceThreshold(*m_pShip);
+    const float childrenDistance = m_pHome->GetIOrbitBodyPtr()->GetChildrenIconDistance();
+    const float systemDistance = m_pStar->GetIStarPtr()->GetFarDistance();
+    ASSERT_GT(meshDistance, 100.0f);
+    ASSERT_GT(childrenDistance, meshDistance + 1000.0f) << "the data leaves room for the ship's own icon";
+    ASSERT_GT(systemDistance, childrenDistance);
+
+    // Drawn as a mesh: no icon. Past the mesh distance: the icon replaces it.
+    EXPECT_FALSE(IsShipIconShownFrom(meshDistance * 0.5f));
+    EXPECT_TRUE(IsShipIconShownFrom(meshDistance + 100.0f));
+    // Past the planet's children icon distance, the planet's pip clouds stand for the ship.
+    EXPECT_FALSE(IsShipIconShownFrom(childrenDistance + 100.0f));
+    EXPECT_TRUE(IsShipIconShownFrom(meshDistance + 100.0f));
+    // Hidden, it shows nothing, and the camera lists it only while its icon fades out.
+    m_pShip->GetIRenderPtr()->SetHidden(true);
+    EXPECT_FALSE(m_pShip->GetIMainViewIconPtr()->IsIconVisibleToCamera(
+        MainViewIconCamera{0, m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(), false}));
+    m_pShip->GetIRenderPtr()->SetHidden(false);
+    // The front end hides every icon.
+    EXPECT_FALSE(m_pShip->GetIMainViewIconPtr()->IsIconVisibleToCamera(
+        MainViewIconCamera{0, m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(), true}));
+    // Seen from afar, the star system is one icon: the star's.
+    EXPECT_FALSE(IsShipIconShownFrom(systemDistance + 60000.0f + 100.0f));
+    MainViewIconCamera camera;
+    camera.frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+    EXPECT_TRUE(m_pStar->GetIMainViewIconPtr()->IsIconVisibleToCamera(camera));
+    MainViewIconLayerInfo layer;
+    EXPECT_TRUE(m_pStar->GetIMainViewIconPtr()->IsLayerDrawn(0));
+    EXPECT_FALSE(m_pStar->GetIMainViewIconPtr()->IsLayerDrawn(1));
+    EXPECT_TRUE(m_pShip->GetIMainViewIconPtr()->GetLayeredIconInfo(1, layer));
+    EXPECT_TRUE(layer.isHUDSkinMarker) << "a capital ship's second layer is its race's marker";
+    EXPECT_EQ(layer.uniqueID, m_pShip->GetEntityID());
+    EXPECT_FALSE(m_pShip->GetIMainViewIconPtr()->GetLayeredIconInfo(2, layer));
+}
+
+TEST_F(MainViewIconDistanceTest, AFleetWithMembersOnScreenIsListedOnceWhetherDrawnOrIconised)
+{
+    Testing::FakeClock clock;
+    Entity* const pWingman = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(300.0f, 2000.0f, 0.0f));
+    pWingman->GetIRenderPtr()->ResetBasis();
+    Entity* const pFleet = IFleet::CreateFleet({m_pShip, pWingman});
+    GetGalaxy().FlushCreatedEntities();
+    ASSERT_NE(pFleet, nullptr);
+    const VisibilitySystem& visibility = m_Cameras.GetVisibilitySystem(CameraID::MainView);
+    const float meshDistance = VisibilitySystem::GetMeshDistanceThreshold(*m_pShip);
+    EXPECT_FALSE(IsShipIconShownFrom(meshDistance * 0.5f));
+    EXPECT_EQ(visibility.GetFleetList(), (std::vector<Entity*>{pFleet}));
+    EXPECT_TRUE(IsShipIconShownFrom(meshDistance + 600.0f));
+    EXPECT_EQ(visibility.GetFleetList(), (std::vector<Entity*>{pFleet}));
+    m_Cameras.EndFrame();
+    EXPECT_TRUE(visibility.GetFleetList().empty());
 }
 
 } // namespace
