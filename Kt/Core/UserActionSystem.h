@@ -203,6 +203,8 @@ public:
     bool CanAnyAttackTarget(const EntityList& attackers, const Entity* pTarget, bool isSameWellRequired,
                             bool isMessageShown) const;
     bool CanAnyMoveToTarget(const EntityList& movers, const Entity* pTarget, bool isMessageShown) const;
+    // The ability in the user's slot; null for an empty slot or a user without abilities.
+    Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
     bool CanUseAbilityOnTarget(const Entity* pUser, const Entity* pTarget, int slot) const;
     bool CanUseAbilityAtPoint(const Entity* pUser, Entity* pTarget, const Vector3& offset, int slot) const;
     // The ability in the slot takes one entity as its target and may be used on this one now.
@@ -221,7 +223,6 @@ private:
     static void FillEntityIDs(const EntityList& entities, EntityIDList& ids);
     // The filter's entities become the command's ids; a command with none is sent only when asked.
     void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
-    Entity* GetAbilityInSlot(const Entity* pUser, int slot) const;
     void SendAbilityUse(Entity* pUser, const Entity* pAbilityEntity, Entity* pTarget, const Vector3& offset);
     void SendRallyPoint(Entity* pTarget, bool useOffset, const Vector3& offset);
     // The sub-selected entity belongs to a player at peace with the local player, not to it.

@@ -48,17 +48,6 @@ bool IsUserInterfaceClick(int downX, int downY, int x, int y)
     return dx <= UserInterface::CLICK_TOLERANCE && dy <= UserInterface::CLICK_TOLERANCE;
 }
 
-// The ability in the user's slot takes a place in space as its target.
-bool IsUserInterfacePositionAbility(const Entity* pUser, int slot)
-{
-    const IAbilityContainer* const pContainer = pUser != nullptr ? pUser->GetIAbilityContainerPtr() : nullptr;
-    const Entity* const pAbility = pContainer != nullptr && slot >= 0 && slot < IAbilityContainer::GetNumAbilities()
-                                       ? pContainer->GetAbility(slot)
-                                       : nullptr;
-    return pAbility != nullptr && pAbility->GetIAbilityPtr() != nullptr &&
-           pAbility->GetIAbilityPtr()->NeedsPositionTarget();
-}
-
 } // namespace
 
 GalaxyCamera* UserInterface::Environment::GetMainCamera() const
@@ -715,7 +704,8 @@ void UserInterface::PerformPendingActionAtCursorPoint()
             m_pActions->SetRallyPointAtPoint(point.pReference, point.offset);
             break;
         case UserActionMode::UseAbility:
-            if (IsUserInterfacePositionAbility(state.pAbilityUser, state.abilityIndex))
+            if (const Entity* const pAbility = m_pActions->GetAbilityInSlot(state.pAbilityUser, state.abilityIndex);
+                pAbility != nullptr && pAbility->GetIAbilityPtr()->NeedsPositionTarget())
             {
                 m_pActions->UseAbilityAtPoint(state.pAbilityUser, state.abilityIndex, point.pReference, point.offset);
             }

@@ -9,6 +9,7 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
@@ -452,8 +453,13 @@ CursorPoint UserInterface::ComputeCursorPoint(UserActionMode::Enum mode, Entity*
             point.pActor = m_pSelection->GetFirstEntityForFilter(SelectionFilter::Attackers);
             break;
         case UserActionMode::UseAbility:
+        {
             point.pActor = m_pSelection->GetFirstEntityForFilter(SelectionFilter::AbilityUsers);
+            const UserActionSystem::ActionState& state = m_pActions->GetActionState();
+            const Entity* const pAbility = m_pActions->GetAbilityInSlot(state.pAbilityUser, state.abilityIndex);
+            point.isAbilityUntargetable = pAbility != nullptr && !pAbility->GetIAbilityPtr()->NeedsPositionTarget();
             break;
+        }
         case UserActionMode::SetRallyPoint:
             // The builder whose rally point is set: a factory module or a star base stands in for its
             // planet here, where no module builder would.
