@@ -95,9 +95,17 @@ void AllDefNameEntitySystemHelper::BuildCategoryLists(const EntitySystem& entity
         }
         else if (pRef->GetIResearchSubjectPtr() != nullptr)
         {
-            // Placeholder: subjects of the artifact and pact-bonus research fields are also listed
-            // apart once research subject definitions read their field.
             m_ResearchSubjectEntityDefNames.PushBack(name);
+            // Artifacts and pact bonuses are held by every race, so they are also listed apart.
+            const ResearchField::Enum field = pRef->GetIResearchSubjectPtr()->GetResearchField();
+            if (field == ResearchField::Artifact)
+            {
+                m_ArtifactResearchSubjectEntityDefNames.PushBack(name);
+            }
+            else if (field == ResearchField::PactBonus)
+            {
+                m_PactBonusResearchSubjectEntityDefNames.PushBack(name);
+            }
         }
         else if (pRef->GetIPlanetBonusPtr() != nullptr)
         {

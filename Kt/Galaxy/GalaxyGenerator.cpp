@@ -1012,7 +1012,9 @@ void GalaxyGenerator::RefreshPlanets()
             continue;
         }
         const int ownerIndex = GetPlanetOwner(**it);
-        if (ownerIndex != -1)
+        // This runs once per star over every planet so far: a planet's artifact is found once, or
+        // its owner would hold one copy of it for every later star.
+        if (ownerIndex != -1 && !pIPlanet->artifacts.HasArtifactBeenDiscoveredByAnyPlayer())
         {
             pIPlanet->artifacts.TryDiscover(ownerIndex, true);
         }

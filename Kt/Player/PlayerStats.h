@@ -185,6 +185,7 @@ public:
     static constexpr int OVERALL_CULTURE_STAT = 27;
     // Research levels completed in a field: this index plus the field (Combat to Fleet).
     static constexpr int RESEARCH_UPGRADES_DONE_STAT = 28;
+    static constexpr int ARTIFACT_RESEARCH_UPGRADES_DONE_STAT = 32;
 
     static constexpr int MAX_SHIPS_BUILT = 15;
     static constexpr int MAX_ABILITIES_LEVELED = 20;

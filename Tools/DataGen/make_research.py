@@ -65,6 +65,19 @@ subject("Research_Halden_StarCharts", "NonCombat", 0, (0, 1), 1, 45.0, 0.0, (400
         bools=["AllowGalaxyTravel"])
 subject("Research_Sorr_StarCharts", "NonCombat", 0, (0, 1), 1, 40.0, 0.0, (350.0, 40.0, 60.0), (0.0, 0.0, 0.0),
         bools=["AllowGalaxyTravel"])
-subject("Research_Artifact_EchoStone", "Artifact", 0, (0, 0), 1, 0.0, 0.0, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0),
-        floats=[("CultureSpreadRateAdjustment", 0.0, 0.15)], minimum_artifact_level=0, priority=0.0,
-        picture="ARTIFACT_ECHOSTONE")
+
+# Artifacts lie on planets, found by exploring them; a player holds one while owning its planet.
+# The minimum level is the lowest exploration stage of a planet it may hide at: the deeper finds
+# are the stronger ones. Names and texts are in the string table (make_strings.py).
+ARTIFACTS = [
+    ("EchoStone", 0, [("CultureSpreadRateAdjustment", 0.0, 0.15)]),
+    ("ForgeCore", 1, [("ExtractionRateMetalAdjustment", 0.0, 0.2)]),
+    ("GlassChoir", 1, [("ExtractionRateCrystalAdjustment", 0.0, 0.2)]),
+    ("StillEngine", 2, [("HyperspaceChargeUpRateAdjustment", 0.0, 0.15)]),
+    ("AegisShard", 2, [("ShieldPointsMaxAdjustment", 0.0, 0.1), ("HullPointsMaxAdjustment", 0.0, 0.05)]),
+    ("SeedVault", 3, [("PopulationGrowthRateAdjustment", 0.0, 0.25), ("PopulationTaxRateAdjustment", 0.0, 0.1)]),
+]
+for column, (artifact, minimum_level, modifiers) in enumerate(ARTIFACTS):
+    subject(f"Research_Artifact_{artifact}", "Artifact", 0, (column, 0), 1, 0.0, 0.0, (0.0, 0.0, 0.0),
+            (0.0, 0.0, 0.0), floats=modifiers, minimum_artifact_level=minimum_level, priority=0.0,
+            picture=f"ARTIFACT_{artifact.upper()}")

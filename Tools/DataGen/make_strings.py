@@ -24,7 +24,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 TABLE = os.path.join(ROOT, "DataSource", "String", "English.str")
 
 OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "IDSAllianceTypeName",
-                  "IDSAllianceTypeDesc", "IDS_RESEARCHSUBJECT_PACT_", "IDS_CANREQUESTSHIPSTATUS_",
+                  "IDSAllianceTypeDesc", "IDS_RESEARCHSUBJECT_PACT_", "IDS_RESEARCH_ARTIFACT_", "IDS_PLANETBONUS_", "IDS_CANREQUESTSHIPSTATUS_",
                   "IDS_CANUSEABILITYSTATUS_", "IDS_CANBUILDPLANETMODULESTATUS_", "IDS_CANADDSQUADREQUEST_",
                   "IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_", "IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_",
                   "IDS_PIRATEFLEETSTRENGTH_",
@@ -64,7 +64,8 @@ GAME_MESSAGES = [
     ("ALLYUNITUNDERATTACK", "An allied %s is under attack."),
     # artifact, planet
     ("ARTIFACTDISCOVERED", "Artifact %s found on %s."),
-    ("ARTIFACTDISCOVEREDOTHER", "Another empire has found the artifact %s on %s."),
+    # planet (which artifact it was stays the finder's secret)
+    ("ARTIFACTDISCOVEREDOTHER", "Another empire has found an artifact on %s."),
     ("ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES", "These ships can only attack structures."),
     ("ATTACKTARGETINVALIDASCANTFIREATFIGHTERS", "These ships cannot fire at fighters."),
     ("ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE", "The target is out of range of this structure."),
@@ -279,6 +280,24 @@ TREATY_DESCRIPTIONS = [
     ("PeaceTreaty", "The empires are at peace and may share in a victory."),
     ("ResearchPact", "Both empires research faster while the pact holds."),
     ("MetalPact", "Both empires mine more metal while the pact holds."),
+]
+
+# The artifacts hidden on planets (make_research.py writes their definitions): the name, and what
+# holding one gives.
+ARTIFACTS = [
+    ("ECHOSTONE", "Echo Stone", "A stone that repeats every word spoken near it. Our culture spreads 15 per cent faster."),
+    ("FORGECORE", "Forge Core", "The still-warm heart of an ancient smelter. Metal extraction rises by a fifth."),
+    ("GLASSCHOIR", "Glass Choir", "Crystal spires that hum where crystal lies. Crystal extraction rises by a fifth."),
+    ("STILLENGINE", "Still Engine", "A drive that never turned. Ships charge their phase jumps 15 per cent faster."),
+    ("AEGISSHARD", "Aegis Shard", "A splinter of a lost shield array. Ship shields rise by a tenth and hulls by a twentieth."),
+    ("SEEDVAULT", "Seed Vault", "Seeds of a thousand worlds. Populations grow a quarter faster and pay a tenth more tax."),
+]
+
+# The planet bonuses (their definitions are in DataSource/GameInfo/PlanetBonus*.entity): the name
+# a discovery notice gives, and what the bonus does.
+PLANET_BONUSES = [
+    ("DEEPORE", "Deep ore", "Rich veins under the crust: the planet's metal income rises by 30 per cent."),
+    ("SPACEPONY", "Space ponies", "A herd of space ponies grazes in orbit: the planet grows faster and pays more tax."),
 ]
 
 # Pacts beyond the basic treaties: the name as a notice names it, and what it is for.
@@ -741,6 +760,12 @@ def owned_entries():
     entries += [("IDS_GAMEEVENTCATEGORY_" + name, text) for name, text in CATEGORIES]
     entries += [("IDSAllianceTypeName" + name, text) for name, text in TREATIES]
     entries += [("IDSAllianceTypeDesc" + name, text) for name, text in TREATY_DESCRIPTIONS]
+    for name, title, description in ARTIFACTS:
+        entries.append(("IDS_RESEARCH_ARTIFACT_%s_NAME" % name, title))
+        entries.append(("IDS_RESEARCH_ARTIFACT_%s_DESCRIPTION" % name, description))
+    for name, title, description in PLANET_BONUSES:
+        entries.append(("IDS_PLANETBONUS_%s_NAME" % name, title))
+        entries.append(("IDS_PLANETBONUS_%s_DESC" % name, description))
     for name, title, description in PACTS:
         entries.append(("IDS_RESEARCHSUBJECT_PACT_%s_NAME" % name, title))
         entries.append(("IDS_RESEARCHSUBJECT_PACT_%s_DESCRIPTION" % name, description))

@@ -127,7 +127,9 @@ def ring_map(name, description, game_types, player_count, teams, spokes):
     home_star_indices = []
     centre_planets = [planet("%s-Core-%d" % (name, i), "GasGiant" if i % 2 else "Ferrous",
                              (500 + int(120 * math.cos(i * 1.2566)), 500 + int(120 * math.sin(i * 1.2566))),
-                             items=[items_group("NoPlanetOwnerWithChance", "0.5", "NoOwner", 0.0, ["DeepOre"])])
+                             items=[items_group("NoPlanetOwnerWithChance", "0.5", "NoOwner", 0.0, ["DeepOre"])] +
+                             # The heart of the galaxy hides a forge of old, for whoever digs for it.
+                             ([items_group("Always", "", "NoOwner", 0.0, ["ForgeCore"])] if i == 0 else []))
                       for i in range(5)]
     stars.append(star("%s-Centre" % name, "Blue", (500, 500), 180, centre_planets,
                       [connection(-1, i) for i in range(5)]))
@@ -263,6 +265,8 @@ def scenario_def():
              single("HaldenLightFrigate", "Frigate_Halden_Light"),
              single("SorrLightFrigate", "Frigate_Sorr_Light"),
              single("DeepOre", "PlanetBonus_DeepOre")]
+    # Artifacts a map may hide on a planet (their definitions: Tools/DataGen/make_research.py).
+    items += [single(artifact, "Research_Artifact_" + artifact) for artifact in ARTIFACTS]
     for race in ["Halden", "Sorr"]:
         items += [single(race + kind, "%s_%s_%s" % (entity, race, kind)) for entity, kind in HOME_FLEET_TYPES]
     races = [single("Halden", "Player_Halden"), single("Sorr", "Player_Sorr"), single("Marauder", "Player_Marauder")]
@@ -290,6 +294,9 @@ def scenario_def():
             counted("autoAddPlayers", "player", auto_players) +
             [("autoAddMiltiaPlayerCountPerGalaxy", 1)] +
             counted("autoAddMilitiaPlayers", "player", militia))
+
+
+ARTIFACTS = ["EchoStone", "ForgeCore", "GlassChoir", "StillEngine", "AegisShard", "SeedVault"]
 
 
 # The ships a seat starts with: a battleship and a colony ship, two light frigates, a scout and a

@@ -3,13 +3,19 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
@@ -108,7 +114,12 @@ bool PlanetBonuses::OnArtifactLevelReached(int level)
         isFound = true;
         if (pPlayers != nullptr && ownerIndex != -1 && ownerIndex == pPlayers->GetActivePlayerIndex())
         {
-            pPlayers->RaiseGameEvent(GameEventType::BonusDiscovered, L"IDS_GAMEMESSAGE_BONUSDISCOVERED");
+            const wchar_t* const bonusName = GameEventText::Show(pBonus->GetDefinition().nameStringID.GetText());
+            pPlayers->RaiseGameEvent(GameEvent(GameEventType::BonusDiscovered,
+                                               GameEventText::Format(L"IDS_GAMEMESSAGE_BONUSDISCOVERED", bonusName,
+                                                                     GameEventText::EntityName(m_pPlanet))
+                                                   .GetText(),
+                                               m_pPlanet));
         }
     }
     return isFound;
@@ -166,38 +177,72 @@ bool PlanetArtifacts::TryDiscover(int playerIndex, bool force)
         return false;
     }
     SetArtifactOwned(playerIndex, true);
-    // The player's research modifier tables are rebuilt for both contexts here
-    // (PlayerResearch::RebuildModifierTables).
+    RebuildResearchModifiers(playerIndex);
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     const Entity* const pSubject = pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(m_ArtifactDefName) : nullptr;
     PlayerSystem* const pPlayers = GetPlayerSystem(m_pPlanet);
-    if (pSubject != nullptr && pPlayers != nullptr)
+    if (pSubject != nullptr && pPlayers != nullptr && pSubject->GetIResearchSubjectPtr() != nullptr)
     {
+        const wchar_t* const planetName = GameEventText::EntityName(m_pPlanet);
         if (playerIndex == pPlayers->GetActivePlayerIndex())
         {
-            pPlayers->RaiseGameEvent(GameEventType::ArtifactDiscovered, L"IDS_GAMEMESSAGE_ARTIFACTDISCOVERED");
+            const wchar_t* const artifactName =
+                GameEventText::Show(pSubject->GetIResearchSubjectPtr()->GetDefinition().nameStringID);
+            pPlayers->RaiseGameEvent(GameEvent(
+                GameEventType::ArtifactDiscovered,
+                GameEventText::Format(L"IDS_GAMEMESSAGE_ARTIFACTDISCOVERED", artifactName, planetName).GetText(),
+                m_pPlanet));
         }
         else if (!m_HasArtifactBeenDiscoveredByAnyPlayer)
         {
-            pPlayers->RaiseGameEvent(GameEventType::ArtifactDiscoveredOther,
-                                     L"IDS_GAMEMESSAGE_ARTIFACTDISCOVEREDOTHER");
+            pPlayers->RaiseGameEvent(GameEvent(
+                GameEventType::ArtifactDiscoveredOther,
+                GameEventText::Format(L"IDS_GAMEMESSAGE_ARTIFACTDISCOVEREDOTHER", planetName).GetText(), m_pPlanet));
         }
     }
-    // The owner's ArtifactResearchUpgradesDone statistic rises by one here, once player
-    // statistics keep miscellaneous counts.
+    PlanetContext::AddToMiscStat(*m_pPlanet, GetOwnerIndex(m_pPlanet),
+                                 PlayerStats::ARTIFACT_RESEARCH_UPGRADES_DONE_STAT, 1.0f);
     m_HasArtifactBeenDiscoveredByAnyPlayer = true;
     return true;
 }
 
 void PlanetArtifacts::SetArtifactOwned(int playerIndex, bool isOwned)
 {
-    if (playerIndex == -1 || !HasArtifact() ||
-        m_ArtifactLevel > m_Modules.GetSite().GetHighestArtifactLevelReached(*m_pPlanet, playerIndex))
+    if (playerIndex == -1 || !HasArtifact() || (m_HolderIndex == playerIndex) == isOwned)
     {
         return;
     }
-    // The player's research subject of the artifact changes its ownership count by one through
-    // IResearchSubject::ChangeArtifactOwnershipCount here, once research subjects count owners.
+    if (isOwned)
+    {
+        // Only the planet's owner holds it, once it has explored the planet that deep.
+        if (playerIndex != GetOwnerIndex(m_pPlanet) ||
+            m_ArtifactLevel > m_Modules.GetSite().GetHighestArtifactLevelReached(*m_pPlanet, playerIndex))
+        {
+            return;
+        }
+        const int previousHolderIndex = m_HolderIndex;
+        if (previousHolderIndex != -1)
+        {
+            SetArtifactOwned(previousHolderIndex, false);
+            RebuildResearchModifiers(previousHolderIndex);
+        }
+    }
+    m_HolderIndex = isOwned ? playerIndex : -1;
+    IPlayer* const pPlayer = PlanetContext::GetPlayer(*m_pPlanet, playerIndex);
+    Entity* const pSubject = pPlayer != nullptr ? pPlayer->FindSubjectByName(m_ArtifactDefName) : nullptr;
+    if (IResearchSubject* const pIResearchSubject = pSubject != nullptr ? pSubject->GetIResearchSubjectPtr() : nullptr)
+    {
+        pIResearchSubject->OnArtifactOwnershipChanged(isOwned);
+    }
+}
+
+void PlanetArtifacts::RebuildResearchModifiers(int playerIndex) const
+{
+    if (IPlayer* const pPlayer = PlanetContext::GetPlayer(*m_pPlanet, playerIndex))
+    {
+        pPlayer->RebuildModifierTables(false);
+        pPlayer->RebuildModifierTables(true);
+    }
 }
 
 void PlanetArtifacts::OnPlanetOwnerChanged(int previousOwnerIndex, int newOwnerIndex)
@@ -205,10 +250,12 @@ void PlanetArtifacts::OnPlanetOwnerChanged(int previousOwnerIndex, int newOwnerI
     if (previousOwnerIndex != -1)
     {
         SetArtifactOwned(previousOwnerIndex, false);
+        RebuildResearchModifiers(previousOwnerIndex);
     }
     if (newOwnerIndex != -1)
     {
         SetArtifactOwned(newOwnerIndex, true);
+        RebuildResearchModifiers(newOwnerIndex);
     }
 }
 
@@ -224,6 +271,13 @@ void PlanetArtifacts::Load(Archive& archive)
     archive.ReadSingleLine(L"artifactDefName", m_ArtifactDefName);
     archive.ReadInt(L"artifactLevel", m_ArtifactLevel);
     archive.ReadBool(L"hasArtifactBeenDiscoveredByAnyPlayer", m_HasArtifactBeenDiscoveredByAnyPlayer);
+    archive.ReadInt(L"holderIndex", m_HolderIndex);
+    // Only a normal player holds an artifact, and only one that is there.
+    if (m_HolderIndex < -1 || m_HolderIndex >= PlayerSystem::NORMAL_PLAYER_COUNT ||
+        (m_HolderIndex != -1 && !HasArtifact()))
+    {
+        archive.SetFailed();
+    }
 }
 
 void PlanetArtifacts::Save(Archive& archive) const
@@ -231,6 +285,7 @@ void PlanetArtifacts::Save(Archive& archive) const
     archive.WriteSingleLine(L"artifactDefName", m_ArtifactDefName);
     archive.WriteInt(L"artifactLevel", m_ArtifactLevel);
     archive.WriteBool(L"hasArtifactBeenDiscoveredByAnyPlayer", m_HasArtifactBeenDiscoveredByAnyPlayer);
+    archive.WriteInt(L"holderIndex", m_HolderIndex);
 }
 
 } // namespace Yarv

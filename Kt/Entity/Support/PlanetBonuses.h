@@ -48,7 +48,9 @@ private:
 };
 
 // The one artifact a planet may hide: a research subject that a player uncovers by raising the
-// planet's ArtifactLevel path to its level, and holds for research while owning the planet.
+// planet's ArtifactLevel path to its level, and holds for research while owning the planet. The
+// record keeps which player holds it through this planet, so that every way of finding it (a stage
+// reached, a colonisation, the start of the game) and every change of owner counts it once.
 class PlanetArtifacts : public Archivable
 {
 public:
@@ -63,6 +65,8 @@ public:
     bool HasPlayerDiscoveredArtifact(int playerIndex) const;
     const EntityDefName& GetArtifactDefName() const;
     int GetArtifactLevel() const { return m_ArtifactLevel; }
+    // The player whose research counts this planet's artifact now; -1 for none.
+    int GetHolderIndex() const { return m_HolderIndex; }
     // The player reached a stage (or, forced, owns the planet from the start): true when this
     // uncovered the artifact for it.
     bool TryDiscover(int playerIndex, bool force);
@@ -73,13 +77,18 @@ public:
     void Save(Archive& archive) const override;
 
 private:
+    // The player's subject of the artifact counts one more (or one fewer) held copy. Only the owner
+    // takes it, once it has explored deep enough; a player who holds it through this planet
+    // already, or does not hold it, is left as it is.
     void SetArtifactOwned(int playerIndex, bool isOwned);
+    void RebuildResearchModifiers(int playerIndex) const;
 
     Entity* m_pPlanet;
     const PlanetModules& m_Modules;
     EntityDefName m_ArtifactDefName;
     int32_t m_ArtifactLevel = -1;
     bool m_HasArtifactBeenDiscoveredByAnyPlayer = false;
+    int32_t m_HolderIndex = -1;
 };
 
 } // namespace Yarv

@@ -1,4 +1,5 @@
 #include "Kt/Core/GameEventText.h"
+#include "Engine/Core/Core.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameEvent.h"
@@ -6,6 +7,7 @@
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Galaxy/Market.h"
@@ -174,6 +176,40 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
          // The subject's name id is not in the table: it shows as it stands.
          GameEventType::ResearchComplete, L"Research complete: IDS_RESEARCH_HALDEN_HULLPLATING_NAME",
          GameEventFocusActionType::OpenResearchWindow, -1},
+        {"an artifact found",
+         [&]
+         {
+             Entity* const pPlanet = CreateNamedPlanet(L"Kessa", 0);
+             pPlanet->GetIPlanetPtr()->artifacts.SetArtifact(EntityDefName(L"Research_Artifact_EchoStone"), 0);
+             pPlanet->GetIPlanetPtr()->artifacts.TryDiscover(0, false);
+             return pPlanet;
+         },
+         GameEventType::ArtifactDiscovered, L"Artifact Echo Stone found on Kessa.", GameEventFocusActionType::Invalid,
+         -1},
+        {"an artifact found by another empire",
+         [&]
+         {
+             Entity* const pPlanet = CreateNamedPlanet(L"Lorn", -1);
+             pPlanet->GetIPlanetPtr()->artifacts.SetArtifact(EntityDefName(L"Research_Artifact_SeedVault"), 2);
+             pPlanet->GetIPlanetPtr()->artifacts.TryDiscover(1, true);
+             // A later finder other than the local player is not told of again.
+             pPlanet->GetIPlanetPtr()->artifacts.TryDiscover(2, true);
+             return pPlanet;
+         },
+         GameEventType::ArtifactDiscoveredOther, L"Another empire has found an artifact on Lorn.",
+         GameEventFocusActionType::Invalid, -1},
+        {"a bonus found",
+         [&]
+         {
+             Entity* const pPlanet = CreateNamedPlanet(L"Mirr", 0);
+             Entity* const pBonus = GetGalaxy().CreateEntity(EntityDefName(L"PlanetBonus_DeepOre"));
+             pBonus->GetIPlanetBonusPtr()->ChooseUpgradeLevelNeeded(g_Core.GetDeterministicRandomStream());
+             pPlanet->GetIPlanetPtr()->bonuses.AddBonus(pBonus);
+             pPlanet->GetIPlanetPtr()->bonuses.OnArtifactLevelReached(
+                 pBonus->GetIPlanetBonusPtr()->GetUpgradeLevelNeeded());
+             return pPlanet;
+         },
+         GameEventType::BonusDiscovered, L"Deep ore discovered on Mirr.", GameEventFocusActionType::Invalid, -1},
     };
     for (const Case& c : cases)
     {

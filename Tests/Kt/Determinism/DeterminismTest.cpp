@@ -2,7 +2,15 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 #include "Engine/String/StringSystem.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -13,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -201,6 +210,75 @@ TEST(DeterminismTest, SavedAndLoadedGameGoesOnAsTheUninterruptedOne)
             }
         }
     }
+}
+
+// What the galaxy's artifacts are at the moment: each planet's artifact, its stage, whether it was
+// found and who holds it, and which artifacts each normal player's research counts as held.
+std::wstring DescribeArtifacts(Game& game)
+{
+    std::wostringstream text;
+    const EntityList& planets = game.GetGalaxy().GetEntityListOfType(EntityType::Planet);
+    for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+    {
+        const PlanetArtifacts& artifacts = (*it)->GetIPlanetPtr()->artifacts;
+        if (artifacts.HasArtifact())
+        {
+            text << L"planet " << (*it)->GetEntityID() << L" " << artifacts.GetArtifactDefName().GetText() << L" stage "
+                 << artifacts.GetArtifactLevel() << L" found " << artifacts.HasArtifactBeenDiscoveredByAnyPlayer()
+                 << L" holder " << artifacts.GetHolderIndex() << L"\n";
+        }
+    }
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        const EntityList& subjects = players.GetAnyPlayer(i)->GetIPlayerPtr()->GetResearchSubjects();
+        for (EntityList::ConstIterator it = subjects.ConstBegin(); it != subjects.ConstEnd(); ++it)
+        {
+            const IResearchSubject& subject = *(*it)->GetIResearchSubjectPtr();
+            if (subject.GetResearchField() == ResearchField::Artifact && subject.IsArtifactOwned())
+            {
+                text << L"player " << i << L" holds " << (*it)->GetEntityDef()->GetName().GetText() << L"\n";
+            }
+        }
+    }
+    return text.str();
+}
+
+// A generated galaxy hides artifacts; the first player takes a planet with one and explores it
+// down to the artifact. Saved and loaded, the game goes on as the uninterrupted one, and keeps
+// every artifact, its stage, its finder and its holder, and the holder's research of it.
+TEST(DeterminismTest, ArtifactsAndTheirHoldersOutliveASave)
+{
+    Harness::Options options;
+    options.galaxy = GalaxyKind::Generated;
+    options.setUp = [](Game& game)
+    {
+        const EntityList& planets = game.GetGalaxy().GetEntityListOfType(EntityType::Planet);
+        for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+        {
+            IPlanet& planet = *(*it)->GetIPlanetPtr();
+            if (planet.artifacts.HasArtifact())
+            {
+                planet.ChangeOwner(0, IPlanet::OWNER_CHANGE_OTHER);
+                planet.GetPlanetUpgrade()
+                    .GetPath(PlanetUpgradePathType::ArtifactLevel)
+                    ->AdvanceStages(planet.artifacts.GetArtifactLevel());
+                planet.artifacts.TryDiscover(0, false);
+                return;
+            }
+        }
+    };
+    std::vector<std::wstring> seen;
+    options.inspectAtEnd = [&seen](Game& game) { seen.push_back(DescribeArtifacts(game)); };
+    Harness harness(options);
+    const CheckSums uninterrupted = harness.RunNewGame(100, 50, L"Artifacts");
+    const CheckSums continued = harness.ContinueSavedGame(L"Artifacts", 100);
+    ASSERT_EQ(continued.size(), 50u);
+    EXPECT_EQ(FirstDifference(CheckSums(uninterrupted.begin() + 50, uninterrupted.end()), continued), -1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_NE(seen[0].find(L"holder 0"), std::wstring::npos) << Testing::ToNarrow(seen[0].c_str());
+    EXPECT_NE(seen[0].find(L"player 0 holds"), std::wstring::npos) << Testing::ToNarrow(seen[0].c_str());
 }
 
 // A record of 12,345 ticks holds one checksum per tick, labelled from Tick:0 to Tick:12344, and

@@ -23,6 +23,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -35,6 +36,8 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -181,8 +184,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 684965154},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 794338116},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1460024515},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1200771832},
     };
     for (const Case& c : cases)
     {
@@ -198,6 +201,64 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         EXPECT_EQ(first, second);
         EXPECT_NE(first, Generate(setup, players, 4243));
         EXPECT_EQ(firstHash, c.goldenHash) << "golden hash of the entity dump, seed 4242";
+    }
+}
+
+// A map's artifact density is the share of the planets open to artifacts (colonisable, not a
+// home) that get one, rounded half to even. The artifacts are dealt out so that none lies twice
+// before each lies once, each at a stage from its own minimum to the planet's last, unfound.
+TEST_F(GalaxyGeneratorTest, TheArtifactDensityHidesThatShareOfArtifactsAwayFromHomes)
+{
+    const EntityDefNameDynamicVector& artifacts = m_EntitySystem.GetArtifactResearchSubjectEntityDefNames();
+    ASSERT_EQ(artifacts.Size(), 6);
+    EXPECT_EQ(m_EntitySystem.GetPactBonusResearchSubjectEntityDefNames().Size(), 0);
+    GalaxyScenario scenario(&m_Def);
+    ASSERT_TRUE(GalaxyScenarioFileSystem::LoadScenario(scenario, Location::BuiltInSmall, L"Random-Small"));
+    EXPECT_GT(scenario.planetArtifactDensity, 0.0f) << "the shipped maps hide artifacts";
+    for (const float density : {0.0f, 0.25f, 0.5f, 1.0f})
+    {
+        SCOPED_TRACE(density);
+        scenario.planetArtifactDensity = density;
+        Generate(MapSetup(L"Random-Small", Location::BuiltInSmall), MakePlayerSetup("HA........"), 4242, &scenario);
+        int candidates = 0;
+        std::vector<int> perArtifact(artifacts.Size(), 0);
+        const EntityList& planets = m_Galaxy.GetEntityListOfType(EntityType::Planet);
+        for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+        {
+            const IPlanet& planet = *(*it)->GetIPlanetPtr();
+            const bool isCandidate =
+                planet.GetDefinition().isColonizable &&
+                planet.GetPlanetUpgrade().GetPath(PlanetUpgradePathType::Home)->GetCurrentStage() == 0;
+            candidates += isCandidate ? 1 : 0;
+            if (!planet.artifacts.HasArtifact())
+            {
+                continue;
+            }
+            EXPECT_TRUE(isCandidate) << "planet " << (*it)->GetEntityID();
+            EXPECT_FALSE(planet.artifacts.HasArtifactBeenDiscoveredByAnyPlayer());
+            EXPECT_EQ(planet.artifacts.GetHolderIndex(), -1);
+            int index = 0;
+            while (index < artifacts.Size() && !(artifacts[index] == planet.artifacts.GetArtifactDefName()))
+            {
+                ++index;
+            }
+            ASSERT_LT(index, artifacts.Size());
+            ++perArtifact[index];
+            const IResearchSubjectDefinition& artifact =
+                m_EntitySystem.GetEntityRef(artifacts[index])->GetIResearchSubjectPtr()->GetDefinition();
+            EXPECT_GE(planet.artifacts.GetArtifactLevel(), artifact.minimumArtifactLevel);
+            EXPECT_LE(planet.artifacts.GetArtifactLevel(),
+                      planet.GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel)->GetMaxLevel());
+        }
+        ASSERT_GT(candidates, 2 * artifacts.Size()) << "enough planets to deal every artifact twice";
+        int placed = 0;
+        for (const int count : perArtifact)
+        {
+            placed += count;
+        }
+        EXPECT_EQ(placed, static_cast<int>(std::nearbyint(static_cast<float>(candidates) * density)));
+        const auto [fewest, most] = std::minmax_element(perArtifact.begin(), perArtifact.end());
+        EXPECT_LE(*most - *fewest, 1) << "dealt out evenly";
     }
 }
 

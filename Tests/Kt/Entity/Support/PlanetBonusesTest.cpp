@@ -7,8 +7,10 @@
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
 
 #include <string>
@@ -109,6 +111,67 @@ TEST_F(PlanetBonusesTest, AnArtifactIsFoundAtItsOwnStageOnly)
     EXPECT_FALSE(Artifacts().HasPlayerDiscoveredArtifact(1));
 }
 
+// The owner who explores a planet down to its artifact holds it: its research carries the
+// artifact's modifier while the planet stays its own. Losing the planet lets go of it; a new owner
+// holds it only once it has explored that deep there itself, and an owner who takes it back holds
+// it again. However often it is found (a stage, a colonisation, the game's start), it counts once.
+TEST_F(PlanetBonusesTest, TheOwnerWhoFindsAnArtifactHoldsItWhileOwningThePlanet)
+{
+    const auto metalModifier = [this](int player) {
+        return PlayerAt(player).GetResearchFloatModifier(ResearchFloatModifierType::ExtractionRateMetalAdjustment,
+                                                         false);
+    };
+    const auto holds = [this](int player)
+    {
+        const Entity* const pSubject = PlayerAt(player).FindSubjectByName(EntityDefName(ARTIFACT));
+        return pSubject != nullptr && pSubject->GetIResearchSubjectPtr()->IsArtifactOwned();
+    };
+    ASSERT_NE(PlayerAt(0).FindSubjectByName(EntityDefName(ARTIFACT)), nullptr) << "every race may hold artifacts";
+
+    SetPlanetOwner(0);
+    Artifacts().SetArtifact(EntityDefName(ARTIFACT), 1);
+    m_Site.highestReachedOf = {{0, 0}, {1, -1}};
+    EXPECT_FALSE(Artifacts().TryDiscover(0, false)) << "not explored deep enough";
+    EXPECT_FALSE(holds(0));
+    m_Site.highestReachedOf[0] = 1;
+    EXPECT_TRUE(Artifacts().TryDiscover(0, false));
+    EXPECT_TRUE(holds(0));
+    EXPECT_FLOAT_EQ(metalModifier(0), 0.2f);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(PlayerStats::ARTIFACT_RESEARCH_UPGRADES_DONE_STAT), 1.0f);
+    // Found again as a colonisation or the game's start finds it: still held once.
+    EXPECT_TRUE(Artifacts().TryDiscover(0, true));
+
+    struct Step
+    {
+        int newOwner;
+        int newOwnersHighestStage;
+        int holder;
+    };
+    const Step steps[] = {
+        {1, -1, -1}, // taken by a player who never explored it
+        {0, 1, 0},   // taken back
+        {1, 2, 1},   // taken by a player who explored deeper before
+        {-1, -1, -1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.newOwner);
+        if (step.newOwner != -1)
+        {
+            m_Site.highestReachedOf[step.newOwner] = step.newOwnersHighestStage;
+        }
+        SetPlanetOwner(step.newOwner);
+        // A colonisation finds it for the new owner as well: that must not count it twice.
+        Artifacts().TryDiscover(step.newOwner, false);
+        EXPECT_EQ(Artifacts().GetHolderIndex(), step.holder);
+        for (const int player : {0, 1})
+        {
+            EXPECT_EQ(holds(player), player == step.holder) << player;
+            EXPECT_FLOAT_EQ(metalModifier(player), player == step.holder ? 0.2f : 0.0f) << player;
+        }
+    }
+}
+
 // Saves the planet, its asteroid, its modules and its bonus, loads them into a second galaxy under
 // the same ids, and compares every checksum and link.
 TEST_F(PlanetBonusesTest, SavedEntitiesLoadWithTheSameCheckSums)
@@ -119,7 +182,9 @@ TEST_F(PlanetBonusesTest, SavedEntitiesLoadWithTheSameCheckSums)
     Entity* pExtractor = Modules().AddModule(At(0, 0, 0), nullptr, EntityDefName(METAL_EXTRACTOR), true, false);
     Entity* pFactory = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(FACTORY), true, false);
     Entity* pBonus = AddBonus(L"TestBonusLevel2");
-    Artifacts().SetArtifact(EntityDefName(L"TestBonusLevel0"), 3);
+    Artifacts().SetArtifact(EntityDefName(ARTIFACT), 3);
+    m_Site.highestReached = 3;
+    ASSERT_TRUE(Artifacts().TryDiscover(0, false));
     m_Galaxy.FlushCreatedEntities();
     // One refinery draws from it, as a refinery of the owner nearby would count it (the owner's
     // economy recounts when the extractor joins, so the count comes after).
@@ -177,6 +242,7 @@ TEST_F(PlanetBonusesTest, SavedEntitiesLoadWithTheSameCheckSums)
         EXPECT_EQ(loadedModules.GetPlayerModuleCount(0), 2);
         EXPECT_EQ(loaded[0]->GetIPlanetPtr()->bonuses.GetBonuses().Size(), 1);
         EXPECT_EQ(loaded[0]->GetIPlanetPtr()->artifacts.GetArtifactLevel(), 3);
+        EXPECT_EQ(loaded[0]->GetIPlanetPtr()->artifacts.GetHolderIndex(), 0);
         EXPECT_EQ(loaded[1]->GetIResourceAsteroidPtr()->GetExtractor(), loaded[2]);
         EXPECT_EQ(loaded[1]->GetIResourceAsteroidPtr()->GetRefineryRate(), 2.5f);
         EXPECT_EQ(loaded[2]->GetIPlanetModulePtr()->GetResourceAsteroid(), loaded[1]);

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,11 @@ public:
         return slotType == PlanetUpgradeModuleSlotType::Tactical ? tacticalSlots : civilianSlots;
     }
     int GetArtifactLevelStage(const Entity&) const override { return artifactStage; }
-    int GetHighestArtifactLevelReached(const Entity&, int playerIndex) const override { return highestReached; }
+    int GetHighestArtifactLevelReached(const Entity&, int playerIndex) const override
+    {
+        const auto own = highestReachedOf.find(playerIndex);
+        return own != highestReachedOf.end() ? own->second : highestReached;
+    }
     bool HasSpaceMineRoom(const Entity&, int playerIndex) const override { return hasMineRoom; }
     float GetAllegiance(const Entity&) const override { return 1.0f; }
     int GetMaxModuleConstructorCount(const Entity&) const override { return maxConstructors; }
@@ -142,6 +147,8 @@ public:
     float tacticalSlots = 2.0f;
     int artifactStage = 0;
     int highestReached = -1;
+    // A player's own highest stage, in place of highestReached.
+    std::map<int, int> highestReachedOf;
     bool hasMineRoom = true;
     int maxConstructors = 0;
     mutable std::vector<int> launches;
@@ -167,6 +174,8 @@ protected:
     // A culture centre that pushes 6 before modifiers, and the phase lanes it pushes into.
     static constexpr const wchar_t* CULTURE_CENTRE = L"TestCultureCentre";
     static constexpr const wchar_t* LANE = L"TestLane";
+    // An artifact found from exploration stage 1 on: its holder extracts a fifth more metal.
+    static constexpr const wchar_t* ARTIFACT = L"TestArtifact";
 
     void SetUp() override
     {
@@ -231,6 +240,16 @@ protected:
              "PerLevelCostIncrease\n\tcredits 0.0\n\tmetal 0.0\n\tcrystal 0.0\n"
              "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 2\npriority 1.0\n"
              "researchBoolModifiers 0\nresearchFloatModifiers 0\nartifactPicture \"\"\n"},
+            {"TestArtifact",
+             "entityType \"ResearchSubject\"\nNameStringID \"IDS_TEST_ARTIFACT\"\nDescriptionStringID \"\"\n"
+             "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"Artifact\"\nPrerequisites\n"
+             "\tNumResearchPrerequisites 0\nMinimumArtifactLevel 1\nBaseUpgradeTime 0.0\nPerLevelUpgradeTime 0.0\n"
+             "BaseCost\n\tcredits 0.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+             "PerLevelCostIncrease\n\tcredits 0.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+             "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 1\npriority 0.0\n"
+             "researchBoolModifiers 0\nresearchFloatModifiers 1\nresearchModifier\n"
+             "\tmodifierType \"ExtractionRateMetalAdjustment\"\n\tbaseValue 0.0\n\tperLevelValue 0.2\n"
+             "artifactPicture \"\"\n"},
             {"TestBonusLevel2", "entityType \"PlanetBonus\"\n" +
                                     GetBonusKeys(2, 2,
                                                  "floatBonus:MetalIncomePerc 0.5\nfloatBonus:ModuleBuildCostPerc -0.5\n"

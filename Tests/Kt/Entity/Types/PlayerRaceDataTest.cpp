@@ -50,14 +50,21 @@ TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
         const wchar_t* race;
         std::vector<std::wstring> research;
     };
+    // Every race holds the galaxy's artifacts, in the manifest's order, after its own subjects.
+    const std::vector<std::wstring> artifacts = {L"Research_Artifact_EchoStone",  L"Research_Artifact_ForgeCore",
+                                                 L"Research_Artifact_GlassChoir", L"Research_Artifact_StillEngine",
+                                                 L"Research_Artifact_AegisShard", L"Research_Artifact_SeedVault"};
+    const auto withArtifacts = [&artifacts](std::vector<std::wstring> own)
+    {
+        own.insert(own.end(), artifacts.begin(), artifacts.end());
+        return own;
+    };
     const Case cases[] = {
         {L"Player_Halden",
-         {L"Research_Halden_HullPlating", L"Research_Halden_Logistics", L"Research_Halden_StarCharts",
-          L"Research_Artifact_EchoStone"}},
+         withArtifacts({L"Research_Halden_HullPlating", L"Research_Halden_Logistics", L"Research_Halden_StarCharts"})},
         {L"Player_Sorr",
-         {L"Research_Sorr_HullPlating", L"Research_Sorr_Logistics", L"Research_Sorr_StarCharts",
-          L"Research_Artifact_EchoStone"}},
-        {L"Player_Marauder", {L"Research_Artifact_EchoStone"}},
+         withArtifacts({L"Research_Sorr_HullPlating", L"Research_Sorr_Logistics", L"Research_Sorr_StarCharts"})},
+        {L"Player_Marauder", artifacts},
     };
     for (const Case& c : cases)
     {
@@ -93,6 +100,7 @@ TEST_F(PlayerRaceDataTest, WritingADefinitionBackGivesItsFile)
         {L"Player_Marauder", "Player_Marauder.entity"},
         {L"Research_Sorr_Logistics", "Research_Sorr_Logistics.entity"},
         {L"Research_Artifact_EchoStone", "Research_Artifact_EchoStone.entity"},
+        {L"Research_Artifact_AegisShard", "Research_Artifact_AegisShard.entity"},
     };
     for (const auto& f : files)
     {
@@ -123,15 +131,15 @@ TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
 
         IPlayer& halden = *players.GetNormalPlayer(0)->GetIPlayerPtr();
         IPlayer& sorr = *players.GetNormalPlayer(1)->GetIPlayerPtr();
-        EXPECT_EQ(halden.GetResearchSubjects().Size(), 4);
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 9);
         EXPECT_NE(halden.FindSubjectByName(EntityDefName(L"Research_Halden_Logistics")), nullptr);
         EXPECT_EQ(halden.FindSubjectByName(EntityDefName(L"Research_Sorr_Logistics")), nullptr);
         EXPECT_NE(sorr.FindSubjectByName(EntityDefName(L"Research_Artifact_EchoStone")), nullptr);
-        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 1);
+        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 6);
         EXPECT_FALSE(halden.IsPlayerAIControlled());
         EXPECT_TRUE(sorr.IsPlayerAIControlled());
         halden.CreateResearchSubjects();
-        EXPECT_EQ(halden.GetResearchSubjects().Size(), 4);
+        EXPECT_EQ(halden.GetResearchSubjects().Size(), 9);
         EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_SORR"), -0.4f);
         galaxy.ShutDown(false);
     }
