@@ -185,7 +185,7 @@ TEST_F(MainViewIconDistanceTest, AShipShowsItsIconBetweenItsMeshAndItsWellsPipCl
     Testing::FakeClock clock;
     const float meshDistance = VisibilitySystem::GetMeshDistanceThreshold(*m_pShip);
     const float childrenDistance = m_pHome->GetIOrbitBodyPtr()->GetChildrenIconDistance();
-    const float systemDistance = m_pStar->GetIStarPtr()->GetFarDistance();
+    const float systemDistance = IStar::FAR_DISTANCE_EXTENTS * m_pStar->GetIStarPtr()->GetFarRadius();
     ASSERT_GT(meshDistance, 100.0f);
     ASSERT_GT(childrenDistance, meshDistance + 1000.0f) << "the data leaves room for the ship's own icon";
     ASSERT_GT(systemDistance, childrenDistance);
