@@ -7,7 +7,6 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
-#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
@@ -396,11 +395,6 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
         {
             m_Galaxy.FlushCreatedEntities();
             return;
-        }
-        // A starting capital ship is a built one: level 0, full, and a point to learn an ability.
-        if (ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr())
-        {
-            pCapitalShip->InitializeBuiltShip(ownerIndex);
         }
         RecordChild(*pShip, planet);
         if (IChild* const pChild = pShip->GetIChildPtr())

@@ -143,8 +143,7 @@ def races():
         ability(f"Ability_{race}_Overdrive",
                 ['buffInstantActionType "ApplyBuffToSelf"', 'instantActionTriggerType "AlwaysPerform"',
                  f'buffType "Buff_{race}_Overdrive"'] + effect(),
-                cost="AntiMatter", antimatter=[40.0, 50.0, 60.0], cooldown=[45.0, 40.0, 35.0], learnt=True,
-                auto_cast=("NotInCombat", "Any", False))
+                cost="AntiMatter", antimatter=40.0, cooldown=45.0, auto_cast=("NotInCombat", "Any", False))
         buff(f"Buff_{race}_Overdrive", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False), interruptable=True,
              modifiers=[("WeaponCooldown", [-0.3, -0.4, -0.5]), ("LinearMaxSpeed", [0.2, 0.25, 0.3]),
                         ("MaxShieldPoints", -0.25)],

@@ -34,10 +34,10 @@ protected:
 
 constexpr UISimulationContext SIMULATION = UISimulationContext::Simulation;
 
-// Our capital ships buy the levels of their combat abilities: a new ship knows none of them, its
+// Our capital ships buy the levels of their fleet abilities: a new ship knows none of them, its
 // first point buys level 0 at once, level 1 waits for experience level 2 and level 2 for level 4,
 // and then the ability is at its top. Each level spends more antimatter and recovers sooner.
-TEST_F(ShippedAbilityLevelsTest, CapitalShipsBuyEachLevelOfTheirCombatAbilitiesUpToTheThird)
+TEST_F(ShippedAbilityLevelsTest, CapitalShipsBuyEachLevelOfTheirFleetAbilitiesUpToTheThird)
 {
     const struct
     {
@@ -46,7 +46,6 @@ TEST_F(ShippedAbilityLevelsTest, CapitalShipsBuyEachLevelOfTheirCombatAbilitiesU
         float antiMatter[3];
         float cooldown[3];
     } cases[] = {
-        {L"CapitalShip_Halden_Battleship", L"Ability_Halden_Overdrive", {40.0f, 50.0f, 60.0f}, {45.0f, 40.0f, 35.0f}},
         {L"CapitalShip_Sorr_Battleship", L"Ability_Sorr_RepairField", {60.0f, 70.0f, 80.0f}, {30.0f, 27.0f, 24.0f}},
         {L"CapitalShip_Halden_Carrier", L"Ability_Halden_MineField", {50.0f, 60.0f, 70.0f}, {60.0f, 50.0f, 40.0f}},
     };
@@ -88,8 +87,9 @@ TEST_F(ShippedAbilityLevelsTest, CapitalShipsBuyEachLevelOfTheirCombatAbilitiesU
     }
 }
 
-// The same abilities on frigates are known at their first level from the start; an errand ability
-// (settling a planet) has that one level only, on a capital ship too, where no point can raise it.
+// The same abilities on frigates are known at their first level from the start; the overdrive and
+// the errand abilities (settling a planet) have that one level only, on a capital ship too, where no
+// point can raise it.
 TEST_F(ShippedAbilityLevelsTest, FrigatesKnowTheFirstLevelAndErrandAbilitiesHaveOnlyThat)
 {
     const struct
@@ -98,7 +98,8 @@ TEST_F(ShippedAbilityLevelsTest, FrigatesKnowTheFirstLevelAndErrandAbilitiesHave
         const wchar_t* ability;
         bool isMaxLevel;
     } cases[] = {
-        {L"Frigate_Halden_Heavy", L"Ability_Halden_Overdrive", false},
+        {L"Frigate_Halden_Heavy", L"Ability_Halden_Overdrive", true},
+        {L"CapitalShip_Halden_Battleship", L"Ability_Halden_Overdrive", true},
         {L"Frigate_Sorr_Support", L"Ability_Sorr_RepairField", false},
         {L"Frigate_Halden_Colony", L"Ability_Halden_Colonize", true},
         {L"CapitalShip_Sorr_Colony", L"Ability_Sorr_Colonize", true},
