@@ -13,6 +13,7 @@
 #include "Kt/Entity/EntityTypeClasses.h"
 #include "Kt/Entity/Interfaces/IChangeMesh.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 
 #include <new>
 
@@ -204,9 +205,12 @@ Entity* EntitySystem::CreateRefEntity(const EntityDef& def)
         prepare(pEntity->GetIChangeMeshPlanetModulePtr());
         prepare(pEntity->GetIChangeMeshStarBasePtr());
     }
-    // Placeholder: weapon owners create their weapons as reference entities
-    // (IWeaponOwner::CreateWeapons(false)) once a reference entity's hold on its mesh's weapon points
-    // no longer keeps a reread mesh's points stale.
+    // A reference entity carries weapons of its own, themselves reference entities, so that what it
+    // answers of its range and damage is what a built one answers.
+    if (IWeaponOwner* const pWeapons = pEntity != nullptr ? pEntity->GetIWeaponOwnerPtr() : nullptr)
+    {
+        pWeapons->CreateWeapons(false);
+    }
     return pEntity;
 }
 
@@ -320,12 +324,17 @@ void EntitySystem::ClearIndexes()
 void EntitySystem::Unload()
 {
     ClearIndexes();
+    // Every reference's weapons go first: they are entities of a definition that may come earlier
+    // in the manifest than their owner's.
     for (EntityManifest* pEntry = m_EntityManifests.Begin(); pEntry != m_EntityManifests.End(); ++pEntry)
     {
         if (pEntry->pRef != nullptr && pEntry->pRef->GetIWeaponOwnerPtr() != nullptr)
         {
             pEntry->pRef->GetIWeaponOwnerPtr()->DestroyWeapons(false);
         }
+    }
+    for (EntityManifest* pEntry = m_EntityManifests.Begin(); pEntry != m_EntityManifests.End(); ++pEntry)
+    {
         delete pEntry->pRef;
         pEntry->pRef = nullptr;
         delete pEntry->pDef;

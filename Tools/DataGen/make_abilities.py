@@ -42,12 +42,23 @@ def write(name, lines):
         file.write("\n".join(["\ufeffTXT"] + lines) + "\n")
 
 
-def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, levels_count=1, hull_budget=None):
-    """auto_cast: None, or (aiUseTime, aiUseTargetCondition, on by default); hull_budget: the hull the
-    targets in range must lack together, per level, for OnlyWhenManyTargetsHaveHullDamage."""
+# The experience level a capital ship needs for each level of a learnt ability: the first level at
+# once, the second from level 2, the third from level 4. Frigates and the other carriers know level
+# 0 of their abilities from the start.
+LEARNT_LEVELS = [0.0, 2.0, 4.0]
+
+
+def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, learnt=False, hull_budget=None):
+    """auto_cast: None, or (aiUseTime, aiUseTargetCondition, on by default); learnt: the ability has
+    three levels, its own, which capital ships buy with ability points; otherwise it has one level;
+    hull_budget: the hull the targets in range must lack together, per level, for
+    OnlyWhenManyTargetsHaveHullDamage."""
     lines = ['entityType "Ability"'] + action
     lines += ["needsToFaceTarget FALSE", "canCollideWithTarget TRUE", "moveThruTarget FALSE",
-              "isUltimateAbility FALSE", f"maxNumLevels {levels_count}", 'levelSourceType "FixedLevel0"']
+              "isUltimateAbility FALSE", f"maxNumLevels {3 if learnt else 1}",
+              f'levelSourceType "{"Intrinsic" if learnt else "FixedLevel0"}"']
+    if learnt:
+        lines += levels("minExperienceLevelRequired", LEARNT_LEVELS)
     use_time, condition, on = auto_cast if auto_cast else ("Invalid", "Invalid", False)
     lines += [f'aiUseTime "{use_time}"']
     if hull_budget is not None:
@@ -114,12 +125,12 @@ def races():
                 ['buffInstantActionType "ApplyBuffToTargetsInRadius"', 'instantActionTriggerType "AlwaysPerform"',
                  f'buffType "Buff_{race}_RepairField"']
                 + target_filter(["Player", "Allied"], ["CapitalShip", "Frigate", "StarBase"], [])
-                + levels("range", 5000.0) + levels("maxTargetCount", [4.0, 6.0, 8.0]) + effect(),
-                cost="AntiMatter", antimatter=[60.0, 70.0, 80.0], cooldown=30.0,
+                + levels("range", [5000.0, 5500.0, 6000.0]) + levels("maxTargetCount", [4.0, 6.0, 8.0]) + effect(),
+                cost="AntiMatter", antimatter=[60.0, 70.0, 80.0], cooldown=[30.0, 27.0, 24.0], learnt=True,
                 auto_cast=("OnlyWhenManyTargetsHaveHullDamage", "Any", True), hull_budget=[500.0, 750.0, 1000.0])
         buff(f"Buff_{race}_RepairField", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
              over_time=[['buffOverTimeActionType "RestoreHull"'] + levels("hullRestoreRate", [12.0, 18.0, 24.0])],
-             finish=[("TimeElapsed", 15.0)])
+             finish=[("TimeElapsed", [15.0, 18.0, 21.0])])
         # One target: the planets of another player an envoy may visit. The visits themselves are
         # the envoy's errand; the ability only names what it may visit, leaving a short mark there.
         ability(f"Ability_{race}_Espionage",
@@ -134,8 +145,9 @@ def races():
                  f'buffType "Buff_{race}_Overdrive"'] + effect(),
                 cost="AntiMatter", antimatter=40.0, cooldown=45.0, auto_cast=("NotInCombat", "Any", False))
         buff(f"Buff_{race}_Overdrive", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False), interruptable=True,
-             modifiers=[("WeaponCooldown", -0.3), ("LinearMaxSpeed", 0.2), ("MaxShieldPoints", -0.25)],
-             finish=[("TimeElapsed", 12.0)])
+             modifiers=[("WeaponCooldown", [-0.3, -0.4, -0.5]), ("LinearMaxSpeed", [0.2, 0.25, 0.3]),
+                        ("MaxShieldPoints", -0.25)],
+             finish=[("TimeElapsed", [12.0, 15.0, 18.0])])
         # One target: a constructor builds an unbuilt module of its own planet. The ability puts a
         # buff on the constructor aimed at the module, which starts the work on itself; the work
         # ends once the module is finished, or can no longer advance.
@@ -164,9 +176,10 @@ def races():
         # A position: a field of mines where the layer stands.
         ability(f"Ability_{race}_MineField",
                 ['buffInstantActionType "CreateSpaceMine"', 'instantActionTriggerType "AlwaysPerform"',
-                 f'spaceMineType "SpaceMine_{race}"'] + levels("numMines", 3.0)
-                + ["impulse 40.000000", "angleVariance 30.000000"] + levels("expiryTime", 300.0) + ['spawnMineSoundID ""'],
-                cost="AntiMatter", antimatter=50.0, cooldown=60.0)
+                 f'spaceMineType "SpaceMine_{race}"'] + levels("numMines", [3.0, 4.0, 5.0])
+                + ["impulse 40.000000", "angleVariance 30.000000"] + levels("expiryTime", [300.0, 360.0, 420.0])
+                + ['spawnMineSoundID ""'],
+                cost="AntiMatter", antimatter=[50.0, 60.0, 70.0], cooldown=[60.0, 50.0, 40.0], learnt=True)
 
 
 def shared():

@@ -7,6 +7,7 @@ refineries keep cargo ships of their race."""
 import os
 
 from ArchiveText import ArchiveText
+from combat_data import attacker, weapon, weapon_owner
 from make_ships import SQUAD_TYPES
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,6 +50,11 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
            experience, extraction, culture, similar, radius, near, far, build_time, extra=None, mesh=None):
     archive = ArchiveText()
     archive.string("entityType", entity_type)
+    # No module of ours carries abilities, nor the antimatter they would spend.
+    for slot in range(5):
+        archive.string(f"ability:{slot}", "")
+    archive.float("MaxAntiMatter", 0.0)
+    archive.float("AntiMatterRestoreRate", 0.0)
     archive.string("planetUpgradeSlotType", slot_type)
     archive.float("planetUpgradeSlotCount", slot_count)
     with archive.block("basePrice"):
@@ -76,8 +82,9 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
     archive.float("farPlacementDistOffset", far)
     archive.int("spawnCount", 1)
     archive.string("swapMineType", "")
-    # Only the hangar defences list a mesh: theirs gives them the hangar points their squads launch
-    # from. Any other would give its module the mesh's collision bounds as well.
+    # Only the defences list a mesh: theirs gives them the hangar points their squads launch from
+    # and the points their guns fire from. Any other would give its module the mesh's collision
+    # bounds as well.
     if mesh is None:
         archive.int("MeshNameInfoCount", 0)
     else:
@@ -93,6 +100,9 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
         extra(archive)
     archive.save(path)
 
+
+# The kinds whose definitions name their mesh.
+MESHED_KINDS = {"HangarDefense", "GunPlatform"}
 
 # A hangar defence keeps two squads of its race's carrier squads, and has no guns of its own: its
 # fighters do its fighting.
@@ -116,6 +126,19 @@ def hangar(archive, race):
     archive.bool("usesFighterAttack", True)
 
 
+# A gun platform's one gun covers every side from the points of its mesh: the Halden fire heavy
+# shells, the Sorr beams.
+GUN_PLATFORM_WEAPONS = {
+    "Halden": weapon("GAUSS", "ANTIHEAVY", "PHYSICAL", "Projectile", (60, 60, 60, 60), 2500.0, 3.0),
+    "Sorr": weapon("LASERTECH", "ANTIHEAVY", "ENERGY", "Beam", (55, 55, 55, 55), 2400.0, 3.0),
+}
+
+
+def gun_platform(archive, race):
+    archive.lines += attacker(focus=False)
+    archive.lines += weapon_owner(race, [GUN_PLATFORM_WEAPONS[race]])
+
+
 def cargo_controller(archive, ship, count, respawn):
     archive.string("cargoShipType", ship)
     archive.int("maxCargoShipCount", count)
@@ -137,11 +160,14 @@ for kind, (entity_type, slot_type, role, stat, races) in KINDS.items():
         elif kind == "HangarDefense":
             def extra(archive, race=race):
                 hangar(archive, race)
+        elif kind == "GunPlatform":
+            def extra(archive, race=race):
+                gun_platform(archive, race)
         module(os.path.join(OUT, f"PlanetModule_{race}_{kind}.entity"), entity_type, slot_type, slots,
                (credits, metal, crystal), f"IDS_PLANETMODULE_{race.upper()}_{kind.upper()}", role, stat,
                (hull, hull_restore), armor, (shields, shield_restore), mitigation, experience, "Invalid", culture,
                kind in SIMILAR_COST_KINDS, radius, near, far, BUILD_TIMES[kind] * RACE_BUILD_TIME_SCALE[race], extra,
-               f"PlanetModule_{race}_{kind}" if kind == "HangarDefense" else None)
+               f"PlanetModule_{race}_{kind}" if kind in MESHED_KINDS else None)
 
 for resource, (role, stat, price, extraction, hull, shields) in EXTRACTORS.items():
     name = f"PLANETMODULE_TECHORBITAL{resource}EXTRACTOR"

@@ -735,6 +735,12 @@ Entity* IShipBuilder::LaunchShip(const EntityDefName& type, int playerIndex, Ent
     {
         pDamage->RestoreHullAndShields();
     }
+    // A capital ship leaves the factory at level 0, its antimatter full and one ability point to
+    // learn its first ability with.
+    if (ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr())
+    {
+        pCapitalShip->InitializeBuiltShip(playerIndex);
+    }
     OnShipLaunched(*pShip);
     Entity* const pWell =
         GetOwner()->GetIChildPtr() != nullptr ? GetOwner()->GetIChildPtr()->GetOrbitBody() : GetOwner();

@@ -322,6 +322,7 @@ void IWeaponOwner::CreateWeapons(bool isInGalaxy)
     }
     Entity* pOwner = GetOwner();
     Galaxy* pGalaxy = pOwner->GetGalaxy();
+    m_IsReference = !isInGalaxy || pGalaxy == nullptr;
     for (int i = 0; i < m_pDefinition->m_weaponDefs.Size(); ++i)
     {
         Entity* pWeapon = nullptr;
@@ -428,11 +429,22 @@ void IWeaponOwner::SetUpMeshWeaponPoints()
     }
     const Mesh* pMesh = GetWeaponPointsMesh();
     CombatMesh::EnsureLoaded(pMesh);
+    const ISpatial* pSpatial = GetOwner()->GetISpatialPtr();
+    if (m_IsReference)
+    {
+        if (m_pOwnMeshDefData == nullptr)
+        {
+            m_pOwnMeshDefData = std::make_unique<IWeaponOwnerMeshDefData>();
+        }
+        m_pOwnMeshDefData->Build(pMesh, *m_pDefinition, pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f,
+                                 GetOwner()->GetDebugName().GetText());
+        m_pMeshDefData = m_pOwnMeshDefData.get();
+        return;
+    }
     const wchar_t* meshName = pMesh != nullptr ? pMesh->GetData().fileName.GetText() : L"";
     IWeaponOwnerMeshDefData& data = GetMeshDefDataRegistry()[MeshDefDataKey(meshName, m_pDefinition)];
     if (data.setupReferenceCount == 0)
     {
-        const ISpatial* pSpatial = GetOwner()->GetISpatialPtr();
         data.Build(pMesh, *m_pDefinition, pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f,
                    GetOwner()->GetDebugName().GetText());
     }
@@ -444,6 +456,11 @@ void IWeaponOwner::ReleaseMeshWeaponPoints()
 {
     if (m_pMeshDefData == nullptr)
     {
+        return;
+    }
+    if (m_pMeshDefData == m_pOwnMeshDefData.get())
+    {
+        m_pMeshDefData = nullptr;
         return;
     }
     --m_pMeshDefData->setupReferenceCount;

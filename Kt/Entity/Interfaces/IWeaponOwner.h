@@ -6,12 +6,14 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
+
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Support/AttackType.h"
 #include "Kt/Entity/Support/FiringAlignmentType.h"
 #include "Kt/Entity/Support/WeaponBank.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
+#include <memory>
 
 namespace Yarv
 {
@@ -80,8 +82,9 @@ public:
 // bank; FireWeapons fires every weapon at them.
 //
 // Built with its entity (nothing created); CreateWeapons makes the weapon entities when the entity
-// enters the galaxy (or as a reference entity); they are saved with themselves and found again by
-// reference; DestroyWeapons releases them when the entity leaves.
+// enters the galaxy (or, as reference entities of the entity system, for a reference entity); they
+// are saved with themselves and found again by reference; DestroyWeapons releases them when the
+// entity leaves.
 class IWeaponOwner : public EntityInterface
 {
 public:
@@ -155,6 +158,10 @@ private:
 
     const IWeaponOwnerDefinition* m_pDefinition;
     IWeaponOwnerMeshDefData* m_pMeshDefData = nullptr;
+    // A reference entity keeps firing points of its own: it lives as long as its entity system,
+    // and a share of the points that galaxy entities use would keep them from being read anew.
+    std::unique_ptr<IWeaponOwnerMeshDefData> m_pOwnMeshDefData;
+    bool m_IsReference = false;
     FixedVector<Entity*, IWeaponOwnerDefinition::MAX_WEAPONS> m_Weapons;
     bool m_IsSetup = false;
     float m_DebugDamageDealt = 0.0f;

@@ -27,6 +27,7 @@
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlanetContext.h"
@@ -594,8 +595,11 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
         GetModuleBuildBasis(basis, position, moduleType);
         pOrbitModule->SetBasis(basis);
     }
-    // Placeholder: the module's weapons (IWeaponOwner::CreateWeapons) and abilities
-    // (IAbilityContainer::CreateAbilities) are created here, with the weapons and abilities.
+    // The module's guns are made with it; its abilities came with its creation in the galaxy.
+    if (IWeaponOwner* const pWeapons = pModule->GetIWeaponOwnerPtr())
+    {
+        pWeapons->CreateWeapons(true);
+    }
     if (force)
     {
         pOrbitModule->FinishConstructionAtOnce(ownerIndex);

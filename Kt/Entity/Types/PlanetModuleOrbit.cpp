@@ -17,6 +17,9 @@ namespace Yarv
 
 void PlanetModuleOrbitDef::Load(Archive& archive)
 {
+    abilityContainerDef.Load(archive);
+    archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     planetModule.Load(archive);
     changeMeshDef.Load(archive);
     buildOverTime.Load(archive);
@@ -24,21 +27,66 @@ void PlanetModuleOrbitDef::Load(Archive& archive)
 
 void PlanetModuleOrbitDef::Save(Archive& archive) const
 {
+    abilityContainerDef.Save(archive);
+    archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
+    archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     planetModule.Save(archive);
     changeMeshDef.Save(archive);
     buildOverTime.Save(archive);
 }
 
 PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
-    : Entity(def), IAbilityContainer(this), IAntiMatterPool(this), IArchive(this), IAutoRotate(this),
-      IBuildOverTime(this, def.buildOverTime), IBuffContainer(this), IChangeMesh<10>(this, &def.changeMeshDef),
-      IChild(this), ICheckSum(this), ICollidable(this), IDamage(this, def.damageDef), IEmpireWindow(this),
-      IFormationMember(this), IHUD(this), ILinearVelocity(this), IMainViewIcon(this), IMesh(this), IOrbiter(this),
-      IParent(this), IPing(this), IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this),
-      IRender(this), IScuttle(this), IShield(this), ISpatial(this), ISpatialModification(this), IStats(this),
-      IUnitSound(this), IUserInterface(this), IOrder(this)
+    : Entity(def), IAbilityContainer(this, &def.abilityContainerDef), IAntiMatterPool(this), IArchive(this),
+      IAutoRotate(this), IBuildOverTime(this, def.buildOverTime),
+      IBuffContainer(this), IChangeMesh<10>(this, &def.changeMeshDef), IChild(this), ICheckSum(this), ICollidable(this),
+      IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this), ILinearVelocity(this),
+      IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
+      IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
+      IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
+      IOrder(this), m_OrbitDef(def)
 {
     UpdateMesh(*this);
+}
+
+bool PlanetModuleOrbit::CanRegenerateNow() const
+{
+    return IBuildOverTime::IsConstructionFinished() && !IBuffContainer::IsRegenerationDisabled();
+}
+
+float PlanetModuleOrbit::GetBaseMaxHullPoints() const
+{
+    return m_OrbitDef.planetModule.maxHullPoints;
+}
+
+float PlanetModuleOrbit::GetBaseMaxShieldPoints() const
+{
+    return m_OrbitDef.planetModule.maxShieldPoints;
+}
+
+float PlanetModuleOrbit::GetBaseHullPointRestoreRate() const
+{
+    return IBuildOverTime::IsConstructionFinished() ? m_OrbitDef.planetModule.hullPointRestoreRate : 0.0f;
+}
+
+float PlanetModuleOrbit::GetBaseShieldPointRestoreRate() const
+{
+    return IBuildOverTime::IsConstructionFinished() ? m_OrbitDef.planetModule.shieldPointRestoreRate : 0.0f;
+}
+
+float PlanetModuleOrbit::GetBaseArmorPoints() const
+{
+    return IBuildOverTime::IsConstructionFinished() ? m_OrbitDef.planetModule.baseArmorPoints : 0.0f;
+}
+
+float PlanetModuleOrbit::GetBaseMaxMitigation() const
+{
+    return IBuildOverTime::IsConstructionFinished() ? m_OrbitDef.planetModule.maxShieldMitigation : 0.0f;
+}
+
+float PlanetModuleOrbit::GetExperiencePointsForDestroying() const
+{
+    const float experience = m_OrbitDef.planetModule.experiencePointsForDestroying;
+    return IBuildOverTime::IsConstructionFinished() ? experience : experience * IBuildOverTime::GetConstructionPerc();
 }
 
 PlanetModuleOrbit::~PlanetModuleOrbit()
@@ -209,9 +257,14 @@ void PlanetModuleOrbit::OnConstructionFinished(int playerIndex)
     {
         pPlanet->GetIOrbitBodyPtr()->GetCultureInfo().UpdateCultureRates();
     }
-    // Placeholder: antimatter starts at half its maximum, with the antimatter pool; the tutorial hears
-    // of the structure, with the tutorials; a module that names a "swapMineType" becomes that space
-    // mine and dies without effects, with the space mines.
+    // A finished module's pool starts half full.
+    if (pGalaxy != nullptr)
+    {
+        IAntiMatterPool::RemoveAntiMatter(IAntiMatterPool::GetCurrentAntiMatter());
+        IAntiMatterPool::AddAntiMatter(IAntiMatterPool::GetMaxAntiMatter(pGalaxy) * 0.5f);
+    }
+    // Placeholder: the tutorial hears of the structure, with the tutorials; a module that names a
+    // "swapMineType" becomes that space mine and dies without effects, with the space mines.
     // The finished module earns, costs upkeep and counts at once.
     if (pGalaxy != nullptr)
     {

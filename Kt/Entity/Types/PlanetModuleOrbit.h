@@ -50,6 +50,10 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // "ability:0" to "ability:4", "MaxAntiMatter", "AntiMatterRestoreRate", before the module block.
+    IAbilityContainerDef abilityContainerDef;
+    float maxAntiMatter = 0.0f;
+    float antiMatterRestoreRate = 0.0f;
     IPlanetModuleDefinition planetModule;
     IChangeMeshDef<10> changeMeshDef;
     IBuildOverTimeDefinition buildOverTime;
@@ -167,6 +171,22 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
+    // IAntiMatterPool: the definition's pool, filling only once the module is finished and while its
+    // buffs allow.
+    float GetBaseMaxAntiMatter() const override { return m_OrbitDef.maxAntiMatter; }
+    float GetBaseAntiMatterRestoreRate() const override { return m_OrbitDef.antiMatterRestoreRate; }
+    bool CanRegenerateNow() const override;
+
+    // IDamage: the module block's hull, shields and armour; a module mends, is armoured and mitigates
+    // only once finished, and is worth experience in proportion to its progress.
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullPointRestoreRate() const override;
+    float GetBaseShieldPointRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetBaseMaxMitigation() const override;
+    float GetExperiencePointsForDestroying() const override;
+
     // IOrbiter: a structure rides its gravity well's turn.
     bool IsAffectedByGravity() const override { return true; }
 
@@ -208,6 +228,7 @@ protected:
     void OnBeforeMeshChange() override;
 
 private:
+    const PlanetModuleOrbitDef& m_OrbitDef;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
     FlairEffects<10> m_FlairEffects{10.0f};

@@ -10,6 +10,7 @@ namespace Yarv
 class PlanetModuleOrbit_WeaponDefenseDef : public PlanetModuleOrbitDef
 {
 public:
+    // The module's own keys, then the attacker block and the weapon blocks.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
@@ -17,9 +18,9 @@ public:
     IWeaponOwnerDefinition weaponOwnerDef;
 };
 
-// The planet module weapon defense entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
-class PlanetModuleOrbit_WeaponDefense : public PlanetModuleOrbit, public IAttacker, public IWeaponOwner
+// A gun platform: a planet module whose guns fire at the enemies of its gravity well. It stands
+// still; its attacker picks targets within reach of its weapons.
+class PlanetModuleOrbit_WeaponDefense final : public PlanetModuleOrbit, public IAttacker, public IWeaponOwner
 {
 public:
     explicit PlanetModuleOrbit_WeaponDefense(const PlanetModuleOrbit_WeaponDefenseDef& def);
@@ -29,6 +30,17 @@ public:
     IAttacker* GetIAttackerPtr() override { return this; }
     const IWeaponOwner* GetIWeaponOwnerPtr() const override { return this; }
     IWeaponOwner* GetIWeaponOwnerPtr() override { return this; }
+
+    // IArchive, ICheckSum: the module's own parts, then the attacker and the guns.
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    uint32_t GetCheckSum() const override;
+
+    // IRelease: the weapons go with the module.
+    void OnRelease() override;
+
+    // IWeaponOwner: the guns sit on the points of the module's mesh.
+    const Mesh* GetWeaponPointsMesh() const override { return GetMesh(); }
 };
 
 } // namespace Yarv

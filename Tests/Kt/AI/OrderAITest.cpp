@@ -318,8 +318,11 @@ TEST_F(OrderAITest, ARepairFieldIsCastByItselfOnlyOnceTheShipsAroundHaveLostEnou
     const IAbilityContainer& abilities = *m_pShip->GetIAbilityContainerPtr();
     const int slot = abilities.GetAbilityIndex(EntityDefName(L"Ability_Halden_RepairField"));
     ASSERT_NE(slot, -1);
-    const IAbility& field = *abilities.GetAbility(slot)->GetIAbilityPtr();
+    IAbility& field = *abilities.GetAbility(slot)->GetIAbilityPtr();
     ASSERT_TRUE(field.IsAutoCastEnabled(UISimulationContext::Simulation)) << "on by default";
+    // A capital ship learns its field's first level with a point.
+    ASSERT_EQ(field.GetLevel(UISimulationContext::Simulation), -1);
+    field.IncreaseLevel();
     m_pShip->GetIAntiMatterPoolPtr()->AddAntiMatter(300.0f);
     ASSERT_TRUE(field.CanUseAbility(false, false, UISimulationContext::Simulation));
     Orders().PushMoveToleranceOrder(pMark, 10.0f, IOrder::ClearAndLeaveFormation);

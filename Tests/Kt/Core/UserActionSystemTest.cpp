@@ -630,7 +630,7 @@ TEST_F(UserActionTest, LevelKeysOfTheSubSelectedCapitalShipChangeItThroughComman
     player.AddResource(ResourceType::Credits, 100000.0f, ResourceChangeContext::GainedFromDebug);
     Entity* const pShip = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
     ICapitalShip& ship = *pShip->GetICapitalShipPtr();
-    const IAbility& ability = *pShip->GetIAbilityContainerPtr()->GetAbility(0)->GetIAbilityPtr();
+    const IAbility& ability = *pShip->GetIAbilityContainerPtr()->GetAbility(1)->GetIAbilityPtr();
     const bool isAutoSpendBefore = ship.IsAutoSpendAbilityPointsEnabled();
     m_Selection.Add(pShip);
 
@@ -642,9 +642,25 @@ TEST_F(UserActionTest, LevelKeysOfTheSubSelectedCapitalShipChangeItThroughComman
     EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, true));
     EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_CANCELPURCHASENEXTLEVEL, true))
         << "nothing bought yet to cancel";
-    // Every ability of the race has a single level: no point can raise one.
-    ASSERT_TRUE(ability.IsMaxLevel(UISimulationContext::UI));
-    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, true));
+    // Without a point nothing is learnt; the built ship's point buys the first level of its repair
+    // field through a command, and the point is spoken for at once: a second press is refused.
+    ASSERT_EQ(ability.GetLevel(UISimulationContext::Simulation), -1);
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_1, true));
+    ship.InitializeBuiltShip(0);
+    ++m_pEnvironment->inputPoll;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_1, true));
+    EXPECT_EQ(m_pEnvironment->commands,
+              (std::vector<std::string>{"command " + std::to_string(CommandID::INCREASE_CAPITAL_ABILITY_LEVEL)}));
+    EXPECT_EQ(ability.GetLevel(UISimulationContext::Simulation), -1) << "the key changes nothing itself";
+    ++m_pEnvironment->inputPoll;
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_1, true));
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(ability.GetLevel(UISimulationContext::Simulation), 0);
+    EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::UI), 0);
+    m_pEnvironment->commands.clear();
 
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS, true));
     EXPECT_EQ(m_pEnvironment->commands,

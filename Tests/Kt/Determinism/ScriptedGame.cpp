@@ -359,7 +359,7 @@ ScriptedGame::ScriptedGame()
              return GetScriptedHuman(game).HasAllianceTypeWith(SCRIPTED_PARTNER_INDEX, AllianceType::CeaseFire) ? 1.0
                                                                                                                 : 0.0;
          }});
-    m_Steps.push_back({19520, 100, L"ability level",
+    m_Steps.push_back({12520, 100, L"ability level",
                        [](Game& game, Step&)
                        {
                            Entity* const pShip = GetScriptedFlagship(game);

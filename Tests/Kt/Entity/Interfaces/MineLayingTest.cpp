@@ -96,8 +96,9 @@ TEST(MineLayingTest, ADockedSquadAndAnInactiveMineCannotUseTheirAbilities)
             Galaxy& galaxy = game.GetGalaxy();
             Entity* const pAbility = galaxy.CreateEntity(EntityDefName(L"Ability_Halden_MineField"));
             galaxy.FlushCreatedEntities();
-            // Its level is fixed at 0 from the start.
+            // Learnt at its first level, as the carriers that know it from the start have it.
             IAbility& ability = *pAbility->GetIAbilityPtr();
+            ability.IncreaseLevel();
             auto status = [&ability]()
             { return ability.GetCanUseAbilityStatus(true, false, UISimulationContext::Simulation); };
 
