@@ -82,11 +82,9 @@ void CameraSystem::StartUp(const Galaxy& galaxy)
 void CameraSystem::ShutDown()
 {
     GetMainCameraController().ClearGalaxy();
-    if (m_IsMeshRendererStarted)
-    {
-        GetInfo(CameraID::MainView).meshRenderer.ShutDown();
-        m_IsMeshRendererStarted = false;
-    }
+    // Also without a screen: the frames drawn for nobody may still have taken textures.
+    GetInfo(CameraID::MainView).meshRenderer.ShutDown();
+    m_IsMeshRendererStarted = false;
     for (CameraInfo* pInfo : m_pCameras)
     {
         pInfo->scenery.ShutDown();

@@ -15,8 +15,9 @@ grep -q "Settings could not be saved: $(settings_file) (No space left on device)
     fail "the failed save was not reported with its reason"
 if grep -q "Settings Saved" "$work/full.out"; then fail "a failed save was reported as saved"; fi
 cmp -s "$work/before" "$(settings_file)" || fail "the previous settings file changed"
-# The first run also wrote the key bindings beside the settings: no other file may be there.
-leftovers=$(ls -A "$(dirname "$(settings_file)")" | grep -v '^ostrel.user.setting$\|^ostrel.uimappings.setting$' || true)
+# The first run also wrote the key bindings and the achievements beside the settings: no other
+# file may be there.
+leftovers=$(ls -A "$(dirname "$(settings_file)")" | grep -v '^ostrel.user.setting$\|^ostrel.uimappings.setting$\|^achievements.achievements$' || true)
 [ -z "$leftovers" ] || fail "temporary files were left: $leftovers"
 
 # With room on the disk the same start-up saves.
