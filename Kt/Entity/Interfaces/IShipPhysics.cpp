@@ -141,6 +141,24 @@ void IShipPhysics::State::Load(Archive& archive)
     archive.ReadBool(L"RestrictMaxSpeedLinear", RestrictMaxSpeedLinear);
     archive.ReadFloat(L"MaxSpeedLinearRestriction", MaxSpeedLinearRestriction);
     archive.ReadFloat(L"Roll", Roll);
+    // What the last step worked out, which the next one starts from.
+    archive.ReadVector3(L"thrustAcceleration", thrustAcceleration);
+    archive.ReadVector3(L"angularErrorVector", angularErrorVector);
+    archive.ReadFloat(L"angularError", angularError);
+    archive.ReadBlock(L"fighterTurnCenter", fighterTurnCenter);
+    archive.ReadVector3(L"turnCenterOffset", turnCenterOffset);
+    archive.ReadFloat(L"TurnRadius", TurnRadius);
+    archive.ReadFloat(L"requiredRadius", requiredRadius);
+    archive.ReadFloat(L"desiredSpeed", desiredSpeed);
+    archive.ReadBool(L"CanReachTargetAtCurrentSpeed", CanReachTargetAtCurrentSpeed);
+    archive.ReadMatrix33(L"desiredOrientation", desiredOrientation);
+    archive.ReadVector3(L"forwardVelocity", forwardVelocity);
+    archive.ReadVector3(L"lateralVelocity", lateralVelocity);
+    archive.ReadFloat(L"TimeForRotation", TimeForRotation);
+    archive.ReadFloat(L"TimeInCycle", TimeInCycle);
+    archive.ReadFloat(L"stoppingDistance", stoppingDistance);
+    archive.ReadBool(L"TimeToStop", TimeToStop);
+    archive.ReadFloat(L"DotToDest", DotToDest);
 }
 
 void IShipPhysics::State::Save(Archive& archive) const
@@ -151,6 +169,23 @@ void IShipPhysics::State::Save(Archive& archive) const
     archive.WriteBool(L"RestrictMaxSpeedLinear", RestrictMaxSpeedLinear);
     archive.WriteFloat(L"MaxSpeedLinearRestriction", MaxSpeedLinearRestriction);
     archive.WriteFloat(L"Roll", Roll);
+    archive.WriteVector3(L"thrustAcceleration", thrustAcceleration);
+    archive.WriteVector3(L"angularErrorVector", angularErrorVector);
+    archive.WriteFloat(L"angularError", angularError);
+    archive.WriteBlock(L"fighterTurnCenter", fighterTurnCenter);
+    archive.WriteVector3(L"turnCenterOffset", turnCenterOffset);
+    archive.WriteFloat(L"TurnRadius", TurnRadius);
+    archive.WriteFloat(L"requiredRadius", requiredRadius);
+    archive.WriteFloat(L"desiredSpeed", desiredSpeed);
+    archive.WriteBool(L"CanReachTargetAtCurrentSpeed", CanReachTargetAtCurrentSpeed);
+    archive.WriteMatrix33(L"desiredOrientation", desiredOrientation);
+    archive.WriteVector3(L"forwardVelocity", forwardVelocity);
+    archive.WriteVector3(L"lateralVelocity", lateralVelocity);
+    archive.WriteFloat(L"TimeForRotation", TimeForRotation);
+    archive.WriteFloat(L"TimeInCycle", TimeInCycle);
+    archive.WriteFloat(L"stoppingDistance", stoppingDistance);
+    archive.WriteBool(L"TimeToStop", TimeToStop);
+    archive.WriteFloat(L"DotToDest", DotToDest);
 }
 
 CheckSum IShipPhysics::State::GetCheckSum() const

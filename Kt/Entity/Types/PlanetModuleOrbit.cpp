@@ -137,6 +137,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
     IChangeMesh<10>::Load(archive);
+    IDamage::Load(archive);
     IPlayerOwned::Read(archive);
     IPlanetModule::Read(archive);
     archive.ReadBlock(L"Basis", m_Basis);
@@ -147,6 +148,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IParent::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
+    IStats::Load(archive);
     IScuttle::LoadScuttle(archive);
 }
 
@@ -155,6 +157,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IAbilityContainer::Save(archive);
     IAntiMatterPool::Save(archive);
     IChangeMesh<10>::Save(archive);
+    IDamage::Save(archive);
     IPlayerOwned::Write(archive);
     IPlanetModule::Write(archive);
     archive.WriteBlock(L"Basis", m_Basis);
@@ -165,6 +168,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IParent::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
+    IStats::Save(archive);
     IScuttle::SaveScuttle(archive);
 }
 
@@ -176,7 +180,8 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
            IOrbiter::GetCheckSum().GetBits() + IOrder::GetCheckSum().GetBits() + IScuttle::GetScuttleCheckSum() +
            ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
            IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits() +
-           IChangeMesh<10>::GetCheckSum().GetBits();
+           IChangeMesh<10>::GetCheckSum().GetBits() + IDamage::GetCheckSum().GetBits() +
+           IStats::GetCheckSum().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
@@ -184,11 +189,14 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
     const int none = 0;
     file.Printf(L"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
                 L"FO-%d\n",
-                CheckSum(GetCheckSum()).GetValue(), none, none, none, CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
-                CheckSum(IPlanetModule::GetCheckSum()).GetValue(), CheckSum::FromGalaxyBasis(m_Basis).GetValue(),
-                CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(), none, IChild::GetCheckSum().GetValue(),
+                CheckSum(GetCheckSum()).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
+                IAntiMatterPool::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
+                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), CheckSum(IPlanetModule::GetCheckSum()).GetValue(),
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(),
+                CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
+                IBuffContainer::GetCheckSum().GetValue(), IChild::GetCheckSum().GetValue(),
                 IParent::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                none, CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
+                IStats::GetCheckSum().GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
                 ISpatial::GetSpatialCheckSum(this).GetValue(), none, IFormationMember::GetCheckSum().GetValue());
 }
 

@@ -150,11 +150,15 @@ TEST(GunPlatformGameTest, AGunPlatformFiresAtAnEnemyShipAlikeInEveryRunAndAfterA
     const CheckSums second = harness.RunNewGame(GUN_PLATFORM_GAME_TICKS);
     ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
 
-    // Loaded before the raider came, the platform still fires at it.
+    // Loaded before the raider came, the platform fires at it shot for shot as in the uninterrupted
+    // game: its hull and shields (which the raider's fire wears down) came back with it.
     const CheckSums continued = harness.ContinueSavedGame(L"GunPlatformGame", GUN_PLATFORM_GAME_TICKS);
     ASSERT_EQ(continued.size(), first.size() - GUN_PLATFORM_SAVE_TICK);
-    EXPECT_EQ(continued.front(), first[GUN_PLATFORM_SAVE_TICK]);
-    EXPECT_GT(outcome.raiderDamageTaken, 0.0f);
+    EXPECT_EQ(Determinism::FirstDifference(continued, CheckSums(first.begin() + GUN_PLATFORM_SAVE_TICK, first.end())),
+              -1);
+    EXPECT_EQ(outcome.weaponCount, firstOutcome.weaponCount);
+    EXPECT_EQ(outcome.isFinished, firstOutcome.isFinished);
+    EXPECT_EQ(outcome.raiderDamageTaken, firstOutcome.raiderDamageTaken);
 }
 
 } // namespace
