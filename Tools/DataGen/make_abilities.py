@@ -9,6 +9,8 @@ mine layer seeds a field where it stands (a position)."""
 
 import os
 
+from presentation import hud_lines
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
 RACES = ["Halden", "Sorr"]
@@ -75,6 +77,7 @@ def ability(name, action, *, cost, cooldown, antimatter=0.0, auto_cast=None, lea
     ids = f"IDS_{name.upper()}"
     lines += ["researchPrerequisites", "\tNumResearchPrerequisites 0", f'nameStringID "{ids}_NAME"',
               f'descStringID "{ids}_DESCRIPTION"']
+    lines += hud_lines(name.replace("Ability_", "HUDIcon_Ability_"))
     write(name, lines)
 
 

@@ -6,15 +6,16 @@
 namespace Yarv
 {
 
-// Placeholder: the IHUDDefinition block follows the ability's keys, with the HUD.
 void AbilityDef::Load(Archive& archive)
 {
     abilityDef.Load(archive);
+    hudDef.Load(archive);
 }
 
 void AbilityDef::Save(Archive& archive) const
 {
     abilityDef.Save(archive);
+    hudDef.Save(archive);
 }
 
 Ability::Ability(const AbilityDef& def)

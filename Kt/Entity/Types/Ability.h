@@ -17,6 +17,7 @@ public:
     void Save(Archive& archive) const override;
 
     IAbilityDef abilityDef;
+    IHUDDefinition hudDef;
 };
 
 // One ability of an entity: a host for its ability part, which it saves and sums.
