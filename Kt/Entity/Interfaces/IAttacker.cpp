@@ -303,14 +303,35 @@ bool IsSamePosition(const GalaxyPosition& a, const GalaxyPosition& b)
            a.SectorPosition.z == b.SectorPosition.z;
 }
 
-// Whether the candidate is within the attacker's reach (as IsWithinAttackerReach answers) and, when
-// it is, its edge-to-edge distance from the owner (as ISpatial::GetDistance gives it). Mostly the
-// reach is measured from where the owner stands, and then the two share one length.
-bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, const Entity* pOwner,
-                             const Entity* pCandidate, float& outDistance)
+// Where the owner stands and its radius: the same for every candidate of one target search.
+struct OwnerPlace
 {
-    const ISpatial* const pCandidateSpatial = isReachFromOwner ? pCandidate->GetISpatialPtr() : nullptr;
-    if (pCandidateSpatial == nullptr || pCandidate == pOwner)
+    const ISpatial* pSpatial = nullptr;
+    GalaxyPosition position;
+    float radius = 0.0f;
+};
+
+OwnerPlace GetOwnerPlace(const Entity* pOwner)
+{
+    OwnerPlace place;
+    place.pSpatial = pOwner->GetISpatialPtr();
+    if (place.pSpatial != nullptr)
+    {
+        place.position = place.pSpatial->GetSpatialPosition();
+        place.radius = place.pSpatial->GetSpatialRadius();
+    }
+    return place;
+}
+
+// Whether the candidate is within the attacker's reach (as IsWithinAttackerReach answers) and, when
+// it is, its edge-to-edge distance from the owner (as ISpatial::GetDistance gives it). The
+// candidate's place is read once for both; when the reach is measured from where the owner stands,
+// the two share one length.
+bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, const Entity* pOwner,
+                             const OwnerPlace& owner, const Entity* pCandidate, float& outDistance)
+{
+    const ISpatial* const pCandidateSpatial = pCandidate->GetISpatialPtr();
+    if (pCandidateSpatial == nullptr || pCandidate == pOwner || owner.pSpatial == nullptr)
     {
         if (!IsWithinAttackerReach(reach, pCandidate))
         {
@@ -319,17 +340,28 @@ bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, 
         outDistance = ISpatial::GetDistance(pOwner, pCandidate, true);
         return true;
     }
-    const ISpatial* const pOwnerSpatial = pOwner->GetISpatialPtr();
-    const float length =
-        GalaxyPosition::Difference(pOwnerSpatial->GetSpatialPosition(), pCandidateSpatial->GetSpatialPosition())
-            .GetLength();
+    const GalaxyPosition& candidatePosition = pCandidateSpatial->GetSpatialPosition();
     const float candidateRadius = pCandidateSpatial->GetSpatialRadius();
-    if (!(length - candidateRadius <= reach.limit))
+    float length = 0.0f;
+    if (isReachFromOwner)
     {
-        return false;
+        length = GalaxyPosition::Difference(owner.position, candidatePosition).GetLength();
+        if (!(length - candidateRadius <= reach.limit))
+        {
+            return false;
+        }
+    }
+    else
+    {
+        if (!(GalaxyPosition::Difference(reach.reference, candidatePosition).GetLength() - candidateRadius <=
+              reach.limit))
+        {
+            return false;
+        }
+        length = GalaxyPosition::Difference(owner.position, candidatePosition).GetLength();
     }
     outDistance = length;
-    outDistance -= pOwnerSpatial->GetSpatialRadius() + candidateRadius;
+    outDistance -= owner.radius + candidateRadius;
     return true;
 }
 
@@ -1286,8 +1318,9 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     {
         reach = GetAttackerReach(*this, pOwner, attackRange);
     }
-    const bool isReachFromOwner = !ignoreRange && reach.hasOwnerPosition &&
-                                  IsSamePosition(reach.reference, pOwner->GetISpatialPtr()->GetSpatialPosition());
+    const OwnerPlace ownerPlace = ignoreRange ? OwnerPlace() : GetOwnerPlace(pOwner);
+    const bool isReachFromOwner =
+        !ignoreRange && reach.hasOwnerPosition && IsSamePosition(reach.reference, ownerPlace.position);
     // Whether the candidate may be attacked now; in target search also that the damage on its way
     // leaves it alive.
     const auto isAttackable = [&](const Entity* pCandidate)
@@ -1307,7 +1340,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             distance = ISpatial::GetDistance(pOwner, pCandidate, true);
         }
-        else if (!IsWithinReachAtDistance(reach, isReachFromOwner, pOwner, pCandidate, distance))
+        else if (!IsWithinReachAtDistance(reach, isReachFromOwner, pOwner, ownerPlace, pCandidate, distance))
         {
             continue;
         }
