@@ -52,7 +52,7 @@ int GetDirectoryEntry(Enum type);
 class GameSaveInfo : public Archivable
 {
 public:
-    static constexpr int32_t VERSION_NUMBER = 27;
+    static constexpr int32_t VERSION_NUMBER = 28;
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
