@@ -3,6 +3,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Prim3D.h"
+#include "Engine/Render/Texture/Texture.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStar.h"

@@ -2,6 +2,12 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPing.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -22,6 +28,43 @@ void PingAllyRequestCommand::Save(Archive& archive) const
     archive.WriteInt(L"requesterPlayerID", requesterPlayerID);
     archive.WriteInt(L"requestType", requestType);
     archive.WriteInt(L"targetEntityID", targetEntityID);
+}
+
+// The requestee hears of the request: its computer player weighs it, and a local requestee is told
+// which planet to attack or defend and sees it marked.
+void PingAllyRequestCommand::Execute(Galaxy* galaxy)
+{
+    const PlayerSystem* const pPlayers = galaxy != nullptr ? &galaxy->GetPlayerSystem() : nullptr;
+    const Entity* const pRequestee = pPlayers != nullptr ? pPlayers->GetAnyPlayer(requesteePlayerID) : nullptr;
+    if (pRequestee == nullptr)
+    {
+        return;
+    }
+    Entity* const pTarget = galaxy->GetEntityByID(targetEntityID);
+    const bool isAttack = requestType == REQUEST_ATTACK;
+    if ((isAttack || requestType == REQUEST_DEFEND) && pTarget == nullptr)
+    {
+        return;
+    }
+    // Placeholder: the requestee's computer player, when active, hands the request (requester, kind,
+    // target) to its ally request manager, with the computer players.
+    if (requestType != REQUEST_ATTACK && requestType != REQUEST_DEFEND)
+    {
+        return;
+    }
+    if (requesteePlayerID != pPlayers->GetActivePlayerIndex())
+    {
+        return;
+    }
+    const wchar_t* const stringID =
+        isAttack ? L"IDS_GAMEMESSAGE_ALLYREQUESTATTACKPLANET" : L"IDS_GAMEMESSAGE_ALLYREQUESTDEFENDPLANET";
+    pPlayers->RaiseGameEvent(
+        GameEvent(isAttack ? GameEventType::AllyRequestAttackPlanet : GameEventType::AllyRequestDefendPlanet,
+                  GameEventText::Format(stringID, GameEventText::EntityName(pTarget)).GetText(), pTarget));
+    if (IPing* const pPing = pTarget->GetIPingPtr())
+    {
+        pPing->Ping(pPlayers->GetAnyPlayer(requesterPlayerID), false);
+    }
 }
 
 } // namespace Yarv

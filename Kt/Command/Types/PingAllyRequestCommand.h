@@ -16,11 +16,17 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    void Execute(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = requesterPlayerID;
         return true;
     }
+
+    // What the requester asks for; a withdrawal only reaches the requestee's computer player.
+    static constexpr int32_t REQUEST_ATTACK = 0;
+    static constexpr int32_t REQUEST_DEFEND = 1;
+    static constexpr int32_t REQUEST_STOP = 2;
 
     int32_t requesteePlayerID = -1;
     int32_t requesterPlayerID = -1;

@@ -2,18 +2,26 @@
 #include "Engine/Core/Core.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/Types/PingAllyRequestCommand.h"
+#include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPing.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Market.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+#include "Tests/Support/FakeClock.h"
 #include <functional>
 #include <string>
 
@@ -226,6 +234,99 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
         EXPECT_EQ(pEvent->focusAction.playerIndex, c.focusPlayer);
     }
     ASSERT_NE(pResearch, nullptr);
+}
+
+// A ping marks its entity on the machines of the players at peace with the pinger, and the local
+// player is told who pinged what, as far as it knows the place; an ally's request names its planet.
+TEST_F(GameEventTextTest, PingsAndAllyRequestsReachTheLocalPlayerByWhatItKnows)
+{
+    Testing::FakeClock clock;
+    GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
+    Entity* const pKnown = CreateNamedPlanet(L"Kell", -1);
+    pKnown->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+    Entity* const pUnknown = CreateNamedPlanet(L"Dusk", -1);
+    // Not seen in the latest sensor pass, nor ever explored.
+    pUnknown->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(false);
+    pUnknown->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetLastDetectedFrame(
+        GetGalaxy().GetSensorSystem().GetLastUpdateFrame() - 1);
+    Player(0).ChangeAlliance(1, AllianceType::CeaseFire, true);
+    Player(1).ChangeAlliance(0, AllianceType::CeaseFire, true);
+    ASSERT_TRUE(Player(1).IsAtPeaceWith(0));
+
+    auto ping = [this](int sender, Entity* pEntity)
+    {
+        PingCommand command;
+        command.playerID = sender;
+        command.entityID = pEntity->GetEntityID();
+        command.SetSenderPlayerIndex(sender);
+        command.Execute(&GetGalaxy());
+    };
+    auto request = [this](int requester, int type, Entity* pTarget)
+    {
+        PingAllyRequestCommand command;
+        command.requesterPlayerID = requester;
+        command.requesteePlayerID = 0;
+        command.requestType = type;
+        command.targetEntityID = pTarget->GetEntityID();
+        command.SetSenderPlayerIndex(requester);
+        command.Execute(&GetGalaxy());
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> send;
+        Entity* pMarked;     // the entity whose mark shows afterwards, or null
+        const wchar_t* text; // the notice, or null for none
+        GameEventType::Enum type;
+        Entity* pFocus;
+    };
+    const Case cases[] = {
+        {"an ally pings an explored planet", [&] { ping(1, pKnown); }, pKnown, L"Vessa pings Kell.",
+         GameEventType::Ping, pKnown},
+        {"an ally pings an unknown planet", [&] { ping(1, pUnknown); }, pUnknown, L"Vessa pings an unknown place.",
+         GameEventType::Ping, nullptr},
+        {"the local player pings: a mark, no notice", [&] { ping(0, pKnown); }, pKnown, nullptr, GameEventType::Invalid,
+         nullptr},
+        {"an ally asks for a defence", [&] { request(1, PingAllyRequestCommand::REQUEST_DEFEND, pKnown); }, pKnown,
+         L"An ally asks for help defending Kell.", GameEventType::AllyRequestDefendPlanet, pKnown},
+        {"a withdrawn request tells nobody", [&] { request(1, PingAllyRequestCommand::REQUEST_STOP, pKnown); }, nullptr,
+         nullptr, GameEventType::Invalid, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        clock.Advance(10.0);
+        const double now = g_TimeSystem.GetRealTime();
+        const int32_t firstId = Events().GetNextInstanceId();
+        c.send();
+        if (c.text == nullptr)
+        {
+            EXPECT_EQ(Events().GetNextInstanceId(), firstId) << "no notice";
+        }
+        else
+        {
+            ASSERT_EQ(Events().GetNextInstanceId(), firstId + 1) << "one notice";
+            const GameEvent* const pEvent = FindEvent(firstId);
+            ASSERT_NE(pEvent, nullptr);
+            EXPECT_EQ(pEvent->type, c.type);
+            EXPECT_STREQ(pEvent->contextString.GetText(), c.text);
+            EXPECT_EQ(pEvent->focusEntity, c.pFocus);
+        }
+        if (c.pMarked != nullptr)
+        {
+            const IPing& mark = *c.pMarked->GetIPingPtr();
+            EXPECT_EQ(mark.GetLastPingTime(), now);
+            ASSERT_GT(g_GameplayConstantsSystem.GetPingTime(), 0.0f);
+            EXPECT_TRUE(mark.IsPingActive(now + 0.9 * g_GameplayConstantsSystem.GetPingTime()));
+            EXPECT_FALSE(mark.IsPingActive(now + 1.01 * g_GameplayConstantsSystem.GetPingTime()));
+        }
+    }
+    // A player at war with the local one marks nothing here, and says nothing.
+    const double before = pUnknown->GetIPingPtr()->GetLastPingTime();
+    const int32_t firstId = Events().GetNextInstanceId();
+    ping(2, pUnknown);
+    EXPECT_EQ(pUnknown->GetIPingPtr()->GetLastPingTime(), before);
+    EXPECT_EQ(Events().GetNextInstanceId(), firstId);
 }
 
 // A text from data that asks for more than the raiser gives prints nothing for the rest, and a
