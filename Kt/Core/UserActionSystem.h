@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Vector3.h"
 #include "Kt/Command/CommandPayload.h"
+#include "Kt/Command/Types/PingAllyRequestCommand.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -33,17 +34,6 @@ enum Enum : int32_t
     PingAllyDefend,
 };
 } // namespace UserActionMode
-
-// What a player asks an ally for with a ping.
-namespace AllyPingRequest
-{
-enum Enum : int32_t
-{
-    Attack,
-    Defend,
-    Stop,
-};
-} // namespace AllyPingRequest
 
 // The page of the HUD's action grid; a page id opens it, its close id (and a selection it no longer
 // fits) returns to Default.

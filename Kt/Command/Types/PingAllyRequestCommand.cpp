@@ -41,14 +41,14 @@ void PingAllyRequestCommand::Execute(Galaxy* galaxy)
         return;
     }
     Entity* const pTarget = galaxy->GetEntityByID(targetEntityID);
-    const bool isAttack = requestType == REQUEST_ATTACK;
-    if ((isAttack || requestType == REQUEST_DEFEND) && pTarget == nullptr)
+    const bool isAttack = requestType == AllyPingRequest::Attack;
+    if ((isAttack || requestType == AllyPingRequest::Defend) && pTarget == nullptr)
     {
         return;
     }
     // Placeholder: the requestee's computer player, when active, hands the request (requester, kind,
     // target) to its ally request manager, with the computer players.
-    if (requestType != REQUEST_ATTACK && requestType != REQUEST_DEFEND)
+    if (requestType != AllyPingRequest::Attack && requestType != AllyPingRequest::Defend)
     {
         return;
     }

@@ -8,6 +8,17 @@
 namespace Yarv
 {
 
+// What a player asks an ally for with a ping; a withdrawal only reaches the ally's computer player.
+namespace AllyPingRequest
+{
+enum Enum : int32_t
+{
+    Attack,
+    Defend,
+    Stop,
+};
+} // namespace AllyPingRequest
+
 // Asks an ally to attack or defend a planet, or withdraws the request.
 class PingAllyRequestCommand : public Command
 {
@@ -22,11 +33,6 @@ public:
         actingPlayerIndex = requesterPlayerID;
         return true;
     }
-
-    // What the requester asks for; a withdrawal only reaches the requestee's computer player.
-    static constexpr int32_t REQUEST_ATTACK = 0;
-    static constexpr int32_t REQUEST_DEFEND = 1;
-    static constexpr int32_t REQUEST_STOP = 2;
 
     int32_t requesteePlayerID = -1;
     int32_t requesterPlayerID = -1;

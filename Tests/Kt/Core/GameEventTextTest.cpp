@@ -287,10 +287,10 @@ TEST_F(GameEventTextTest, PingsAndAllyRequestsReachTheLocalPlayerByWhatItKnows)
          GameEventType::Ping, nullptr},
         {"the local player pings: a mark, no notice", [&] { ping(0, pKnown); }, pKnown, nullptr, GameEventType::Invalid,
          nullptr},
-        {"an ally asks for a defence", [&] { request(1, PingAllyRequestCommand::REQUEST_DEFEND, pKnown); }, pKnown,
+        {"an ally asks for a defence", [&] { request(1, AllyPingRequest::Defend, pKnown); }, pKnown,
          L"An ally asks for help defending Kell.", GameEventType::AllyRequestDefendPlanet, pKnown},
-        {"a withdrawn request tells nobody", [&] { request(1, PingAllyRequestCommand::REQUEST_STOP, pKnown); }, nullptr,
-         nullptr, GameEventType::Invalid, nullptr},
+        {"a withdrawn request tells nobody", [&] { request(1, AllyPingRequest::Stop, pKnown); }, nullptr, nullptr,
+         GameEventType::Invalid, nullptr},
     };
     for (const Case& c : cases)
     {
