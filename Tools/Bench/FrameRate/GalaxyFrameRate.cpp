@@ -18,10 +18,15 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/VisibilitySystem.h"
@@ -40,8 +45,8 @@ namespace
 {
 
 constexpr int FRAME_RATE_SEED = 20261214;
-// Far enough that the controller's own limit holds the camera: the galaxy as a whole.
-constexpr float FRAME_RATE_FAR_DISTANCE = 1.0e9f;
+// The meshes listed are counted on every this many frames (a walk over the whole galaxy).
+constexpr int FRAME_RATE_COUNT_PERIOD = 16;
 constexpr double FRAME_RATE_NANOSECONDS = 1.0e9;
 
 struct FrameRateOptions
@@ -64,6 +69,7 @@ struct FrameRateTotals
     int64_t render = 0;
     int64_t simulation = 0;
     int64_t meshesListed = 0;
+    int countedFrames = 0;
 };
 
 enum class FrameRatePhase
@@ -97,7 +103,8 @@ void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t
            view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
            perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
            perFrame(drawing), share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest),
-           share(rest), static_cast<long long>(totals.meshesListed / static_cast<int64_t>(frames)));
+           share(rest),
+           static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0));
     fflush(stdout);
 }
 
@@ -140,10 +147,10 @@ public:
         m_Totals.render += end - start;
         m_Totals.visibility += GetFrameProfiledTicks(L"Visibility");
         m_Totals.meshLists += GetFrameProfiledTicks(L"MeshLists");
-        if (g_Game.IsSimulationStarted())
+        if (g_Game.IsSimulationStarted() && m_Totals.frames % FRAME_RATE_COUNT_PERIOD == 0)
         {
-            m_Totals.meshesListed +=
-                static_cast<int64_t>(g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetMeshList().size());
+            m_Totals.meshesListed += CountMeshesListed();
+            ++m_Totals.countedFrames;
         }
         ++m_Totals.frames;
         if (!isWithinForceRender)
@@ -160,6 +167,25 @@ public:
     bool IsDone() const { return m_Phase == FrameRatePhase::Done; }
 
 private:
+    // The lists are emptied at the end of the frame; what was listed keeps the frame's stamp.
+    static int64_t CountMeshesListed()
+    {
+        const Galaxy& galaxy = g_Game.GetGalaxy();
+        const uint32_t frame = g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        int64_t count = 0;
+        for (int type = 0; type < EntityType::Count; ++type)
+        {
+            const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type));
+            for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+            {
+                const IRender* const pRender = (*i)->GetIRenderPtr();
+                count += pRender != nullptr &&
+                         pRender->GetCameraRecord(static_cast<int>(CameraID::MainView)).meshFrame == frame;
+            }
+        }
+        return count;
+    }
+
     void BeginStretch(FrameRatePhase phase, int64_t now)
     {
         m_Phase = phase;
@@ -175,6 +201,14 @@ private:
             case FrameRatePhase::Loading:
                 if (!g_GameLoadingSystem.IsStarted() && g_TimeSystem.GetTick() > 0)
                 {
+                    // The camera frames the local home planet, as a started game does.
+                    const Entity* const pPlayer =
+                        g_Game.GetGalaxy().GetPlayerSystem().GetAnyPlayer(g_Game.GetActivePlayerIndex());
+                    if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetHomePlanet() != nullptr)
+                    {
+                        g_CameraSystem.GetMainCameraController().FocusOnEntity(
+                            pPlayer->GetIPlayerPtr()->GetHomePlanet());
+                    }
                     BeginStretch(FrameRatePhase::Warmup, now);
                 }
                 break;
@@ -188,8 +222,13 @@ private:
                 if (phaseSeconds >= m_Options.seconds)
                 {
                     PrintFrameRateLine("home", m_Totals, now - m_PhaseStart);
-                    // Pulled back now; the first frames from there settle before the next stretch.
-                    g_CameraSystem.GetMainCameraController().SetDistanceToTarget(FRAME_RATE_FAR_DISTANCE);
+                    printf("camera distance %.0f\n", g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
+                    // Pulled back now, as far as a player may zoom out (the limit is the galaxy's
+                    // radius times the camera's "maxDistanceMult" from its centre): the first frames
+                    // from there settle before the next stretch.
+                    CameraController& controller = g_CameraSystem.GetMainCameraController();
+                    controller.SetDistanceToTarget(controller.GetConstants().maxDistanceMult *
+                                                   g_Game.GetGalaxy().GetSpatialRadius());
                     BeginStretch(FrameRatePhase::Galaxy, now);
                     m_IsSettling = true;
                 }
