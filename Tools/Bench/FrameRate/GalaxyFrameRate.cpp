@@ -7,8 +7,8 @@
 //       taskset -c 0,1 build/Tools/Bench/GalaxyFrameRate        (one line)
 // Options: --seconds <s> measured per view (10), --warmup <s> before the first (3), --seats <n>
 // players in the galaxy (10, its full lobby), --size <w>x<h> (1280x1024), --bloom to draw through
-// the glow. Two views are measured in turn: the home planet, as a started game frames it, and the
-// whole galaxy from afar.
+// the glow. Three views are measured in turn: the home planet, the whole galaxy from afar and the
+// first capital ship up close.
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Profiler.h"
@@ -20,6 +20,7 @@
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -76,10 +77,73 @@ enum class FrameRatePhase
 {
     Loading,
     Warmup,
-    Home,
-    Galaxy,
+    Settling,
+    Measuring,
     Done,
 };
+
+// The views measured in turn: the home planet as a started game frames it; the whole galaxy, as far
+// as a player may zoom out (the galaxy's radius times the camera's "maxDistanceMult" from its
+// centre); the local player's first capital ship up close, its fleet drawn as meshes.
+enum class FrameRateView
+{
+    Home,
+    Galaxy,
+    Fleet,
+    Count,
+};
+
+const char* GetFrameRateViewName(FrameRateView view)
+{
+    switch (view)
+    {
+        case FrameRateView::Home:
+            return "home";
+        case FrameRateView::Galaxy:
+            return "galaxy";
+        case FrameRateView::Fleet:
+            return "fleet";
+        default:
+            return "";
+    }
+}
+
+Entity* FindFrameRateFirstCapitalShip(int playerIndex)
+{
+    const EntityList& ships = g_Game.GetGalaxy().GetEntityListOfType(EntityType::CapitalShip);
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+        {
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+void FrameRateLookAt(FrameRateView view)
+{
+    CameraController& controller = g_CameraSystem.GetMainCameraController();
+    const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetAnyPlayer(g_Game.GetActivePlayerIndex());
+    switch (view)
+    {
+        case FrameRateView::Home:
+            if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetHomePlanet() != nullptr)
+            {
+                controller.FocusOnEntity(pPlayer->GetIPlayerPtr()->GetHomePlanet());
+            }
+            break;
+        case FrameRateView::Galaxy:
+            controller.SetDistanceToTarget(controller.GetConstants().maxDistanceMult *
+                                           g_Game.GetGalaxy().GetSpatialRadius());
+            break;
+        case FrameRateView::Fleet:
+            controller.FocusOnEntity(FindFrameRateFirstCapitalShip(g_Game.GetActivePlayerIndex()));
+            break;
+        default:
+            break;
+    }
+}
 
 // This frame's time of a measurement the camera system opens while the game draws: under the root,
 // since the game opens none around it. The core clears the sample after the frame.
@@ -99,12 +163,13 @@ void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t
     const int64_t rest = elapsed - totals.render - totals.simulation;
     printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %5.2f ms %5.1f %% | mesh lists "
            "%5.2f ms %5.1f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
-           "%5.1f %% | %lld meshes listed a frame\n",
+           "%5.1f %% | %lld meshes listed a frame | camera distance %.0f\n",
            view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
            perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
            perFrame(drawing), share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest),
            share(rest),
-           static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0));
+           static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0),
+           g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
     fflush(stdout);
 }
 
@@ -201,50 +266,36 @@ private:
             case FrameRatePhase::Loading:
                 if (!g_GameLoadingSystem.IsStarted() && g_TimeSystem.GetTick() > 0)
                 {
-                    // The camera frames the local home planet, as a started game does.
-                    const Entity* const pPlayer =
-                        g_Game.GetGalaxy().GetPlayerSystem().GetAnyPlayer(g_Game.GetActivePlayerIndex());
-                    if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetHomePlanet() != nullptr)
-                    {
-                        g_CameraSystem.GetMainCameraController().FocusOnEntity(
-                            pPlayer->GetIPlayerPtr()->GetHomePlanet());
-                    }
+                    FrameRateLookAt(m_View);
                     BeginStretch(FrameRatePhase::Warmup, now);
                 }
                 break;
             case FrameRatePhase::Warmup:
                 if (phaseSeconds >= m_Options.warmupSeconds)
                 {
-                    BeginStretch(FrameRatePhase::Home, now);
+                    BeginStretch(FrameRatePhase::Measuring, now);
                 }
                 break;
-            case FrameRatePhase::Home:
+            case FrameRatePhase::Settling:
+                // The first frames of a new view load what it shows.
+                if (phaseSeconds >= 1.0)
+                {
+                    BeginStretch(FrameRatePhase::Measuring, now);
+                }
+                break;
+            case FrameRatePhase::Measuring:
                 if (phaseSeconds >= m_Options.seconds)
                 {
-                    PrintFrameRateLine("home", m_Totals, now - m_PhaseStart);
-                    printf("camera distance %.0f\n", g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
-                    // Pulled back now, as far as a player may zoom out (the limit is the galaxy's
-                    // radius times the camera's "maxDistanceMult" from its centre): the first frames
-                    // from there settle before the next stretch.
-                    CameraController& controller = g_CameraSystem.GetMainCameraController();
-                    controller.SetDistanceToTarget(controller.GetConstants().maxDistanceMult *
-                                                   g_Game.GetGalaxy().GetSpatialRadius());
-                    BeginStretch(FrameRatePhase::Galaxy, now);
-                    m_IsSettling = true;
-                }
-                break;
-            case FrameRatePhase::Galaxy:
-                if (m_IsSettling && phaseSeconds >= 1.0)
-                {
-                    m_IsSettling = false;
-                    BeginStretch(FrameRatePhase::Galaxy, now);
-                }
-                else if (!m_IsSettling && phaseSeconds >= m_Options.seconds)
-                {
-                    PrintFrameRateLine("galaxy", m_Totals, now - m_PhaseStart);
-                    printf("camera distance %.0f\n", g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
-                    m_Phase = FrameRatePhase::Done;
-                    Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+                    PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
+                    m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
+                    if (m_View == FrameRateView::Count)
+                    {
+                        m_Phase = FrameRatePhase::Done;
+                        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+                        break;
+                    }
+                    FrameRateLookAt(m_View);
+                    BeginStretch(FrameRatePhase::Settling, now);
                 }
                 break;
             case FrameRatePhase::Done:
@@ -255,7 +306,7 @@ private:
     FrameRateOptions m_Options;
     FrameRatePhase m_Phase = FrameRatePhase::Loading;
     int64_t m_PhaseStart = 0;
-    bool m_IsSettling = false;
+    FrameRateView m_View = FrameRateView::Home;
     FrameRateTotals m_Totals;
 };
 
