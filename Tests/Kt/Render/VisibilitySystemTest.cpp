@@ -1,5 +1,6 @@
 #include "Kt/Render/VisibilitySystem.h"
 
+#include "Engine/Debug/Profiler.h"
 #include "Engine/Math/MathConst.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -155,6 +156,38 @@ TEST_F(VisibilitySystemTest, ListsWhatTheCameraSeesUntilTheFrameEnds)
     EXPECT_TRUE(renderer.GetCachedNearPlanets().empty());
     EXPECT_TRUE(visibility.GetMeshList().empty());
     EXPECT_TRUE(visibility.GetNearPlanets().empty());
+}
+
+// The frame-rate benchmark reads these two nodes to split the frame's time.
+TEST_F(VisibilitySystemTest, EachActiveCameraTimesItsVisibilityPassAndMeshListsForTheProfiler)
+{
+    ASSERT_EQ(g_profiler.GetRoot(), nullptr);
+    g_profiler.CreateRoot();
+    // The tree goes however the test ends, so that no later test finds it.
+    struct TreeOwner
+    {
+        ~TreeOwner() { g_profiler.DestroyTree(); }
+    } treeOwner;
+    const ProfilerNode* const pRoot = g_profiler.GetRoot();
+    // No active camera: nothing is measured.
+    m_Cameras.Update(m_Galaxy, 0, 0.0f);
+    EXPECT_EQ(pRoot->GetChildCount(), 0);
+
+    m_Cameras.StartUp(m_Galaxy);
+    LookAlongZFromOrigin();
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        m_Cameras.Update(m_Galaxy, 0, 0.0f);
+        m_Cameras.EndFrame();
+        // Both measurements are closed again when the update returns, once each for the main view.
+        EXPECT_TRUE(g_profiler.IsRoot());
+        ASSERT_EQ(pRoot->GetChildCount(), 2);
+        EXPECT_STREQ(pRoot->GetChild(0)->GetName(), L"Visibility");
+        EXPECT_STREQ(pRoot->GetChild(1)->GetName(), L"MeshLists");
+        EXPECT_EQ(pRoot->GetChild(0)->m_FrameSample.calls, frame);
+        EXPECT_EQ(pRoot->GetChild(1)->m_FrameSample.calls, frame);
+        EXPECT_EQ(pRoot->GetChild(0)->GetChildCount(), 0);
+    }
 }
 
 TEST_F(VisibilitySystemTest, ForgettingTheZoomTargetClearsItAndOtherEntitiesChangeNothing)
