@@ -161,8 +161,8 @@ void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t
     const auto perFrame = [frames](int64_t part) { return part / frames / 1.0e6; };
     const int64_t drawing = totals.render - totals.visibility - totals.meshLists;
     const int64_t rest = elapsed - totals.render - totals.simulation;
-    printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %5.2f ms %5.1f %% | mesh lists "
-           "%5.2f ms %5.1f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
+    printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %6.3f ms %5.2f %% | mesh lists "
+           "%6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
            "%5.1f %% | %lld meshes listed a frame | camera distance %.0f\n",
            view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
            perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
