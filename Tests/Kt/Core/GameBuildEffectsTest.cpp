@@ -61,16 +61,6 @@ public:
         ++stopCount;
     }
 
-    int CountRunningOn(const Entity* pEntity) const
-    {
-        int count = 0;
-        for (const auto& [effect, pOwner] : running)
-        {
-            count += pOwner == pEntity ? 1 : 0;
-        }
-        return count;
-    }
-
     std::vector<std::string> starts;
     std::map<int, const Entity*> running;
     int keepAliveCount = 0;
@@ -175,7 +165,6 @@ struct FactorySeen
     // axis, relative to the factory.
     Vector3 shipBuildOffset;
     Matrix33 shipBuildRotation;
-    bool isSorr = false;
 };
 
 Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
@@ -190,7 +179,6 @@ Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
         const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
         if (tick == 1)
         {
-            seen.isSorr = IsLocalPlayerSorr(galaxy);
             *frigatesAtStart = CountBuildEffectsFrigates(galaxy, playerIndex);
             *factories = SetUpFrigateFactories(galaxy, 1, 1);
             return;
@@ -240,10 +228,10 @@ Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
 }
 
 // A factory shows the frigate it builds from the first production step that builds it until the
-// step that launches it, and nothing after: two effects at the two build points of its mesh, each
-// started once, kept alive every frame and stopped at launch. The ship under construction stands at
-// the mesh's "ShipBuild" point, turned with the factory. Showing all this changes nothing in the
-// game: a run without anything to show it on sums the same on every tick.
+// step that launches it, and nothing after. The shipped factory modules list no mesh (a mesh would
+// give them its collision bounds): no build point starts an effect, and the ship under construction
+// stands at the factory's own place and turn. Showing all this changes nothing in the game: a run
+// without anything to show it on sums the same on every tick.
 TEST(GameBuildEffectsTest, AFactoryShowsItsFrigateFromTheFirstStepUntilLaunchAndTheGameSumsAlikeWithoutIt)
 {
     FactorySeen seen;
@@ -260,20 +248,12 @@ TEST(GameBuildEffectsTest, AFactoryShowsItsFrigateFromTheFirstStepUntilLaunchAnd
     EXPECT_EQ(seen.lastBuildingTick, seen.launchTick - 1) << "building up to the launch, idle from it on";
     EXPECT_TRUE(seen.disagreements.empty()) << "first disagreement at tick " << seen.disagreements.front();
 
-    ASSERT_EQ(recorder.starts.size(), 2u);
-    EXPECT_NE(recorder.starts[0].find(" '' 0"), std::string::npos) << recorder.starts[0];
-    EXPECT_NE(recorder.starts[1].find(" '' 1"), std::string::npos) << recorder.starts[1];
-    EXPECT_EQ(recorder.stopCount, 2);
+    EXPECT_TRUE(recorder.starts.empty());
     EXPECT_TRUE(recorder.running.empty());
-    // Kept alive on each frame after the one that started them, up to the launch.
-    EXPECT_EQ(recorder.keepAliveCount, 2 * (seen.launchTick - seen.firstBuildingTick - 1));
-
-    // "ShipBuild" stands 1.8 half-heights above the factory's centre: 25 units per half-height of
-    // the box, 22.5 of the sphere; turned a quarter about the forward axis, above becomes left.
-    const float height = seen.isSorr ? 40.5f : 45.0f;
-    EXPECT_NEAR(seen.shipBuildOffset.x, -height, 1e-3f);
+    EXPECT_NEAR(seen.shipBuildOffset.x, 0.0f, 1e-3f);
     EXPECT_NEAR(seen.shipBuildOffset.y, 0.0f, 1e-3f);
     EXPECT_NEAR(seen.shipBuildOffset.z, 0.0f, 1e-3f);
+    // The factory's own turn: a quarter about its forward axis.
     EXPECT_NEAR(seen.shipBuildRotation.GetCross().y, 1.0f, 1e-5f);
     EXPECT_NEAR(seen.shipBuildRotation.GetUp().x, -1.0f, 1e-5f);
     EXPECT_NEAR(seen.shipBuildRotation.GetForward().z, 1.0f, 1e-5f);
@@ -299,16 +279,11 @@ TEST(GameBuildEffectsTest, ACancelledBuildStopsTheEffectsOfTheFactoryBuildingItA
     {
         int stepTick = -1;
         int buildingBefore = -1;
-        int effectsBefore = -1;
         bool isFirstStillShown = false;
         int buildingAfterFirstCancel = -1;
-        int effectsAfterFirstCancel = -1;
         int buildingAfterSecondCancel = -1;
-        int effectsAfterSecondCancel = -1;
         bool isShownAfterDeath = true;
     } seen;
-    BuildEffectRecorder recorder;
-    ScopedBuildEffectPresenter presenter(&recorder);
     Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
     options.isCommanding = false;
     std::vector<Entity*> factories;
@@ -337,19 +312,13 @@ TEST(GameBuildEffectsTest, ACancelledBuildStopsTheEffectsOfTheFactoryBuildingItA
             }
             return count;
         };
-        for (Entity* pFactory : factories)
-        {
-            pFactory->GetIBuildEffectHolderPtr()->UpdateBuildEffects();
-        }
         seen.buildingBefore = countBuilding();
-        seen.effectsBefore = static_cast<int>(recorder.running.size());
         ASSERT_EQ(builder.GetRequest(0).constructionPercentage, builder.GetRequest(1).constructionPercentage);
         const IShipBuilder::ShipRequest first = builder.GetRequest(0);
         const EntityDefName type = first.frigateType;
 
         builder.RemoveFrigateRequest(type, playerIndex);
         seen.buildingAfterFirstCancel = countBuilding();
-        seen.effectsAfterFirstCancel = static_cast<int>(recorder.running.size());
         for (Entity* pFactory : factories)
         {
             const IBuildEffectHolder& holder = *pFactory->GetIBuildEffectHolderPtr();
@@ -358,7 +327,6 @@ TEST(GameBuildEffectsTest, ACancelledBuildStopsTheEffectsOfTheFactoryBuildingItA
 
         builder.RemoveFrigateRequest(type, playerIndex);
         seen.buildingAfterSecondCancel = countBuilding();
-        seen.effectsAfterSecondCancel = static_cast<int>(recorder.running.size());
 
         // Building again, then the factory dies.
         builder.AddFrigateRequest(type, playerIndex);
@@ -372,12 +340,9 @@ TEST(GameBuildEffectsTest, ACancelledBuildStopsTheEffectsOfTheFactoryBuildingItA
     harness.RunNewGame(200);
     ASSERT_NE(seen.stepTick, -1);
     EXPECT_EQ(seen.buildingBefore, 2);
-    EXPECT_EQ(seen.effectsBefore, 4) << "two build points on each factory";
     EXPECT_EQ(seen.buildingAfterFirstCancel, 1);
-    EXPECT_EQ(seen.effectsAfterFirstCancel, 2);
     EXPECT_TRUE(seen.isFirstStillShown) << "the request left in the queue is still shown";
     EXPECT_EQ(seen.buildingAfterSecondCancel, 0);
-    EXPECT_EQ(seen.effectsAfterSecondCancel, 0);
     EXPECT_FALSE(seen.isShownAfterDeath);
 }
 
