@@ -5,6 +5,8 @@
 #include "Kt/Core/AchievementsDef.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -316,6 +318,40 @@ TEST_F(AchievementsTest, ResearchEarnsAFieldFinishedAloneAndEveryArtifact)
                       [](A type) { return type < A::HasResearchedAllCombatTech || type > A::HasFoundEveryArtifact; });
         EXPECT_EQ(achieved, c.achieved);
     }
+}
+
+// The bombing achievement (a threshold of 100) follows the damage the local player's bombs do to
+// planets: another player's bombs do not count for it, and it is earned at the bomb that brings the
+// damage done to the threshold, not before.
+TEST_F(AchievementsTest, BombingPlanetsEarnsItsAchievementWhenTheDamageDoneReachesTheThreshold)
+{
+    Entity* const pTarget = CreateOwned(L"TestPlanet", 1);
+    Entity* const pLocalBomber = CreateOwned(L"TestPlanet", 0);
+    Entity* const pOtherBomber = CreateOwned(L"TestPlanet", 2);
+    m_Galaxy.FlushCreatedEntities();
+    IPlanet& target = *pTarget->GetIPlanetPtr();
+    struct Case
+    {
+        const char* name;
+        Entity* pBomber;
+        float damage;
+        bool isEarned;
+    };
+    const Case cases[] = {
+        {"another player's bombs", pOtherBomber, 500.0f, false},
+        {"a first bomb", pLocalBomber, 60.0f, false},
+        {"just short of the threshold", pLocalBomber, 39.5f, false},
+        {"the bomb that reaches it", pLocalBomber, 0.5f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        target.AdjustHealth(target.GetMaxHealth());
+        target.OnBombed(c.pBomber, c.damage, 0.0f);
+        m_pAchievements->Update();
+        EXPECT_EQ(m_pAchievements->IsAchieved(AchievementType::HasBombedPlanet), c.isEarned);
+    }
+    EXPECT_FLOAT_EQ(LocalStats().GetMiscStat(Achievements::PLANET_BOMBING_DAMAGE_STAT), 100.0f);
 }
 
 // Only the local player of a game that proves something is judged, only on checking ticks, and a
