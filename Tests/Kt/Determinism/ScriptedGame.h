@@ -19,8 +19,8 @@ namespace Determinism
 // ship factory, researches the star charts, buys on the market, pays a third player and offers it a
 // cease fire, forms a fleet, moves its flagship, orders frigates, sends every ship to the nearest
 // planet of another player and orders the attack on it, uses its flagship's ability, docks and
-// launches squads where a carrier holds them, raises an ability where the flagship has earned a
-// point and scuttles a ship at the end. The computer players play their own game beside it. The
+// launches squads where a carrier holds them, spends its flagship's first ability point on an
+// ability and scuttles a ship at the end. The computer players play their own game beside it. The
 // harness makes the map known to the human before the first tick, as the scouting would.
 //
 // Each step sends its command at its tick, from what the galaxy holds then (so a game continued

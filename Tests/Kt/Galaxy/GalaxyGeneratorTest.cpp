@@ -14,6 +14,8 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IName.h"
@@ -616,6 +618,19 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
                         EXPECT_NE(std::wstring((*it)->GetEntityDef()->GetName().GetText()).find(L"_" + race + L"_"),
                                   std::wstring::npos);
                     }
+                }
+                // A starting capital ship is set up as a built one: level 0, its antimatter full and
+                // the one point that learns its first ability.
+                const EntityList& capitalShips = PlayerAt(seat).GetOwnedCapitalShips();
+                for (EntityList::ConstIterator it = capitalShips.ConstBegin(); it != capitalShips.ConstEnd(); ++it)
+                {
+                    SCOPED_TRACE(testing::Message() << "seat " << seat << " ship " << (*it)->GetEntityID());
+                    const ICapitalShip& ship = *(*it)->GetICapitalShipPtr();
+                    EXPECT_EQ(ship.GetExperienceLevel(), 0);
+                    EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::Simulation), 1);
+                    const IAntiMatterPool& antiMatter = *(*it)->GetIAntiMatterPoolPtr();
+                    EXPECT_GT(antiMatter.GetMaxAntiMatter(), 0.0f);
+                    EXPECT_EQ(antiMatter.GetCurrentAntiMatter(), antiMatter.GetMaxAntiMatter());
                 }
             }
 
