@@ -26,6 +26,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
@@ -46,7 +47,6 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Galaxy/SensorSystem.h"
-#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerStats.h"
 
 namespace Yarv
@@ -653,7 +653,6 @@ void Executor::SpawnResourceExtractors() const
         return;
     }
     RandomStream& stream = g_Core.GetDeterministicRandomStream();
-    const PlayerDefEntities& race = pPlayer->GetDef().entities;
     const PlanetResources& resources = pPlanet->GetPlanetResources();
     for (int i = GetMaxCount(m_Action.count, m_Params.level); i > 0; --i)
     {
@@ -668,17 +667,16 @@ void Executor::SpawnResourceExtractors() const
         {
             return;
         }
-        const GroupedEntityDefNames& types =
-            race.GetPlanetModulesOfRole(resource == ResourceType::Metal ? PlanetModuleRoleType::METALEXTRACTOR
-                                                                        : PlanetModuleRoleType::CRYSTALEXTRACTOR);
-        if (types.Size() == 0 || pPlanet->modules.CheckCanBuildModule(types[0], true, true, false, false, pAsteroid) !=
-                                     CanBuildPlanetModuleStatus::CAN_BUILD)
+        const EntityDefName type = IResourceAsteroid::GetExtractorType(
+            pAsteroid->GetIResourceAsteroidPtr()->GetDefinition(), m_Params.firstSpawnerPlayerOwner);
+        if (!type.IsValid() || pPlanet->modules.CheckCanBuildModule(type, true, true, false, false, pAsteroid) !=
+                                   CanBuildPlanetModuleStatus::CAN_BUILD)
         {
             continue;
         }
         // An extractor stands on its asteroid: the place given is the asteroid's own.
         Entity* const pModule =
-            pPlanet->modules.AddModule(ISpatial::GetEntityPosition(pAsteroid), pAsteroid, types[0], true, true);
+            pPlanet->modules.AddModule(ISpatial::GetEntityPosition(pAsteroid), pAsteroid, type, true, true);
         IPlayerOwned* const pOwned = pModule != nullptr ? pModule->GetIPlayerOwnedPtr() : nullptr;
         if (pOwned != nullptr && pOwned->GetPlayerIndex() != pPlayer->GetIndex())
         {
