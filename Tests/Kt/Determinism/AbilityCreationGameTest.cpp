@@ -35,6 +35,8 @@ struct CarrierAbilities
     std::vector<std::wstring> held;
     std::vector<int> heldIDs;
     std::vector<int> levels;
+    // Per slot: the ability's levels are its own (bought by capital ships), not fixed or researched.
+    std::vector<bool> intrinsic;
     int ownedCount = 0;
 };
 
@@ -67,6 +69,9 @@ std::vector<CarrierAbilities> InspectCarriers(Game& game)
                 carrier.heldIDs.push_back(pAbility != nullptr ? pAbility->GetEntityID() : -1);
                 carrier.levels.push_back(
                     pAbility != nullptr ? pAbility->GetIAbilityPtr()->GetLevel(UISimulationContext::Simulation) : -2);
+                carrier.intrinsic.push_back(pAbility != nullptr &&
+                                            pAbility->GetIAbilityPtr()->GetDefinition().m_levelSourceType ==
+                                                IAbilityDef::LevelSourceType::Intrinsic);
                 EXPECT_TRUE(pAbility == nullptr || pAbility->GetIAbilityPtr()->GetOwner() == *it);
             }
             carriers.push_back(carrier);
@@ -118,8 +123,9 @@ void PlaceEveryAbilityCarrier(Game& game)
 
 // Each carrier's abilities are made once, by the carrier's own set-up: every slot its definition
 // names holds an ability of that name owned by the carrier, no other ability names it as owner, and
-// frigates and mines know their first level where capital ships have yet to buy it. A save keeps
-// the same abilities with the same ids and levels, and the game goes on alike from it.
+// frigates and mines know the first level of every ability, where capital ships have yet to buy the
+// levels they buy. A save keeps the same abilities with the same ids and levels, and the game goes
+// on alike from it.
 TEST(AbilityCreationGameTest, EveryCarrierHoldsEachNamedAbilityOnceAndASaveKeepsThem)
 {
     constexpr int CREATION_SAVE_TICK = 5;
@@ -149,7 +155,7 @@ TEST(AbilityCreationGameTest, EveryCarrierHoldsEachNamedAbilityOnceAndASaveKeeps
             if (!carrier.named[slot].empty())
             {
                 ++named;
-                EXPECT_EQ(carrier.levels[slot], isCapitalShip ? -1 : 0);
+                EXPECT_EQ(carrier.levels[slot], isCapitalShip && carrier.intrinsic[slot] ? -1 : 0);
             }
         }
         EXPECT_EQ(carrier.ownedCount, named);
