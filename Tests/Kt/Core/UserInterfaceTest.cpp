@@ -69,6 +69,8 @@ public:
     bool IsAutoStrafeEnabled() const override { return isAutoStrafeEnabled; }
     int GetAutoStrafeAreaSize() const override { return 2; }
     bool IsShowInfoCardsOn() const override { return isShowInfoCardsOn; }
+    bool IsShowTacticalGridOn() const override { return isShowTacticalGridOn; }
+    bool IsShowGravWellOn() const override { return isShowGravWellOn; }
     float GetGameTime() const override { return gameTime; }
 
     bool isAltDown = false;
@@ -78,6 +80,8 @@ public:
     bool isCameraKeyControlBlocked = false;
     bool isAutoStrafeEnabled = false;
     bool isShowInfoCardsOn = false;
+    bool isShowTacticalGridOn = false;
+    bool isShowGravWellOn = false;
     float gameTime = 0.0f;
     std::vector<UserInputID::Enum> heldInputs;
     std::vector<Entity*> zoomedTo;
@@ -571,6 +575,58 @@ TEST_F(UserInterfaceTest, TheCursorPointLiesOnTheBodysPlaneRaisedByItsElevationW
     m_pEnvironment->isAltDown = false;
     galaxy.SetElevationSwitches(true, true);
     home.SetMoveHeight(false, 0.0f);
+}
+
+TEST_F(UserInterfaceTest, TheTacticalGridAndTheGravityWellShowForTheBodyTheCameraIsAt)
+{
+    struct Case
+    {
+        const char* name;
+        UserActionMode::Enum mode;
+        bool isAltDown;
+        bool isGridKeyHeld;
+        bool isGridSettingOn;
+        bool isWellSettingOn;
+        bool isHomeSelected;
+        bool isGridShown;
+        bool isWellShown;
+    };
+    const Case cases[] = {
+        {"nothing asks for them", UserActionMode::None, false, false, false, false, false, false, false},
+        {"a pending move", UserActionMode::Move, false, false, false, false, false, true, true},
+        {"a pending placement", UserActionMode::PlacePlanetModule, false, false, false, false, false, true, true},
+        {"a pending ping", UserActionMode::Ping, false, false, false, false, false, false, false},
+        {"an ally ping with Alt", UserActionMode::PingAllyAttack, true, false, false, false, false, true, true},
+        {"the grid key", UserActionMode::None, false, true, false, false, false, true, true},
+        {"the grid setting", UserActionMode::None, false, false, true, false, false, true, true},
+        {"the well setting shows the well alone", UserActionMode::None, false, false, false, true, false, false, true},
+        {"a selected body shows its well alone", UserActionMode::None, false, false, false, false, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        m_Selection.SelectOnly(c.isHomeSelected ? m_pHome : nullptr);
+        m_Actions.SetActionMode(c.mode);
+        m_pEnvironment->isAltDown = c.isAltDown;
+        m_pEnvironment->heldInputs.clear();
+        if (c.isGridKeyHeld)
+        {
+            m_pEnvironment->heldInputs.push_back(UserInputID::ShowTacticalGrid);
+        }
+        m_pEnvironment->isShowTacticalGridOn = c.isGridSettingOn;
+        m_pEnvironment->isShowGravWellOn = c.isWellSettingOn;
+        EXPECT_EQ(m_Interface.IsTacticalGridShown(c.mode, m_pHome), c.isGridShown) << c.name;
+        EXPECT_EQ(m_Interface.IsGravityWellShown(m_pHome), c.isWellShown) << c.name;
+        // The neighbour lies far from the camera: never shown, whatever asks.
+        EXPECT_FALSE(m_Interface.IsTacticalGridShown(c.mode, m_pNeighbour)) << c.name;
+        EXPECT_FALSE(m_Interface.IsGravityWellShown(m_pNeighbour)) << c.name;
+    }
+    EXPECT_FALSE(m_Interface.IsGravityWellShown(m_Ships[0])) << "a ship has no well";
+    m_Actions.SetActionMode(UserActionMode::None);
+    m_pEnvironment->isAltDown = false;
+    m_pEnvironment->heldInputs.clear();
+    m_pEnvironment->isShowTacticalGridOn = false;
+    m_pEnvironment->isShowGravWellOn = false;
+    m_Selection.SelectOnly(nullptr);
 }
 
 TEST_F(UserInterfaceTest, AMoveToAnElevatedPointSendsItsHeightInTheMoveCommandAndTheShipIsOrderedThere)
