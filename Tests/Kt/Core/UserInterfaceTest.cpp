@@ -688,6 +688,13 @@ TEST_F(UserInterfaceTest, HoldingTheElevationKeyDragsTheReferencePlaneWithTheCur
     EXPECT_TRUE(home.IsMoveHeightActive()) << "far above one hundredth of the zoom distance";
     EXPECT_EQ(home.GetMoveHeight(), raised);
     EXPECT_EQ(m_Interface.GetLastPlaneOffset(), noted) << "the anchor stays while dragging";
+    // Back on the row the anchor was noted on, the plane is back at the body's height: an elevation
+    // within a hundredth of the zoom distance clears the flag, and the body reads none.
+    MoveCursorTo(400, 560);
+    EXPECT_LE(Math::Abs(home.GetStoredMoveHeight()),
+              m_Cameras.GetMainCameraController().GetDistanceToTarget() / 100.0f);
+    EXPECT_FALSE(home.IsMoveHeightActive());
+    EXPECT_EQ(home.GetMoveHeight(), 0.0f);
     MoveCursorTo(400, 590);
     EXPECT_LT(home.GetStoredMoveHeight(), raised);
 
