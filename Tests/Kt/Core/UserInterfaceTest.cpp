@@ -222,14 +222,6 @@ protected:
     // the lower edge of the view looks onto empty space in the plane.
     void StepCameraBack()
     {
-        // The home is drawn where it stands: its first sample after the reset makes the drawn basis
-        // the reset one, as the game's first tick does.
-        IRender& render = *m_pHome->GetIRenderPtr();
-        const int lastSample = render.GetLastSampleTick();
-        for (int tick = lastSample + 1; render.GetLastSampleTick() == lastSample; ++tick)
-        {
-            render.SampleBasis(tick);
-        }
         GalaxyBasis target;
         target.position =
             GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 0.0f)) + Vector3(BASE_X, 2000.0f + SPACING / 2.0f, -12000.0f);
