@@ -82,9 +82,44 @@ enum TargetGroup
     GROUP_COUNT
 };
 
+// The groups a candidate goes to as a combat target and as any other, by what the attacker prefers;
+// a kind the attacker has no preference about is not asked (give it as false).
+struct TargetGroupPair
+{
+    int combatGroup = GROUP_COMBAT;
+    int otherGroup = GROUP_OTHER;
+};
+
+TargetGroupPair GetTargetGroupPair(bool canFireAtFighters, bool prefersMines, bool prefersStructures, bool isMine,
+                                   bool isStructure, bool isFighterish)
+{
+    TargetGroupPair pair;
+    if (canFireAtFighters && isFighterish)
+    {
+        pair.combatGroup = GROUP_FIGHTER;
+        pair.otherGroup = GROUP_FIGHTER;
+        return pair;
+    }
+    pair.combatGroup = prefersMines && isMine             ? GROUP_MINE
+                       : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
+                                                          : GROUP_COMBAT;
+    pair.otherGroup = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
+    return pair;
+}
+
+int GetArmorIndex(ArmorType::Enum armor)
+{
+    return armor >= 0 && armor < ArmorType::Count ? armor : 0;
+}
+
 // The candidates of one search filed by group, distance band and armour type, each list in filing
 // order. Kept flat: a search fills a few of its 280 lists, and making every list for every search
 // cost more than the filing itself.
+//
+// Most candidates of a crowded well stand in groups and bands that the choice never reaches, so a
+// candidate that has yet to take the attack test may be filed by its groups and band alone: its
+// armour, and so its list, is read, in its place among the rest, when a question first concerns
+// one of its groups in its band.
 //
 // The choice mostly ends in the nearest band that holds a combat target, so the dear facts of a
 // candidate wait until a question concerns its list: whether it may be attacked at all (the attack
@@ -105,18 +140,32 @@ public:
         const int otherKey = GetKey(otherGroup, band, armor);
         if (combatKey == otherKey && isAttackChecked)
         {
-            m_Entries.push_back({combatKey, SETTLED, true, pCandidate});
+            m_Entries.push_back({combatKey, SETTLED, true, 0, 0, 0, pCandidate});
             ++m_Counts[combatKey];
             return;
         }
-        m_Entries.push_back({combatKey, otherKey, isAttackChecked, pCandidate});
+        m_Entries.push_back({combatKey, otherKey, isAttackChecked, 0, 0, 0, pCandidate});
         ++m_UnsettledCounts[combatKey];
         ++m_UnsettledCounts[otherKey];
+    }
+
+    // Files a candidate that has yet to take the attack test by its groups and band; its armour is
+    // read when a question first concerns either group in that band.
+    void AddWithoutArmor(const TargetGroupPair& groups, int band, Entity* pCandidate)
+    {
+        m_Entries.push_back({ARMORLESS, ARMORLESS, false, static_cast<int8_t>(groups.combatGroup),
+                             static_cast<int8_t>(groups.otherGroup), static_cast<int8_t>(band), pCandidate});
+        ++m_ArmorlessCounts[groups.combatGroup][band];
+        if (groups.otherGroup != groups.combatGroup)
+        {
+            ++m_ArmorlessCounts[groups.otherGroup][band];
+        }
     }
 
     template <typename IsAttackable>
     bool IsEmpty(int group, int band, int armor, const IsAttackable& isAttackable)
     {
+        ReadArmor(group, band);
         const int key = GetKey(group, band, armor);
         Settle(key, isAttackable);
         return m_Counts[key] == 0;
@@ -125,6 +174,7 @@ public:
     template <typename IsAttackable>
     void CopyList(int group, int band, int armor, EntityList& list, const IsAttackable& isAttackable)
     {
+        ReadArmor(group, band);
         const int key = GetKey(group, band, armor);
         Settle(key, isAttackable);
         for (const Entry& entry : m_Entries)
@@ -139,6 +189,8 @@ public:
 private:
     static constexpr int SETTLED = -1;
     static constexpr int LEFT_OUT = -2;
+    // Both keys of an entry whose armour has yet to be read.
+    static constexpr int ARMORLESS = -3;
     static constexpr int KEY_COUNT = GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count;
 
     struct Entry
@@ -148,12 +200,44 @@ private:
         int key;
         int otherKey;
         bool isAttackChecked;
+        // While its armour is unread: its two groups and its band.
+        int8_t combatGroup;
+        int8_t otherGroup;
+        int8_t band;
         Entity* pCandidate;
     };
 
     static int GetKey(int group, int band, int armor)
     {
         return (group * IAttacker::DISTANCE_BAND_COUNT + band) * ArmorType::Count + armor;
+    }
+
+    // Reads the armour of the entries of the group in the band that lack it, where they stand, and
+    // files them as Add would have.
+    void ReadArmor(int group, int band)
+    {
+        if (m_ArmorlessCounts[group][band] == 0)
+        {
+            return;
+        }
+        for (Entry& entry : m_Entries)
+        {
+            if (entry.key != ARMORLESS || entry.band != band ||
+                (entry.combatGroup != group && entry.otherGroup != group))
+            {
+                continue;
+            }
+            const int armorIndex = GetArmorIndex(IDamage::GetEntityArmorType(entry.pCandidate));
+            entry.key = GetKey(entry.combatGroup, band, armorIndex);
+            entry.otherKey = GetKey(entry.otherGroup, band, armorIndex);
+            ++m_UnsettledCounts[entry.key];
+            ++m_UnsettledCounts[entry.otherKey];
+            --m_ArmorlessCounts[entry.combatGroup][band];
+            if (entry.otherGroup != entry.combatGroup)
+            {
+                --m_ArmorlessCounts[entry.otherGroup][band];
+            }
+        }
     }
 
     template <typename IsAttackable>
@@ -187,6 +271,7 @@ private:
     }
 
     std::vector<Entry> m_Entries;
+    int m_ArmorlessCounts[GROUP_COUNT][IAttacker::DISTANCE_BAND_COUNT] = {};
     int m_Counts[KEY_COUNT] = {};
     int m_UnsettledCounts[KEY_COUNT] = {};
 };
@@ -1354,12 +1439,23 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             continue;
         }
+        const int band = GetDistanceBand(distance);
+        if (!isAttackChecked)
+        {
+            // Neither drawn for nor listed: only the kinds the attacker prefers are asked, and the
+            // armour waits until the choice reaches the candidate's groups in its band.
+            groups.AddWithoutArmor(GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures,
+                                                      prefersMines && pCandidate->GetISpaceMinePtr() != nullptr,
+                                                      prefersStructures && IsStructure(*pCandidate),
+                                                      canFireAtFighters && IsFighterish(*pCandidate)),
+                                   band, pCandidate);
+            continue;
+        }
         const bool isMine = pCandidate->GetISpaceMinePtr() != nullptr;
         const bool isStructure = IsStructure(*pCandidate);
         const bool isFighterish = IsFighterish(*pCandidate);
-        const int band = GetDistanceBand(distance);
         const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
-        const int armorIndex = armor >= 0 && armor < ArmorType::Count ? armor : 0;
+        const int armorIndex = GetArmorIndex(armor);
         if (unlikely > 0.0f)
         {
             if (CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely)
@@ -1386,16 +1482,9 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
             }
         }
-        if (canFireAtFighters && isFighterish)
-        {
-            groups.Add(GROUP_FIGHTER, GROUP_FIGHTER, band, armorIndex, pCandidate, isAttackChecked);
-            continue;
-        }
-        const int combatGroup = prefersMines && isMine             ? GROUP_MINE
-                                : prefersStructures && isStructure ? GROUP_COMBAT_STRUCTURE
-                                                                   : GROUP_COMBAT;
-        const int otherGroup = prefersStructures && isStructure ? GROUP_OTHER_STRUCTURE : GROUP_OTHER;
-        groups.Add(combatGroup, otherGroup, band, armorIndex, pCandidate, isAttackChecked);
+        const TargetGroupPair pair =
+            GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine, isStructure, isFighterish);
+        groups.Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
     }
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.

@@ -31,6 +31,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/BuffEntityModifierType.h"
 #include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -253,8 +254,8 @@ float IHyperspace::GetHyperspaceExitDistance(const Entity* pWell) const
         distance *=
             pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::HyperspaceExitDistanceAdjustment);
     }
-    distance *=
-        ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(*GetOwner(), L"GravityWellRangeForHyperspace"));
+    distance *= ModifierToMultiplier(
+        MovementContext::GetBuffFloatModifierTotal(*GetOwner(), BuffEntityModifierType::GravityWellRangeForHyperspace));
     return distance;
 }
 
@@ -307,10 +308,10 @@ float IHyperspace::GetChargeUpTime() const
     const IPlayer* const pPlayer = GetJumperPlayer(GetOwner());
     const float base = pPlayer != nullptr ? pPlayer->GetDef().data.hyperspaceData.baseHyperspaceChargeUpTime : 0.0f;
     const Entity& owner = *GetOwner();
-    const float buffRate =
-        owner.GetIBuffContainerPtr() != nullptr
-            ? ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"HyperspaceChargeUpRate"))
-            : 1.0f;
+    const float buffRate = owner.GetIBuffContainerPtr() != nullptr
+                               ? ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(
+                                     owner, BuffEntityModifierType::HyperspaceChargeUpRate))
+                               : 1.0f;
     const float researchRate =
         pPlayer != nullptr
             ? pPlayer->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::HyperspaceChargeUpRateAdjustment)
@@ -351,7 +352,8 @@ float IHyperspace::GetHyperspaceSpeed() const
     {
         speed *= pPlayer->GetDef().data.hyperspaceData.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier;
     }
-    speed *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"HyperspaceSpeed"));
+    speed *= ModifierToMultiplier(
+        MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::HyperspaceSpeed));
     if (g_GameplayConstantsSystem.IsStartedUp())
     {
         const Galaxy* const pGalaxy = owner.GetGalaxy();

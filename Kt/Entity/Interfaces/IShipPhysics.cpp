@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/BuffEntityModifierType.h"
 #include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -307,7 +308,8 @@ float IShipPhysics::GetMaxSpeedLinear() const
     float speed = m_pShipPhysicsDef->maxSpeedLinear;
     if (owner.GetIBuffContainerPtr() != nullptr)
     {
-        speed *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"LinearMaxSpeed"));
+        speed *= ModifierToMultiplier(
+            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearMaxSpeed));
     }
     const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
     if (pPace != nullptr && !IsFighterPilot(owner))
@@ -328,7 +330,8 @@ float IShipPhysics::GetMaxAccelerationLinear() const
     float acceleration = m_pShipPhysicsDef->maxAccelerationLinear;
     if (owner.GetIBuffContainerPtr() != nullptr)
     {
-        acceleration *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"LinearThrust"));
+        acceleration *= ModifierToMultiplier(
+            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearThrust));
     }
     const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
     if (pPace != nullptr && !IsFighterPilot(owner))
@@ -375,7 +378,8 @@ float IShipPhysics::GetMaxAccelerationAngular() const
     }
     if (owner.GetIBuffContainerPtr() != nullptr)
     {
-        acceleration *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, L"AngularThrust"));
+        acceleration *= ModifierToMultiplier(
+            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::AngularThrust));
     }
     return acceleration;
 }

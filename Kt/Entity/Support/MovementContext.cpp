@@ -31,6 +31,12 @@ float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierNam
     return PlanetContext::GetBuffFloatModifierTotal(entity, modifierName);
 }
 
+float GetBuffFloatModifierTotal(const Entity& entity, BuffEntityModifierType::Enum type)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return pBuffs != nullptr && type != BuffEntityModifierType::Invalid ? pBuffs->GetFloatModifierTotal(type) : 0.0f;
+}
+
 bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName)
 {
     if (g_BuffBoolModifierSource != nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kt/Entity/Support/BuffEntityModifierType.h"
+
 namespace Yarv
 {
 
@@ -16,6 +18,8 @@ namespace MovementContext
 // The entity's buff container's float modifier total and bool modifier of the named kind.
 float GetBuffFloatModifierTotal(const Entity& entity, const wchar_t* modifierName);
 bool GetBuffBoolModifier(const Entity& entity, const wchar_t* modifierName);
+// The float modifier total of the kind itself, for the callers that ask on every step: no name to look up.
+float GetBuffFloatModifierTotal(const Entity& entity, BuffEntityModifierType::Enum type);
 // The bool modifiers come from the entity's buff container; a test may put a source of its own in
 // their place (null restores them).
 using BuffBoolModifierSource = bool (*)(const Entity& entity, const wchar_t* modifierName);
