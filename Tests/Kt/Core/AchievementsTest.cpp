@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Tests/Kt/Entity/Types/PlanetTestData.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <cctype>
@@ -29,7 +30,7 @@ namespace
 // Thresholds small enough to reach by hand; the fixture's race is the "tech" race.
 const char* const ACHIEVEMENTS_TEST_DEF =
     "TXT\n"
-    "techName \"TestPlayer\"\npsiName \"TestOtherPlayer\"\nphaseName \"\"\npirateBaseName \"\"\n"
+    "techName \"TestPlayer\"\npsiName \"TestOtherPlayer\"\nphaseName \"\"\npirateBaseName \"TestPirateBase\"\n"
     "squadsBuilt 20\nquestsCompleted 5\n"
     "giveAmountCredits 5000.0\ngiveAmountMetal 2000.0\ngiveAmountCrystal 2000.0\npopulation 500.0\n"
     "taxIncome 100.0\ntradeIncome 100.0\nmetalIncome 100.0\ncrystalIncome 100.0\nrefineryIncome 1000.0\n"
@@ -74,6 +75,7 @@ class AchievementsTest : public Testing::PlayerSystemTest, public Achievements::
 {
 public:
     // The tables' cases set the fixture up through a reference to it.
+    using PlayerSystemTest::CreateOwned;
     using PlayerSystemTest::m_Galaxy;
     using PlayerSystemTest::PlayerAt;
     using PlayerSystemTest::Players;
@@ -85,6 +87,9 @@ protected:
         const std::string eventData = ReadShippedFile(GameEventSystem::DATA_FOLDER, GameEventSystem::DATA_FILE_NAME);
         const std::string strings = ReadShippedFile(Directories::GetDirectoryPath(Directories::STRING), L"English.str");
         m_ShippedDefinition = ReadShippedFile(AchievementsDef::DATA_FOLDER, AchievementsDef::FILE_NAME);
+        // The pirates' base: a planet like the others but for its definition's name.
+        extraDefinitions.push_back(
+            {"TestPirateBase", "TXT\nentityType \"Planet\"\n" + MakePlanetDefinitionKeys(planetDefinition)});
         PlayerSystemTest::SetUp();
         WriteFile("dev/DataSource/GameInfo/AchievementsDef.AchievementsDef", AchievementsTestDefinition());
         WriteFile("dev/DataSource/GameInfo/GameEventData.gameeventdata", eventData);
@@ -204,6 +209,14 @@ TEST_F(AchievementsTest, APeriodicCheckEarnsWhatTheLocalPlayersStateReaches)
             t.Players().SetGameOptions(options);
         };
     };
+    const auto own = [](const wchar_t* defName, int ownerIndex)
+    {
+        return [=](AchievementsTest& t)
+        {
+            t.CreateOwned(defName, ownerIndex);
+            t.m_Galaxy.FlushCreatedEntities();
+        };
+    };
     struct Case
     {
         const char* name;
@@ -264,6 +277,10 @@ TEST_F(AchievementsTest, APeriodicCheckEarnsWhatTheLocalPlayersStateReaches)
         {"every capital ship type of an empty list", [](AchievementsTest&) {}, Type::HasBuiltEveryCapitalShipTypeTech,
          true},
         {"nothing done", [](AchievementsTest&) {}, Type::HasKilledCapitalShips, false},
+        // The planets stay from case to case: the local player's pirate base comes last.
+        {"another kind of planet owned", own(L"TestPlanet", 0), Type::HasColonizedPiratePlanet, false},
+        {"the pirates' base owned by another player", own(L"TestPirateBase", 1), Type::HasColonizedPiratePlanet, false},
+        {"the pirates' base owned", own(L"TestPirateBase", 0), Type::HasColonizedPiratePlanet, true},
     };
     const PlayerStats freshStats = LocalStats();
     for (const Case& c : cases)
@@ -621,6 +638,7 @@ TEST_F(AchievementsTest, TheShippedDefinitionReadsWhole)
     EXPECT_EQ(reports.GetCount(), 0);
     EXPECT_STREQ(def.techName, L"Player_Halden");
     EXPECT_STREQ(def.psiName, L"Player_Sorr");
+    EXPECT_STREQ(def.pirateBaseName, L"Planet_PirateBase");
     EXPECT_EQ(def.piratesKilled, 25);
     EXPECT_STREQ(def.uiInfo[AchievementType::HasPreviewedRandomGalaxy].name,
                  L"IDS_ACHIEVEMENT_NAME_HASPREVIEWEDRANDOMGALAXY");

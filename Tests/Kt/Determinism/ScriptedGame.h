@@ -51,8 +51,9 @@ public:
     ScriptedGame& operator=(const ScriptedGame&) = delete;
 
     // The harness's options for this game: the harness's own resource commands come with the
-    // steps' when the game is commanded, neither when it is not (the same galaxy left alone).
-    Harness::Options MakeOptions(bool isCommanding, int seed = 4711);
+    // steps' when the game is commanded, neither when it is not (the same galaxy left alone). The
+    // seed's map puts the enemy's home where the force closes on it from the first jump on.
+    Harness::Options MakeOptions(bool isCommanding, int seed = 3);
 
     // What every step saw in the runs since the outcomes were last cleared.
     const std::vector<StepOutcome>& GetOutcomes() const { return m_Outcomes; }

@@ -8,6 +8,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/Types/RenameEntityCommand.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -34,6 +35,7 @@
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/PirateRaidSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -186,8 +188,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1460024515},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1200771832},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1471633607},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1955772619},
     };
     for (const Case& c : cases)
     {
@@ -203,6 +205,58 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         EXPECT_EQ(first, second);
         EXPECT_NE(first, Generate(setup, players, 4243));
         EXPECT_EQ(firstHash, c.goldenHash) << "golden hash of the entity dump, seed 4242";
+    }
+}
+
+// Every shipped map gives the raiders one base of their own, guarded, which their raids set out
+// from: with pirates on, the raid system keeps waiting to warn a seat after its first update; with
+// pirates off it falls idle.
+TEST_F(GalaxyGeneratorTest, TheRaidersHoldABaseOnEveryShippedMapAndRaidFromItWhenPiratesAreOn)
+{
+    const EntityDefName pirateBase(L"Planet_PirateBase");
+    for (const ShippedMap& map : GetShippedMaps())
+    {
+        for (const bool arePiratesActive : {true, false})
+        {
+            SCOPED_TRACE(std::string(map.name.begin(), map.name.end()) + (arePiratesActive ? ", on" : ", off"));
+            GameOptions options;
+            options.arePiratesActive = arePiratesActive;
+            m_Galaxy.GetPlayerSystem().SetGameOptions(options);
+            Generate(MapSetup(map.name.c_str(), map.location), MakePlayerSetup("HA........"), 4242);
+            const Entity* const pRaiders = m_Galaxy.GetPlayerSystem().GetPirateRaiderPlayer();
+            ASSERT_NE(pRaiders, nullptr);
+            const int raiderIndex = pRaiders->GetIPlayerPtr()->GetIndex();
+            const Entity* pBase = nullptr;
+            int baseCount = 0;
+            const EntityList& planets = m_Galaxy.GetEntityListOfType(EntityType::Planet);
+            for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+            {
+                if ((*it)->GetEntityDef()->GetName() == pirateBase)
+                {
+                    pBase = *it;
+                    ++baseCount;
+                }
+            }
+            ASSERT_EQ(baseCount, 1);
+            EXPECT_EQ(pBase->GetIPlayerOwnedPtr()->GetPlayerIndex(), raiderIndex);
+            const EntityList& owned = pRaiders->GetIPlayerPtr()->GetOwnedPlanets();
+            ASSERT_EQ(owned.Size(), 1);
+            EXPECT_EQ(*owned.ConstBegin(), pBase);
+            int guards = 0;
+            const EntityList& modules = m_Galaxy.GetEntityListOfType(EntityType::PlanetModuleWeaponDefense);
+            for (EntityList::ConstIterator it = modules.ConstBegin(); it != modules.ConstEnd(); ++it)
+            {
+                guards += (*it)->GetIPlanetModulePtr()->GetPlanet() == pBase &&
+                                  (*it)->GetIPlayerOwnedPtr()->GetPlayerIndex() == raiderIndex
+                              ? 1
+                              : 0;
+            }
+            EXPECT_EQ(guards, 2) << "the base's gun platforms";
+
+            PirateRaidSystem& raids = m_Galaxy.GetPirateRaidSystem();
+            raids.Update(0.01f);
+            EXPECT_EQ(raids.GetState(), arePiratesActive ? PirateRaidState::WaitingToWarn : PirateRaidState::Inactive);
+        }
     }
 }
 
