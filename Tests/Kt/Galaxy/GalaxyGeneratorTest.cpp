@@ -191,8 +191,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1471633607},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1955772619},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 790290557},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1116409175},
     };
     for (const Case& c : cases)
     {
@@ -287,7 +287,7 @@ TEST_F(GalaxyGeneratorTest, TheRaidersHoldABaseOnEveryShippedMapAndRaidFromItWhe
                 EXPECT_EQ(raids.FindNearestPiratePlanet(*pHome), isAway ? nullptr : pBase) << "without charts";
             }
             EXPECT_GT(homesAway, 0) << "the raiders' base lies at a star of its own";
-            IPlayer& raiders = *pRaiders->GetIPlayerPtr();
+            IPlayer& raiders = *m_Galaxy.GetPlayerSystem().GetPirateRaiderPlayer()->GetIPlayerPtr();
             Entity* const pCharts = raiders.FindSubjectByName(EntityDefName(L"Research_Marauder_StarCharts"));
             ASSERT_NE(pCharts, nullptr);
             IResearchSubject& charts = *pCharts->GetIResearchSubjectPtr();

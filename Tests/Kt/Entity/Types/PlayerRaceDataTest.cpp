@@ -136,7 +136,8 @@ TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
         EXPECT_NE(halden.FindSubjectByName(EntityDefName(L"Research_Halden_Logistics")), nullptr);
         EXPECT_EQ(halden.FindSubjectByName(EntityDefName(L"Research_Sorr_Logistics")), nullptr);
         EXPECT_NE(sorr.FindSubjectByName(EntityDefName(L"Research_Artifact_EchoStone")), nullptr);
-        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 6);
+        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 7)
+            << "the raiders' charts and the artifacts";
         EXPECT_FALSE(halden.IsPlayerAIControlled());
         EXPECT_TRUE(sorr.IsPlayerAIControlled());
         halden.CreateResearchSubjects();
