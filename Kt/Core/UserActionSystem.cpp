@@ -46,6 +46,8 @@
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
@@ -108,6 +110,12 @@ bool UserActionSystem::Environment::GetBoolSetting(int settingIndex) const
     return Settings::GetBool(settingIndex);
 }
 
+const Galaxy* UserActionSystem::Environment::GetGalaxy() const
+{
+    const Galaxy& galaxy = g_Game.GetGalaxy();
+    return galaxy.IsStartedUp() ? &galaxy : nullptr;
+}
+
 bool UserActionSystem::Environment::IsPlayingBackRecord() const
 {
     return g_Game.GetRecordSystem().GetMode() == GameRecordMode::Playing;
@@ -158,6 +166,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
                pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
     }
     if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9) ||
+        IsUserActionInRange(id, UserInputID::SelectOwnedColonyShips, UserInputID::SelectPlanetsWithArtifacts) ||
         IsViewToggle(id))
     {
         return true;
@@ -280,6 +289,10 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     {
         g_UserInterface.SelectHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionSelectHotKeyGroup0));
     }
+    else if (IsUserActionInRange(id, UserInputID::SelectOwnedColonyShips, UserInputID::SelectPlanetsWithArtifacts))
+    {
+        SelectOwnedEntities(static_cast<OwnedKind>(GetUserActionSlot(id, UserInputID::SelectOwnedColonyShips)));
+    }
     else
     {
         switch (id)
@@ -353,6 +366,52 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     // Placeholder: the interface's ButtonPress sound plays here (unless the action is silent), and the
     // tutorial hears of the id.
     return true;
+}
+
+void UserActionSystem::GetOwnedEntitiesOfKind(OwnedKind kind, EntityList& entities) const
+{
+    entities.Clear();
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    const Entity* const pPlayerEntity =
+        pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetNormalPlayer(GetLocalPlayerIndex()) : nullptr;
+    const IPlayer* const pPlayer = pPlayerEntity != nullptr ? pPlayerEntity->GetIPlayerPtr() : nullptr;
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    switch (kind)
+    {
+        case OwnedKind::ColonyShips:
+            pPlayer->GetOwnedFrigatesWithRole(FrigateRoleType::Colony, entities);
+            break;
+        case OwnedKind::ScoutShips:
+            pPlayer->GetOwnedFrigatesWithRole(FrigateRoleType::Scout, entities);
+            break;
+        case OwnedKind::CapitalShips:
+            entities = pPlayer->GetOwnedCapitalShips();
+            break;
+        case OwnedKind::StarBases:
+            entities = pPlayer->GetOwnedStarBases();
+            break;
+        case OwnedKind::Envoys:
+            pPlayer->GetOwnedFrigatesWithRole(FrigateRoleType::Envoy, entities);
+            break;
+        default:
+            // Placeholder: the empire window's lists of the player's planets with resource asteroids,
+            // factories, upgrades, civilian slots and artifacts answer here, with the empire window.
+            break;
+    }
+}
+
+void UserActionSystem::SelectOwnedEntities(OwnedKind kind)
+{
+    EntityList entities;
+    GetOwnedEntitiesOfKind(kind, entities);
+    m_pSelection->SelectOnly(nullptr);
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        m_pSelection->Add(*i);
+    }
 }
 
 void UserActionSystem::OnSelectionChanged()

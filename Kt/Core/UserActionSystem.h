@@ -15,6 +15,7 @@ namespace Yarv
 {
 
 class Command;
+class Galaxy;
 class GalaxyPosition;
 class Entity;
 
@@ -90,6 +91,23 @@ public:
         virtual int GetInputUpdateCount() const;
         // A boolean of the settings table (SettingIndex).
         virtual bool GetBoolSetting(int settingIndex) const;
+        // The game's galaxy while a game runs, else null.
+        virtual const Galaxy* GetGalaxy() const;
+    };
+
+    // The quick-select kinds of the local player's entities, in the order of their keys.
+    enum class OwnedKind
+    {
+        ColonyShips,
+        ScoutShips,
+        CapitalShips,
+        StarBases,
+        Envoys,
+        PlanetsWithResourceAsteroids,
+        PlanetsWithFactories,
+        PlanetsWithUpgrades,
+        PlanetsWithCivilianSlots,
+        PlanetsWithArtifacts,
     };
 
     UserActionSystem();
@@ -100,6 +118,11 @@ public:
     bool IsAvailable(UserInputID::Enum id, bool isPageChecked) const;
     bool IsEnabled(UserInputID::Enum id, bool isMessageShown) const;
     void OnSelectionChanged() override;
+
+    // The local player's entities of the kind, in its lists' order; empty without a game.
+    void GetOwnedEntitiesOfKind(OwnedKind kind, EntityList& entities) const;
+    // Selects exactly the local player's entities of the kind.
+    void SelectOwnedEntities(OwnedKind kind);
 
     // The action grid's page.
     ActionGridState::Enum GetActionGridState() const { return m_ActionGridState; }
@@ -204,7 +227,7 @@ public:
     // Not owned; null restores the default.
     void SetEnvironment(Environment* pEnvironment);
     // The selection the actions read (the global one unless a test sets another).
-    void SetSelection(const Selection* pSelection) { m_pSelection = pSelection != nullptr ? pSelection : &g_Selection; }
+    void SetSelection(Selection* pSelection) { m_pSelection = pSelection != nullptr ? pSelection : &g_Selection; }
 
 private:
     bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }
@@ -250,7 +273,7 @@ private:
     ButtonPressAmount m_MarketPriceAmount;
     Environment m_DefaultEnvironment;
     Environment* m_pEnvironment = &m_DefaultEnvironment;
-    const Selection* m_pSelection = &g_Selection;
+    Selection* m_pSelection = &g_Selection;
 };
 
 extern UserActionSystem g_UserActionSystem;

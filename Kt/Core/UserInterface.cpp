@@ -175,6 +175,16 @@ bool UserInterface::Environment::IsShowInfoCardsOn() const
     return Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowInfoCards);
 }
 
+bool UserInterface::Environment::IsShowTacticalGridOn() const
+{
+    return Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowTacticalGrid);
+}
+
+bool UserInterface::Environment::IsShowGravWellOn() const
+{
+    return Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowGravWell);
+}
+
 float UserInterface::Environment::GetGameTime() const
 {
     return g_TimeSystem.GetGameTime();
@@ -232,7 +242,7 @@ void UserInterface::Update()
     // Placeholder: the cameras whose focus can no longer be zoomed to re-focus on the nearest
     // visible entity here, with the main-view icons' zoom checks.
     UpdateSelectionMarks();
-    // Placeholder: the Z-offset preview of the reference body's plane runs here, with elevations.
+    UpdateElevationPreview();
     m_pEntityUnderCursor = nullptr;
     m_pEntityUnderCursorForZoomToCursor = nullptr;
 }
@@ -498,8 +508,13 @@ void UserInterface::OnCursorUp(int button)
         if (button == 0)
         {
             m_IsBandBoxOn = false;
-            m_IsBandBoxJustFinished = false;
         }
+    }
+    // Only the release that ended a box is kept from being a click; the next click of any button
+    // counts (a right click ordering the ships a box just selected).
+    if (button == 0)
+    {
+        m_IsBandBoxJustFinished = false;
     }
     m_DownX[button] = -1;
     m_DownY[button] = -1;
@@ -662,19 +677,23 @@ void UserInterface::PerformPendingAction(Entity* pTarget, bool* pResult)
     }
 }
 
+Vector3 UserInterface::GetCursorPointOffset(const CursorPoint& point)
+{
+    if (point.pReference == nullptr || !point.isPointInSpace)
+    {
+        return Vector3();
+    }
+    const Vector3 up = IRender::GetEntityBasis(point.pReference, true).rotation.GetUp();
+    return point.offset + up * point.height;
+}
+
 GalaxyPosition UserInterface::GetCursorPointPosition(const CursorPoint& point)
 {
     if (point.pReference == nullptr)
     {
         return GalaxyPosition();
     }
-    const GalaxyPosition& reference = ISpatial::GetEntityPosition(point.pReference);
-    if (!point.isPointInSpace)
-    {
-        return reference;
-    }
-    const Vector3 up = IRender::GetEntityBasis(point.pReference, true).rotation.GetUp();
-    return reference + (point.offset + up * point.height);
+    return ISpatial::GetEntityPosition(point.pReference) + GetCursorPointOffset(point);
 }
 
 void UserInterface::PerformPendingActionAtCursorPoint()
@@ -698,16 +717,17 @@ void UserInterface::PerformPendingActionAtCursorPoint()
     switch (mode)
     {
         case UserActionMode::Move:
-            m_pActions->MoveToPoint(point.pReference, point.offset);
+            m_pActions->MoveToPoint(point.pReference, GetCursorPointOffset(point));
             break;
         case UserActionMode::SetRallyPoint:
-            m_pActions->SetRallyPointAtPoint(point.pReference, point.offset);
+            m_pActions->SetRallyPointAtPoint(point.pReference, GetCursorPointOffset(point));
             break;
         case UserActionMode::UseAbility:
             if (const Entity* const pAbility = m_pActions->GetAbilityInSlot(state.pAbilityUser, state.abilityIndex);
                 pAbility != nullptr && pAbility->GetIAbilityPtr()->NeedsPositionTarget())
             {
-                m_pActions->UseAbilityAtPoint(state.pAbilityUser, state.abilityIndex, point.pReference, point.offset);
+                m_pActions->UseAbilityAtPoint(state.pAbilityUser, state.abilityIndex, point.pReference,
+                                              GetCursorPointOffset(point));
             }
             break;
         default:
@@ -806,7 +826,7 @@ void UserInterface::PerformRightClickOnSpace()
         const CursorPoint point = ComputeCursorPoint(UserActionMode::Move, pBody);
         if (point.isPointInSpace && point.pReference != nullptr)
         {
-            m_pActions->MoveToPoint(point.pReference, point.offset);
+            m_pActions->MoveToPoint(point.pReference, GetCursorPointOffset(point));
         }
         return;
     }
@@ -815,7 +835,7 @@ void UserInterface::PerformRightClickOnSpace()
         const CursorPoint point = ComputeCursorPoint(UserActionMode::SetRallyPoint, pBody);
         if (point.isPointInSpace && point.pReference != nullptr)
         {
-            m_pActions->SetRallyPointAtPoint(point.pReference, point.offset);
+            m_pActions->SetRallyPointAtPoint(point.pReference, GetCursorPointOffset(point));
         }
         return;
     }

@@ -92,6 +92,9 @@ public:
         // The main view's right and bottom edges in pixels; false without a main camera.
         virtual bool GetViewEdges(int& right, int& bottom) const;
         virtual bool IsShowInfoCardsOn() const;
+        // The settings that show the tactical grid and the gravity wells at all times.
+        virtual bool IsShowTacticalGridOn() const;
+        virtual bool IsShowGravWellOn() const;
         // The clock the selection marks keep their change times by.
         virtual float GetGameTime() const;
     };
@@ -169,9 +172,22 @@ public:
     static bool GetPlaneOffset(const Ray& ray, const Vector3& center, const Vector3& up, float height,
                                float innerRadius, float outerRadius, Vector3& offset);
     const CursorPoint& GetLastCursorPoint() const { return m_LastCursorPoint; }
+    // The offset of the point from its reference with the height along the reference's up axis: what
+    // an order to the point carries. Zero for an entity under the cursor.
+    static Vector3 GetCursorPointOffset(const CursorPoint& point);
     // The reference's position, moved, for a point in space, by the offset and the height along the
     // reference's up axis.
     static GalaxyPosition GetCursorPointPosition(const CursorPoint& point);
+    // The height of the body's plane for the mode: the body's elevation where the tactical grid shows
+    // and the galaxy's elevation switch for the mode is on, else 0.
+    float GetPlaneHeight(const Entity* pBody, UserActionMode::Enum mode) const;
+    // For the renderer: whether the body's tactical grid and gravity well are drawn.
+    bool IsTacticalGridShown(UserActionMode::Enum mode, const Entity* pBody) const;
+    bool IsGravityWellShown(const Entity* pBody) const;
+    // Each frame: while the elevation key is held the reference body's plane follows the cursor up
+    // and down; otherwise the point under the cursor on the plane is noted as where it grows from.
+    void UpdateElevationPreview();
+    const Vector3& GetLastPlaneOffset() const { return m_LastPlaneOffset; }
     // The mode a right click on the entity would complete; None when it would do nothing.
     UserActionMode::Enum GetRightClickMode(Entity* pTarget, int* pAbilitySlot) const;
 
@@ -213,6 +229,8 @@ private:
     EntityList m_HotKeyGroups[HOT_KEY_GROUP_COUNT];
     bool m_IsActionModeKept = false;
     CursorPoint m_LastCursorPoint;
+    // From the reference body's centre, within its plane: where the last plane pick met it.
+    Vector3 m_LastPlaneOffset;
     EntityList m_InfoCardEntities;
 };
 

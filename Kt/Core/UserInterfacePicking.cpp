@@ -270,11 +270,12 @@ bool UserInterface::FindModelPick(bool isZoomPass, const Ray& ray)
         }
         if (pEntity->GetIOrbitBodyPtr() != nullptr)
         {
-            // A body seen through its own plane is not picked: what lies on the plane in front of it is.
-            // Placeholder: the plane rises by the body's elevation here, once bodies keep one.
+            // A body seen through its own plane, raised to its elevation, is not picked: what lies on
+            // the plane in front of it is.
             const Vector3 up = pRecord->renderBasis.rotation.GetUp();
+            const Vector3 planePoint = center + up * pEntity->GetIOrbitBodyPtr()->GetMoveHeight();
             IntersectionResult<1> planeHit;
-            if (PrimitiveIntersector::IntersectRayPlane(&planeHit, ray, Plane::FromNormalAndPoint(up, center)) &&
+            if (PrimitiveIntersector::IntersectRayPlane(&planeHit, ray, Plane::FromNormalAndPoint(up, planePoint)) &&
                 planeHit.m_IntersectionPoints[0] >= 0.0f &&
                 planeHit.m_IntersectionPoints[0] < sphereHits.m_IntersectionPoints[0])
             {
@@ -488,9 +489,7 @@ CursorPoint UserInterface::ComputeCursorPoint(UserActionMode::Enum mode, Entity*
         point.pReference = pReferenceBody;
         point.isPointInSpace = true;
         point.offset = m_LastCursorPoint.pReference == pReferenceBody ? m_LastCursorPoint.offset : Vector3();
-        // Placeholder: the plane rises to the body's elevation here, once bodies keep one and the
-        // galaxy's elevation switches exist.
-        point.height = 0.0f;
+        point.height = GetPlaneHeight(pReferenceBody, mode);
         const bool hasInnerRing = pReferenceBody->GetIMeshPtr() != nullptr || body.IsWormhole();
         const ISpatial* const pSpatial = pReferenceBody->GetISpatialPtr();
         float innerRadius = hasInnerRing && pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;

@@ -796,12 +796,6 @@ Entity* Galaxy::CreateEntity(const EntityDefName& defName)
         pEntity->SetGalaxyAndEntityID(m_NextEntityID, this);
         m_EntityIndex.Insert(m_NextEntityID, pEntity);
         ++m_NextEntityID;
-        // Capital ships buy their ability levels with experience; every other carrier knows its
-        // abilities from the start.
-        if (IAbilityContainer* const pAbilities = pEntity->GetIAbilityContainerPtr())
-        {
-            pAbilities->CreateAbilities(pEntity->GetICapitalShipPtr() == nullptr);
-        }
     }
     return pEntity;
 }

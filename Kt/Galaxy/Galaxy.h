@@ -216,6 +216,19 @@ public:
     void SetGame(Game* pGame) { m_pGame = pGame; }
     Game* GetGame() const { return m_pGame; }
 
+    // The view's two elevation switches: the first lets moves and rally points aim at a well's
+    // raised plane, the second lets planet modules be placed on it. While neither is on, every well
+    // reads a move height of 0. They belong to this machine's view: never saved, summed nor sent,
+    // and the simulation never reads them (an elevated point reaches it only inside a command).
+    bool IsMoveElevationOn() const { return m_IsMoveElevationOn; }
+    bool IsModuleElevationOn() const { return m_IsModuleElevationOn; }
+    bool IsAnyElevationOn() const { return m_IsMoveElevationOn || m_IsModuleElevationOn; }
+    void SetElevationSwitches(bool isMoveElevationOn, bool isModuleElevationOn)
+    {
+        m_IsMoveElevationOn = isMoveElevationOn;
+        m_IsModuleElevationOn = isModuleElevationOn;
+    }
+
 private:
     void AssertCleared() const;
     void AddEntity(Entity& entity);
@@ -230,6 +243,8 @@ private:
     float m_SpatialRadius = 0.0f;
     GalaxyPosition m_Center;
     bool m_IsStartedUp;
+    bool m_IsMoveElevationOn = true;
+    bool m_IsModuleElevationOn = true;
     // Set by each start; the first update after it ends the loading screen.
     bool m_IsFirstUpdatePending = false;
     int32_t m_NextEntityID;

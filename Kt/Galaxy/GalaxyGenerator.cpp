@@ -9,6 +9,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -631,7 +632,11 @@ Entity* GalaxyGenerator::CreateStar(const EntityDefName& defName)
     if (IOrbitBody* const pOrbitBody = pStar->GetIOrbitBodyPtr())
     {
         pOrbitBody->SetUpPlayerInfo();
-        // The mesh set-up hook and the star's abilities come here.
+        // The mesh set-up hook comes here.
+        if (IAbilityContainer* const pAbilities = pStar->GetIAbilityContainerPtr())
+        {
+            pAbilities->CreateAbilities(true);
+        }
         if (const ISpatial* const pSpatial = pStar->GetISpatialPtr())
         {
             pOrbitBody->SetInitialRot(pSpatial->GetSpatialBasis().rotation);
@@ -729,7 +734,11 @@ Entity* GalaxyGenerator::CreatePlanet(const EntityDefName& defName, Entity& star
     {
         pOrbitBody->SetUpPlayerInfo();
     }
-    // The mesh set-up hook and the planet's abilities come here.
+    // The mesh set-up hook comes here.
+    if (IAbilityContainer* const pAbilities = pPlanet->GetIAbilityContainerPtr())
+    {
+        pAbilities->CreateAbilities(true);
+    }
     IPlanet* const pIPlanet = pPlanet->GetIPlanetPtr();
     float radius = 0.0f;
     const wchar_t* dustCloudTemplate = L"";

@@ -7,6 +7,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
@@ -395,6 +396,12 @@ void GalaxyGenerator::AddShip(const EntityDefName& defName, Entity& planet, int 
         {
             m_Galaxy.FlushCreatedEntities();
             return;
+        }
+        // A starting capital ship is set up as one leaving a factory: level 0, its antimatter full
+        // and one ability point to learn its first ability with.
+        if (ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr())
+        {
+            pCapitalShip->InitializeBuiltShip(ownerIndex);
         }
         RecordChild(*pShip, planet);
         if (IChild* const pChild = pShip->GetIChildPtr())

@@ -16,6 +16,11 @@ void PlayerShipResurrection::DeadShipLevelInfo::Load(Archive& archive)
 {
     archive.ReadSingleLine(L"shipType", shipType);
     archive.ReadInt(L"level", level);
+    // A save from elsewhere may hold anything: a level no ship can reach would be handed on to one.
+    if (level < 0 || level >= ICapitalShip::MAX_NUM_EXPERIENCE_LEVELS)
+    {
+        archive.SetFailed();
+    }
 }
 
 void PlayerShipResurrection::DeadShipLevelInfo::Save(Archive& archive) const

@@ -596,6 +596,7 @@ void PlayerSystem::UpdatePlayers(float seconds)
         player.ApplyIncome(seconds);
         player.PlayerAlliance::Update();
         // Placeholder: the quest manager's update.
+        // Placeholder: a finished quest adds 1 to its receiver's quests done (42) or failed (43) statistic.
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Debug/Profiler.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/DirectX/DirectXAssert.h"
@@ -146,8 +147,12 @@ void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSince
         {
             continue;
         }
-        info.visibility.Update(galaxy, info.controller, info.camera, gameTick, secondsSinceTick);
+        {
+            const ProfilerScope scope(L"Visibility");
+            info.visibility.Update(galaxy, info.controller, info.camera, gameTick, secondsSinceTick);
+        }
         // Placeholder: the icon drawer lays out this frame's icon list here, with the icon drawer.
+        const ProfilerScope scope(L"MeshLists");
         info.meshRenderer.Update(info.visibility);
     }
 }

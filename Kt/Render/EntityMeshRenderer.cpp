@@ -13,7 +13,9 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildEffectHolder.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
@@ -25,6 +27,7 @@
 #include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/AsteroidField.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/PlanetSceneryRenderer.h"
@@ -210,8 +213,15 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
                 {
                     m_CachedShips.push_back(pEntity);
                 }
-                // Placeholder: an entity with a running build effect (IBuildEffectHolder) also joins the
-                // ships-building list here, with the build effects.
+                // Drawn this frame: its build effects live on, and the ship it builds is drawn too.
+                if (IBuildEffectHolder* const pHolder = pEntity->GetIBuildEffectHolderPtr())
+                {
+                    pHolder->UpdateBuildEffects();
+                    if (pHolder->IsBuilding())
+                    {
+                        m_CachedShipsBuilding.push_back(pEntity);
+                    }
+                }
                 break;
             }
             case MeshRenderType::Planet:
@@ -330,14 +340,53 @@ void EntityMeshRenderer::SetLighting(PipelineEffect& effect, const Entity& entit
     effect.SetTexture(PipelineEffectParam::g_TextureEnvironmentCube, g_SkyboxRenderer.GetReflectionCubeMap(m_CameraID));
 }
 
+void EntityMeshRenderer::SetWorldParameters(PipelineEffect& effect, const Entity& entity,
+                                            const GalaxyBasis& basis) const
+{
+    const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(basis);
+    SetLighting(effect, entity);
+    effect.SetMatrix(PipelineEffectParam::g_World, world);
+    effect.SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
+}
+
+void EntityMeshRenderer::SetShadowParameters(PipelineEffect& effect, const Entity& entity, float minShadowScale) const
+{
+    // Placeholder: with "ShowMeshTeamColor" on, the HUD's display colour of the entity is the team
+    // colour here, with the HUD colour table.
+    effect.SetColor(PipelineEffectParam::g_TeamColor, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
+    const IRenderDefinition& def = entity.GetIRenderPtr()->GetRenderDef();
+    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+    effect.SetFloat(PipelineEffectParam::g_MinShadow,
+                    minShadowScale * GetMinShadow(def.minShadow, def.maxShadow, radius, record.distanceToCamera));
+}
+
+void EntityMeshRenderer::SetBuildingParameters(PipelineEffect& effect, const Entity& entity, const GalaxyBasis& basis,
+                                               const Mesh& mesh, float buildPercentage, float minShadowScale) const
+{
+    SetWorldParameters(effect, entity, basis);
+    const Mesh::Data& data = mesh.GetData();
+    effect.SetVector3(PipelineEffectParam::g_minExtents, data.MinBoundingExtents.x, data.MinBoundingExtents.y,
+                      data.MinBoundingExtents.z);
+    effect.SetVector3(PipelineEffectParam::g_maxExtents, data.MaxBoundingExtents.x, data.MaxBoundingExtents.y,
+                      data.MaxBoundingExtents.z);
+    SetShadowParameters(effect, entity, minShadowScale);
+    effect.SetFloat(PipelineEffectParam::g_buildPercentage, buildPercentage);
+}
+
 void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entity& entity, EntityPass pass,
                                              float minShadowScale)
 {
     const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
-    const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(record.renderBasis);
-    SetLighting(effect, entity);
-    effect.SetMatrix(PipelineEffectParam::g_World, world);
-    effect.SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
+    if (pass == EntityPass::Building)
+    {
+        const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
+        SetBuildingParameters(effect, entity, record.renderBasis, *entity.GetIMeshPtr()->GetMesh(),
+                              pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f, minShadowScale);
+        return;
+    }
+    SetWorldParameters(effect, entity, record.renderBasis);
     if (pass == EntityPass::Planet)
     {
         const IPlanet* const pPlanet = entity.GetIPlanetPtr();
@@ -357,28 +406,58 @@ void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entit
     {
         return;
     }
-    if (pass == EntityPass::Building)
+    SetShadowParameters(effect, entity, minShadowScale);
+}
+
+const Mesh* EntityMeshRenderer::GetShipBuildingMesh(const Entity& holderEntity)
+{
+    const IBuildEffectHolder* const pHolder = holderEntity.GetIBuildEffectHolderPtr();
+    if (pHolder == nullptr || !pHolder->IsBuilding())
     {
-        const Mesh::Data& data = entity.GetIMeshPtr()->GetMesh()->GetData();
-        effect.SetVector3(PipelineEffectParam::g_minExtents, data.MinBoundingExtents.x, data.MinBoundingExtents.y,
-                          data.MinBoundingExtents.z);
-        effect.SetVector3(PipelineEffectParam::g_maxExtents, data.MaxBoundingExtents.x, data.MaxBoundingExtents.y,
-                          data.MaxBoundingExtents.z);
+        return nullptr;
     }
-    // Placeholder: with "ShowMeshTeamColor" on, the HUD's display colour of the entity is the team
-    // colour here, with the HUD colour table.
-    effect.SetColor(PipelineEffectParam::g_TeamColor, Color(0.0f, 0.0f, 0.0f, 0.0f));
-    const IRenderDefinition& def = entity.GetIRenderPtr()->GetRenderDef();
-    const ISpatial* const pSpatial = entity.GetISpatialPtr();
-    const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
-    effect.SetFloat(PipelineEffectParam::g_MinShadow,
-                    minShadowScale * GetMinShadow(def.minShadow, def.maxShadow, radius, record.distanceToCamera));
-    if (pass == EntityPass::Building)
+    const EntityDefName& type = pHolder->GetBuildingShipType();
+    if (!type.IsValid())
     {
-        const IBuildOverTime* const pBuild = entity.GetIBuildOverTimePtr();
-        effect.SetFloat(PipelineEffectParam::g_buildPercentage,
-                        pBuild != nullptr ? pBuild->GetConstructionPerc() : 1.0f);
+        ASSERT_TEXT(false, L"false");
+        return nullptr;
     }
+    // The reference entity is read as it stands: giving it the factory's owner, as a lookup for the
+    // simulation does, would have drawing change what the simulation reads.
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const int index = type.GetIndex();
+    const Entity* const pReference = pEntitySystem != nullptr && index >= 0 && index < pEntitySystem->GetNumEntries()
+                                         ? pEntitySystem->GetEntryRef(index)
+                                         : nullptr;
+    return IMesh::GetEntityMesh(pReference);
+}
+
+void EntityMeshRenderer::RenderShipsBuilding(PipelineEffect* pEffect, float colorMultiplier)
+{
+    if (pEffect == nullptr || m_CachedShipsBuilding.empty())
+    {
+        return;
+    }
+    pEffect->Begin();
+    pEffect->SetFloat(PipelineEffectParam::colorMultiplier, colorMultiplier);
+    for (const Entity* pEntity : m_CachedShipsBuilding)
+    {
+        const Mesh* const pMesh = GetShipBuildingMesh(*pEntity);
+        if (pMesh == nullptr)
+        {
+            continue;
+        }
+        const RenderCameraRecord& record = pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID);
+        ASSERT_TEXT(record.renderBasisFrame != 0, L"IsRenderBasisValid()");
+        const IBuildEffectHolder& holder = *pEntity->GetIBuildEffectHolderPtr();
+        // The ship stands at the factory's drawn place, not at its last simulated one, so that it
+        // moves with the factory.
+        SetBuildingParameters(*pEffect, *pEntity, holder.GetShipBuildBasis(record.renderBasis), *pMesh,
+                              holder.GetBuildingRequest()->constructionPercentage, 0.5f);
+        pEffect->CommitChanges();
+        RenderMesh(*pEffect, pMesh);
+    }
+    pEffect->End();
 }
 
 void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffect* pEffect, float colorMultiplier,
@@ -547,8 +626,8 @@ void EntityMeshRenderer::Render(bool isBloomSource)
                EntityPass::Planet, 1.0f);
     RenderList(m_CachedStructuresBuilding, effect(PipelineEffectID::KT_SHIP_BUILDING, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), EntityPass::Building, 0.5f);
-    // Placeholder: the ships that a running build effect is building (IBuildEffectHolder's current
-    // build effect) draw here at its basis and percentage, with the build effects.
+    RenderShipsBuilding(effect(PipelineEffectID::KT_SHIP_BUILDING, PipelineEffectID::KT_SHIP_BLOOM),
+                        multiplier(glow.shipColorMultiplier));
     RenderList(m_CachedShipsPhasedOut, effect(PipelineEffectID::KT_SHIP_PHASED_OUT, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 0.5f);
     // Placeholder: the shields draw here, alike in both scenes, with shields.

@@ -12,6 +12,7 @@ namespace Yarv
 class AsteroidDef;
 class AsteroidField;
 class Entity;
+class GalaxyBasis;
 class PlanetSceneryRenderer;
 class FileTexture;
 class GalaxyCamera;
@@ -61,6 +62,9 @@ public:
     static Mesh* GetAsteroidMesh(const wchar_t* name);
 
     static MeshRenderType GetMeshRenderType(const Entity& entity);
+    // The mesh of the ship that a factory's build effect is building, as its reference entity shows
+    // it for the factory's owner; null when the factory builds nothing or the ship has no mesh.
+    static const Mesh* GetShipBuildingMesh(const Entity& holderEntity);
     // A ringed planet's ring plane: its initial rotation tilted by ten degrees about its first axis.
     static Matrix33 GetRingOrientation(const Matrix33& initialRotation);
     // Not in normal space, phased out by a buff, or an illusion that its viewer is at peace with.
@@ -72,6 +76,7 @@ public:
     const EntityPtrList& GetCachedAsteroids() const { return m_CachedAsteroids; }
     const EntityPtrList& GetCachedShips() const { return m_CachedShips; }
     const EntityPtrList& GetCachedStructuresBuilding() const { return m_CachedStructuresBuilding; }
+    const EntityPtrList& GetCachedShipsBuilding() const { return m_CachedShipsBuilding; }
     const EntityPtrList& GetCachedShipsPhasedOut() const { return m_CachedShipsPhasedOut; }
     const EntityPtrList& GetCachedPlanets() const { return m_CachedPlanets; }
     const EntityPtrList& GetCachedStars() const { return m_CachedStars; }
@@ -103,6 +108,16 @@ private:
     // The light position relative to the camera and the colours of the camera's sky.
     void SetLighting(PipelineEffect& effect, const Entity& entity) const;
     void SetEntityParameters(PipelineEffect& effect, const Entity& entity, EntityPass pass, float minShadowScale);
+    // Lit as the entity, drawn at the basis.
+    void SetWorldParameters(PipelineEffect& effect, const Entity& entity, const GalaxyBasis& basis) const;
+    // The entity's team colour and its shadow floor scaled.
+    void SetShadowParameters(PipelineEffect& effect, const Entity& entity, float minShadowScale) const;
+    // A mesh cut off above the percentage within its extents, lit and coloured as the entity.
+    void SetBuildingParameters(PipelineEffect& effect, const Entity& entity, const GalaxyBasis& basis, const Mesh& mesh,
+                               float buildPercentage, float minShadowScale) const;
+    // The ships the factories of the ships-building list build, each at its factory's "ShipBuild"
+    // point.
+    void RenderShipsBuilding(PipelineEffect* pEffect, float colorMultiplier);
     static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
     void RenderPlanetRings();
     // One camera-facing corona quad per entity, behind the list's meshes.

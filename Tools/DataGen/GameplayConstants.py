@@ -110,9 +110,10 @@ def economy(a):
 
 def planet(a):
     a.float("allegiancePassiveGainRate", 0.004)
-    a.float("allegiancePassiveLossRate", 0.006)
+    # The loss rates are added to allegiance as they stand: they are negative.
+    a.float("allegiancePassiveLossRate", -0.006)
     a.float("allegianceFriendlyMaxGainRate", 0.02)
-    a.float("allegianceEnemyMaxLossRate", 0.025)
+    a.float("allegianceEnemyMaxLossRate", -0.025)
     a.float("allegianceGainFromCultureMax", 0.15)
     a.float("startingPopulationPercOfMax", 0.25)
     a.float("healthOnColonize", 0.3)

@@ -5,7 +5,8 @@ captured, a planet just colonised, a mine that shows itself while it moves).
 
 Each race has one ability of every way of aiming: a colony ship settles a planet (one target), a
 support ship mends the ships around it (an area), a heavy frigate overdrives itself (itself) and a
-mine layer seeds a field where it stands (a position)."""
+mine layer seeds a field where it stands (a position), whose mines strike the enemy ships they
+reach (one target)."""
 
 import os
 
@@ -14,6 +15,9 @@ from presentation import hud_lines
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "DataSource", "GameInfo")
 RACES = ["Halden", "Sorr"]
+# race: (how close a mine must come to strike, in edge-to-edge distance; the damage of its strike).
+# The Halden mine hits harder, the quicker Sorr one need not come as close.
+MINE_STRIKES = {"Halden": (120.0, 320.0), "Sorr": (160.0, 260.0)}
 
 
 def levels(label, values, depth=0):
@@ -183,6 +187,27 @@ def races():
                 + ["impulse 40.000000", "angleVariance 30.000000"] + levels("expiryTime", [300.0, 360.0, 420.0])
                 + ['spawnMineSoundID ""'],
                 cost="AntiMatter", antimatter=[50.0, 60.0, 70.0], cooldown=[60.0, 50.0, 40.0], learnt=True)
+        # One target: an armed mine that has closed on an enemy ship strikes it and is spent. The
+        # strike lands on the ship as a buff, which hurts the ship and hands the mine (its last
+        # spawner) a buff that ends it; the mine goes first, so that a ship the blow destroys still
+        # takes its mine with it.
+        strike, hull_damage = MINE_STRIKES[race]
+        ability(f"Ability_{race}_MineStrike",
+                ['buffInstantActionType "ApplyBuffToTarget"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'buffType "Buff_{race}_MineStrike"']
+                + target_filter(["Enemy"], ["CapitalShip", "Frigate", "StarBase"], [])
+                + levels("range", strike) + effect(),
+                cost="None", cooldown=2.0, auto_cast=("Anytime", "Any", True))
+        buff(f"Buff_{race}_MineStrike",
+             instant=[['buffInstantActionType "ApplyBuffToLastSpawnerNoFilterNoRange"',
+                       'instantActionTriggerType "OnDelay"', "delayTime 0.000000", f'buffType "Buff_{race}_MineSpent"'],
+                      ['buffInstantActionType "DoDamage"', 'instantActionTriggerType "OnDelay"', "delayTime 0.000000"]
+                      + levels("damage", hull_damage)
+                      + ['damageAffectType "AFFECTS_SHIELDS_AND_HULL"', 'damageType "PHYSICAL"', "isDamageShared FALSE"]],
+             finish=[("TimeElapsed", 0.0)])
+        buff(f"Buff_{race}_MineSpent", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False),
+             instant=[['buffInstantActionType "MakeDead"', 'instantActionTriggerType "OnDelay"', "delayTime 0.000000"]],
+             finish=[("TimeElapsed", 0.0)])
 
 
 def shared():

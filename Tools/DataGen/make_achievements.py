@@ -18,8 +18,8 @@ OUTPUT = os.path.join(ROOT, "DataSource", "GameInfo", "AchievementsDef.Achieveme
 # The race definitions whose wins, research and fleets earn the race's own achievements. The third
 # race of the achievements has no counterpart in our data: its achievements name nobody.
 RACES = [("techName", "Player_Halden"), ("psiName", "Player_Sorr"), ("phaseName", "")]
-# Our data has no pirate base planet yet: nobody colonizes one.
-PIRATE_BASE = ""
+# The world the raiders hold in every galaxy (Tools/DataGen/make_pirate_base.py).
+PIRATE_BASE = "Planet_PirateBase"
 
 # The thresholds, in the file's order.
 THRESHOLDS = [

@@ -64,7 +64,9 @@ def entry_vehicle(race):
 def space_mine(race):
     (delay, start_range, max_range, hull, hull_restore, shields, shield_restore, mitigation, armor, experience,
      antimatter, antimatter_restore, scuttle_time) = MINES[race]
-    lines = [f'ability:{slot} ""' for slot in range(MINE_ABILITY_SLOTS)] + damage("VeryLight", 0, 1)
+    abilities = [f"Ability_{race}_MineStrike"]
+    lines = [f'ability:{slot} "{abilities[slot] if slot < len(abilities) else ""}"' for slot in range(MINE_ABILITY_SLOTS)]
+    lines += damage("VeryLight", 0, 1)
     lines += hud_lines(f"HUDIcon_SpaceMine_{race}") + ['picture ""', 'mainViewIcon ""']
     lines += user_interface_lines(1.25) + [f'MeshName "SpaceMine_{race}"']
     lines += [f"spawnActivationDelay {f(delay)}", f"targetStartFollowRange {f(start_range)}",

@@ -400,7 +400,8 @@ SLOT_TYPES = [("CIVILIAN", "civilian"), ("TACTICAL", "tactical")]
 RESOURCES = [("CREDITS", "credits"), ("METAL", "metal"), ("CRYSTAL", "crystal")]
 
 PLANET_TYPES = [("ASTEROIDBELT", "Asteroid Belt"), ("BARREN", "Barren"), ("DESERT", "Desert"), ("FERROUS", "Ferrous"),
-                ("GASGIANT", "Gas Giant"), ("ICE", "Ice"), ("TERRAN", "Terran"), ("VOLCANIC", "Volcanic")]
+                ("GASGIANT", "Gas Giant"), ("ICE", "Ice"), ("PIRATEBASE", "Pirate Base"), ("TERRAN", "Terran"),
+                ("VOLCANIC", "Volcanic")]
 
 # What each research float modifier changes, as the research screen and info cards name it. Two
 # kinds (the slot levels) are never shown and have no text.

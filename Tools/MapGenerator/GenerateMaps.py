@@ -131,8 +131,10 @@ def ring_map(name, description, game_types, player_count, teams, spokes):
                              # The heart of the galaxy hides a forge of old, for whoever digs for it.
                              ([items_group("Always", "", "NoOwner", 0.0, ["ForgeCore"])] if i == 0 else []))
                       for i in range(5)]
+    # The raiders' base hides among the core worlds, a short jump from every empire.
+    centre_planets.append(planet("%s-Haven" % name, "PirateBase", (633, 596)))
     stars.append(star("%s-Centre" % name, "Blue", (500, 500), 180, centre_planets,
-                      [connection(-1, i) for i in range(5)]))
+                      [connection(-1, i) for i in range(len(centre_planets))]))
     for k in range(star_count):
         angle = 2.0 * math.pi * k / star_count
         cx = 500 + int(radius * math.cos(angle))
@@ -213,7 +215,9 @@ def outer_star(players):
 
 
 def centre_star():
-    return star_params("Blue", 200, 0, [ring(0.4, 0.9, 1.0, [planet_group(3, 5, ROCKY + ["GasGiant"])])], chance=0.5)
+    # The outermost ring of the core holds the raiders' base, never a militia world.
+    return star_params("Blue", 200, 0, [ring(0.4, 0.9, 1.0, [planet_group(3, 5, ROCKY + ["GasGiant"])]),
+                                        ring(0.95, 1.0, 0.0, [planet_group(1, 1, ["PirateBase"])])], chance=0.5)
 
 
 RANDOM_SETS = {
@@ -253,6 +257,7 @@ def scenario_def():
                     multiple("RandomStar", "IDS_StarType_Random", ["StarYellow", "StarRed", "StarBlue"])]
     planet_names = ["Terran", "Desert", "Ice", "Volcanic", "Ferrous", "GasGiant", "Barren", "AsteroidBelt"]
     planet_designs = [multiple(p, "IDS_PlanetType_" + p, ["Planet" + p]) for p in planet_names]
+    planet_designs.append(multiple("PirateBase", "IDS_PlanetType_PirateBase", ["PlanetPirateBase"]))
     planet_designs.append(multiple("RandomRocky", "IDS_PlanetType_RandomRocky", ["Planet" + p for p in ROCKY]))
     bodies = [orbit_body("Star" + s, "Star_" + s) for s in ["Yellow", "Red", "Blue"]]
     # A player's starting fleet waits at its home world: every shipped map and random set starts its
@@ -260,6 +265,8 @@ def scenario_def():
     bodies += [orbit_body("Planet" + p, "Planet_" + p,
                           "RichOre" if p in ("Ferrous", "AsteroidBelt") else "HomeFleet" if p == "Terran" else "")
                for p in planet_names]
+    # Whatever map it lies on, the raiders' base is theirs from the start: raids set out from it.
+    bodies.append(orbit_body("PlanetPirateBase", "Planet_PirateBase", "PirateBase"))
     items = [single("HaldenGunPlatform", "PlanetModule_Halden_GunPlatform"),
              single("SorrGunPlatform", "PlanetModule_Sorr_GunPlatform"),
              single("HaldenLightFrigate", "Frigate_Halden_Light"),
@@ -277,7 +284,9 @@ def scenario_def():
                  items_template("HomeFleet", [], [group for race in ["Halden", "Sorr"] for group in home_fleet(race)]),
                  items_template("MilitiaOutpost", ["MilitiaGuard"],
                                 [items_group("NoPlanetOwnerWithChance", "0.25", "RandomMilitia", 1.0,
-                                             ["SorrLightFrigate"])])]
+                                             ["SorrLightFrigate"])]),
+                 items_template("PirateBase", [], [items_group("Always", "", "Raiders", 1.0,
+                                                               ["HaldenGunPlatform", "HaldenGunPlatform"])])]
     auto_players = [player("Raiders", race="Marauder", normal=False, raider=True, credits=0, metal=0, crystal=0,
                            theme_group="Raiders", picture_group="Raiders", in_game="IDS_NPCNAME_RAIDERS")]
     militia = [player("Militia-%s" % race, race=race, normal=False, credits=0, metal=0, crystal=0,

@@ -5,14 +5,18 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICannonShell.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
+#include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -22,11 +26,14 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
@@ -39,6 +46,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerStats.h"
 
 namespace Yarv
@@ -96,6 +104,47 @@ Vector3 GetRandomDirection(RandomStream& stream)
 int GetMaxCount(const BuffLevelFloatTable& table, int level)
 {
     return static_cast<int>(table.GetValueAtLevel(level));
+}
+
+// The reference entity of a definition name, null when the name is no definition: the parts it
+// has tell what the galaxy would make of the name.
+const Entity* GetReferenceEntity(const EntityDefName& type)
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    return pEntitySystem != nullptr && type.GetIndex() >= 0 ? pEntitySystem->GetEntityRef(type) : nullptr;
+}
+
+// A new body moves on as the one it leaves moves (when there is one), with the impulse on top. Set
+// as one velocity: a momentum set here is read back as a velocity only at the next integration, so
+// an impulse given after a velocity was set would start from the stale one.
+void SetOffVelocity(IRigidBody& body, const IRigidBody* pCarrier, const Vector3& impulse)
+{
+    Vector3 velocity = pCarrier != nullptr ? pCarrier->GetLinearVelocity() : Vector3(0.0f, 0.0f, 0.0f);
+    const float mass = body.GetMass();
+    if (mass > 0.0f)
+    {
+        velocity = velocity + impulse / mass;
+    }
+    body.SetLinearVelocity(velocity);
+    if (pCarrier != nullptr)
+    {
+        body.SetAngularVelocity(pCarrier->GetAngularVelocity());
+    }
+}
+
+// The new entity's hull and shields stand at the same shares of its maxima as the source's.
+void MatchDamageState(const IDamage& source, IDamage& copy)
+{
+    const float maxHull = source.GetMaxHullPoints();
+    const float maxShields = source.GetMaxShieldPoints();
+    if (maxHull > 0.0f)
+    {
+        copy.SetCurrentHullPoints(source.GetCurrentHullPoints() / maxHull * copy.GetMaxHullPoints());
+    }
+    if (maxShields > 0.0f)
+    {
+        copy.SetCurrentShieldPoints(source.GetCurrentShieldPoints() / maxShields * copy.GetMaxShieldPoints());
+    }
 }
 
 // The facing goal that tilts the owner towards the target: the way to the target turned by the
@@ -249,7 +298,14 @@ private:
     void PropagateRecordedDamage(const IBuff* pBuff) const;
     void ConvertDebrisToHull() const;
     void AttractDebris() const;
+    bool IsMineTypeToCreate() const;
+    Entity* CreateMine(Galaxy& galaxy, Entity& well, int playerIndex, const GalaxyBasis& basis) const;
     void CreateSpaceMines() const;
+    void ConvertSquadToMines() const;
+    void CreateFrigates() const;
+    void FireCannonShell() const;
+    void SpawnResourceExtractors() const;
+    void ResurrectCapitalShip() const;
 
     const BuffInstantAction& m_Action;
     const BuffInstantActionParams& m_Params;
@@ -342,6 +398,51 @@ void Executor::LaunchEntryVehicles() const
     // shells and entry vehicles of the combat work.
 }
 
+// Whether the action's type makes mines; a data set that names anything else is reported here.
+bool Executor::IsMineTypeToCreate() const
+{
+    const Entity* const pReference = GetReferenceEntity(m_Action.entityTypeToCreate);
+    const bool isMine = pReference != nullptr && pReference->GetISpaceMinePtr() != nullptr;
+    ASSERT_TEXT(isMine, L"spaceMineType names a space mine definition");
+    return isMine;
+}
+
+// A new mine of the action's type for the player, in the well at the place, its flight stopped,
+// counted for its player. Null when the galaxy made no mine of the type.
+Entity* Executor::CreateMine(Galaxy& galaxy, Entity& well, int playerIndex, const GalaxyBasis& basis) const
+{
+    Entity* const pMine = galaxy.CreateEntity(m_Action.entityTypeToCreate);
+    ISpaceMine* const pPart = pMine != nullptr ? pMine->GetISpaceMinePtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        ASSERT_TEXT(false, L"mine->GetISpaceMinePtr() != NULL");
+        if (pMine != nullptr)
+        {
+            galaxy.ReleaseEntity(pMine);
+        }
+        return nullptr;
+    }
+    pPart->OnCreated(playerIndex);
+    if (IDamage* const pDamage = pMine->GetIDamagePtr())
+    {
+        pDamage->SetExpiryTime(m_Action.expiryTime.GetValueAtLevel(m_Params.level));
+    }
+    if (IChild* const pChild = pMine->GetIChildPtr())
+    {
+        pChild->SetParent(&well);
+    }
+    if (ISpatialModification* const pPlace = pMine->GetISpatialModificationPtr())
+    {
+        pPlace->SetSpatialBasis(basis);
+    }
+    if (IShipPhysics* const pPhysics = pMine->GetIShipPhysicsPtr())
+    {
+        pPhysics->SetAtRest();
+    }
+    PlayerStats::CountCreatedEntity(galaxy.GetPlayerSystem(), *pMine);
+    return pMine;
+}
+
 // A minefield is strewn ahead of the layer: each mine leaves within the angle variance of its
 // heading, kept level with the well, and drifts off at a random share of the impulse.
 void Executor::CreateSpaceMines() const
@@ -350,7 +451,8 @@ void Executor::CreateSpaceMines() const
     Galaxy* const pGalaxy = pOwner->GetGalaxy();
     Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
     const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
-    if (pGalaxy == nullptr || pWell == nullptr || pWell->GetIOrbitBodyPtr() == nullptr || playerIndex == -1)
+    if (pGalaxy == nullptr || pWell == nullptr || pWell->GetIOrbitBodyPtr() == nullptr || playerIndex == -1 ||
+        !IsMineTypeToCreate())
     {
         return;
     }
@@ -363,29 +465,10 @@ void Executor::CreateSpaceMines() const
     const int count = GetMaxCount(m_Action.count, m_Params.level);
     for (int i = 0; i < count && pWell->GetIOrbitBodyPtr()->HasSpaceMineRoom(playerIndex); ++i)
     {
-        Entity* const pMine = pGalaxy->CreateEntity(m_Action.entityTypeToCreate);
-        ISpaceMine* const pPart = pMine != nullptr ? pMine->GetISpaceMinePtr() : nullptr;
-        if (pPart == nullptr)
+        Entity* const pMine = CreateMine(*pGalaxy, *pWell, playerIndex, ownerBasis);
+        if (pMine == nullptr)
         {
-            ASSERT_TEXT(false, L"mine->GetISpaceMinePtr() != NULL");
-            if (pMine != nullptr)
-            {
-                pGalaxy->ReleaseEntity(pMine);
-            }
             return;
-        }
-        pPart->OnCreated(playerIndex);
-        if (IDamage* const pDamage = pMine->GetIDamagePtr())
-        {
-            pDamage->SetExpiryTime(m_Action.expiryTime.GetValueAtLevel(m_Params.level));
-        }
-        if (IChild* const pChild = pMine->GetIChildPtr())
-        {
-            pChild->SetParent(pWell);
-        }
-        if (ISpatialModification* const pPlace = pMine->GetISpatialModificationPtr())
-        {
-            pPlace->SetSpatialBasis(ownerBasis);
         }
         Vector3 axis = Vector3::GetCross(forward, GetRandomDirection(stream));
         if (!(axis.GetLength() > 1.0e-4f))
@@ -395,21 +478,231 @@ void Executor::CreateSpaceMines() const
         Vector3 direction = forward * Matrix33::CreateRotationAboutAxis(axis, stream.GetFloat(0.0f, maxAngle));
         direction = direction - wellUp * Vector3::GetDot(direction, wellUp);
         direction.Normalize();
-        if (IShipPhysics* const pPhysics = pMine->GetIShipPhysicsPtr())
+        const Vector3 impulse = direction * stream.GetFloat(0.2f * m_Action.impulse, m_Action.impulse);
+        if (IRigidBody* const pBody = pMine->GetIRigidBodyPtr())
         {
-            pPhysics->SetAtRest();
+            SetOffVelocity(*pBody, pOwnerBody, impulse);
+        }
+        PlaySound(m_Action.spawnSound, pMine);
+    }
+}
+
+// The squad's fighters out in space turn into mines where they fly, as long as the well takes
+// more of the player's mines; the fighters that became mines are gone without a blast.
+void Executor::ConvertSquadToMines() const
+{
+    Entity* const pOwner = m_Params.owner;
+    ISquad* const pSquad = pOwner->GetISquadPtr();
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    if (pSquad == nullptr || pGalaxy == nullptr || pWell == nullptr || pWell->GetIOrbitBodyPtr() == nullptr ||
+        playerIndex == -1 || !IsMineTypeToCreate())
+    {
+        return;
+    }
+    EntityList converted;
+    const EntityList& fighters = pSquad->GetFighters();
+    for (EntityList::ConstIterator i = fighters.Begin();
+         i != fighters.End() && pWell->GetIOrbitBodyPtr()->HasSpaceMineRoom(playerIndex); ++i)
+    {
+        Entity* const pFighter = *i;
+        const IFighter* const pPart = pFighter->GetIFighterPtr();
+        if (pPart == nullptr || pPart->IsDocked() || IDamage::IsEntityDead(pFighter))
+        {
+            continue;
+        }
+        Entity* const pMine = CreateMine(*pGalaxy, *pWell, playerIndex, ISpatial::GetEntityBasis(pFighter));
+        if (pMine == nullptr)
+        {
+            break;
         }
         if (IRigidBody* const pBody = pMine->GetIRigidBodyPtr())
         {
-            if (pOwnerBody != nullptr)
-            {
-                pBody->SetLinearVelocity(pOwnerBody->GetLinearVelocity());
-                pBody->SetAngularVelocity(pOwnerBody->GetAngularVelocity());
-            }
-            pBody->AddLinearImpulse(direction * stream.GetFloat(0.2f * m_Action.impulse, m_Action.impulse));
+            SetOffVelocity(*pBody, pFighter->GetIRigidBodyPtr(), Vector3(0.0f, 0.0f, 0.0f));
         }
-        PlaySound(m_Action.spawnSound, pMine);
-        PlayerStats::CountCreatedEntity(pGalaxy->GetPlayerSystem(), *pMine);
+        converted.PushBack(pFighter);
+    }
+    for (EntityList::ConstIterator i = converted.Begin(); i != converted.End(); ++i)
+    {
+        if (IDamage* const pDamage = (*i)->GetIDamagePtr())
+        {
+            pDamage->Kill(false);
+        }
+        // A fighter leaves its squad as it dies; one that could not die leaves it all the same.
+        if ((*i)->GetIFighterPtr()->GetSquad() == pOwner)
+        {
+            pSquad->RemoveFighter(*i, nullptr);
+        }
+    }
+    pGalaxy->GetSensorSystem().UpdateDetection();
+}
+
+// Copies of a frigate type for the owner's player, where the owner stands and facing its way: they
+// leave at rest but moving on as the owner moves, pushed off along their noses.
+void Executor::CreateFrigates() const
+{
+    Entity* const pOwner = m_Params.owner;
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    if (pGalaxy == nullptr || pWell == nullptr || playerIndex == -1)
+    {
+        return;
+    }
+    const bool isClone = m_Action.buffInstantActionType == IAT::CreateClonedFrigate;
+    const EntityDef* const pOwnerDef = pOwner->GetEntityDef();
+    const EntityDefName type =
+        isClone ? (pOwnerDef != nullptr ? pOwnerDef->GetName() : EntityDefName()) : m_Action.entityTypeToCreate;
+    const Entity* const pReference = GetReferenceEntity(type);
+    if (pReference == nullptr || pReference->GetIFrigatePtr() == nullptr)
+    {
+        ASSERT_TEXT(false, isClone ? L"the owner of a cloning action is a frigate"
+                                   : L"frigateType names a frigate definition");
+        return;
+    }
+    const int level = m_Params.level;
+    const GalaxyBasis& basis = ISpatial::GetEntityBasis(pOwner);
+    const IDamage* const pOwnerDamage = pOwner->GetIDamagePtr();
+    const IRigidBody* const pOwnerBody = pOwner->GetIRigidBodyPtr();
+    IPlanet* const pPlanet = pWell->GetIPlanetPtr();
+    const bool isAtOwnPlanet = pPlanet != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) == playerIndex;
+    const int count = GetMaxCount(m_Action.count, level);
+    for (int i = 0; i < count; ++i)
+    {
+        Entity* const pFrigate = IShipBuilder::CreateShip(type, playerIndex, *pGalaxy);
+        if (pFrigate == nullptr)
+        {
+            return;
+        }
+        if (IDamage* const pDamage = pFrigate->GetIDamagePtr())
+        {
+            pDamage->SetExpiryTime(m_Action.expiryTime.GetValueAtLevel(level));
+            if (m_Action.matchOwnerDamageState && pOwnerDamage != nullptr)
+            {
+                MatchDamageState(*pOwnerDamage, *pDamage);
+            }
+        }
+        if (IChild* const pChild = pFrigate->GetIChildPtr())
+        {
+            pChild->SetParent(pWell);
+        }
+        if (ISpatialModification* const pPlace = pFrigate->GetISpatialModificationPtr())
+        {
+            pPlace->SetSpatialBasis(basis);
+        }
+        if (IShipPhysics* const pPhysics = pFrigate->GetIShipPhysicsPtr())
+        {
+            pPhysics->SetAtRest();
+        }
+        if (IRigidBody* const pBody = pFrigate->GetIRigidBodyPtr())
+        {
+            SetOffVelocity(*pBody, pOwnerBody, basis.rotation.GetForward() * m_Action.impulse);
+        }
+        if (isAtOwnPlanet)
+        {
+            pPlanet->modules.AddModuleConstructor(pFrigate);
+        }
+        PlaySound(m_Action.spawnSound, pFrigate);
+        IBuffContainer* const pContainer = pFrigate->GetIBuffContainerPtr();
+        if (m_Action.buffType.IsValid() && pContainer != nullptr)
+        {
+            pContainer->ApplyBuff(m_Action.buffType, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner,
+                                  m_Params.lastSpawner, nullptr, level, 0.0f, 0.0f);
+        }
+    }
+}
+
+// A planet fires a shell of the action's type from its centre at the target planet, for the
+// player of the ability that fired it.
+void Executor::FireCannonShell() const
+{
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pTarget = m_Params.target;
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    if (pOwner->GetIPlanetPtr() == nullptr || pGalaxy == nullptr)
+    {
+        return;
+    }
+    ASSERT_TEXT(pTarget != nullptr && pTarget->GetIPlanetPtr() != nullptr, L"_target->GetIPlanetPtr() != NULL");
+    const IPlayer* const pPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
+    if (pTarget == nullptr || pTarget->GetIPlanetPtr() == nullptr || pPlayer == nullptr)
+    {
+        return;
+    }
+    const Entity* const pReference = GetReferenceEntity(m_Action.entityTypeToCreate);
+    if (pReference == nullptr || pReference->GetICannonShellPtr() == nullptr)
+    {
+        ASSERT_TEXT(false, L"cannonShellType names a cannon shell definition");
+        return;
+    }
+    // The launch hangs the shell under the planet it flies at, whichever well it leaves.
+    Entity* const pShell = pGalaxy->CreateEntity(m_Action.entityTypeToCreate);
+    pShell->GetICannonShellPtr()->Launch(pTarget, pPlayer->GetIndex(), ISpatial::GetEntityBasis(pOwner));
+}
+
+// Extractors of the ability's player take the planet's free asteroids, metal or crystal as a draw
+// falls, the other kind when the drawn one has none left; they stand finished at once and cost
+// nothing. A race with no extractor of the kind gets none of it.
+void Executor::SpawnResourceExtractors() const
+{
+    IPlanet* const pPlanet = m_Params.owner->GetIPlanetPtr();
+    const IPlayer* const pPlayer = GetActionPlayerPart(m_Params.firstSpawnerPlayerOwner);
+    if (pPlanet == nullptr || pPlayer == nullptr)
+    {
+        return;
+    }
+    RandomStream& stream = g_Core.GetDeterministicRandomStream();
+    const PlanetResources& resources = pPlanet->GetPlanetResources();
+    for (int i = GetMaxCount(m_Action.count, m_Params.level); i > 0; --i)
+    {
+        ResourceType::Enum resource = stream.GetUnitFloat() > 0.5f ? ResourceType::Metal : ResourceType::Crystal;
+        Entity* pAsteroid = resources.FindFreeAsteroid(resource);
+        if (pAsteroid == nullptr)
+        {
+            resource = resource == ResourceType::Metal ? ResourceType::Crystal : ResourceType::Metal;
+            pAsteroid = resources.FindFreeAsteroid(resource);
+        }
+        if (pAsteroid == nullptr)
+        {
+            return;
+        }
+        const EntityDefName type = IResourceAsteroid::GetExtractorType(
+            pAsteroid->GetIResourceAsteroidPtr()->GetDefinition(), m_Params.firstSpawnerPlayerOwner);
+        if (!type.IsValid() || pPlanet->modules.CheckCanBuildModule(type, true, true, false, false, pAsteroid) !=
+                                   CanBuildPlanetModuleStatus::CAN_BUILD)
+        {
+            continue;
+        }
+        // An extractor stands on its asteroid: the place given is the asteroid's own.
+        Entity* const pModule =
+            pPlanet->modules.AddModule(ISpatial::GetEntityPosition(pAsteroid), pAsteroid, type, true, true);
+        IPlayerOwned* const pOwned = pModule != nullptr ? pModule->GetIPlayerOwnedPtr() : nullptr;
+        if (pOwned != nullptr && pOwned->GetPlayerIndex() != pPlayer->GetIndex())
+        {
+            pOwned->SetPlayerIndex(pPlayer->GetIndex(), false);
+        }
+    }
+}
+
+// A capital ship built again after one of its type died is lifted to the level the dead one had
+// reached, once: the record empties as it is used.
+void Executor::ResurrectCapitalShip() const
+{
+    Entity* const pOwner = m_Params.owner;
+    ICapitalShip* const pShip = pOwner->GetICapitalShipPtr();
+    ASSERT_TEXT(pShip != nullptr, L"params.owner->GetICapitalShipPtr() != NULL");
+    IPlayer* const pPlayer = GetActionOwnerPlayerPart(pOwner);
+    if (pShip == nullptr || pPlayer == nullptr || pOwner->GetEntityDef() == nullptr)
+    {
+        return;
+    }
+    const EntityDefName& type = pOwner->GetEntityDef()->GetName();
+    const int recordedLevel = pPlayer->GetDeadShipLevel(type);
+    if (pShip->GetExperienceLevel() < recordedLevel && recordedLevel < ICapitalShip::MAX_NUM_EXPERIENCE_LEVELS)
+    {
+        pShip->SetExperienceLevel(recordedLevel, false);
+        pPlayer->ClearDeadShipLevel(type);
     }
 }
 
@@ -1074,14 +1367,21 @@ void Executor::RunOtherKind()
             CreateSpaceMines();
             break;
         case IAT::ConvertSquadMembersToMines:
+            ConvertSquadToMines();
+            break;
         case IAT::CreateClonedFrigate:
         case IAT::CreateFrigate:
         case IAT::CreateFrigateAtTarget:
+            CreateFrigates();
+            break;
         case IAT::CreateCannonShell:
+            FireCannonShell();
+            break;
         case IAT::SpawnResourceExtractors:
+            SpawnResourceExtractors();
+            break;
         case IAT::ResurrectCapitalShip:
-            // Placeholder: the frigates, mines, shells, extractors and resurrections are set up by
-            // their own entity parts once those spawn (ships and combat work).
+            ResurrectCapitalShip();
             break;
         case IAT::CreateStarBase:
             IStarBase::CreateFromConstructor(*pOwner, m_Action.entityTypeToCreate);

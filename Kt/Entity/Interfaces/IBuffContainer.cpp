@@ -623,6 +623,12 @@ void IBuffContainer::Update(float elapsed)
         IBuff* const pPart = GetContainedBuffPart(pBuff);
         bool isFirstUpdate = false;
         pPart->Update(elapsed, isFirstUpdate);
+        // A buff may end its own owner (a spent mine, a blow that destroys the ship it sits on): the
+        // death has finished and removed every buff of the list walked here, so the walk stops.
+        if (IDamage::IsEntityDead(GetOwner()))
+        {
+            return;
+        }
         if (isFirstUpdate)
         {
             OnBuffStarted(pBuff);

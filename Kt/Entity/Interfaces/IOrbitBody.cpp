@@ -326,8 +326,8 @@ bool IOrbitBody::IsFarForCamera(int cameraID, uint32_t frame) const
 
 float IOrbitBody::GetMoveHeight() const
 {
-    // The galaxy's two display switches also gate it once the galaxy display keeps them.
-    return m_IsMoveHeightActive ? m_MoveHeight : 0.0f;
+    const Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    return m_IsMoveHeightActive && pGalaxy != nullptr && pGalaxy->IsAnyElevationOn() ? m_MoveHeight : 0.0f;
 }
 
 void IOrbitBody::Load(Archive& archive)

@@ -179,9 +179,13 @@ public:
     static CollisionBubble MakeNewBubble(Entity* pEntity, const GalaxyPosition& center, float radius,
                                          const BubbleMotion& motion);
 
-    // The user interface's height for move orders within the well.
+    // The user interface's height for move orders within the well, set with its flag. It reads as
+    // the stored height only while the flag is set and either of the galaxy's elevation switches is
+    // on, else as 0. Machine-local view state: never saved nor summed, never read by the simulation.
     void SetMoveHeight(bool isActive, float height);
     float GetMoveHeight() const;
+    float GetStoredMoveHeight() const { return m_MoveHeight; }
+    bool IsMoveHeightActive() const { return m_IsMoveHeightActive; }
 
     // The camera distance beyond which the well's pip clouds replace its children's icons, and the
     // one within which the camera counts as being at the well.
@@ -210,7 +214,7 @@ private:
     OrbitBodyCultureInfo m_CultureInfo;
     bool m_IsAvailableHyperspaceNode = true;
     float m_MoveHeight = 0.0f;
-    bool m_IsMoveHeightActive = true;
+    bool m_IsMoveHeightActive = false;
     // Drawing state, never saved nor summed: asking updates it.
     mutable MeshVisibilityHelper m_ChildrenIconVisibility;
 };

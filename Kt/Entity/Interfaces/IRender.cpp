@@ -71,6 +71,8 @@ void IRender::ResetBasis()
 {
     m_PreviousBasis = GetOwnerBasis();
     m_NextBasis = m_PreviousBasis;
+    // What the player aims at is where the entity now stands, not where it stood a period ago.
+    m_RenderBasis = m_PreviousBasis;
 }
 
 float IRender::GetInterpolationPercent(int gameTick, float renderSeconds) const

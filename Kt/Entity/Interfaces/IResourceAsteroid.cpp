@@ -15,6 +15,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -165,9 +166,16 @@ EntityDefName IResourceAsteroid::GetExtractorType(const IResourceAsteroidDef& de
     const bool isKnownResource =
         definition.resource == ResourceType::Metal || definition.resource == ResourceType::Crystal;
     ASSERT_TEXT(isKnownResource, L"i >= 0");
-    // The race's buildable modules by role live in its player definition, which does not list them
-    // yet: no race has an extractor type until it does.
-    return EntityDefName();
+    const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+    if (!isKnownResource || pIPlayer == nullptr)
+    {
+        return EntityDefName();
+    }
+    // The first of the race's modules of the matching role, from its build pages.
+    const GroupedEntityDefNames& types = pIPlayer->GetDef().entities.GetPlanetModulesOfRole(
+        definition.resource == ResourceType::Metal ? PlanetModuleRoleType::METALEXTRACTOR
+                                                   : PlanetModuleRoleType::CRYSTALEXTRACTOR);
+    return types.Size() > 0 ? types[0] : EntityDefName();
 }
 
 void IResourceAsteroid::Read(Archive& archive)

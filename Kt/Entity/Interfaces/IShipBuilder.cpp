@@ -15,6 +15,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildEffectHolder.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
@@ -47,6 +48,9 @@
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Yarv
 {
@@ -118,6 +122,19 @@ bool IsShipBuilderFactoryModule(const Entity& module, bool isFrigate, bool isUnf
         return false;
     }
     return isUnfinishedIncluded || IBuildOverTime::IsEntityActive(&module);
+}
+
+// Each factory of the list that is not among those building stops its build effects.
+void StopShipBuilderFactoryEffects(const EntityList& factories, const std::vector<const Entity*>& building)
+{
+    for (EntityList::ConstIterator i = factories.Begin(); i != factories.End(); ++i)
+    {
+        IBuildEffectHolder* const pHolder = (*i)->GetIBuildEffectHolderPtr();
+        if (pHolder != nullptr && std::find(building.begin(), building.end(), *i) == building.end())
+        {
+            pHolder->StopBuildEffects();
+        }
+    }
 }
 
 } // namespace
@@ -397,6 +414,7 @@ void IShipBuilder::AddRequest(const EntityDefName& type, int playerIndex, bool i
     ShipRequest request;
     (isCapitalShip ? request.capitalShipType : request.frigateType) = type;
     request.requestingPlayerIndex = playerIndex;
+    request.serial = m_NextRequestSerial++;
     m_Requests.push_back(request);
     UpdateSlotsUsed(playerIndex);
 }
@@ -405,8 +423,7 @@ void IShipBuilder::CancelRequest(size_t index)
 {
     const ShipRequest request = m_Requests[index];
     ASSERT_TEXT(request.requestingPlayerIndex != -1, L"requestingPlayerIndex != -1");
-    // Placeholder: the factories showing this request stop their build effects, with the build
-    // effects.
+    StopBuildEffectsShowing(request);
     // The refund is priced before the request leaves, so that a free first capital ship refunds
     // nothing.
     const Price refund =
@@ -417,6 +434,21 @@ void IShipBuilder::CancelRequest(size_t index)
         if (refund.IsSpendable())
         {
             pPlayer->RefundPrice(nullptr, refund, request.constructionPercentage);
+        }
+    }
+}
+
+void IShipBuilder::StopBuildEffectsShowing(const ShipRequest& request)
+{
+    // Unfinished factories count too: one disabled while it built still shows the request.
+    EntityList factories;
+    GetFactories(factories, request.requestingPlayerIndex, !request.IsCapitalShip(), true);
+    for (EntityList::ConstIterator i = factories.Begin(); i != factories.End(); ++i)
+    {
+        IBuildEffectHolder* const pHolder = (*i)->GetIBuildEffectHolderPtr();
+        if (pHolder != nullptr && pHolder->IsShowingRequest(*this, request))
+        {
+            pHolder->StopBuildEffects();
         }
     }
 }
@@ -573,19 +605,22 @@ void IShipBuilder::UpdateKind(float elapsed, bool isCapitalShip)
     {
         EntityList factories;
         GetFactories(factories, player, !isCapitalShip, false);
+        // Factories that cannot build now (unfinished, or disabled since they began) show nothing.
+        EntityList allFactories;
+        GetFactories(allFactories, player, !isCapitalShip, true);
         if ((factories.Size() == 0))
         {
-            EntityList unfinished;
-            GetFactories(unfinished, player, !isCapitalShip, true);
-            if ((unfinished.Size() == 0))
+            if ((allFactories.Size() == 0))
             {
                 isCapitalShip ? RemoveAllCapitalShipRequests(player) : RemoveAllFrigateRequests(player);
             }
+            StopShipBuilderFactoryEffects(allFactories, {});
             continue;
         }
         bool isCompleted = false;
         EntityList::ConstIterator factory = factories.Begin();
         size_t i = 0;
+        std::vector<const Entity*> building;
         while (i < m_Requests.size() && factory != factories.End())
         {
             ShipRequest& request = m_Requests[i];
@@ -603,8 +638,13 @@ void IShipBuilder::UpdateKind(float elapsed, bool isCapitalShip)
                 increment = 1.0f;
             }
             request.constructionPercentage += increment;
+            IBuildEffectHolder* const pHolder = (*factory)->GetIBuildEffectHolderPtr();
             if (request.constructionPercentage >= 1.0f)
             {
+                if (pHolder != nullptr)
+                {
+                    pHolder->StopBuildEffects();
+                }
                 const ShipRequest done = request;
                 m_Requests.erase(m_Requests.begin() + static_cast<std::ptrdiff_t>(i));
                 CompleteRequest(done, *factory);
@@ -612,14 +652,21 @@ void IShipBuilder::UpdateKind(float elapsed, bool isCapitalShip)
             }
             else
             {
+                if (pHolder != nullptr)
+                {
+                    pHolder->SetBuildingRequest(this, &request);
+                }
                 ++i;
             }
+            building.push_back(*factory);
             ++factory;
         }
         if (isCompleted)
         {
             UpdateSlotsUsed(player);
         }
+        // The factories left over after the walk, and those that could not take part, stop showing.
+        StopShipBuilderFactoryEffects(allFactories, building);
     }
 }
 
@@ -680,6 +727,21 @@ void IShipBuilder::RecheckFactories()
         if ((frigateFactories.Size() == 0))
         {
             isRemoved = RemoveAllRequests(player, false) || isRemoved;
+        }
+        // The planet's factories, finished or not, start showing again with the next production step
+        // that finds them building.
+        if (const IPlanet* const pPlanet = GetOwner()->GetIPlanetPtr())
+        {
+            const EntityList& modules = pPlanet->modules.GetAllModules();
+            for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+            {
+                IBuildEffectHolder* const pHolder = (*i)->GetIBuildEffectHolderPtr();
+                if (pHolder != nullptr &&
+                    (IsShipBuilderFactoryModule(**i, false, true) || IsShipBuilderFactoryModule(**i, true, true)))
+                {
+                    pHolder->StopBuildEffects();
+                }
+            }
         }
         if (isRemoved)
         {
@@ -953,6 +1015,7 @@ void IShipBuilder::LoadShipBuilder(Archive& archive)
     {
         ShipRequest request;
         archive.ReadBlock(L"shipRequest", request);
+        request.serial = m_NextRequestSerial++;
         m_Requests.push_back(request);
     }
     archive.ReadBlock(L"slotsUsedByCapitalShips", m_SlotsUsedByCapitalShips);

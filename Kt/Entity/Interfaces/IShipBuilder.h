@@ -60,6 +60,10 @@ public:
         EntityDefName frigateType;
         int32_t requestingPlayerIndex = -1;
         float constructionPercentage = 0.0f;
+        // Tells this request from its equals at the same builder to the factories that show it
+        // (IBuildEffectHolder). Drawing state: given out afresh on queuing and on loading, never saved
+        // nor summed.
+        uint32_t serial = 0;
     };
 
     struct RallyPointInfo : public Archivable
@@ -147,12 +151,16 @@ private:
     bool CanRequestContinue(const ShipRequest& request, bool isCapitalShip) const;
     void UpdateKind(float elapsed, bool isCapitalShip);
     void CompleteRequest(const ShipRequest& request, Entity* pFactory);
+    // Every factory of the player and kind at this builder that shows the request stops its build
+    // effects.
+    void StopBuildEffectsShowing(const ShipRequest& request);
     void GiveLaunchOrders(Entity& ship, Entity* pSpawnSource, bool isPlacedInFormation);
 
     std::vector<ShipRequest> m_Requests;
     FloatPerNormalPlayerArray m_SlotsUsedByCapitalShips;
     FloatPerNormalPlayerArray m_SlotsUsedByFrigates;
     FixedArray<RallyPointInfo, PLAYER_COUNT> m_RallyPoints;
+    uint32_t m_NextRequestSerial = 1;
 };
 
 } // namespace Yarv

@@ -193,7 +193,21 @@ CheckSum IShipPhysics::State::GetCheckSum() const
 {
     return CheckSum::FromBool(DoneLinear) + CheckSum::FromBool(DoneAngular) +
            CheckSum::FromBool(RestrictMaxSpeedLinear) + CheckSum::FromFloat(MaxSpeedLinearRestriction) +
-           destination.GetCheckSum();
+           destination.GetCheckSum() + GetWorkingCheckSum();
+}
+
+CheckSum IShipPhysics::State::GetWorkingCheckSum() const
+{
+    // The next step starts from what the last one worked out, so a loaded game whose working state
+    // came back different is told apart on the very tick it loads, not only once its ships stray.
+    return CheckSum::FromVector3(thrustAcceleration) + CheckSum::FromVector3(angularErrorVector) +
+           CheckSum::FromFloat(angularError) + CheckSum::FromGalaxyPosition(fighterTurnCenter) +
+           CheckSum::FromVector3(turnCenterOffset) + CheckSum::FromFloat(TurnRadius) +
+           CheckSum::FromFloat(requiredRadius) + CheckSum::FromFloat(desiredSpeed) +
+           CheckSum::FromBool(CanReachTargetAtCurrentSpeed) + CheckSum::FromMatrix33(desiredOrientation) +
+           CheckSum::FromVector3(forwardVelocity) + CheckSum::FromVector3(lateralVelocity) +
+           CheckSum::FromFloat(TimeForRotation) + CheckSum::FromFloat(TimeInCycle) +
+           CheckSum::FromFloat(stoppingDistance) + CheckSum::FromBool(TimeToStop) + CheckSum::FromFloat(DotToDest);
 }
 
 IShipPhysics::IShipPhysics(Entity* pOwner, const IShipPhysicsDefinition& def)
@@ -686,6 +700,7 @@ void IShipPhysics::PrintCheckSum(File& file) const
     file.Printf(
         L"DS: G=%d P=%d F=%d S=%d\n", destination.goal, CheckSum::FromGalaxyPosition(destination.position).GetValue(),
         CheckSum::FromVector3(destination.forward).GetValue(), CheckSum::FromFloat(destination.m_speed).GetValue());
+    file.Printf(L"SPW: W=%d\n", m_ShipPhysicsState.GetWorkingCheckSum().GetValue());
 }
 
 } // namespace Yarv

@@ -92,6 +92,9 @@ public:
         void Load(Archive& archive) override;
         void Save(Archive& archive) const override;
         CheckSum GetCheckSum() const;
+        // The checksum of the working fields below the destination, which the steering carries
+        // from one step to the next.
+        CheckSum GetWorkingCheckSum() const;
 
         DestinationState destination;
         // The last linear acceleration of steering or of the linear brake, before the mass.

@@ -138,7 +138,7 @@ void IStarBase::SetupFromCreator(Entity& creator)
     }
     if (IAbilityContainer* pAbilities = pStarBase->GetIAbilityContainerPtr())
     {
-        pAbilities->CreateAbilities(false);
+        pAbilities->CreateAbilities(true);
     }
     if (IChild* pChild = pStarBase->GetIChildPtr())
     {

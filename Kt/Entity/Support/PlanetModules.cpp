@@ -595,10 +595,14 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* pRes
         GetModuleBuildBasis(basis, position, moduleType);
         pOrbitModule->SetBasis(basis);
     }
-    // The module's guns are made with it; its abilities came with its creation in the galaxy.
+    // The module's guns and abilities are made with it.
     if (IWeaponOwner* const pWeapons = pModule->GetIWeaponOwnerPtr())
     {
         pWeapons->CreateWeapons(true);
+    }
+    if (IAbilityContainer* const pAbilities = pModule->GetIAbilityContainerPtr())
+    {
+        pAbilities->CreateAbilities(true);
     }
     if (force)
     {

@@ -14,8 +14,8 @@ public:
     void Save(Archive& archive) const override;
 };
 
-// The planet module ship factory entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums its owner. Its behaviour arrives with its interfaces.
+// A planet module that builds the capital ships or frigates that its planet's queue holds, one at a time, and
+// shows the one it builds at the build points of its mesh.
 class PlanetModuleOrbit_ShipFactory : public PlanetModuleOrbit, public IBuildEffectHolder, public IShipBuilderFactory
 {
 public:
@@ -26,6 +26,19 @@ public:
     IBuildEffectHolder* GetIBuildEffectHolderPtr() override { return this; }
     const IShipBuilderFactory* GetIShipBuilderFactoryPtr() const override { return this; }
     IShipBuilderFactory* GetIShipBuilderFactoryPtr() override { return this; }
+
+    // ICheckSum: the module's line, then the build effects' (which add nothing).
+    void PrintCheckSum(File& file) const override;
+
+    // IDamage: a dead factory builds nothing more, and the ship it was building is not drawn through
+    // its explosion.
+    void OnDeath(Entity* pDealer) override;
+
+protected:
+    // IChangeMesh: the build effects take the points of the new mesh after the module's parts did,
+    // and let go of the old mesh before them.
+    void SetupMeshData(int meshIndex) override;
+    void OnBeforeMeshChange() override;
 };
 
 } // namespace Yarv

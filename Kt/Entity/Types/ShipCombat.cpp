@@ -1,6 +1,7 @@
 #include "Kt/Entity/Types/ShipCombat.h"
 
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -22,6 +23,11 @@ void SetUpInGalaxy(Entity& ship)
     if (IDamage* pDamage = ship.GetIDamagePtr())
     {
         pDamage->RestoreHullAndShields();
+    }
+    // Capital ships buy their ability levels with experience; frigates know theirs from the start.
+    if (IAbilityContainer* pAbilities = ship.GetIAbilityContainerPtr())
+    {
+        pAbilities->CreateAbilities(ship.GetICapitalShipPtr() == nullptr);
     }
     if (IWeaponOwner* pWeapons = ship.GetIWeaponOwnerPtr())
     {

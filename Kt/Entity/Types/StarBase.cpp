@@ -84,6 +84,7 @@ StarBase::StarBase(const StarBaseDef& def)
     if (GetMeshNameIndex() == -1)
     {
         ChangingMesh::Change(m_pMesh, def.GetName().GetText());
+        InitBuildEffects();
     }
 }
 
@@ -108,10 +109,12 @@ void StarBase::ReleaseMeshData()
 void StarBase::SetupMeshData(int meshIndex)
 {
     ChangingMesh::Setup(*this, m_pMesh, m_FlairEffects, GetFlairEffectsDef(meshIndex));
+    InitBuildEffects();
 }
 
 void StarBase::OnBeforeMeshChange()
 {
+    ClearBuildEffects();
     ChangingMesh::Detach(*this, m_FlairEffects);
 }
 
@@ -216,6 +219,8 @@ float StarBase::GetExperiencePointsForDestroying() const
 void StarBase::OnDeath(Entity* pDealer)
 {
     IStats::AddOne(pDealer, IStats::NumStarBasesKilled);
+    // A dead base builds nothing more; the ship it was building is not drawn through its explosion.
+    StopBuildEffects();
     const bool playsDeathEffects = ShouldPlayDeathEffects();
     // Placeholder: the explosion starts when death effects play, with the effects.
     if (playsDeathEffects)
@@ -379,21 +384,19 @@ uint32_t StarBase::GetCheckSum() const
 
 void StarBase::PrintCheckSum(File& file) const
 {
-    // Parts that keep no state yet print 0.
-    const int none = 0;
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
                 L"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
                 IAntiMatterPool::GetCheckSum().GetValue(), IAttacker::GetCheckSum().GetValue(),
                 CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
-                IBuffContainer::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(),
-                IName::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
-                CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IStats::GetCheckSum().GetValue(),
-                ISquadOwner::GetCheckSum().GetValue(), CheckSum(ITradePort::GetTradePortCheckSum()).GetValue(),
-                IWeaponOwner::GetCheckSum().GetValue(), IMove::GetCheckSum().GetValue(),
-                IShipPhysics::GetCheckSum().GetValue(), IRigidBody::GetCheckSum().GetValue(),
-                IFormationMember::GetCheckSum().GetValue());
+                IBuffContainer::GetCheckSum().GetValue(), CheckSum(GetBuildEffectHolderCheckSum()).GetValue(),
+                IDamage::GetCheckSum().GetValue(), IName::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(),
+                IOrder::GetCheckSum().GetValue(), CheckSum(IPlayerOwned::GetCheckSum()).GetValue(),
+                ISpatial::GetSpatialCheckSum(this).GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
+                IStats::GetCheckSum().GetValue(), ISquadOwner::GetCheckSum().GetValue(),
+                CheckSum(ITradePort::GetTradePortCheckSum()).GetValue(), IWeaponOwner::GetCheckSum().GetValue(),
+                IMove::GetCheckSum().GetValue(), IShipPhysics::GetCheckSum().GetValue(),
+                IRigidBody::GetCheckSum().GetValue(), IFormationMember::GetCheckSum().GetValue());
     IStarBase::PrintCheckSum(file);
 }
 

@@ -29,6 +29,17 @@ public:
     virtual void StopFlairEffect(int effect) = 0;
     // A one-shot effect attached to the entity at its centre, facing its forward direction.
     virtual void PlayAttachedEffect(Entity& entity, const wchar_t* effectName) = 0;
+
+    // A kept-alive particle effect at a build point of a factory that builds a ship (an empty name:
+    // the default build effect); the answer names it in the calls below (0 for none). A presenter
+    // that shows no build effects keeps these defaults.
+    virtual int StartBuildEffect(Entity& /*entity*/, const wchar_t* /*particleName*/, int /*meshPointIndex*/)
+    {
+        return 0;
+    }
+    // Called every frame the factory is drawn; an effect not kept alive fades out by itself.
+    virtual void KeepBuildEffectAlive(int /*effect*/) {}
+    virtual void StopBuildEffect(int /*effect*/) {}
 };
 
 namespace MeshEffectPresentation

@@ -5,8 +5,11 @@
 #include "Kt/Core/AchievementsDef.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Tests/Kt/Entity/Types/PlanetTestData.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <cctype>
@@ -27,7 +30,7 @@ namespace
 // Thresholds small enough to reach by hand; the fixture's race is the "tech" race.
 const char* const ACHIEVEMENTS_TEST_DEF =
     "TXT\n"
-    "techName \"TestPlayer\"\npsiName \"TestOtherPlayer\"\nphaseName \"\"\npirateBaseName \"\"\n"
+    "techName \"TestPlayer\"\npsiName \"TestOtherPlayer\"\nphaseName \"\"\npirateBaseName \"TestPirateBase\"\n"
     "squadsBuilt 20\nquestsCompleted 5\n"
     "giveAmountCredits 5000.0\ngiveAmountMetal 2000.0\ngiveAmountCrystal 2000.0\npopulation 500.0\n"
     "taxIncome 100.0\ntradeIncome 100.0\nmetalIncome 100.0\ncrystalIncome 100.0\nrefineryIncome 1000.0\n"
@@ -72,6 +75,7 @@ class AchievementsTest : public Testing::PlayerSystemTest, public Achievements::
 {
 public:
     // The tables' cases set the fixture up through a reference to it.
+    using PlayerSystemTest::CreateOwned;
     using PlayerSystemTest::m_Galaxy;
     using PlayerSystemTest::PlayerAt;
     using PlayerSystemTest::Players;
@@ -83,6 +87,9 @@ protected:
         const std::string eventData = ReadShippedFile(GameEventSystem::DATA_FOLDER, GameEventSystem::DATA_FILE_NAME);
         const std::string strings = ReadShippedFile(Directories::GetDirectoryPath(Directories::STRING), L"English.str");
         m_ShippedDefinition = ReadShippedFile(AchievementsDef::DATA_FOLDER, AchievementsDef::FILE_NAME);
+        // The pirates' base: a planet like the others but for its definition's name.
+        extraDefinitions.push_back(
+            {"TestPirateBase", "TXT\nentityType \"Planet\"\n" + MakePlanetDefinitionKeys(planetDefinition)});
         PlayerSystemTest::SetUp();
         WriteFile("dev/DataSource/GameInfo/AchievementsDef.AchievementsDef", AchievementsTestDefinition());
         WriteFile("dev/DataSource/GameInfo/GameEventData.gameeventdata", eventData);
@@ -202,6 +209,14 @@ TEST_F(AchievementsTest, APeriodicCheckEarnsWhatTheLocalPlayersStateReaches)
             t.Players().SetGameOptions(options);
         };
     };
+    const auto own = [](const wchar_t* defName, int ownerIndex)
+    {
+        return [=](AchievementsTest& t)
+        {
+            t.CreateOwned(defName, ownerIndex);
+            t.m_Galaxy.FlushCreatedEntities();
+        };
+    };
     struct Case
     {
         const char* name;
@@ -262,6 +277,10 @@ TEST_F(AchievementsTest, APeriodicCheckEarnsWhatTheLocalPlayersStateReaches)
         {"every capital ship type of an empty list", [](AchievementsTest&) {}, Type::HasBuiltEveryCapitalShipTypeTech,
          true},
         {"nothing done", [](AchievementsTest&) {}, Type::HasKilledCapitalShips, false},
+        // The planets stay from case to case: the local player's pirate base comes last.
+        {"another kind of planet owned", own(L"TestPlanet", 0), Type::HasColonizedPiratePlanet, false},
+        {"the pirates' base owned by another player", own(L"TestPirateBase", 1), Type::HasColonizedPiratePlanet, false},
+        {"the pirates' base owned", own(L"TestPirateBase", 0), Type::HasColonizedPiratePlanet, true},
     };
     const PlayerStats freshStats = LocalStats();
     for (const Case& c : cases)
@@ -316,6 +335,40 @@ TEST_F(AchievementsTest, ResearchEarnsAFieldFinishedAloneAndEveryArtifact)
                       [](A type) { return type < A::HasResearchedAllCombatTech || type > A::HasFoundEveryArtifact; });
         EXPECT_EQ(achieved, c.achieved);
     }
+}
+
+// The bombing achievement (a threshold of 100) follows the damage the local player's bombs do to
+// planets: another player's bombs do not count for it, and it is earned at the bomb that brings the
+// damage done to the threshold, not before.
+TEST_F(AchievementsTest, BombingPlanetsEarnsItsAchievementWhenTheDamageDoneReachesTheThreshold)
+{
+    Entity* const pTarget = CreateOwned(L"TestPlanet", 1);
+    Entity* const pLocalBomber = CreateOwned(L"TestPlanet", 0);
+    Entity* const pOtherBomber = CreateOwned(L"TestPlanet", 2);
+    m_Galaxy.FlushCreatedEntities();
+    IPlanet& target = *pTarget->GetIPlanetPtr();
+    struct Case
+    {
+        const char* name;
+        Entity* pBomber;
+        float damage;
+        bool isEarned;
+    };
+    const Case cases[] = {
+        {"another player's bombs", pOtherBomber, 500.0f, false},
+        {"a first bomb", pLocalBomber, 60.0f, false},
+        {"just short of the threshold", pLocalBomber, 39.5f, false},
+        {"the bomb that reaches it", pLocalBomber, 0.5f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        target.AdjustHealth(target.GetMaxHealth());
+        target.OnBombed(c.pBomber, c.damage, 0.0f);
+        m_pAchievements->Update();
+        EXPECT_EQ(m_pAchievements->IsAchieved(AchievementType::HasBombedPlanet), c.isEarned);
+    }
+    EXPECT_FLOAT_EQ(LocalStats().GetMiscStat(Achievements::PLANET_BOMBING_DAMAGE_STAT), 100.0f);
 }
 
 // Only the local player of a game that proves something is judged, only on checking ticks, and a
@@ -585,6 +638,7 @@ TEST_F(AchievementsTest, TheShippedDefinitionReadsWhole)
     EXPECT_EQ(reports.GetCount(), 0);
     EXPECT_STREQ(def.techName, L"Player_Halden");
     EXPECT_STREQ(def.psiName, L"Player_Sorr");
+    EXPECT_STREQ(def.pirateBaseName, L"Planet_PirateBase");
     EXPECT_EQ(def.piratesKilled, 25);
     EXPECT_STREQ(def.uiInfo[AchievementType::HasPreviewedRandomGalaxy].name,
                  L"IDS_ACHIEVEMENT_NAME_HASPREVIEWEDRANDOMGALAXY");

@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Market.h"
@@ -79,6 +80,26 @@ protected:
         {
             pPlanet->GetIPlanetPtr()->ChangeOwner(ownerIndex, IPlanet::OWNER_CHANGE_OTHER);
         }
+        return pPlanet;
+    }
+    // A planet of the owner that player 0 has never seen, reached by one of player 0's frigates and
+    // then seen twice: only the first sight discovers it.
+    Entity* DiscoverPlanet(const wchar_t* name, int ownerIndex)
+    {
+        m_NextX += 300000.0f;
+        Entity* const pPlanet = GetGalaxy().CreateEntity(EntityDefName(L"Planet_Terran"));
+        pPlanet->GetISpatialModificationPtr()->SetSpatialBasis(At(Vector3(m_NextX, 0.0f, 0.0f)));
+        GetGalaxy().FlushCreatedEntities();
+        pPlanet->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+        pPlanet->GetINamePtr()->SetName(name);
+        if (ownerIndex != -1)
+        {
+            pPlanet->GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, true);
+        }
+        CreateShip(L"Frigate_Halden_Light", 0, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+        PlayerOrbitBodyInfo& view = *pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
+        view.MarkDetected();
+        view.MarkDetected();
         return pPlanet;
     }
 
@@ -218,6 +239,10 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
              return pPlanet;
          },
          GameEventType::BonusDiscovered, L"Deep ore discovered on Mirr.", GameEventFocusActionType::Invalid, -1},
+        {"a planet discovered, once", [&] { return DiscoverPlanet(L"Quellis", -1); },
+         GameEventType::NewPlanetDiscovered, L"New planet discovered: Quellis", GameEventFocusActionType::Invalid, -1},
+        {"an enemy planet discovered, once", [&] { return DiscoverPlanet(L"Varro", 1); },
+         GameEventType::NewPlanetDiscovered, L"Enemy planet discovered: Varro", GameEventFocusActionType::Invalid, -1},
     };
     for (const Case& c : cases)
     {

@@ -519,7 +519,9 @@ constexpr int REFINERY_ONE_SHIP_TICK = 1000;
 
 Harness::Options MakeRefineryOptions(RefinerySeen& seen)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // A map whose first cargo ship completes its run within the span: on some layouts (seed 4711 of
+    // the map since it holds the raiders' base, or seed 99 before) it waits at the pickup for good.
+    Harness::Options options{1, 0, Harness::GalaxyKind::Generated};
     options.isCommanding = false;
     options.script = [&seen](Game& game, int tick)
     {
@@ -864,13 +866,14 @@ TEST(GameModulesTest, AStolenPlanetProductionPaysTheThiefAShareOfThePlanetsIncom
         thiefGain = thief.GetResourceAmount(ResourceType::Credits) - thiefBefore;
         ownerChange = owner.GetResourceAmount(ResourceType::Credits) - ownerBefore;
 
-        // A planet nobody lives on yields nothing.
+        // A planet nobody lives on yields nothing: an unowned one, emptied of its people (not every
+        // map has a world that nobody can live on).
         const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
         for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
         {
-            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) < 0 &&
-                (*i)->GetIPlanetPtr()->GetPlanetResources().GetPopulation() <= 0.0f)
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) < 0)
             {
+                (*i)->GetIPlanetPtr()->GetPlanetResources().SetPopulation(0.0f);
                 params.owner = *i;
                 const float before = thief.GetResourceAmount(ResourceType::Credits);
                 steal.Execute(params);

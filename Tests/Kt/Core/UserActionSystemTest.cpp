@@ -30,6 +30,7 @@
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -156,6 +157,7 @@ public:
     bool IsShiftDown() const override { return isShiftDown; }
     int GetLocalPlayerIndex() const override { return 0; }
     bool IsPlayingBackRecord() const override { return false; }
+    const Galaxy* GetGalaxy() const override { return &m_Game.GetGalaxy(); }
     int GetInputUpdateCount() const override { return inputPoll; }
     bool GetBoolSetting(int settingIndex) const override
     {
@@ -252,6 +254,45 @@ TEST_F(UserActionTest, AMoveOverThreeSelectedShipsSendsOneCommandAndTheirOrdersC
     {
         EXPECT_FALSE(OrderTypes(pShip).empty()) << "the command executed gives every ship its order";
     }
+}
+
+TEST_F(UserActionTest, SelectOwnedKeysSelectExactlyTheLocalPlayersEntitiesOfTheirKind)
+{
+    Entity* const pScout = Ship(L"Frigate_Halden_Scout", 0, 0.0f);
+    Entity* const pColony = Ship(L"Frigate_Halden_Colony", 0, 500.0f);
+    Entity* const pEnvoy = Ship(L"Frigate_Halden_Envoy", 0, 1000.0f);
+    Entity* const pBattleship = Ship(L"CapitalShip_Halden_Battleship", 0, 1500.0f);
+    Entity* const pOtherBattleship = Ship(L"CapitalShip_Halden_Battleship", 0, 2000.0f);
+    // Another player's ships of every kind stay out.
+    Ship(L"Frigate_Halden_Scout", 1, 2500.0f);
+    Ship(L"CapitalShip_Halden_Battleship", 1, 3000.0f);
+    struct Case
+    {
+        UserInputID::Enum id;
+        std::vector<Entity*> selected;
+    };
+    const Case cases[] = {
+        {UserInputID::SelectOwnedColonyShips, {pColony}},
+        {UserInputID::SelectOwnedScoutShips, {pScout}},
+        {UserInputID::SelectOwnedCapitalShips, {pBattleship, pOtherBattleship}},
+        {UserInputID::SelectOwnedStarbases, {}},
+        {UserInputID::SelectOwnedEnvoys, {pEnvoy}},
+    };
+    for (const Case& c : cases)
+    {
+        // Whatever was selected before is replaced, not added to.
+        m_Selection.SelectOnly(m_pHome);
+        ASSERT_TRUE(m_Actions.IsAvailable(c.id, true)) << "id " << static_cast<int>(c.id);
+        ASSERT_TRUE(m_Actions.Perform(c.id, true)) << "id " << static_cast<int>(c.id);
+        std::vector<Entity*> selected;
+        const EntityList& list = m_Selection.GetSelectedEntities();
+        for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+        {
+            selected.push_back(*i);
+        }
+        EXPECT_EQ(selected, c.selected) << "id " << static_cast<int>(c.id);
+    }
+    EXPECT_TRUE(m_pEnvironment->commands.empty()) << "selecting sends nothing";
 }
 
 TEST_F(UserActionTest, ShiftQueuesAnOrderBehindTheCurrentOnes)

@@ -1,5 +1,6 @@
 #include "Kt/Core/UserInterface.h"
 
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Primatives/Ray.h"
 #include "Engine/Platform/Window.h"
@@ -11,11 +12,14 @@
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Render/CameraSystem.h"
@@ -65,6 +69,8 @@ public:
     bool IsAutoStrafeEnabled() const override { return isAutoStrafeEnabled; }
     int GetAutoStrafeAreaSize() const override { return 2; }
     bool IsShowInfoCardsOn() const override { return isShowInfoCardsOn; }
+    bool IsShowTacticalGridOn() const override { return isShowTacticalGridOn; }
+    bool IsShowGravWellOn() const override { return isShowGravWellOn; }
     float GetGameTime() const override { return gameTime; }
 
     bool isAltDown = false;
@@ -74,6 +80,8 @@ public:
     bool isCameraKeyControlBlocked = false;
     bool isAutoStrafeEnabled = false;
     bool isShowInfoCardsOn = false;
+    bool isShowTacticalGridOn = false;
+    bool isShowGravWellOn = false;
     float gameTime = 0.0f;
     std::vector<UserInputID::Enum> heldInputs;
     std::vector<Entity*> zoomedTo;
@@ -397,6 +405,42 @@ TEST_F(UserInterfaceTest, ABandBoxSelectsExactlyTheShipsInsideAndOwnWarshipsBeat
     EXPECT_FALSE(m_Interface.OnBandBoxCursorUp(0));
 }
 
+// The release that ends a box is no click, but the clicks after it are: a right click orders the
+// ships the box selected, and a left click selects again.
+TEST_F(UserInterfaceTest, TheClicksAfterABandBoxCountAsClicks)
+{
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    ScreenPoint(m_Ships[1], x1, y1);
+    ScreenPoint(m_Ships[2], x2, y2);
+    MoveCursorTo(2, 2);
+    Press(0);
+    MoveCursorTo((x1 + x2) / 2, y1 + 60);
+    Release(0);
+    ASSERT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0], m_Ships[1]}));
+    EXPECT_TRUE(m_pActionEnvironment->moves.empty()) << "the release that ends a box gives no order";
+
+    MoveCursorTo(x2, y2);
+    ASSERT_EQ(m_Interface.GetEntityUnderCursor(), m_Ships[2]);
+    Press(1);
+    Release(1);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u) << "the right click after a box orders the boxed ships";
+    EXPECT_EQ(m_pActionEnvironment->moves[0].targetID, m_Ships[2]->GetEntityID());
+    EXPECT_EQ(m_pActionEnvironment->moves[0].moverCount, 2);
+
+    // Another box, then a left click on a ship: the click selects the ship alone.
+    MoveCursorTo(2, 2);
+    Press(0);
+    MoveCursorTo((x1 + x2) / 2, y1 + 60);
+    Release(0);
+    MoveCursorTo(x2, y2);
+    Press(0);
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[2]}));
+}
+
 // A ship joining a fleet goes into the first hot-key group that names exactly the fleet's ships,
 // whatever their order there; a group holding more, and a later group, are left as they were.
 TEST_F(UserInterfaceTest, TheFirstHotKeyGroupNamingAFleetTakesTheShipThatJoinsIt)
@@ -492,6 +536,213 @@ TEST_F(UserInterfaceTest, ARightClickOnSpaceNearAWellMovesToAPointInItAndOnAShip
     EXPECT_EQ(m_pActionEnvironment->moves[1].targetID, m_Ships[2]->GetEntityID());
     EXPECT_FALSE(m_pActionEnvironment->moves[1].useTargetOffset);
     EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0]})) << "a right click never selects";
+}
+
+TEST_F(UserInterfaceTest, TheCursorPointLiesOnTheBodysPlaneRaisedByItsElevationWhereTheSwitchesAllowIt)
+{
+    m_Selection.Add(m_Ships[0]);
+    StepCameraBack();
+    ASSERT_TRUE(m_Interface.IsCameraNearOrbitBody(m_pHome));
+    IOrbitBody& home = *m_pHome->GetIOrbitBodyPtr();
+    Galaxy& galaxy = GetGalaxy();
+    struct Case
+    {
+        const char* name;
+        bool isMoveElevationOn;
+        bool isModuleElevationOn;
+        UserActionMode::Enum mode;
+        bool isAltDown;
+        float elevation;
+        bool isElevationActive;
+        float height;
+    };
+    const Case cases[] = {
+        {"a move aims at the raised plane", true, false, UserActionMode::Move, false, 300.0f, true, 300.0f},
+        {"and at a lowered one", true, true, UserActionMode::Move, false, -450.0f, true, -450.0f},
+        {"a cleared flag reads as no elevation", true, true, UserActionMode::Move, false, 300.0f, false, 0.0f},
+        {"both switches off: flat", false, false, UserActionMode::Move, false, 300.0f, true, 0.0f},
+        {"the module switch alone leaves moves flat", false, true, UserActionMode::Move, false, 300.0f, true, 0.0f},
+        {"rally points follow the move switch", true, false, UserActionMode::SetRallyPoint, false, 200.0f, true,
+         200.0f},
+        {"placement follows the module switch", false, true, UserActionMode::PlacePlanetModule, false, 200.0f, true,
+         200.0f},
+        {"the move switch alone leaves placement flat", true, false, UserActionMode::PlacePlanetModule, false, 200.0f,
+         true, 0.0f},
+        {"no mode and no grid: flat", true, true, UserActionMode::None, false, 300.0f, true, 0.0f},
+        {"no mode with Alt showing the grid", true, true, UserActionMode::None, true, 300.0f, true, 300.0f},
+        {"attacks never aim at a plane", true, true, UserActionMode::Attack, false, 300.0f, true, 0.0f},
+        {"pings never rise", true, true, UserActionMode::Ping, true, 300.0f, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        galaxy.SetElevationSwitches(c.isMoveElevationOn, c.isModuleElevationOn);
+        home.SetMoveHeight(c.isElevationActive, c.elevation);
+        m_pEnvironment->isAltDown = c.isAltDown;
+        EXPECT_EQ(m_Interface.GetPlaneHeight(m_pHome, c.mode), c.height) << c.name;
+        if (c.mode != UserActionMode::Move)
+        {
+            continue;
+        }
+        MoveCursorTo(400, 560);
+        ASSERT_EQ(m_Interface.GetEntityUnderCursor(), nullptr) << c.name;
+        const CursorPoint point = m_Interface.ComputeCursorPoint(c.mode, m_pHome);
+        ASSERT_TRUE(point.isPointInSpace) << c.name;
+        ASSERT_EQ(point.pReference, m_pHome) << c.name;
+        EXPECT_EQ(point.height, c.height) << c.name;
+        // The point is where the cursor's ray meets the raised plane.
+        Ray ray;
+        ASSERT_TRUE(m_Interface.GetPickRay(400, 560, ray));
+        const Vector3 fromCamera = GalaxyPosition::DifferenceBySector(
+            m_Cameras.GetGalaxyCamera(CameraID::MainView).GetPosition(), UserInterface::GetCursorPointPosition(point));
+        const Vector3 up = IRender::GetEntityBasis(m_pHome, true).rotation.GetUp();
+        const Vector3 fromHome = UserInterface::GetCursorPointOffset(point);
+        EXPECT_NEAR(Vector3::GetDot(fromHome, up), c.height, 0.01f) << c.name;
+        const Vector3 across = Vector3::GetCross(ray.m_Direction, fromCamera - ray.m_Origin);
+        EXPECT_LT(across.GetLength(), fromCamera.GetLength() * 0.001f) << c.name << ": off the cursor's ray";
+    }
+    m_pEnvironment->isAltDown = false;
+    galaxy.SetElevationSwitches(true, true);
+    home.SetMoveHeight(false, 0.0f);
+}
+
+TEST_F(UserInterfaceTest, TheTacticalGridAndTheGravityWellShowForTheBodyTheCameraIsAt)
+{
+    struct Case
+    {
+        const char* name;
+        UserActionMode::Enum mode;
+        bool isAltDown;
+        bool isGridKeyHeld;
+        bool isGridSettingOn;
+        bool isWellSettingOn;
+        bool isHomeSelected;
+        bool isGridShown;
+        bool isWellShown;
+    };
+    const Case cases[] = {
+        {"nothing asks for them", UserActionMode::None, false, false, false, false, false, false, false},
+        {"a pending move", UserActionMode::Move, false, false, false, false, false, true, true},
+        {"a pending placement", UserActionMode::PlacePlanetModule, false, false, false, false, false, true, true},
+        {"a pending ping", UserActionMode::Ping, false, false, false, false, false, false, false},
+        {"an ally ping with Alt", UserActionMode::PingAllyAttack, true, false, false, false, false, true, true},
+        {"the grid key", UserActionMode::None, false, true, false, false, false, true, true},
+        {"the grid setting", UserActionMode::None, false, false, true, false, false, true, true},
+        {"the well setting shows the well alone", UserActionMode::None, false, false, false, true, false, false, true},
+        {"a selected body shows its well alone", UserActionMode::None, false, false, false, false, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        m_Selection.SelectOnly(c.isHomeSelected ? m_pHome : nullptr);
+        m_Actions.SetActionMode(c.mode);
+        m_pEnvironment->isAltDown = c.isAltDown;
+        m_pEnvironment->heldInputs.clear();
+        if (c.isGridKeyHeld)
+        {
+            m_pEnvironment->heldInputs.push_back(UserInputID::ShowTacticalGrid);
+        }
+        m_pEnvironment->isShowTacticalGridOn = c.isGridSettingOn;
+        m_pEnvironment->isShowGravWellOn = c.isWellSettingOn;
+        EXPECT_EQ(m_Interface.IsTacticalGridShown(c.mode, m_pHome), c.isGridShown) << c.name;
+        EXPECT_EQ(m_Interface.IsGravityWellShown(m_pHome), c.isWellShown) << c.name;
+        // The neighbour lies far from the camera: never shown, whatever asks.
+        EXPECT_FALSE(m_Interface.IsTacticalGridShown(c.mode, m_pNeighbour)) << c.name;
+        EXPECT_FALSE(m_Interface.IsGravityWellShown(m_pNeighbour)) << c.name;
+    }
+    EXPECT_FALSE(m_Interface.IsGravityWellShown(m_Ships[0])) << "a ship has no well";
+    m_Actions.SetActionMode(UserActionMode::None);
+    m_pEnvironment->isAltDown = false;
+    m_pEnvironment->heldInputs.clear();
+    m_pEnvironment->isShowTacticalGridOn = false;
+    m_pEnvironment->isShowGravWellOn = false;
+    m_Selection.SelectOnly(nullptr);
+}
+
+TEST_F(UserInterfaceTest, AMoveToAnElevatedPointSendsItsHeightInTheMoveCommandAndTheShipIsOrderedThere)
+{
+    IOrbitBody& home = *m_pHome->GetIOrbitBodyPtr();
+    const CheckSum before = home.GetCheckSum();
+    home.SetMoveHeight(true, 400.0f);
+    EXPECT_EQ(home.GetCheckSum(), before) << "the elevation is this machine's view, never summed";
+    m_Selection.Add(m_Ships[0]);
+    StepCameraBack();
+    m_Actions.SetActionMode(UserActionMode::Move);
+    MoveCursorTo(400, 560);
+    ASSERT_EQ(m_Interface.GetEntityUnderCursor(), nullptr);
+    Press(0);
+    Release(0);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u);
+    const UserInterfaceTesting::RecordedMove move = m_pActionEnvironment->moves[0];
+    EXPECT_EQ(move.targetID, m_pHome->GetEntityID());
+    EXPECT_TRUE(move.useTargetOffset);
+    const Vector3 up = IRender::GetEntityBasis(m_pHome, true).rotation.GetUp();
+    EXPECT_NEAR(Vector3::GetDot(move.targetOffset, up), 400.0f, 0.01f);
+    const IOrder& order = *m_Ships[0]->GetIOrderPtr();
+    EXPECT_EQ(order.GetCurrentOrderSegment(), nullptr) << "the click orders nothing itself";
+
+    // A right click on space aims at the same raised plane.
+    Press(1);
+    Release(1);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 2u);
+    EXPECT_NEAR(Vector3::GetDot(m_pActionEnvironment->moves[1].targetOffset, up), 400.0f, 0.01f);
+
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    const IOrder::OrderSegment* const pSegment = order.GetCurrentOrderSegment();
+    ASSERT_NE(pSegment, nullptr) << "the commands were carried out";
+    EXPECT_EQ(pSegment->m_order, OrderType::MOVEARBITRARY);
+    EXPECT_EQ(pSegment->m_target, m_pHome);
+    EXPECT_NEAR(Vector3::GetDot(pSegment->m_offset, up), 400.0f, 0.01f);
+    home.SetMoveHeight(false, 0.0f);
+}
+
+TEST_F(UserInterfaceTest, HoldingTheElevationKeyDragsTheReferencePlaneWithTheCursorWithinTheMoveArea)
+{
+    IOrbitBody& home = *m_pHome->GetIOrbitBodyPtr();
+    StepCameraBack();
+    m_pEnvironment->heldInputs = {UserInputID::ShowTacticalGrid};
+    MoveCursorTo(400, 560);
+    ASSERT_TRUE(m_Interface.IsTacticalGridShown(UserActionMode::None, m_pHome));
+    const Vector3 noted = m_Interface.GetLastPlaneOffset();
+    EXPECT_GT(noted.GetLength(), 0.0f) << "without the key the point on the plane is noted";
+    EXPECT_EQ(home.GetStoredMoveHeight(), 0.0f);
+
+    // The cursor's rise on the screen raises the plane, its fall lowers it.
+    m_pEnvironment->heldInputs = {UserInputID::ShowTacticalGrid, UserInputID::EnableZOffset};
+    MoveCursorTo(400, 500);
+    const float raised = home.GetStoredMoveHeight();
+    EXPECT_GT(raised, 0.0f);
+    EXPECT_TRUE(home.IsMoveHeightActive()) << "far above one hundredth of the zoom distance";
+    EXPECT_EQ(home.GetMoveHeight(), raised);
+    EXPECT_EQ(m_Interface.GetLastPlaneOffset(), noted) << "the anchor stays while dragging";
+    // Back on the row the anchor was noted on, the plane is back at the body's height: an elevation
+    // within a hundredth of the zoom distance clears the flag, and the body reads none.
+    MoveCursorTo(400, 560);
+    EXPECT_LE(Math::Abs(home.GetStoredMoveHeight()),
+              m_Cameras.GetMainCameraController().GetDistanceToTarget() / 100.0f);
+    EXPECT_FALSE(home.IsMoveHeightActive());
+    EXPECT_EQ(home.GetMoveHeight(), 0.0f);
+    MoveCursorTo(400, 590);
+    EXPECT_LT(home.GetStoredMoveHeight(), raised);
+
+    // However far the cursor goes, the plane stays within the move area.
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        MoveCursorTo(400, 0);
+    }
+    EXPECT_LE(home.GetStoredMoveHeight(), home.GetMoveAreaRadius());
+    EXPECT_GT(home.GetStoredMoveHeight(), raised);
+
+    // With both switches off the key does nothing and the plane reads flat.
+    GetGalaxy().SetElevationSwitches(false, false);
+    const float kept = home.GetStoredMoveHeight();
+    MoveCursorTo(400, 590);
+    EXPECT_EQ(home.GetStoredMoveHeight(), kept);
+    EXPECT_EQ(home.GetMoveHeight(), 0.0f);
+    GetGalaxy().SetElevationSwitches(true, true);
+    m_pEnvironment->heldInputs.clear();
+    home.SetMoveHeight(false, 0.0f);
 }
 
 TEST(UserInterfacePlaneTest, TheCursorPointIsHeldInTheRingAroundTheBody)

@@ -1,24 +1,40 @@
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Core/Core.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/CommandTransport.h"
+#include "Kt/Command/Types/RequestAllianceChangeCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameEventType.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PirateRaidSystem.h"
+#include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -179,6 +195,293 @@ TEST(PirateRaidGameTest, ABountiedPlayerIsWarnedThenRaidedAlikeInEveryRunAndAcro
     }
     EXPECT_EQ(outcome.pirateFrigates, firstOutcome.pirateFrigates);
     EXPECT_FLOAT_EQ(outcome.timesChosen, 1.0f);
+}
+
+// What a raid on a shipped map left behind: the seat it chose, whether that seat's home lies at
+// another star than the raiders' base, and where the raiders' ships came out.
+struct ChartedRaidOutcome
+{
+    RaidOutcome raid;
+    int targetIndex = -1;
+    bool isTargetHomeAway = false;
+    int pirateFrigatesAtBase = 0;
+    bool hasStarCharts = false;
+    bool isTargetHomeReachedFromBase = false;
+};
+
+ChartedRaidOutcome InspectChartedRaid(Game& game, const GameEventSystem& events)
+{
+    ChartedRaidOutcome outcome;
+    outcome.raid = InspectRaid(game, events);
+    Galaxy& galaxy = game.GetGalaxy();
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    Entity* const pRaiders = players.GetPirateRaiderPlayer();
+    const EntityList& bases = pRaiders->GetIPlayerPtr()->GetOwnedPlanets();
+    if (bases.Size() != 1)
+    {
+        return outcome;
+    }
+    Entity* const pBase = *bases.ConstBegin();
+    const int pirateIndex = pRaiders->GetIPlayerPtr()->GetIndex();
+    const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+    for (EntityList::ConstIterator it = frigates.ConstBegin(); it != frigates.ConstEnd(); ++it)
+    {
+        outcome.pirateFrigatesAtBase += IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == pirateIndex &&
+                                                (*it)->GetIChildPtr()->GetOrbitBody() == pBase
+                                            ? 1
+                                            : 0;
+    }
+    outcome.hasStarCharts =
+        pRaiders->GetIPlayerPtr()->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pSeat = players.GetNormalPlayer(i);
+        if (pSeat == nullptr ||
+            pSeat->GetIPlayerPtr()->GetPlayerStats().GetMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT) < 1.0f)
+        {
+            continue;
+        }
+        outcome.targetIndex = i;
+        const EntityList& homes = pSeat->GetIPlayerPtr()->GetOwnedPlanets();
+        if (homes.Size() > 0)
+        {
+            Entity* const pHome = *homes.ConstBegin();
+            outcome.isTargetHomeAway = pHome->GetIChildPtr()->GetStar() != pBase->GetIChildPtr()->GetStar();
+            outcome.isTargetHomeReachedFromBase = galaxy.GetPirateRaidSystem().FindNearestPiratePlanet(*pHome) == pBase;
+        }
+    }
+    return outcome;
+}
+
+// On a shipped map the raiders hold their base at the centre star, away from the seats' homes. The
+// raid timer warns a seat, buys the raiders' star charts as the raid is launched, and the raid's
+// ships come out at the base, from which the seat's home in another star system is now reached.
+// Two runs agree on every tick, and so does a run continued from a save taken between the warning
+// and the launch.
+TEST(PirateRaidGameTest, TheRaidersChartTheStarsAndRaidASeatInAnotherStarSystemOnAShippedMap)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    RaidEventEnvironment environment;
+    GameEventSystem events(environment);
+    options.setUp = [&events](Game& game)
+    {
+        events.LoadData();
+        game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
+        ASSERT_TRUE(game.GetGalaxy().GetPlayerSystem().GetGameOptions().arePiratesActive);
+    };
+    options.script = [](Game& game, int tick)
+    {
+        if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
+        {
+            game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+        }
+    };
+    ChartedRaidOutcome outcome;
+    options.inspectAtEnd = [&outcome, &events](Game& game) { outcome = InspectChartedRaid(game, events); };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(RAID_GAME_TICKS, RAID_SAVE_TICK, L"ChartedRaidGame");
+    const ChartedRaidOutcome firstOutcome = outcome;
+    EXPECT_EQ(firstOutcome.raid.warnings, 1);
+    EXPECT_EQ(firstOutcome.raid.launches, 1);
+    EXPECT_EQ(firstOutcome.raid.state, PirateRaidState::WaitingToWarn);
+    ASSERT_GE(firstOutcome.targetIndex, 0) << "a seat was chosen";
+    EXPECT_TRUE(firstOutcome.isTargetHomeAway);
+    EXPECT_TRUE(firstOutcome.hasStarCharts);
+    EXPECT_TRUE(firstOutcome.isTargetHomeReachedFromBase);
+    EXPECT_GT(firstOutcome.pirateFrigatesAtBase, 0);
+    EXPECT_EQ(firstOutcome.pirateFrigatesAtBase, firstOutcome.raid.pirateFrigates)
+        << "every raider came out at the base";
+
+    const CheckSums second = harness.RunNewGame(RAID_GAME_TICKS);
+    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
+
+    const CheckSums continued = harness.ContinueSavedGame(L"ChartedRaidGame", RAID_GAME_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
+    for (size_t i = 0; i < continued.size(); ++i)
+    {
+        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
+    }
+    EXPECT_EQ(outcome.targetIndex, firstOutcome.targetIndex);
+    EXPECT_EQ(outcome.pirateFrigatesAtBase, firstOutcome.pirateFrigatesAtBase);
+    EXPECT_TRUE(outcome.hasStarCharts);
+    EXPECT_TRUE(outcome.isTargetHomeReachedFromBase);
+}
+
+// Beside the raid: the local player's culture works on a planet of player 3 one lane from its home,
+// and player 0 and player 2 sign a cease fire, each by a command of its own machine.
+constexpr int FRONTIER_OFFER_TICK = 120;
+constexpr int FRONTIER_ACCEPT_TICK = 320;
+constexpr int FRONTIER_GAME_TICKS = 1500;
+constexpr int FRONTIER_CULTURE_VICTIM = 3;
+constexpr int FRONTIER_PACT_PARTNER = 2;
+// The allegiance the victim's planet starts from: low enough for the culture to take it in the game.
+constexpr float FRONTIER_START_ALLEGIANCE = 0.05f;
+
+// The home planet of player 0 (the barren one) gains a culture centre and a lane to the ferrous
+// planet, which player 3 holds with little allegiance left.
+void SetUpFrontierCulture(Game& game)
+{
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity* const pHome = FindBody(galaxy, EntityType::Planet, L"Planet_Barren");
+    Entity* const pVictim = FindBody(galaxy, EntityType::Planet, L"Planet_Ferrous");
+    ASSERT_NE(pHome, nullptr);
+    ASSERT_NE(pVictim, nullptr);
+    // A lane a hundredth of the reference length: culture crosses it a hundred times as fast.
+    const float laneLength = g_GameplayConstantsSystem.GetCultureSpeedData(galaxy.GetGalaxySetup().gameOptions)
+                                 .cultureConnectionReferenceLength /
+                             100.0f;
+    Entity* const pLane = galaxy.CreateEntity(EntityDefName(L"PhaseLane"));
+    pLane->GetIPlanetConnectionPtr()->SetUp(PlanetConnectionType::PhaseLane, pHome, pVictim, laneLength);
+    pHome->GetIOrbitBodyPtr()->AddConnection(pLane);
+    pVictim->GetIOrbitBodyPtr()->AddConnection(pLane);
+    galaxy.FlushCreatedEntities();
+    pVictim->GetIPlanetPtr()->ChangeOwner(FRONTIER_CULTURE_VICTIM, IPlanet::OWNER_CHANGE_OTHER);
+    pVictim->GetINamePtr()->SetName(L"Orrin");
+    IPlanet& victim = *pVictim->GetIPlanetPtr();
+    victim.AdjustAllegiance(FRONTIER_START_ALLEGIANCE - victim.GetAllegiance());
+    const EntityDefName centre(L"PlanetModule_Halden_CultureCentre");
+    GalaxyPosition position = ISpatial::GetEntityPosition(pHome);
+    BuildPlanetModulesAI::ChooseModulePosition(pHome, centre, g_Core.GetDeterministicRandomStream(), position);
+    ASSERT_NE(pHome->GetIPlanetPtr()->modules.AddModule(position, nullptr, centre, true, false), nullptr);
+    galaxy.FlushCreatedEntities();
+}
+
+// A simulation command of another player's machine, as its bytes reach the host on the connection
+// bound to that player.
+void ReceiveFromPlayersMachine(Game& game, const Command& command, int playerIndex)
+{
+    BitStreamArchive stream;
+    CommandSystem::CommandHeader header;
+    header.commandId = command.GetCommandId();
+    header.senderPlayerIndex = playerIndex;
+    header.receiveAction = static_cast<int32_t>(ReceiveAction::Queue);
+    header.Save(stream);
+    command.Save(stream);
+    game.GetCommandSystem().ReceiveCommandData(stream.GetData(), stream.GetSize(),
+                                               CommandLink::FromClient(playerIndex));
+}
+
+// Sends the requester's offer of a cease fire to the requestee from the machine of the given player:
+// this machine's own, or another player's through its connection to this host.
+void SendCeaseFireOffer(Game& game, int requester, int requestee, int machinePlayerIndex)
+{
+    RequestAllianceChangeCommand offer;
+    offer.action = RequestAllianceChangeCommand::ACTION_CHANGE_OFFER;
+    offer.requesterPlayerIndex = requester;
+    offer.requesteePlayerIndex = requestee;
+    offer.allianceType = AllianceType::CeaseFire;
+    offer.isOffering = true;
+    if (machinePlayerIndex == 0)
+    {
+        game.GetCommandSystem().SendCommand(offer);
+    }
+    else
+    {
+        ReceiveFromPlayersMachine(game, offer, machinePlayerIndex);
+    }
+}
+
+struct FrontierOutcome
+{
+    RaidOutcome raid;
+    int victimOwner = -2;
+    float victimAllegiance = -1.0f;
+    std::vector<std::wstring> cultureNotices;
+    bool offered = false;
+    bool isSigned = false;
+};
+
+FrontierOutcome InspectFrontier(Game& game, const GameEventSystem& events)
+{
+    FrontierOutcome outcome;
+    outcome.raid = InspectRaid(game, events);
+    for (int category = 0; category < GameEventCategory::Count; ++category)
+    {
+        const auto kind = static_cast<GameEventCategory::Enum>(category);
+        for (int i = 0; i < events.GetEventCount(kind); ++i)
+        {
+            const GameEvent& event = events.GetEvent(kind, i);
+            if (event.type == GameEventType::PlayerCultureFlippedEnemyPlanet)
+            {
+                outcome.cultureNotices.push_back(event.contextString.GetText());
+            }
+        }
+    }
+    Galaxy& galaxy = game.GetGalaxy();
+    Entity* const pVictim = FindBody(galaxy, EntityType::Planet, L"Planet_Ferrous");
+    outcome.victimOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pVictim);
+    outcome.victimAllegiance = pVictim->GetIPlanetPtr()->GetAllegiance();
+    IPlayer& local = *galaxy.GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+    outcome.offered = local.HasAllianceTypeWith(FRONTIER_PACT_PARTNER, AllianceType::CeaseFire);
+    outcome.isSigned = local.HasMutualAllianceType(FRONTIER_PACT_PARTNER, AllianceType::CeaseFire);
+    return outcome;
+}
+
+// A game on the frontier: the local player's culture turns a planet of player 3 and takes it from
+// its ruler, the pirates warn the bountied local player and raid him, and player 0 and player 2
+// sign a cease fire, each by a command sent from its own machine (player 2's on its connection to
+// this host, accepted after the save). Two runs agree on every tick, and a run continued from the
+// save agrees with the first.
+TEST(PirateRaidGameTest, CultureTakesAPlanetAndTwoPlayersSignAPactBesideTheRaid)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Pirates};
+    options.localPlayerIndex = 0;
+    options.isCommanding = false;
+    RaidEventEnvironment environment;
+    GameEventSystem events(environment);
+    options.setUp = [&events](Game& game)
+    {
+        events.LoadData();
+        SetUpPirates(game);
+        SetUpFrontierCulture(game);
+        game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
+    };
+    options.script = [](Game& game, int tick)
+    {
+        if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
+        {
+            game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+        }
+        if (tick == FRONTIER_OFFER_TICK)
+        {
+            SendCeaseFireOffer(game, 0, FRONTIER_PACT_PARTNER, 0);
+        }
+        if (tick == FRONTIER_ACCEPT_TICK)
+        {
+            // Player 2's machine may not speak for player 0: its forged withdrawal is dropped.
+            SendCeaseFireOffer(game, 0, FRONTIER_PACT_PARTNER, FRONTIER_PACT_PARTNER);
+            SendCeaseFireOffer(game, FRONTIER_PACT_PARTNER, 0, FRONTIER_PACT_PARTNER);
+        }
+    };
+    FrontierOutcome outcome;
+    options.inspectAtEnd = [&outcome, &events](Game& game) { outcome = InspectFrontier(game, events); };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(FRONTIER_GAME_TICKS, RAID_SAVE_TICK, L"FrontierGame");
+    const FrontierOutcome firstOutcome = outcome;
+    EXPECT_EQ(firstOutcome.raid.warnings, 1);
+    EXPECT_EQ(firstOutcome.raid.launches, 1);
+    EXPECT_GT(firstOutcome.raid.pirateFrigates, 0);
+    EXPECT_EQ(firstOutcome.victimOwner, -1) << firstOutcome.victimAllegiance;
+    EXPECT_EQ(firstOutcome.cultureNotices,
+              std::vector<std::wstring>{L"Our culture has turned Orrin against its rulers."});
+    EXPECT_TRUE(firstOutcome.offered);
+    EXPECT_TRUE(firstOutcome.isSigned);
+
+    const CheckSums second = harness.RunNewGame(FRONTIER_GAME_TICKS);
+    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
+
+    const CheckSums continued = harness.ContinueSavedGame(L"FrontierGame", FRONTIER_GAME_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
+    for (size_t i = 0; i < continued.size(); ++i)
+    {
+        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
+    }
+    EXPECT_EQ(outcome.victimOwner, -1);
+    EXPECT_TRUE(outcome.isSigned);
+    EXPECT_EQ(outcome.raid.pirateFrigates, firstOutcome.raid.pirateFrigates);
 }
 
 } // namespace

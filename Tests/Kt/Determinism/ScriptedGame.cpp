@@ -188,12 +188,12 @@ void SendScriptedFrigate(Game& game, const wchar_t* role)
     game.GetCommandSystem().SendCommand(order);
 }
 
-// The remaining cooldown of the flagship's first ability, plus its level.
-double MeasureScriptedAbility(Game& game, int measure)
+// The level (measure 0) or the remaining cooldown (measure 1) of the flagship's ability in the slot.
+double MeasureScriptedAbility(Game& game, int measure, int slot = 0)
 {
     Entity* const pShip = GetScriptedFlagship(game);
     const IAbilityContainer* const pContainer = pShip != nullptr ? pShip->GetIAbilityContainerPtr() : nullptr;
-    const Entity* const pAbility = pContainer != nullptr ? pContainer->GetAbility(0) : nullptr;
+    const Entity* const pAbility = pContainer != nullptr ? pContainer->GetAbility(slot) : nullptr;
     if (pAbility == nullptr || pAbility->GetIAbilityPtr() == nullptr)
     {
         return -1.0;
@@ -201,6 +201,25 @@ double MeasureScriptedAbility(Game& game, int measure)
     const IAbility& ability = *pAbility->GetIAbilityPtr();
     return measure == 0 ? ability.GetLevel(UISimulationContext::Simulation)
                         : ability.GetRemainingCooldown(UISimulationContext::Simulation);
+}
+
+// The slot of the flagship's first ability that one of its points can raise now, -1 when none.
+int FindScriptedRaisableAbility(Game& game)
+{
+    const Entity* const pShip = GetScriptedFlagship(game);
+    if (pShip == nullptr)
+    {
+        return -1;
+    }
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        if (pShip->GetICapitalShipPtr()->GetCanIncreaseAbilityLevelStatus(
+                slot, false, UISimulationContext::Simulation) == CanIncreaseAbilityLevelStatus::CAN_INCREASE)
+        {
+            return slot;
+        }
+    }
+    return -1;
 }
 
 // The human's squads out of their carriers.
@@ -359,26 +378,25 @@ ScriptedGame::ScriptedGame()
              return GetScriptedHuman(game).HasAllianceTypeWith(SCRIPTED_PARTNER_INDEX, AllianceType::CeaseFire) ? 1.0
                                                                                                                 : 0.0;
          }});
+    // Every capital ship, a starting one too, holds the point for its first ability: the flagship
+    // learns the first of its abilities that a point can raise (the repair field of a battleship,
+    // whose overdrive is known from the start at its only level).
     m_Steps.push_back({12520, 100, L"ability level",
-                       [](Game& game, Step&)
+                       [](Game& game, Step& step)
                        {
-                           Entity* const pShip = GetScriptedFlagship(game);
-                           if (pShip == nullptr)
-                           {
-                               return false;
-                           }
-                           if (pShip->GetICapitalShipPtr()->GetUnspentAbilityPoints(UISimulationContext::Simulation) ==
-                               0)
-                           {
-                               return false;
-                           }
                            IncreaseCapitalAbilityLevelCommand raise;
-                           raise.capitalShipID = pShip->GetEntityID();
-                           raise.abilityIndex = 0;
+                           raise.capitalShipID = GetScriptedFlagship(game)->GetEntityID();
+                           raise.abilityIndex = step.chosenID;
                            game.GetCommandSystem().SendCommand(raise);
                            return true;
                        },
-                       [](Game& game, const Step&) { return MeasureScriptedAbility(game, 0); }});
+                       [](Game& game, const Step& step)
+                       { return MeasureScriptedAbility(game, 0, step.chosenID < 0 ? 0 : step.chosenID); },
+                       [](Game& game, Step& step)
+                       {
+                           step.chosenID = FindScriptedRaisableAbility(game);
+                           return step.chosenID != -1;
+                       }});
     m_Steps.push_back({520, 100, L"fleet",
                        [](Game& game, Step&)
                        {

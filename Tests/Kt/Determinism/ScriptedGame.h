@@ -19,8 +19,8 @@ namespace Determinism
 // ship factory, researches the star charts, buys on the market, pays a third player and offers it a
 // cease fire, forms a fleet, moves its flagship, orders frigates, sends every ship to the nearest
 // planet of another player and orders the attack on it, uses its flagship's ability, docks and
-// launches squads where a carrier holds them, raises an ability where the flagship has earned a
-// point and scuttles a ship at the end. The computer players play their own game beside it. The
+// launches squads where a carrier holds them, spends its flagship's first ability point on an
+// ability and scuttles a ship at the end. The computer players play their own game beside it. The
 // harness makes the map known to the human before the first tick, as the scouting would.
 //
 // Each step sends its command at its tick, from what the galaxy holds then (so a game continued
@@ -51,8 +51,9 @@ public:
     ScriptedGame& operator=(const ScriptedGame&) = delete;
 
     // The harness's options for this game: the harness's own resource commands come with the
-    // steps' when the game is commanded, neither when it is not (the same galaxy left alone).
-    Harness::Options MakeOptions(bool isCommanding, int seed = 4711);
+    // steps' when the game is commanded, neither when it is not (the same galaxy left alone). The
+    // seed's map puts the enemy's home where the force closes on it from the first jump on.
+    Harness::Options MakeOptions(bool isCommanding, int seed = 3);
 
     // What every step saw in the runs since the outcomes were last cleared.
     const std::vector<StepOutcome>& GetOutcomes() const { return m_Outcomes; }

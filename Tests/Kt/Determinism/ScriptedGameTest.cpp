@@ -79,9 +79,9 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
         {
             SCOPED_TRACE(testing::Message()
                          << "step " << testing::PrintToString(outcome.name) << " at tick " << outcome.tick);
-            if (outcome.name == L"dock squads" || outcome.name == L"launch squads" || outcome.name == L"ability level")
+            if (outcome.name == L"dock squads" || outcome.name == L"launch squads")
             {
-                // Only where a carrier of the human's holds squads, or its flagship has earned a point.
+                // Only where a carrier of the human's holds squads.
                 EXPECT_TRUE(!outcome.isSent || outcome.HasActed());
                 continue;
             }

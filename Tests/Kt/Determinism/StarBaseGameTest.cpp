@@ -251,5 +251,52 @@ TEST(StarBaseGameTest, AStarBaseWithAHangarUpgradeBuildsSquadsAndLaunchesThemAtR
     EXPECT_EQ(Determinism::FirstDifference(first, harness.RunNewGame(GAME_TICKS)), -1);
 }
 
+// An ability answers for its owner first: while the star base it belongs to is still building, the
+// answer is that the owner is not built, whether costs are asked about or not and before the
+// ability's own lack of a level; once the star base is finished the unlearnt ability answers that
+// it has no level, and once learnt that it may be used.
+TEST(StarBaseGameTest, AnAbilityOfAStarBaseStillBuildingAnswersThatItsOwnerIsNotBuiltFirst)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Shipped};
+    options.localPlayerIndex = 0;
+    options.isCommanding = false;
+    std::vector<CanUseAbilityStatus::Enum> building;
+    std::vector<CanUseAbilityStatus::Enum> built;
+    options.script = [&](Game& game, int tick)
+    {
+        if (tick == DEPLOY_TICK)
+        {
+            DeployStarBase(game);
+            return;
+        }
+        Entity* pStarBase = GetStarBase(game);
+        if (pStarBase == nullptr || (tick != DEPLOY_TICK + 10 && tick != UPGRADE_TICK))
+        {
+            return;
+        }
+        Galaxy& galaxy = game.GetGalaxy();
+        // Unlearnt: the minefield's levels are bought.
+        Entity* pAbility = galaxy.CreateEntity(EntityDefName(L"Ability_Halden_MineField"));
+        galaxy.FlushCreatedEntities();
+        IAbility& ability = *pAbility->GetIAbilityPtr();
+        ability.SetOwner(pStarBase);
+        std::vector<CanUseAbilityStatus::Enum>& statuses = tick == UPGRADE_TICK ? built : building;
+        EXPECT_EQ(pStarBase->GetIBuildOverTimePtr()->IsConstructionFinished(), tick == UPGRADE_TICK);
+        for (const bool isCostSkipped : {false, true})
+        {
+            statuses.push_back(ability.GetCanUseAbilityStatus(isCostSkipped, false, UISimulationContext::Simulation));
+        }
+        ability.IncreaseLevel();
+        statuses.push_back(ability.GetCanUseAbilityStatus(true, false, UISimulationContext::Simulation));
+        ability.SetOwner(nullptr);
+        galaxy.ReleaseEntity(pAbility);
+    };
+    Harness harness(options);
+    harness.RunNewGame(UPGRADE_TICK + 2);
+    using S = CanUseAbilityStatus::Enum;
+    EXPECT_EQ(building, (std::vector<S>{S::OWNERNOTBUILT, S::OWNERNOTBUILT, S::OWNERNOTBUILT}));
+    EXPECT_EQ(built, (std::vector<S>{S::INVALIDLEVEL, S::INVALIDLEVEL, S::CANUSE}));
+}
+
 } // namespace
 } // namespace Yarv

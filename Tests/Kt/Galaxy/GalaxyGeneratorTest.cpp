@@ -1,6 +1,7 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
@@ -8,12 +9,15 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/Types/RenameEntityCommand.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IName.h"
@@ -32,8 +36,11 @@
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/PirateRaidSystem.h"
+#include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <algorithm>
@@ -184,8 +191,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1460024515},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1200771832},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 790290557},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1116409175},
     };
     for (const Case& c : cases)
     {
@@ -201,6 +208,99 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         EXPECT_EQ(first, second);
         EXPECT_NE(first, Generate(setup, players, 4243));
         EXPECT_EQ(firstHash, c.goldenHash) << "golden hash of the entity dump, seed 4242";
+    }
+}
+
+// Every shipped map gives the raiders one base of their own, guarded, which their raids set out
+// from: with pirates on, the raid system keeps waiting to warn a seat after its first update; with
+// pirates off it falls idle.
+TEST_F(GalaxyGeneratorTest, TheRaidersHoldABaseOnEveryShippedMapAndRaidFromItWhenPiratesAreOn)
+{
+    const EntityDefName pirateBase(L"Planet_PirateBase");
+    for (const ShippedMap& map : GetShippedMaps())
+    {
+        for (const bool arePiratesActive : {true, false})
+        {
+            SCOPED_TRACE(std::string(map.name.begin(), map.name.end()) + (arePiratesActive ? ", on" : ", off"));
+            GameOptions options;
+            options.arePiratesActive = arePiratesActive;
+            m_Galaxy.GetPlayerSystem().SetGameOptions(options);
+            Generate(MapSetup(map.name.c_str(), map.location), MakePlayerSetup("HA........"), 4242);
+            const Entity* const pRaiders = m_Galaxy.GetPlayerSystem().GetPirateRaiderPlayer();
+            ASSERT_NE(pRaiders, nullptr);
+            const int raiderIndex = pRaiders->GetIPlayerPtr()->GetIndex();
+            const Entity* pBase = nullptr;
+            int baseCount = 0;
+            const EntityList& planets = m_Galaxy.GetEntityListOfType(EntityType::Planet);
+            for (EntityList::ConstIterator it = planets.ConstBegin(); it != planets.ConstEnd(); ++it)
+            {
+                if ((*it)->GetEntityDef()->GetName() == pirateBase)
+                {
+                    pBase = *it;
+                    ++baseCount;
+                }
+            }
+            ASSERT_EQ(baseCount, 1);
+            EXPECT_EQ(pBase->GetIPlayerOwnedPtr()->GetPlayerIndex(), raiderIndex);
+            const EntityList& owned = pRaiders->GetIPlayerPtr()->GetOwnedPlanets();
+            ASSERT_EQ(owned.Size(), 1);
+            EXPECT_EQ(*owned.ConstBegin(), pBase);
+            int guards = 0;
+            const EntityList& modules = m_Galaxy.GetEntityListOfType(EntityType::PlanetModuleWeaponDefense);
+            for (EntityList::ConstIterator it = modules.ConstBegin(); it != modules.ConstEnd(); ++it)
+            {
+                guards += (*it)->GetIPlanetModulePtr()->GetPlanet() == pBase &&
+                                  (*it)->GetIPlayerOwnedPtr()->GetPlayerIndex() == raiderIndex
+                              ? 1
+                              : 0;
+            }
+            EXPECT_EQ(guards, 2) << "the base's gun platforms";
+
+            PirateRaidSystem& raids = m_Galaxy.GetPirateRaidSystem();
+            raids.Update(0.01f);
+            EXPECT_EQ(raids.GetState(), arePiratesActive ? PirateRaidState::WaitingToWarn : PirateRaidState::Inactive);
+            if (!arePiratesActive)
+            {
+                continue;
+            }
+
+            // The raiders reach every seat's home from their base once their star charts are
+            // bought (free, as their raids buy them); before, only homes at the base's own star.
+            std::vector<const Entity*> homes;
+            for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+            {
+                const Entity* const pSeat = m_Galaxy.GetPlayerSystem().GetNormalPlayer(i);
+                const EntityList* const pOwned =
+                    pSeat != nullptr ? &pSeat->GetIPlayerPtr()->GetOwnedPlanets() : nullptr;
+                if (pOwned != nullptr && pOwned->Size() > 0)
+                {
+                    homes.push_back(*pOwned->ConstBegin());
+                }
+            }
+            ASSERT_EQ(homes.size(), 2u) << "both seats hold a home";
+            const Entity* const pBaseStar = pBase->GetIChildPtr()->GetStar();
+            int homesAway = 0;
+            for (const Entity* pHome : homes)
+            {
+                const bool isAway = pHome->GetIChildPtr()->GetStar() != pBaseStar;
+                homesAway += isAway ? 1 : 0;
+                EXPECT_EQ(raids.FindNearestPiratePlanet(*pHome), isAway ? nullptr : pBase) << "without charts";
+            }
+            EXPECT_GT(homesAway, 0) << "the raiders' base lies at a star of its own";
+            IPlayer& raiders = *m_Galaxy.GetPlayerSystem().GetPirateRaiderPlayer()->GetIPlayerPtr();
+            Entity* const pCharts = raiders.FindSubjectByName(EntityDefName(L"Research_Marauder_StarCharts"));
+            ASSERT_NE(pCharts, nullptr);
+            IResearchSubject& charts = *pCharts->GetIResearchSubjectPtr();
+            EXPECT_TRUE(raiders.CanMakePurchase(charts.GetNextLevelPrice(UISimulationContext::Simulation), false,
+                                                UISimulationContext::Simulation))
+                << "the raiders start with nothing";
+            ASSERT_TRUE(charts.BuyLevelAtOnce());
+            EXPECT_TRUE(raiders.GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel));
+            for (const Entity* pHome : homes)
+            {
+                EXPECT_EQ(raids.FindNearestPiratePlanet(*pHome), pBase) << "with charts";
+            }
+        }
     }
 }
 
@@ -616,6 +716,19 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
                         EXPECT_NE(std::wstring((*it)->GetEntityDef()->GetName().GetText()).find(L"_" + race + L"_"),
                                   std::wstring::npos);
                     }
+                }
+                // A starting capital ship is set up as a built one: level 0, its antimatter full and
+                // the one point that learns its first ability.
+                const EntityList& capitalShips = PlayerAt(seat).GetOwnedCapitalShips();
+                for (EntityList::ConstIterator it = capitalShips.ConstBegin(); it != capitalShips.ConstEnd(); ++it)
+                {
+                    SCOPED_TRACE(testing::Message() << "seat " << seat << " ship " << (*it)->GetEntityID());
+                    const ICapitalShip& ship = *(*it)->GetICapitalShipPtr();
+                    EXPECT_EQ(ship.GetExperienceLevel(), 0);
+                    EXPECT_EQ(ship.GetUnspentAbilityPoints(UISimulationContext::Simulation), 1);
+                    const IAntiMatterPool& antiMatter = *(*it)->GetIAntiMatterPoolPtr();
+                    EXPECT_GT(antiMatter.GetMaxAntiMatter(), 0.0f);
+                    EXPECT_EQ(antiMatter.GetCurrentAntiMatter(), antiMatter.GetMaxAntiMatter());
                 }
             }
 

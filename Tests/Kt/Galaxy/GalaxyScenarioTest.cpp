@@ -534,7 +534,7 @@ TEST(GalaxyScenarioRandomizerTest, TheSameSeedMakesTheSameMapAndRandomSmallKeeps
     const GalaxyScenario second = generate(4242);
     EXPECT_EQ(HashOf(first), HashOf(second));
     EXPECT_NE(HashOf(first), HashOf(generate(4243)));
-    EXPECT_EQ(HashOf(first), 1238483871) << "golden hash of Random-Small, seed 4242";
+    EXPECT_EQ(HashOf(first), -70543758) << "golden hash of Random-Small, seed 4242";
 
     // A generated map is an ordinary map: it round-trips through the text form unchanged.
     Testing::TemporaryFolder folder;

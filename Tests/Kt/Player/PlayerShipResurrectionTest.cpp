@@ -2,6 +2,7 @@
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Yarv
 {
@@ -60,6 +61,28 @@ TEST_F(PlayerSystemTest, OnlyTheOwnersShipsThatDiedAreRecorded)
     Players().OnEntityRemoved(*pShip, false);
     EXPECT_NE(PlayerAt(0).PlayerShipResurrection::GetCheckSum(), before);
     EXPECT_EQ(PlayerAt(1).PlayerShipResurrection::GetCheckSum(), before);
+}
+
+// A record read from a save names a level a ship can hold (0 to 9) or the save is refused: the
+// resurrection would hand any other level on to a new ship.
+TEST_F(PlayerSystemTest, ARecordedLevelNoShipCanHoldRefusesTheSave)
+{
+    const struct
+    {
+        int level;
+        bool isRefused;
+    } cases[] = {{0, false}, {9, false}, {10, true}, {-1, true}, {1000000, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Testing::ArchiveFile file;
+        file.SetBody("deadShipLevelInfoCount 1\ndeadShipLevelInfo\n\tshipType \"Battleship\"\n\tlevel " +
+                     std::to_string(c.level) + "\n");
+        FileArchive* const pArchive = file.OpenForRead();
+        ASSERT_NE(pArchive, nullptr);
+        PlayerAt(0).PlayerShipResurrection::Load(*pArchive);
+        EXPECT_EQ(pArchive->HasFailed(), c.isRefused);
+    }
 }
 
 } // namespace

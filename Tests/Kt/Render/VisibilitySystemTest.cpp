@@ -1,5 +1,6 @@
 #include "Kt/Render/VisibilitySystem.h"
 
+#include "Engine/Debug/Profiler.h"
 #include "Engine/Math/MathConst.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -10,12 +11,14 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -155,6 +158,71 @@ TEST_F(VisibilitySystemTest, ListsWhatTheCameraSeesUntilTheFrameEnds)
     EXPECT_TRUE(renderer.GetCachedNearPlanets().empty());
     EXPECT_TRUE(visibility.GetMeshList().empty());
     EXPECT_TRUE(visibility.GetNearPlanets().empty());
+}
+
+// A game without a screen keeps no drawing samples; its frames (a scripted hand picks on them) must
+// still see each entity where it stands, not where its last reset left it.
+TEST_F(VisibilitySystemTest, AGalaxyKeepingNoSamplesIsSeenWhereTheSimulationHasIt)
+{
+    struct Case
+    {
+        bool isDrawn;
+        bool isSeenMoved;
+    };
+    // The star moves 1000 units sideways at 5000 ahead; the reset left its samples at the centre.
+    const Case cases[] = {{true, false}, {false, true}};
+    m_Cameras.StartUp(m_Galaxy);
+    GalaxyBasis moved;
+    moved.position = GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 5000.0f));
+    for (const Case& c : cases)
+    {
+        m_pAhead->GetIRenderPtr()->ResetBasis();
+        m_pAhead->GetISpatialModificationPtr()->SetSpatialBasis(moved);
+        m_Galaxy.GetSpatialSystem().SetIsDrawn(c.isDrawn);
+        LookAlongZFromOrigin();
+        m_Cameras.Update(m_Galaxy, 0, 0.0f);
+        const RenderCameraRecord& record = m_pAhead->GetIRenderPtr()->GetCameraRecord(0);
+        EXPECT_TRUE(record.isProjected) << c.isDrawn;
+        EXPECT_EQ(std::abs(record.screenX - 400) > 50, c.isSeenMoved) << c.isDrawn << " " << record.screenX;
+        EXPECT_EQ(record.screenY, 300) << c.isDrawn;
+        m_Cameras.EndFrame();
+        GalaxyBasis home;
+        home.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 5000.0f));
+        m_pAhead->GetISpatialModificationPtr()->SetSpatialBasis(home);
+    }
+    m_Galaxy.GetSpatialSystem().SetIsDrawn(true);
+}
+
+// The frame-rate benchmark reads these two nodes to split the frame's time.
+TEST_F(VisibilitySystemTest, EachActiveCameraTimesItsVisibilityPassAndMeshListsForTheProfiler)
+{
+    ASSERT_EQ(g_profiler.GetRoot(), nullptr);
+    g_profiler.CreateRoot();
+    // The tree goes however the test ends, so that no later test finds it.
+    struct TreeOwner
+    {
+        ~TreeOwner() { g_profiler.DestroyTree(); }
+    } treeOwner;
+    const ProfilerNode* const pRoot = g_profiler.GetRoot();
+    // No active camera: nothing is measured.
+    m_Cameras.Update(m_Galaxy, 0, 0.0f);
+    EXPECT_EQ(pRoot->GetChildCount(), 0);
+
+    m_Cameras.StartUp(m_Galaxy);
+    LookAlongZFromOrigin();
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        m_Cameras.Update(m_Galaxy, 0, 0.0f);
+        m_Cameras.EndFrame();
+        // Both measurements are closed again when the update returns, once each for the main view.
+        EXPECT_TRUE(g_profiler.IsRoot());
+        ASSERT_EQ(pRoot->GetChildCount(), 2);
+        EXPECT_STREQ(pRoot->GetChild(0)->GetName(), L"Visibility");
+        EXPECT_STREQ(pRoot->GetChild(1)->GetName(), L"MeshLists");
+        EXPECT_EQ(pRoot->GetChild(0)->m_FrameSample.calls, frame);
+        EXPECT_EQ(pRoot->GetChild(1)->m_FrameSample.calls, frame);
+        EXPECT_EQ(pRoot->GetChild(0)->GetChildCount(), 0);
+    }
 }
 
 TEST_F(VisibilitySystemTest, ForgettingTheZoomTargetClearsItAndOtherEntitiesChangeNothing)

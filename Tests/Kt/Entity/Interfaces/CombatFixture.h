@@ -182,6 +182,10 @@ protected:
     // What the players' race gives every shield: no growth, the given floor of mitigation.
     virtual float GetShieldMitigationFloor() const { return 0.0f; }
 
+    // The "entities" block of the players' race as its definition file holds it (what the race
+    // builds, page by page); empty for a race that lists nothing.
+    virtual std::string GetRaceEntities() const { return {}; }
+
     void SetMockMesh(float radius, int weaponPointCount)
     {
         DynamicVector<FixedString<Mesh::TEXT_LENGTH>, 1> names;
@@ -272,6 +276,19 @@ private:
         race.data.shieldData.shieldAbsorbBaseMin = GetShieldMitigationFloor();
         race.data.debrisData.largeMeshNames.PushBack(L"TestDebrisLarge");
         race.data.debrisData.smallMeshNames.PushBack(L"TestDebrisSmall");
+        const std::string entities = GetRaceEntities();
+        if (!entities.empty())
+        {
+            ArchiveFile file;
+            file.SetBody(entities);
+            FileArchive* const pArchive = file.OpenForRead();
+            EXPECT_NE(pArchive, nullptr);
+            if (pArchive != nullptr)
+            {
+                race.entities.Load(*pArchive);
+                EXPECT_FALSE(pArchive->HasFailed());
+            }
+        }
         return ToText(race, "Player");
     }
 

@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
@@ -70,6 +71,22 @@ TEST_F(HyperspaceTest, AWormholeTransitTakesExactlyTwoUpdates)
     EXPECT_FALSE(m_Galaxy.GetOrbitSystem().GetShipsInHyperspace().Contains(m_pShip));
     EXPECT_FALSE(m_pDestination->GetIOrbitBodyPtr()->GetIncomingHyperspacers().Contains(m_pShip));
     EXPECT_TRUE(m_pDestination->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->IsExplored());
+}
+
+// A ship's antimatter (and its hull and shields) mends in normal space only: not from the moment
+// its jump is under way until it has arrived.
+TEST_F(HyperspaceTest, AShipRegeneratesInNormalSpaceOnlyNotInTransit)
+{
+    const IAntiMatterPool& pool = *m_pShip->GetIAntiMatterPoolPtr();
+    EXPECT_TRUE(pool.CanRegenerateNow());
+    m_pShip->GetIMovePtr()->HyperspaceToPosition(m_pDestination, m_pSource, true, false);
+    Hyperspace().BeginHyperspace(IHyperspace::BEGIN_WORMHOLE);
+    EXPECT_FALSE(pool.CanRegenerateNow());
+    Step();
+    EXPECT_FALSE(pool.CanRegenerateNow());
+    Step();
+    EXPECT_EQ(Hyperspace().GetState(), IHyperspace::STATE_NONE);
+    EXPECT_TRUE(pool.CanRegenerateNow());
 }
 
 // A ship that dies in transit ends its jump where it is, and its engines give out into a tumble.

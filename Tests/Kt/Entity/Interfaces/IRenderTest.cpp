@@ -44,6 +44,20 @@ TEST_F(RenderSamplingTest, AnEntityIsDrawnOneSamplePeriodBehindWithoutJumps)
     EXPECT_FLOAT_EQ(render.GetInterpolationPercent(5 * period, 0.0f), 1.0f);
 }
 
+TEST_F(RenderSamplingTest, AResetEntityIsAimedAtWhereItStandsBeforeItsFirstSample)
+{
+    Entity* pStar = CreateStar();
+    IRender& render = *pStar->GetIRenderPtr();
+    pStar->GetISpatialModificationPtr()->SetSpatialBasis(At(500.0f));
+    render.ResetBasis();
+    EXPECT_EQ(render.GetRenderBasis().position.SectorPosition.x, 500.0f);
+    EXPECT_EQ(IRender::GetEntityBasis(pStar, true).position.SectorPosition.x, 500.0f);
+    // Ticks between samples leave it there.
+    pStar->GetISpatialModificationPtr()->SetSpatialBasis(At(800.0f));
+    render.SampleBasis(1);
+    EXPECT_EQ(render.GetRenderBasis().position.SectorPosition.x, 500.0f);
+}
+
 TEST_F(RenderSamplingTest, ATurnOfMoreThanHalfACircleIsDrawnTheShortWay)
 {
     Entity* pStar = CreateStar();

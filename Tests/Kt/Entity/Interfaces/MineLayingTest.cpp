@@ -129,5 +129,51 @@ TEST(MineLayingTest, ADockedSquadAndAnInactiveMineCannotUseTheirAbilities)
         });
 }
 
+// Six mines of the minefield leave the star room for two more of player 0's: of three interceptors
+// out in space the first two become mines and die, the third stays a fighter of its squad; a fourth
+// in the hangar is never converted.
+TEST(MineLayingTest, ASquadTurnsItsLaunchedFightersIntoMinesUntilTheWellIsFull)
+{
+    WithCarrier(
+        [](Game& game, Entity& carrier, ISquadOwner& hangar)
+        {
+            ASSERT_EQ(LayMinefield(game, carrier).size(), 3u);
+            ASSERT_EQ(LayMinefield(game, carrier).size(), 3u);
+            hangar.AddSquadRequest(0);
+            hangar.Update(0.5f);
+            Entity& squad = **hangar.GetAllSquads().Begin();
+            Entity* const pDocked = hangar.CreateFighter(&squad);
+            std::vector<Entity*> launched;
+            for (int i = 0; i < 3; ++i)
+            {
+                launched.push_back(hangar.CreateFighter(&squad));
+                ASSERT_NE(launched.back(), nullptr);
+                launched.back()->GetIFighterPtr()->SetDocked(false);
+            }
+            squad.GetISquadPtr()->Update(0.5f);
+            Galaxy& galaxy = game.GetGalaxy();
+            galaxy.FlushCreatedEntities();
+            const int minesBefore = galaxy.GetEntityListOfType(EntityType::SpaceMine).Size();
+
+            BuffInstantAction action;
+            action.buffInstantActionType = BuffInstantActionType::ConvertSquadMembersToMines;
+            action.instantActionTriggerType = InstantActionTriggerType::OnAbilityUsed;
+            action.entityTypeToCreate = EntityDefName(L"SpaceMine_Halden");
+            BuffInstantActionParams params;
+            params.owner = &squad;
+            params.firstSpawner = &squad;
+            params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(&squad);
+            action.Execute(params);
+            galaxy.FlushCreatedEntities();
+
+            EXPECT_EQ(galaxy.GetEntityListOfType(EntityType::SpaceMine).Size(), minesBefore + 2);
+            EXPECT_TRUE(IDamage::IsEntityDead(launched[0]));
+            EXPECT_TRUE(IDamage::IsEntityDead(launched[1]));
+            EXPECT_FALSE(IDamage::IsEntityDead(launched[2]));
+            EXPECT_FALSE(IDamage::IsEntityDead(pDocked));
+            EXPECT_EQ(squad.GetISquadPtr()->GetFighters().Size(), 2);
+        });
+}
+
 } // namespace
 } // namespace Yarv

@@ -392,6 +392,50 @@ TEST_F(PlanetTest, BombingToZeroLosesThePlanetAtTheNextUpdate)
     EXPECT_FLOAT_EQ(planet.GetHealth(), 0.0f);
 }
 
+// What a bomb takes from a planet is counted as damage taken for the planet's owner and as damage done
+// for the bomber's owner, bomb after bomb; a bomber of no player and a planet of no player count
+// nothing on their side.
+TEST_F(PlanetTest, BombingCountsItsDamageAsDoneByTheBomberAndTakenByTheOwner)
+{
+    constexpr int DAMAGE_DONE = 13;
+    constexpr int DAMAGE_TAKEN = 14;
+    Planet& target = MakePlanet(1);
+    Planet& bomberHome = MakePlanet(0);
+    Planet& strayBomber = MakePlanet(-1);
+    Planet& neutral = MakePlanet(-1);
+    ASSERT_GT(target.GetMaxHealth(), 50.0f);
+    struct Case
+    {
+        const char* name;
+        Planet& planet;
+        Planet& bomber;
+        float damage;
+        float doneByZero;
+        float takenByOne;
+    };
+    const Case cases[] = {
+        {"a first bomb", target, bomberHome, 30.0f, 30.0f, 30.0f},
+        {"a second bomb adds to the first", target, bomberHome, 45.0f, 75.0f, 75.0f},
+        {"a bomber of no player", target, strayBomber, 20.0f, 75.0f, 95.0f},
+        {"a planet of no player", neutral, bomberHome, 50.0f, 75.0f, 95.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.planet.AdjustHealth(c.planet.GetMaxHealth());
+        const float healthBefore = c.planet.GetHealth();
+        c.planet.OnBombed(&c.bomber, c.damage, 0.0f);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(DAMAGE_DONE), c.doneByZero);
+        EXPECT_FLOAT_EQ(PlayerAt(1).GetPlayerStats().GetMiscStat(DAMAGE_TAKEN), c.takenByOne);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(DAMAGE_TAKEN), 0.0f);
+        EXPECT_FLOAT_EQ(PlayerAt(1).GetPlayerStats().GetMiscStat(DAMAGE_DONE), 0.0f);
+        if (&c.planet == &target)
+        {
+            EXPECT_FLOAT_EQ(c.planet.GetHealth(), healthBefore - c.damage);
+        }
+    }
+}
+
 PlanetContext::PlayerWellView UnexploredByPlayerOne(const Entity& well, int playerIndex)
 {
     PlanetContext::PlayerWellView view;

@@ -1,0 +1,394 @@
+// The frame rate of the "Random-Large" galaxy in a window, with the simulation running beside it at
+// its full 100 ticks a second on the program's own main loop, and where the frame's time goes: the
+// visibility pass, the entity mesh lists, the rest of the drawing, the simulation's ticks, and what
+// is left (presenting the frame and waiting). Run by hand, under Xvfb with Mesa's software renderer
+// for the figure the game is held to (30 frames a second at 1280 × 1024 on 2 cores):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2
+//       taskset -c 0,1 build/Tools/Bench/GalaxyFrameRate        (one line)
+// Options: --seconds <s> measured per view (10), --warmup <s> before the first (3), --seats <n>
+// players in the galaxy (10, its full lobby), --size <w>x<h> (1280x1024), --bloom to draw through
+// the glow. Three views are measured in turn: the home planet, the whole galaxy from afar and the
+// first capital ship up close.
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Profiler.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Platform/Os.h"
+#include "Engine/Platform/Window.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameLoadingSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/VisibilitySystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tools/Bench/BenchScratchFolder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace Yarv;
+
+namespace
+{
+
+constexpr int FRAME_RATE_SEED = 20261214;
+// The meshes listed are counted on every this many frames (a walk over the whole galaxy).
+constexpr int FRAME_RATE_COUNT_PERIOD = 16;
+constexpr double FRAME_RATE_NANOSECONDS = 1.0e9;
+
+struct FrameRateOptions
+{
+    double warmupSeconds = 3.0;
+    double seconds = 10.0;
+    int seatCount = 10;
+    int width = 1280;
+    int height = 1024;
+    bool isBloom = false;
+};
+
+// What a measured stretch of frames spent, in nanoseconds.
+struct FrameRateTotals
+{
+    int frames = 0;
+    int ticks = 0;
+    int64_t visibility = 0;
+    int64_t meshLists = 0;
+    int64_t render = 0;
+    int64_t simulation = 0;
+    int64_t meshesListed = 0;
+    int countedFrames = 0;
+};
+
+enum class FrameRatePhase
+{
+    Loading,
+    Warmup,
+    Settling,
+    Measuring,
+    Done,
+};
+
+// The views measured in turn: the home planet as a started game frames it; the whole galaxy, as far
+// as a player may zoom out (the galaxy's radius times the camera's "maxDistanceMult" from its
+// centre); the local player's first capital ship up close, its fleet drawn as meshes.
+enum class FrameRateView
+{
+    Home,
+    Galaxy,
+    Fleet,
+    Count,
+};
+
+const char* GetFrameRateViewName(FrameRateView view)
+{
+    switch (view)
+    {
+        case FrameRateView::Home:
+            return "home";
+        case FrameRateView::Galaxy:
+            return "galaxy";
+        case FrameRateView::Fleet:
+            return "fleet";
+        default:
+            return "";
+    }
+}
+
+Entity* FindFrameRateFirstCapitalShip(int playerIndex)
+{
+    const EntityList& ships = g_Game.GetGalaxy().GetEntityListOfType(EntityType::CapitalShip);
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+        {
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+void FrameRateLookAt(FrameRateView view)
+{
+    CameraController& controller = g_CameraSystem.GetMainCameraController();
+    const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetAnyPlayer(g_Game.GetActivePlayerIndex());
+    switch (view)
+    {
+        case FrameRateView::Home:
+            if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetHomePlanet() != nullptr)
+            {
+                controller.FocusOnEntity(pPlayer->GetIPlayerPtr()->GetHomePlanet());
+            }
+            break;
+        case FrameRateView::Galaxy:
+            controller.SetDistanceToTarget(controller.GetConstants().maxDistanceMult *
+                                           g_Game.GetGalaxy().GetSpatialRadius());
+            break;
+        case FrameRateView::Fleet:
+            controller.FocusOnEntity(FindFrameRateFirstCapitalShip(g_Game.GetActivePlayerIndex()));
+            break;
+        default:
+            break;
+    }
+}
+
+// This frame's time of a measurement the camera system opens while the game draws: under the root,
+// since the game opens none around it. The core clears the sample after the frame.
+int64_t GetFrameProfiledTicks(const wchar_t* name)
+{
+    ProfilerNode* const pRoot = g_profiler.GetRoot();
+    return pRoot != nullptr ? pRoot->FindOrAddChild(name)->m_FrameSample.ticks : 0;
+}
+
+void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t elapsed)
+{
+    const double seconds = static_cast<double>(elapsed) / FRAME_RATE_NANOSECONDS;
+    const double frames = totals.frames > 0 ? totals.frames : 1;
+    const auto share = [elapsed](int64_t part) { return elapsed > 0 ? 100.0 * part / elapsed : 0.0; };
+    const auto perFrame = [frames](int64_t part) { return part / frames / 1.0e6; };
+    const int64_t drawing = totals.render - totals.visibility - totals.meshLists;
+    const int64_t rest = elapsed - totals.render - totals.simulation;
+    printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %6.3f ms %5.2f %% | mesh lists "
+           "%6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
+           "%5.1f %% | %lld meshes listed a frame | camera distance %.0f\n",
+           view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
+           perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
+           perFrame(drawing), share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest),
+           share(rest),
+           static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0),
+           g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
+    fflush(stdout);
+}
+
+// The game on the program's main loop and real clock; every frame drawn and every tick run is timed.
+class GalaxyFrameRate : public Core::Functor
+{
+public:
+    explicit GalaxyFrameRate(const FrameRateOptions& options) : m_Options(options) {}
+
+    bool Setup() override
+    {
+        Settings::SetBool(SettingIndex::IsPostProcessSceneEnabled, m_Options.isBloom);
+        if (!g_Game.Setup())
+        {
+            return false;
+        }
+        GalaxySetup galaxySetup;
+        galaxySetup.scenarioFileName = L"Random-Large";
+        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+        g_Game.GenerateGalaxy(galaxySetup, Determinism::Harness::MakeLobbySetup(L"Bench", m_Options.seatCount),
+                              FRAME_RATE_SEED);
+        return g_Game.IsSimulationStarted();
+    }
+
+    void Shutdown() override { g_Game.Shutdown(); }
+
+    void Update(float dt) override
+    {
+        const int64_t start = Platform::GetNanoseconds();
+        g_Game.Update(dt);
+        m_Totals.simulation += Platform::GetNanoseconds() - start;
+        ++m_Totals.ticks;
+    }
+
+    void Render(bool isWithinForceRender) override
+    {
+        const int64_t start = Platform::GetNanoseconds();
+        g_Game.Render(isWithinForceRender);
+        const int64_t end = Platform::GetNanoseconds();
+        m_Totals.render += end - start;
+        m_Totals.visibility += GetFrameProfiledTicks(L"Visibility");
+        m_Totals.meshLists += GetFrameProfiledTicks(L"MeshLists");
+        if (g_Game.IsSimulationStarted() && m_Totals.frames % FRAME_RATE_COUNT_PERIOD == 0)
+        {
+            m_Totals.meshesListed += CountMeshesListed();
+            ++m_Totals.countedFrames;
+        }
+        ++m_Totals.frames;
+        if (!isWithinForceRender)
+        {
+            Advance(end);
+        }
+    }
+
+    void UpdateMusic() override { g_Game.UpdateMusic(); }
+    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override { g_Game.OnKeyboardEvent(eventInfo); }
+    void OnCursorMoved(int x, int y) override { g_Game.OnCursorMoved(x, y); }
+    const wchar_t* GetRequiredDataFile() const override { return g_Game.GetRequiredDataFile(); }
+
+    bool IsDone() const { return m_Phase == FrameRatePhase::Done; }
+
+private:
+    // The lists are emptied at the end of the frame; what was listed keeps the frame's stamp.
+    static int64_t CountMeshesListed()
+    {
+        const Galaxy& galaxy = g_Game.GetGalaxy();
+        const uint32_t frame = g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        int64_t count = 0;
+        for (int type = 0; type < EntityType::Count; ++type)
+        {
+            const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type));
+            for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+            {
+                const IRender* const pRender = (*i)->GetIRenderPtr();
+                count += pRender != nullptr &&
+                         pRender->GetCameraRecord(static_cast<int>(CameraID::MainView)).meshFrame == frame;
+            }
+        }
+        return count;
+    }
+
+    void BeginStretch(FrameRatePhase phase, int64_t now)
+    {
+        m_Phase = phase;
+        m_PhaseStart = now;
+        m_Totals = FrameRateTotals();
+    }
+
+    void Advance(int64_t now)
+    {
+        const double phaseSeconds = static_cast<double>(now - m_PhaseStart) / FRAME_RATE_NANOSECONDS;
+        switch (m_Phase)
+        {
+            case FrameRatePhase::Loading:
+                if (!g_GameLoadingSystem.IsStarted() && g_TimeSystem.GetTick() > 0)
+                {
+                    FrameRateLookAt(m_View);
+                    BeginStretch(FrameRatePhase::Warmup, now);
+                }
+                break;
+            case FrameRatePhase::Warmup:
+                if (phaseSeconds >= m_Options.warmupSeconds)
+                {
+                    BeginStretch(FrameRatePhase::Measuring, now);
+                }
+                break;
+            case FrameRatePhase::Settling:
+                // The first frames of a new view load what it shows.
+                if (phaseSeconds >= 1.0)
+                {
+                    BeginStretch(FrameRatePhase::Measuring, now);
+                }
+                break;
+            case FrameRatePhase::Measuring:
+                if (phaseSeconds >= m_Options.seconds)
+                {
+                    PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
+                    m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
+                    if (m_View == FrameRateView::Count)
+                    {
+                        m_Phase = FrameRatePhase::Done;
+                        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+                        break;
+                    }
+                    FrameRateLookAt(m_View);
+                    BeginStretch(FrameRatePhase::Settling, now);
+                }
+                break;
+            case FrameRatePhase::Done:
+                break;
+        }
+    }
+
+    FrameRateOptions m_Options;
+    FrameRatePhase m_Phase = FrameRatePhase::Loading;
+    int64_t m_PhaseStart = 0;
+    FrameRateView m_View = FrameRateView::Home;
+    FrameRateTotals m_Totals;
+};
+
+bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool hasValue = i + 1 < argc;
+        if (strcmp(argv[i], "--bloom") == 0)
+        {
+            options.isBloom = true;
+        }
+        else if (strcmp(argv[i], "--seconds") == 0 && hasValue)
+        {
+            options.seconds = atof(argv[++i]);
+        }
+        else if (strcmp(argv[i], "--warmup") == 0 && hasValue)
+        {
+            options.warmupSeconds = atof(argv[++i]);
+        }
+        else if (strcmp(argv[i], "--seats") == 0 && hasValue)
+        {
+            options.seatCount = atoi(argv[++i]);
+        }
+        else if (strcmp(argv[i], "--size") == 0 && hasValue)
+        {
+            if (sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2)
+            {
+                return false;
+            }
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return options.seconds > 0.0 && options.warmupSeconds >= 0.0 && options.seatCount >= 1 && options.seatCount <= 10 &&
+           options.width > 0 && options.height > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FrameRateOptions options;
+    if (!ParseFrameRateOptions(argc, argv, options))
+    {
+        fprintf(stderr, "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom]\n",
+                argv[0]);
+        return 2;
+    }
+    Platform::MarkMainThread();
+    if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
+    {
+        fprintf(stderr, "no display: run under a display or xvfb-run\n");
+        return 1;
+    }
+    // The settings, logs and saves of the run go to a folder of its own, gone when it ends.
+    Bench::ScratchFolder folder("calvorin-frame-rate");
+    printf("Random-Large, %d seats, %dx%d%s, %.0f s a view after %.0f s\n", options.seatCount, options.width,
+           options.height, options.isBloom ? ", bloom" : "", options.seconds, options.warmupSeconds);
+    fflush(stdout);
+
+    GalaxyFrameRate frameRate(options);
+    Platform::WindowHandle window =
+        Platform::CreateMainWindow(L"Calvorin frame rate", options.width, options.height, Core::WindowProc);
+    g_Core.SetFunctor(&frameRate);
+    Core::SetupParameters parameters(true);
+    parameters.m_IsFixedWindowSize = true;
+    parameters.m_FixedWidth = options.width;
+    parameters.m_FixedHeight = options.height;
+    if (g_Core.Setup(parameters, window))
+    {
+        g_Core.RunMessagePump();
+    }
+    g_Core.Shutdown();
+    g_Core.RemoveFunctor(&frameRate);
+    Platform::ShutdownBackend();
+    if (!frameRate.IsDone())
+    {
+        fprintf(stderr, "the galaxy did not run to the end of the measurement\n");
+        return 1;
+    }
+    return 0;
+}
