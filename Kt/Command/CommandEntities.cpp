@@ -4,9 +4,11 @@
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
@@ -58,6 +60,18 @@ bool IsPayableAmount(const Command& command, float amount)
     }
     LOG(L"%s: player %d sends an amount that is negative or not a finite number: dropped.\n",
         CommandID::GetName(command.GetCommandId()), command.GetSenderPlayerIndex());
+    return false;
+}
+
+bool IsBuildableBySenderRace(const IPlayer& sender, const Command& command, RaceBuildableTest isBuildable,
+                             const EntityDefName& type)
+{
+    if ((sender.GetDef().entities.*isBuildable)(type))
+    {
+        return true;
+    }
+    LOG(L"%s: player %d names %s, which its race does not build: dropped.\n",
+        CommandID::GetName(command.GetCommandId()), command.GetSenderPlayerIndex(), type.GetText());
     return false;
 }
 

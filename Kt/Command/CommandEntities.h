@@ -5,8 +5,10 @@ namespace Yarv
 
 class Command;
 class Entity;
+class EntityDefName;
 class Galaxy;
 class IPlayer;
+class PlayerDefEntities;
 
 // The entities a command names, as the command may act on them. A command acts only for its
 // stamped sender: an entity of another owner is skipped with one log line, whatever the payload
@@ -25,6 +27,12 @@ IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlay
 // Whether an amount a player sends to be paid or given is a finite number of zero or more; logs
 // the drop when it is not.
 bool IsPayableAmount(const Command& command, float amount);
+// Whether the sender's race lists the type it names among what it may build (the test is one of
+// PlayerDefEntities' buildable checks); logs the drop when it does not. A type of another race would
+// be priced and built from its own definition, for the sender, at the sender's planet.
+using RaceBuildableTest = bool (PlayerDefEntities::*)(const EntityDefName& type) const;
+bool IsBuildableBySenderRace(const IPlayer& sender, const Command& command, RaceBuildableTest isBuildable,
+                             const EntityDefName& type);
 
 } // namespace CommandEntities
 

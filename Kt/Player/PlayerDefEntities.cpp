@@ -66,6 +66,18 @@ const ISquadOwner* GetRaceReferenceSquadOwner(const EntitySystem& entitySystem, 
 
 } // namespace
 
+bool GroupedEntityDefNames::Contains(const EntityDefName& name) const
+{
+    for (int i = 0; i < m_Names.Size(); ++i)
+    {
+        if (m_Names[i] == name)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GroupedEntityDefNames::Load(Archive& archive)
 {
     m_Names.Clear();
@@ -296,6 +308,21 @@ void PlayerDefEntities::ClearResolved()
         m_ResearchSubjects.PopBack(added);
     }
     m_ListedResearchSubjectCount = -1;
+}
+
+bool PlayerDefEntities::IsPlanetModuleBuildable(const EntityDefName& type) const
+{
+    return m_PlanetModulePages[0].Contains(type) || m_PlanetModulePages[1].Contains(type);
+}
+
+bool PlayerDefEntities::IsCapitalShipBuildable(const EntityDefName& type) const
+{
+    return m_CapitalShipPage.Contains(type);
+}
+
+bool PlayerDefEntities::IsFrigateBuildable(const EntityDefName& type) const
+{
+    return m_FrigatePages[0].Contains(type) || m_FrigatePages[1].Contains(type) || m_FrigatesNotOnPage.Contains(type);
 }
 
 } // namespace Yarv

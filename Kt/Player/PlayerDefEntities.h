@@ -22,6 +22,7 @@ public:
     const EntityDefName& operator[](int index) const { return m_Names[index]; }
     void Clear() { m_Names.Clear(); }
     bool TryAdd(const EntityDefName& name) { return m_Names.TryPushBack(name); }
+    bool Contains(const EntityDefName& name) const;
 
     // Reading empties the group first; names beyond nine are reported and dropped.
     void Load(Archive& archive) override;
@@ -64,6 +65,14 @@ public:
     {
         return m_PlanetModulesByRole[role];
     }
+
+    // Whether the race may build the type at all: whether its lists name it. A name from a peer is
+    // checked here before anything is paid for it, since the price and the build are read from the
+    // type's definition whatever race it belongs to. Frigates count those on no page too. These read
+    // the race's own lists, not the derived ones, so they hold before Resolve as well.
+    bool IsPlanetModuleBuildable(const EntityDefName& type) const;
+    bool IsCapitalShipBuildable(const EntityDefName& type) const;
+    bool IsFrigateBuildable(const EntityDefName& type) const;
 
 private:
     void ResolveFrigates(const EntitySystem& entitySystem);

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerDefEntities.h"
 
 namespace Yarv
 {
@@ -45,13 +46,23 @@ void AddRemovePlanetModuleCommand::Save(Archive& archive) const
     CommandPayload::WriteEntityIds(archive, L"removeEntityIdCount", L"removeEntityId", removeEntityIds);
 }
 
-// Modules are built, and paid for, only at a planet the sender owns; only the sender's own modules
-// are scuttled. Everything else the payload names is skipped.
+// Modules are built, and paid for, only at a planet the sender owns and only of a type its race
+// builds; only the sender's own modules are scuttled. Everything else the payload names is skipped,
+// but a build of another race's type drops the whole command.
 void AddRemovePlanetModuleCommand::Execute(Galaxy* galaxy)
 {
     if (galaxy == nullptr)
     {
         return;
+    }
+    if (count > 0)
+    {
+        const IPlayer* const pSender = CommandEntities::GetSenderPlayer(*galaxy, *this, GetSenderPlayerIndex());
+        if (pSender == nullptr || !CommandEntities::IsBuildableBySenderRace(
+                                      *pSender, *this, &PlayerDefEntities::IsPlanetModuleBuildable, moduleType))
+        {
+            return;
+        }
     }
     Entity* const pPlanet = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, planetID);
     IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;

@@ -22,6 +22,7 @@ public:
     // A count outside 0 to MAX_COUNT fails the stream: execution repeats the placement that often.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // A build of a type that the sender's race does not list drops the whole command, removals too.
     void Execute(Galaxy* galaxy) override;
 
     int32_t planetID = -1;

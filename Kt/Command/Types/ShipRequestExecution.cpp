@@ -4,6 +4,7 @@
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerDefEntities.h"
 
 namespace Yarv
 {
@@ -13,14 +14,20 @@ namespace ShipRequestExecution
 
 const BuilderCalls capitalShipCalls{&IShipBuilder::GetCanRequestShipStatusForCapitalShip,
                                     &IShipBuilder::AddCapitalShipRequest, &IShipBuilder::GetNumCapitalShipRequests,
-                                    &IShipBuilder::RemoveCapitalShipRequest};
+                                    &IShipBuilder::RemoveCapitalShipRequest,
+                                    &PlayerDefEntities::IsCapitalShipBuildable};
 const BuilderCalls frigateCalls{&IShipBuilder::GetCanRequestShipStatusForFrigate, &IShipBuilder::AddFrigateRequest,
-                                &IShipBuilder::GetNumFrigateRequests, &IShipBuilder::RemoveFrigateRequest};
+                                &IShipBuilder::GetNumFrigateRequests, &IShipBuilder::RemoveFrigateRequest,
+                                &PlayerDefEntities::IsFrigateBuildable};
 
 void Execute(Galaxy* galaxy, const Command& command, int shipBuilderID, int requestingPlayerIndex,
              const EntityDefName& shipType, bool isAdd, const BuilderCalls& calls)
 {
-    if (galaxy == nullptr || CommandEntities::GetSenderPlayer(*galaxy, command, requestingPlayerIndex) == nullptr)
+    const IPlayer* const pSender =
+        galaxy != nullptr ? CommandEntities::GetSenderPlayer(*galaxy, command, requestingPlayerIndex) : nullptr;
+    // Only a request can name a type of another race: a cancel finds no request of it.
+    if (pSender == nullptr ||
+        (isAdd && !CommandEntities::IsBuildableBySenderRace(*pSender, command, calls.isBuildableByRace, shipType)))
     {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 
@@ -21,14 +22,17 @@ struct BuilderCalls
     void (IShipBuilder::*addRequest)(const EntityDefName&, int);
     int (IShipBuilder::*getNumRequests)(const EntityDefName&, int, UISimulationContext) const;
     void (IShipBuilder::*removeRequest)(const EntityDefName&, int);
+    // Whether the requester's race builds ships of the type.
+    CommandEntities::RaceBuildableTest isBuildableByRace;
 };
 
 extern const BuilderCalls capitalShipCalls;
 extern const BuilderCalls frigateCalls;
 
 // Queues (isAdd) or cancels one request for the sender at the builder. A payload naming another
-// player as the requester is dropped, and so is a request the builder refuses (no factory,
-// research, slots or resources) or a cancel of a request that is not queued.
+// player as the requester is dropped, and so is a request for a type the sender's race does not
+// build, a request the builder refuses (no factory, research, slots or resources) or a cancel of a
+// request that is not queued.
 void Execute(Galaxy* galaxy, const Command& command, int shipBuilderID, int requestingPlayerIndex,
              const EntityDefName& shipType, bool isAdd, const BuilderCalls& calls);
 
