@@ -84,11 +84,24 @@ bool DoesOrbitBodyCollide(const Entity* pBody)
            pBody->GetICollidablePtr() != nullptr;
 }
 
-void RefreshCollidables(Entity& body)
+// The boxes of the body and its children; their path volumes too when the avoidance pass, their
+// only reader, follows in this step (every bubble member is the body or one of its children).
+void RefreshCollidables(Entity& body, bool arePathVolumesRead)
 {
+    const auto refresh = [arePathVolumesRead](ICollidable& collidable)
+    {
+        if (arePathVolumesRead)
+        {
+            collidable.UpdateVolumes();
+        }
+        else
+        {
+            collidable.UpdateBox();
+        }
+    };
     if (ICollidable* const pCollidable = body.GetICollidablePtr())
     {
-        pCollidable->UpdateVolumes();
+        refresh(*pCollidable);
     }
     const IParent* const pParent = body.GetIParentPtr();
     if (pParent == nullptr)
@@ -100,7 +113,7 @@ void RefreshCollidables(Entity& body)
     {
         if (ICollidable* const pCollidable = (*i)->GetICollidablePtr())
         {
-            pCollidable->UpdateVolumes();
+            refresh(*pCollidable);
         }
     }
 }
@@ -204,7 +217,7 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
 {
     IOrbitBody::CollisionBubbleList bubbles;
     IOrbitBody::BuildCollisionBubbles(bubbles, &body);
-    RefreshCollidables(body);
+    RefreshCollidables(body, isLongPeriodTick);
     std::vector<CollisionPassMember> members;
     for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
     {

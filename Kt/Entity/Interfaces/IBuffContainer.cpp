@@ -284,7 +284,10 @@ Entity* IBuffContainer::GetBuffWithFloatModifier(BuffEntityModifierType::Enum ty
 
 float IBuffContainer::GetFloatModifierTotal(BuffEntityModifierType::Enum type) const
 {
-    return m_FloatModifiers[type][0] + m_FloatModifiers[type][1];
+    // The kind is checked once; the pair's two indices need none (target search asks this of every
+    // candidate).
+    const float* const pPair = m_FloatModifiers[type].Begin();
+    return pPair[0] + pPair[1];
 }
 
 float IBuffContainer::GetFloatModifierMultiplier(BuffEntityModifierType::Enum type) const

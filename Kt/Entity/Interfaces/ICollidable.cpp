@@ -81,16 +81,27 @@ bool ICollidable::NeedsCollisionCheck() const
 
 void ICollidable::UpdateVolumes()
 {
+    UpdateBox();
+    UpdatePathVolumes();
+}
+
+void ICollidable::UpdateBox()
+{
     const Entity& owner = *GetOwner();
-    const GalaxyBasis& basis = ISpatial::GetEntityBasis(&owner);
     if (const Mesh* const pMesh = IMesh::GetEntityMesh(&owner))
     {
+        const Matrix33& rotation = ISpatial::GetEntityBasis(&owner).rotation;
         const OrientedBox& meshBox = pMesh->GetData().boundingBox;
         m_OrientedBox.m_HalfExtents = meshBox.m_HalfExtents;
-        m_OrientedBox.m_Orientation = basis.rotation;
-        m_OrientedBox.m_Center = InFrame(meshBox.m_Center, basis.rotation);
+        m_OrientedBox.m_Orientation = rotation;
+        m_OrientedBox.m_Center = InFrame(meshBox.m_Center, rotation);
     }
+}
 
+void ICollidable::UpdatePathVolumes()
+{
+    const Entity& owner = *GetOwner();
+    const GalaxyBasis& basis = ISpatial::GetEntityBasis(&owner);
     const IMove* const pMove = owner.GetIMovePtr();
     if (pMove == nullptr)
     {

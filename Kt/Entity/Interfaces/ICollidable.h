@@ -20,7 +20,8 @@ namespace Yarv
 //   pass marked since the last avoidance pass ends.
 //
 // Nothing here is saved or summed: the boxes, the path volumes and the mark are rebuilt by the
-// passes. Every direction of zero length falls back to an axis of the entity (or the zero vector),
+// passes, the path volumes only on the avoidance pass's ticks (before the pass, and read by it
+// alone). Every direction of zero length falls back to an axis of the entity (or the zero vector),
 // so no division by a zero distance occurs.
 class ICollidable : public EntityInterface
 {
@@ -36,6 +37,12 @@ public:
     bool NeedsCollisionCheck() const;
     // The oriented box follows the basis; a mover's path volumes follow its final destination.
     void UpdateVolumes();
+    // The oriented box alone: what the overlap resolution reads.
+    void UpdateBox();
+    // A mover's path volumes from the oriented box and its final destination: read by the
+    // avoidance pass only, so worked out only on its ticks (the destination of a ship that leaves
+    // or enters a well through hyperspace is dear to work out).
+    void UpdatePathVolumes();
 
     // Whether x (a mover) and y collide; the unit normal points from y to x and the push moves y away
     // from x (its reverse moves x away from y). Neither is set when they do not collide.
