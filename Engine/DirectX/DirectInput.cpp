@@ -90,6 +90,9 @@ void DirectInput::Update(UpdateFunctor& functor)
                 functor.OnGamePadPad(0, 0, direction);
                 break;
             }
+            case Platform::Input::EventKind::CURSOR_POSITION:
+                functor.OnCursorPlaced(0, event.x, event.y);
+                break;
         }
     }
     // After the queue, so that the whole-keyboard read sees where the events left every key.

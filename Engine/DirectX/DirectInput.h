@@ -37,6 +37,8 @@ public:
         virtual void OnGamePadAxis(int gamePad, int axis, float value) = 0;
         // The direction pad: x and y, each -1, 0 or 1.
         virtual void OnGamePadPad(int gamePad, int pad, const int* direction) = 0;
+        // The cursor put at a window pixel by the scripted source.
+        virtual void OnCursorPlaced(int mouse, int x, int y) = 0;
     };
 
     bool Setup(Platform::WindowHandle window);

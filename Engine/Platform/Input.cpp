@@ -301,6 +301,15 @@ void RollWheel(float notches)
     QueueScriptedAxis(2, notches);
 }
 
+void PlaceCursor(int x, int y)
+{
+    Event event;
+    event.kind = EventKind::CURSOR_POSITION;
+    event.x = x;
+    event.y = y;
+    QueueEvent(event);
+}
+
 } // namespace Script
 
 } // namespace Yarv::Platform::Input

@@ -26,6 +26,9 @@ enum class EventKind
     GAMEPAD_AXIS,
     // The direction pad as the sum of its pressed directions (x, y each -1, 0 or 1).
     GAMEPAD_PAD,
+    // The cursor put at the main window's pixel (x, y) by the scripted source: what a window system
+    // reports of a pointer moved there, alike in every backend (the headless one has no pointer).
+    CURSOR_POSITION,
 };
 
 struct Event
@@ -67,6 +70,10 @@ void PressMouseButton(int button);
 void ReleaseMouseButton(int button);
 void MoveMouse(float dx, float dy);
 void RollWheel(float notches);
+// Puts the cursor at the main window's pixel. It reaches the game in order with the buttons queued
+// around it, so a press queued after it lands there. The window system's pointer stays where it is:
+// a real pointer's next move puts the cursor back under it.
+void PlaceCursor(int x, int y);
 } // namespace Script
 
 } // namespace Yarv::Platform::Input

@@ -105,6 +105,11 @@ void GameUserInputHandler::OnCursorButton(int button, bool isDown)
     g_UserInterface.OnCursorUp(button);
 }
 
+void GameUserInputHandler::OnCursorPlaced(int x, int y)
+{
+    m_Game.OnCursorMoved(x, y);
+}
+
 bool GameUserInputHandler::AreMouseButtonsSwapped() const
 {
     return Settings::GetBool(SettingIndex::AreMouseButtonsSwapped);

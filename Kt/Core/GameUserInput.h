@@ -18,6 +18,7 @@ public:
     void OnCursorMove(int axis, float delta) override;
     void OnScrollWheel(float delta) override;
     void OnCursorButton(int button, bool isDown) override;
+    void OnCursorPlaced(int x, int y) override;
     bool AreMouseButtonsSwapped() const override;
     bool NavigateDebugMenu(UserInputID::Enum id, bool isDown) override;
 

@@ -508,8 +508,13 @@ void UserInterface::OnCursorUp(int button)
         if (button == 0)
         {
             m_IsBandBoxOn = false;
-            m_IsBandBoxJustFinished = false;
         }
+    }
+    // Only the release that ended a box is kept from being a click; the next click of any button
+    // counts (a right click ordering the ships a box just selected).
+    if (button == 0)
+    {
+        m_IsBandBoxJustFinished = false;
     }
     m_DownX[button] = -1;
     m_DownY[button] = -1;

@@ -17,6 +17,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/GalaxyCamera.h"
@@ -150,7 +151,9 @@ void VisibilitySystem::UpdateRenderBasis(Entity& entity, int gameTick, float sec
     {
         return;
     }
-    record.renderBasis = pRender->GetInterpolatedBasis(pRender->GetInterpolationPercent(gameTick, secondsSinceTick));
+    record.renderBasis =
+        m_IsBasisSampled ? pRender->GetInterpolatedBasis(pRender->GetInterpolationPercent(gameTick, secondsSinceTick))
+                         : IRender::GetEntityBasis(&entity, false);
     record.renderBasisFrame = m_FrameNumber;
 }
 
@@ -239,6 +242,7 @@ void VisibilitySystem::Update(const Galaxy& galaxy, CameraController& controller
     ASSERT(m_IconList.size() == 0);
     ASSERT(m_FleetList.size() == 0);
     ClearLists();
+    m_IsBasisSampled = galaxy.GetSpatialSystem().IsDrawn();
     // In type order, then in each type's list order: the same on every frame of a game.
     for (int type = 0; type < EntityType::Count; ++type)
     {

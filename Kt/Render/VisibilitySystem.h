@@ -56,6 +56,9 @@ private:
 
     int m_CameraID;
     uint32_t m_FrameNumber = 0;
+    // Whether the galaxy keeps its entities' drawing samples; a game without a screen does not, and
+    // its frames (a scripted hand's picking) see the entities where the simulation has them.
+    bool m_IsBasisSampled = true;
     EntityPtrList m_Potentials;
     EntityPtrList m_MeshCandidates;
     EntityPtrList m_MeshList;

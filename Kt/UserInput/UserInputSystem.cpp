@@ -326,6 +326,11 @@ public:
     {
         m_System.OnGamePadPad(pad, direction[0], direction[1]);
     }
+    void OnCursorPlaced(int mouse, int x, int y) override
+    {
+        ASSERT_TEXT(mouse == 0, L"iMouse == 0");
+        m_System.m_pHandler->OnCursorPlaced(x, y);
+    }
 
 private:
     UserInputSystem& m_System;

@@ -88,6 +88,8 @@ public:
         virtual void OnCursorMove(int, float) {}
         virtual void OnScrollWheel(float) {}
         virtual void OnCursorButton(int, bool) {}
+        // The cursor put at a window pixel by the scripted source, as a window system's pointer move.
+        virtual void OnCursorPlaced(int, int) {}
         virtual bool AreMouseButtonsSwapped() const { return false; }
         // The engine debug menu's navigation while it is open; true when it is.
         virtual bool NavigateDebugMenu(UserInputID::Enum, bool) { return false; }

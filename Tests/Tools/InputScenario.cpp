@@ -1,9 +1,15 @@
-// Plays the automatic galaxy ("Random-Small", fixed seed) in a window on the SDL backend with a
-// scripted hand on the mouse: the pointer is moved by the window system (so the game learns of it
-// as of a player's hand), the buttons are pressed through the scripted input source. A left click
-// on a ship of the local player selects it, a right click on empty space beside it sends one move
-// order, and the ship then leaves its place. Time is a clock of our own that moves one tick per
-// frame. Run under Xvfb with Mesa's software renderer; exit 0 when every step happened.
+// Plays the automatic galaxy ("Random-Small", fixed seed) with a scripted hand on the mouse.
+//
+// Without arguments, in a window on the SDL backend: the pointer is moved by the window system (so
+// the game learns of it as of a player's hand), the buttons are pressed through the scripted input
+// source. A left click on a ship of the local player selects it, a right click on empty space
+// beside it sends one move order, and the ship then leaves its place.
+//
+// With "band-box [--headless] COMMANDS CHECKSUMS": the band box scenario (BandBoxScenario.h), in a
+// window or headless, writing the command clumps' bytes and the per-tick checksums to the files.
+//
+// Time is a clock of our own that moves one tick per frame. Run under Xvfb with Mesa's software
+// renderer; exit 0 when every step happened.
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
@@ -27,10 +33,12 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Tests/Support/FakeClock.h"
+#include "Tests/Tools/BandBoxScenario.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 using namespace Yarv;
@@ -339,20 +347,21 @@ private:
     bool m_IsPassed = false;
 };
 
-} // namespace
-
-int main()
+// A clock that moves only by the frames: sleeping on it takes no time, so that a window's and the
+// headless backend's waits between frames, which differ, leave the ticks per frame alike.
+class FrameClock : public Testing::FakeClock
 {
-    Platform::MarkMainThread();
-    ReferencePicture::FailingBoxes boxes;
-    Report::SetShowErrorBoxCallback(&boxes);
-    if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
+public:
+    void Sleep(int) override {}
+};
+
+int RunScenario(Core::Functor& scenario, bool isHeadless)
+{
+    if (!Platform::SelectBackend(isHeadless) || (!isHeadless && Platform::GetBackend() != Platform::Backend::SDL))
     {
         fprintf(stderr, "FAIL: no display\n");
         return 1;
     }
-    Testing::FakeClock clock;
-    HandScenario scenario(clock);
     Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin input", WIDTH, HEIGHT, Core::WindowProc);
     g_Core.SetFunctor(&scenario);
     Core::SetupParameters parameters(true);
@@ -366,10 +375,47 @@ int main()
     g_Core.Shutdown();
     g_Core.RemoveFunctor(&scenario);
     Platform::ShutdownBackend();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Platform::MarkMainThread();
+    ReferencePicture::FailingBoxes boxes;
+    Report::SetShowErrorBoxCallback(&boxes);
+    bool isPassed = false;
+    if (argc >= 2 && strcmp(argv[1], "band-box") == 0)
+    {
+        const bool isHeadless = argc == 5 && strcmp(argv[2], "--headless") == 0;
+        if (argc != (isHeadless ? 5 : 4))
+        {
+            fprintf(stderr, "usage: InputScenario [band-box [--headless] COMMANDS CHECKSUMS]\n");
+            return 2;
+        }
+        FrameClock clock;
+        Testing::BandBoxScenario scenario(clock, argv[argc - 2], argv[argc - 1]);
+        if (RunScenario(scenario, isHeadless) != 0)
+        {
+            return 1;
+        }
+        isPassed = scenario.IsPassed();
+    }
+    else
+    {
+        Testing::FakeClock clock;
+        HandScenario scenario(clock);
+        if (RunScenario(scenario, false) != 0)
+        {
+            return 1;
+        }
+        isPassed = scenario.IsPassed();
+    }
     if (boxes.count > 0)
     {
         fprintf(stderr, "FAIL: %d report boxes\n", boxes.count);
         return 1;
     }
-    return scenario.IsPassed() ? 0 : 1;
+    return isPassed ? 0 : 1;
 }

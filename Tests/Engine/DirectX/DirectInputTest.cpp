@@ -43,6 +43,10 @@ public:
     {
         lines.push_back("pad " + std::to_string(direction[0]) + "," + std::to_string(direction[1]));
     }
+    void OnCursorPlaced(int, int x, int y) override
+    {
+        lines.push_back("cursor at " + std::to_string(x) + "," + std::to_string(y));
+    }
 
     std::vector<std::string> lines;
 
@@ -71,7 +75,9 @@ TEST_F(DirectInputTest, ScriptedEventsReachTheFunctorInOrderAndOnlyAsChanges)
     Script::PressKey(0x21); // no change: not reported again
     Script::ReleaseKey(DirectInput::KEY_LEFT_SHIFT);
     Script::ReleaseKey(0x21);
+    Script::PlaceCursor(120, 45);
     Script::PressMouseButton(1);
+    Script::PlaceCursor(-3, 600);
     Script::ReleaseMouseButton(1);
     Script::MoveMouse(3.0f, -2.0f);
     Script::RollWheel(-1.0f);
@@ -80,9 +86,10 @@ TEST_F(DirectInputTest, ScriptedEventsReachTheFunctorInOrderAndOnlyAsChanges)
     input.Update(functor);
 
     // The Shift key's own press still sees Shift up; its release still sees it down.
-    EXPECT_EQ(functor.lines, (std::vector<std::string>{"key 42 down", "key 33 down shift", "key 42 up shift",
-                                                       "key 33 up", "button 1 down", "button 1 up", "axis 0 3.000000",
-                                                       "axis 1 -2.000000", "axis 2 -1.000000"}));
+    EXPECT_EQ(functor.lines,
+              (std::vector<std::string>{"key 42 down", "key 33 down shift", "key 42 up shift", "key 33 up",
+                                        "cursor at 120,45", "button 1 down", "cursor at -3,600", "button 1 up",
+                                        "axis 0 3.000000", "axis 1 -2.000000", "axis 2 -1.000000"}));
     EXPECT_EQ(input.GetUpdateCount(), 1);
     EXPECT_FALSE(input.IsShiftDown());
 }
@@ -130,6 +137,36 @@ TEST_F(DirectInputTest, AKeyReleasedWhileInactiveIsReportedReleasedAfterReactiva
     input.Update(functor);
     EXPECT_EQ(functor.lines, (std::vector<std::string>{"key 30 up"}));
     EXPECT_FALSE(input.IsKeyDown(0x1E));
+}
+
+TEST(PlatformInputTest, AFullQueueDropsMotionButStillTakesPlacementsAndButtons)
+{
+    namespace Input = Platform::Input;
+    Input::ClearEvents();
+    for (int i = 0; i < 5000; ++i)
+    {
+        Input::Script::MoveMouse(1.0f, 0.0f);
+    }
+    const int motionCount = Input::GetQueuedEventCount();
+    ASSERT_LT(motionCount, 5000);
+    // A press must land where the script placed the cursor, however much motion came before.
+    Input::Script::PlaceCursor(7, 9);
+    Input::Script::PressMouseButton(0);
+    Input::Script::MoveMouse(1.0f, 0.0f);
+    ASSERT_EQ(Input::GetQueuedEventCount(), motionCount + 2);
+    Input::Event event;
+    for (int i = 0; i < motionCount; ++i)
+    {
+        ASSERT_TRUE(Input::TakeEvent(event));
+    }
+    ASSERT_TRUE(Input::TakeEvent(event));
+    EXPECT_EQ(event.kind, Input::EventKind::CURSOR_POSITION);
+    EXPECT_EQ(event.x, 7);
+    EXPECT_EQ(event.y, 9);
+    ASSERT_TRUE(Input::TakeEvent(event));
+    EXPECT_EQ(event.kind, Input::EventKind::MOUSE_BUTTON);
+    EXPECT_FALSE(Input::TakeEvent(event));
+    Input::ClearEvents();
 }
 
 TEST(PlatformInputTest, WindowSystemScanCodesTranslateByPhysicalPosition)

@@ -405,6 +405,42 @@ TEST_F(UserInterfaceTest, ABandBoxSelectsExactlyTheShipsInsideAndOwnWarshipsBeat
     EXPECT_FALSE(m_Interface.OnBandBoxCursorUp(0));
 }
 
+// The release that ends a box is no click, but the clicks after it are: a right click orders the
+// ships the box selected, and a left click selects again.
+TEST_F(UserInterfaceTest, TheClicksAfterABandBoxCountAsClicks)
+{
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    ScreenPoint(m_Ships[1], x1, y1);
+    ScreenPoint(m_Ships[2], x2, y2);
+    MoveCursorTo(2, 2);
+    Press(0);
+    MoveCursorTo((x1 + x2) / 2, y1 + 60);
+    Release(0);
+    ASSERT_EQ(Selected(), (std::vector<Entity*>{m_Ships[0], m_Ships[1]}));
+    EXPECT_TRUE(m_pActionEnvironment->moves.empty()) << "the release that ends a box gives no order";
+
+    MoveCursorTo(x2, y2);
+    ASSERT_EQ(m_Interface.GetEntityUnderCursor(), m_Ships[2]);
+    Press(1);
+    Release(1);
+    ASSERT_EQ(m_pActionEnvironment->moves.size(), 1u) << "the right click after a box orders the boxed ships";
+    EXPECT_EQ(m_pActionEnvironment->moves[0].targetID, m_Ships[2]->GetEntityID());
+    EXPECT_EQ(m_pActionEnvironment->moves[0].moverCount, 2);
+
+    // Another box, then a left click on a ship: the click selects the ship alone.
+    MoveCursorTo(2, 2);
+    Press(0);
+    MoveCursorTo((x1 + x2) / 2, y1 + 60);
+    Release(0);
+    MoveCursorTo(x2, y2);
+    Press(0);
+    Release(0);
+    EXPECT_EQ(Selected(), (std::vector<Entity*>{m_Ships[2]}));
+}
+
 // A ship joining a fleet goes into the first hot-key group that names exactly the fleet's ships,
 // whatever their order there; a group holding more, and a later group, are left as they were.
 TEST_F(UserInterfaceTest, TheFirstHotKeyGroupNamingAFleetTakesTheShipThatJoinsIt)

@@ -11,12 +11,14 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -156,6 +158,39 @@ TEST_F(VisibilitySystemTest, ListsWhatTheCameraSeesUntilTheFrameEnds)
     EXPECT_TRUE(renderer.GetCachedNearPlanets().empty());
     EXPECT_TRUE(visibility.GetMeshList().empty());
     EXPECT_TRUE(visibility.GetNearPlanets().empty());
+}
+
+// A game without a screen keeps no drawing samples; its frames (a scripted hand picks on them) must
+// still see each entity where it stands, not where its last reset left it.
+TEST_F(VisibilitySystemTest, AGalaxyKeepingNoSamplesIsSeenWhereTheSimulationHasIt)
+{
+    struct Case
+    {
+        bool isDrawn;
+        bool isSeenMoved;
+    };
+    // The star moves 1000 units sideways at 5000 ahead; the reset left its samples at the centre.
+    const Case cases[] = {{true, false}, {false, true}};
+    m_Cameras.StartUp(m_Galaxy);
+    GalaxyBasis moved;
+    moved.position = GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 5000.0f));
+    for (const Case& c : cases)
+    {
+        m_pAhead->GetIRenderPtr()->ResetBasis();
+        m_pAhead->GetISpatialModificationPtr()->SetSpatialBasis(moved);
+        m_Galaxy.GetSpatialSystem().SetIsDrawn(c.isDrawn);
+        LookAlongZFromOrigin();
+        m_Cameras.Update(m_Galaxy, 0, 0.0f);
+        const RenderCameraRecord& record = m_pAhead->GetIRenderPtr()->GetCameraRecord(0);
+        EXPECT_TRUE(record.isProjected) << c.isDrawn;
+        EXPECT_EQ(std::abs(record.screenX - 400) > 50, c.isSeenMoved) << c.isDrawn << " " << record.screenX;
+        EXPECT_EQ(record.screenY, 300) << c.isDrawn;
+        m_Cameras.EndFrame();
+        GalaxyBasis home;
+        home.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 5000.0f));
+        m_pAhead->GetISpatialModificationPtr()->SetSpatialBasis(home);
+    }
+    m_Galaxy.GetSpatialSystem().SetIsDrawn(true);
 }
 
 // The frame-rate benchmark reads these two nodes to split the frame's time.

@@ -49,6 +49,10 @@ public:
     {
         calls.push_back("cursor " + std::to_string(button) + (isDown ? " down" : " up"));
     }
+    void OnCursorPlaced(int x, int y) override
+    {
+        calls.push_back("placed " + std::to_string(x) + "," + std::to_string(y));
+    }
     bool AreMouseButtonsSwapped() const override { return areButtonsSwapped; }
 
     static std::string Narrow(UserInputID::Enum id)
@@ -208,17 +212,21 @@ TEST_F(UserInputSystemTest, AKeyOfTwoIdsReleasesBothWhenTheFirstHandlesIt)
 TEST_F(UserInputSystemTest, CursorIdsReachTheCursorHandlersAtPressAndRelease)
 {
     namespace Script = Platform::Input::Script;
+    Script::PlaceCursor(300, 200);
     Script::PressMouseButton(0);
     Script::MoveMouse(4.0f, -3.0f);
     Script::RollWheel(2.0f);
+    Script::PlaceCursor(310, 190);
     Script::ReleaseMouseButton(0);
     Frame();
     handler.areButtonsSwapped = true;
     Script::PressMouseButton(0);
     Script::PressMouseButton(2);
     Frame();
-    EXPECT_EQ(handler.calls, (std::vector<std::string>{"cursor 0 down", "move 0 4", "move 1 -3", "wheel 2",
-                                                       "cursor 0 up", "cursor 1 down", "cursor 2 down"}));
+    // A placed cursor comes in its place among the buttons: a drag's press and release land where placed.
+    EXPECT_EQ(handler.calls,
+              (std::vector<std::string>{"placed 300,200", "cursor 0 down", "move 0 4", "move 1 -3", "wheel 2",
+                                        "placed 310,190", "cursor 0 up", "cursor 1 down", "cursor 2 down"}));
 }
 
 TEST_F(UserInputSystemTest, AnAwaitedBindingTakesTheNextReleaseWithItsModifiers)

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The automatic galaxy played by a scripted hand that places the cursor itself: a band box around
+# the home fleet selects it, a right click on the planet across a lane sends one move command, and
+# the ships take the order. Played once in a window under Xvfb with Mesa's software renderer and
+# once headless; both runs must send the same command bytes and sum every tick alike.
+source "$(dirname "$0")/Common.sh"
+
+if [ -z "${DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "SKIPPED: no display to play on and no xvfb-run to make one (scripts/setup installs it)"
+        exit 77
+    fi
+    # Run ourselves again inside a private X server.
+    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+
+report_lines="^PASS\|^FAIL\|the camera\|band box\|the right click\|the move command"
+"$program" band-box "$work/window.commands" "$work/window.checksums" >"$work/window.out" 2>&1 ||
+    fail "the scripted hand did not box and move the home fleet in a window"
+grep "$report_lines" "$work/window.out"
+"$program" band-box --headless "$work/headless.commands" "$work/headless.checksums" >"$work/headless.out" 2>&1 ||
+    fail "the scripted hand did not box and move the home fleet headless"
+grep "$report_lines" "$work/headless.out"
+for output in window headless; do
+    if grep -q '^\[\(Error\|Assert\)\]' "$work/$output.out"; then fail "the $output run raised a report"; fi
+done
+
+[ -s "$work/window.commands" ] || fail "the window run wrote no commands"
+[ -s "$work/window.checksums" ] || fail "the window run wrote no checksums"
+diff "$work/window.commands" "$work/headless.commands" || fail "the two runs sent different commands"
+diff "$work/window.checksums" "$work/headless.checksums" || fail "the two runs summed a tick differently"
+echo "both runs sent $(wc -l <"$work/window.commands") command clumps alike and summed $(wc -l <"$work/window.checksums") ticks alike"

@@ -1,0 +1,561 @@
+#include "Tests/Tools/BandBoxScenario.h"
+
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Platform/Input.h"
+#include "Engine/Platform/Window.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/Command.h"
+#include "Kt/Command/CommandID.h"
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/CommandVector.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
+#include "Kt/Core/CheckSumSystem.h"
+#include "Kt/Core/Cursor.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GroupSelection.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserInterface.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Tests/Support/FakeClock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Yarv::Testing
+{
+
+namespace
+{
+
+constexpr int BAND_BOX_RENDER_SEED = 4711;
+// The galaxy is generated on the first tick; the hand starts once it stands.
+constexpr int BAND_BOX_FIRST_TICK = 40;
+// Frames the camera is given to settle on its place.
+constexpr int BAND_BOX_SETTLE_FRAMES = 60;
+// Pixels the box reaches beyond the outermost ships.
+constexpr int BAND_BOX_MARGIN = 12;
+// Ticks the command is given to be executed and taken up by the ships.
+constexpr int BAND_BOX_ORDER_TICKS = 60;
+// Screen pixels kept clear of the window's edges, where the cursor strafes the camera.
+constexpr int BAND_BOX_EDGE = 30;
+
+IPlayer* GetBandBoxLocalPlayer()
+{
+    PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+    Entity* const pPlayer = players.GetNormalPlayer(players.GetActivePlayerIndex());
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+} // namespace
+
+struct BandBoxScenario::State
+{
+    enum class Step
+    {
+        Frame,
+        Settle,
+        PressCorner,
+        DragHalfway,
+        DragToCorner,
+        Release,
+        CheckSelection,
+        AimAtPlanet,
+        ReleasePlanet,
+        Watch,
+        Done,
+    };
+
+    State(FakeClock& clock, const char* commands, const char* checkSums)
+        : clock(clock), commandsPath(commands), checkSumsPath(checkSums)
+    {
+    }
+
+    FakeClock& clock;
+    std::string commandsPath;
+    std::string checkSumsPath;
+    Step step = Step::Frame;
+    int frames = 0;
+    bool isPassed = false;
+    Entity* pHome = nullptr;
+    Entity* pNeighbour = nullptr;
+    std::vector<Entity*> fleet;
+    int boxLeft = 0;
+    int boxTop = 0;
+    int boxRight = 0;
+    int boxBottom = 0;
+    int sentBefore = 0;
+    int sentTick = 0;
+    std::vector<std::string> checkSumLines;
+    int lastRecordedTick = -1;
+
+    void Finish(bool isPassedNow, const char* text)
+    {
+        printf("%s: %s\n", isPassedNow ? "PASS" : "FAIL", text);
+        fflush(stdout);
+        isPassed = isPassedNow;
+        step = Step::Done;
+        WriteFiles();
+        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+    }
+
+    // Every clump the game kept, as its execute tick and the bytes its commands are sent as.
+    void WriteFiles() const
+    {
+        if (FILE* pFile = fopen(commandsPath.c_str(), "w"))
+        {
+            const CommandSystem& commands = g_Game.GetCommandSystem();
+            for (int i = 0; i < commands.GetClumpCount(); ++i)
+            {
+                const CommandSystem::SimulationCommandClump& clump = commands.GetClump(i);
+                BitStreamArchive stream;
+                clump.Save(stream);
+                fprintf(pFile, "tick %d:", clump.executeTick);
+                for (int b = 0; b < stream.GetSize(); ++b)
+                {
+                    fprintf(pFile, " %02x", stream.GetData()[b]);
+                }
+                fprintf(pFile, "\n");
+            }
+            fclose(pFile);
+        }
+        if (FILE* pFile = fopen(checkSumsPath.c_str(), "w"))
+        {
+            for (const std::string& line : checkSumLines)
+            {
+                fprintf(pFile, "%s\n", line.c_str());
+            }
+            fclose(pFile);
+        }
+    }
+
+    static GalaxyCamera& GetCamera() { return *UserInterface::Environment().GetMainCamera(); }
+
+    static bool IsOnScreen(int x, int y)
+    {
+        const Platform::GfxViewport& viewport = GetCamera().GetViewport();
+        return x >= BAND_BOX_EDGE && y >= BAND_BOX_EDGE && x < static_cast<int>(viewport.width) - BAND_BOX_EDGE &&
+               y < static_cast<int>(viewport.height) - BAND_BOX_EDGE;
+    }
+
+    // Where the main camera drew the entity in this frame; false when it was not drawn.
+    static bool GetDrawnPoint(const Entity* pEntity, int& x, int& y)
+    {
+        const IRender* const pRender = pEntity->GetIRenderPtr();
+        if (pRender == nullptr)
+        {
+            return false;
+        }
+        const RenderCameraRecord& record = pRender->GetCameraRecord(0);
+        return GetCamera().ProjectPositionToScreen(record.renderBasis.position, x, y);
+    }
+
+    bool FindPlaces()
+    {
+        IPlayer* const pPlayer = GetBandBoxLocalPlayer();
+        pHome = pPlayer != nullptr ? pPlayer->GetHomePlanet() : nullptr;
+        if (pHome == nullptr || pHome->GetIOrbitBodyPtr() == nullptr)
+        {
+            Finish(false, "the local player has no home planet");
+            return false;
+        }
+        // The fleet is what a box keeps of the ships at home: the warships; a box holding warships
+        // leaves the constructors, colony and cargo ships out.
+        std::vector<Entity*> atHome;
+        int topClass = GroupSelection::NO_CLASS;
+        for (const EntityList* pList : {&pPlayer->GetOwnedCapitalShips(), &pPlayer->GetOwnedFrigates()})
+        {
+            for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
+            {
+                if (!IDamage::IsEntityDead(*i) && IChild::GetEntityOrbitBody(*i) == pHome)
+                {
+                    atHome.push_back(*i);
+                    topClass = std::max(topClass, GroupSelection::GetEntityClass(*i));
+                }
+            }
+        }
+        for (Entity* pShip : atHome)
+        {
+            if (GroupSelection::GetEntityClass(pShip) == topClass)
+            {
+                fleet.push_back(pShip);
+            }
+            else
+            {
+                printf("ship %d at home is no warship (class %d)\n", pShip->GetEntityID(),
+                       GroupSelection::GetEntityClass(pShip));
+            }
+        }
+        const EntityList& lanes = pHome->GetIOrbitBodyPtr()->GetPhaseLaneConnections();
+        for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End() && pNeighbour == nullptr; ++i)
+        {
+            const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+            Entity* const pOther = pLane != nullptr ? pLane->GetOtherEndPoint(pHome) : nullptr;
+            if (pOther != nullptr && pOther->GetIPlanetPtr() != nullptr)
+            {
+                pNeighbour = pOther;
+            }
+        }
+        if (fleet.empty() || pNeighbour == nullptr)
+        {
+            Finish(false, "no home fleet, or no planet across a lane from the home planet");
+            return false;
+        }
+        printf("home planet %d, neighbour planet %d, fleet of %zu ships\n", pHome->GetEntityID(),
+               pNeighbour->GetEntityID(), fleet.size());
+        return true;
+    }
+
+    // The entities' ids, sorted, as one line.
+    static std::string DescribeIds(std::vector<int> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        std::string text;
+        for (int id : ids)
+        {
+            text += (text.empty() ? "" : " ") + std::to_string(id);
+        }
+        return text;
+    }
+
+    static std::string DescribeList(const EntityList& entities)
+    {
+        std::vector<int> ids;
+        for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+        {
+            ids.push_back((*i)->GetEntityID());
+        }
+        return DescribeIds(ids);
+    }
+
+    std::string DescribeFleet() const
+    {
+        std::vector<int> ids;
+        for (const Entity* pShip : fleet)
+        {
+            ids.push_back(pShip->GetEntityID());
+        }
+        return DescribeIds(ids);
+    }
+
+    static int CountSentCommands()
+    {
+        int count = 0;
+        for (int id = 0; id < CommandID::COUNT; ++id)
+        {
+            count += g_Game.GetCommandSystem().GetSentCount(id);
+        }
+        return count;
+    }
+
+    // The box around the fleet as drawn, a margin wider; false when a ship or the box is off the
+    // screen.
+    bool FrameFleet()
+    {
+        boxLeft = INT32_MAX;
+        boxTop = INT32_MAX;
+        boxRight = INT32_MIN;
+        boxBottom = INT32_MIN;
+        for (const Entity* pShip : fleet)
+        {
+            int x = 0;
+            int y = 0;
+            if (!GetDrawnPoint(pShip, x, y))
+            {
+                return false;
+            }
+            boxLeft = std::min(boxLeft, x - BAND_BOX_MARGIN);
+            boxTop = std::min(boxTop, y - BAND_BOX_MARGIN);
+            boxRight = std::max(boxRight, x + BAND_BOX_MARGIN);
+            boxBottom = std::max(boxBottom, y + BAND_BOX_MARGIN);
+        }
+        return IsOnScreen(boxLeft, boxTop) && IsOnScreen(boxRight, boxBottom);
+    }
+
+    void Play()
+    {
+        ++frames;
+        CameraController& controller = *UserInterface::Environment().GetMainCameraController();
+        switch (step)
+        {
+            case Step::Frame:
+                if (!FindPlaces())
+                {
+                    return;
+                }
+                controller.ZoomToEntity(pHome, false, false, 0.0f);
+                frames = 0;
+                step = Step::Settle;
+                return;
+            case Step::Settle:
+            {
+                if (frames < BAND_BOX_SETTLE_FRAMES)
+                {
+                    return;
+                }
+                // The camera backs away from the home planet until the planet across the lane shows too.
+                int x = 0;
+                int y = 0;
+                if (!GetDrawnPoint(pNeighbour, x, y) || !IsOnScreen(x, y) || !FrameFleet())
+                {
+                    if (controller.GetDistanceToTarget() > 1.0e7f)
+                    {
+                        Finish(false, "no camera distance shows the home fleet and the planet across the lane");
+                        return;
+                    }
+                    controller.SetDistanceToTarget(controller.GetDistanceToTarget() * 1.25f);
+                    frames = BAND_BOX_SETTLE_FRAMES - 10;
+                    return;
+                }
+                printf("the camera at %.0f from the home planet shows the fleet in %d,%d..%d,%d and the planet "
+                       "across the lane at %d,%d\n",
+                       controller.GetDistanceToTarget(), boxLeft, boxTop, boxRight, boxBottom, x, y);
+                Platform::Input::Script::PlaceCursor(boxLeft, boxTop);
+                step = Step::PressCorner;
+                return;
+            }
+            case Step::PressCorner:
+                // A press on an entity would pick it instead of starting a box.
+                if (g_UserInterface.GetEntityUnderCursor() != nullptr)
+                {
+                    Finish(false, "the box's corner lies on an entity");
+                    return;
+                }
+                Platform::Input::Script::PressMouseButton(0);
+                step = Step::DragHalfway;
+                return;
+            case Step::DragHalfway:
+                Platform::Input::Script::PlaceCursor((boxLeft + boxRight) / 2, (boxTop + boxBottom) / 2);
+                step = Step::DragToCorner;
+                return;
+            case Step::DragToCorner:
+                Platform::Input::Script::PlaceCursor(boxRight, boxBottom);
+                step = Step::Release;
+                return;
+            case Step::Release:
+            {
+                const std::string boxed = DescribeList(g_UserInterface.GetBandBoxedEntities().GetEntities());
+                printf("the band box holds %s; the home fleet is %s\n", boxed.c_str(), DescribeFleet().c_str());
+                if (!g_UserInterface.IsBandBoxActive() || boxed != DescribeFleet())
+                {
+                    Finish(false, "the band box does not hold the home fleet alone");
+                    return;
+                }
+                Platform::Input::Script::ReleaseMouseButton(0);
+                step = Step::CheckSelection;
+                return;
+            }
+            case Step::CheckSelection:
+            {
+                const std::string selected = DescribeList(g_Selection.GetSelectedEntities());
+                printf("the band box selected %s\n", selected.c_str());
+                if (selected != DescribeFleet())
+                {
+                    Finish(false, "the band box did not select the home fleet alone");
+                    return;
+                }
+                int x = 0;
+                int y = 0;
+                GetDrawnPoint(pNeighbour, x, y);
+                Platform::Input::Script::PlaceCursor(x, y);
+                step = Step::AimAtPlanet;
+                return;
+            }
+            case Step::AimAtPlanet:
+            {
+                Entity* const pUnder = g_UserInterface.GetEntityUnderCursor();
+                if (pUnder != pNeighbour)
+                {
+                    printf("under the cursor at %d,%d: %d\n", g_Cursor.GetX(), g_Cursor.GetY(),
+                           pUnder != nullptr ? pUnder->GetEntityID() : -1);
+                    Finish(false, "the planet across the lane is not under the cursor");
+                    return;
+                }
+                for (const Entity* pShip : fleet)
+                {
+                    const IOrder* const pOrder = pShip->GetIOrderPtr();
+                    if (pOrder == nullptr || pOrder->GetLastOrderTarget() == pNeighbour)
+                    {
+                        Finish(false, "a ship of the home fleet takes no orders or heads for the planet already");
+                        return;
+                    }
+                }
+                sentBefore = CountSentCommands();
+                Platform::Input::Script::PressMouseButton(1);
+                step = Step::ReleasePlanet;
+                return;
+            }
+            case Step::ReleasePlanet:
+                Platform::Input::Script::ReleaseMouseButton(1);
+                sentTick = g_TimeSystem.GetTick();
+                step = Step::Watch;
+                return;
+            case Step::Watch:
+                if (g_TimeSystem.GetTick() < sentTick + BAND_BOX_ORDER_TICKS)
+                {
+                    return;
+                }
+                CheckOrders();
+                return;
+            default:
+                return;
+        }
+    }
+
+    // Exactly one command went out since the right click, the move naming the fleet and the planet,
+    // and the ships now head there.
+    void CheckOrders()
+    {
+        const CommandSystem& commands = g_Game.GetCommandSystem();
+        const int sent = CountSentCommands() - sentBefore;
+        const SetCapitalShipsMoveToTargetCommand* pMove = nullptr;
+        int moveCount = 0;
+        for (int i = 0; i < commands.GetClumpCount(); ++i)
+        {
+            const CommandVector& clump = commands.GetClump(i).commands;
+            for (int c = 0; c < clump.Size(); ++c)
+            {
+                if (clump[c]->GetCommandId() == CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET)
+                {
+                    pMove = static_cast<const SetCapitalShipsMoveToTargetCommand*>(clump[c]);
+                    ++moveCount;
+                }
+            }
+        }
+        printf("the right click sent %d commands; the record holds %d move commands, %d executed\n", sent, moveCount,
+               commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET));
+        if (sent != 1 || moveCount != 1 || commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_MOVE_TO_TARGET) != 1)
+        {
+            Finish(false, "the right click did not send exactly one move command that executed");
+            return;
+        }
+        std::vector<int> movers;
+        for (EntityIDList::ConstIterator i = pMove->moverIDs.Begin(); i != pMove->moverIDs.End(); ++i)
+        {
+            movers.push_back(*i);
+        }
+        printf("the move command from player %d names ships %s and target %d\n", pMove->GetSenderPlayerIndex(),
+               DescribeIds(movers).c_str(), pMove->targetID);
+        if (DescribeIds(movers) != DescribeFleet() || pMove->targetID != pNeighbour->GetEntityID() ||
+            pMove->useTargetOffset ||
+            pMove->GetSenderPlayerIndex() != g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex())
+        {
+            Finish(false, "the move command does not name the home fleet and the planet across the lane");
+            return;
+        }
+        for (const Entity* pShip : fleet)
+        {
+            const IOrder* const pOrder = pShip->GetIOrderPtr();
+            const Entity* const pTarget = pOrder != nullptr ? pOrder->GetLastOrderTarget() : nullptr;
+            if (pTarget != pNeighbour)
+            {
+                printf("ship %d's last order target: %d\n", pShip->GetEntityID(),
+                       pTarget != nullptr ? pTarget->GetEntityID() : -1);
+                Finish(false, "a ship of the home fleet was not ordered to the planet across the lane");
+                return;
+            }
+        }
+        Finish(true, "a band box selected the home fleet and a right click sent it to the planet across the lane");
+    }
+};
+
+BandBoxScenario::BandBoxScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath)
+    : m_pState(std::make_unique<State>(clock, commandsPath, checkSumsPath))
+{
+    // Real time counts from the clock's start, not from whenever the program began: the ticks then
+    // fall on the same frames in every run.
+    g_TimeSystem.RestartRealTime();
+}
+
+BandBoxScenario::~BandBoxScenario() = default;
+
+bool BandBoxScenario::Setup()
+{
+    g_Core.GetNonDeterministicRandomStream().Seed(BAND_BOX_RENDER_SEED);
+    if (!g_Game.Setup())
+    {
+        return false;
+    }
+    // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
+    Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
+    Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+    // Placeholder: the fleets' icons stand for ships seen from afar, with the icon drawer; until then
+    // the hand sees the ships at a planet the camera draws as models, as with the icons switched off.
+    Settings::SetBool(SettingIndex::ShowMainViewIcons, false);
+    g_Game.AutoStartGame();
+    return g_Game.IsSimulationStarted();
+}
+
+void BandBoxScenario::Shutdown()
+{
+    g_Game.Shutdown();
+}
+
+void BandBoxScenario::Update(float dt)
+{
+    g_Game.Update(dt);
+    const int tick = g_TimeSystem.GetTick();
+    if (tick != m_pState->lastRecordedTick)
+    {
+        m_pState->lastRecordedTick = tick;
+        m_pState->checkSumLines.push_back(std::to_string(tick) + " " +
+                                          std::to_string(g_Game.GetCheckSumSystem().GetCachedCheckSum()));
+    }
+}
+
+void BandBoxScenario::Render(bool isWithinForceRender)
+{
+    if (m_pState->frames == 0 && m_pState->step == State::Step::Frame && g_TimeSystem.GetTick() == 0)
+    {
+        // Away from the edges from the start, where a cursor strafes the camera.
+        Platform::Input::Script::PlaceCursor(320, 240);
+    }
+    g_Game.Render(isWithinForceRender);
+    if (!isWithinForceRender && m_pState->step != State::Step::Done && g_TimeSystem.GetTick() >= BAND_BOX_FIRST_TICK)
+    {
+        m_pState->Play();
+    }
+    // The loading screen's frames, drawn only where there is a screen, take no time of the game.
+    if (!isWithinForceRender)
+    {
+        m_pState->clock.Advance(0.0101);
+    }
+}
+
+void BandBoxScenario::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
+{
+    g_Game.OnKeyboardEvent(eventInfo);
+}
+
+void BandBoxScenario::OnCursorMoved(int x, int y)
+{
+    g_Game.OnCursorMoved(x, y);
+}
+
+const wchar_t* BandBoxScenario::GetRequiredDataFile() const
+{
+    return g_Game.GetRequiredDataFile();
+}
+
+bool BandBoxScenario::IsPassed() const
+{
+    return m_pState->isPassed;
+}
+
+} // namespace Yarv::Testing

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Engine/Core/Core.h"
+
+#include <memory>
+
+namespace Yarv::Testing
+{
+
+class FakeClock;
+
+// The automatic galaxy played by a scripted hand that places the cursor itself, so that the same
+// hand plays alike in a window and headless. The camera frames the local player's home planet and
+// a planet across one of its phase lanes; a band box dragged around the home fleet selects all of
+// its ships and nothing else, and a right click on the other planet sends one move command naming
+// those ships and that planet, after which the ships' orders lead there. The run writes the bytes
+// of every command clump and the checksum of every tick to files, for two runs to be compared.
+class BandBoxScenario : public Core::Functor
+{
+public:
+    BandBoxScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath);
+    ~BandBoxScenario() override;
+
+    bool Setup() override;
+    void Shutdown() override;
+    void Update(float dt) override;
+    void Render(bool isWithinForceRender) override;
+    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
+    void OnCursorMoved(int x, int y) override;
+    const wchar_t* GetRequiredDataFile() const override;
+
+    bool IsPassed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_pState;
+};
+
+} // namespace Yarv::Testing
