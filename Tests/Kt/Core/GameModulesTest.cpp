@@ -447,6 +447,192 @@ TEST(GameModulesTest, AModuleOrderedByCommandIsBuiltByTheModuleConstructorAlikeI
     EXPECT_EQ(continued.constructorsAtEnd, 2);
 }
 
+struct ExtractorSeen
+{
+    std::wstring extractorType;
+    int orderStatus = -1;
+    int asteroidID = -1;
+    int foreignAsteroidID = -1;
+    bool isForeignAsteroidTakenAfterOrder = true;
+    float creditsPaid = -1.0f;
+    float crystalPaid = -1.0f;
+    int extractorID = -1;
+    bool isOnAsteroid = false;
+    float distanceToAsteroid = -1.0f;
+    float distanceAtEnd = -1.0f;
+    int constructionStartTick = -1;
+    int finishedTick = -1;
+    float constructionAtSave = -1.0f;
+    // The player's metal income just before the extractor is finished, a second after, and the
+    // extractor's own rate then.
+    float incomeBeforeFinish = -1.0f;
+    float incomeAfterFinish = -1.0f;
+    float extractorRateAfterFinish = -1.0f;
+};
+
+// The extractor is ordered at tick 10 on a free metal asteroid of the home planet, by the command
+// that the build-extractor action sends. The first module constructor leaves at tick 4551, flies to
+// the asteroid (about 24 s) and builds the extractor over its 30 s, to about tick 9950; the save
+// falls in the middle of the work.
+constexpr int EXTRACTOR_ORDER_TICK = 10;
+constexpr int EXTRACTOR_SAVE_TICK = 9000;
+constexpr int EXTRACTOR_TICK_COUNT = 10300;
+
+Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        const int otherIndex = playerIndex == 0 ? 1 : 0;
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        Entity* const pForeign = FindModulesHomePlanet(galaxy, otherIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        ASSERT_NE(pForeign, nullptr);
+        Entity* const pPlayerEntity = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+        IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+        if (tick == 1)
+        {
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Crystal, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == EXTRACTOR_ORDER_TICK)
+        {
+            Entity* const pAsteroid =
+                pPlanet->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            Entity* const pForeignAsteroid =
+                pForeign->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            ASSERT_NE(pAsteroid, nullptr);
+            ASSERT_NE(pForeignAsteroid, nullptr);
+            seen.asteroidID = pAsteroid->GetEntityID();
+            seen.foreignAsteroidID = pForeignAsteroid->GetEntityID();
+            // The race's extractor for the asteroid, as the build-extractor action asks for it.
+            const EntityDefName type = IResourceAsteroid::GetExtractorType(
+                pAsteroid->GetIResourceAsteroidPtr()->GetDefinition(), pPlayerEntity);
+            ASSERT_TRUE(type.IsValid());
+            seen.extractorType = type.GetText();
+            seen.orderStatus =
+                pPlanet->GetIPlanetPtr()->modules.GetCanBuildModuleStatus(type, false, false, false, false, pAsteroid);
+            const float credits = player.GetResourceAmount(ResourceType::Credits);
+            const float crystal = player.GetResourceAmount(ResourceType::Crystal);
+            AddRemovePlanetModuleCommand build;
+            build.planetID = pPlanet->GetEntityID();
+            build.moduleType = type;
+            build.count = 1;
+            build.assignPositions = false;
+            build.resourceAsteroidID = pAsteroid->GetEntityID();
+            game.GetCommandSystem().SendCommand(build);
+            // Forged: an extractor on the other player's asteroid, which that player would pay for.
+            AddRemovePlanetModuleCommand forged;
+            forged.planetID = pForeign->GetEntityID();
+            forged.moduleType = type;
+            forged.count = 1;
+            forged.resourceAsteroidID = pForeignAsteroid->GetEntityID();
+            game.GetCommandSystem().SendCommand(forged);
+            // The price is taken when the command runs; what was paid is seen 50 ticks on.
+            seen.creditsPaid = credits;
+            seen.crystalPaid = crystal;
+        }
+        if (tick == EXTRACTOR_ORDER_TICK + 50)
+        {
+            seen.creditsPaid -= player.GetResourceAmount(ResourceType::Credits);
+            seen.crystalPaid -= player.GetResourceAmount(ResourceType::Crystal);
+            seen.isForeignAsteroidTakenAfterOrder =
+                galaxy.GetEntityByID(seen.foreignAsteroidID)->GetIResourceAsteroidPtr()->GetExtractor() != nullptr;
+        }
+        if (seen.extractorID == -1 && tick >= EXTRACTOR_ORDER_TICK + 50)
+        {
+            // Here too in a continued game, which starts after the order.
+            const EntityDefName type =
+                player.GetDef().entities.GetPlanetModulesOfRole(PlanetModuleRoleType::METALEXTRACTOR)[0];
+            Entity* pExtractor = nullptr;
+            ASSERT_EQ(CountModulesOfType(*pPlanet, type.GetText(), &pExtractor), 1);
+            seen.extractorID = pExtractor->GetEntityID();
+            const Entity* const pAsteroid = pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid();
+            ASSERT_NE(pAsteroid, nullptr);
+            seen.asteroidID = pAsteroid->GetEntityID();
+            seen.isOnAsteroid = pAsteroid->GetIResourceAsteroidPtr()->GetExtractor() == pExtractor;
+            seen.distanceToAsteroid = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pExtractor),
+                                                                 ISpatial::GetEntityPosition(pAsteroid))
+                                          .GetLength();
+        }
+        Entity* const pExtractor = seen.extractorID != -1 ? galaxy.GetEntityByID(seen.extractorID) : nullptr;
+        if (pExtractor == nullptr)
+        {
+            return;
+        }
+        seen.distanceAtEnd =
+            GalaxyPosition::Difference(ISpatial::GetEntityPosition(pExtractor),
+                                       ISpatial::GetEntityPosition(galaxy.GetEntityByID(seen.asteroidID)))
+                .GetLength();
+        const IBuildOverTime& build = *pExtractor->GetIBuildOverTimePtr();
+        const float income = player.GetTotalIncomeRate(ResourceType::Metal, false);
+        if (seen.constructionStartTick == -1 && build.GetSimulationConstructionPerc() > 0.0f)
+        {
+            seen.constructionStartTick = tick;
+        }
+        if (tick == EXTRACTOR_SAVE_TICK)
+        {
+            seen.constructionAtSave = build.GetSimulationConstructionPerc();
+        }
+        if (!build.IsConstructionFinished())
+        {
+            seen.incomeBeforeFinish = income;
+        }
+        else if (seen.finishedTick == -1)
+        {
+            seen.finishedTick = tick;
+        }
+        if (seen.finishedTick != -1 && tick == seen.finishedTick + 100)
+        {
+            seen.incomeAfterFinish = income;
+            seen.extractorRateAfterFinish = pExtractor->GetIPlanetModulePtr()->GetExtractionRate();
+        }
+    };
+    return options;
+}
+
+// A metal extractor ordered by command on a free metal asteroid of the sender's home planet, with the
+// type the race's build pages give the asteroid, is paid, stands on the asteroid and is built there
+// by the planet's module constructor over its build time. It earns nothing until finished; then the
+// player's metal income rises by its extraction rate. A forged order for the other player's asteroid
+// changes nothing. Two runs agree on every tick, and so does the game saved in the middle of the
+// work and continued.
+TEST(GameModulesTest, AnExtractorOrderedByCommandIsBuiltOnItsAsteroidAndRaisesTheIncomeAlikeInEveryRun)
+{
+    ExtractorSeen first;
+    ExtractorSeen continued;
+    ExpectAlikeInEveryRun(&MakeExtractorOptions, EXTRACTOR_TICK_COUNT, EXTRACTOR_SAVE_TICK, L"Extractor", first,
+                          continued);
+    EXPECT_EQ(first.extractorType, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+    EXPECT_EQ(first.orderStatus, CanBuildPlanetModuleStatus::CAN_BUILD);
+    // The extractor's base price.
+    EXPECT_FLOAT_EQ(first.creditsPaid, 300.0f);
+    EXPECT_FLOAT_EQ(first.crystalPaid, 40.0f);
+    EXPECT_FALSE(first.isForeignAsteroidTakenAfterOrder) << "a forged build is dropped";
+    EXPECT_TRUE(first.isOnAsteroid);
+    EXPECT_FLOAT_EQ(first.distanceToAsteroid, 0.0f);
+    EXPECT_FLOAT_EQ(first.distanceAtEnd, 0.0f) << "the extractor stays on its asteroid";
+    // No work before the first constructor is out (tick 4551); then 30 s of work.
+    EXPECT_GT(first.constructionStartTick, 4551);
+    EXPECT_GT(first.constructionAtSave, 0.0f);
+    EXPECT_LT(first.constructionAtSave, 1.0f);
+    ASSERT_NE(first.finishedTick, -1);
+    EXPECT_GT(first.finishedTick, EXTRACTOR_SAVE_TICK);
+    EXPECT_NEAR(first.constructionAtSave * 3000.0f,
+                static_cast<float>(EXTRACTOR_SAVE_TICK - first.constructionStartTick), 60.0f);
+    EXPECT_LE(first.finishedTick - first.constructionStartTick, 3060);
+    // Unfinished, it earns nothing; finished, the income rises by its rate.
+    EXPECT_GT(first.extractorRateAfterFinish, 0.0f);
+    EXPECT_NEAR(first.incomeAfterFinish - first.incomeBeforeFinish, first.extractorRateAfterFinish,
+                first.extractorRateAfterFinish * 1e-3f);
+
+    EXPECT_EQ(continued.finishedTick, first.finishedTick);
+    EXPECT_FLOAT_EQ(continued.incomeAfterFinish, first.incomeAfterFinish);
+}
+
 struct RefinerySeen
 {
     int extractorsLinked = -1;
