@@ -368,7 +368,8 @@ playable("Sorr", 1, True, [("IDS_RACE_HALDEN", -0.2)],
          Look("Sorr", 2900.0, 1.5, 1.3, 35.0, 4.5, (0.3, 0.1, 0.08, "ff9fe06a"),
               ai_names("SORR"), "SORR", "CHOIR", debris("Sorr")))
 # The raiders fly salvaged hulls.
-race("Player_Marauder.entity", "IDS_RACE_MARAUDER", False, 0, False, False, "", [[], []], [], [[], []], [], [], [],
+race("Player_Marauder.entity", "IDS_RACE_MARAUDER", False, 0, False, False, "", [[], []], [], [[], []], [],
+     ["Research_Marauder_StarCharts"], [],
      [], "MarauderThemes", "MarauderPictures",
      Look("Marauder", 2400.0, 1.5, 1.2, 45.0, 6.0, (0.2, 0.06, 0.12, "ffd05a3c"), [], "MARAUDER", "",
           (["Debris_Halden_Large0"], ["Debris_Halden_Small0"])))

@@ -65,6 +65,11 @@ subject("Research_Halden_StarCharts", "NonCombat", 0, (0, 1), 1, 45.0, 0.0, (400
         bools=["AllowGalaxyTravel"])
 subject("Research_Sorr_StarCharts", "NonCombat", 0, (0, 1), 1, 40.0, 0.0, (350.0, 40.0, 60.0), (0.0, 0.0, 0.0),
         bools=["AllowGalaxyTravel"])
+# The raiders earn nothing and research nothing themselves: their raid timer buys their upgrades
+# as it goes. Their charts cost nothing, so the first raid always buys them and can cross the
+# stars to reach a seat whose planets lie in another system.
+subject("Research_Marauder_StarCharts", "NonCombat", 0, (0, 1), 1, 0.0, 0.0, (0.0, 0.0, 0.0), (0.0, 0.0, 0.0),
+        bools=["AllowGalaxyTravel"])
 
 # Artifacts lie on planets, found by exploring them; a player holds one while owning its planet.
 # The minimum level is the lowest exploration stage of a planet it may hide at: the deeper finds

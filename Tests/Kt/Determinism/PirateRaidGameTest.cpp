@@ -14,6 +14,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -28,6 +29,7 @@
 #include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,118 @@ TEST(PirateRaidGameTest, ABountiedPlayerIsWarnedThenRaidedAlikeInEveryRunAndAcro
     }
     EXPECT_EQ(outcome.pirateFrigates, firstOutcome.pirateFrigates);
     EXPECT_FLOAT_EQ(outcome.timesChosen, 1.0f);
+}
+
+// What a raid on a shipped map left behind: the seat it chose, whether that seat's home lies at
+// another star than the raiders' base, and where the raiders' ships came out.
+struct ChartedRaidOutcome
+{
+    RaidOutcome raid;
+    int targetIndex = -1;
+    bool isTargetHomeAway = false;
+    int pirateFrigatesAtBase = 0;
+    bool hasStarCharts = false;
+    bool isTargetHomeReachedFromBase = false;
+};
+
+ChartedRaidOutcome InspectChartedRaid(Game& game, const GameEventSystem& events)
+{
+    ChartedRaidOutcome outcome;
+    outcome.raid = InspectRaid(game, events);
+    Galaxy& galaxy = game.GetGalaxy();
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    Entity* const pRaiders = players.GetPirateRaiderPlayer();
+    const EntityList& bases = pRaiders->GetIPlayerPtr()->GetOwnedPlanets();
+    if (bases.Size() != 1)
+    {
+        return outcome;
+    }
+    Entity* const pBase = *bases.ConstBegin();
+    const int pirateIndex = pRaiders->GetIPlayerPtr()->GetIndex();
+    const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+    for (EntityList::ConstIterator it = frigates.ConstBegin(); it != frigates.ConstEnd(); ++it)
+    {
+        outcome.pirateFrigatesAtBase += IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == pirateIndex &&
+                                                (*it)->GetIChildPtr()->GetOrbitBody() == pBase
+                                            ? 1
+                                            : 0;
+    }
+    outcome.hasStarCharts =
+        pRaiders->GetIPlayerPtr()->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pSeat = players.GetNormalPlayer(i);
+        if (pSeat == nullptr ||
+            pSeat->GetIPlayerPtr()->GetPlayerStats().GetMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT) < 1.0f)
+        {
+            continue;
+        }
+        outcome.targetIndex = i;
+        const EntityList& homes = pSeat->GetIPlayerPtr()->GetOwnedPlanets();
+        if (homes.Size() > 0)
+        {
+            Entity* const pHome = *homes.ConstBegin();
+            outcome.isTargetHomeAway = pHome->GetIChildPtr()->GetStar() != pBase->GetIChildPtr()->GetStar();
+            outcome.isTargetHomeReachedFromBase = galaxy.GetPirateRaidSystem().FindNearestPiratePlanet(*pHome) == pBase;
+        }
+    }
+    return outcome;
+}
+
+// On a shipped map the raiders hold their base at the centre star, away from the seats' homes. The
+// raid timer warns a seat, buys the raiders' star charts as the raid is launched, and the raid's
+// ships come out at the base, from which the seat's home in another star system is now reached.
+// Two runs agree on every tick, and so does a run continued from a save taken between the warning
+// and the launch.
+TEST(PirateRaidGameTest, TheRaidersChartTheStarsAndRaidASeatInAnotherStarSystemOnAShippedMap)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    RaidEventEnvironment environment;
+    GameEventSystem events(environment);
+    options.setUp = [&events](Game& game)
+    {
+        events.LoadData();
+        game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
+        ASSERT_TRUE(game.GetGalaxy().GetPlayerSystem().GetGameOptions().arePiratesActive);
+    };
+    options.script = [](Game& game, int tick)
+    {
+        if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
+        {
+            game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+        }
+    };
+    ChartedRaidOutcome outcome;
+    options.inspectAtEnd = [&outcome, &events](Game& game) { outcome = InspectChartedRaid(game, events); };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(RAID_GAME_TICKS, RAID_SAVE_TICK, L"ChartedRaidGame");
+    const ChartedRaidOutcome firstOutcome = outcome;
+    EXPECT_EQ(firstOutcome.raid.warnings, 1);
+    EXPECT_EQ(firstOutcome.raid.launches, 1);
+    EXPECT_EQ(firstOutcome.raid.state, PirateRaidState::WaitingToWarn);
+    ASSERT_GE(firstOutcome.targetIndex, 0) << "a seat was chosen";
+    EXPECT_TRUE(firstOutcome.isTargetHomeAway);
+    EXPECT_TRUE(firstOutcome.hasStarCharts);
+    EXPECT_TRUE(firstOutcome.isTargetHomeReachedFromBase);
+    EXPECT_GT(firstOutcome.pirateFrigatesAtBase, 0);
+    EXPECT_EQ(firstOutcome.pirateFrigatesAtBase, firstOutcome.raid.pirateFrigates)
+        << "every raider came out at the base";
+
+    const CheckSums second = harness.RunNewGame(RAID_GAME_TICKS);
+    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
+
+    const CheckSums continued = harness.ContinueSavedGame(L"ChartedRaidGame", RAID_GAME_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
+    for (size_t i = 0; i < continued.size(); ++i)
+    {
+        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
+    }
+    EXPECT_EQ(outcome.targetIndex, firstOutcome.targetIndex);
+    EXPECT_EQ(outcome.pirateFrigatesAtBase, firstOutcome.pirateFrigatesAtBase);
+    EXPECT_TRUE(outcome.hasStarCharts);
+    EXPECT_TRUE(outcome.isTargetHomeReachedFromBase);
 }
 
 // Beside the raid: the local player's culture works on a planet of player 3 one lane from its home,

@@ -1,6 +1,7 @@
 #include "Kt/Galaxy/GalaxyGenerator.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
@@ -36,8 +37,10 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PirateRaidSystem.h"
+#include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <algorithm>
@@ -188,8 +191,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1471633607},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1955772619},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 790290557},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1116409175},
     };
     for (const Case& c : cases)
     {
@@ -256,6 +259,47 @@ TEST_F(GalaxyGeneratorTest, TheRaidersHoldABaseOnEveryShippedMapAndRaidFromItWhe
             PirateRaidSystem& raids = m_Galaxy.GetPirateRaidSystem();
             raids.Update(0.01f);
             EXPECT_EQ(raids.GetState(), arePiratesActive ? PirateRaidState::WaitingToWarn : PirateRaidState::Inactive);
+            if (!arePiratesActive)
+            {
+                continue;
+            }
+
+            // The raiders reach every seat's home from their base once their star charts are
+            // bought (free, as their raids buy them); before, only homes at the base's own star.
+            std::vector<const Entity*> homes;
+            for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+            {
+                const Entity* const pSeat = m_Galaxy.GetPlayerSystem().GetNormalPlayer(i);
+                const EntityList* const pOwned =
+                    pSeat != nullptr ? &pSeat->GetIPlayerPtr()->GetOwnedPlanets() : nullptr;
+                if (pOwned != nullptr && pOwned->Size() > 0)
+                {
+                    homes.push_back(*pOwned->ConstBegin());
+                }
+            }
+            ASSERT_EQ(homes.size(), 2u) << "both seats hold a home";
+            const Entity* const pBaseStar = pBase->GetIChildPtr()->GetStar();
+            int homesAway = 0;
+            for (const Entity* pHome : homes)
+            {
+                const bool isAway = pHome->GetIChildPtr()->GetStar() != pBaseStar;
+                homesAway += isAway ? 1 : 0;
+                EXPECT_EQ(raids.FindNearestPiratePlanet(*pHome), isAway ? nullptr : pBase) << "without charts";
+            }
+            EXPECT_GT(homesAway, 0) << "the raiders' base lies at a star of its own";
+            IPlayer& raiders = *m_Galaxy.GetPlayerSystem().GetPirateRaiderPlayer()->GetIPlayerPtr();
+            Entity* const pCharts = raiders.FindSubjectByName(EntityDefName(L"Research_Marauder_StarCharts"));
+            ASSERT_NE(pCharts, nullptr);
+            IResearchSubject& charts = *pCharts->GetIResearchSubjectPtr();
+            EXPECT_TRUE(raiders.CanMakePurchase(charts.GetNextLevelPrice(UISimulationContext::Simulation), false,
+                                                UISimulationContext::Simulation))
+                << "the raiders start with nothing";
+            ASSERT_TRUE(charts.BuyLevelAtOnce());
+            EXPECT_TRUE(raiders.GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel));
+            for (const Entity* pHome : homes)
+            {
+                EXPECT_EQ(raids.FindNearestPiratePlanet(*pHome), pBase) << "with charts";
+            }
         }
     }
 }

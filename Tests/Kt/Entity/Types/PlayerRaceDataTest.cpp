@@ -64,7 +64,7 @@ TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
          withArtifacts({L"Research_Halden_HullPlating", L"Research_Halden_Logistics", L"Research_Halden_StarCharts"})},
         {L"Player_Sorr",
          withArtifacts({L"Research_Sorr_HullPlating", L"Research_Sorr_Logistics", L"Research_Sorr_StarCharts"})},
-        {L"Player_Marauder", artifacts},
+        {L"Player_Marauder", withArtifacts({L"Research_Marauder_StarCharts"})},
     };
     for (const Case& c : cases)
     {
@@ -99,6 +99,7 @@ TEST_F(PlayerRaceDataTest, WritingADefinitionBackGivesItsFile)
         {L"Player_Halden", "Player_Halden.entity"},
         {L"Player_Marauder", "Player_Marauder.entity"},
         {L"Research_Sorr_Logistics", "Research_Sorr_Logistics.entity"},
+        {L"Research_Marauder_StarCharts", "Research_Marauder_StarCharts.entity"},
         {L"Research_Artifact_EchoStone", "Research_Artifact_EchoStone.entity"},
         {L"Research_Artifact_AegisShard", "Research_Artifact_AegisShard.entity"},
     };
@@ -135,7 +136,8 @@ TEST_F(PlayerRaceDataTest, GameStartGivesEachPlayerItsRacesResearchOnce)
         EXPECT_NE(halden.FindSubjectByName(EntityDefName(L"Research_Halden_Logistics")), nullptr);
         EXPECT_EQ(halden.FindSubjectByName(EntityDefName(L"Research_Sorr_Logistics")), nullptr);
         EXPECT_NE(sorr.FindSubjectByName(EntityDefName(L"Research_Artifact_EchoStone")), nullptr);
-        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 6);
+        EXPECT_EQ(players.GetAnyPlayer(10)->GetIPlayerPtr()->GetResearchSubjects().Size(), 7)
+            << "the raiders' charts and the artifacts";
         EXPECT_FALSE(halden.IsPlayerAIControlled());
         EXPECT_TRUE(sorr.IsPlayerAIControlled());
         halden.CreateResearchSubjects();
