@@ -456,6 +456,8 @@ struct ExtractorSeen
     bool isForeignAsteroidTakenAfterOrder = true;
     float creditsPaid = -1.0f;
     float crystalPaid = -1.0f;
+    int extractorsBeforeOrder = -1;
+    int extractorsAfterOrder = -1;
     int extractorID = -1;
     bool isOnAsteroid = false;
     float distanceToAsteroid = -1.0f;
@@ -507,6 +509,8 @@ Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
             ASSERT_NE(pAsteroid, nullptr);
             ASSERT_NE(pForeignAsteroid, nullptr);
             seen.asteroidID = pAsteroid->GetEntityID();
+            // The map may have given the home planet extractors of its own.
+            seen.extractorsBeforeOrder = CountModulesOfType(*pPlanet, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
             seen.foreignAsteroidID = pForeignAsteroid->GetEntityID();
             // The race's extractor for the asteroid, as the build-extractor action asks for it.
             const EntityDefName type = IResourceAsteroid::GetExtractorType(
@@ -539,6 +543,7 @@ Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
         {
             seen.creditsPaid -= player.GetResourceAmount(ResourceType::Credits);
             seen.crystalPaid -= player.GetResourceAmount(ResourceType::Crystal);
+            seen.extractorsAfterOrder = CountModulesOfType(*pPlanet, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
             seen.isForeignAsteroidTakenAfterOrder =
                 galaxy.GetEntityByID(seen.foreignAsteroidID)->GetIResourceAsteroidPtr()->GetExtractor() != nullptr;
         }
@@ -547,8 +552,18 @@ Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
             // Here too in a continued game, which starts after the order.
             const EntityDefName type =
                 player.GetDef().entities.GetPlanetModulesOfRole(PlanetModuleRoleType::METALEXTRACTOR)[0];
+            // The ordered extractor is the one still being built; any the map gave are finished.
             Entity* pExtractor = nullptr;
-            ASSERT_EQ(CountModulesOfType(*pPlanet, type.GetText(), &pExtractor), 1);
+            const EntityList& modules = pPlanet->GetIPlanetPtr()->modules.GetAllModules();
+            for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+            {
+                if (type == (*i)->GetEntityDef()->GetName() && !(*i)->GetIBuildOverTimePtr()->IsConstructionFinished())
+                {
+                    ASSERT_EQ(pExtractor, nullptr) << "one extractor is being built";
+                    pExtractor = *i;
+                }
+            }
+            ASSERT_NE(pExtractor, nullptr);
             seen.extractorID = pExtractor->GetEntityID();
             const Entity* const pAsteroid = pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid();
             ASSERT_NE(pAsteroid, nullptr);
@@ -612,6 +627,7 @@ TEST(GameModulesTest, AnExtractorOrderedByCommandIsBuiltOnItsAsteroidAndRaisesTh
     EXPECT_FLOAT_EQ(first.creditsPaid, 300.0f);
     EXPECT_FLOAT_EQ(first.crystalPaid, 40.0f);
     EXPECT_FALSE(first.isForeignAsteroidTakenAfterOrder) << "a forged build is dropped";
+    EXPECT_EQ(first.extractorsAfterOrder, first.extractorsBeforeOrder + 1);
     EXPECT_TRUE(first.isOnAsteroid);
     EXPECT_FLOAT_EQ(first.distanceToAsteroid, 0.0f);
     EXPECT_FLOAT_EQ(first.distanceAtEnd, 0.0f) << "the extractor stays on its asteroid";
