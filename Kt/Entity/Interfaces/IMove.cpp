@@ -276,8 +276,9 @@ GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& seg
             destination = targetPosition + towardsOwner * segment.m_tolerance;
             // A structure carried round its well by the orbit (a module, a star base) moves on while
             // the ship brakes for the point beside it: chasing it from behind, the ship would trail
-            // that point by its stopping distance for good and never arrive. It aims ahead along
-            // the orbit by that distance and the tolerance, so that it closes on the structure.
+            // that point by its stopping distance for good and never come within the tolerance. It
+            // aims ahead along the orbit by that distance and one orbit step (the orbit carries the
+            // structure in half-second steps), so that it closes on the structure.
             const IOrbiter* const pOrbiter = pTarget != nullptr ? pTarget->GetIOrbiterPtr() : nullptr;
             const IShipPhysics* const pPhysics = pOwner != nullptr ? pOwner->GetIShipPhysicsPtr() : nullptr;
             if (!segment.m_follow && pOrbiter != nullptr && pOrbiter->IsAffectedByGravity() && pPhysics != nullptr)
@@ -286,11 +287,8 @@ GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& seg
                 const float orbitSpeed = orbitVelocity.GetLength();
                 if (orbitSpeed > 0.0f)
                 {
-                    // The orbit carries it in steps of half a second: one step more keeps the ship
-                    // from falling behind after each.
                     constexpr float ORBIT_STEP_SECONDS = 0.5f;
-                    const float lead = pPhysics->GetStoppingDistance(orbitSpeed) + segment.m_tolerance +
-                                       orbitSpeed * ORBIT_STEP_SECONDS;
+                    const float lead = pPhysics->GetStoppingDistance(orbitSpeed) + orbitSpeed * ORBIT_STEP_SECONDS;
                     destination = destination + orbitVelocity * (lead / orbitSpeed);
                 }
             }
