@@ -663,6 +663,12 @@ struct RefinerySeen
     // The first ship the script meets, and the states it has been seen in, one bit each from Invalid.
     int firstShipID = -1;
     int firstShipStatesSeen = 0;
+    // The first ship's run: the state it was in at the last tick, the tick it turned for home from
+    // its pickup, the tick it was back home, and the owner's refinery income then.
+    int firstShipState = CargoShipState::Invalid;
+    int firstShipPickedUpTick = -1;
+    int firstShipHomeTick = -1;
+    float incomeWhenHome = -1.0f;
     // The refinery's income as counted at its own planet, at a planet one lane away and at one
     // further off, metal and crystal.
     float metalAtHome = -1.0f;
@@ -713,17 +719,16 @@ void FindModulesNeighbourPlanets(Galaxy& galaxy, const Entity* pPlanet, Entity*&
 }
 
 // A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
-// ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies the
-// long way to the extractor and turns for home at about tick 4400. The save falls with one ship out.
+// ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies to
+// the extractor and turns for home at about tick 3700. The save falls with one ship out.
 constexpr int REFINERY_TICK_COUNT = 4700;
 constexpr int REFINERY_SAVE_TICK = 1500;
 constexpr int REFINERY_ONE_SHIP_TICK = 1000;
 
-Harness::Options MakeRefineryOptions(RefinerySeen& seen)
+// The refinery game on the map generated from the seed.
+Harness::Options MakeRefineryOptionsForSeed(RefinerySeen& seen, int seed)
 {
-    // A map whose first cargo ship completes its run within the span: on some layouts (seed 4711 of
-    // the map since it holds the raiders' base, or seed 99 before) it waits at the pickup for good.
-    Harness::Options options{1, 0, Harness::GalaxyKind::Generated};
+    Harness::Options options{seed, 0, Harness::GalaxyKind::Generated};
     options.isCommanding = false;
     options.script = [&seen](Game& game, int tick)
     {
@@ -794,6 +799,18 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
             if ((*i)->GetEntityID() == seen.firstShipID)
             {
                 seen.firstShipStatesSeen |= 1 << (state - CargoShipState::Invalid);
+                if (seen.firstShipState == CargoShipState::Pickup && state == CargoShipState::FindDropoffModule &&
+                    seen.firstShipPickedUpTick == -1)
+                {
+                    seen.firstShipPickedUpTick = tick;
+                }
+                if (seen.firstShipState == CargoShipState::Dropoff && state == CargoShipState::FindPickupModule &&
+                    seen.firstShipHomeTick == -1)
+                {
+                    seen.firstShipHomeTick = tick;
+                    seen.incomeWhenHome = player.GetRefineryIncomeRate(ResourceType::Metal, false);
+                }
+                seen.firstShipState = state;
             }
         }
         if (tick == REFINERY_ONE_SHIP_TICK)
@@ -813,6 +830,11 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         seen.metalFarAway = player.GetRefineryIncomeAtPlanet(*pFar, ResourceType::Metal);
     };
     return options;
+}
+
+Harness::Options MakeRefineryOptions(RefinerySeen& seen)
+{
+    return MakeRefineryOptionsForSeed(seen, 1);
 }
 
 // A refinery serves the extractor on its planet's asteroid: the link is made by the owner's economy,
@@ -845,6 +867,27 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
 
     EXPECT_EQ(continued.shipsAtEnd, first.shipsAtEnd);
     EXPECT_FLOAT_EQ(continued.incomeAtEnd, first.incomeAtEnd);
+}
+
+// On every map the refinery's first ship runs its whole trip, though the extractor and the
+// refinery are carried round the planet by the orbit and the ship may have to catch them up from
+// behind: it turns for home at the extractor and comes back to the refinery, which earns by then.
+TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
+{
+    // The first search comes 15 s after the ship leaves (tick 51); each leg of the trip takes
+    // under half a minute (the ship is home by tick 5900 on these maps).
+    constexpr int TRIP_TICK_COUNT = 6500;
+    for (const int seed : {1, 4711, 4712, 4713, 99})
+    {
+        SCOPED_TRACE(seed);
+        RefinerySeen seen;
+        Harness harness(MakeRefineryOptionsForSeed(seen, seed));
+        harness.RunNewGame(TRIP_TICK_COUNT);
+        ASSERT_EQ(seen.firstShipTick, 51);
+        EXPECT_GT(seen.firstShipPickedUpTick, 1551);
+        EXPECT_GT(seen.firstShipHomeTick, seen.firstShipPickedUpTick);
+        EXPECT_GT(seen.incomeWhenHome, 0.0f);
+    }
 }
 
 // A refinery ship saved with no place in its run (state -1, as no running game writes) takes its run
