@@ -473,12 +473,12 @@ struct ExtractorSeen
 };
 
 // The extractor is ordered at tick 10 on a free metal asteroid of the home planet, by the command
-// that the build-extractor action sends. The first module constructor leaves at tick 4551, flies to
-// the asteroid (about 24 s) and builds the extractor over its 30 s, to about tick 9950; the save
+// that the build-extractor action sends. No module constructor is out before tick 4551; on this map
+// the work starts at about tick 7400 and takes the extractor's 30 s, to about tick 10400; the save
 // falls in the middle of the work.
 constexpr int EXTRACTOR_ORDER_TICK = 10;
 constexpr int EXTRACTOR_SAVE_TICK = 9000;
-constexpr int EXTRACTOR_TICK_COUNT = 10300;
+constexpr int EXTRACTOR_TICK_COUNT = 10800;
 
 Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
 {
@@ -874,9 +874,10 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
 // behind: it turns for home at the extractor and comes back to the refinery, which earns by then.
 TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
 {
-    // The first search comes 15 s after the ship leaves (tick 51); each leg of the trip takes
-    // under half a minute (the ship is home by tick 5900 on these maps).
-    constexpr int TRIP_TICK_COUNT = 6500;
+    // The first search comes 15 s after the ship leaves (tick 51); the pickup is made by tick 3500
+    // and the ship is home by tick 6600 on these maps, where the extractor's asteroid may lie far
+    // round the planet from the refinery, which the ship then chases along its orbit.
+    constexpr int TRIP_TICK_COUNT = 7000;
     for (const int seed : {1, 4711, 4712, 4713, 99})
     {
         SCOPED_TRACE(seed);
