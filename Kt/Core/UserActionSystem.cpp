@@ -232,7 +232,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
                    m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders) != nullptr &&
                    entities.Size() == 0;
         default:
-            // Placeholder: the screens, camera, extractor and empire-window actions are offered here as
+            // Placeholder: the screens, camera and empire-window actions are offered here as
             // the HUD, the screens and the empire window's entity part arrive.
             return false;
     }

@@ -196,6 +196,10 @@ public:
     // Sent only when the module type needs a place and may be built at this one.
     void PlaceModuleAtPosition(Entity* pPlanet, const EntityDefName& moduleType, const GalaxyPosition& position);
     void CancelPlanetModule(int slot);
+    // The local player's extractor on the sub-selected resource asteroid, ordered at the asteroid's
+    // planet; the cancel scuttles the asteroid's extractor, built or not.
+    void BuildExtractor();
+    void CancelExtractor();
     void ChangePlanetUpgrade(int path, bool isIncrease);
     void ChangeStarBaseUpgrade(int upgradeIndex, bool isIncrease);
     void MarketTrade(int resource, bool isBuy);
@@ -206,6 +210,8 @@ public:
     EntityDefName GetCapitalShipSlotType(int slot) const;
     EntityDefName GetFrigateSlotType(int slot) const;
     EntityDefName GetPlanetModuleSlotType(int slot) const;
+    // The local player's race's extractor for the sub-selected resource asteroid; invalid when none.
+    EntityDefName GetExtractorType() const;
     int GetBuildCountPerButtonPress() const;
     // The amounts one market press trades or moves a bucket by.
     ButtonPressAmount& GetMarketAmount(bool isPrice) { return isPrice ? m_MarketPriceAmount : m_MarketTradeAmount; }

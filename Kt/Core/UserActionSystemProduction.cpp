@@ -11,15 +11,18 @@
 #include "Kt/Command/Types/DisbandFleetCommand.h"
 #include "Kt/Command/Types/RemoveCapitalShipRequestCommand.h"
 #include "Kt/Command/Types/RemoveFrigateRequestCommand.h"
+#include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -66,6 +69,20 @@ const IPlayer* GetProductionPlayer(int playerIndex, const Entity* pContext)
     const Entity* const pPlayer =
         pContext != nullptr ? IPlayerOwned::GetPlayerFromIndex(playerIndex, pContext) : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+// The extractor standing on the resource asteroid, built or not; null for none or no asteroid.
+Entity* GetProductionAsteroidExtractor(const Entity* pAsteroid)
+{
+    const IResourceAsteroid* const pResource = pAsteroid != nullptr ? pAsteroid->GetIResourceAsteroidPtr() : nullptr;
+    return pResource != nullptr ? pResource->GetExtractor() : nullptr;
+}
+
+// The planet a resource asteroid belongs to; null for none.
+Entity* GetProductionAsteroidPlanet(const Entity* pAsteroid)
+{
+    const IChild* const pChild = pAsteroid != nullptr ? pAsteroid->GetIChildPtr() : nullptr;
+    return pChild != nullptr ? pChild->GetPlanet() : nullptr;
 }
 
 bool IsFleetMemberInFleet(const Entity* pEntity)
@@ -225,6 +242,13 @@ bool UserActionSystem::IsProductionAvailable(UserInputID::Enum id, bool isPageCh
     }
     switch (id)
     {
+        case UserInputID::ActionBuildResourceAsteroidExtractor:
+            return IsOnPage(ActionGridState::Default, isPageChecked) &&
+                   m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids) != nullptr;
+        case UserInputID::ActionCancelBuildResourceAsteroidExtractor:
+            return IsOnPage(ActionGridState::Default, isPageChecked) &&
+                   GetProductionAsteroidExtractor(
+                       m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids)) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS:
             return IsOnPage(ActionGridState::Default, isPageChecked) &&
                    IsActionGridStateValid(ActionGridState::ManageInternals);
@@ -351,6 +375,21 @@ bool UserActionSystem::IsProductionEnabled(UserInputID::Enum id, bool isMessageS
             }
         }
         return false;
+    }
+    if (id == UserInputID::ActionBuildResourceAsteroidExtractor ||
+        id == UserInputID::ActionCancelBuildResourceAsteroidExtractor)
+    {
+        Entity* const pAsteroid = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids);
+        if (id == UserInputID::ActionCancelBuildResourceAsteroidExtractor)
+        {
+            return GetProductionAsteroidExtractor(pAsteroid) != nullptr;
+        }
+        const Entity* const pPlanet = GetProductionAsteroidPlanet(pAsteroid);
+        ASSERT_TEXT(pAsteroid == nullptr || pPlanet != nullptr, L"planet != NULL");
+        const EntityDefName type = GetExtractorType();
+        return pPlanet != nullptr && type.IsValid() &&
+               pPlanet->GetIPlanetPtr()->modules.GetCanBuildModuleStatus(
+                   type, false, false, false, isMessageShown, pAsteroid) == CanBuildPlanetModuleStatus::CAN_BUILD;
     }
     if (IsProductionIDInRange(id, UserInputID::ActionPlanetUpgradePopulation,
                               UserInputID::ActionPlanetCancelUpgradeArtifactLevel))
@@ -497,6 +536,12 @@ bool UserActionSystem::PerformProduction(UserInputID::Enum id)
         case UserInputID::ActionStarBaseCloseUpgradeManagement:
             SetPageOncePerPoll(ActionGridState::Default);
             return true;
+        case UserInputID::ActionBuildResourceAsteroidExtractor:
+            BuildExtractor();
+            return true;
+        case UserInputID::ActionCancelBuildResourceAsteroidExtractor:
+            CancelExtractor();
+            return true;
         case UserInputID::ActionCreateFleet:
             CreateFleet();
             return true;
@@ -571,6 +616,55 @@ void UserActionSystem::BuildPlanetModule(int slot)
     }
     // Placeholder: a sub-selected module constructor frigate speaks its ONGENERALORDERISSUED unit sound
     // here, with unit sounds.
+}
+
+EntityDefName UserActionSystem::GetExtractorType() const
+{
+    const Entity* const pAsteroid = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids);
+    const IResourceAsteroid* const pResource = pAsteroid != nullptr ? pAsteroid->GetIResourceAsteroidPtr() : nullptr;
+    if (pResource == nullptr)
+    {
+        return EntityDefName();
+    }
+    return IResourceAsteroid::GetExtractorType(pResource->GetDefinition(),
+                                               IPlayerOwned::GetPlayerFromIndex(GetLocalPlayerIndex(), pAsteroid));
+}
+
+void UserActionSystem::BuildExtractor()
+{
+    Entity* const pAsteroid = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids);
+    const Entity* const pPlanet = GetProductionAsteroidPlanet(pAsteroid);
+    if (pPlanet == nullptr)
+    {
+        return;
+    }
+    const EntityDefName type = GetExtractorType();
+    if (!type.IsValid())
+    {
+        ASSERT_TEXT(false, L"type.IsValid()");
+        return;
+    }
+    AddRemovePlanetModuleCommand build;
+    build.planetID = pPlanet->GetEntityID();
+    build.moduleType = type;
+    build.count = 1;
+    build.assignPositions = false;
+    build.resourceAsteroidID = pAsteroid->GetEntityID();
+    m_pEnvironment->SendCommand(build);
+}
+
+void UserActionSystem::CancelExtractor()
+{
+    const Entity* const pExtractor =
+        GetProductionAsteroidExtractor(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids));
+    if (pExtractor == nullptr)
+    {
+        return;
+    }
+    // An unfinished extractor is cancelled by scuttling it.
+    ToggleScuttleCapitalShipCommand scuttle;
+    scuttle.entityID = pExtractor->GetEntityID();
+    m_pEnvironment->SendCommand(scuttle);
 }
 
 void UserActionSystem::PlaceModuleOnResourceAsteroid(Entity* pPlanet, const EntityDefName& moduleType,

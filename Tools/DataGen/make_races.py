@@ -10,6 +10,8 @@ FIELDS = ["Combat", "Defense", "NonCombat", "Diplomacy", "Artifact", "Fleet", "P
 
 
 def group(label, names, depth):
+    # A page or group of a race holds at most nine names; the game drops the rest.
+    assert len(names) <= 9, f"{label} lists {len(names)} names"
     tabs = "\t" * depth
     lines = [f"{tabs}{label}", f"{tabs}\tcount {len(names)}"]
     lines += [f'{tabs}\tentityDefName "{name}"' for name in names]
@@ -328,11 +330,17 @@ def race(file_name, race_id, selectable, priority, can_colonize, psi, prefix, mo
         file.write("\n".join(lines) + "\n")
 
 
+# Every race builds the same extractors on the resource asteroids of its planets. They take no slot
+# of the planet but are civilian works, so they sit on the civilian page; the resource asteroid's
+# extractor for a race is the first module of the extractor's role on its pages.
+EXTRACTOR_MODULES = ["PLANETMODULE_TECHORBITALMETALEXTRACTOR", "PLANETMODULE_TECHORBITALCRYSTALEXTRACTOR"]
+
+
 def playable(name, priority, psi, relations, look):
     frigate = lambda kind: f"Frigate_{name}_{kind}"
     race(f"Player_{name}.entity", f"IDS_RACE_{name.upper()}", True, priority, True, psi, f"IDS_{name.upper()}",
          [[f"PlanetModule_{name}_{kind}" for kind in ["FrigateFactory", "CapitalFactory", "Research", "Trade",
-                                                      "Refinery", "CultureCentre"]],
+                                                      "Refinery", "CultureCentre"]] + EXTRACTOR_MODULES,
           [f"PlanetModule_{name}_{kind}" for kind in ["GunPlatform", "HangarDefense"]]],
          [f"CapitalShip_{name}_{kind}" for kind in ["Battleship", "Carrier", "Colony"]],
          [[frigate(kind) for kind in ["Light", "Heavy", "LongRange", "Carrier", "Siege", "Support", "Raider",

@@ -21,6 +21,7 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrbiter.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -273,6 +274,24 @@ GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& seg
             const Vector3 towardsOwner =
                 GalaxyPosition::Difference(targetPosition, GetAimPosition(pOwner, isForRendering)).GetNormalized();
             destination = targetPosition + towardsOwner * segment.m_tolerance;
+            // A structure carried round its well by the orbit (a module, a star base) moves on while
+            // the ship brakes for the point beside it: chasing it from behind, the ship would trail
+            // that point by its stopping distance for good and never come within the tolerance. It
+            // aims ahead along the orbit by that distance and one orbit step (the orbit carries the
+            // structure in half-second steps), so that it closes on the structure.
+            const IOrbiter* const pOrbiter = pTarget != nullptr ? pTarget->GetIOrbiterPtr() : nullptr;
+            const IShipPhysics* const pPhysics = pOwner != nullptr ? pOwner->GetIShipPhysicsPtr() : nullptr;
+            if (!segment.m_follow && pOrbiter != nullptr && pOrbiter->IsAffectedByGravity() && pPhysics != nullptr)
+            {
+                const Vector3& orbitVelocity = pOrbiter->GetOrbitVelocity();
+                const float orbitSpeed = orbitVelocity.GetLength();
+                if (orbitSpeed > 0.0f)
+                {
+                    constexpr float ORBIT_STEP_SECONDS = 0.5f;
+                    const float lead = pPhysics->GetStoppingDistance(orbitSpeed) + orbitSpeed * ORBIT_STEP_SECONDS;
+                    destination = destination + orbitVelocity * (lead / orbitSpeed);
+                }
+            }
         }
         else
         {

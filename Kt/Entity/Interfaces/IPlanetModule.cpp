@@ -4,6 +4,8 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
@@ -105,9 +107,10 @@ Price IPlanetModule::GetPrice(const Galaxy* pGalaxy) const
 
 float IPlanetModule::GetExtractionRate() const
 {
-    // Stands for IBuildOverTime::IsActive, which comes with build over time: until then a module
-    // that exists is active.
-    if (m_pResourceAsteroid == nullptr)
+    // An extractor earns nothing until it is built, nor while dead or switched off by a buff.
+    const IBuildOverTime* const pBuild = GetOwner()->GetIBuildOverTimePtr();
+    const bool isActive = pBuild != nullptr ? pBuild->IsActive() : !IDamage::IsEntityDead(GetOwner());
+    if (m_pResourceAsteroid == nullptr || !isActive)
     {
         return 0.0f;
     }

@@ -13,6 +13,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
@@ -340,15 +341,16 @@ Entity* PlanetResources::FindFreeAsteroid(ResourceType::Enum resource) const
 float PlanetResources::GetExtractionIncome(ResourceType::Enum resource, int playerIndex) const
 {
     float income = 0.0f;
-    const Entity* pPlayer = IPlayerOwned::GetPlayerFromIndex(playerIndex, m_pPlanet);
     for (auto it = m_ResourceAsteroids.Begin(); it != m_ResourceAsteroids.End(); ++it)
     {
         const IResourceAsteroid* pResource = (*it)->GetIResourceAsteroidPtr();
         const Entity* pExtractor = pResource != nullptr ? pResource->GetExtractor() : nullptr;
-        if (pExtractor != nullptr && pResource->GetDefinition().resource == resource &&
+        const IPlanetModule* pModule = pExtractor != nullptr ? pExtractor->GetIPlanetModulePtr() : nullptr;
+        // The extractor's own rate: nothing until it is built.
+        if (pModule != nullptr && pResource->GetDefinition().resource == resource &&
             IPlayerOwned::GetEntityPlayerOwnerIndex(pExtractor) == playerIndex)
         {
-            income += IResourceAsteroid::GetExtractionRate(*it, pPlayer);
+            income += pModule->GetExtractionRate();
         }
     }
     const IPlanet* pPlanet = m_pPlanet->GetIPlanetPtr();

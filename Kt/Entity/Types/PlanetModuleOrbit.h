@@ -187,8 +187,9 @@ public:
     float GetBaseMaxMitigation() const override;
     float GetExperiencePointsForDestroying() const override;
 
-    // IOrbiter: a structure rides its gravity well's turn.
-    bool IsAffectedByGravity() const override { return true; }
+    // IOrbiter: a structure in the ring rides its gravity well's turn; an extractor stands on its
+    // resource asteroid, which does not, and so stays where it was put.
+    bool IsAffectedByGravity() const override { return !IPlanetModule::GetDefinition().IsExtractor(); }
 
     // ICheckSum
     uint32_t GetCheckSum() const override;

@@ -447,6 +447,208 @@ TEST(GameModulesTest, AModuleOrderedByCommandIsBuiltByTheModuleConstructorAlikeI
     EXPECT_EQ(continued.constructorsAtEnd, 2);
 }
 
+struct ExtractorSeen
+{
+    std::wstring extractorType;
+    int orderStatus = -1;
+    int asteroidID = -1;
+    int foreignAsteroidID = -1;
+    bool isForeignAsteroidTakenAfterOrder = true;
+    float creditsPaid = -1.0f;
+    float crystalPaid = -1.0f;
+    int extractorsBeforeOrder = -1;
+    int extractorsAfterOrder = -1;
+    int extractorID = -1;
+    bool isOnAsteroid = false;
+    float distanceToAsteroid = -1.0f;
+    float distanceAtEnd = -1.0f;
+    int constructionStartTick = -1;
+    int finishedTick = -1;
+    float constructionAtSave = -1.0f;
+    // The player's metal income just before the extractor is finished, a second after, and the
+    // extractor's own rate then.
+    float incomeBeforeFinish = -1.0f;
+    float incomeAfterFinish = -1.0f;
+    float extractorRateAfterFinish = -1.0f;
+};
+
+// The extractor is ordered at tick 10 on a free metal asteroid of the home planet, by the command
+// that the build-extractor action sends. No module constructor is out before tick 4551; on this map
+// the work starts at about tick 7400 and takes the extractor's 30 s, to about tick 10400; the save
+// falls in the middle of the work.
+constexpr int EXTRACTOR_ORDER_TICK = 10;
+constexpr int EXTRACTOR_SAVE_TICK = 9000;
+constexpr int EXTRACTOR_TICK_COUNT = 10800;
+
+Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        const int otherIndex = playerIndex == 0 ? 1 : 0;
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        Entity* const pForeign = FindModulesHomePlanet(galaxy, otherIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        ASSERT_NE(pForeign, nullptr);
+        Entity* const pPlayerEntity = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+        IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+        if (tick == 1)
+        {
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Crystal, 5000.0f, ResourceChangeContext::GainedFromQuest);
+        }
+        if (tick == EXTRACTOR_ORDER_TICK)
+        {
+            Entity* const pAsteroid =
+                pPlanet->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            Entity* const pForeignAsteroid =
+                pForeign->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            ASSERT_NE(pAsteroid, nullptr);
+            ASSERT_NE(pForeignAsteroid, nullptr);
+            seen.asteroidID = pAsteroid->GetEntityID();
+            // The map may have given the home planet extractors of its own.
+            seen.extractorsBeforeOrder = CountModulesOfType(*pPlanet, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+            seen.foreignAsteroidID = pForeignAsteroid->GetEntityID();
+            // The race's extractor for the asteroid, as the build-extractor action asks for it.
+            const EntityDefName type = IResourceAsteroid::GetExtractorType(
+                pAsteroid->GetIResourceAsteroidPtr()->GetDefinition(), pPlayerEntity);
+            ASSERT_TRUE(type.IsValid());
+            seen.extractorType = type.GetText();
+            seen.orderStatus =
+                pPlanet->GetIPlanetPtr()->modules.GetCanBuildModuleStatus(type, false, false, false, false, pAsteroid);
+            const float credits = player.GetResourceAmount(ResourceType::Credits);
+            const float crystal = player.GetResourceAmount(ResourceType::Crystal);
+            AddRemovePlanetModuleCommand build;
+            build.planetID = pPlanet->GetEntityID();
+            build.moduleType = type;
+            build.count = 1;
+            build.assignPositions = false;
+            build.resourceAsteroidID = pAsteroid->GetEntityID();
+            game.GetCommandSystem().SendCommand(build);
+            // Forged: an extractor on the other player's asteroid, which that player would pay for.
+            AddRemovePlanetModuleCommand forged;
+            forged.planetID = pForeign->GetEntityID();
+            forged.moduleType = type;
+            forged.count = 1;
+            forged.resourceAsteroidID = pForeignAsteroid->GetEntityID();
+            game.GetCommandSystem().SendCommand(forged);
+            // The price is taken when the command runs; what was paid is seen 50 ticks on.
+            seen.creditsPaid = credits;
+            seen.crystalPaid = crystal;
+        }
+        if (tick == EXTRACTOR_ORDER_TICK + 50)
+        {
+            seen.creditsPaid -= player.GetResourceAmount(ResourceType::Credits);
+            seen.crystalPaid -= player.GetResourceAmount(ResourceType::Crystal);
+            seen.extractorsAfterOrder = CountModulesOfType(*pPlanet, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+            seen.isForeignAsteroidTakenAfterOrder =
+                galaxy.GetEntityByID(seen.foreignAsteroidID)->GetIResourceAsteroidPtr()->GetExtractor() != nullptr;
+        }
+        if (seen.extractorID == -1 && tick >= EXTRACTOR_ORDER_TICK + 50)
+        {
+            // Here too in a continued game, which starts after the order.
+            const EntityDefName type =
+                player.GetDef().entities.GetPlanetModulesOfRole(PlanetModuleRoleType::METALEXTRACTOR)[0];
+            // The ordered extractor is the one still being built; any the map gave are finished.
+            Entity* pExtractor = nullptr;
+            const EntityList& modules = pPlanet->GetIPlanetPtr()->modules.GetAllModules();
+            for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+            {
+                if (type == (*i)->GetEntityDef()->GetName() && !(*i)->GetIBuildOverTimePtr()->IsConstructionFinished())
+                {
+                    ASSERT_EQ(pExtractor, nullptr) << "one extractor is being built";
+                    pExtractor = *i;
+                }
+            }
+            ASSERT_NE(pExtractor, nullptr);
+            seen.extractorID = pExtractor->GetEntityID();
+            const Entity* const pAsteroid = pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid();
+            ASSERT_NE(pAsteroid, nullptr);
+            seen.asteroidID = pAsteroid->GetEntityID();
+            seen.isOnAsteroid = pAsteroid->GetIResourceAsteroidPtr()->GetExtractor() == pExtractor;
+            seen.distanceToAsteroid = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pExtractor),
+                                                                 ISpatial::GetEntityPosition(pAsteroid))
+                                          .GetLength();
+        }
+        Entity* const pExtractor = seen.extractorID != -1 ? galaxy.GetEntityByID(seen.extractorID) : nullptr;
+        if (pExtractor == nullptr)
+        {
+            return;
+        }
+        seen.distanceAtEnd =
+            GalaxyPosition::Difference(ISpatial::GetEntityPosition(pExtractor),
+                                       ISpatial::GetEntityPosition(galaxy.GetEntityByID(seen.asteroidID)))
+                .GetLength();
+        const IBuildOverTime& build = *pExtractor->GetIBuildOverTimePtr();
+        const float income = player.GetTotalIncomeRate(ResourceType::Metal, false);
+        if (seen.constructionStartTick == -1 && build.GetSimulationConstructionPerc() > 0.0f)
+        {
+            seen.constructionStartTick = tick;
+        }
+        if (tick == EXTRACTOR_SAVE_TICK)
+        {
+            seen.constructionAtSave = build.GetSimulationConstructionPerc();
+        }
+        if (!build.IsConstructionFinished())
+        {
+            seen.incomeBeforeFinish = income;
+        }
+        else if (seen.finishedTick == -1)
+        {
+            seen.finishedTick = tick;
+        }
+        if (seen.finishedTick != -1 && tick == seen.finishedTick + 100)
+        {
+            seen.incomeAfterFinish = income;
+            seen.extractorRateAfterFinish = pExtractor->GetIPlanetModulePtr()->GetExtractionRate();
+        }
+    };
+    return options;
+}
+
+// A metal extractor ordered by command on a free metal asteroid of the sender's home planet, with the
+// type the race's build pages give the asteroid, is paid, stands on the asteroid and is built there
+// by the planet's module constructor over its build time. It earns nothing until finished; then the
+// player's metal income rises by its extraction rate. A forged order for the other player's asteroid
+// changes nothing. Two runs agree on every tick, and so does the game saved in the middle of the
+// work and continued.
+TEST(GameModulesTest, AnExtractorOrderedByCommandIsBuiltOnItsAsteroidAndRaisesTheIncomeAlikeInEveryRun)
+{
+    ExtractorSeen first;
+    ExtractorSeen continued;
+    ExpectAlikeInEveryRun(&MakeExtractorOptions, EXTRACTOR_TICK_COUNT, EXTRACTOR_SAVE_TICK, L"Extractor", first,
+                          continued);
+    EXPECT_EQ(first.extractorType, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+    EXPECT_EQ(first.orderStatus, CanBuildPlanetModuleStatus::CAN_BUILD);
+    // The extractor's base price.
+    EXPECT_FLOAT_EQ(first.creditsPaid, 300.0f);
+    EXPECT_FLOAT_EQ(first.crystalPaid, 40.0f);
+    EXPECT_FALSE(first.isForeignAsteroidTakenAfterOrder) << "a forged build is dropped";
+    EXPECT_EQ(first.extractorsAfterOrder, first.extractorsBeforeOrder + 1);
+    EXPECT_TRUE(first.isOnAsteroid);
+    EXPECT_FLOAT_EQ(first.distanceToAsteroid, 0.0f);
+    EXPECT_FLOAT_EQ(first.distanceAtEnd, 0.0f) << "the extractor stays on its asteroid";
+    // No work before the first constructor is out (tick 4551); then 30 s of work.
+    EXPECT_GT(first.constructionStartTick, 4551);
+    EXPECT_GT(first.constructionAtSave, 0.0f);
+    EXPECT_LT(first.constructionAtSave, 1.0f);
+    ASSERT_NE(first.finishedTick, -1);
+    EXPECT_GT(first.finishedTick, EXTRACTOR_SAVE_TICK);
+    EXPECT_NEAR(first.constructionAtSave * 3000.0f,
+                static_cast<float>(EXTRACTOR_SAVE_TICK - first.constructionStartTick), 60.0f);
+    EXPECT_LE(first.finishedTick - first.constructionStartTick, 3060);
+    // Unfinished, it earns nothing; finished, the income rises by its rate.
+    EXPECT_GT(first.extractorRateAfterFinish, 0.0f);
+    EXPECT_NEAR(first.incomeAfterFinish - first.incomeBeforeFinish, first.extractorRateAfterFinish,
+                first.extractorRateAfterFinish * 1e-3f);
+
+    EXPECT_EQ(continued.finishedTick, first.finishedTick);
+    EXPECT_FLOAT_EQ(continued.incomeAfterFinish, first.incomeAfterFinish);
+}
+
 struct RefinerySeen
 {
     int extractorsLinked = -1;
@@ -461,6 +663,12 @@ struct RefinerySeen
     // The first ship the script meets, and the states it has been seen in, one bit each from Invalid.
     int firstShipID = -1;
     int firstShipStatesSeen = 0;
+    // The first ship's run: the state it was in at the last tick, the tick it turned for home from
+    // its pickup, the tick it was back home, and the owner's refinery income then.
+    int firstShipState = CargoShipState::Invalid;
+    int firstShipPickedUpTick = -1;
+    int firstShipHomeTick = -1;
+    float incomeWhenHome = -1.0f;
     // The refinery's income as counted at its own planet, at a planet one lane away and at one
     // further off, metal and crystal.
     float metalAtHome = -1.0f;
@@ -511,17 +719,16 @@ void FindModulesNeighbourPlanets(Galaxy& galaxy, const Entity* pPlanet, Entity*&
 }
 
 // A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
-// ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies the
-// long way to the extractor and turns for home at about tick 4400. The save falls with one ship out.
+// ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies to
+// the extractor and turns for home at about tick 3700. The save falls with one ship out.
 constexpr int REFINERY_TICK_COUNT = 4700;
 constexpr int REFINERY_SAVE_TICK = 1500;
 constexpr int REFINERY_ONE_SHIP_TICK = 1000;
 
-Harness::Options MakeRefineryOptions(RefinerySeen& seen)
+// The refinery game on the map generated from the seed.
+Harness::Options MakeRefineryOptionsForSeed(RefinerySeen& seen, int seed)
 {
-    // A map whose first cargo ship completes its run within the span: on some layouts (seed 4711 of
-    // the map since it holds the raiders' base, or seed 99 before) it waits at the pickup for good.
-    Harness::Options options{1, 0, Harness::GalaxyKind::Generated};
+    Harness::Options options{seed, 0, Harness::GalaxyKind::Generated};
     options.isCommanding = false;
     options.script = [&seen](Game& game, int tick)
     {
@@ -592,6 +799,18 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
             if ((*i)->GetEntityID() == seen.firstShipID)
             {
                 seen.firstShipStatesSeen |= 1 << (state - CargoShipState::Invalid);
+                if (seen.firstShipState == CargoShipState::Pickup && state == CargoShipState::FindDropoffModule &&
+                    seen.firstShipPickedUpTick == -1)
+                {
+                    seen.firstShipPickedUpTick = tick;
+                }
+                if (seen.firstShipState == CargoShipState::Dropoff && state == CargoShipState::FindPickupModule &&
+                    seen.firstShipHomeTick == -1)
+                {
+                    seen.firstShipHomeTick = tick;
+                    seen.incomeWhenHome = player.GetRefineryIncomeRate(ResourceType::Metal, false);
+                }
+                seen.firstShipState = state;
             }
         }
         if (tick == REFINERY_ONE_SHIP_TICK)
@@ -611,6 +830,11 @@ Harness::Options MakeRefineryOptions(RefinerySeen& seen)
         seen.metalFarAway = player.GetRefineryIncomeAtPlanet(*pFar, ResourceType::Metal);
     };
     return options;
+}
+
+Harness::Options MakeRefineryOptions(RefinerySeen& seen)
+{
+    return MakeRefineryOptionsForSeed(seen, 1);
 }
 
 // A refinery serves the extractor on its planet's asteroid: the link is made by the owner's economy,
@@ -643,6 +867,28 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
 
     EXPECT_EQ(continued.shipsAtEnd, first.shipsAtEnd);
     EXPECT_FLOAT_EQ(continued.incomeAtEnd, first.incomeAtEnd);
+}
+
+// On every map the refinery's first ship runs its whole trip, though the extractor and the
+// refinery are carried round the planet by the orbit and the ship may have to catch them up from
+// behind: it turns for home at the extractor and comes back to the refinery, which earns by then.
+TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
+{
+    // The first search comes 15 s after the ship leaves (tick 51); the pickup is made by tick 3500
+    // and the ship is home by tick 6600 on these maps, where the extractor's asteroid may lie far
+    // round the planet from the refinery, which the ship then chases along its orbit.
+    constexpr int TRIP_TICK_COUNT = 7000;
+    for (const int seed : {1, 4711, 4712, 4713, 99})
+    {
+        SCOPED_TRACE(seed);
+        RefinerySeen seen;
+        Harness harness(MakeRefineryOptionsForSeed(seen, seed));
+        harness.RunNewGame(TRIP_TICK_COUNT);
+        ASSERT_EQ(seen.firstShipTick, 51);
+        EXPECT_GT(seen.firstShipPickedUpTick, 1551);
+        EXPECT_GT(seen.firstShipHomeTick, seen.firstShipPickedUpTick);
+        EXPECT_GT(seen.incomeWhenHome, 0.0f);
+    }
 }
 
 // A refinery ship saved with no place in its run (state -1, as no running game writes) takes its run

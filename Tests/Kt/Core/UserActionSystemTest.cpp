@@ -20,16 +20,20 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/PlanetModules.h"
+#include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
@@ -617,6 +621,73 @@ TEST_F(UserActionTest, ProductionFleetAndMarketKeysSendCommandsThatExecuteForThe
         m_Game.UpdateSimulation();
     }
     EXPECT_EQ(ships[0]->GetIFleetMemberPtr()->GetFleet(), nullptr);
+}
+
+// The build-extractor key on a free metal asteroid of the local player's planet orders the race's
+// metal extractor there, which the simulation stands on that asteroid; the cancel key then scuttles
+// it. An asteroid of a planet the player does not own offers neither key.
+TEST_F(UserActionTest, ExtractorKeysBuildTheRacesExtractorOnTheSelectedAsteroidAndScuttleIt)
+{
+    IPlayer& player = *GetGalaxy().GetPlayerSystem().GetActivePlayer()->GetIPlayerPtr();
+    for (ResourceType::Enum resource : {ResourceType::Credits, ResourceType::Metal, ResourceType::Crystal})
+    {
+        player.AddResource(resource, 100000.0f, ResourceChangeContext::GainedFromDebug);
+    }
+    PlanetResourceAsteroidSetupInfo setup;
+    setup.extractionRate = 1.0f;
+    setup.minCount = 1;
+    setup.maxCount = 1;
+    for (Entity* pWell : {m_pHome, m_pNeighbour})
+    {
+        ASSERT_EQ(pWell->GetIPlanetPtr()->GetPlanetResources().SpawnAsteroids(1, L"ResourceAsteroidMetal", setup, 0.0f,
+                                                                              false),
+                  1);
+    }
+    GetGalaxy().FlushCreatedEntities();
+    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    Entity* const pAsteroid = *m_pHome->GetIPlanetPtr()->GetPlanetResources().GetResourceAsteroids().Begin();
+    Entity* const pForeignAsteroid =
+        *m_pNeighbour->GetIPlanetPtr()->GetPlanetResources().GetResourceAsteroids().Begin();
+
+    m_Selection.Add(pForeignAsteroid);
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionBuildResourceAsteroidExtractor, true))
+        << "the neighbour's asteroid is nobody's";
+    EXPECT_FALSE(m_Actions.IsEnabled(UserInputID::ActionBuildResourceAsteroidExtractor, false));
+    EXPECT_FALSE(m_Actions.IsAvailable(UserInputID::ActionCancelBuildResourceAsteroidExtractor, true));
+
+    m_Selection.SelectOnly(pAsteroid);
+    EXPECT_STREQ(m_Actions.GetExtractorType().GetText(), L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+    ASSERT_TRUE(m_Actions.IsAvailable(UserInputID::ActionBuildResourceAsteroidExtractor, true));
+    ASSERT_TRUE(m_Actions.IsEnabled(UserInputID::ActionBuildResourceAsteroidExtractor, false));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionBuildResourceAsteroidExtractor, true));
+    ASSERT_EQ(m_pEnvironment->commands.size(), 1u);
+    EXPECT_EQ(m_pEnvironment->commands[0], "module planet=" + ID(m_pHome) +
+                                               " type=PLANETMODULE_TECHORBITALMETALEXTRACTOR count=1 assign=0"
+                                               " asteroid=" +
+                                               ID(pAsteroid));
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    Entity* const pExtractor = pAsteroid->GetIResourceAsteroidPtr()->GetExtractor();
+    ASSERT_NE(pExtractor, nullptr) << "the command executed for the local player";
+    EXPECT_EQ(pExtractor->GetIPlanetModulePtr()->GetResourceAsteroid(), pAsteroid);
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(pExtractor), 0);
+    EXPECT_FALSE(m_Actions.IsEnabled(UserInputID::ActionBuildResourceAsteroidExtractor, false)) << "taken";
+
+    ASSERT_TRUE(m_Actions.IsAvailable(UserInputID::ActionCancelBuildResourceAsteroidExtractor, true));
+    ASSERT_TRUE(m_Actions.IsEnabled(UserInputID::ActionCancelBuildResourceAsteroidExtractor, false));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionCancelBuildResourceAsteroidExtractor, true));
+    EXPECT_EQ(m_pEnvironment->commands.size(), 2u);
+    // Unbuilt, it goes at the next module step and leaves the asteroid free again.
+    const int extractorID = pExtractor->GetEntityID();
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    const Entity* const pGone = GetGalaxy().GetEntityByID(extractorID);
+    EXPECT_TRUE(pGone == nullptr || IDamage::IsEntityDead(pGone)) << "the unfinished extractor is scuttled";
+    EXPECT_EQ(pAsteroid->GetIResourceAsteroidPtr()->GetExtractor(), nullptr);
 }
 
 TEST_F(UserActionTest, FleetTacticsAndGroupHyperspaceKeysChangeTheSelectedShipsThroughCommands)

@@ -2,6 +2,8 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Entity/Types/Player.h"
 #include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerThemesDef.h"
@@ -52,7 +54,7 @@ TEST(PlayerShippedDataTest, EveryRaceFindsItsGroupsNamesModuleRolesAndSquads)
 
     const IPlayerDef& halden =
         static_cast<const PlayerDef*>(entitySystem.GetEntityDef(EntityDefName(L"Player_Halden")))->GetIPlayerDef();
-    EXPECT_EQ(halden.entities.GetPlanetModuleInfo().Size(), 8);
+    EXPECT_EQ(halden.entities.GetPlanetModuleInfo().Size(), 10);
     EXPECT_STREQ(halden.entities.GetPlanetModuleInfo()[0].GetText(), L"PlanetModule_Halden_FrigateFactory");
     ASSERT_EQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::REFINERY).Size(), 1);
     EXPECT_STREQ(halden.entities.GetPlanetModulesOfRole(PlanetModuleRoleType::REFINERY)[0].GetText(),
@@ -74,6 +76,75 @@ TEST(PlayerShippedDataTest, EveryRaceFindsItsGroupsNamesModuleRolesAndSquads)
     themes.Unload();
     entitySystem.Unload();
     dataFileSystem.Clear();
+}
+
+// Every race that can be played builds both extractors: the first module of each extractor role, which
+// a resource asteroid offers its planet's owner, is the extractor of that resource. The civilian
+// page holds the civilian works, extractors among them, and the tactical page the defences alone.
+TEST(PlayerShippedDataTest, EveryPlayableRaceBuildsBothExtractorsFromItsCivilianPage)
+{
+    DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
+    dataFileSystem.Clear();
+    dataFileSystem.Setup();
+    EntitySystem entitySystem;
+    entitySystem.Load();
+
+    const struct
+    {
+        PlanetModuleRoleType::Enum role;
+        const wchar_t* module;
+        ResourceType::Enum resource;
+    } extractors[] = {
+        {PlanetModuleRoleType::METALEXTRACTOR, L"PLANETMODULE_TECHORBITALMETALEXTRACTOR", ResourceType::Metal},
+        {PlanetModuleRoleType::CRYSTALEXTRACTOR, L"PLANETMODULE_TECHORBITALCRYSTALEXTRACTOR", ResourceType::Crystal},
+    };
+    const PlanetUpgradeModuleSlotType::Enum pageSlotTypes[] = {PlanetUpgradeModuleSlotType::Civilian,
+                                                               PlanetUpgradeModuleSlotType::Tactical};
+    const EntityDefNameDynamicVector& races = entitySystem.GetPlayerEntityDefNames();
+    int playableRaces = 0;
+    for (int i = 0; i < races.Size(); ++i)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(races[i].GetText()));
+        const IPlayerDef& race = static_cast<const PlayerDef*>(entitySystem.GetEntityDef(races[i]))->GetIPlayerDef();
+        if (!race.isSelectable)
+        {
+            continue;
+        }
+        ++playableRaces;
+        for (int page = 0; page < 2; ++page)
+        {
+            const GroupedEntityDefNames& names = race.entities.GetPlanetModulePage(page);
+            for (int n = 0; n < names.Size(); ++n)
+            {
+                SCOPED_TRACE(Testing::ToNarrow(names[n].GetText()));
+                const Entity* const pReference = entitySystem.GetEntityRef(names[n]);
+                ASSERT_NE(pReference, nullptr);
+                ASSERT_NE(pReference->GetIPlanetModulePtr(), nullptr);
+                EXPECT_EQ(pReference->GetIPlanetModulePtr()->GetDefinition().planetUpgradeSlotType,
+                          pageSlotTypes[page]);
+            }
+        }
+        for (const auto& extractor : extractors)
+        {
+            SCOPED_TRACE(Testing::ToNarrow(extractor.module));
+            const GroupedEntityDefNames& group = race.entities.GetPlanetModulesOfRole(extractor.role);
+            ASSERT_GE(group.Size(), 1);
+            EXPECT_STREQ(group[0].GetText(), extractor.module);
+            const IPlanetModuleDefinition& definition =
+                entitySystem.GetEntityRef(group[0])->GetIPlanetModulePtr()->GetDefinition();
+            EXPECT_EQ(definition.resourceExtractionType, extractor.resource);
+            const GroupedEntityDefNames& civilian = race.entities.GetPlanetModulePage(0);
+            bool isOnCivilianPage = false;
+            for (int n = 0; n < civilian.Size(); ++n)
+            {
+                isOnCivilianPage = isOnCivilianPage || civilian[n] == group[0];
+            }
+            EXPECT_TRUE(isOnCivilianPage);
+        }
+    }
+    EXPECT_GE(playableRaces, 2);
+
+    entitySystem.Unload();
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(PlayerRaceDataTest, RacesResearchTheirOwnSubjectsAndTheGalaxysArtifacts)
     EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_HALDEN"), 1.0f);
     EXPECT_FLOAT_EQ(halden.GetRaceRelationsModifier(L"IDS_RACE_MARAUDER"), -1.0f);
     EXPECT_FLOAT_EQ(Race(L"Player_Marauder").GetIPlayerDef().GetRaceRelationsModifier(L"IDS_RACE_SORR"), -1.0f);
-    EXPECT_EQ(Race(L"Player_Halden").GetIPlayerDef().entities.GetPlanetModulePage(0).Size(), 6);
+    EXPECT_EQ(Race(L"Player_Halden").GetIPlayerDef().entities.GetPlanetModulePage(0).Size(), 8);
 }
 
 TEST_F(PlayerRaceDataTest, WritingADefinitionBackGivesItsFile)
