@@ -229,7 +229,11 @@ struct BandBoxScenario::State
         std::string text;
         for (int id : ids)
         {
-            text += (text.empty() ? "" : " ") + std::to_string(id);
+            if (!text.empty())
+            {
+                text += ' ';
+            }
+            text += std::to_string(id);
         }
         return text;
     }
