@@ -8,7 +8,6 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
-#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
@@ -18,7 +17,6 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
-#include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
@@ -204,15 +202,8 @@ bool CanLocalPlayerControlEntity(const Entity* pEntity, SelectionFilter::Enum fi
     {
         return false;
     }
-    // Nothing still being built takes orders, though a star base under construction can be scuttled
-    // and its squadrons handled.
-    const bool isUnfinishedAllowed = filter == SelectionFilter::Scuttlers || filter == SelectionFilter::SquadOwners ||
-                                     filter == SelectionFilter::StarBases;
-    const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
-    if (!isUnfinishedAllowed && pBuild != nullptr && !pBuild->IsConstructionFinished())
-    {
-        return false;
-    }
+    // Placeholder: an entity whose build-over-time part has not finished is barred here (except under
+    // Scuttlers, SquadOwners and StarBases), with the building behaviour.
     if (pEntity->GetIFighterPtr() != nullptr)
     {
         return false;
@@ -264,8 +255,8 @@ Entity* GetRelatedEntityForSelectionFilter(const Entity* pEntity, SelectionFilte
             (role == PlanetModuleRoleType::FRIGATEFACTORY &&
              (filter == SelectionFilter::FrigateBuilders || filter == SelectionFilter::ShipBuilders));
         Entity* const pPlanet = pModule->GetPlanet();
-        const IShipBuilderFactory* const pFactory = pEntity->GetIShipBuilderFactoryPtr();
-        if (isFactory && pPlanet != nullptr && pFactory != nullptr && pFactory->RequiresBuilderOwnership() &&
+        // Placeholder: the factory part's report that it works joins this test.
+        if (isFactory && pPlanet != nullptr &&
             IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet))
         {
             return pPlanet;

@@ -18,7 +18,6 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
-#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
@@ -402,40 +401,6 @@ TEST_F(UserActionTest, FiltersAndTheControlRuleSplitTheSelection)
     EXPECT_FALSE(IsEntityInSelectionFilter(pOwn, nullptr, SelectionFilter::CapitalShips, true));
     m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::Any, attackers);
     EXPECT_EQ(attackers.Size(), 0);
-}
-
-// Nothing still being built takes orders; scuttling and squadrons are the exceptions. Once finished,
-// the same structure is commanded under every filter it belongs to.
-TEST_F(UserActionTest, AStructureStillBeingBuiltIsCommandedOnlyToBeScuttledOrForItsSquadrons)
-{
-    m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
-    PlanetModules& modules = m_pHome->GetIPlanetPtr()->modules;
-    const GalaxyPosition centre = ISpatial::GetEntityPosition(m_pHome);
-    Entity* const pHangar = modules.AddModule(centre + Vector3(3000.0f, 0.0f, 0.0f), nullptr,
-                                              EntityDefName(L"PlanetModule_Halden_HangarDefense"), true, true);
-    ASSERT_NE(pHangar, nullptr);
-    GetGalaxy().FlushCreatedEntities();
-    IBuildOverTime& build = *pHangar->GetIBuildOverTimePtr();
-    ASSERT_FALSE(build.IsConstructionFinished());
-    struct Case
-    {
-        SelectionFilter::Enum filter;
-        bool whileBuilding;
-    };
-    const Case cases[] = {
-        {SelectionFilter::Any, false},
-        {SelectionFilter::Scuttlers, true},
-        {SelectionFilter::SquadOwners, true},
-    };
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(CanLocalPlayerControlEntity(pHangar, c.filter), c.whileBuilding) << c.filter;
-    }
-    build.FinishConstructionAtOnce(0);
-    for (const Case& c : cases)
-    {
-        EXPECT_TRUE(CanLocalPlayerControlEntity(pHangar, c.filter)) << c.filter;
-    }
 }
 
 // An attack given to a fleet through its selected combat leader leaves the fleet's support ships
