@@ -22,12 +22,16 @@
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/AsteroidField.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/PlanetSceneryRenderer.h"
@@ -150,9 +154,16 @@ bool EntityMeshRenderer::IsRenderedPhasedOut(const Entity& entity)
     {
         return true;
     }
-    // Placeholder: an illusion ship (IsIllusionShip) whose owner the active player is at peace with
-    // is drawn phased out here, with the player alliances' peace test for drawing.
-    return false;
+    if (!pBuffs->GetBoolModifier(BuffEntityBoolModifierType::IsIllusionShip))
+    {
+        return false;
+    }
+    // An illusion gives itself away only to its owner and to those at peace with it; to everyone
+    // else it looks like the ship it copies.
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    const Entity* const pViewer = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayer() : nullptr;
+    const IPlayer* const pViewerPlayer = pViewer != nullptr ? pViewer->GetIPlayerPtr() : nullptr;
+    return pViewerPlayer != nullptr && pViewerPlayer->IsAtPeaceWith(IPlayerOwned::GetEntityPlayerOwnerIndex(&entity));
 }
 
 float EntityMeshRenderer::GetMinShadow(float minShadow, float maxShadow, float spatialRadius, float distanceToCamera)
@@ -180,23 +191,30 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
     ClearCachedLists();
     for (Entity* pEntity : visibility.GetMeshList())
     {
-        const IMesh* const pMesh = pEntity->GetIMeshPtr();
-        if (pMesh == nullptr || pMesh->GetMesh() == nullptr)
+        IMesh* const pMesh = pEntity->GetIMeshPtr();
+        if (pMesh == nullptr)
         {
-            // Placeholder: a planet without a mesh draws its stand-in here (IMesh::RenderWithoutMesh),
-            // with the planets' drawing.
+            continue;
+        }
+        if (pMesh->GetMesh() == nullptr)
+        {
+            pMesh->RenderWithoutMesh(m_CameraID);
             continue;
         }
         if (pEntity->GetIPlanetPtr() != nullptr)
         {
             m_CachedColonizedPlanets.push_back(pEntity);
         }
-        // Placeholder: only orbit bodies the active player has explored draw their asteroids and
-        // planets, once exploration reaches drawing; until then every orbit body counts as explored.
+        // A well the active player has not explored keeps its bodies to itself: no mesh, no corona.
+        const IOrbitBody* const pOrbitBody = pEntity->GetIOrbitBodyPtr();
+        const bool isExplored = pOrbitBody == nullptr || pOrbitBody->IsExploredByActivePlayer();
         switch (GetMeshRenderType(*pEntity))
         {
             case MeshRenderType::Asteroid:
-                m_CachedAsteroids.push_back(pEntity);
+                if (isExplored)
+                {
+                    m_CachedAsteroids.push_back(pEntity);
+                }
                 break;
             case MeshRenderType::Ship:
             {
@@ -228,7 +246,7 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
             {
                 const RenderCameraRecord& record = pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID);
                 // A camera inside the planet's mesh leaves it to the planet's own near drawing.
-                if (record.distanceToCamera > IMesh::GetBoundingRadius(pMesh->GetMesh()))
+                if (isExplored && record.distanceToCamera > IMesh::GetBoundingRadius(pMesh->GetMesh()))
                 {
                     m_CachedPlanets.push_back(pEntity);
                 }
@@ -240,7 +258,7 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
             case MeshRenderType::None:
                 break;
         }
-        // Placeholder: entities with a shield mesh effect join the shield list here, with shields.
+        // Placeholder: shielded entities join the shield list here, once entities make their shield meshes.
     }
     m_CachedNearPlanets = visibility.GetNearPlanets();
 }
@@ -351,8 +369,7 @@ void EntityMeshRenderer::SetWorldParameters(PipelineEffect& effect, const Entity
 
 void EntityMeshRenderer::SetShadowParameters(PipelineEffect& effect, const Entity& entity, float minShadowScale) const
 {
-    // Placeholder: with "ShowMeshTeamColor" on, the HUD's display colour of the entity is the team
-    // colour here, with the HUD colour table.
+    // Placeholder: with "ShowMeshTeamColor" on, HUDColor::GetEntityDisplayColor at alpha 1, with the HUD colours.
     effect.SetColor(PipelineEffectParam::g_TeamColor, Color(0.0f, 0.0f, 0.0f, 0.0f));
     const RenderCameraRecord& record = entity.GetIRenderPtr()->GetCameraRecord(m_CameraID);
     const IRenderDefinition& def = entity.GetIRenderPtr()->GetRenderDef();
@@ -630,7 +647,7 @@ void EntityMeshRenderer::Render(bool isBloomSource)
                         multiplier(glow.shipColorMultiplier));
     RenderList(m_CachedShipsPhasedOut, effect(PipelineEffectID::KT_SHIP_PHASED_OUT, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 0.5f);
-    // Placeholder: the shields draw here, alike in both scenes, with shields.
+    // Placeholder: the shields draw here, alike in both scenes, once entities make their shield meshes.
     RenderPlanetRings();
     // Placeholder: the colonized planets' owner icons draw here, alike in both scenes, with the HUD
     // icons.

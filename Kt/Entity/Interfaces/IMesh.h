@@ -19,6 +19,9 @@ public:
     virtual const Mesh* GetMesh() const { return nullptr; }
     // The bounding radius of the mesh; 0 without one.
     virtual float GetMeshRadius() const;
+    // Drawn in place of the mesh by a camera that sees the entity while it has none. Most entities
+    // then draw nothing: without the mesh system (tools, tests) every entity goes without a mesh.
+    virtual void RenderWithoutMesh(int cameraID) {}
 
     static const Mesh* GetEntityMesh(const Entity* pEntity);
 

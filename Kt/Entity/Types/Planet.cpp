@@ -193,6 +193,11 @@ float Planet::GetPlanetRadius() const
     return pInfo != nullptr ? pInfo->nullMeshRadius : 0.0f;
 }
 
+void Planet::RenderWithoutMesh(int cameraID)
+{
+    // Placeholder: the look's nullMeshParticleEffect draws here, with the particle simulations.
+}
+
 float Planet::GetChildrenIconDistance() const
 {
     const auto& visibility = g_GameplayConstantsSystem.GetVisibilityDistanceData();

@@ -188,6 +188,7 @@ public:
     // IMesh: the look's mesh; its radius, or the look's null-mesh radius without one.
     const Mesh* GetMesh() const override { return m_pMesh; }
     float GetMeshRadius() const override { return GetPlanetRadius(); }
+    void RenderWithoutMesh(int cameraID) override;
 
     // ISpatial: the room a planet takes reaches half again beyond its mesh.
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }

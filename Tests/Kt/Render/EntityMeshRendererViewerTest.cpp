@@ -1,0 +1,302 @@
+#include "Kt/Render/EntityMeshRenderer.h"
+
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Engine/Render/RenderTestFixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// What one frame made of the one entity in view: the lists it joined and the effects it was drawn
+// with, in the renderer's order.
+struct ViewerFrame
+{
+    std::vector<std::string> lists;
+    std::vector<std::string> effects;
+};
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+    {
+        joined += (joined.empty() ? "" : " ") + name;
+    }
+    return joined.empty() ? "-" : joined;
+}
+
+// The shipped data on the null device, with one buff more that makes its carrier an illusion, and
+// three Halden players: 0 watches, 1 has made peace with 0, 2 has not. The main view's camera looks
+// along +z from the origin.
+class EntityMeshRendererViewerTest : public Testing::RenderTest
+{
+protected:
+    static constexpr int WATCHER = 0;
+    static constexpr int FRIEND = 1;
+    static constexpr int STRANGER = 2;
+    static constexpr int NOBODY = -1;
+
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        AddIllusionBuffToShippedData();
+        m_Entities.Load();
+        m_Pool.StartUp();
+        g_TimeSystem.SetGameTime(0, 0.0);
+        m_Galaxy.StartUp();
+        PlayerSystem& players = m_Galaxy.GetPlayerSystem();
+        PlayerSetup setup;
+        setup.type = PlayerSetupType::SinglePlayerSkirmish;
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            setup.GetSlot(i).status = PlayerSetupSlotStatus::Human;
+        }
+        players.SetPlayerSetup(setup);
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            players.CreateNormalPlayer(i, EntityDefName(L"Player_Halden"));
+        }
+        players.BuildAllPlayersArray();
+        GetPlayer(WATCHER).ChangeAlliance(FRIEND, AllianceType::PeaceTreaty, true);
+        GetPlayer(FRIEND).ChangeAlliance(WATCHER, AllianceType::PeaceTreaty, true);
+        ASSERT_TRUE(GetPlayer(WATCHER).IsAtPeaceWith(FRIEND));
+        ASSERT_FALSE(GetPlayer(WATCHER).IsAtPeaceWith(STRANGER));
+
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.StartUp(m_Galaxy);
+        CameraController& controller = m_Cameras.GetMainCameraController();
+        controller.ResetAngles();
+        controller.SetDistanceToTarget(100.0f);
+        GalaxyBasis target;
+        target.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 100.0f));
+        controller.SetTargetBasis(target);
+    }
+
+    void TearDown() override
+    {
+        m_Cameras.ShutDown();
+        m_Galaxy.ShutDown(false);
+        m_Pool.ShutDown();
+        m_Entities.Unload();
+        g_TimeSystem.SetGameTime(0, 0.0);
+        RenderTest::TearDown();
+    }
+
+    // The shipped manifest read through the search path and written ahead of it with the buff
+    // "TestIllusion" added.
+    void AddIllusionBuffToShippedData()
+    {
+        DataFileSystem::Path path;
+        ASSERT_TRUE(g_Core.GetDataFileSystem().FindFile(path, L"", L"entity.manifest", true));
+        std::ifstream file(Testing::ToNarrow(path), std::ios::binary);
+        std::string manifest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string countKey = "entityNameCount ";
+        const size_t at = manifest.find(countKey);
+        ASSERT_NE(at, std::string::npos);
+        const size_t digits = at + countKey.size();
+        const size_t end = manifest.find_first_not_of("0123456789", digits);
+        const int count = std::stoi(manifest.substr(digits, end - digits));
+        manifest.replace(digits, end - digits, std::to_string(count + 1));
+        manifest += "entityName \"TestIllusion.entity\"\r\n";
+        UseScratchData();
+        WriteDataFile("entity.manifest", manifest);
+        WriteDataFile("GameInfo/TestIllusion.entity",
+                      "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+                      "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\n"
+                      "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n"
+                      "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\n"
+                      "numEntityBoolModifiers 1\nentityBoolModifier \"IsIllusionShip\"\nnumFinishConditions 0\n");
+    }
+
+    IPlayer& GetPlayer(int index) { return *m_Galaxy.GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
+
+    // The entity ahead of the camera at the distance, owned as given and near enough for a mesh.
+    Entity* CreateInView(const wchar_t* defName, int ownerIndex, float distance)
+    {
+        Entity* const pEntity = m_Galaxy.CreateEntity(EntityDefName(defName));
+        EXPECT_NE(pEntity, nullptr) << Testing::ToNarrow(defName);
+        if (pEntity == nullptr)
+        {
+            return nullptr;
+        }
+        if (ownerIndex != NOBODY)
+        {
+            pEntity->GetIPlayerOwnedPtr()->SetPlayerIndex(ownerIndex, true);
+        }
+        GalaxyBasis basis;
+        basis.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, distance));
+        pEntity->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        pEntity->GetIRenderPtr()->ResetBasis();
+        pEntity->GetIMeshPtr()->GetMeshVisibility().Update(CameraID::MainView, 0.0f, 500.0f);
+        m_Galaxy.FlushCreatedEntities();
+        return pEntity;
+    }
+
+    void Release(Entity* pEntity)
+    {
+        m_Galaxy.ReleaseEntity(pEntity);
+        m_Galaxy.FlushReleasedEntities();
+    }
+
+    void MakeIllusion(Entity& ship)
+    {
+        IBuffContainer& buffs = *ship.GetIBuffContainerPtr();
+        buffs.ApplyBuff(EntityDefName(L"TestIllusion"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+        m_Galaxy.FlushCreatedEntities();
+        buffs.Update(0.5f);
+        ASSERT_TRUE(buffs.GetBoolModifier(BuffEntityBoolModifierType::IsIllusionShip));
+    }
+
+    // One frame of the main view. Drawing reads the simulation and never changes it: the galaxy's
+    // full checksum is the same after the frame as before.
+    ViewerFrame DrawFrame(const Entity& entity)
+    {
+        const int32_t before = m_Galaxy.GetCheckSum(true);
+        GetDevice().ClearDrawLog();
+        m_Cameras.Update(m_Galaxy, 0, 0.0f);
+        const EntityMeshRenderer& renderer = m_Cameras.GetEntityMeshRenderer(CameraID::MainView);
+        ViewerFrame frame;
+        const std::pair<const char*, const EntityMeshRenderer::EntityPtrList*> lists[] = {
+            {"asteroids", &renderer.GetCachedAsteroids()},
+            {"ships", &renderer.GetCachedShips()},
+            {"structuresBuilding", &renderer.GetCachedStructuresBuilding()},
+            {"shipsPhasedOut", &renderer.GetCachedShipsPhasedOut()},
+            {"planets", &renderer.GetCachedPlanets()},
+            {"colonizedPlanets", &renderer.GetCachedColonizedPlanets()},
+        };
+        for (const auto& [name, pList] : lists)
+        {
+            for (const Entity* pListed : *pList)
+            {
+                if (pListed == &entity)
+                {
+                    frame.lists.push_back(name);
+                }
+            }
+        }
+        m_Cameras.RenderEntityMeshes(CameraID::MainView, false);
+        m_Cameras.EndFrame();
+        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
+        {
+            if (frame.effects.empty() || frame.effects.back() != record.effectName)
+            {
+                frame.effects.push_back(record.effectName);
+            }
+        }
+        EXPECT_EQ(m_Galaxy.GetCheckSum(true), before) << "drawing changed the simulation";
+        return frame;
+    }
+
+    EntitySystem m_Entities;
+    EntityPool m_Pool;
+    Galaxy m_Galaxy{m_Pool};
+    CameraSystem m_Cameras;
+};
+
+// A well's body shows its mesh and corona only to a watcher that has explored the well; nobody
+// watching sees every well. A planet is still listed for its colonized icon either way.
+TEST_F(EntityMeshRendererViewerTest, OnlyExploredWellsShowTheirBodies)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        int watcher;
+        bool isExplored;
+        const char* lists;
+        const char* effects;
+    };
+    const Case cases[] = {
+        {L"Planet_Terran", WATCHER, true, "planets colonizedPlanets", "Kt_PlanetCorona.fx Kt_Planet.fx"},
+        {L"Planet_Terran", WATCHER, false, "colonizedPlanets", "-"},
+        {L"Planet_Terran", NOBODY, false, "planets colonizedPlanets", "Kt_PlanetCorona.fx Kt_Planet.fx"},
+        {L"Planet_AsteroidBelt", WATCHER, true, "asteroids colonizedPlanets", "Kt_Asteroid.fx"},
+        {L"Planet_AsteroidBelt", WATCHER, false, "colonizedPlanets", "-"},
+        {L"Planet_AsteroidBelt", NOBODY, false, "asteroids colonizedPlanets", "Kt_Asteroid.fx"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string label = Testing::ToNarrow(c.defName) + " watched by " + std::to_string(c.watcher) +
+                                  (c.isExplored ? ", explored" : ", unexplored");
+        m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(c.watcher);
+        Entity* const pWell = CreateInView(c.defName, NOBODY, 20000.0f);
+        ASSERT_NE(pWell, nullptr);
+        ASSERT_NE(pWell->GetIMeshPtr()->GetMesh(), nullptr) << label;
+        pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(WATCHER)->SetExplored(c.isExplored);
+        const ViewerFrame frame = DrawFrame(*pWell);
+        EXPECT_EQ(JoinNames(frame.lists), c.lists) << label;
+        EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
+        Release(pWell);
+    }
+}
+
+// An illusion looks phased out to its owner and to players at peace with the owner, and like a real
+// ship to everyone else, nobody watching included; a real ship looks real to all.
+TEST_F(EntityMeshRendererViewerTest, IllusionsGiveThemselvesAwayOnlyToTheirOwnersAndTheirFriends)
+{
+    struct Case
+    {
+        int owner;
+        int watcher;
+        bool isIllusion;
+        const char* lists;
+        const char* effects;
+    };
+    const Case cases[] = {
+        {WATCHER, WATCHER, true, "shipsPhasedOut", "Kt_ShipPhasedOut.fx"},
+        {FRIEND, WATCHER, true, "shipsPhasedOut", "Kt_ShipPhasedOut.fx"},
+        {WATCHER, FRIEND, true, "shipsPhasedOut", "Kt_ShipPhasedOut.fx"},
+        {STRANGER, WATCHER, true, "ships", "Kt_Ship.fx"},
+        {WATCHER, STRANGER, true, "ships", "Kt_Ship.fx"},
+        {STRANGER, NOBODY, true, "ships", "Kt_Ship.fx"},
+        {WATCHER, WATCHER, false, "ships", "Kt_Ship.fx"},
+        {FRIEND, WATCHER, false, "ships", "Kt_Ship.fx"},
+        {STRANGER, WATCHER, false, "ships", "Kt_Ship.fx"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string label = "owned by " + std::to_string(c.owner) + ", watched by " + std::to_string(c.watcher) +
+                                  (c.isIllusion ? ", illusion" : ", real");
+        m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(c.watcher);
+        Entity* const pShip = CreateInView(L"Frigate_Halden_Light", c.owner, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        if (c.isIllusion)
+        {
+            MakeIllusion(*pShip);
+        }
+        EXPECT_EQ(EntityMeshRenderer::IsRenderedPhasedOut(*pShip), std::string(c.lists) == "shipsPhasedOut") << label;
+        const ViewerFrame frame = DrawFrame(*pShip);
+        EXPECT_EQ(JoinNames(frame.lists), c.lists) << label;
+        EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
+        Release(pShip);
+    }
+}
+
+} // namespace
+} // namespace Yarv
