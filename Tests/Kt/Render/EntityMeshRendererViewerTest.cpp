@@ -17,6 +17,7 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/CoronaSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 
@@ -64,6 +65,7 @@ protected:
     {
         RenderTest::SetUp();
         AddIllusionBuffToShippedData();
+        g_CoronaSystem.Load();
         m_Entities.Load();
         m_Pool.StartUp();
         g_TimeSystem.SetGameTime(0, 0.0);
@@ -105,6 +107,7 @@ protected:
         m_Galaxy.ShutDown(false);
         m_Pool.ShutDown();
         m_Entities.Unload();
+        g_CoronaSystem.Release();
         g_TimeSystem.SetGameTime(0, 0.0);
         RenderTest::TearDown();
     }
@@ -154,7 +157,7 @@ protected:
         basis.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, distance));
         pEntity->GetISpatialModificationPtr()->SetSpatialBasis(basis);
         pEntity->GetIRenderPtr()->ResetBasis();
-        pEntity->GetIMeshPtr()->GetMeshVisibility().Update(CameraID::MainView, 0.0f, 500.0f);
+        pEntity->GetIMeshPtr()->GetMeshVisibility().Update(0, 0.0f, 500.0f);
         m_Galaxy.FlushCreatedEntities();
         return pEntity;
     }
@@ -248,6 +251,10 @@ TEST_F(EntityMeshRendererViewerTest, OnlyExploredWellsShowTheirBodies)
         Entity* const pWell = CreateInView(c.defName, NOBODY, 20000.0f);
         ASSERT_NE(pWell, nullptr);
         ASSERT_NE(pWell->GetIMeshPtr()->GetMesh(), nullptr) << label;
+        // The players' views of the well, as the galaxy's generator makes them.
+        pWell->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+        m_Galaxy.FlushCreatedEntities();
+        ASSERT_NE(pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(WATCHER), nullptr);
         pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(WATCHER)->SetExplored(c.isExplored);
         const ViewerFrame frame = DrawFrame(*pWell);
         EXPECT_EQ(JoinNames(frame.lists), c.lists) << label;
