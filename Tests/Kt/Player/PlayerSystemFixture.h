@@ -22,6 +22,7 @@
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
+#include "Tests/Kt/Galaxy/GalaxyFileCopy.h"
 
 #include <cstdio>
 #include <cstring>
@@ -275,38 +276,7 @@ protected:
     void CopyGalaxy(const std::function<void(std::string&)>& edit = {}, bool isRefused = false)
     {
         m_Galaxy.FlushCreatedEntities();
-        const std::wstring path = Testing::ToWide(GetPath("user/galaxy.txt"));
-        FileArchive* pOut =
-            g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, true);
-        ASSERT_NE(pOut, nullptr);
-        m_Galaxy.WriteContents(*pOut);
-        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
-        if (edit)
-        {
-            std::ifstream in(GetPath("user/galaxy.txt"), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            in.close();
-            edit(text);
-            WriteFile("user/galaxy.txt", text);
-        }
-
-        m_OtherGalaxy.StartUp();
-        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
-        ASSERT_NE(pIn, nullptr);
-        EntityArchive::BeginLoad();
-        EXPECT_EQ(m_OtherGalaxy.ReadContents(*pIn), !isRefused);
-        // As a save's load: the references of a galaxy read in part are never resolved.
-        if (!isRefused)
-        {
-            EntityArchive::ResolveFixups(&m_OtherGalaxy);
-        }
-        EntityArchive::EndLoad();
-        if (isRefused)
-        {
-            m_OtherGalaxy.ReleaseRefusedContents();
-        }
-        EXPECT_EQ(pIn->HasFailed(), isRefused);
-        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        CopyGalaxyThroughFile(m_Galaxy, m_OtherGalaxy, GetPath("user/galaxy.txt"), edit, isRefused);
     }
 
     // A new entity of the definition, owned by the player (-1 for none).

@@ -14,7 +14,7 @@
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Galaxy/StarGalaxyFixture.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -55,23 +55,12 @@ TEST(MeshVisibilityHelperTest, DecisionHoldsWithinTenUnitsOfTheThreshold)
 }
 
 // A galaxy of three stars around a camera at the origin that looks along +z.
-class VisibilitySystemTest : public Testing::DataTreeTest
+class VisibilitySystemTest : public Testing::StarGalaxyTest
 {
 protected:
     void SetUp() override
     {
-        DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
-        SetupSearchPath();
-        {
-            Testing::ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        m_Galaxy.StartUp();
+        StarGalaxyTest::SetUp();
         m_pAhead = AddStar(Vector3(0.0f, 0.0f, 5000.0f), true);
         m_pBehind = AddStar(Vector3(0.0f, 0.0f, -5000.0f), true);
         m_pFar = AddStar(Vector3(100.0f, 0.0f, 8000.0f), false);
@@ -85,11 +74,7 @@ protected:
     void TearDown() override
     {
         m_Cameras.ShutDown();
-        m_Galaxy.ShutDown(false);
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
+        StarGalaxyTest::TearDown();
     }
 
     Entity* AddStar(const Vector3& position, bool isNear)
@@ -114,9 +99,6 @@ protected:
         controller.SetTargetBasis(target);
     }
 
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
     CameraSystem m_Cameras;
     Entity* m_pAhead = nullptr;
     Entity* m_pBehind = nullptr;
