@@ -8,14 +8,14 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
-#include "Tests/Kt/Galaxy/StarGalaxyFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace Yarv
 {
 
-class GalaxyCheckSumTest : public Testing::StarGalaxyTest
+class GalaxyCheckSumTest : public Testing::GalaxyDataTest
 {
 protected:
     struct Totals

@@ -8,7 +8,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxySystems.h"
 #include "Kt/Galaxy/SpatialSystem.h"
-#include "Tests/Kt/Galaxy/StarGalaxyFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -29,18 +29,18 @@ public:
     }
 };
 
-class GalaxySpatialStepTest : public Testing::StarGalaxyTest
+class GalaxySpatialStepTest : public Testing::GalaxyDataTest
 {
 protected:
     void SetUp() override
     {
         m_Galaxy.SetSystems(&m_Systems);
-        StarGalaxyTest::SetUp();
+        GalaxyDataTest::SetUp();
     }
 
     void TearDown() override
     {
-        StarGalaxyTest::TearDown();
+        GalaxyDataTest::TearDown();
         m_Galaxy.SetSystems(nullptr);
     }
 

@@ -14,7 +14,7 @@
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
-#include "Tests/Kt/Galaxy/StarGalaxyFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -55,12 +55,12 @@ TEST(MeshVisibilityHelperTest, DecisionHoldsWithinTenUnitsOfTheThreshold)
 }
 
 // A galaxy of three stars around a camera at the origin that looks along +z.
-class VisibilitySystemTest : public Testing::StarGalaxyTest
+class VisibilitySystemTest : public Testing::GalaxyDataTest
 {
 protected:
     void SetUp() override
     {
-        StarGalaxyTest::SetUp();
+        GalaxyDataTest::SetUp();
         m_pAhead = AddStar(Vector3(0.0f, 0.0f, 5000.0f), true);
         m_pBehind = AddStar(Vector3(0.0f, 0.0f, -5000.0f), true);
         m_pFar = AddStar(Vector3(100.0f, 0.0f, 8000.0f), false);
@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         m_Cameras.ShutDown();
-        StarGalaxyTest::TearDown();
+        GalaxyDataTest::TearDown();
     }
 
     Entity* AddStar(const Vector3& position, bool isNear)

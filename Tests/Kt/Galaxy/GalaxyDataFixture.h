@@ -10,17 +10,18 @@
 namespace Yarv::Testing
 {
 
-// A started, empty galaxy whose data knows one definition: the plain star "TestStar".
-class StarGalaxyTest : public DataTreeTest
+// A started, empty galaxy over a small data set of the test's own, which WriteEntityData writes into
+// the scratch tree: by default one definition, the plain star "TestStar".
+class GalaxyDataTest : public DataTreeTest
 {
 protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
+        WriteEntityData();
         SetupSearchPath();
         {
+            // The data set holds only what the tests create; the entity system reports the rest.
             ExpectedReports incompleteData;
             m_EntitySystem.Load();
             incompleteData.Get();
@@ -32,11 +33,21 @@ protected:
 
     void TearDown() override
     {
-        m_Galaxy.ShutDown(false);
+        if (m_Galaxy.IsStartedUp())
+        {
+            m_Galaxy.ShutDown(false);
+        }
         m_Pool.ShutDown();
         m_EntitySystem.Unload();
         g_TimeSystem.SetGameTime(0, 0.0);
         DataTreeTest::TearDown();
+    }
+
+    // The entity manifest and the definitions it names.
+    virtual void WriteEntityData()
+    {
+        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
+        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
     }
 
     EntitySystem m_EntitySystem;
