@@ -15,6 +15,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
 #include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
+#include "Tests/Kt/Render/MainViewTestSupport.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -65,10 +66,7 @@ protected:
         m_pBehind = AddStar(Vector3(0.0f, 0.0f, -5000.0f), true);
         m_pFar = AddStar(Vector3(100.0f, 0.0f, 8000.0f), false);
         m_Galaxy.FlushCreatedEntities();
-        Platform::GfxViewport viewport;
-        viewport.width = 800;
-        viewport.height = 600;
-        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.SetViewport(CameraID::MainView, Testing::MakeTestViewport(800, 600));
     }
 
     void TearDown() override
@@ -80,24 +78,11 @@ protected:
     Entity* AddStar(const Vector3& position, bool isNear)
     {
         Entity* const pStar = m_Galaxy.CreateEntity(L"TestStar");
-        GalaxyBasis basis;
-        basis.position = GalaxyPosition(0, 0, 0, position);
-        pStar->GetISpatialModificationPtr()->SetSpatialBasis(basis);
-        pStar->GetIRenderPtr()->ResetBasis();
-        // The decision a type's own threshold would have made.
-        pStar->GetIMeshPtr()->GetMeshVisibility().Update(0, isNear ? 0.0f : 1000.0f, 500.0f);
+        Testing::PlaceDrawnEntity(*pStar, position, isNear);
         return pStar;
     }
 
-    void LookAlongZFromOrigin()
-    {
-        CameraController& controller = m_Cameras.GetMainCameraController();
-        controller.ResetAngles();
-        controller.SetDistanceToTarget(100.0f);
-        GalaxyBasis target;
-        target.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 100.0f));
-        controller.SetTargetBasis(target);
-    }
+    void LookAlongZFromOrigin() { Testing::LookAlongZFromOrigin(m_Cameras); }
 
     CameraSystem m_Cameras;
     Entity* m_pAhead = nullptr;
