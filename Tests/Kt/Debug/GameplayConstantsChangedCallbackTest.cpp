@@ -18,14 +18,9 @@ protected:
     void SetUp() override
     {
         // The game's own file, found before the scratch tree replaces the search path.
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        ASSERT_TRUE(
-            data.FindFile(path, GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME, true));
-        m_Shipped = Testing::ToText(Testing::ReadFileBytes(Testing::ToNarrow(path)));
-        data.Clear();
+        m_Shipped =
+            Testing::ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+        ASSERT_FALSE(m_Shipped.empty());
         DataTreeTest::SetUp();
     }
 

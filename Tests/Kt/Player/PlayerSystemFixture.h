@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         const std::string constants =
-            ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+            ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         std::string extraNames;
         for (const auto& [name, text] : extraDefinitions)
@@ -179,18 +179,6 @@ protected:
     }
 
     // A file of the game's own data set, found as the game finds it.
-    static std::string ReadShippedFile(const wchar_t* folder, const wchar_t* fileName)
-    {
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        EXPECT_TRUE(data.FindFile(path, folder, fileName, true));
-        data.Clear();
-        std::ifstream file(Testing::ToNarrow(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
     // A selectable race with its theme and picture groups, its ship and star base name prefixes
     // "IDS_TEST_SHIP" and "IDS_TEST_BASE" and, when named, one research subject of its own.
     static std::string RaceText(const wchar_t* themeGroup, const wchar_t* pictureGroup, const std::string& research)
