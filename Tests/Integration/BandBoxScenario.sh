@@ -5,15 +5,7 @@
 # once headless; both runs must send the same command bytes and sum every tick alike.
 source "$(dirname "$0")/Common.sh"
 
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "SKIPPED: no display to play on and no xvfb-run to make one (scripts/setup installs it)"
-        exit 77
-    fi
-    # Run ourselves again inside a private X server.
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+use_private_display play "$@"
 
 report_lines="^PASS\|^FAIL\|the camera\|band box\|the right click\|the move command"
 "$program" band-box "$work/window.commands" "$work/window.checksums" >"$work/window.out" 2>&1 ||

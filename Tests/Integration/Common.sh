@@ -18,6 +18,22 @@ fail() {
     exit 1
 }
 
+# For a test that needs a display: without one, runs the calling test again inside a private X server
+# with its arguments, or skips it (exit 77) when there is no xvfb-run, naming what it would have
+# done on the display ("play", "draw"). Drawing goes through Mesa's software renderer.
+use_private_display() {
+    local what=$1
+    shift
+    if [ -z "${DISPLAY:-}" ]; then
+        if ! command -v xvfb-run >/dev/null 2>&1; then
+            echo "SKIPPED: no display to $what on and no xvfb-run to make one (scripts/setup installs it)"
+            exit 77
+        fi
+        exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+    fi
+    export LIBGL_ALWAYS_SOFTWARE=1
+}
+
 # Waits for a child process to end, at most the given seconds; sets exit_code to its exit code, or
 # to "timeout" after killing it.
 wait_for_exit() {

@@ -5,15 +5,7 @@
 # reference ("--bloom") go to the program.
 source "$(dirname "$0")/Common.sh"
 
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "SKIPPED: no display to draw on and no xvfb-run to make one (scripts/setup installs it)"
-        exit 77
-    fi
-    # Run ourselves again inside a private X server.
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+use_private_display draw "$@"
 reference=$2
 shift 2
 update=false

@@ -4,15 +4,7 @@
 # move order, and the ship moves.
 source "$(dirname "$0")/Common.sh"
 
-if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "SKIPPED: no display to play on and no xvfb-run to make one (scripts/setup installs it)"
-        exit 77
-    fi
-    # Run ourselves again inside a private X server.
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+use_private_display play "$@"
 
 "$program" >"$work/scenario.out" 2>&1 || fail "the scripted hand did not select and move a ship"
 grep "^PASS\|a left click\|a right click" "$work/scenario.out"

@@ -24,6 +24,7 @@
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Tests/Support/FakeClock.h"
+#include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cstdio>
@@ -144,18 +145,7 @@ private:
 // One whole run of the program's engine and game: set up, draw until the frame is read, shut down.
 bool DrawGalaxy(GalaxyFrame& frame)
 {
-    Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin galaxy", WIDTH, HEIGHT, Core::WindowProc);
-    g_Core.SetFunctor(&frame);
-    Core::SetupParameters parameters(true);
-    parameters.m_IsFixedWindowSize = true;
-    parameters.m_FixedWidth = WIDTH;
-    parameters.m_FixedHeight = HEIGHT;
-    if (g_Core.Setup(parameters, window))
-    {
-        g_Core.RunMessagePump();
-    }
-    g_Core.Shutdown();
-    g_Core.RemoveFunctor(&frame);
+    CoreWindowRun::Run(frame, L"Calvorin galaxy", WIDTH, HEIGHT);
     if (!frame.IsCaptured())
     {
         fprintf(stderr, "FAIL: no frame was drawn\n");

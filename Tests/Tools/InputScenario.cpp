@@ -34,6 +34,7 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/BandBoxScenario.h"
+#include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cstdio>
@@ -362,18 +363,7 @@ int RunScenario(Core::Functor& scenario, bool isHeadless)
         fprintf(stderr, "FAIL: no display\n");
         return 1;
     }
-    Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin input", WIDTH, HEIGHT, Core::WindowProc);
-    g_Core.SetFunctor(&scenario);
-    Core::SetupParameters parameters(true);
-    parameters.m_IsFixedWindowSize = true;
-    parameters.m_FixedWidth = WIDTH;
-    parameters.m_FixedHeight = HEIGHT;
-    if (g_Core.Setup(parameters, window))
-    {
-        g_Core.RunMessagePump();
-    }
-    g_Core.Shutdown();
-    g_Core.RemoveFunctor(&scenario);
+    CoreWindowRun::Run(scenario, L"Calvorin input", WIDTH, HEIGHT);
     Platform::ShutdownBackend();
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "Engine/Render/Texture/ImageFile.h"
 #include "Engine/Render/Texture/RenderToTextureHelper.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cstdio>
@@ -252,20 +253,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "FAIL: no display\n");
         return 1;
     }
-    Platform::WindowHandle window = Platform::CreateMainWindow(L"Calvorin reference", WIDTH, HEIGHT, Core::WindowProc);
     TestFrame frame(isRenderTargetFrame);
-    g_Core.SetFunctor(&frame);
-    Core::SetupParameters parameters(true);
-    parameters.m_IsFixedWindowSize = true;
-    parameters.m_FixedWidth = WIDTH;
-    parameters.m_FixedHeight = HEIGHT;
+    CoreWindowRun::Run(frame, L"Calvorin reference", WIDTH, HEIGHT);
     int result = 1;
-    if (g_Core.Setup(parameters, window))
-    {
-        g_Core.RunMessagePump();
-    }
-    g_Core.Shutdown();
-    g_Core.RemoveFunctor(&frame);
     Platform::ShutdownBackend();
 
     if (!frame.IsCaptured())

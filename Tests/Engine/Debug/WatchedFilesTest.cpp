@@ -2,6 +2,7 @@
 #include "Engine/Core/Settings.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/Core/CoreTestFixture.h"
+#include "Tests/Engine/Debug/WatchedFilesSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -61,21 +62,6 @@ public:
 private:
     WatchLog& m_Log;
 };
-
-// Waits, a bounded while, for the watcher thread to have recorded the given number of changes.
-bool WaitForChanges(WatchedFiles& watchedFiles, int count)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (watchedFiles.GetChangedFileCount() < count)
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // The fixture and its tests share the helpers' internal linkage.
 class WatchedFilesTest : public ::testing::Test
@@ -137,11 +123,11 @@ TEST_F(WatchedFilesTest, ChangesFoundBeforeADrainAreReloadedInTheOrderFound)
     EXPECT_EQ(m_WatchedFiles.GetWatchedFileCount(), 2);
 
     Touch("a.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
     Touch("b.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 2));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 2));
     Touch("a.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 3));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 3));
     // A file changed twice stands among the hot files once.
     EXPECT_EQ(m_WatchedFiles.GetHotFileCount(), 2);
 
@@ -153,9 +139,9 @@ TEST_F(WatchedFilesTest, ChangesFoundBeforeADrainAreReloadedInTheOrderFound)
     // A file that disappears changes once, and once more when it comes back.
     m_Log.calls.clear();
     std::filesystem::remove(GetPath("b.txt"));
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
     WriteFileWhole("b.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 2));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 2));
     Drain();
     EXPECT_EQ(m_Log.calls,
               (std::vector<std::string>{"notify b.txt", "changed b.txt", "notify b.txt", "changed b.txt"}));
@@ -185,7 +171,7 @@ TEST_F(WatchedFilesTest, CallbacksMayRegisterRemoveAndShutDownFromInsideTheDrain
     m_WatchedFiles.EndAddingWatchedFiles();
 
     Touch("a.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
     Drain();
     EXPECT_EQ(m_Log.calls, (std::vector<std::string>{"notify a.txt", "changed a.txt"}));
     EXPECT_EQ(m_WatchedFiles.GetWatchedFileCount(), 3);
@@ -193,9 +179,9 @@ TEST_F(WatchedFilesTest, CallbacksMayRegisterRemoveAndShutDownFromInsideTheDrain
     // The callback that removes every file, its own among them, runs to its end.
     m_Log.calls.clear();
     Touch("b.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
     Touch("c.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 2));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 2));
     Drain();
     EXPECT_EQ(m_Log.calls, (std::vector<std::string>{"notify b.txt", "changed b.txt"}));
     EXPECT_EQ(m_WatchedFiles.GetWatchedFileCount(), 0);
@@ -212,7 +198,7 @@ TEST_F(WatchedFilesTest, CallbacksMayRegisterRemoveAndShutDownFromInsideTheDrain
                                                         }));
     m_WatchedFiles.EndAddingWatchedFiles();
     Touch("a.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
     Drain();
     EXPECT_EQ(m_Log.calls, (std::vector<std::string>{"notify a.txt", "changed a.txt"}));
     EXPECT_TRUE(m_WatchedFiles.IsEnabled());
@@ -231,7 +217,7 @@ TEST_F(WatchedFilesTest, ShutDownStopsTheThreadPromptly)
     }
     m_WatchedFiles.EndAddingWatchedFiles();
     Touch("file7.txt");
-    ASSERT_TRUE(WaitForChanges(m_WatchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
 
     const auto start = std::chrono::steady_clock::now();
     m_WatchedFiles.ShutDown();
@@ -321,7 +307,7 @@ TEST_F(WatchedFilesCoreTest, UpdateStepRunsTheReloads)
     watchedFiles.EndAddingWatchedFiles();
 
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
-    ASSERT_TRUE(WaitForChanges(watchedFiles, 1));
+    ASSERT_TRUE(Testing::WaitForChangedFiles(watchedFiles, 1));
     g_Core.Update(Core::UPDATE_STEP);
     EXPECT_EQ(log.calls, std::vector<std::string>{"changed data.txt"});
 

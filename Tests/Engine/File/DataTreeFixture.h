@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace Yarv::Testing
@@ -28,6 +29,20 @@ inline std::string ToNarrow(const wchar_t* text)
     Platform::WideToUtf8(narrow.data(), static_cast<int>(narrow.size()), text);
     narrow.resize(strlen(narrow.c_str()));
     return narrow;
+}
+
+// The file of the game's own data, found through the test program's data search path before a
+// scratch tree takes its place; "" when it is not found, which fails the test.
+inline std::string ReadShippedDataFile(const wchar_t* folder, const wchar_t* fileName)
+{
+    DataFileSystem& data = g_Core.GetDataFileSystem();
+    data.Clear();
+    data.Setup();
+    DataFileSystem::Path path;
+    EXPECT_TRUE(data.FindFile(path, folder, fileName, true)) << ToNarrow(fileName);
+    data.Clear();
+    std::ifstream file(ToNarrow(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // A scratch world for the data search path: the per-user folder (settings, mods), an installation

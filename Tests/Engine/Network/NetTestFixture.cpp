@@ -3,17 +3,14 @@
 namespace Yarv::Testing
 {
 
-namespace
-{
-
-Platform::WindowResult NetTestProcedure(Platform::WindowHandle, uint32_t message, Platform::WindowParameter wParam,
-                                        Platform::WindowLongParameter lParam)
+Platform::WindowResult SocketWindowProcedure(Platform::WindowHandle, uint32_t message, Platform::WindowParameter wParam,
+                                             Platform::WindowLongParameter lParam)
 {
     g_Core.GetSocketSystem().HandleWindowMessage(message, wParam, lParam);
     return 0;
 }
 
-void PumpOnce()
+void PumpSocketsOnce()
 {
     // Each pass is a frame of the program, as the core's tick makes one.
     g_Core.GetSocketSystem().BeginFrame();
@@ -25,12 +22,21 @@ void PumpOnce()
     }
 }
 
-} // namespace
+int GetFreeLoopbackPort()
+{
+    const Platform::Net::SocketHandle handle = Platform::Net::CreateStreamSocket();
+    Platform::Net::Address address;
+    address.ipAddress = LOOPBACK_ADDRESS;
+    Platform::Net::Bind(handle, address);
+    Platform::Net::GetLocalAddress(handle, address);
+    Platform::Net::Close(handle);
+    return address.port;
+}
 
 void NetTest::SetUp()
 {
     Platform::SelectBackend(true);
-    m_Window = Platform::CreateMainWindow(L"NetTest", 64, 64, &NetTestProcedure);
+    m_Window = Platform::CreateMainWindow(L"NetTest", 64, 64, &SocketWindowProcedure);
     g_Core.GetSocketSystem().Setup(m_Window);
 }
 
@@ -45,7 +51,7 @@ bool NetTest::PumpUntil(const std::function<bool()>& condition, int maxPasses)
 {
     for (int pass = 0; pass < maxPasses; ++pass)
     {
-        PumpOnce();
+        PumpSocketsOnce();
         if (condition())
         {
             return true;
@@ -59,20 +65,9 @@ void NetTest::Pump(int passes)
 {
     for (int pass = 0; pass < passes; ++pass)
     {
-        PumpOnce();
+        PumpSocketsOnce();
         Platform::Net::WaitForEvents(1);
     }
-}
-
-int NetTest::GetFreePort()
-{
-    const Platform::Net::SocketHandle handle = Platform::Net::CreateStreamSocket();
-    Platform::Net::Address address;
-    address.ipAddress = LOOPBACK_ADDRESS;
-    Platform::Net::Bind(handle, address);
-    Platform::Net::GetLocalAddress(handle, address);
-    Platform::Net::Close(handle);
-    return address.port;
 }
 
 } // namespace Yarv::Testing

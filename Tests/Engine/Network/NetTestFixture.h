@@ -20,6 +20,15 @@ inline IpAddressAndPort Loopback(int port)
     return IpAddressAndPort(LOOPBACK_ADDRESS, port);
 }
 
+// The procedure of a headless test window: it hands every message to the core's socket system, as
+// the game's window procedure does.
+Platform::WindowResult SocketWindowProcedure(Platform::WindowHandle window, uint32_t message,
+                                             Platform::WindowParameter wParam, Platform::WindowLongParameter lParam);
+// One pass of the message pump: a frame of the socket system, and the messages it has waiting.
+void PumpSocketsOnce();
+// A loopback port that nothing listens on right now (the system's choice, freed again).
+int GetFreeLoopbackPort();
+
 // The core's socket system set up on a headless window whose procedure hands it every message, as
 // the game's window procedure does. Traffic stays on the loopback address; every wait is bounded.
 class NetTest : public ::testing::Test
@@ -34,8 +43,7 @@ protected:
     // Runs the pump for a number of passes, for traffic that is expected not to come.
     void Pump(int passes = 50);
 
-    // A port that nothing listens on right now (the system's choice, freed again).
-    static int GetFreePort();
+    static int GetFreePort() { return GetFreeLoopbackPort(); }
 
     Platform::WindowHandle m_Window = nullptr;
 };

@@ -1,10 +1,8 @@
-#include "Engine/Archive/BitStreamArchive.h"
-#include "Kt/Command/CommandID.h"
 #include "Kt/Command/Types/RequestAllianceChangeCommand.h"
+#include "Tests/Kt/Command/PeerCommand.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace Yarv
 {
@@ -23,15 +21,7 @@ protected:
         sent.requesteePlayerIndex = requestee;
         sent.allianceType = type;
         sent.isOffering = true;
-        BitStreamArchive out;
-        sent.Save(out);
-        BitStreamArchive in(out.GetData(), out.GetByteCount());
-        std::unique_ptr<Command> received(CommandID::CreateCommand(sent.GetCommandId()));
-        ASSERT_NE(received, nullptr);
-        received->Load(in);
-        ASSERT_FALSE(in.HasFailed());
-        received->SetSenderPlayerIndex(sender);
-        received->Execute(&m_Galaxy);
+        Testing::ExecuteFromPeer(sent, sender, m_Galaxy);
     }
 
     bool Holds(int a, int b, AllianceType::Enum type) { return PlayerAt(a).HasAllianceTypeWith(b, type); }

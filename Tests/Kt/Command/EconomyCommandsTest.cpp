@@ -1,8 +1,7 @@
-#include "Engine/Archive/BitStreamArchive.h"
-#include "Kt/Command/CommandID.h"
 #include "Kt/Command/Types/ChangePlayerBountyCommand.h"
 #include "Kt/Command/Types/PlayerChangeResourceCommand.h"
 #include "Kt/Command/Types/TradeResourceCommand.h"
+#include "Tests/Kt/Command/PeerCommand.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <functional>
@@ -20,20 +19,9 @@ constexpr float INF_AMOUNT = std::numeric_limits<float>::infinity();
 class EconomyCommandsTest : public Testing::PlayerSystemTest
 {
 protected:
-    // The command crosses the wire as a peer's bytes, is rebuilt by its id and executes for the
-    // sender the command system stamped on it.
     void ExecuteFromPeer(const Command& sent, int senderPlayerIndex)
     {
-        BitStreamArchive out;
-        sent.Save(out);
-        const std::vector<unsigned char> bytes(out.GetData(), out.GetData() + out.GetByteCount());
-        BitStreamArchive in(bytes.data(), static_cast<int>(bytes.size()));
-        std::unique_ptr<Command> received(CommandID::CreateCommand(sent.GetCommandId()));
-        ASSERT_NE(received, nullptr);
-        received->Load(in);
-        ASSERT_FALSE(in.HasFailed());
-        received->SetSenderPlayerIndex(senderPlayerIndex);
-        received->Execute(&m_Galaxy);
+        Testing::ExecuteFromPeer(sent, senderPlayerIndex, m_Galaxy);
     }
 
     static std::unique_ptr<Command> Trade(int trader, int tradee, ResourceType::Enum resource, float delta)

@@ -1,8 +1,6 @@
-#include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
-#include "Kt/Command/CommandID.h"
 #include "Kt/Command/Types/AddCapitalShipRequestCommand.h"
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
@@ -21,6 +19,7 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Command/PeerCommand.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <functional>
@@ -97,21 +96,7 @@ protected:
                      Sender().GetResourceAmount(ResourceType::Crystal));
     }
 
-    // The command crosses the wire as a peer's bytes, is rebuilt by its id and executes for the
-    // sender the command system stamped on it.
-    void ExecuteFromPeer(const Command& sent)
-    {
-        BitStreamArchive out;
-        sent.Save(out);
-        const std::vector<unsigned char> bytes(out.GetData(), out.GetData() + out.GetByteCount());
-        BitStreamArchive in(bytes.data(), static_cast<int>(bytes.size()));
-        std::unique_ptr<Command> received(CommandID::CreateCommand(sent.GetCommandId()));
-        ASSERT_NE(received, nullptr);
-        received->Load(in);
-        ASSERT_FALSE(in.HasFailed());
-        received->SetSenderPlayerIndex(SENDER);
-        received->Execute(&m_Game.GetGalaxy());
-    }
+    void ExecuteFromPeer(const Command& sent) { Testing::ExecuteFromPeer(sent, SENDER, m_Game.GetGalaxy()); }
 
     // The harness's settings and data for the game below.
     Determinism::Harness m_Harness{{}};

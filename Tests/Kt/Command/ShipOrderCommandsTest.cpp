@@ -1,5 +1,3 @@
-#include "Engine/Archive/BitStreamArchive.h"
-#include "Kt/Command/CommandID.h"
 #include "Kt/Command/Types/LaunchOrDockSquadCommand.h"
 #include "Kt/Command/Types/MoveToRallyPointCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
@@ -9,6 +7,7 @@
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Tests/Kt/Command/PeerCommand.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <functional>
@@ -55,20 +54,9 @@ protected:
         return pSquad;
     }
 
-    // The command crosses the wire as a peer's bytes, is rebuilt by its id and executes for the
-    // sender that the command system stamped on it.
     void ExecuteFromPeer(const Command& sent, int senderPlayerIndex)
     {
-        BitStreamArchive out;
-        sent.Save(out);
-        const std::vector<unsigned char> bytes(out.GetData(), out.GetData() + out.GetByteCount());
-        BitStreamArchive in(bytes.data(), static_cast<int>(bytes.size()));
-        std::unique_ptr<Command> received(CommandID::CreateCommand(sent.GetCommandId()));
-        ASSERT_NE(received, nullptr);
-        received->Load(in);
-        ASSERT_FALSE(in.HasFailed());
-        received->SetSenderPlayerIndex(senderPlayerIndex);
-        received->Execute(&GetGalaxy());
+        Testing::ExecuteFromPeer(sent, senderPlayerIndex, GetGalaxy());
     }
 
     void Name(EntityIDList& ids, std::initializer_list<int> entityIDs)

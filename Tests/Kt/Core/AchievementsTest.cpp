@@ -84,9 +84,11 @@ public:
 protected:
     void SetUp() override
     {
-        const std::string eventData = ReadShippedFile(GameEventSystem::DATA_FOLDER, GameEventSystem::DATA_FILE_NAME);
-        const std::string strings = ReadShippedFile(Directories::GetDirectoryPath(Directories::STRING), L"English.str");
-        m_ShippedDefinition = ReadShippedFile(AchievementsDef::DATA_FOLDER, AchievementsDef::FILE_NAME);
+        const std::string eventData =
+            Testing::ReadShippedDataFile(GameEventSystem::DATA_FOLDER, GameEventSystem::DATA_FILE_NAME);
+        const std::string strings =
+            Testing::ReadShippedDataFile(Directories::GetDirectoryPath(Directories::STRING), L"English.str");
+        m_ShippedDefinition = Testing::ReadShippedDataFile(AchievementsDef::DATA_FOLDER, AchievementsDef::FILE_NAME);
         // The pirates' base: a planet like the others but for its definition's name.
         extraDefinitions.push_back(
             {"TestPirateBase", "TXT\nentityType \"Planet\"\n" + MakePlanetDefinitionKeys(planetDefinition)});

@@ -27,18 +27,10 @@ class ExeStatsTest : public Testing::DataTreeTest
 protected:
     // The game's own constants file, found through the search path of the test program before the
     // scratch tree takes its place.
-    static void SetUpTestSuite() { s_ShippedConstants = ReadShippedConstants(); }
-
-    static std::string ReadShippedConstants()
+    static void SetUpTestSuite()
     {
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        EXPECT_TRUE(
-            data.FindFile(path, GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME, true));
-        data.Clear();
-        return Testing::ToText(Testing::ReadFileBytes(Testing::ToNarrow(path)));
+        s_ShippedConstants =
+            Testing::ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
     }
 
     // The identity a machine with this constants file computes when the game starts.

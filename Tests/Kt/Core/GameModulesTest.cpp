@@ -42,6 +42,7 @@
 #include "Tests/Support/ReportRecorder.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -118,6 +119,29 @@ void PlaceFinishedModule(Entity* pPlanet, const std::wstring& type)
               nullptr);
 }
 
+// A script of these games, shown at every tick the active player (whose commands the game sends), as a
+// player too, and its home planet.
+using ModulesScript =
+    std::function<void(Game& game, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)>;
+
+// A game on the map generated from the seed, played by the script at the active player's home planet.
+Harness::Options MakeModulesGameOptions(int seed, const ModulesScript& script)
+{
+    Harness::Options options{seed, 0, Harness::GalaxyKind::Generated};
+    // Only the script's commands change this player's stocks.
+    options.isCommanding = false;
+    options.script = [script](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        script(game, galaxy, tick, playerIndex, player, pPlanet);
+    };
+    return options;
+}
+
 struct ModulesSeen
 {
     int factoriesAtHomeBefore = -1;
@@ -147,19 +171,12 @@ struct ModulesSeen
 
 Harness::Options MakeModulesOptions(ModulesSeen& seen)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
-    // Only the script's commands change this player's stocks.
-    options.isCommanding = false;
-    options.script = [&seen](Game& game, int tick)
+    const ModulesScript script =
+        [&seen](Game& game, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
     {
-        Galaxy& galaxy = game.GetGalaxy();
-        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
         const int otherIndex = playerIndex == 0 ? 1 : 0;
-        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
         Entity* const pForeign = FindModulesHomePlanet(galaxy, otherIndex);
-        ASSERT_NE(pPlanet, nullptr);
         ASSERT_NE(pForeign, nullptr);
-        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
         const std::wstring factory = RaceModuleType(galaxy, playerIndex, L"FrigateFactory");
         const std::wstring foreignFactory = RaceModuleType(galaxy, otherIndex, L"FrigateFactory");
         const auto credits = [&player] { return player.GetResourceAmount(ResourceType::Credits); };
@@ -264,7 +281,7 @@ Harness::Options MakeModulesOptions(ModulesSeen& seen)
             seen.metalBeforeScuttleEnds = metal();
         }
     };
-    return options;
+    return MakeModulesGameOptions(4711, script);
 }
 
 // The game of the options played three ways: a first run saved at the save tick, a second run, and
@@ -349,22 +366,14 @@ constexpr int CONSTRUCTOR_TICK_COUNT = 12100;
 
 Harness::Options MakeConstructorOptions(ConstructorSeen& seen)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
-    options.isCommanding = false;
-    options.script = [&seen](Game& game, int tick)
+    const ModulesScript script =
+        [&seen](Game& game, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
     {
-        Galaxy& galaxy = game.GetGalaxy();
-        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
-        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
-        ASSERT_NE(pPlanet, nullptr);
         const std::wstring platform = RaceModuleType(galaxy, playerIndex, L"GunPlatform");
         const PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
         if (tick == 1)
         {
-            galaxy.GetPlayerSystem()
-                .GetNormalPlayer(playerIndex)
-                ->GetIPlayerPtr()
-                ->AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
+            player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
         }
         if (tick == CONSTRUCTOR_ORDER_TICK)
         {
@@ -414,7 +423,7 @@ Harness::Options MakeConstructorOptions(ConstructorSeen& seen)
         seen.isConstructorBuildingAtEnd =
             pConstructor != nullptr && pConstructor->GetIBuffContainerPtr()->GetConstructingBuff() != nullptr;
     };
-    return options;
+    return MakeModulesGameOptions(4711, script);
 }
 
 // A module ordered by command stands unbuilt until the planet's first module constructor leaves the
@@ -482,19 +491,13 @@ constexpr int EXTRACTOR_TICK_COUNT = 10800;
 
 Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
-    options.isCommanding = false;
-    options.script = [&seen](Game& game, int tick)
+    const ModulesScript script =
+        [&seen](Game& game, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
     {
-        Galaxy& galaxy = game.GetGalaxy();
-        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
         const int otherIndex = playerIndex == 0 ? 1 : 0;
-        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
         Entity* const pForeign = FindModulesHomePlanet(galaxy, otherIndex);
-        ASSERT_NE(pPlanet, nullptr);
         ASSERT_NE(pForeign, nullptr);
         Entity* const pPlayerEntity = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
-        IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
         if (tick == 1)
         {
             player.AddResource(ResourceType::Credits, 5000.0f, ResourceChangeContext::GainedFromQuest);
@@ -606,7 +609,7 @@ Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
             seen.extractorRateAfterFinish = pExtractor->GetIPlanetModulePtr()->GetExtractionRate();
         }
     };
-    return options;
+    return MakeModulesGameOptions(4711, script);
 }
 
 // A metal extractor ordered by command on a free metal asteroid of the sender's home planet, with the
@@ -728,15 +731,9 @@ constexpr int REFINERY_ONE_SHIP_TICK = 1000;
 // The refinery game on the map generated from the seed.
 Harness::Options MakeRefineryOptionsForSeed(RefinerySeen& seen, int seed)
 {
-    Harness::Options options{seed, 0, Harness::GalaxyKind::Generated};
-    options.isCommanding = false;
-    options.script = [&seen](Game& game, int tick)
+    const ModulesScript script =
+        [&seen](Game&, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
     {
-        Galaxy& galaxy = game.GetGalaxy();
-        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
-        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
-        ASSERT_NE(pPlanet, nullptr);
-        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
         const std::wstring refineryType = RaceModuleType(galaxy, playerIndex, L"Refinery");
         PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
         if (tick == 1)
@@ -829,7 +826,7 @@ Harness::Options MakeRefineryOptionsForSeed(RefinerySeen& seen, int seed)
         seen.metalOneLaneAway = player.GetRefineryIncomeAtPlanet(*pNeighbour, ResourceType::Metal);
         seen.metalFarAway = player.GetRefineryIncomeAtPlanet(*pFar, ResourceType::Metal);
     };
-    return options;
+    return MakeModulesGameOptions(seed, script);
 }
 
 Harness::Options MakeRefineryOptions(RefinerySeen& seen)
@@ -962,15 +959,9 @@ constexpr int TRADE_ONE_SHIP_TICK = 1500;
 
 Harness::Options MakeTradeOptions(TradeSeen& seen)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
-    options.isCommanding = false;
-    options.script = [&seen](Game& game, int tick)
+    const ModulesScript script =
+        [&seen](Game& game, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
     {
-        Galaxy& galaxy = game.GetGalaxy();
-        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
-        Entity* const pPlanet = FindModulesHomePlanet(galaxy, playerIndex);
-        ASSERT_NE(pPlanet, nullptr);
-        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
         const std::wstring port = RaceModuleType(galaxy, playerIndex, L"Trade");
         if (tick == 1)
         {
@@ -1038,7 +1029,7 @@ Harness::Options MakeTradeOptions(TradeSeen& seen)
         seen.incomeAtStar = player.GetTradeIncomeAtOrbitBody(*pStar);
         seen.incomeAtNeighbour = player.GetTradeIncomeAtOrbitBody(*pNeighbour);
     };
-    return options;
+    return MakeModulesGameOptions(4711, script);
 }
 
 // A player trades on the market by command and its trade port sends out its cargo ships one by one,

@@ -19,18 +19,10 @@ namespace Yarv
 namespace
 {
 
-std::string ReadText(const std::string& path);
-
 // The game's own file as the game finds it, through the data search path of the test program.
 std::string ShippedConstantsText()
 {
-    DataFileSystem& data = g_Core.GetDataFileSystem();
-    data.Clear();
-    data.Setup();
-    DataFileSystem::Path path;
-    EXPECT_TRUE(data.FindFile(path, GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME, true));
-    data.Clear();
-    return ReadText(Testing::ToNarrow(path));
+    return Testing::ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
 }
 
 std::string ReadText(const std::string& path)

@@ -23,6 +23,7 @@
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Tests/Engine/Network/NetTestFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <algorithm>
@@ -41,8 +42,6 @@ namespace Yarv
 
 namespace LockstepSessionTestSupport
 {
-
-constexpr uint32_t LOOPBACK_ADDRESS = 0x0100007Fu;
 
 // Stands in for the galaxy's work: every tick draws from the simulation stream once, plus once
 // for every stop command executed so far. A command that executes at another tick on one machine,
@@ -114,35 +113,6 @@ struct PeerResult
     int slotNetworkIds[10] = {};
 };
 
-Platform::WindowResult PeerProcedure(Platform::WindowHandle, uint32_t message, Platform::WindowParameter wParam,
-                                     Platform::WindowLongParameter lParam)
-{
-    g_Core.GetSocketSystem().HandleWindowMessage(message, wParam, lParam);
-    return 0;
-}
-
-void PumpOnce()
-{
-    // Each pass is a frame of the program, as the core's tick makes one.
-    g_Core.GetSocketSystem().BeginFrame();
-    Platform::Message message;
-    for (int i = 0; i < 1000 && Platform::PeekMessage(message); ++i)
-    {
-        Platform::DispatchMessage(message);
-    }
-}
-
-int GetFreePort()
-{
-    const Platform::Net::SocketHandle handle = Platform::Net::CreateStreamSocket();
-    Platform::Net::Address address;
-    address.ipAddress = LOOPBACK_ADDRESS;
-    Platform::Net::Bind(handle, address);
-    Platform::Net::GetLocalAddress(handle, address);
-    Platform::Net::Close(handle);
-    return address.port;
-}
-
 std::string ResultPath(const Session& session, int peer)
 {
     return session.folder + "/peer" + std::to_string(peer) + ".txt";
@@ -186,7 +156,7 @@ public:
                 return false;
             }
             const int tick = g_TimeSystem.GetTick();
-            PumpOnce();
+            Testing::PumpSocketsOnce();
             m_Game.Update(Core::UPDATE_STEP);
             RunDueActions();
             if (g_TimeSystem.GetTick() == tick)
@@ -279,7 +249,7 @@ private:
             return gameSetup.StartGame();
         }
         // The host's process may still be starting: knock again until it answers.
-        const IpAddressAndPort host(LOOPBACK_ADDRESS, m_Session.ports[0]);
+        const IpAddressAndPort host = Testing::Loopback(m_Session.ports[0]);
         bool isConnected = false;
         for (int attempt = 0; attempt < 100 && !isConnected; ++attempt)
         {
@@ -373,7 +343,7 @@ private:
 int RunPeerProcess(const Session& session, int index)
 {
     Platform::SelectBackend(true);
-    const Platform::WindowHandle window = Platform::CreateMainWindow(L"Peer", 64, 64, &PeerProcedure);
+    const Platform::WindowHandle window = Platform::CreateMainWindow(L"Peer", 64, 64, &Testing::SocketWindowProcedure);
     g_Core.GetSocketSystem().Setup(window);
     Settings::SetDefaults(Settings::GROUP_ALL);
     Settings::Setup();
@@ -431,7 +401,7 @@ std::vector<PeerResult> RunSession(Session& session, const Testing::TemporaryFol
     std::filesystem::create_directories(session.folder);
     for (int peer = 0; peer < session.peerCount; ++peer)
     {
-        session.ports.push_back(GetFreePort());
+        session.ports.push_back(Testing::GetFreeLoopbackPort());
     }
     // Every process writes its per-user files (snapshots, sync logs) under the session's folder.
     wchar_t previousUserFolder[1024];

@@ -3,12 +3,11 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
+#include "Tests/Engine/Debug/WatchedFilesSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
-#include <chrono>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
+#include <string>
 
 namespace Yarv
 {
@@ -19,14 +18,9 @@ protected:
     void SetUp() override
     {
         // The game's own file, found before the scratch tree replaces the search path.
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        ASSERT_TRUE(
-            data.FindFile(path, GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME, true));
-        m_Shipped = Testing::ToText(Testing::ReadFileBytes(Testing::ToNarrow(path)));
-        data.Clear();
+        m_Shipped =
+            Testing::ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+        ASSERT_FALSE(m_Shipped.empty());
         DataTreeTest::SetUp();
     }
 
@@ -51,22 +45,7 @@ TEST_F(GameplayConstantsChangedCallbackTest, EditedConstantsAreReloadedWhileTheG
     edited.replace(edited.find(from), from.size(), "\tpingTime 9.000000");
     WriteFile(relative, edited);
     const std::string path = GetPath(relative);
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
-    WatchedFiles& watchedFiles = g_Core.GetWatchedFiles();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (watchedFiles.GetChangedFileCount() == 0 && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    class IgnoreNotice : public CheckWatchedFilesCallback
-    {
-    public:
-        void Notify(const wchar_t*) override {}
-    } ignoreNotice;
-    testing::internal::CaptureStderr();
-    watchedFiles.CheckWatchedFiles(ignoreNotice);
-    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string output = Testing::DrainWatchedFilesAfterEdit(g_Core.GetWatchedFiles(), path);
     EXPECT_EQ(g_GameplayConstantsSystem.GetPingTime(), 9.0f);
     EXPECT_NE(output.find("Gameplay Constants Reloaded: " + path), std::string::npos) << output;
 

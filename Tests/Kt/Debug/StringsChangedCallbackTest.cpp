@@ -1,11 +1,10 @@
 #include "Engine/String/StringSystem.h"
 #include "Kt/Core/Game.h"
+#include "Tests/Engine/Debug/WatchedFilesSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
-#include <chrono>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
+#include <string>
 
 namespace Yarv
 {
@@ -38,21 +37,7 @@ TEST_F(StringsChangedCallbackTest, EditedStringFileIsReloadedWhileTheGameRuns)
 
     const std::string path = GetPath("dev/DataSource/String/English.str");
     WriteEnglish("After");
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (watchedFiles.GetChangedFileCount() == 0 && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    class IgnoreNotice : public CheckWatchedFilesCallback
-    {
-    public:
-        void Notify(const wchar_t*) override {}
-    } ignoreNotice;
-    testing::internal::CaptureStderr();
-    watchedFiles.CheckWatchedFiles(ignoreNotice);
-    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string output = Testing::DrainWatchedFilesAfterEdit(watchedFiles, path);
     EXPECT_STREQ(g_StringSystem.GetString(L"IDS_TITLE"), L"After");
     EXPECT_NE(output.find("Strings Reloaded: " + path), std::string::npos) << output;
 

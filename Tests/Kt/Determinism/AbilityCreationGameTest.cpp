@@ -107,13 +107,7 @@ void PlaceEveryAbilityCarrier(Game& game)
             {
                 if (pAbility->GetIAbilityPtr()->GetLevel(UISimulationContext::Simulation) == 0)
                 {
-                    BuffInstantActionParams params;
-                    params.owner = pShip;
-                    params.firstSpawner = pShip;
-                    params.lastSpawner = pShip;
-                    params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(pShip);
-                    params.level = 0;
-                    pAbility->GetIAbilityPtr()->GetDefinition().m_buffApplyAction.Execute(params);
+                    Harness::ApplyAbilityBuff(*pShip, *pAbility);
                 }
             }
         }

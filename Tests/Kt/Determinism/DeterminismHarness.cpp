@@ -17,6 +17,8 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -274,6 +276,17 @@ Entity* Harness::PlaceShip(Game& game, Entity& well, const wchar_t* definition, 
     pShip->GetIChildPtr()->SetParent(&well);
     pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, true);
     return pShip;
+}
+
+void Harness::ApplyAbilityBuff(Entity& caster, const Entity& ability)
+{
+    BuffInstantActionParams params;
+    params.owner = &caster;
+    params.firstSpawner = &caster;
+    params.lastSpawner = &caster;
+    params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(&caster);
+    params.level = 0;
+    ability.GetIAbilityPtr()->GetDefinition().m_buffApplyAction.Execute(params);
 }
 
 void Harness::PrepareWellForBattle(Game& game, Entity& well)

@@ -141,6 +141,9 @@ public:
     // up as the galaxy sets up a new ship.
     static Entity* PlaceShip(Game& game, Entity& well, const wchar_t* definition, int playerIndex,
                              const Vector3& offset, const Vector3& forward);
+    // The ability's buff put on the caster at level 0 as the caster's own use of it puts it, without
+    // the use's cost or wait: the mines of a minefield are laid, the ships of a creating ability made.
+    static void ApplyAbilityBuff(Entity& caster, const Entity& ability);
 
     // The commands the harness's games are given: the same ones at the same ticks in every run.
     static void SendScriptedCommands(Game& game, int tick, bool isCommanding, bool isOrderingShips);

@@ -59,13 +59,7 @@ void LayFieldAndLeave(Game& game, const MineFieldCase& field)
         Harness::PlaceShip(game, star, field.layer, field.layerPlayer, MINE_FIELD_PLACE, Vector3(1.0f, 0.0f, 0.0f));
     const Entity* pField = pLayer->GetIAbilityContainerPtr()->FindAbility(EntityDefName(field.mineField));
     ASSERT_NE(pField, nullptr);
-    BuffInstantActionParams params;
-    params.owner = pLayer;
-    params.firstSpawner = pLayer;
-    params.lastSpawner = pLayer;
-    params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(pLayer);
-    params.level = 0;
-    pField->GetIAbilityPtr()->GetDefinition().m_buffApplyAction.Execute(params);
+    Harness::ApplyAbilityBuff(*pLayer, *pField);
     pLayer->GetIDamagePtr()->Kill(false);
     game.GetGalaxy().FlushCreatedEntities();
 }

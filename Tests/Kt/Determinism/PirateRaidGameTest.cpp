@@ -32,6 +32,7 @@
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -144,33 +145,69 @@ RaidOutcome InspectRaid(Game& game, const GameEventSystem& events)
     return outcome;
 }
 
+// A raid game whose notices an event system of the test's own collects for player 0's machine, with
+// the raid timer pushed on at the forced ticks.
+class PirateRaidGameTest : public ::testing::Test
+{
+protected:
+    // The options of a game on the galaxy of the kind, set up by setUpMap once the notices' data is
+    // loaded and before the event system is handed to the players, and played by script, if any,
+    // beside the forced raid steps.
+    Harness::Options MakeRaidOptions(Harness::GalaxyKind kind, const std::function<void(Game&)>& setUpMap,
+                                     const std::function<void(Game&, int)>& script = nullptr)
+    {
+        Harness::Options options{4711, 0, kind};
+        options.isCommanding = false;
+        // The harness reaches the data only once it is built.
+        options.setUp = [this, setUpMap](Game& game)
+        {
+            m_Events.LoadData();
+            setUpMap(game);
+            game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&m_Events);
+        };
+        options.script = [script](Game& game, int tick)
+        {
+            if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
+            {
+                game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+            }
+            if (script)
+            {
+                script(game, tick);
+            }
+        };
+        return options;
+    }
+
+    // A second run of the harness's game agrees with the first on every tick, and so does the game
+    // continued from the first run's save.
+    static void ExpectRunsAlike(Harness& harness, const CheckSums& first, int tickCount, const wchar_t* saveName)
+    {
+        const CheckSums second = harness.RunNewGame(tickCount);
+        ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
+
+        const CheckSums continued = harness.ContinueSavedGame(saveName, tickCount);
+        ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
+        for (size_t i = 0; i < continued.size(); ++i)
+        {
+            ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
+        }
+    }
+
+    RaidEventEnvironment m_Environment;
+    GameEventSystem m_Events{m_Environment};
+};
+
 // The player with a bounty on his head is warned of a raid, which is launched a while later from
 // the pirates' planet: the pirates' ships come out of hyperspace there, the target is counted as
 // chosen once, and the timer waits to warn again. Two runs agree on every tick, and so does a run
 // continued from a save taken while the raid was waiting to be launched.
-TEST(PirateRaidGameTest, ABountiedPlayerIsWarnedThenRaidedAlikeInEveryRunAndAcrossASave)
+TEST_F(PirateRaidGameTest, ABountiedPlayerIsWarnedThenRaidedAlikeInEveryRunAndAcrossASave)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Pirates};
+    Harness::Options options = MakeRaidOptions(Harness::GalaxyKind::Pirates, &SetUpPirates);
     options.localPlayerIndex = 0;
-    options.isCommanding = false;
-    RaidEventEnvironment environment;
-    GameEventSystem events(environment);
-    // The harness reaches the data only once it is built.
-    options.setUp = [&events](Game& game)
-    {
-        events.LoadData();
-        SetUpPirates(game);
-        game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
-    };
-    options.script = [](Game& game, int tick)
-    {
-        if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
-        {
-            game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
-        }
-    };
     RaidOutcome outcome;
-    options.inspectAtEnd = [&outcome, &events](Game& game) { outcome = InspectRaid(game, events); };
+    options.inspectAtEnd = [this, &outcome](Game& game) { outcome = InspectRaid(game, m_Events); };
     Harness harness(options);
 
     const CheckSums first = harness.RunNewGame(RAID_GAME_TICKS, RAID_SAVE_TICK, L"PirateRaidGame");
@@ -184,15 +221,7 @@ TEST(PirateRaidGameTest, ABountiedPlayerIsWarnedThenRaidedAlikeInEveryRunAndAcro
     EXPECT_EQ(firstOutcome.state, PirateRaidState::WaitingToWarn);
     EXPECT_FLOAT_EQ(firstOutcome.bountyOnTarget, 500.0f);
 
-    const CheckSums second = harness.RunNewGame(RAID_GAME_TICKS);
-    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
-
-    const CheckSums continued = harness.ContinueSavedGame(L"PirateRaidGame", RAID_GAME_TICKS);
-    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
-    for (size_t i = 0; i < continued.size(); ++i)
-    {
-        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsAlike(harness, first, RAID_GAME_TICKS, L"PirateRaidGame"));
     EXPECT_EQ(outcome.pirateFrigates, firstOutcome.pirateFrigates);
     EXPECT_FLOAT_EQ(outcome.timesChosen, 1.0f);
 }
@@ -258,27 +287,13 @@ ChartedRaidOutcome InspectChartedRaid(Game& game, const GameEventSystem& events)
 // ships come out at the base, from which the seat's home in another star system is now reached.
 // Two runs agree on every tick, and so does a run continued from a save taken between the warning
 // and the launch.
-TEST(PirateRaidGameTest, TheRaidersChartTheStarsAndRaidASeatInAnotherStarSystemOnAShippedMap)
+TEST_F(PirateRaidGameTest, TheRaidersChartTheStarsAndRaidASeatInAnotherStarSystemOnAShippedMap)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
-    options.isCommanding = false;
-    RaidEventEnvironment environment;
-    GameEventSystem events(environment);
-    options.setUp = [&events](Game& game)
-    {
-        events.LoadData();
-        game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
-        ASSERT_TRUE(game.GetGalaxy().GetPlayerSystem().GetGameOptions().arePiratesActive);
-    };
-    options.script = [](Game& game, int tick)
-    {
-        if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
-        {
-            game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
-        }
-    };
+    Harness::Options options =
+        MakeRaidOptions(Harness::GalaxyKind::Generated, [](Game& game)
+                        { ASSERT_TRUE(game.GetGalaxy().GetPlayerSystem().GetGameOptions().arePiratesActive); });
     ChartedRaidOutcome outcome;
-    options.inspectAtEnd = [&outcome, &events](Game& game) { outcome = InspectChartedRaid(game, events); };
+    options.inspectAtEnd = [this, &outcome](Game& game) { outcome = InspectChartedRaid(game, m_Events); };
     Harness harness(options);
 
     const CheckSums first = harness.RunNewGame(RAID_GAME_TICKS, RAID_SAVE_TICK, L"ChartedRaidGame");
@@ -294,15 +309,7 @@ TEST(PirateRaidGameTest, TheRaidersChartTheStarsAndRaidASeatInAnotherStarSystemO
     EXPECT_EQ(firstOutcome.pirateFrigatesAtBase, firstOutcome.raid.pirateFrigates)
         << "every raider came out at the base";
 
-    const CheckSums second = harness.RunNewGame(RAID_GAME_TICKS);
-    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
-
-    const CheckSums continued = harness.ContinueSavedGame(L"ChartedRaidGame", RAID_GAME_TICKS);
-    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
-    for (size_t i = 0; i < continued.size(); ++i)
-    {
-        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsAlike(harness, first, RAID_GAME_TICKS, L"ChartedRaidGame"));
     EXPECT_EQ(outcome.targetIndex, firstOutcome.targetIndex);
     EXPECT_EQ(outcome.pirateFrigatesAtBase, firstOutcome.pirateFrigatesAtBase);
     EXPECT_TRUE(outcome.hasStarCharts);
@@ -424,26 +431,15 @@ FrontierOutcome InspectFrontier(Game& game, const GameEventSystem& events)
 // sign a cease fire, each by a command sent from its own machine (player 2's on its connection to
 // this host, accepted after the save). Two runs agree on every tick, and a run continued from the
 // save agrees with the first.
-TEST(PirateRaidGameTest, CultureTakesAPlanetAndTwoPlayersSignAPactBesideTheRaid)
+TEST_F(PirateRaidGameTest, CultureTakesAPlanetAndTwoPlayersSignAPactBesideTheRaid)
 {
-    Harness::Options options{4711, 0, Harness::GalaxyKind::Pirates};
-    options.localPlayerIndex = 0;
-    options.isCommanding = false;
-    RaidEventEnvironment environment;
-    GameEventSystem events(environment);
-    options.setUp = [&events](Game& game)
+    const auto setUpMap = [](Game& game)
     {
-        events.LoadData();
         SetUpPirates(game);
         SetUpFrontierCulture(game);
-        game.GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
     };
-    options.script = [](Game& game, int tick)
+    const auto script = [](Game& game, int tick)
     {
-        if (tick == RAID_WARN_FORCE_TICK || tick == RAID_LAUNCH_FORCE_TICK)
-        {
-            game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
-        }
         if (tick == FRONTIER_OFFER_TICK)
         {
             SendCeaseFireOffer(game, 0, FRONTIER_PACT_PARTNER, 0);
@@ -455,8 +451,10 @@ TEST(PirateRaidGameTest, CultureTakesAPlanetAndTwoPlayersSignAPactBesideTheRaid)
             SendCeaseFireOffer(game, FRONTIER_PACT_PARTNER, 0, FRONTIER_PACT_PARTNER);
         }
     };
+    Harness::Options options = MakeRaidOptions(Harness::GalaxyKind::Pirates, setUpMap, script);
+    options.localPlayerIndex = 0;
     FrontierOutcome outcome;
-    options.inspectAtEnd = [&outcome, &events](Game& game) { outcome = InspectFrontier(game, events); };
+    options.inspectAtEnd = [this, &outcome](Game& game) { outcome = InspectFrontier(game, m_Events); };
     Harness harness(options);
 
     const CheckSums first = harness.RunNewGame(FRONTIER_GAME_TICKS, RAID_SAVE_TICK, L"FrontierGame");
@@ -470,15 +468,7 @@ TEST(PirateRaidGameTest, CultureTakesAPlanetAndTwoPlayersSignAPactBesideTheRaid)
     EXPECT_TRUE(firstOutcome.offered);
     EXPECT_TRUE(firstOutcome.isSigned);
 
-    const CheckSums second = harness.RunNewGame(FRONTIER_GAME_TICKS);
-    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
-
-    const CheckSums continued = harness.ContinueSavedGame(L"FrontierGame", FRONTIER_GAME_TICKS);
-    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
-    for (size_t i = 0; i < continued.size(); ++i)
-    {
-        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsAlike(harness, first, FRONTIER_GAME_TICKS, L"FrontierGame"));
     EXPECT_EQ(outcome.victimOwner, -1);
     EXPECT_TRUE(outcome.isSigned);
     EXPECT_EQ(outcome.raid.pirateFrigates, firstOutcome.raid.pirateFrigates);

@@ -8,41 +8,16 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace Yarv
 {
 
-class GalaxyCheckSumTest : public Testing::DataTreeTest
+class GalaxyCheckSumTest : public Testing::GalaxyDataTest
 {
 protected:
-    void SetUp() override
-    {
-        DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
-        SetupSearchPath();
-        {
-            Testing::ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        m_Galaxy.StartUp();
-    }
-
-    void TearDown() override
-    {
-        m_Galaxy.ShutDown(false);
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
-    }
-
     struct Totals
     {
         int32_t values[4];
@@ -54,10 +29,6 @@ protected:
         m_Galaxy.GetCheckSumBreakdown(totals);
         return {{totals[0].GetValue(), totals[1].GetValue(), totals[2].GetValue(), totals[3].GetValue()}};
     }
-
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
 };
 
 // The sync log's breakdown tells where two machines part: a change to where an entity is moves the

@@ -11,8 +11,8 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,12 +84,11 @@ public:
 
 // A started galaxy over a small data set of our own: a star, a debris fragment, a capital ship and
 // an ability.
-class GalaxyEntitiesTest : public Testing::DataTreeTest
+class GalaxyEntitiesTest : public Testing::GalaxyDataTest
 {
 protected:
-    void SetUp() override
+    void WriteEntityData() override
     {
-        DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 4\nentityName \"TestStar.entity\"\n"
                                                     "entityName \"TestDebris.entity\"\n"
                                                     "entityName \"TestCapitalShip.entity\"\n"
@@ -98,30 +97,18 @@ protected:
         WriteFile("dev/DataSource/GameInfo/TestDebris.entity", "TXT\nentityType \"Debris\"\n");
         WriteFile("dev/DataSource/GameInfo/TestCapitalShip.entity", Testing::CapitalShipDefinitionText());
         WriteFile("dev/DataSource/GameInfo/TestAbility.entity", "TXT\nentityType \"Ability\"\n");
-        SetupSearchPath();
-        {
-            // The data set holds only what these tests create; the entity system reports the rest.
-            ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
+    }
+
+    void SetUp() override
+    {
         m_Galaxy.SetSystems(&m_Systems);
-        g_TimeSystem.SetGameTime(0, 0.0);
-        m_Galaxy.StartUp();
+        GalaxyDataTest::SetUp();
     }
 
     void TearDown() override
     {
-        if (m_Galaxy.IsStartedUp())
-        {
-            m_Galaxy.ShutDown(false);
-        }
+        GalaxyDataTest::TearDown();
         m_Galaxy.SetSystems(nullptr);
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
     }
 
     std::vector<int> IdsOfType(EntityType::Enum entityType) const
@@ -152,9 +139,6 @@ protected:
         return names;
     }
 
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
     EntityRecordingGalaxySystems m_Systems;
 };
 

@@ -8,7 +8,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxySystems.h"
 #include "Kt/Galaxy/SpatialSystem.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -29,34 +29,19 @@ public:
     }
 };
 
-class GalaxySpatialStepTest : public Testing::DataTreeTest
+class GalaxySpatialStepTest : public Testing::GalaxyDataTest
 {
 protected:
     void SetUp() override
     {
-        DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
-        SetupSearchPath();
-        {
-            Testing::ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
         m_Galaxy.SetSystems(&m_Systems);
-        g_TimeSystem.SetGameTime(0, 0.0);
-        m_Galaxy.StartUp();
+        GalaxyDataTest::SetUp();
     }
 
     void TearDown() override
     {
-        m_Galaxy.ShutDown(false);
+        GalaxyDataTest::TearDown();
         m_Galaxy.SetSystems(nullptr);
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
     }
 
     std::vector<Entity*> GetSpatialEntities() const
@@ -76,9 +61,6 @@ protected:
         m_Galaxy.Update();
     }
 
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
     SpatialStepOnlyGalaxySystems m_Systems;
 };
 

@@ -5,8 +5,8 @@
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Galaxy/Galaxy.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@ namespace Yarv
 {
 namespace
 {
-
-using Testing::ExpectedReports;
 
 // A small map of wells for the path finder: lanes, positions on a line, and the player's view of
 // each well, all set by the test.
@@ -93,12 +91,11 @@ public:
 //   P0   P1     P2 - P3 (unexplored)
 //
 // P0 and P1 are joined only through S0. A capital ship and a squad travel from S0.
-class PathFinderTest : public Testing::DataTreeTest
+class PathFinderTest : public Testing::GalaxyDataTest
 {
 protected:
-    void SetUp() override
+    void WriteEntityData() override
     {
-        DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest",
                   "TXT\nentityNameCount 4\nentityName \"TestStar.entity\"\nentityName \"TestPlanet.entity\"\n"
                   "entityName \"TestShip.entity\"\nentityName \"TestSquad.entity\"\n");
@@ -106,16 +103,11 @@ protected:
         WriteFile("dev/DataSource/GameInfo/TestPlanet.entity", "TXT\nentityType \"Planet\"\n");
         WriteFile("dev/DataSource/GameInfo/TestShip.entity", Testing::CapitalShipDefinitionText());
         WriteFile("dev/DataSource/GameInfo/TestSquad.entity", "TXT\nentityType \"Squad\"\n");
-        SetupSearchPath();
-        {
-            ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        m_Galaxy.StartUp();
+    }
 
+    void SetUp() override
+    {
+        GalaxyDataTest::SetUp();
         const char* const names[] = {"S0", "S1", "S2", "P0", "P1", "P2", "P3"};
         for (const char* name : names)
         {
@@ -139,15 +131,6 @@ protected:
         m_World.travellerWell = W("S0");
         m_Galaxy.FlushCreatedEntities();
         m_World.idLimit = m_Galaxy.GetNextEntityID();
-    }
-
-    void TearDown() override
-    {
-        m_Galaxy.ShutDown(false);
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
     }
 
     Entity* W(const std::string& name) { return m_Wells.at(name); }
@@ -181,9 +164,6 @@ protected:
         return params;
     }
 
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
     MapWorld m_World;
     PathFinder m_PathFinder{m_World};
     std::map<std::string, Entity*> m_Wells;

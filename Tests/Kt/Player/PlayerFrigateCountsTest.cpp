@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         const std::string constants =
-            ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+            Testing::ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/entity.manifest",
                   "TXT\nentityNameCount 4\nentityName \"TestPlayer.entity\"\nentityName \"TestHeavy.entity\"\n"

@@ -22,6 +22,7 @@
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Entity/Types/CapitalShipTestData.h"
 #include "Tests/Kt/Entity/Types/PlanetTestData.h"
+#include "Tests/Kt/Galaxy/GalaxyFileCopy.h"
 
 #include <cstdio>
 #include <cstring>
@@ -77,7 +78,7 @@ protected:
     void SetUp() override
     {
         const std::string constants =
-            ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+            ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         std::string extraNames;
         for (const auto& [name, text] : extraDefinitions)
@@ -178,18 +179,6 @@ protected:
     }
 
     // A file of the game's own data set, found as the game finds it.
-    static std::string ReadShippedFile(const wchar_t* folder, const wchar_t* fileName)
-    {
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        EXPECT_TRUE(data.FindFile(path, folder, fileName, true));
-        data.Clear();
-        std::ifstream file(Testing::ToNarrow(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
     // A selectable race with its theme and picture groups, its ship and star base name prefixes
     // "IDS_TEST_SHIP" and "IDS_TEST_BASE" and, when named, one research subject of its own.
     static std::string RaceText(const wchar_t* themeGroup, const wchar_t* pictureGroup, const std::string& research)
@@ -275,38 +264,7 @@ protected:
     void CopyGalaxy(const std::function<void(std::string&)>& edit = {}, bool isRefused = false)
     {
         m_Galaxy.FlushCreatedEntities();
-        const std::wstring path = Testing::ToWide(GetPath("user/galaxy.txt"));
-        FileArchive* pOut =
-            g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, true);
-        ASSERT_NE(pOut, nullptr);
-        m_Galaxy.WriteContents(*pOut);
-        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
-        if (edit)
-        {
-            std::ifstream in(GetPath("user/galaxy.txt"), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            in.close();
-            edit(text);
-            WriteFile("user/galaxy.txt", text);
-        }
-
-        m_OtherGalaxy.StartUp();
-        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
-        ASSERT_NE(pIn, nullptr);
-        EntityArchive::BeginLoad();
-        EXPECT_EQ(m_OtherGalaxy.ReadContents(*pIn), !isRefused);
-        // As a save's load: the references of a galaxy read in part are never resolved.
-        if (!isRefused)
-        {
-            EntityArchive::ResolveFixups(&m_OtherGalaxy);
-        }
-        EntityArchive::EndLoad();
-        if (isRefused)
-        {
-            m_OtherGalaxy.ReleaseRefusedContents();
-        }
-        EXPECT_EQ(pIn->HasFailed(), isRefused);
-        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
+        CopyGalaxyThroughFile(m_Galaxy, m_OtherGalaxy, GetPath("user/galaxy.txt"), edit, isRefused);
     }
 
     // A new entity of the definition, owned by the player (-1 for none).

@@ -469,6 +469,28 @@ protected:
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+
+    // The save with one line rewritten is refused with a report, and the galaxy it was read into is
+    // shut down again. A broken player system leaves no player behind in it.
+    void ExpectEditedSaveRefused(const std::string& from, const std::string& to, bool isPlayerSystemBroken = true)
+    {
+        SaveAll();
+        EditSave(from, to);
+        {
+            ExpectedReports broken;
+            EXPECT_FALSE(LoadAll()) << to;
+            broken.Get();
+        }
+        if (isPlayerSystemBroken)
+        {
+            EXPECT_EQ(m_OtherGalaxy.GetPlayerSystem().GetPlayerCount(), 0) << to;
+        }
+        {
+            ExpectedReports leftBehind;
+            m_OtherGalaxy.ShutDown(false);
+            leftBehind.Get();
+        }
+    }
 };
 
 TEST_F(PlayerSaveTest, TheWholePlayerSystemComesBackEqual)
@@ -534,19 +556,7 @@ TEST_F(PlayerSaveTest, ASaveWhosePlayerCountsOrIndicesAreWrongIsRefusedWhole)
     };
     for (const auto& c : cases)
     {
-        SaveAll();
-        EditSave(c.from, c.to);
-        {
-            ExpectedReports broken;
-            EXPECT_FALSE(LoadAll()) << c.to;
-            broken.Get();
-        }
-        EXPECT_EQ(m_OtherGalaxy.GetPlayerSystem().GetPlayerCount(), 0) << c.to;
-        {
-            ExpectedReports leftBehind;
-            m_OtherGalaxy.ShutDown(false);
-            leftBehind.Get();
-        }
+        ExpectEditedSaveRefused(c.from, c.to);
     }
 }
 
@@ -662,33 +672,10 @@ TEST_F(PlayerSaveTest, ASaveWhoseResearchQueuesAreBrokenIsRefusedWhole)
     };
     for (const auto& c : cases)
     {
-        SaveAll();
-        EditSave(c.from, c.to);
-        {
-            ExpectedReports broken;
-            EXPECT_FALSE(LoadAll()) << c.to;
-            broken.Get();
-        }
-        EXPECT_EQ(m_OtherGalaxy.GetPlayerSystem().GetPlayerCount(), 0) << c.to;
-        {
-            ExpectedReports leftBehind;
-            m_OtherGalaxy.ShutDown(false);
-            leftBehind.Get();
-        }
+        ExpectEditedSaveRefused(c.from, c.to);
     }
     // More levels queued than the subject has fails the archive itself.
-    SaveAll();
-    EditSave("QueuedLevels 1", "QueuedLevels 7");
-    {
-        ExpectedReports broken;
-        EXPECT_FALSE(LoadAll());
-        broken.Get();
-    }
-    {
-        ExpectedReports leftBehind;
-        m_OtherGalaxy.ShutDown(false);
-        leftBehind.Get();
-    }
+    ExpectEditedSaveRefused("QueuedLevels 1", "QueuedLevels 7", false);
 }
 
 } // namespace

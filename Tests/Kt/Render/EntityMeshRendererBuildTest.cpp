@@ -14,6 +14,7 @@
 #include "Kt/Render/Effect/FlairEffects.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Kt/Render/MainViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,23 +40,11 @@ protected:
         m_Galaxy.StartUp();
         m_pFactory = m_Galaxy.CreateEntity(EntityDefName(L"StarBase_Halden"));
         ASSERT_NE(m_pFactory, nullptr);
-        GalaxyBasis basis;
-        basis.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 1000.0f));
-        m_pFactory->GetISpatialModificationPtr()->SetSpatialBasis(basis);
-        m_pFactory->GetIRenderPtr()->ResetBasis();
-        m_pFactory->GetIMeshPtr()->GetMeshVisibility().Update(0, 0.0f, 500.0f);
+        Testing::PlaceDrawnEntity(*m_pFactory, Vector3(0.0f, 0.0f, 1000.0f), true);
         m_Galaxy.FlushCreatedEntities();
-        Platform::GfxViewport viewport;
-        viewport.width = 800;
-        viewport.height = 600;
-        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.SetViewport(CameraID::MainView, Testing::MakeTestViewport(800, 600));
         m_Cameras.StartUp(m_Galaxy);
-        CameraController& controller = m_Cameras.GetMainCameraController();
-        controller.ResetAngles();
-        controller.SetDistanceToTarget(100.0f);
-        GalaxyBasis target;
-        target.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 100.0f));
-        controller.SetTargetBasis(target);
+        Testing::LookAlongZFromOrigin(m_Cameras);
     }
 
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "Kt/Render/GalaxyCamera.h"
 
 #include "Engine/Math/MathConst.h"
+#include "Tests/Kt/Render/MainViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@ namespace Yarv
 namespace
 {
 
-Platform::GfxViewport MakeCameraTestViewport(uint32_t width, uint32_t height)
-{
-    Platform::GfxViewport viewport;
-    viewport.width = width;
-    viewport.height = height;
-    return viewport;
-}
-
 // A right angle of vertical view over 800 × 600: at depth z the screen spans ±z vertically and
 // ±(4/3)z horizontally, so pixel positions can be worked out by hand.
 class GalaxyCameraTest : public ::testing::Test
@@ -24,7 +17,7 @@ class GalaxyCameraTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Camera.SetViewport(MakeCameraTestViewport(800, 600));
+        m_Camera.SetViewport(Testing::MakeTestViewport(800, 600));
         m_Camera.SetProjection(MathConst::HalfPi(), 10.0f, 1000.0f);
     }
 
@@ -126,7 +119,7 @@ TEST_F(GalaxyCameraTest, TileModeShowsOneTileOfTheEnlargedView)
 TEST_F(GalaxyCameraTest, FrustumTestsSpheresAgainstEveryPlane)
 {
     // A square view: at depth z the sides lie at ±z.
-    m_Camera.SetViewport(MakeCameraTestViewport(600, 600));
+    m_Camera.SetViewport(Testing::MakeTestViewport(600, 600));
     struct Case
     {
         Vector3 centre;
@@ -167,7 +160,7 @@ TEST_F(GalaxyCameraTest, ProjectionWaitsForAViewport)
     // No viewport yet: the projection waits and nothing projects into a zero-sized screen.
     fresh.SetProjection(MathConst::QuarterPi(), 10.0f, 10000000.0f);
     EXPECT_EQ(fresh.GetProjection()(0, 0), Matrix44()(0, 0));
-    fresh.SetViewport(MakeCameraTestViewport(1280, 1024));
+    fresh.SetViewport(Testing::MakeTestViewport(1280, 1024));
     EXPECT_NE(fresh.GetProjection()(2, 3), 0.0f);
 }
 

@@ -14,7 +14,8 @@
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MeshVisibilityHelper.h"
-#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyDataFixture.h"
+#include "Tests/Kt/Render/MainViewTestSupport.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -55,68 +56,34 @@ TEST(MeshVisibilityHelperTest, DecisionHoldsWithinTenUnitsOfTheThreshold)
 }
 
 // A galaxy of three stars around a camera at the origin that looks along +z.
-class VisibilitySystemTest : public Testing::DataTreeTest
+class VisibilitySystemTest : public Testing::GalaxyDataTest
 {
 protected:
     void SetUp() override
     {
-        DataTreeTest::SetUp();
-        WriteFile("dev/DataSource/entity.manifest", "TXT\nentityNameCount 1\nentityName \"TestStar.entity\"\n");
-        WriteFile("dev/DataSource/GameInfo/TestStar.entity", "TXT\nentityType \"Star\"\n");
-        SetupSearchPath();
-        {
-            Testing::ExpectedReports incompleteData;
-            m_EntitySystem.Load();
-            incompleteData.Get();
-        }
-        m_Pool.StartUp();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        m_Galaxy.StartUp();
+        GalaxyDataTest::SetUp();
         m_pAhead = AddStar(Vector3(0.0f, 0.0f, 5000.0f), true);
         m_pBehind = AddStar(Vector3(0.0f, 0.0f, -5000.0f), true);
         m_pFar = AddStar(Vector3(100.0f, 0.0f, 8000.0f), false);
         m_Galaxy.FlushCreatedEntities();
-        Platform::GfxViewport viewport;
-        viewport.width = 800;
-        viewport.height = 600;
-        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.SetViewport(CameraID::MainView, Testing::MakeTestViewport(800, 600));
     }
 
     void TearDown() override
     {
         m_Cameras.ShutDown();
-        m_Galaxy.ShutDown(false);
-        m_Pool.ShutDown();
-        m_EntitySystem.Unload();
-        g_TimeSystem.SetGameTime(0, 0.0);
-        DataTreeTest::TearDown();
+        GalaxyDataTest::TearDown();
     }
 
     Entity* AddStar(const Vector3& position, bool isNear)
     {
         Entity* const pStar = m_Galaxy.CreateEntity(L"TestStar");
-        GalaxyBasis basis;
-        basis.position = GalaxyPosition(0, 0, 0, position);
-        pStar->GetISpatialModificationPtr()->SetSpatialBasis(basis);
-        pStar->GetIRenderPtr()->ResetBasis();
-        // The decision a type's own threshold would have made.
-        pStar->GetIMeshPtr()->GetMeshVisibility().Update(0, isNear ? 0.0f : 1000.0f, 500.0f);
+        Testing::PlaceDrawnEntity(*pStar, position, isNear);
         return pStar;
     }
 
-    void LookAlongZFromOrigin()
-    {
-        CameraController& controller = m_Cameras.GetMainCameraController();
-        controller.ResetAngles();
-        controller.SetDistanceToTarget(100.0f);
-        GalaxyBasis target;
-        target.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 100.0f));
-        controller.SetTargetBasis(target);
-    }
+    void LookAlongZFromOrigin() { Testing::LookAlongZFromOrigin(m_Cameras); }
 
-    EntitySystem m_EntitySystem;
-    EntityPool m_Pool;
-    Galaxy m_Galaxy{m_Pool};
     CameraSystem m_Cameras;
     Entity* m_pAhead = nullptr;
     Entity* m_pBehind = nullptr;

@@ -98,9 +98,9 @@ protected:
     void SetUp() override
     {
         const std::string constants =
-            ReadShipped(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
-        const std::string star = ReadShipped(L"GameInfo", L"Star_Yellow.entity");
-        const std::string debris = ReadShipped(L"GameInfo", L"Debris.entity");
+            ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+        const std::string star = ReadShippedDataFile(L"GameInfo", L"Star_Yellow.entity");
+        const std::string debris = ReadShippedDataFile(L"GameInfo", L"Debris.entity");
         DataTreeTest::SetUp();
         std::vector<std::pair<std::string, std::string>> files = {
             {"TestRace", RaceText()},
@@ -255,18 +255,6 @@ protected:
 
 private:
     // A file of the game's own data set, read before the scratch tree replaces the search path.
-    static std::string ReadShipped(const wchar_t* folder, const wchar_t* fileName)
-    {
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        EXPECT_TRUE(data.FindFile(path, folder, fileName, true));
-        data.Clear();
-        std::ifstream file(ToNarrow(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
     std::string RaceText() const
     {
         IPlayerDef race;

@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         const std::string constants =
-            ReadShippedFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
-        const std::string star = ReadShippedFile(L"GameInfo", L"Star_Yellow.entity");
+            ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
+        const std::string star = ReadShippedDataFile(L"GameInfo", L"Star_Yellow.entity");
         DataTreeTest::SetUp();
         const char* const files[][2] = {
             {"TestPlayer", "Player"},

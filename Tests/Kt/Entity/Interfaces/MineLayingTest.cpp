@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Kt/Entity/Interfaces/CarrierGameFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,7 @@ std::vector<Entity*> LayMinefield(Game& game, Entity& carrier)
     const EntityList& mines = game.GetGalaxy().GetEntityListOfType(EntityType::SpaceMine);
     const int before = mines.Size();
     const Entity* const pAbility = carrier.GetIAbilityContainerPtr()->GetAbility(MINEFIELD_SLOT);
-    BuffInstantActionParams params;
-    params.owner = &carrier;
-    params.firstSpawner = &carrier;
-    params.lastSpawner = &carrier;
-    params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(&carrier);
-    params.level = 0;
-    pAbility->GetIAbilityPtr()->GetDefinition().m_buffApplyAction.Execute(params);
+    Determinism::Harness::ApplyAbilityBuff(carrier, *pAbility);
     game.GetGalaxy().FlushCreatedEntities();
     std::vector<Entity*> laid;
     int index = 0;

@@ -7,6 +7,7 @@
 #include "Kt/Entity/Types/Planet.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
+#include "Tests/Kt/Galaxy/GalaxyFileCopy.h"
 
 #include <string>
 #include <vector>
@@ -103,24 +104,7 @@ protected:
     }
 
     // The galaxy written as a save writes it and read into the other galaxy.
-    void CopyGalaxy()
-    {
-        const std::wstring path = Testing::ToWide(GetPath("user/galaxy.txt"));
-        FileArchive* pOut =
-            g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, true);
-        ASSERT_NE(pOut, nullptr);
-        m_Galaxy.WriteContents(*pOut);
-        g_Core.GetFileArchiveSystem().CloseArchive(pOut);
-        m_OtherGalaxy.StartUp();
-        FileArchive* pIn = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
-        ASSERT_NE(pIn, nullptr);
-        EntityArchive::BeginLoad();
-        EXPECT_TRUE(m_OtherGalaxy.ReadContents(*pIn));
-        EntityArchive::ResolveFixups(&m_OtherGalaxy);
-        EntityArchive::EndLoad();
-        EXPECT_FALSE(pIn->HasFailed());
-        g_Core.GetFileArchiveSystem().CloseArchive(pIn);
-    }
+    void CopyGalaxy() { Testing::CopyGalaxyThroughFile(m_Galaxy, m_OtherGalaxy, GetPath("user/galaxy.txt")); }
 
     Galaxy m_OtherGalaxy{m_Pool};
 };

@@ -179,7 +179,8 @@ protected:
 
     void SetUp() override
     {
-        const std::string constants = ReadShippedConstants();
+        const std::string constants =
+            ReadShippedDataFile(GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME);
         DataTreeTest::SetUp();
         WriteFile("dev/DataSource/GameInfo/Gameplay.constants", constants);
         ModuleKeys factory;
@@ -305,19 +306,6 @@ protected:
         m_EntitySystem.Unload();
         g_GameplayConstantsSystem.ShutDown();
         DataTreeTest::TearDown();
-    }
-
-    static std::string ReadShippedConstants()
-    {
-        DataFileSystem& data = g_Core.GetDataFileSystem();
-        data.Clear();
-        data.Setup();
-        DataFileSystem::Path path;
-        EXPECT_TRUE(
-            data.FindFile(path, GameplayConstantsSystem::DATA_FOLDER, GameplayConstantsSystem::FILE_NAME, true));
-        data.Clear();
-        std::ifstream file(ToNarrow(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     PlanetModules& Modules() { return m_pPlanet->GetIPlanetPtr()->modules; }
