@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
@@ -17,6 +18,8 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
@@ -60,6 +63,12 @@ bool IsSelectionStarBaseFrigateBuilder(const Entity* pContext)
                0.0f;
 }
 
+bool IsSelectionShipBuilderOfKind(const Entity* pEntity, ShipKind::Enum kind)
+{
+    const IShipBuilder* const pBuilder = pEntity->GetIShipBuilderPtr();
+    return pBuilder != nullptr && pBuilder->CanBuildShipsOfKind(kind);
+}
+
 bool PassesSelectionFilterTest(const Entity* pEntity, const Entity* pContext, SelectionFilter::Enum filter,
                                bool applyControlRule)
 {
@@ -84,12 +93,11 @@ bool PassesSelectionFilterTest(const Entity* pEntity, const Entity* pContext, Se
         case SelectionFilter::Attackers:
             return IAttacker::CanEntityAttack(pEntity) && !(applyControlRule && IsSelectionCargoShip(pEntity));
         case SelectionFilter::CapitalShipBuilders:
-            // Placeholder: the ship builder's ship-kind query (capital ships) joins this test.
-            return pEntity->GetIShipBuilderPtr() != nullptr &&
+            return IsSelectionShipBuilderOfKind(pEntity, ShipKind::CapitalShips) &&
                    (pContext == nullptr || pContext->GetIStarBasePtr() == nullptr);
         case SelectionFilter::FrigateBuilders:
-            // Placeholder: the ship builder's ship-kind query (frigates) joins this test.
-            return pEntity->GetIShipBuilderPtr() != nullptr && IsSelectionStarBaseFrigateBuilder(pContext);
+            return IsSelectionShipBuilderOfKind(pEntity, ShipKind::Frigates) &&
+                   IsSelectionStarBaseFrigateBuilder(pContext);
         case SelectionFilter::FormationMembers:
             return pEntity->GetIFormationMemberPtr() != nullptr;
         case SelectionFilter::FleetMembers:
@@ -202,8 +210,15 @@ bool CanLocalPlayerControlEntity(const Entity* pEntity, SelectionFilter::Enum fi
     {
         return false;
     }
-    // Placeholder: an entity whose build-over-time part has not finished is barred here (except under
-    // Scuttlers, SquadOwners and StarBases), with the building behaviour.
+    // Nothing still being built takes orders, though a structure under construction can be scuttled
+    // and its squadrons handled, and a star base being built is still offered as one.
+    const bool isUnfinishedAllowed = filter == SelectionFilter::Scuttlers || filter == SelectionFilter::SquadOwners ||
+                                     filter == SelectionFilter::StarBases;
+    const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
+    if (!isUnfinishedAllowed && pBuild != nullptr && !pBuild->IsConstructionFinished())
+    {
+        return false;
+    }
     if (pEntity->GetIFighterPtr() != nullptr)
     {
         return false;
@@ -255,8 +270,8 @@ Entity* GetRelatedEntityForSelectionFilter(const Entity* pEntity, SelectionFilte
             (role == PlanetModuleRoleType::FRIGATEFACTORY &&
              (filter == SelectionFilter::FrigateBuilders || filter == SelectionFilter::ShipBuilders));
         Entity* const pPlanet = pModule->GetPlanet();
-        // Placeholder: the factory part's report that it works joins this test.
-        if (isFactory && pPlanet != nullptr &&
+        const IShipBuilderFactory* const pFactory = pEntity->GetIShipBuilderFactoryPtr();
+        if (isFactory && pPlanet != nullptr && pFactory != nullptr && pFactory->RequiresBuilderOwnership() &&
             IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet))
         {
             return pPlanet;

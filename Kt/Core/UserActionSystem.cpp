@@ -34,8 +34,10 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -590,9 +592,12 @@ void UserActionSystem::MoveToTarget(Entity* pTarget, bool* pResult)
     {
         return;
     }
-    // Placeholder: constructors of the target's planet help build an unfinished module with their
-    // construction ability here, with the module constructors.
-    const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
+    const Entity* pSubSelected = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Movers);
+    HelpBuildModuleTarget(movers, pTarget, pSubSelected);
+    if (movers.Size() == 0)
+    {
+        return;
+    }
     SetCapitalShipsMoveToTargetCommand move;
     move.subSelectedID = pSubSelected != nullptr ? pSubSelected->GetEntityID() : -1;
     FillEntityIDs(movers, move.moverIDs);
@@ -600,6 +605,49 @@ void UserActionSystem::MoveToTarget(Entity* pTarget, bool* pResult)
     move.stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(move);
     // Placeholder: the speaker plays its ONGENERALORDERISSUED unit sound here.
+}
+
+void UserActionSystem::HelpBuildModuleTarget(EntityList& movers, Entity* pTarget, const Entity*& pSubSelected)
+{
+    const IPlanetModule* const pModule = pTarget->GetIPlanetModulePtr();
+    const IBuildOverTime* const pBuild = pTarget->GetIBuildOverTimePtr();
+    if (pModule == nullptr || pBuild == nullptr || pBuild->IsConstructionFinished())
+    {
+        return;
+    }
+    const Entity* const pPlanet = pModule->GetPlanet();
+    if (pPlanet == nullptr)
+    {
+        return;
+    }
+    for (EntityList::Iterator iMover = movers.Begin(); iMover != movers.End();)
+    {
+        Entity* const pMover = *iMover;
+        const IChild* const pChild = pMover->GetIChildPtr();
+        if (!IModuleConstructor::IsEntityModuleConstructor(pMover) || pChild == nullptr ||
+            pChild->GetPlanet() != pPlanet)
+        {
+            ++iMover;
+            continue;
+        }
+        iMover = movers.Erase(iMover);
+        if (pMover == pSubSelected)
+        {
+            pSubSelected = nullptr;
+        }
+        const Entity* const pAbility = IModuleConstructor::GetConstructionAbility(pMover);
+        if (pAbility == nullptr)
+        {
+            ASSERT_TEXT(false, L"constructionAbility != NULL");
+            continue;
+        }
+        SetCapitalShipUseAbilityCommand use;
+        use.targetterID = pMover->GetEntityID();
+        use.targetID = pTarget->GetEntityID();
+        use.abilityType = pAbility->GetEntityDef()->GetName();
+        use.m_stopAllOrders = GetStopAllOrders();
+        m_pEnvironment->SendCommand(use);
+    }
 }
 
 void UserActionSystem::MoveToPoint(Entity* pTarget, const Vector3& offset)

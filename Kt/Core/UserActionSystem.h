@@ -243,7 +243,14 @@ private:
     // The filter's entities become the command's ids; a command with none is sent only when asked.
     void SendForFilter(SelectionFilter::Enum filter, Command& command, EntityIDList& ids, bool isSentWhenEmpty);
     void SendAbilityUse(Entity* pUser, const Entity* pAbilityEntity, Entity* pTarget, const Vector3& offset);
+    // Asks for one module of the type at the planet: at the position, or on the asteroid when one is
+    // given; with assignPositions the simulation picks the spot.
+    void SendSinglePlanetModuleBuild(const Entity& planet, const EntityDefName& moduleType,
+                                     const GalaxyPosition& position, const Entity* pAsteroid, bool assignPositions);
     void SendRallyPoint(Entity* pTarget, bool useOffset, const Vector3& offset);
+    // Module constructors of an unfinished module's planet leave the movers and are each sent to
+    // build it with their construction ability; a sub-selected one stops being named.
+    void HelpBuildModuleTarget(EntityList& movers, Entity* pTarget, const Entity*& pSubSelected);
     // The sub-selected entity belongs to a player at peace with the local player, not to it.
     bool IsAllyPingAvailable() const;
 

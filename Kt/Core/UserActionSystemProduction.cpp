@@ -644,12 +644,20 @@ void UserActionSystem::BuildExtractor()
         ASSERT_TEXT(false, L"type.IsValid()");
         return;
     }
+    SendSinglePlanetModuleBuild(*pPlanet, type, GalaxyPosition(), pAsteroid, false);
+}
+
+void UserActionSystem::SendSinglePlanetModuleBuild(const Entity& planet, const EntityDefName& moduleType,
+                                                   const GalaxyPosition& position, const Entity* pAsteroid,
+                                                   bool assignPositions)
+{
     AddRemovePlanetModuleCommand build;
-    build.planetID = pPlanet->GetEntityID();
-    build.moduleType = type;
+    build.planetID = planet.GetEntityID();
+    build.pos = position;
+    build.moduleType = moduleType;
     build.count = 1;
-    build.assignPositions = false;
-    build.resourceAsteroidID = pAsteroid->GetEntityID();
+    build.assignPositions = assignPositions;
+    build.resourceAsteroidID = pAsteroid != nullptr ? pAsteroid->GetEntityID() : -1;
     m_pEnvironment->SendCommand(build);
 }
 
@@ -684,13 +692,7 @@ void UserActionSystem::PlaceModuleOnResourceAsteroid(Entity* pPlanet, const Enti
     {
         return;
     }
-    AddRemovePlanetModuleCommand build;
-    build.planetID = pPlanet->GetEntityID();
-    build.moduleType = moduleType;
-    build.count = 1;
-    build.assignPositions = true;
-    build.resourceAsteroidID = pAsteroid->GetEntityID();
-    m_pEnvironment->SendCommand(build);
+    SendSinglePlanetModuleBuild(*pPlanet, moduleType, GalaxyPosition(), pAsteroid, true);
 }
 
 void UserActionSystem::PlaceModuleAtPosition(Entity* pPlanet, const EntityDefName& moduleType,
@@ -703,14 +705,7 @@ void UserActionSystem::PlaceModuleAtPosition(Entity* pPlanet, const EntityDefNam
     {
         return;
     }
-    AddRemovePlanetModuleCommand build;
-    build.planetID = pPlanet->GetEntityID();
-    build.pos = position;
-    build.moduleType = moduleType;
-    build.count = 1;
-    build.assignPositions = false;
-    build.resourceAsteroidID = -1;
-    m_pEnvironment->SendCommand(build);
+    SendSinglePlanetModuleBuild(*pPlanet, moduleType, position, nullptr, false);
 }
 
 void UserActionSystem::CancelPlanetModule(int slot)

@@ -42,6 +42,16 @@ enum Enum
 const wchar_t* ToStringID(Enum status);
 } // namespace CanRequestShipStatus
 
+// The two kinds of ship a builder queues.
+namespace ShipKind
+{
+enum Enum
+{
+    CapitalShips = 0,
+    Frigates = 1,
+};
+} // namespace ShipKind
+
 // The production queue of a gravity well (a planet or a star). Players queue capital ships and
 // frigates here and pay when they queue; each player's requests are built only by that player's
 // factories at this well, one request per factory at a time, and the finished ship is launched
@@ -83,6 +93,9 @@ public:
 
     // A multiplier of every build time here; a planet may supply its own.
     virtual float GetBuildTimeFactor() const { return 1.0f; }
+    // Whether this builder takes ships of the kind at all; the selection offers it as a builder of
+    // that kind only then. Planets and stars take both.
+    virtual bool CanBuildShipsOfKind(ShipKind::Enum /*kind*/) const { return true; }
     virtual void OnShipLaunched(Entity& ship) {}
 
     CanRequestShipStatus::Enum GetCanRequestShipStatusForCapitalShip(const EntityDefName& type, int playerIndex,

@@ -14,15 +14,19 @@
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/SelectionFilter.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -31,6 +35,8 @@
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
@@ -865,6 +871,16 @@ protected:
         return ISpatial::GetEntityPosition(m_pHome) + Vector3(0.0f, 0.0f, distance);
     }
 
+    // A module of the first orbit type placed at its spot for free and not yet built.
+    Entity* PlaceUnbuiltModule()
+    {
+        const EntityDefName type = FirstOrbitModuleType();
+        Entity* const pModule =
+            m_pHome->GetIPlanetPtr()->modules.CreateModule(ModuleSpot(type), nullptr, type, false, false, false, true);
+        GetGalaxy().FlushCreatedEntities();
+        return pModule;
+    }
+
     Entity* m_pFriendShip = nullptr;
     Entity* m_pMineLayer = nullptr;
 };
@@ -959,6 +975,115 @@ TEST_F(UserActionTargetTest, EachTargetedActionIsSentAsItsCommandAndChangesNothi
     }
     EXPECT_EQ(m_pHome->GetIShipBuilderPtr()->GetRallyTarget(0), m_pNeighbour);
     EXPECT_EQ(m_pHome->GetIPlanetPtr()->modules.GetAllModules().Size(), 1) << "placed where the player chose";
+}
+
+// Nothing still being built takes orders: a placed module and a deployed star base are commanded
+// only to be scuttled, for their squadrons, or as star bases until they are finished, then under
+// every filter.
+TEST_F(UserActionTargetTest, AStructureStillBeingBuiltIsCommandedOnlyToBeScuttledOrForItsSquadrons)
+{
+    Entity* const pModule = PlaceUnbuiltModule();
+    ASSERT_NE(pModule, nullptr);
+    Entity* const pConstructor = Ship(L"Frigate_Halden_Constructor", 0, 1000.0f);
+    GetGalaxy().FlushCreatedEntities();
+    Entity* const pStarBase = IStarBase::CreateFromConstructor(*pConstructor, EntityDefName(L"StarBase_Halden"));
+    ASSERT_NE(pStarBase, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    struct Case
+    {
+        SelectionFilter::Enum filter;
+        bool whileBuilding;
+    };
+    const Case cases[] = {
+        {SelectionFilter::Any, false},          {SelectionFilter::Attackers, false},
+        {SelectionFilter::AbilityUsers, false}, {SelectionFilter::Stoppables, false},
+        {SelectionFilter::ShipBuilders, false}, {SelectionFilter::Scuttlers, true},
+        {SelectionFilter::SquadOwners, true},   {SelectionFilter::StarBases, true},
+    };
+    for (Entity* pStructure : {pModule, pStarBase})
+    {
+        IBuildOverTime& build = *pStructure->GetIBuildOverTimePtr();
+        ASSERT_FALSE(build.IsConstructionFinished());
+        ASSERT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(pStructure), 0);
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(CanLocalPlayerControlEntity(pStructure, c.filter), c.whileBuilding)
+                << ID(pStructure) << " " << c.filter;
+        }
+        // Selected while unbuilt, it is offered for scuttling and nothing else.
+        SelectOnly(pStructure);
+        EntityList entities;
+        m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::Scuttlers, entities);
+        EXPECT_EQ(entities.Size(), 1) << ID(pStructure);
+        m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::Any, entities);
+        EXPECT_EQ(entities.Size(), 0) << ID(pStructure);
+
+        build.FinishConstructionAtOnce(0);
+        for (const Case& c : cases)
+        {
+            EXPECT_TRUE(CanLocalPlayerControlEntity(pStructure, c.filter)) << ID(pStructure) << " " << c.filter;
+        }
+        m_Selection.GetSelectedEntitiesForFilter(SelectionFilter::Any, entities);
+        EXPECT_EQ(entities.Size(), 1) << ID(pStructure);
+    }
+}
+
+// Moving onto a module still being built sends its planet's own constructors to build it with their
+// construction ability, each by its own command, and the other movers, a constructor serving another
+// planet among them, fly to it. A finished module is only flown to.
+TEST_F(UserActionTargetTest, ConstructorsOfItsPlanetBuildAnUnfinishedModuleTheSelectionIsMovedOnto)
+{
+    Entity* const pModule = PlaceUnbuiltModule();
+    ASSERT_NE(pModule, nullptr);
+    Entity* const pBuilderA = Ship(L"Frigate_Halden_Constructor", 0, 1000.0f);
+    Entity* const pBuilderB = Ship(L"Frigate_Halden_Constructor", 0, 2000.0f);
+    Entity* const pAway = CreateShip(L"Frigate_Halden_Constructor", 0, m_pNeighbour, Vector3(1000.0f, 2000.0f, 0.0f));
+    Entity* const pBattleship = Ship(L"CapitalShip_Halden_Battleship", 0, 3000.0f);
+    GetGalaxy().FlushCreatedEntities();
+    ASSERT_TRUE(IModuleConstructor::IsEntityModuleConstructor(pAway));
+    const Entity* const pAbility = IModuleConstructor::GetConstructionAbility(pBuilderA);
+    ASSERT_NE(pAbility, nullptr);
+    const std::string module = ID(pModule);
+    const std::string use = " target=" + module + " type=" + DescribeName(pAbility->GetEntityDef()->GetName()) +
+                            " offset=" + DescribeOffset(true, Vector3());
+    const auto selectAll = [&]
+    {
+        SelectOnly(pBuilderA);
+        for (Entity* pShip : {pBuilderB, pAway, pBattleship})
+        {
+            m_Selection.Add(pShip);
+        }
+        m_Selection.SetSubSelectedEntity(pBuilderA);
+        ASSERT_EQ(m_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Movers), pBuilderA);
+    };
+
+    selectAll();
+    m_Actions.MoveToTarget(pModule);
+    const std::vector<std::string> whileBuilding = {
+        "ability user=" + ID(pBuilderA) + use,
+        "ability user=" + ID(pBuilderB) + use,
+        "move sub=-1 movers=" + ID(pAway) + "," + ID(pBattleship) + " target=" + module + " stop=1",
+    };
+    EXPECT_EQ(m_pEnvironment->commands, whileBuilding);
+
+    // Executed, the constructors go to build it and the others fly there.
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(IOrder::GetCurrentOrderType(pBuilderA), OrderType::USETARGETABILITY);
+    EXPECT_EQ(IOrder::GetCurrentOrderType(pBuilderB), OrderType::USETARGETABILITY);
+    EXPECT_NE(IOrder::GetCurrentOrderType(pBattleship), OrderType::USETARGETABILITY);
+    EXPECT_NE(IOrder::GetCurrentOrderType(pBattleship), OrderType::NONE);
+
+    pModule->GetIBuildOverTimePtr()->FinishConstructionAtOnce(0);
+    selectAll();
+    m_Actions.MoveToTarget(pModule);
+    const std::vector<std::string> whenFinished = {
+        "move sub=" + ID(pBuilderA) + " movers=" + ID(pBuilderA) + "," + ID(pBuilderB) + "," + ID(pAway) + "," +
+            ID(pBattleship) + " target=" + module + " stop=1",
+    };
+    EXPECT_EQ(m_pEnvironment->commands, whenFinished);
 }
 
 TEST_F(UserActionTargetTest, TheCursorAsksTheNewTargetChecksQuietly)
