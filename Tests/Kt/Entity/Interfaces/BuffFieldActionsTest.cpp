@@ -11,6 +11,7 @@
 #include "Kt/Galaxy/DebrisSystem.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,33 @@ TEST_F(BuffFieldActionTest, ColumnGathersTheEndFirstThenWhatTouchesTheLineUpToTh
     for (Entity* pShip : {pOwner, pWide, pBehind, pDead, pBeyond, pFriend})
     {
         EXPECT_FALSE(IsMarked(pShip));
+    }
+}
+
+// A dead enemy lying in the well is gathered by none of the collectors; the living one beside it is.
+TEST_F(BuffFieldActionTest, CollectorsPassOverTheDead)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pDead = Spawn(L"Plain", 2, At(0.0f, 0.0f, 300.0f));
+    Entity* pLiving = Spawn(L"Plain", 2, At(0.0f, 0.0f, 600.0f));
+    pDead->GetIDamagePtr()->Kill();
+    ASSERT_TRUE(IDamage::IsEntityDead(pDead));
+    const TargetFilter filter = EnemyShips();
+    Entity* const pPlayer = Player(1).GetOwner();
+    const std::vector<std::pair<const char*, std::function<void(TargetEntityList&)>>> collectors = {
+        {"gravity well",
+         [&](TargetEntityList& targets) { filter.GetValidTargetsInGravityWell(targets, pOwner, pPlayer); }},
+        {"range", [&](TargetEntityList& targets)
+         { filter.GetValidTargetsInRange(targets, pOwner, pPlayer, pOwner, 1000.0f, -1); }},
+        {"column", [&](TargetEntityList& targets)
+         { filter.GetValidTargetsInColumn(targets, pOwner, pPlayer, pOwner, pLiving, 50.0f, -1); }},
+    };
+    for (const auto& collector : collectors)
+    {
+        TargetEntityList targets;
+        collector.second(targets);
+        ASSERT_EQ(targets.Size(), 1) << collector.first;
+        EXPECT_EQ(targets[0], pLiving) << collector.first;
     }
 }
 
