@@ -76,6 +76,18 @@ void AttackSystem::ReexamineEntity(const Entity& entity)
     }
 }
 
+void AttackSystem::ForgetEntity(const Entity& entity)
+{
+    if (!MayBeTarget(entity))
+    {
+        return;
+    }
+    for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
+    {
+        (*it)->GetIAttackerPtr()->RemoveTarget(&entity);
+    }
+}
+
 void AttackSystem::OnAllianceChanged()
 {
     for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)

@@ -24,6 +24,8 @@ public:
     void RemoveEntity(Entity& entity, bool isReleased);
     // Every attacker drops the entity if it no longer qualifies as a target.
     void ReexamineEntity(const Entity& entity);
+    // Every attacker drops the entity, whether or not it still qualifies (it phased out).
+    void ForgetEntity(const Entity& entity);
     // Every attacker drops the targets its player no longer counts as enemies.
     void OnAllianceChanged();
     // An attacker now holds the entity in one of its target slots or banks.

@@ -957,6 +957,12 @@ void Galaxy::NotifyEntityChanged(Entity& entity)
     m_pMoveSystem->NotifyEntityChanged(entity);
 }
 
+void Galaxy::OnEntityPhasedOut(Entity& entity)
+{
+    // Placeholder: every player's missions drop it as their target, with the computer players' missions.
+    m_pCombatSystems->attack.ForgetEntity(entity);
+}
+
 void Galaxy::OnAllianceChanged()
 {
     m_pCombatSystems->attack.OnAllianceChanged();

@@ -114,6 +114,8 @@ public:
     void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
     // A buff changed the entity: every attacker re-examines it as a target.
     void NotifyEntityChanged(Entity& entity);
+    // A buff phased the entity out: no attacker keeps it as a target.
+    void OnEntityPhasedOut(Entity& entity);
     // Alliances changed: every attacker drops the targets that are no longer enemies.
     void OnAllianceChanged();
 

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
+#include "Kt/Entity/Interfaces/IEntryVehicle.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
@@ -26,6 +27,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
@@ -37,11 +39,14 @@
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/CombatGeometry.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/DebrisSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -59,6 +64,11 @@ using IAT = BuffInstantActionType::Enum;
 
 // One degree: a tilted owner counts as turned when its nose is this near the goal.
 constexpr float TILT_FACING_TOLERANCE = 0.017453292f;
+
+// How far from the owner's heading an entry vehicle may leave (45 degrees), and how far from the
+// side facing the owner it may land (55 degrees).
+constexpr float ENTRY_VEHICLE_LAUNCH_SPREAD = 0.785398163f;
+constexpr float ENTRY_VEHICLE_IMPACT_SPREAD = 0.959931f;
 
 IPlayer* GetActionPlayerPart(Entity* pPlayer)
 {
@@ -291,6 +301,8 @@ private:
     void SendBuffWithTravel(Entity* pTarget, bool isStaggered) const;
     void GatherAround(Entity* pCentre, float radius, TargetEntityList& targets) const;
     void ApplyToGathered(const TargetEntityList& targets, bool isTravelling) const;
+    void ApplyToIncomingHyperspacers() const;
+    void ForceAttackersToRepick() const;
     void LaunchEntryVehicles() const;
     void Colonize() const;
     void RunOtherKind();
@@ -389,13 +401,119 @@ void Executor::ApplyToGathered(const TargetEntityList& targets, bool isTravellin
     }
 }
 
+// The owner's enemies in its well, as its player's view of the well files them, let go of it:
+// an attacker aiming at it drops it and picks anew at its next look round, and the orders to
+// attack it or to use an ability on it are struck from every queue. The list is read first, as
+// a struck order may start another that moves its ship on.
+void Executor::ForceAttackersToRepick() const
+{
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+    IOrbitBody* const pOrbitBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
+    const PlayerOrbitBodyInfo* const pView =
+        pOrbitBody != nullptr && playerIndex != -1 ? pOrbitBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    if (pView == nullptr)
+    {
+        return;
+    }
+    TargetEntityList attackers;
+    const EntityList& enemies = pView->GetAttackableEnemyChildren();
+    for (EntityList::ConstIterator i = enemies.Begin(); i != enemies.End(); ++i)
+    {
+        attackers.PushBack(*i);
+    }
+    for (int i = 0; i < attackers.Size(); ++i)
+    {
+        Entity* const pAttackerEntity = attackers[i];
+        IAttacker* const pAttacker = pAttackerEntity->GetIAttackerPtr();
+        if (pAttacker != nullptr && pAttacker->GetCurrentTarget() == pOwner)
+        {
+            pAttacker->RemoveTarget(pOwner);
+        }
+        if (IOrder* const pOrder = pAttackerEntity->GetIOrderPtr())
+        {
+            for (const OrderType::Enum kind : {OrderType::ATTACKAUTO, OrderType::ATTACK,
+                                               OrderType::USETARGETABILITYAUTO, OrderType::USETARGETABILITY})
+            {
+                pOrder->RemoveOrdersWithTarget(pOwner, kind);
+            }
+        }
+    }
+}
+
+// Every ship on its way in through hyperspace to the owner's well that passes the filter; the
+// list is read first, as a buff taken on the way may change it.
+void Executor::ApplyToIncomingHyperspacers() const
+{
+    const Entity* const pWell = IChild::GetEntityOrbitBody(m_Params.owner);
+    const IOrbitBody* const pOrbitBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
+    if (pOrbitBody == nullptr)
+    {
+        return;
+    }
+    TargetEntityList incoming;
+    const EntityList& list = pOrbitBody->GetIncomingHyperspacers();
+    for (EntityList::ConstIterator i = list.Begin(); i != list.End(); ++i)
+    {
+        incoming.PushBack(*i);
+    }
+    for (int i = 0; i < incoming.Size(); ++i)
+    {
+        if (PassesFilter(incoming[i]))
+        {
+            ApplyBuffTo(incoming[i], m_Params.owner, 0.0f);
+        }
+    }
+}
+
+// The vehicles leave the owner's centre one after another, each nosing out within 45 degrees of
+// the owner's heading, and make for a point on the planet's face within 55 degrees of the side
+// looking at the owner. Both draws come from the simulation's stream, in that order per vehicle.
 void Executor::LaunchEntryVehicles() const
 {
-    ASSERT_TEXT(m_Params.target != nullptr, L"params.target != NULL");
-    ASSERT_TEXT(m_Params.target == nullptr || m_Params.target->GetIPlanetPtr() != nullptr,
-                L"params.target->GetIPlanetPtr() != NULL");
-    // Placeholder: floor(count) entry vehicles fly from the owner to the planet, with the cannon
-    // shells and entry vehicles of the combat work.
+    Entity* const pOwner = m_Params.owner;
+    Entity* const pPlanetEntity = m_Params.target;
+    ASSERT_TEXT(pPlanetEntity != nullptr, L"params.target != NULL");
+    const IPlanet* const pPlanet = pPlanetEntity != nullptr ? pPlanetEntity->GetIPlanetPtr() : nullptr;
+    ASSERT_TEXT(pPlanetEntity == nullptr || pPlanet != nullptr, L"params.target->GetIPlanetPtr() != NULL");
+    const int count = GetMaxCount(m_Action.count, m_Params.level);
+    if (pPlanet == nullptr || pOwner->GetISpatialPtr() == nullptr || count <= 0)
+    {
+        return;
+    }
+    const Entity* const pReference = GetReferenceEntity(m_Action.entityTypeToCreate);
+    if (pReference == nullptr || pReference->GetIEntryVehiclePtr() == nullptr)
+    {
+        ASSERT_TEXT(false, L"entryVehicleType names an entry vehicle definition");
+        return;
+    }
+    const GalaxyBasis& ownerBasis = ISpatial::GetEntityBasis(pOwner);
+    const Vector3 towardsOwner =
+        GalaxyPosition::Difference(pPlanet->GetPlanetBasis().position, ownerBasis.position).GetNormalized();
+    RandomStream& stream = CombatRules::GetSimulationStream();
+    for (int i = count; i > 0; --i)
+    {
+        const Vector3 leaving = CombatGeometry::GetRandomDirectionNearAxis(stream, ownerBasis.rotation.GetForward(),
+                                                                           ENTRY_VEHICLE_LAUNCH_SPREAD);
+        EntryVehicleImpactInfo impact;
+        impact.pTargetPlanet = pPlanetEntity;
+        impact.impactPointOffset = pPlanet->GetSurfaceImpactOffset(towardsOwner, ENTRY_VEHICLE_IMPACT_SPREAD, false);
+        Entity* const pVehicle =
+            IEntryVehicle::Launch(m_Action.entityTypeToCreate, *pOwner, GalaxyPositionOffset(), impact);
+        if (pVehicle == nullptr)
+        {
+            return;
+        }
+        GalaxyBasis basis = ISpatial::GetEntityBasis(pVehicle);
+        basis.rotation.SetOrientation(leaving, ownerBasis.rotation.GetUp());
+        basis.rotation.Orthonormalize();
+        pVehicle->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        if (IRender* const pRender = pVehicle->GetIRenderPtr())
+        {
+            pRender->ResetBasis();
+        }
+    }
 }
 
 // Whether the action's type makes mines; a data set that names anything else is reported here.
@@ -835,10 +953,24 @@ void Executor::Run()
             break;
         }
         case IAT::ApplyBuffToTargetsInColumn:
+        {
+            // The range is the column's width here.
+            TargetEntityList targets;
+            m_Action.targetFilter.GetValidTargetsInColumn(
+                targets, m_Params.firstSpawner, m_Params.firstSpawnerPlayerOwner, pOwner, pTarget,
+                m_Action.range.GetValueAtLevel(m_Params.level), GetMaxCount(m_Action.maxTargetCount, m_Params.level));
+            ApplyToGathered(targets, false);
+            break;
+        }
         case IAT::ApplyBuffToTargetsLinked:
+        {
+            TargetEntityList targets;
+            m_Action.targetFilter.GetValidLinkedTargets(targets, pOwner);
+            ApplyToGathered(targets, false);
+            break;
+        }
         case IAT::ApplyBuffToIncomingHyperspacers:
-            // Placeholder: the column and linked collectors of the target filter and the incoming
-            // hyperspace list of the gravity well (combat and hyperspace work) gather these targets.
+            ApplyToIncomingHyperspacers();
             break;
         case IAT::ApplyBuffToLastSpawnerNoFilterNoRange:
             ASSERT_TEXT(m_Params.lastSpawner != nullptr, L"params.lastSpawner != NULL");
@@ -1342,8 +1474,7 @@ void Executor::RunOtherKind()
             }
             break;
         case IAT::ForceAttackersToRepickAttackTarget:
-            // Placeholder: the entities the well's orbit body information lists as relevant to the
-            // owner's player drop the owner as target, with the sensors' per-player lists.
+            ForceAttackersToRepick();
             break;
         case IAT::CreateSquad:
             if (ISquadOwner::CanEntityHaveSquads(pOwner))

@@ -191,7 +191,7 @@ void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawn
     if (def.HasBoolModifier(BuffEntityBoolModifierType::PhaseOut) &&
         !m_BoolModifiers[BuffEntityBoolModifierType::CancelPhaseOut])
     {
-        // Placeholder: Galaxy::OnEntityPhasedOut tells the players and systems, with the sensors.
+        pGalaxy->OnEntityPhasedOut(*pOwner);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "Kt/Entity/Support/TargetFilter.h"
 
 #include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Math/Primatives/Capsule.h"
+#include "Engine/Math/Primatives/Sphere.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -20,9 +22,11 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRefinery.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/ITradePort.h"
 #include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatRules.h"
@@ -31,6 +35,7 @@
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 
 namespace Yarv
 {
@@ -547,10 +552,15 @@ void TargetFilter::GetValidTargetsInGravityWell(TargetEntityList& targets, Entit
         return;
     }
     const TargetRangeInfo noRange;
-    if (IsValidTarget(pOrbitBody, caster, targetterPlayerOwner, nullptr, false, false, noRange))
+    auto offer = [&](Entity* pCandidate)
     {
-        targets.PushBack(pOrbitBody);
-    }
+        if (!IDamage::IsEntityDead(pCandidate) &&
+            IsValidTarget(pCandidate, caster, targetterPlayerOwner, nullptr, false, false, noRange))
+        {
+            targets.PushBack(pCandidate);
+        }
+    };
+    offer(pOrbitBody);
     const IParent* pParent = pOrbitBody->GetIParentPtr();
     if (pParent == nullptr)
     {
@@ -558,10 +568,7 @@ void TargetFilter::GetValidTargetsInGravityWell(TargetEntityList& targets, Entit
     }
     for (EntityList::ConstIterator i = pParent->GetChildren().Begin(); i != pParent->GetChildren().End(); ++i)
     {
-        if (IsValidTarget(*i, caster, targetterPlayerOwner, nullptr, false, false, noRange))
-        {
-            targets.PushBack(*i);
-        }
+        offer(*i);
     }
 }
 
@@ -583,7 +590,8 @@ void TargetFilter::GetValidTargetsInRange(TargetEntityList& targets, Entity* cas
         {
             return false;
         }
-        if (IsValidTarget(pCandidate, caster, targetterPlayerOwner, rangeCheckEntity, false, false, rangeInfo))
+        if (!IDamage::IsEntityDead(pCandidate) &&
+            IsValidTarget(pCandidate, caster, targetterPlayerOwner, rangeCheckEntity, false, false, rangeInfo))
         {
             targets.PushBack(pCandidate);
         }
@@ -604,6 +612,115 @@ void TargetFilter::GetValidTargetsInRange(TargetEntityList& targets, Entity* cas
         {
             return;
         }
+    }
+}
+
+void TargetFilter::GetValidTargetsInColumn(TargetEntityList& targets, Entity* caster, Entity* targetterPlayerOwner,
+                                           Entity* wellSource, Entity* columnEnd, float columnRadius,
+                                           int maxCount) const
+{
+    ASSERT_TEXT(targets.Size() == 0, L"targets->Size() == 0");
+    ASSERT_TEXT(columnRadius > 0.0f, L"columnRadius > 0.f");
+    if (caster == nullptr || columnEnd == nullptr || caster->GetISpatialPtr() == nullptr ||
+        columnEnd->GetISpatialPtr() == nullptr)
+    {
+        return;
+    }
+    // The column is measured from the caster, so that wells far out in a sector keep their precision.
+    const GalaxyPosition& origin = ISpatial::GetEntityPosition(caster);
+    const Vector3 end = GalaxyPosition::Difference(origin, ISpatial::GetEntityPosition(columnEnd));
+    const Capsule column(Vector3(0.0f, 0.0f, 0.0f), end, columnRadius);
+    const bool hasLength = end.GetLengthSquared() > 0.0f;
+    const TargetRangeInfo noRange;
+    auto touchesColumn = [&](const Entity& candidate)
+    {
+        if (candidate.GetISpatialPtr() == nullptr)
+        {
+            return false;
+        }
+        const Sphere bounds(GalaxyPosition::Difference(origin, ISpatial::GetEntityPosition(&candidate)),
+                            candidate.GetISpatialPtr()->GetSpatialRadius());
+        // A column of no length is the caster's own place, widened by the radius.
+        return hasLength ? column.Intersects(bounds)
+                         : bounds.GetCenter().GetLength() <= columnRadius + bounds.GetRadius();
+    };
+    auto offer = [&](Entity* pCandidate)
+    {
+        if (maxCount != -1 && targets.Size() >= maxCount)
+        {
+            return false;
+        }
+        if (pCandidate != nullptr && !IDamage::IsEntityDead(pCandidate) && touchesColumn(*pCandidate) &&
+            IsValidTarget(pCandidate, caster, targetterPlayerOwner, wellSource, false, false, noRange))
+        {
+            targets.PushBack(pCandidate);
+        }
+        return true;
+    };
+    if (!offer(columnEnd))
+    {
+        return;
+    }
+    Entity* const pOrbitBody = IChild::GetEntityOrbitBody(wellSource);
+    if (pOrbitBody == nullptr)
+    {
+        return;
+    }
+    // The column's end is offered first; met again in the well it is not taken a second time.
+    if (pOrbitBody != columnEnd && !offer(pOrbitBody))
+    {
+        return;
+    }
+    const IParent* pParent = pOrbitBody->GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    for (EntityList::ConstIterator i = pParent->GetChildren().Begin(); i != pParent->GetChildren().End(); ++i)
+    {
+        if (*i != columnEnd && !offer(*i))
+        {
+            return;
+        }
+    }
+}
+
+void TargetFilter::GetValidLinkedTargets(TargetEntityList& targets, Entity* source) const
+{
+    if (source == nullptr)
+    {
+        return;
+    }
+    Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(source);
+    const TargetRangeInfo noRange;
+    auto offerAll = [&](const EntityList& candidates)
+    {
+        for (EntityList::ConstIterator i = candidates.Begin(); i != candidates.End(); ++i)
+        {
+            if (!IDamage::IsEntityDead(*i) && IsValidTarget(*i, source, pPlayer, source, false, false, noRange))
+            {
+                targets.PushBack(*i);
+            }
+        }
+    };
+    if (ISquadOwner::CanEntityHaveSquads(source))
+    {
+        const EntityList& squads = source->GetISquadOwnerPtr()->GetAllSquads();
+        for (EntityList::ConstIterator i = squads.Begin(); i != squads.End(); ++i)
+        {
+            if (const ISquad* pSquad = (*i)->GetISquadPtr())
+            {
+                offerAll(pSquad->GetFighters());
+            }
+        }
+    }
+    if (const ITradePort* pPort = source->GetITradePortPtr())
+    {
+        offerAll(pPort->GetCargoShipController().GetCargoShips());
+    }
+    if (const IRefinery* pRefinery = source->GetIRefineryPtr())
+    {
+        offerAll(pRefinery->GetCargoShipController().GetCargoShips());
     }
 }
 

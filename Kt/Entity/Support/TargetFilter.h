@@ -134,6 +134,14 @@ public:
     // maxCount -1: no limit.
     void GetValidTargetsInRange(TargetEntityList& targets, Entity* caster, Entity* targetterPlayerOwner,
                                 Entity* rangeCheckEntity, float range, int maxCount) const;
+    // The column's end first, then the well of wellSource and its children, each whose sphere
+    // touches the column of the radius from the caster to the end; the filter's test is made from
+    // wellSource, without range. maxCount -1: no limit.
+    void GetValidTargetsInColumn(TargetEntityList& targets, Entity* caster, Entity* targetterPlayerOwner,
+                                 Entity* wellSource, Entity* columnEnd, float columnRadius, int maxCount) const;
+    // The fighters of the source's squads, then the cargo ships of its trade port and of its
+    // refinery, tested for the source and its player. Appends to what targets holds.
+    void GetValidLinkedTargets(TargetEntityList& targets, Entity* source) const;
 
     bool isLoaded = false;
     FixedVector<TargetOwnershipType::Enum, TargetOwnershipType::Count> ownerships;

@@ -1,12 +1,17 @@
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IDebris.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Types/Fighter.h"
 #include "Kt/Galaxy/DebrisSystem.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +62,23 @@ protected:
             "numPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 1\nentityModifier\n"
             "\tbuffEntityModifierType \"PropagateWeaponDamagePerc\"\n\tvalue\n\t\tLevel:0 0.5\n\t\tLevel:1 0.5\n"
             "\t\tLevel:2 0.5\nnumEntityBoolModifiers 0\nnumFinishConditions 0\n";
-        return {{"TestFighter", ToText(fighter, "Fighter")}, {"TestPropagate", propagate}};
+        return {{"TestFighter", ToText(fighter, "Fighter")},
+                {"TestPropagate", propagate},
+                {"TestMark", MarkText("")},
+                {"TestPhaseOut", MarkText("PhaseOut")},
+                {"TestCancelPhaseOut", MarkText("CancelPhaseOut")}};
+    }
+
+    // A buff that does nothing but stay, with the one bool modifier when one is named.
+    static std::string MarkText(const std::string& boolModifier)
+    {
+        return "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+               "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\nbuffExclusivityForAIType \"NotExclusive\"\n"
+               "isInterruptable FALSE\nisChannelling FALSE\nnumInstantActions 0\nnumPeriodicActions 0\n"
+               "numOverTimeActions 0\nnumEntityModifiers 0\n" +
+               (boolModifier.empty() ? std::string("numEntityBoolModifiers 0\n")
+                                     : "numEntityBoolModifiers 1\nentityBoolModifier \"" + boolModifier + "\"\n") +
+               "numFinishConditions 0\n";
     }
 
     void SetUp() override
@@ -108,6 +129,33 @@ protected:
     }
 
     static float Hull(const Entity* pEntity) { return pEntity->GetIDamagePtr()->GetCurrentHullPoints(); }
+
+    static bool IsMarked(const Entity* pEntity)
+    {
+        return pEntity->GetIBuffContainerPtr()->DoesBuffExist(EntityDefName(L"TestMark"));
+    }
+
+    // An action of the kind that puts the mark on enemy ships, for player 1's ship.
+    BuffInstantAction MarkAction(BuffInstantActionType::Enum kind) const
+    {
+        BuffInstantAction action;
+        action.buffInstantActionType = kind;
+        action.buffType = EntityDefName(L"TestMark");
+        action.targetFilter = EnemyShips();
+        return action;
+    }
+
+    BuffInstantActionParams ParamsFor(Entity* pOwner, Entity* pTarget)
+    {
+        BuffInstantActionParams params;
+        params.owner = pOwner;
+        params.firstSpawner = pOwner;
+        params.lastSpawner = pOwner;
+        params.target = pTarget;
+        params.firstSpawnerPlayerOwner = IPlayerOwned::GetEntityPlayerOwner(pOwner);
+        params.level = 0;
+        return params;
+    }
 
     SoundLog m_Sounds;
 };
@@ -306,6 +354,166 @@ TEST_F(BuffFieldActionTest, TiltingTurnsTheWayToTheTargetAboutTheAxisAcrossTheBo
         EXPECT_NEAR(facing.x, test.facing.x, 1.0e-5f) << test.degrees;
         EXPECT_NEAR(facing.y, test.facing.y, 1.0e-5f) << test.degrees;
         EXPECT_NEAR(facing.z, test.facing.z, 1.0e-5f) << test.degrees;
+    }
+}
+
+// A column 50 wide from the owner to an enemy 1000 ahead, against ships of radius 50: the end comes
+// first, then the well's ships in their order whose spheres touch it. A sphere whose centre is 90
+// off the line touches; 120 off, behind the owner or beyond the end it does not; a dead one on the
+// line is passed over. The count stops the gathering, and the action marks exactly what it gathers.
+TEST_F(BuffFieldActionTest, ColumnGathersTheEndFirstThenWhatTouchesTheLineUpToTheCount)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pGrazing = Spawn(L"Plain", 2, At(90.0f, 0.0f, 500.0f));
+    Entity* pWide = Spawn(L"Plain", 2, At(120.0f, 0.0f, 500.0f));
+    Entity* pBehind = Spawn(L"Plain", 2, At(0.0f, 0.0f, -300.0f));
+    Entity* pDead = Spawn(L"Plain", 2, At(0.0f, 30.0f, 300.0f));
+    Entity* pOnLine = Spawn(L"Plain", 2, At(0.0f, 0.0f, 600.0f));
+    Entity* pBeyond = Spawn(L"Plain", 2, At(0.0f, 0.0f, 1400.0f));
+    Entity* pEnd = Spawn(L"Plain", 2, At(0.0f, 0.0f, 1000.0f));
+    Entity* pFriend = Spawn(L"Plain", 1, At(0.0f, 0.0f, 400.0f));
+    pDead->GetIDamagePtr()->Kill();
+    ASSERT_TRUE(IDamage::IsEntityDead(pDead));
+
+    struct Case
+    {
+        int maxCount;
+        std::vector<Entity*> expected;
+    };
+    const Case cases[] = {
+        {-1, {pEnd, pGrazing, pOnLine}},
+        {2, {pEnd, pGrazing}},
+        {0, {}},
+    };
+    const TargetFilter filter = EnemyShips();
+    for (const Case& test : cases)
+    {
+        TargetEntityList targets;
+        filter.GetValidTargetsInColumn(targets, pOwner, Player(1).GetOwner(), pOwner, pEnd, 50.0f, test.maxCount);
+        std::vector<Entity*> gathered;
+        for (int i = 0; i < targets.Size(); ++i)
+        {
+            gathered.push_back(targets[i]);
+        }
+        EXPECT_EQ(gathered, test.expected) << "count " << test.maxCount;
+    }
+
+    BuffInstantAction column = MarkAction(BuffInstantActionType::ApplyBuffToTargetsInColumn);
+    column.range.SetAllLevels(50.0f);
+    column.maxTargetCount.SetAllLevels(-1.0f);
+    column.Execute(ParamsFor(pOwner, pEnd));
+    m_Galaxy.FlushCreatedEntities();
+    for (Entity* pShip : {pEnd, pGrazing, pOnLine})
+    {
+        EXPECT_TRUE(IsMarked(pShip));
+    }
+    for (Entity* pShip : {pOwner, pWide, pBehind, pDead, pBeyond, pFriend})
+    {
+        EXPECT_FALSE(IsMarked(pShip));
+    }
+}
+
+// A dead enemy lying in the well is gathered by none of the collectors; the living one beside it is.
+TEST_F(BuffFieldActionTest, CollectorsPassOverTheDead)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pDead = Spawn(L"Plain", 2, At(0.0f, 0.0f, 300.0f));
+    Entity* pLiving = Spawn(L"Plain", 2, At(0.0f, 0.0f, 600.0f));
+    pDead->GetIDamagePtr()->Kill();
+    ASSERT_TRUE(IDamage::IsEntityDead(pDead));
+    const TargetFilter filter = EnemyShips();
+    Entity* const pPlayer = Player(1).GetOwner();
+    const std::vector<std::pair<const char*, std::function<void(TargetEntityList&)>>> collectors = {
+        {"gravity well",
+         [&](TargetEntityList& targets) { filter.GetValidTargetsInGravityWell(targets, pOwner, pPlayer); }},
+        {"range", [&](TargetEntityList& targets)
+         { filter.GetValidTargetsInRange(targets, pOwner, pPlayer, pOwner, 1000.0f, -1); }},
+        {"column", [&](TargetEntityList& targets)
+         { filter.GetValidTargetsInColumn(targets, pOwner, pPlayer, pOwner, pLiving, 50.0f, -1); }},
+    };
+    for (const auto& collector : collectors)
+    {
+        TargetEntityList targets;
+        collector.second(targets);
+        ASSERT_EQ(targets.Size(), 1) << collector.first;
+        EXPECT_EQ(targets[0], pLiving) << collector.first;
+    }
+}
+
+// Of the ships on their way in to the owner's well, the enemy is marked; a friend on its way and an
+// enemy already there are not.
+TEST_F(BuffFieldActionTest, IncomingHyperspacersAreMarkedWhenTheyPassTheFilter)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pIncomingEnemy = Spawn(L"Plain", 2, At(5000.0f, 0.0f, 0.0f));
+    Entity* pIncomingFriend = Spawn(L"Plain", 1, At(-5000.0f, 0.0f, 0.0f));
+    Entity* pPresentEnemy = Spawn(L"Plain", 2, At(300.0f, 0.0f, 0.0f));
+    IOrbitBody& well = *m_pStar->GetIOrbitBodyPtr();
+    well.AddIncomingHyperspacer(pIncomingEnemy);
+    well.AddIncomingHyperspacer(pIncomingFriend);
+
+    MarkAction(BuffInstantActionType::ApplyBuffToIncomingHyperspacers).Execute(ParamsFor(pOwner, nullptr));
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_TRUE(IsMarked(pIncomingEnemy));
+    EXPECT_FALSE(IsMarked(pIncomingFriend));
+    EXPECT_FALSE(IsMarked(pPresentEnemy));
+    EXPECT_FALSE(IsMarked(pOwner));
+    well.RemoveIncomingHyperspacer(pIncomingEnemy);
+    well.RemoveIncomingHyperspacer(pIncomingFriend);
+}
+
+// The owner's enemies in the well let go of it: the one aiming at it drops it and loses its orders
+// on it, the one aiming at the owner's wingman keeps aim and orders.
+TEST_F(BuffFieldActionTest, AttackersOfTheOwnerDropItAndTheirOrdersOnIt)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pWingman = Spawn(L"Plain", 1, At(0.0f, 300.0f, 0.0f));
+    Entity* pHunter = Spawn(L"Plain", 2, At(500.0f, 0.0f, 0.0f));
+    Entity* pOtherHunter = Spawn(L"Plain", 2, At(-500.0f, 0.0f, 0.0f));
+    pHunter->GetIOrderPtr()->PushAttackOrder(pOwner, IOrder::Keep);
+    pHunter->GetIAttackerPtr()->SetUserTarget(pOwner);
+    pOtherHunter->GetIOrderPtr()->PushAttackOrder(pWingman, IOrder::Keep);
+    pOtherHunter->GetIAttackerPtr()->SetUserTarget(pWingman);
+    ASSERT_EQ(pHunter->GetIAttackerPtr()->GetCurrentTarget(), pOwner);
+    ASSERT_NE(pHunter->GetIOrderPtr()->GetFirstOrderSegmentWithTarget(), nullptr);
+
+    BuffInstantAction repick;
+    repick.buffInstantActionType = BuffInstantActionType::ForceAttackersToRepickAttackTarget;
+    repick.Execute(ParamsFor(pOwner, nullptr));
+    EXPECT_EQ(pHunter->GetIAttackerPtr()->GetCurrentTarget(), nullptr);
+    const IOrder::OrderSegment* pLeft = pHunter->GetIOrderPtr()->GetFirstOrderSegmentWithTarget();
+    EXPECT_TRUE(pLeft == nullptr || pLeft->m_target != pOwner);
+    EXPECT_EQ(pOtherHunter->GetIAttackerPtr()->GetCurrentTarget(), pWingman);
+    const IOrder::OrderSegment* pKept = pOtherHunter->GetIOrderPtr()->GetFirstOrderSegmentWithTarget();
+    ASSERT_NE(pKept, nullptr);
+    EXPECT_EQ(pKept->m_target, pWingman);
+}
+
+// A ship that phases out is dropped by its attacker the moment the buff is applied; one whose
+// phasing is cancelled stays a target.
+TEST_F(BuffFieldActionTest, PhasingOutMakesEveryAttackerDropTheShipAtOnce)
+{
+    struct Case
+    {
+        const wchar_t* heldBefore;
+        bool isDropped;
+    };
+    const Case cases[] = {{nullptr, true}, {L"TestCancelPhaseOut", false}};
+    for (const Case& test : cases)
+    {
+        Entity* pShip = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+        Entity* pHunter = Spawn(L"Plain", 2, At(500.0f, 0.0f, 0.0f));
+        if (test.heldBefore != nullptr)
+        {
+            ApplyBuff(*pShip, test.heldBefore);
+        }
+        pHunter->GetIAttackerPtr()->SetUserTarget(pShip);
+        ASSERT_EQ(pHunter->GetIAttackerPtr()->GetCurrentTarget(), pShip);
+        pShip->GetIBuffContainerPtr()->ApplyBuff(EntityDefName(L"TestPhaseOut"), pShip, nullptr, pShip, nullptr, 0,
+                                                 0.0f, 0.0f);
+        EXPECT_EQ(pHunter->GetIAttackerPtr()->GetCurrentTarget() == nullptr, test.isDropped)
+            << (test.heldBefore != nullptr ? "cancelled" : "plain");
+        m_Galaxy.FlushCreatedEntities();
     }
 }
 

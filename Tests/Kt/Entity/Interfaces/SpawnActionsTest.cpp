@@ -2,13 +2,17 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/ICannonShell.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IEntryVehicle.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
@@ -249,6 +253,126 @@ void ResurrectTheCarrier(SpawnScene& scene)
     EXPECT_EQ(player.GetDeadShipLevel(type), 2);
 }
 
+// The carrier sends two vehicles at the desert planet (a count of 2.9): they leave its centre, each
+// nosing out within 45 degrees of its heading, and make for the planet's face within 55 degrees of
+// the side looking at the carrier, on their own draws.
+void LaunchEntryVehiclesAtAPlanet(SpawnScene& scene)
+{
+    Entity* const pPlanet = scene.FindPlanet(L"Planet_Desert");
+    ASSERT_NE(pPlanet, nullptr);
+    BuffInstantAction action;
+    action.buffInstantActionType = BuffInstantActionType::ApplyBuffToTargetWithEntryVehicles;
+    action.instantActionTriggerType = InstantActionTriggerType::OnAbilityUsed;
+    action.entityTypeToCreate = EntityDefName(L"EntryVehicle_Halden");
+    action.count.SetAllLevels(2.9f);
+    action.targetFilter.objects.PushBack(TargetObjectType::Planet);
+    action.targetFilter.spaces.PushBack(TargetSpaceType::Normal);
+    for (const TargetOwnershipType::Enum ownership : {TargetOwnershipType::Player, TargetOwnershipType::Allied,
+                                                      TargetOwnershipType::Enemy, TargetOwnershipType::NoOwner})
+    {
+        action.targetFilter.ownerships.PushBack(ownership);
+    }
+    const std::vector<Entity*> vehicles = scene.Run(action, scene.carrier, pPlanet, EntityType::EntryVehicle);
+    ASSERT_EQ(vehicles.size(), 2u);
+    const IPlanet& planet = *pPlanet->GetIPlanetPtr();
+    const Vector3 towardsCarrier =
+        GalaxyPosition::Difference(planet.GetPlanetBasis().position, ISpatial::GetEntityPosition(&scene.carrier))
+            .GetNormalized();
+    const Vector3 carrierForward = ISpatial::GetEntityBasis(&scene.carrier).rotation.GetForward();
+    std::vector<Vector3> impacts;
+    for (Entity* pVehicle : vehicles)
+    {
+        const IEntryVehicle& vehicle = *pVehicle->GetIEntryVehiclePtr();
+        EXPECT_EQ(vehicle.GetTargetPlanet(), pPlanet);
+        EXPECT_EQ(vehicle.GetEntryState(), IEntryVehicle::STATE_TRAVELLING);
+        EXPECT_TRUE(planet.GetIncomingEntryVehicles().Contains(pVehicle));
+        EXPECT_EQ(pVehicle->GetIChildPtr()->GetParent(), IChild::GetEntityOrbitBody(&scene.carrier));
+        EXPECT_LT(DistanceBetween(pVehicle, &scene.carrier), 1.0f);
+        const Vector3 heading = ISpatial::GetEntityBasis(pVehicle).rotation.GetForward();
+        EXPECT_GE(Vector3::GetDot(heading, carrierForward), 0.7071f);
+        const Vector3 impact = vehicle.GetImpactPointOffset().GetWorldOffset(planet.GetPlanetBasis().rotation);
+        ASSERT_GT(impact.GetLength(), 0.0f);
+        EXPECT_GE(Vector3::GetDot(impact.GetNormalized(), towardsCarrier), 0.5735f);
+        impacts.push_back(impact);
+    }
+    EXPECT_NE(impacts[0], impacts[1]) << "each vehicle draws its own landing point";
+}
+
+// The carrier's own fighters take the overdrive; the Sorr frigate, not linked to it, does not.
+void BuffTheCarriersFighters(SpawnScene& scene)
+{
+    ISquadOwner& hangar = *scene.carrier.GetISquadOwnerPtr();
+    hangar.AddSquadRequest(0);
+    hangar.Update(0.5f);
+    ASSERT_GT(hangar.GetAllSquads().Size(), 0);
+    Entity& squad = **hangar.GetAllSquads().Begin();
+    ASSERT_NE(hangar.CreateFighter(&squad), nullptr);
+    ASSERT_NE(hangar.CreateFighter(&squad), nullptr);
+    scene.GetGalaxy().FlushCreatedEntities();
+    BuffInstantAction action;
+    action.buffInstantActionType = BuffInstantActionType::ApplyBuffToTargetsLinked;
+    action.instantActionTriggerType = InstantActionTriggerType::OnAbilityUsed;
+    action.buffType = EntityDefName(L"Buff_Halden_Overdrive");
+    action.targetFilter.ownerships.PushBack(TargetOwnershipType::Player);
+    action.targetFilter.objects.PushBack(TargetObjectType::Fighter);
+    action.targetFilter.objects.PushBack(TargetObjectType::Frigate);
+    action.targetFilter.spaces.PushBack(TargetSpaceType::Normal);
+    action.targetFilter.constraints.PushBack(TargetConstraintType::LinkedSquad);
+    scene.Run(action, scene.carrier, nullptr, EntityType::Buff);
+    int buffed = 0;
+    const EntityList& squads = hangar.GetAllSquads();
+    for (auto it = squads.Begin(); it != squads.End(); ++it)
+    {
+        const EntityList& fighters = (*it)->GetISquadPtr()->GetFighters();
+        for (auto fighter = fighters.Begin(); fighter != fighters.End(); ++fighter)
+        {
+            if (!IDamage::IsEntityDead(*fighter))
+            {
+                EXPECT_TRUE((*fighter)->GetIBuffContainerPtr()->DoesBuffExist(action.buffType));
+                ++buffed;
+            }
+        }
+    }
+    EXPECT_GE(buffed, 2);
+    EXPECT_FALSE(scene.raider.GetIBuffContainerPtr()->DoesBuffExist(action.buffType));
+}
+
+// A column from the carrier to the Sorr frigate marks the frigate.
+void BuffTheRaiderInAColumn(SpawnScene& scene)
+{
+    BuffInstantAction action;
+    action.buffInstantActionType = BuffInstantActionType::ApplyBuffToTargetsInColumn;
+    action.instantActionTriggerType = InstantActionTriggerType::OnAbilityUsed;
+    action.buffType = EntityDefName(L"Buff_Halden_Overdrive");
+    action.range.SetAllLevels(100.0f);
+    action.maxTargetCount.SetAllLevels(3.0f);
+    action.targetFilter.ownerships.PushBack(TargetOwnershipType::Enemy);
+    action.targetFilter.objects.PushBack(TargetObjectType::Frigate);
+    action.targetFilter.spaces.PushBack(TargetSpaceType::Normal);
+    ASSERT_FALSE(scene.raider.GetIBuffContainerPtr()->DoesBuffExist(action.buffType));
+    scene.Run(action, scene.carrier, &scene.raider, EntityType::Buff);
+    EXPECT_TRUE(scene.raider.GetIBuffContainerPtr()->DoesBuffExist(action.buffType));
+    EXPECT_FALSE(scene.carrier.GetIBuffContainerPtr()->DoesBuffExist(action.buffType));
+}
+
+// The Sorr frigate, told to attack the carrier, lets go of it and of the order.
+void MakeTheRaiderLetGoOfTheCarrier(SpawnScene& scene)
+{
+    IAttacker& raider = *scene.raider.GetIAttackerPtr();
+    IOrder& orders = *scene.raider.GetIOrderPtr();
+    orders.PushAttackOrder(&scene.carrier, IOrder::Keep);
+    raider.SetUserTarget(&scene.carrier);
+    ASSERT_EQ(raider.GetCurrentTarget(), &scene.carrier);
+    ASSERT_NE(orders.GetFirstOrderSegmentWithTarget(), nullptr);
+    BuffInstantAction action;
+    action.buffInstantActionType = BuffInstantActionType::ForceAttackersToRepickAttackTarget;
+    action.instantActionTriggerType = InstantActionTriggerType::OnAbilityUsed;
+    scene.Run(action, scene.carrier, nullptr, EntityType::CapitalShip);
+    EXPECT_NE(raider.GetCurrentTarget(), &scene.carrier);
+    const IOrder::OrderSegment* pLeft = orders.GetFirstOrderSegmentWithTarget();
+    EXPECT_TRUE(pLeft == nullptr || pLeft->m_target != &scene.carrier);
+}
+
 struct SpawnCase
 {
     const char* name;
@@ -268,6 +392,10 @@ TEST(SpawnActionsTest, EachSpawnKindMakesItsEntityForItsPlayerWhereTheOwnerIsAnd
         {"ConvertSquadMembersToMines", 5, TurnTheLaunchedFighterIntoAMine},
         {"CreateCannonShell", 6, FireAShellBetweenPlanets},
         {"ResurrectCapitalShip", 7, ResurrectTheCarrier},
+        {"ApplyBuffToTargetWithEntryVehicles", 8, LaunchEntryVehiclesAtAPlanet},
+        {"ApplyBuffToTargetsLinked", 9, BuffTheCarriersFighters},
+        {"ApplyBuffToTargetsInColumn", 10, BuffTheRaiderInAColumn},
+        {"ForceAttackersToRepickAttackTarget", 11, MakeTheRaiderLetGoOfTheCarrier},
     };
     Harness::Options options{4711, 0, Harness::GalaxyKind::Carrier};
     options.localPlayerIndex = 0;
