@@ -424,7 +424,8 @@ struct CandidatePlace
 };
 
 // GalaxyPosition::Difference from a place whose absolute coordinates are known, to the same bits.
-Vector3 GetDifferenceToCandidate(const GalaxyPosition& from, const Vector3& fromAbsolute, CandidatePlace& to)
+// Inline: asked once or twice for every candidate in the attacker's well.
+inline Vector3 GetDifferenceToCandidate(const GalaxyPosition& from, const Vector3& fromAbsolute, CandidatePlace& to)
 {
     if (from.SectorIndexX == to.position.SectorIndexX && from.SectorIndexY == to.position.SectorIndexY &&
         from.SectorIndexZ == to.position.SectorIndexZ)
