@@ -974,8 +974,7 @@ bool IAttacker::IsCombatTarget(const Entity* pEntity)
 
 bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
 {
-    if (pTarget == nullptr ||
-        CombatBuffs::GetTotal(pTarget, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted) > 0.0f)
+    if (pTarget == nullptr || CombatBuffs::GetChanceToBeNotOptimallyTargetted(pTarget) > 0.0f)
     {
         return false;
     }
@@ -1462,7 +1461,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             continue;
         }
-        const float unlikely = CombatBuffs::GetTotal(pCandidate, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted);
+        const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
         const bool isInWeaponRange = pOutput != nullptr && pWeapons != nullptr && distance <= attackRange;
         // A candidate that draws from the stream (one that may be passed over) or that may go on the
         // output list takes the attack test now, in candidate order; the others when their list is
