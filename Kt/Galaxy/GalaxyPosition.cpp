@@ -67,11 +67,6 @@ bool IsSameSector(const GalaxyPosition& a, const GalaxyPosition& b)
     return a.SectorIndexX == b.SectorIndexX && a.SectorIndexY == b.SectorIndexY && a.SectorIndexZ == b.SectorIndexZ;
 }
 
-float GetAbsolute(int32_t sector, float coordinate)
-{
-    return static_cast<float>(sector * GalaxyPosition::SECTOR_SIZE + coordinate);
-}
-
 // The sector difference is taken in double: it is exact there and cannot overflow.
 float GetBySector(int32_t fromSector, float fromCoordinate, int32_t toSector, float toCoordinate)
 {
@@ -99,10 +94,7 @@ GalaxyPosition GalaxyPosition::operator+(const Vector3& vector) const
 
 Vector3 GalaxyPosition::DifferenceAcrossSectors(const GalaxyPosition& from, const GalaxyPosition& to)
 {
-    return Vector3(
-        GetAbsolute(to.SectorIndexX, to.SectorPosition.x) - GetAbsolute(from.SectorIndexX, from.SectorPosition.x),
-        GetAbsolute(to.SectorIndexY, to.SectorPosition.y) - GetAbsolute(from.SectorIndexY, from.SectorPosition.y),
-        GetAbsolute(to.SectorIndexZ, to.SectorPosition.z) - GetAbsolute(from.SectorIndexZ, from.SectorPosition.z));
+    return to.GetAbsolute() - from.GetAbsolute();
 }
 
 Vector3 GalaxyPosition::DifferenceBySector(const GalaxyPosition& from, const GalaxyPosition& to)

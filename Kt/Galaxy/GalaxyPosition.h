@@ -62,6 +62,18 @@ public:
         return DifferenceAcrossSectors(from, to);
     }
     static Vector3 DifferenceBySector(const GalaxyPosition& from, const GalaxyPosition& to);
+    // A coordinate counted from the galaxy's origin, rounded to float: what Difference subtracts
+    // across sectors. A caller that measures from one place to many may work its own out once.
+    static float GetAbsoluteCoordinate(int32_t sector, float coordinate)
+    {
+        return static_cast<float>(sector * SECTOR_SIZE + coordinate);
+    }
+    Vector3 GetAbsolute() const
+    {
+        return Vector3(GetAbsoluteCoordinate(SectorIndexX, SectorPosition.x),
+                       GetAbsoluteCoordinate(SectorIndexY, SectorPosition.y),
+                       GetAbsoluteCoordinate(SectorIndexZ, SectorPosition.z));
+    }
 
     // The position at time on the way from `from` (at time0) to `to` (at time1), for drawing
     // between two ticks.

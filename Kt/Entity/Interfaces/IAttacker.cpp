@@ -349,6 +349,8 @@ struct AttackerReach
 {
     bool hasOwnerPosition = false;
     GalaxyPosition reference;
+    // The reference's coordinates from the galaxy's origin, for candidates in other sectors.
+    Vector3 referenceAbsolute;
     float limit = 0.0f;
 };
 
@@ -363,6 +365,7 @@ AttackerReach GetAttackerReach(const IAttacker& attacker, const Entity* pOwner, 
     reach.hasOwnerPosition = true;
     reach.reference = attacker.CanMoveToAttack() ? CombatMoves::GetPreAutoActionReturnPosition(pOwner)
                                                  : pOwnerSpatial->GetSpatialPosition();
+    reach.referenceAbsolute = reach.reference.GetAbsolute();
     reach.limit = attacker.GetAutoAttackDistance() + range;
     return reach;
 }
@@ -393,6 +396,8 @@ struct OwnerPlace
 {
     const ISpatial* pSpatial = nullptr;
     GalaxyPosition position;
+    // The position's coordinates from the galaxy's origin, for candidates in other sectors.
+    Vector3 absolute;
     float radius = 0.0f;
 };
 
@@ -403,9 +408,36 @@ OwnerPlace GetOwnerPlace(const Entity* pOwner)
     if (place.pSpatial != nullptr)
     {
         place.position = place.pSpatial->GetSpatialPosition();
+        place.absolute = place.position.GetAbsolute();
         place.radius = place.pSpatial->GetSpatialRadius();
     }
     return place;
+}
+
+// A candidate's place as a search measures to it: its coordinates from the galaxy's origin are
+// worked out when a measure across sectors first needs them, once for both of its measures.
+struct CandidatePlace
+{
+    const GalaxyPosition& position;
+    Vector3 absolute;
+    bool hasAbsolute = false;
+};
+
+// GalaxyPosition::Difference from a place whose absolute coordinates are known, to the same bits.
+// Inline: asked once or twice for every candidate in the attacker's well.
+inline Vector3 GetDifferenceToCandidate(const GalaxyPosition& from, const Vector3& fromAbsolute, CandidatePlace& to)
+{
+    if (from.SectorIndexX == to.position.SectorIndexX && from.SectorIndexY == to.position.SectorIndexY &&
+        from.SectorIndexZ == to.position.SectorIndexZ)
+    {
+        return to.position.SectorPosition - from.SectorPosition;
+    }
+    if (!to.hasAbsolute)
+    {
+        to.absolute = to.position.GetAbsolute();
+        to.hasAbsolute = true;
+    }
+    return to.absolute - fromAbsolute;
 }
 
 // Whether the candidate is within the attacker's reach (as IsWithinAttackerReach answers) and, when
@@ -425,12 +457,12 @@ bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, 
         outDistance = ISpatial::GetDistance(pOwner, pCandidate, true);
         return true;
     }
-    const GalaxyPosition& candidatePosition = pCandidateSpatial->GetSpatialPosition();
+    CandidatePlace candidate{pCandidateSpatial->GetSpatialBasis().position};
     const float candidateRadius = pCandidateSpatial->GetSpatialRadius();
     float length = 0.0f;
     if (isReachFromOwner)
     {
-        length = GalaxyPosition::Difference(owner.position, candidatePosition).GetLength();
+        length = GetDifferenceToCandidate(owner.position, owner.absolute, candidate).GetLength();
         if (!(length - candidateRadius <= reach.limit))
         {
             return false;
@@ -438,12 +470,13 @@ bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, 
     }
     else
     {
-        if (!(GalaxyPosition::Difference(reach.reference, candidatePosition).GetLength() - candidateRadius <=
+        if (!(GetDifferenceToCandidate(reach.reference, reach.referenceAbsolute, candidate).GetLength() -
+                  candidateRadius <=
               reach.limit))
         {
             return false;
         }
-        length = GalaxyPosition::Difference(owner.position, candidatePosition).GetLength();
+        length = GetDifferenceToCandidate(owner.position, owner.absolute, candidate).GetLength();
     }
     outDistance = length;
     outDistance -= owner.radius + candidateRadius;
@@ -941,8 +974,7 @@ bool IAttacker::IsCombatTarget(const Entity* pEntity)
 
 bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
 {
-    if (pTarget == nullptr ||
-        CombatBuffs::GetTotal(pTarget, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted) > 0.0f)
+    if (pTarget == nullptr || CombatBuffs::GetChanceToBeNotOptimallyTargetted(pTarget) > 0.0f)
     {
         return false;
     }
@@ -1429,7 +1461,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             continue;
         }
-        const float unlikely = CombatBuffs::GetTotal(pCandidate, CombatBuffs::Float::ChanceToBeNotOptimallyTargetted);
+        const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
         const bool isInWeaponRange = pOutput != nullptr && pWeapons != nullptr && distance <= attackRange;
         // A candidate that draws from the stream (one that may be passed over) or that may go on the
         // output list takes the attack test now, in candidate order; the others when their list is

@@ -282,14 +282,6 @@ Entity* IBuffContainer::GetBuffWithFloatModifier(BuffEntityModifierType::Enum ty
     return nullptr;
 }
 
-float IBuffContainer::GetFloatModifierTotal(BuffEntityModifierType::Enum type) const
-{
-    // The kind is checked once; the pair's two indices need none (target search asks this of every
-    // candidate).
-    const float* const pPair = m_FloatModifiers[type].Begin();
-    return pPair[0] + pPair[1];
-}
-
 float IBuffContainer::GetFloatModifierMultiplier(BuffEntityModifierType::Enum type) const
 {
     return ModifierToMultiplier(GetFloatModifierTotal(type));

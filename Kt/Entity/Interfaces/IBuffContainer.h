@@ -41,7 +41,13 @@ public:
     Entity* GetConstructingBuff() const;
     Entity* GetBuffWithFloatModifier(BuffEntityModifierType::Enum type) const;
 
-    float GetFloatModifierTotal(BuffEntityModifierType::Enum type) const;
+    // Inline: target search asks it of every candidate in reach, and the combat rules of every shot.
+    // The kind is checked once; the pair's two halves need no check of their own.
+    float GetFloatModifierTotal(BuffEntityModifierType::Enum type) const
+    {
+        const float* const pPair = m_FloatModifiers[type].Begin();
+        return pPair[0] + pPair[1];
+    }
     float GetFloatModifierMultiplier(BuffEntityModifierType::Enum type) const;
     // The sums of the non-negative and of the negative contributions.
     float GetFloatModifierPositive(BuffEntityModifierType::Enum type) const { return m_FloatModifiers[type][0]; }

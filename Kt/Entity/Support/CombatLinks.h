@@ -60,6 +60,9 @@ enum class Bool
 
 // 0 for an entity without a buff container (or null).
 float GetTotal(const Entity* pEntity, Float modifier);
+// GetTotal of ChanceToBeNotOptimallyTargetted with the kind known here: target search asks it of
+// every candidate within reach.
+float GetChanceToBeNotOptimallyTargetted(const Entity* pEntity);
 // ModifierToMultiplier of the total: 1 without a buff container.
 float GetMultiplier(const Entity* pEntity, Float modifier);
 // Off for an entity without a buff container (or null).
