@@ -187,6 +187,11 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
             // with the planets' drawing.
             continue;
         }
+        // A dying entity's explosion hides its hull part-way through.
+        if (!pMesh->IsMeshVisible())
+        {
+            continue;
+        }
         if (pEntity->GetIPlanetPtr() != nullptr)
         {
             m_CachedColonizedPlanets.push_back(pEntity);

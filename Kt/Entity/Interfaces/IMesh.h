@@ -20,6 +20,10 @@ public:
     // The bounding radius of the mesh; 0 without one.
     virtual float GetMeshRadius() const;
 
+    // False once the entity's death explosion has hidden it: it is no longer drawn, while its mesh
+    // still gives its size and points to the simulation.
+    virtual bool IsMeshVisible() const { return true; }
+
     static const Mesh* GetEntityMesh(const Entity* pEntity);
 
     // The shared mesh of the name with one reference more, when the mesh system runs (a tool or a

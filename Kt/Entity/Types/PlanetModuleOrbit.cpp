@@ -22,6 +22,7 @@ void PlanetModuleOrbitDef::Load(Archive& archive)
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     planetModule.Load(archive);
     changeMeshDef.Load(archive);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     buildOverTime.Load(archive);
 }
 
@@ -32,6 +33,7 @@ void PlanetModuleOrbitDef::Save(Archive& archive) const
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     planetModule.Save(archive);
     changeMeshDef.Save(archive);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     buildOverTime.Save(archive);
 }
 
@@ -46,6 +48,7 @@ PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
       IOrder(this), m_OrbitDef(def)
 {
     UpdateMesh(*this);
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
 }
 
 bool PlanetModuleOrbit::CanRegenerateNow() const
@@ -150,6 +153,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IOrder::Load(archive);
     IStats::Load(archive);
     IScuttle::LoadScuttle(archive);
+    m_ExplosionEffect.Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -170,6 +174,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IOrder::Save(archive);
     IStats::Save(archive);
     IScuttle::SaveScuttle(archive);
+    m_ExplosionEffect.Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
@@ -181,7 +186,7 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
            ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
            IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits() +
            IChangeMesh<10>::GetCheckSum().GetBits() + IDamage::GetCheckSum().GetBits() +
-           IStats::GetCheckSum().GetBits();
+           IStats::GetCheckSum().GetBits() + m_ExplosionEffect.GetCheckSumValue().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
