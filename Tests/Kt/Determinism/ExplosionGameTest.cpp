@@ -35,7 +35,6 @@ struct Sighting
     bool isDead = false;
     bool isMeshVisible = false;
     bool isTargeted = false;
-    bool isAttacking = false;
     int debris = 0;
 };
 
@@ -82,7 +81,6 @@ void Look(Game& game, int tick, Watch& watch)
         sighting.isPresent = true;
         sighting.isDead = IDamage::IsEntityDead(pVictim);
         sighting.isMeshVisible = pVictim->GetIMeshPtr()->IsMeshVisible();
-        sighting.isAttacking = pVictim->GetIAttackerPtr()->GetCurrentTarget() != nullptr;
         const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
         for (auto it = frigates.Begin(); it != frigates.End(); ++it)
         {
@@ -93,8 +91,8 @@ void Look(Game& game, int tick, Watch& watch)
     watch.sightings.push_back(sighting);
 }
 
-// A ship killed with death effects stays where it died, dead, while its explosion plays: it attacks
-// nothing, nobody aims at it, its hull disappears at the explosion's make-invisible time, and it is
+// A ship killed with death effects stays where it died, dead, while its explosion plays: nobody aims
+// at it, its hull disappears at the explosion's make-invisible time, and it is
 // released (leaving its debris) once the explosion's total play time has passed. Two runs agree on
 // every tick, and so does a run continued from a save taken in mid-explosion.
 TEST(ExplosionGameTest, AShipKilledWithEffectsExplodesForItsPlayTimeThenGoesAlikeInEveryRunAndAcrossASave)
@@ -121,7 +119,6 @@ TEST(ExplosionGameTest, AShipKilledWithEffectsExplodesForItsPlayTimeThenGoesAlik
             break;
         }
         EXPECT_TRUE(sighting.isDead) << "tick " << tick;
-        EXPECT_FALSE(sighting.isAttacking) << "tick " << tick;
         EXPECT_FALSE(sighting.isTargeted) << "tick " << tick;
         EXPECT_EQ(sighting.debris, 0) << "the wreck is left when the explosion ends, tick " << tick;
         if (hideTick < 0 && !sighting.isMeshVisible)

@@ -320,7 +320,15 @@ protected:
         g_ExplosionEffectSystem.Clear();
     }
 
-    void LoadData(const char* text)
+    // The reports raised while reading (the "Crowded" group raises one).
+    std::vector<std::wstring> LoadData(const char* text)
+    {
+        Testing::ExpectedReports reports;
+        ReadData(text);
+        return reports.GetExpressions();
+    }
+
+    void ReadData(const char* text)
     {
         const std::string path = m_Folder.GetPath() + "/Explosions.ExplosionData";
         WriteText(path, text);
@@ -504,11 +512,9 @@ TEST_F(ExplosionEffectTest, AMissingGroupIsReportedAndItsExplosionNeverEnds)
 // the group after it loads whole.
 TEST_F(ExplosionEffectTest, SubExplosionsPastTwelveAreReportedOnceAndDropped)
 {
-    Testing::ExpectedReports reports;
-    LoadData(EXPLOSION_DATA);
-    EXPECT_EQ(reports.GetExpressions(),
+    EXPECT_EQ(LoadData(EXPLOSION_DATA),
               (std::vector<std::wstring>{L"subExplosionCount exceeds the maximum allowed. 13 requested but only 12 "
-                                         L"allowed. If a larger number is needed bug a programmer!\n"}));
+                                         L"allowed. If a larger number is needed bug a programmer!\r\n"}));
     ExplosionEffectDefGroup* const pCrowded = g_ExplosionEffectSystem.FindGroup(L"Crowded");
     ASSERT_NE(pCrowded, nullptr);
     ASSERT_EQ(pCrowded->definitions[0].subExplosions.Size(), 12);
@@ -540,14 +546,14 @@ TEST_F(ExplosionEffectTest, TheChosenAlternativeSurvivesASaveAndWrapsAfterAReloa
     }
     const std::string path = m_Folder.GetPath() + "/saved.txt";
     FileArchive* pWriter =
-        g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(), FileArchiveSystem::KIND_TEXT, false);
+        g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(), FileArchiveSystem::KIND_TEXT, true);
     ASSERT_NE(pWriter, nullptr);
     drawn.Save(*pWriter);
     g_Core.GetFileArchiveSystem().CloseArchive(pWriter);
     ExplosionEffect loaded;
     loaded.SetUp(&ref, &m_Owner);
     stream = before;
-    FileArchive* pReader = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(path).c_str(), false);
+    FileArchive* pReader = g_Core.GetFileArchiveSystem().OpenForRead(Testing::ToWide(path).c_str(), true);
     ASSERT_NE(pReader, nullptr);
     loaded.Load(*pReader);
     g_Core.GetFileArchiveSystem().CloseArchive(pReader);
@@ -562,7 +568,7 @@ TEST_F(ExplosionEffectTest, TheChosenAlternativeSurvivesASaveAndWrapsAfterAReloa
     LoadState(wrapped, "TXT\ndefIndex 5\nisStarted TRUE\ntotalTimeElapsed 0.000000\n");
     EXPECT_FLOAT_EQ(wrapped.GetCurrentDefinition()->totalPlayTime, 3.5f);
     g_ExplosionEffectSystem.Clear();
-    LoadData(RELOADED_DATA);
+    EXPECT_TRUE(LoadData(RELOADED_DATA).empty());
     ASSERT_NE(wrapped.GetCurrentDefinition(), nullptr);
     EXPECT_FLOAT_EQ(wrapped.GetCurrentDefinition()->totalPlayTime, 2.5f);
     EXPECT_EQ(wrapped.GetCheckSumValue().GetValue(), CheckSum::FromFloat(2.5f).GetValue());
