@@ -38,6 +38,7 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/ExplosionEffectsChangedCallback.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -297,6 +298,11 @@ void Game::RegisterWatchedFiles()
                                             GameplayConstantsSystem::FILE_NAME, false))
     {
         watchedFiles.AddWatchedFile<GameplayConstantsChangedCallback>(constantsFilePath);
+    }
+    DataFileSystem::Path explosionsFilePath;
+    if (g_Core.GetDataFileSystem().FindFile(explosionsFilePath, L"GameInfo", ExplosionEffectSystem::FILE_NAME, false))
+    {
+        watchedFiles.AddWatchedFile<ExplosionEffectsChangedCallback>(explosionsFilePath);
     }
     watchedFiles.EndAddingWatchedFiles();
 }

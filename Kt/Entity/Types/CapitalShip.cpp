@@ -353,7 +353,7 @@ float CapitalShip::GetDamageMultiplier() const
 
 bool CapitalShip::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool CapitalShip::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

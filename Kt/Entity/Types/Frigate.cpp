@@ -400,7 +400,7 @@ bool Frigate::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
     {
         return false;
     }
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool Frigate::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

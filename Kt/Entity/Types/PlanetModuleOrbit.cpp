@@ -298,7 +298,7 @@ void PlanetModuleOrbit::OnRelease()
 
 bool PlanetModuleOrbit::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool PlanetModuleOrbit::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

@@ -171,7 +171,8 @@ void SpaceMine::PrintCheckSum(File& file) const
 
 bool SpaceMine::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return !IRender::IsEntityHidden(this) && GetMeshVisibility().IsNear(camera.cameraID);
+    return m_ExplosionEffect.IsMeshVisible() && !IRender::IsEntityHidden(this) &&
+           GetMeshVisibility().IsNear(camera.cameraID);
 }
 
 bool SpaceMine::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

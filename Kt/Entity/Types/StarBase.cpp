@@ -412,7 +412,7 @@ void StarBase::OnRelease()
 
 bool StarBase::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool StarBase::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
