@@ -191,18 +191,17 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
 {
-    const int none = 0;
-    file.Printf(L"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
-                L"FO-%d\n",
-                CheckSum(GetCheckSum()).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
-                IAntiMatterPool::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
-                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), CheckSum(IPlanetModule::GetCheckSum()).GetValue(),
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(),
-                CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
-                IBuffContainer::GetCheckSum().GetValue(), IChild::GetCheckSum().GetValue(),
-                IParent::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                IStats::GetCheckSum().GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IFormationMember::GetCheckSum().GetValue());
+    file.Printf(
+        L"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
+        L"FO-%d\n",
+        CheckSum(GetCheckSum()).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
+        IAntiMatterPool::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
+        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), CheckSum(IPlanetModule::GetCheckSum()).GetValue(),
+        CheckSum::FromGalaxyBasis(m_Basis).GetValue(), CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
+        IBuffContainer::GetCheckSum().GetValue(), IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
+        IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), IStats::GetCheckSum().GetValue(),
+        CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
+        m_ExplosionEffect.GetCheckSumValue().GetValue(), IFormationMember::GetCheckSum().GetValue());
 }
 
 float PlanetModuleOrbit::GetBaseBuildTime(const Galaxy* pGalaxy) const

@@ -106,13 +106,12 @@ bool SpaceMine::CanTakeDamage() const
 
 void SpaceMine::OnDeath(Entity* pDealer)
 {
-    // Placeholder: the explosion starts when death effects play, with the effect system.
     CombatBuffs::OnOwnerDied(this, pDealer);
 }
 
-// Placeholder: the empire window comes between the damage and the move part, the scuttle part
-// between the rigid body and ship physics, and the explosion after the mine part, as those parts are
-// built; each adds its sum to the checksum and its value to the checksum line.
+// Placeholder: the empire window comes between the damage and the move part and the scuttle part
+// between the rigid body and ship physics, as those parts are built; each adds its sum to the
+// checksum and its value to the checksum line.
 void SpaceMine::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
