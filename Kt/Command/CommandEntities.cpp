@@ -5,6 +5,7 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -22,7 +23,12 @@ namespace CommandEntities
 Entity* GetSenderOwnedEntity(Galaxy& galaxy, const Command& command, int entityID)
 {
     Entity* const pEntity = galaxy.GetEntityByID(entityID);
-    return pEntity != nullptr && IsOwnedBySender(*pEntity, command) ? pEntity : nullptr;
+    // A dying entity stays in the galaxy while its explosion plays, but takes no more orders.
+    if (pEntity == nullptr || IDamage::IsEntityDead(pEntity))
+    {
+        return nullptr;
+    }
+    return IsOwnedBySender(*pEntity, command) ? pEntity : nullptr;
 }
 
 bool IsOwnedBySender(const Entity& entity, const Command& command)

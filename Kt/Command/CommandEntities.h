@@ -17,7 +17,8 @@ namespace CommandEntities
 {
 
 // The live entity of the id when the command's sender owns it; null for an id that names nothing
-// (a released entity included, silently) and for another owner's entity (logged).
+// (a released entity included, silently), for a dying one (its explosion still playing, silently)
+// and for another owner's entity (logged).
 Entity* GetSenderOwnedEntity(Galaxy& galaxy, const Command& command, int entityID);
 // Whether the sender owns the entity; logs the skip when it does not.
 bool IsOwnedBySender(const Entity& entity, const Command& command);

@@ -38,6 +38,7 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/ExplosionEffectsChangedCallback.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -59,6 +60,7 @@
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/Effect/ExplosionEffectSystem.h"
 #include "Kt/Render/FarStarRenderer.h"
 #include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/PostProcess.h"
@@ -247,7 +249,8 @@ bool Game::Setup()
     }
     // Placeholder: the lens flare and the planet elevators start here.
     m_pNameSystem->SetUp(g_StringSystem);
-    // Placeholder: the explosion effects start here.
+    // Before the entity definitions: their explosions pick their alternatives when they are created.
+    g_ExplosionEffectSystem.Load();
     m_pEntitySystem->Load();
     m_pEntityPool->StartUp();
     m_pGameEventSystem->LoadData();
@@ -296,6 +299,11 @@ void Game::RegisterWatchedFiles()
     {
         watchedFiles.AddWatchedFile<GameplayConstantsChangedCallback>(constantsFilePath);
     }
+    DataFileSystem::Path explosionsFilePath;
+    if (g_Core.GetDataFileSystem().FindFile(explosionsFilePath, L"GameInfo", ExplosionEffectSystem::FILE_NAME, false))
+    {
+        watchedFiles.AddWatchedFile<ExplosionEffectsChangedCallback>(explosionsFilePath);
+    }
     watchedFiles.EndAddingWatchedFiles();
 }
 
@@ -338,6 +346,7 @@ void Game::Shutdown()
     }
     g_CameraSystem.ShutDown();
     g_GameplayConstantsSystem.ShutDown();
+    g_ExplosionEffectSystem.Clear();
     g_UserInputSystem.SetHandler(nullptr);
     g_Selection.SelectOnly(nullptr);
     g_Selection.SetListener(nullptr);

@@ -1244,6 +1244,17 @@ void Galaxy::OnReferencesResolved()
                           pFleet->RebuildPipClouds();
                       }
                   });
+    // A dying entity whose explosion still plays left the galaxy's systems in the tick it died; the
+    // load added it to them with the rest, so it leaves them again (it stays in the damage system's
+    // dead list and plays on).
+    const EntityList dyingEntities = m_pDamageSystem->GetDeadEntities();
+    for (auto it = dyingEntities.Begin(); it != dyingEntities.End(); ++it)
+    {
+        if (!(*it)->GetIDamagePtr()->IsWaitingToLeaveSystems())
+        {
+            RemoveEntityFromSystems(**it, false);
+        }
+    }
     m_pAIUpdateSystem->OnLoaded();
     m_pDamageSystem->OnLoaded();
     AbilitySystem::OnLoaded(*this);

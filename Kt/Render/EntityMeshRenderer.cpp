@@ -201,6 +201,11 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
             pMesh->RenderWithoutMesh(m_CameraID);
             continue;
         }
+        // A dying entity's explosion hides its hull part-way through.
+        if (!pMesh->IsMeshVisible())
+        {
+            continue;
+        }
         if (pEntity->GetIPlanetPtr() != nullptr)
         {
             m_CachedColonizedPlanets.push_back(pEntity);

@@ -96,7 +96,7 @@ def capital_ship(race, kind):
     lines += weapon_owner(race, WEAPONS[race][kind], TARGETS_PER_BANK)
     lines += rigid_body_lines(MOTIONS[kind]) + shield(race) + ship_physics_lines(MOTIONS[kind])
     lines += squad_type_lines(race) + unit_sound_lines(f"Sound_{race}_CapitalShip{kind}")
-    lines += [f'ExhaustParticleSystemName "Exhaust_{race}"', f'ExplosionName "Explosion_{race}_Capital"']
+    lines += [f'ExhaustParticleSystemName "Exhaust_{race}"', 'ExplosionName "Explosion_Large"']
     lines += level_table("CommandPoints", command_points)
     lines += level_table("weaponCooldownDecreasePerc", (0.0, 0.02))
     lines += level_table("weaponDamageIncreasePerc", (0.0, 0.03))

@@ -174,7 +174,7 @@ def presentation_lines(race, kind):
 
 
 def effect_lines(race):
-    return [f'ExhaustParticleSystemName "Exhaust_{race}"', f'ExplosionName "Explosion_{race}_Frigate"',
+    return [f'ExhaustParticleSystemName "Exhaust_{race}"', 'ExplosionName "Explosion_Frigate"',
             f'HyperspaceChargingSoundID "Sound_{race}_HyperspaceCharge"',
             f'HyperspaceTravelSoundID "Sound_{race}_HyperspaceTravel"', f'EngineSoundID "Sound_{race}_Engine"']
 

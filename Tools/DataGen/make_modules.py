@@ -94,6 +94,8 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
             archive.string("criteriaType", "None")
     archive.string("meshNameIncreasedEffectName", "")
     archive.string("meshNameDecreasedEffectName", "")
+    # The group in Explosions.ExplosionData (Tools/DataGen/ExplosionData.py).
+    archive.string("ExplosionName", "Explosion_Structure")
     archive.float("baseBuildTime", build_time)
     archive.string("buildEffectName", "")
     if extra is not None:

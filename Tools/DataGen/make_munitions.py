@@ -72,7 +72,7 @@ def space_mine(race):
     lines += [f"spawnActivationDelay {f(delay)}", f"targetStartFollowRange {f(start_range)}",
               f"targetMaxFollowRange {f(max_range)}", f'nameStringID "IDS_SPACEMINE_{race.upper()}"',
               "scuttleValue", f"\tcredits {f(20.0)}", f"\tmetal {f(10.0)}", f"\tcrystal {f(0.0)}",
-              f"baseScuttleTime {f(scuttle_time)}", f'ExplosionName "Explosion_SpaceMine_{race}"']
+              f"baseScuttleTime {f(scuttle_time)}", 'ExplosionName "Explosion_Small"']
     lines += render() + motion_lines(MINE_MOTION) + unit_sound_lines(f"Sound_{race}_SpaceMine", [])
     lines += [f"maxHullPoints {f(hull)}", f"hullPointRestoreRate {f(hull_restore)}", f"maxShieldPoints {f(shields)}",
               f"shieldPointRestoreRate {f(shield_restore)}", f"maxShieldMitigation {f(mitigation)}",

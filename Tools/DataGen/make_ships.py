@@ -72,7 +72,7 @@ def fighter(race, kind):
               f'statCountType "{fighter_stat}"', f"formationOffsetDistance {f(spread)}"]
     lines += motion_lines(FIGHTERS[kind]) + weapon_owner(race, WEAPONS[race][kind])
     lines += [f'meshName "{name}"', f'exhaustParticleSystemName "Exhaust_{race}_Fighter"',
-              f'ExplosionName "Explosion_{race}_Fighter"', f'exhaustTrailTextureName "Trail_{race}"',
+              'ExplosionName "Explosion_Small"', f'exhaustTrailTextureName "Trail_{race}"',
               f"exhaustTrailWidth {f(4.0)}", f'engineSoundID "Sound_{race}_FighterEngine"',
               f"maxHullPoints {f(hull)}", f"hullPointRestoreRate {f(hull / 100.0)}", f"armorPoints {f(armor)}",
               f"maxMitigation {f(0.0)}", f"experiencePointsForDestroying {f(hull / 20.0)}"]

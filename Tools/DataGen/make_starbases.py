@@ -134,7 +134,7 @@ def star_base(race):
                                 (name + "_Full", ("StarBaseUpgradeLevel", [("TradePortMeshLevel", 1),
                                                                            ("CultureMeshLevel", 1)]))])
     lines += unit_sound_lines(f"Sound_{race}_StarBase", ["ONCREATION", "ONSELECTED", "ONGENERALORDERISSUED"])
-    lines += ['ExplosionName ""', "formationRank 0"] + render_lines()
+    lines += ['ExplosionName "Explosion_Structure"', "formationRank 0"] + render_lines()
     lines += [f'cargoShipType "Frigate_{race}_Cargo"',
               "maxCargoShipCount 3", "cargoShipRespawnTime 25.000000", f"baseBuildTime {BUILD_TIME:f}",
               'buildEffectName ""', "angularSpeed 2.000000", 'rotateSoundName ""', 'rotateFacingType "None"',

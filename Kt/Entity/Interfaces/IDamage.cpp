@@ -10,6 +10,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
@@ -26,6 +27,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 
 #include <cmath>
 
@@ -859,7 +861,19 @@ void IDamage::RemoveFromSystemsIfPending()
 
 void IDamage::OnDeadUpdate(float)
 {
-    FinishDeath();
+    ExplosionEffect* const pExplosion = m_ShouldPlayDeathEffects ? GetDeathExplosion() : nullptr;
+    // An explosion with nothing to play would never end: its entity goes at once, as one without.
+    if (pExplosion == nullptr || pExplosion->GetCurrentDefinition() == nullptr)
+    {
+        FinishDeath();
+        return;
+    }
+    // The explosion runs on the tick's length, the same on every machine and after a load.
+    const bool hasEnded = pExplosion->Update(static_cast<float>(TimeSystem::TICK_SECONDS));
+    if (hasEnded || pExplosion->IsFinished())
+    {
+        FinishDeath();
+    }
 }
 
 void IDamage::FinishDeath()

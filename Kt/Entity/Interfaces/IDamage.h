@@ -15,6 +15,7 @@ namespace Yarv
 {
 
 class Entity;
+class ExplosionEffect;
 class File;
 class Galaxy;
 class Price;
@@ -172,6 +173,8 @@ public:
     void RemoveFromSystemsIfPending();
     // Each tick while the dead entity stays in the galaxy.
     void UpdateDead(float elapsed) { OnDeadUpdate(elapsed); }
+    // The entity's death explosion, started at death with death effects; null for a type without one.
+    virtual ExplosionEffect* GetDeathExplosion() { return nullptr; }
 
     // The parts of the entity's save, in its own order.
     void Load(Archive& archive);
@@ -196,8 +199,9 @@ protected:
     virtual float GetBaseMaxMitigation() const { return 0.0f; }
     virtual float GetExperiencePointsForDestroying() const { return 0.0f; }
     virtual void OnDeath(Entity* pDealer) {}
-    // Waits for the death explosion, spawns debris when death effects play, then asks the galaxy to
-    // release the entity. The default has no explosion to wait for.
+    // Plays the death explosion tick by tick when death effects play; when it has played (at once
+    // without effects, or when the explosion has no definition to play) spawns debris with death
+    // effects and asks the galaxy to release the entity.
     virtual void OnDeadUpdate(float elapsed);
     virtual bool ShowsPersistentDamageEffects() const { return false; }
     virtual void OnLeftSystems() {}

@@ -19,6 +19,7 @@
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 
 #include <cmath>
 
@@ -81,6 +82,10 @@ void IDamage::MakeDead(bool withDeathEffects, Entity* pDealer)
     if (pGalaxy != nullptr)
     {
         pGalaxy->GetDamageSystem().AddDeadEntity(pOwner);
+    }
+    if (ExplosionEffect* const pExplosion = withDeathEffects ? GetDeathExplosion() : nullptr)
+    {
+        pExplosion->Start();
     }
     OnDeath(pDealer);
     if (withDeathEffects && pGalaxy != nullptr)

@@ -23,6 +23,10 @@ public:
     // then draw nothing: without the mesh system (tools, tests) every entity goes without a mesh.
     virtual void RenderWithoutMesh(int cameraID) {}
 
+    // False once the entity's death explosion has hidden it: it is no longer drawn, while its mesh
+    // still gives its size and points to the simulation.
+    virtual bool IsMeshVisible() const { return true; }
+
     static const Mesh* GetEntityMesh(const Entity* pEntity);
 
     // The shared mesh of the name with one reference more, when the mesh system runs (a tool or a

@@ -30,7 +30,7 @@ void CapitalShipDef::Load(Archive& archive)
     squadOwnerDef.Load(archive);
     unitSoundDef.Load(archive);
     archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
-    archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     archive.ReadBlock(L"CommandPoints", commandPoints);
     archive.ReadBlock(L"weaponCooldownDecreasePerc", weaponCooldownDecreasePerc);
     archive.ReadBlock(L"weaponDamageIncreasePerc", weaponDamageIncreasePerc);
@@ -59,7 +59,7 @@ void CapitalShipDef::Save(Archive& archive) const
     squadOwnerDef.Save(archive);
     unitSoundDef.Save(archive);
     archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
-    archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     archive.WriteBlock(L"CommandPoints", commandPoints);
     archive.WriteBlock(L"weaponCooldownDecreasePerc", weaponCooldownDecreasePerc);
     archive.WriteBlock(L"weaponDamageIncreasePerc", weaponDamageIncreasePerc);
@@ -90,6 +90,7 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
     {
         ChangingMesh::Change(m_pMesh, def.GetName().GetText());
     }
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
 }
 
 float CapitalShip::GetBaseMaxAntiMatter() const
@@ -195,6 +196,7 @@ void CapitalShip::Load(Archive& archive)
     IStats::Load(archive);
     ISquadOwner::Load(archive);
     IWeaponOwner::Load(archive);
+    m_ExplosionEffect.Load(archive);
 }
 
 void CapitalShip::Save(Archive& archive) const
@@ -224,6 +226,7 @@ void CapitalShip::Save(Archive& archive) const
     IStats::Save(archive);
     ISquadOwner::Save(archive);
     IWeaponOwner::Save(archive);
+    m_ExplosionEffect.Save(archive);
 }
 
 uint32_t CapitalShip::GetCheckSum() const
@@ -236,7 +239,7 @@ uint32_t CapitalShip::GetCheckSum() const
             IOrder::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
             IRigidBody::GetCheckSum() + CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
-            IWeaponOwner::GetCheckSum())
+            IWeaponOwner::GetCheckSum() + m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
 }
 
@@ -327,9 +330,8 @@ float CapitalShip::GetExperiencePointsForDestroying() const
 void CapitalShip::OnDeath(Entity* pDealer)
 {
     IStats::AddOne(pDealer, IStats::NumCapitalShipsKilled);
-    // Placeholder: the explosion starts when death effects play, and the local player hears of its
-    // own or an ally's lost ship (PlayerCapitalShipLost, AllyCapitalShipLost with the owner's taunt),
-    // with the effects and the game events' texts.
+    // Placeholder: the local player hears of its own or an ally's lost ship (PlayerCapitalShipLost, AllyCapitalShipLost
+    // with the owner's taunt), with the effects and the game events' texts.
     ShipCombat::OnDeath(*this, pDealer, true);
     GiveSalvage(m_Def.capitalShipDef.basePrice, 1.0f);
 }
@@ -351,7 +353,7 @@ float CapitalShip::GetDamageMultiplier() const
 
 bool CapitalShip::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool CapitalShip::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

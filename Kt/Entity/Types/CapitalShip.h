@@ -49,6 +49,7 @@
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
@@ -79,7 +80,7 @@ public:
     IRenderDefinition renderDef;
     // The own keys.
     FixedString<256> exhaustParticleSystemName;
-    FixedString<256> explosionName;
+    ExplosionEffectDefGroupRef explosionName;
     // Squads the ship can carry, by level.
     ExperienceLevelFloatTable commandPoints;
     ExperienceLevelFloatTable weaponCooldownDecreasePerc;
@@ -289,6 +290,9 @@ public:
     float GetBaseMaxMitigation() const override;
     float GetExperiencePointsForDestroying() const override;
     void OnDeath(Entity* pDealer) override;
+    // The death explosion: started at death, played in the death update, hides the mesh on its way.
+    ExplosionEffect* GetDeathExplosion() override { return &m_ExplosionEffect; }
+    bool IsMeshVisible() const override { return m_ExplosionEffect.IsMeshVisible(); }
     bool ShowsPersistentDamageEffects() const override { return true; }
 
     // IExperience
@@ -318,6 +322,7 @@ private:
     // The mesh of the candidate IChangeMesh chose.
     Mesh* m_pMesh = nullptr;
     FlairEffects<10> m_FlairEffects{10.0f};
+    ExplosionEffect m_ExplosionEffect;
 };
 
 } // namespace Yarv

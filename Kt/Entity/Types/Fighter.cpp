@@ -24,7 +24,7 @@ void FighterDef::Load(Archive& archive)
     weaponOwnerDef.Load(archive);
     archive.ReadString(L"meshName", meshName.GetText(), MESH_NAME_SIZE);
     archive.ReadString(L"exhaustParticleSystemName", exhaustParticleSystemName.GetText(), MESH_NAME_SIZE);
-    archive.ReadString(L"ExplosionName", explosionName.GetText(), MESH_NAME_SIZE);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     archive.ReadString(L"exhaustTrailTextureName", exhaustTrailTextureName.GetText(), MESH_NAME_SIZE);
     archive.ReadFloat(L"exhaustTrailWidth", exhaustTrailWidth);
     archive.ReadString(L"engineSoundID", engineSoundID.GetText(), MESH_NAME_SIZE);
@@ -48,7 +48,7 @@ void FighterDef::Save(Archive& archive) const
     weaponOwnerDef.Save(archive);
     archive.WriteString(L"meshName", meshName.GetText(), MESH_NAME_SIZE);
     archive.WriteString(L"exhaustParticleSystemName", exhaustParticleSystemName.GetText(), MESH_NAME_SIZE);
-    archive.WriteString(L"ExplosionName", explosionName.GetText(), MESH_NAME_SIZE);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     archive.WriteString(L"exhaustTrailTextureName", exhaustTrailTextureName.GetText(), MESH_NAME_SIZE);
     archive.WriteFloat(L"exhaustTrailWidth", exhaustTrailWidth);
     archive.WriteString(L"engineSoundID", engineSoundID.GetText(), MESH_NAME_SIZE);
@@ -69,6 +69,7 @@ Fighter::Fighter(const FighterDef& def)
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
 }
 
 Fighter::~Fighter()
@@ -112,8 +113,7 @@ void Fighter::OnDeath(Entity* pDealer)
     {
         pPart->RemoveFighter(this, pDealer);
     }
-    // Placeholder: the explosion starts and the camera lets go of the fighter, with the effects and
-    // the camera.
+    // Placeholder: the camera lets go of the fighter, with the camera.
 }
 
 void Fighter::Load(Archive& archive)
@@ -129,6 +129,7 @@ void Fighter::Load(Archive& archive)
     IRigidBody::Load(archive);
     IShipPhysics::Load(archive);
     IWeaponOwner::Load(archive);
+    m_ExplosionEffect.Load(archive);
 }
 
 void Fighter::Save(Archive& archive) const
@@ -144,6 +145,7 @@ void Fighter::Save(Archive& archive) const
     IRigidBody::Save(archive);
     IShipPhysics::Save(archive);
     IWeaponOwner::Save(archive);
+    m_ExplosionEffect.Save(archive);
 }
 
 uint32_t Fighter::GetCheckSum() const
@@ -151,7 +153,7 @@ uint32_t Fighter::GetCheckSum() const
     return (IBuffContainer::GetCheckSum() + CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() +
             IChild::GetCheckSum() + IDamage::GetCheckSum() + IFighter::GetCheckSum() + IMove::GetCheckSum() +
             IRigidBody::GetCheckSum() + IWeaponOwner::GetCheckSum() + IShipPhysics::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()))
+            CheckSum(IPlayerOwned::GetCheckSum()) + m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
 }
 

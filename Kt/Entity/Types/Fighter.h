@@ -26,6 +26,7 @@
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 
 namespace Yarv
 {
@@ -48,7 +49,7 @@ public:
     IWeaponOwnerDefinition weaponOwnerDef;
     FixedString<MESH_NAME_SIZE> meshName;
     FixedString<MESH_NAME_SIZE> exhaustParticleSystemName;
-    FixedString<MESH_NAME_SIZE> explosionName;
+    ExplosionEffectDefGroupRef explosionName;
     FixedString<MESH_NAME_SIZE> exhaustTrailTextureName;
     float exhaustTrailWidth = 0.0f;
     FixedString<MESH_NAME_SIZE> engineSoundID;
@@ -167,6 +168,9 @@ protected:
     float GetBaseMaxMitigation() const override { return m_Def.maxMitigation; }
     float GetExperiencePointsForDestroying() const override { return m_Def.experiencePointsForDestroying; }
     void OnDeath(Entity* pDealer) override;
+    // The death explosion: started at death, played in the death update, hides the mesh on its way.
+    ExplosionEffect* GetDeathExplosion() override { return &m_ExplosionEffect; }
+    bool IsMeshVisible() const override { return m_ExplosionEffect.IsMeshVisible(); }
 
     // IPlayerOwned
     void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
@@ -175,6 +179,7 @@ private:
     const FighterDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
+    ExplosionEffect m_ExplosionEffect;
 };
 
 } // namespace Yarv

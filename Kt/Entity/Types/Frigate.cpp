@@ -67,7 +67,7 @@ void FrigateDef::Load(Archive& archive)
     unitSoundDef.Load(archive);
     changeMeshDef.Load(archive);
     archive.ReadString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
-    archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     archive.ReadString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
     archive.ReadString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
     archive.ReadString(L"EngineSoundID", engineSoundID.GetText(), 256);
@@ -105,7 +105,7 @@ void FrigateDef::Save(Archive& archive) const
     unitSoundDef.Save(archive);
     changeMeshDef.Save(archive);
     archive.WriteString(L"ExhaustParticleSystemName", exhaustParticleSystemName.GetText(), 256);
-    archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     archive.WriteString(L"HyperspaceChargingSoundID", hyperspaceChargingSoundID.GetText(), 256);
     archive.WriteString(L"HyperspaceTravelSoundID", hyperspaceTravelSoundID.GetText(), 256);
     archive.WriteString(L"EngineSoundID", engineSoundID.GetText(), 256);
@@ -138,6 +138,7 @@ Frigate::Frigate(const FrigateDef& def)
     {
         ChangingMesh::Change(m_pMesh, def.GetName().GetText());
     }
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
 }
 
 // Shields and hull mend only in normal space: a ship charging its jump still does, one in transit not.
@@ -217,6 +218,7 @@ void Frigate::Load(Archive& archive)
     IModuleConstructor::Read(archive);
     IWeaponOwner::Load(archive);
     IChangeMesh<10>::Load(archive);
+    m_ExplosionEffect.Load(archive);
     IEnvoy::Load(archive);
 }
 
@@ -248,6 +250,7 @@ void Frigate::Save(Archive& archive) const
     IModuleConstructor::Write(archive);
     IWeaponOwner::Save(archive);
     IChangeMesh<10>::Save(archive);
+    m_ExplosionEffect.Save(archive);
     IEnvoy::Save(archive);
 }
 
@@ -263,7 +266,7 @@ uint32_t Frigate::GetCheckSum() const
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             IChangeMesh<10>::GetCheckSum() + IWeaponOwner::GetCheckSum() +
             CheckSum::FromEntity(IModuleConstructor::GetPlanet()) + CheckSum(ICargoShip::GetCargoShipCheckSum()) +
-            IEnvoy::GetCheckSum())
+            m_ExplosionEffect.GetCheckSumValue() + IEnvoy::GetCheckSum())
         .GetBits();
 }
 
@@ -377,7 +380,6 @@ void Frigate::OnDeath(Entity* pDealer)
 {
     IStats::AddOne(pDealer, IStats::NumFrigatesKilled);
     const bool playsDeathEffects = ShouldPlayDeathEffects();
-    // Placeholder: the explosion starts when death effects play, with the effects.
     if (playsDeathEffects)
     {
         GiveSalvage(m_Def.frigateDef.basePrice, 1.0f);
@@ -398,7 +400,7 @@ bool Frigate::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
     {
         return false;
     }
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool Frigate::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

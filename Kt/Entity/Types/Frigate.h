@@ -47,6 +47,7 @@
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
@@ -78,7 +79,7 @@ public:
     IUnitSoundDefinition unitSoundDef;
     IChangeMeshDef<10> changeMeshDef;
     FixedString<256> exhaustParticleSystemName;
-    FixedString<256> explosionName;
+    ExplosionEffectDefGroupRef explosionName;
     FixedString<256> hyperspaceChargingSoundID;
     FixedString<256> hyperspaceTravelSoundID;
     FixedString<256> engineSoundID;
@@ -293,6 +294,9 @@ public:
     float GetBaseMaxMitigation() const override;
     float GetExperiencePointsForDestroying() const override;
     void OnDeath(Entity* pDealer) override;
+    // The death explosion: started at death, played in the death update, hides the mesh on its way.
+    ExplosionEffect* GetDeathExplosion() override { return &m_ExplosionEffect; }
+    bool IsMeshVisible() const override { return m_ExplosionEffect.IsMeshVisible(); }
     bool ShowsPersistentDamageEffects() const override { return true; }
 
     // IWeaponOwner
@@ -317,6 +321,7 @@ private:
     // The mesh of the candidate IChangeMesh chose.
     Mesh* m_pMesh = nullptr;
     FlairEffects<10> m_FlairEffects{10.0f};
+    ExplosionEffect m_ExplosionEffect;
     int32_t m_Level = 0;
 };
 

@@ -22,6 +22,7 @@ void PlanetModuleOrbitDef::Load(Archive& archive)
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     planetModule.Load(archive);
     changeMeshDef.Load(archive);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     buildOverTime.Load(archive);
 }
 
@@ -32,6 +33,7 @@ void PlanetModuleOrbitDef::Save(Archive& archive) const
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
     planetModule.Save(archive);
     changeMeshDef.Save(archive);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     buildOverTime.Save(archive);
 }
 
@@ -46,6 +48,7 @@ PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
       IOrder(this), m_OrbitDef(def)
 {
     UpdateMesh(*this);
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
 }
 
 bool PlanetModuleOrbit::CanRegenerateNow() const
@@ -150,6 +153,7 @@ void PlanetModuleOrbit::Load(Archive& archive)
     IOrder::Load(archive);
     IStats::Load(archive);
     IScuttle::LoadScuttle(archive);
+    m_ExplosionEffect.Load(archive);
 }
 
 void PlanetModuleOrbit::Save(Archive& archive) const
@@ -170,6 +174,7 @@ void PlanetModuleOrbit::Save(Archive& archive) const
     IOrder::Save(archive);
     IStats::Save(archive);
     IScuttle::SaveScuttle(archive);
+    m_ExplosionEffect.Save(archive);
 }
 
 uint32_t PlanetModuleOrbit::GetCheckSum() const
@@ -181,23 +186,22 @@ uint32_t PlanetModuleOrbit::GetCheckSum() const
            ISpatial::GetSpatialCheckSum(this).GetBits() + IAbilityContainer::GetCheckSum().GetBits() +
            IAntiMatterPool::GetCheckSum().GetBits() + IBuffContainer::GetCheckSum().GetBits() +
            IChangeMesh<10>::GetCheckSum().GetBits() + IDamage::GetCheckSum().GetBits() +
-           IStats::GetCheckSum().GetBits();
+           IStats::GetCheckSum().GetBits() + m_ExplosionEffect.GetCheckSumValue().GetBits();
 }
 
 void PlanetModuleOrbit::PrintCheckSum(File& file) const
 {
-    const int none = 0;
-    file.Printf(L"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
-                L"FO-%d\n",
-                CheckSum(GetCheckSum()).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
-                IAntiMatterPool::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
-                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), CheckSum(IPlanetModule::GetCheckSum()).GetValue(),
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(),
-                CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
-                IBuffContainer::GetCheckSum().GetValue(), IChild::GetCheckSum().GetValue(),
-                IParent::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                IStats::GetCheckSum().GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IFormationMember::GetCheckSum().GetValue());
+    file.Printf(
+        L"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
+        L"FO-%d\n",
+        CheckSum(GetCheckSum()).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
+        IAntiMatterPool::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
+        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), CheckSum(IPlanetModule::GetCheckSum()).GetValue(),
+        CheckSum::FromGalaxyBasis(m_Basis).GetValue(), CheckSum(IBuildOverTime::GetBuildOverTimeCheckSum()).GetValue(),
+        IBuffContainer::GetCheckSum().GetValue(), IChild::GetCheckSum().GetValue(), IParent::GetCheckSum().GetValue(),
+        IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), IStats::GetCheckSum().GetValue(),
+        CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
+        m_ExplosionEffect.GetCheckSumValue().GetValue(), IFormationMember::GetCheckSum().GetValue());
 }
 
 float PlanetModuleOrbit::GetBaseBuildTime(const Galaxy* pGalaxy) const
@@ -293,7 +297,7 @@ void PlanetModuleOrbit::OnRelease()
 
 bool PlanetModuleOrbit::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool PlanetModuleOrbit::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

@@ -35,6 +35,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
@@ -59,6 +60,8 @@ public:
     IBuildOverTimeDefinition buildOverTime;
     // Placeholder: read before the module block, with the modules' damage.
     IDamageDefinition damageDef;
+    // "ExplosionName", after the mesh block: the group of the module's death explosion.
+    ExplosionEffectDefGroupRef explosionName;
 };
 
 // The common base of the six kinds of orbital planet module; never created itself. A module is
@@ -134,6 +137,9 @@ public:
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
     bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
     bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
+    // IDamage, IMesh: the death explosion: started at death, played in the death update, hides the mesh on its way.
+    ExplosionEffect* GetDeathExplosion() override { return &m_ExplosionEffect; }
+    bool IsMeshVisible() const override { return m_ExplosionEffect.IsMeshVisible(); }
     const IMesh* GetIMeshPtr() const override { return this; }
     IMesh* GetIMeshPtr() override { return this; }
     const IOrbiter* GetIOrbiterPtr() const override { return this; }
@@ -233,6 +239,7 @@ private:
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
     FlairEffects<10> m_FlairEffects{10.0f};
+    ExplosionEffect m_ExplosionEffect;
 };
 
 } // namespace Yarv

@@ -28,7 +28,7 @@ void SpaceMineDef::Load(Archive& archive)
     userInterfaceDef.Load(archive);
     archive.ReadString(L"MeshName", meshName.GetText(), MINE_TEXT_SIZE);
     spaceMineDef.Load(archive);
-    archive.ReadString(L"ExplosionName", explosionName.GetText(), MINE_TEXT_SIZE);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     renderDef.Load(archive);
     rigidBodyDef.Load(archive);
     shipPhysicsDef.Load(archive);
@@ -54,7 +54,7 @@ void SpaceMineDef::Save(Archive& archive) const
     userInterfaceDef.Save(archive);
     archive.WriteString(L"MeshName", meshName.GetText(), MINE_TEXT_SIZE);
     spaceMineDef.Save(archive);
-    archive.WriteString(L"ExplosionName", explosionName.GetText(), MINE_TEXT_SIZE);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     renderDef.Save(archive);
     rigidBodyDef.Save(archive);
     shipPhysicsDef.Save(archive);
@@ -81,8 +81,9 @@ SpaceMine::SpaceMine(const SpaceMineDef& def)
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
     ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
-    // Placeholder: the explosion binds to ExplosionName and the mesh's buff effect points go to the
-    // buff container here, with the effect system and buffs.
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
+    // Placeholder: the mesh's buff effect points go to the buff container here, with the effect
+    // system and buffs.
 }
 
 SpaceMine::~SpaceMine()
@@ -105,13 +106,12 @@ bool SpaceMine::CanTakeDamage() const
 
 void SpaceMine::OnDeath(Entity* pDealer)
 {
-    // Placeholder: the explosion starts when death effects play, with the effect system.
     CombatBuffs::OnOwnerDied(this, pDealer);
 }
 
-// Placeholder: the empire window comes between the damage and the move part, the scuttle part
-// between the rigid body and ship physics, and the explosion after the mine part, as those parts are
-// built; each adds its sum to the checksum and its value to the checksum line.
+// Placeholder: the empire window comes between the damage and the move part and the scuttle part
+// between the rigid body and ship physics, as those parts are built; each adds its sum to the
+// checksum and its value to the checksum line.
 void SpaceMine::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
@@ -127,6 +127,7 @@ void SpaceMine::Load(Archive& archive)
     IRigidBody::Load(archive);
     IShipPhysics::Load(archive);
     ISpaceMine::Load(archive);
+    m_ExplosionEffect.Load(archive);
 }
 
 void SpaceMine::Save(Archive& archive) const
@@ -144,6 +145,7 @@ void SpaceMine::Save(Archive& archive) const
     IRigidBody::Save(archive);
     IShipPhysics::Save(archive);
     ISpaceMine::Save(archive);
+    m_ExplosionEffect.Save(archive);
 }
 
 uint32_t SpaceMine::GetCheckSum() const
@@ -152,7 +154,7 @@ uint32_t SpaceMine::GetCheckSum() const
             CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IRigidBody::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this) +
-            ISpaceMine::GetCheckSum())
+            ISpaceMine::GetCheckSum() + m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
 }
 
@@ -168,7 +170,8 @@ void SpaceMine::PrintCheckSum(File& file) const
 
 bool SpaceMine::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return !IRender::IsEntityHidden(this) && GetMeshVisibility().IsNear(camera.cameraID);
+    return m_ExplosionEffect.IsMeshVisible() && !IRender::IsEntityHidden(this) &&
+           GetMeshVisibility().IsNear(camera.cameraID);
 }
 
 bool SpaceMine::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

@@ -29,6 +29,7 @@
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
@@ -56,7 +57,7 @@ public:
     // The flair of the mine's mesh, shared by every mine of the kind.
     mutable FlairEffectsDef<1> flairEffectsDef;
     ISpaceMineDef spaceMineDef;
-    AssetName explosionName;
+    ExplosionEffectDefGroupRef explosionName;
     IRenderDefinition renderDef;
     IRigidBodyDefinition rigidBodyDef;
     IShipPhysicsDefinition shipPhysicsDef;
@@ -187,12 +188,16 @@ protected:
     float GetBaseMaxMitigation() const override { return m_Def.maxShieldMitigation; }
     float GetExperiencePointsForDestroying() const override { return m_Def.experiencePointsForDestroying; }
     void OnDeath(Entity* pDealer) override;
+    // The death explosion: started at death, played in the death update, hides the mesh on its way.
+    ExplosionEffect* GetDeathExplosion() override { return &m_ExplosionEffect; }
+    bool IsMeshVisible() const override { return m_ExplosionEffect.IsMeshVisible(); }
 
 private:
     const SpaceMineDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
     FlairEffects<1> m_FlairEffects{10.0f};
+    ExplosionEffect m_ExplosionEffect;
 };
 
 } // namespace Yarv

@@ -32,7 +32,7 @@ void StarBaseDef::Load(Archive& archive)
     starBaseDef.Load(archive);
     changeMeshDef.Load(archive);
     unitSoundDef.Load(archive);
-    archive.ReadString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.ReadSingleLine(L"ExplosionName", explosionName);
     formationMemberDef.Load(archive);
     renderDef.Load(archive);
     tradePortDef.Load(archive);
@@ -55,7 +55,7 @@ void StarBaseDef::Save(Archive& archive) const
     starBaseDef.Save(archive);
     changeMeshDef.Save(archive);
     unitSoundDef.Save(archive);
-    archive.WriteString(L"ExplosionName", explosionName.GetText(), 256);
+    archive.WriteSingleLine(L"ExplosionName", explosionName);
     formationMemberDef.Save(archive);
     renderDef.Save(archive);
     tradePortDef.Save(archive);
@@ -86,6 +86,7 @@ StarBase::StarBase(const StarBaseDef& def)
         ChangingMesh::Change(m_pMesh, def.GetName().GetText());
         InitBuildEffects();
     }
+    m_ExplosionEffect.SetUp(&def.explosionName, this);
 }
 
 StarBase::~StarBase()
@@ -222,7 +223,6 @@ void StarBase::OnDeath(Entity* pDealer)
     // A dead base builds nothing more; the ship it was building is not drawn through its explosion.
     StopBuildEffects();
     const bool playsDeathEffects = ShouldPlayDeathEffects();
-    // Placeholder: the explosion starts when death effects play, with the effects.
     if (playsDeathEffects)
     {
         CombatBuffs::OnOwnerDied(this, pDealer);
@@ -334,6 +334,7 @@ void StarBase::Load(Archive& archive)
     IStarBase::Read(archive);
     ITradePort::LoadTradePort(archive);
     IWeaponOwner::Load(archive);
+    m_ExplosionEffect.Load(archive);
     IMove::Load(archive);
     IShipPhysics::Load(archive);
     IRigidBody::Load(archive);
@@ -362,6 +363,7 @@ void StarBase::Save(Archive& archive) const
     IStarBase::Write(archive);
     ITradePort::SaveTradePort(archive);
     IWeaponOwner::Save(archive);
+    m_ExplosionEffect.Save(archive);
     IMove::Save(archive);
     IShipPhysics::Save(archive);
     IRigidBody::Save(archive);
@@ -378,7 +380,7 @@ uint32_t StarBase::GetCheckSum() const
             CheckSum(IScuttle::GetScuttleCheckSum()) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             CheckSum(ITradePort::GetTradePortCheckSum()) + IWeaponOwner::GetCheckSum() + IMove::GetCheckSum() +
             IShipPhysics::GetCheckSum() + IRigidBody::GetCheckSum() + IFormationMember::GetCheckSum() +
-            CheckSum(IStarBase::GetCheckSum()))
+            CheckSum(IStarBase::GetCheckSum()) + m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
 }
 
@@ -410,7 +412,7 @@ void StarBase::OnRelease()
 
 bool StarBase::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 {
-    return IsUnitIconVisible(camera);
+    return m_ExplosionEffect.IsMeshVisible() && IsUnitIconVisible(camera);
 }
 
 bool StarBase::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const

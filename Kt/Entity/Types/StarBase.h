@@ -47,6 +47,7 @@
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
 
 namespace Yarv
@@ -70,7 +71,7 @@ public:
     IChangeMeshDef<25> changeMeshDef;
     IUnitSoundDefinition unitSoundDef;
     IFormationMemberDefinition formationMemberDef;
-    FixedString<256> explosionName;
+    ExplosionEffectDefGroupRef explosionName;
     IRenderDefinition renderDef;
     ITradePortDefinition tradePortDef;
     IBuildOverTimeDefinition buildOverTimeDef;
@@ -255,6 +256,9 @@ public:
     float GetBaseMaxMitigation() const override;
     float GetExperiencePointsForDestroying() const override;
     void OnDeath(Entity* pDealer) override;
+    // The death explosion: started at death, played in the death update, hides the mesh on its way.
+    ExplosionEffect* GetDeathExplosion() override { return &m_ExplosionEffect; }
+    bool IsMeshVisible() const override { return m_ExplosionEffect.IsMeshVisible(); }
 
     // ICultureRepel
     float GetBaseCultureRepelRate() const override;
@@ -318,6 +322,7 @@ private:
     // The mesh of the candidate IChangeMesh chose.
     Mesh* m_pMesh = nullptr;
     FlairEffects<25> m_FlairEffects{10.0f};
+    ExplosionEffect m_ExplosionEffect;
 };
 
 } // namespace Yarv

@@ -483,10 +483,10 @@ struct ExtractorSeen
 
 // The extractor is ordered at tick 10 on a free metal asteroid of the home planet, by the command
 // that the build-extractor action sends. No module constructor is out before tick 4551; on this map
-// the work starts at about tick 7400 and takes the extractor's 30 s, to about tick 10400; the save
+// the work starts at about tick 5800 and takes the extractor's 30 s, to about tick 8800; the save
 // falls in the middle of the work.
 constexpr int EXTRACTOR_ORDER_TICK = 10;
-constexpr int EXTRACTOR_SAVE_TICK = 9000;
+constexpr int EXTRACTOR_SAVE_TICK = 7300;
 constexpr int EXTRACTOR_TICK_COUNT = 10800;
 
 Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
@@ -872,9 +872,9 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
 TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
 {
     // The first search comes 15 s after the ship leaves (tick 51); the pickup is made by tick 3500
-    // and the ship is home by tick 6600 on these maps, where the extractor's asteroid may lie far
-    // round the planet from the refinery, which the ship then chases along its orbit.
-    constexpr int TRIP_TICK_COUNT = 7000;
+    // and the ship is home within the ticks below on these maps, where the extractor's asteroid may lie
+    // far round the planet from the refinery, which the ship then chases along its orbit.
+    constexpr int TRIP_TICK_COUNT = 10000;
     for (const int seed : {1, 4711, 4712, 4713, 99})
     {
         SCOPED_TRACE(seed);

@@ -40,6 +40,7 @@
 #include "Kt/Player/PlayerResearch.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/Effect/ExplosionEffectSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -88,6 +89,8 @@ protected:
         ASSERT_TRUE(g_MeshSystem.Setup());
         m_NameSystem.SetUp(g_StringSystem);
         g_GameplayConstantsSystem.StartUp();
+        // Each new ship or module picks its death explosion from the simulation's stream.
+        g_ExplosionEffectSystem.Load();
         m_EntitySystem.Load();
         m_Pool.StartUp();
         ASSERT_TRUE(m_Def.LoadFile());
@@ -102,6 +105,7 @@ protected:
         m_EntitySystem.Unload();
         g_MeshSystem.ShutDown();
         g_GameplayConstantsSystem.ShutDown();
+        g_ExplosionEffectSystem.Clear();
         m_NameSystem.Clear();
         g_StringSystem.ShutDown();
         g_Core.GetDataFileSystem().Clear();
@@ -191,8 +195,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 790290557},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -1116409175},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1435385879},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1612530354},
     };
     for (const Case& c : cases)
     {

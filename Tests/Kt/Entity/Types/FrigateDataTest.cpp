@@ -59,7 +59,7 @@ TEST_F(FrigateDataTest, EveryShippedFrigateWritesBackAsItsFile)
     EXPECT_STREQ(envoy.hudDef.hudIcon.GetText(), L"HUDIcon_Frigate_Envoy");
     EXPECT_STREQ(envoy.unitSoundDef.GetSounds(UnitSoundType::ONSELECTED)[0].GetText(),
                  L"Sound_Sorr_FrigateEnvoy_Onselected");
-    EXPECT_STREQ(envoy.explosionName.GetText(), L"Explosion_Sorr_Frigate");
+    EXPECT_STREQ(envoy.explosionName.groupName.GetText(), L"Explosion_Frigate");
     EXPECT_FLOAT_EQ(Frigate(L"Frigate_Halden_Light").renderDef.maxShadow, 1.0f);
 }
 
