@@ -3,13 +3,19 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/SaveGameCommand.h"
+#include "Kt/Command/Types/SimulationUpdatedCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
+#include "Kt/Core/GameUserInput.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/Network/NetTestFixture.h"
+#include "Tests/Kt/Command/CommandTestNetwork.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <memory>
@@ -148,6 +154,51 @@ TEST_F(GameTurnTest, AClientFarBehindRunsTwoTicksPerUpdate)
     m_Game->UpdateClientSimulation();
     EXPECT_EQ(g_TimeSystem.GetTick(), tick);
     EXPECT_EQ(state.history.GetRecent(0), ServerUpdateState::HISTORY_WAITED);
+}
+
+// The user-action statistic: the local player's machine counts it from the inputs it acts on; the
+// host broadcasts each networked player's count and takes another player's from that player's own
+// tick reports; no machine lets a report or a broadcast overwrite its own player's count.
+TEST_F(GameTurnTest, EachPlayersUserActionsAreCountedAtHomeAndTakenFromTheirReports)
+{
+    PlayerSystem& players = m_Game->GetGalaxy().GetPlayerSystem();
+    const auto count = [&players](int playerIndex)
+    { return PlayerStats::GetPlayerMiscStat(players, playerIndex, PlayerStats::USER_ACTIONS_STAT); };
+    GameUserInputHandler handler(*m_Game);
+    for (int i = 0; i < 3; ++i)
+    {
+        handler.OnUserActionCounted();
+    }
+    ASSERT_EQ(count(0), 3.0f);
+    EXPECT_EQ(count(1), 0.0f);
+
+    CommandSystem& commands = m_Game->GetCommandSystem();
+    ASSERT_TRUE(Run([&]() { return commands.GetExecutedCount(CommandID::UPDATE_PLAYER_CLIENT_INFO) >= 1; }));
+    EXPECT_EQ(m_Game->GetPlayerSimulation(0).clientInfo.userActionCount, 3.0f) << "the host's broadcast";
+    ASSERT_TRUE(Run([&]() { return commands.GetExecutedCount(CommandID::SIMULATION_UPDATED) >= 1; }));
+    EXPECT_EQ(count(0), 3.0f) << "the host's own report leaves its count alone";
+
+    // Player 1's report, as it arrives on its own connection.
+    Testing::CommandTestNetwork wire({0, 1});
+    SimulationUpdatedCommand report;
+    report.playerIndex = 1;
+    report.gameTimeTick = 100;
+    report.userActionCount = 17.0f;
+    wire[1].commands.SendCommand(report);
+    ASSERT_EQ(wire.toHost.size(), 1u);
+    commands.ReceiveCommandData(wire.toHost[0].data(), static_cast<int>(wire.toHost[0].size()),
+                                CommandLink::FromClient(1));
+    EXPECT_EQ(count(1), 17.0f);
+    // Player 1 cannot report for the host's player.
+    report.playerIndex = 0;
+    report.userActionCount = 99.0f;
+    wire.toHost.clear();
+    wire[1].commands.SendCommand(report);
+    ASSERT_EQ(wire.toHost.size(), 1u);
+    commands.ReceiveCommandData(wire.toHost[0].data(), static_cast<int>(wire.toHost[0].size()),
+                                CommandLink::FromClient(1));
+    EXPECT_EQ(count(0), 3.0f);
+    ExpectOnlyStringLookUpReports();
 }
 
 // A pause holds the host's turns back until it ends; each player has ten, and the eleventh is
