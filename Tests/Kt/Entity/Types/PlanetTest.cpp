@@ -543,13 +543,13 @@ TEST_F(PlanetTest, TheChecksumIsTheSumOfThePartsTheSyncLineNames)
         const size_t value = line.find_first_of(L"-=", at + 2) + 1;
         parts.push_back(static_cast<uint32_t>(std::stol(line.substr(value))));
     }
-    ASSERT_EQ(parts.size(), 12u) << Testing::ToNarrow(line);
+    ASSERT_EQ(parts.size(), 12u) << Testing::ToNarrow(line.c_str());
     uint32_t sum = 0;
     for (size_t i = 1; i < parts.size(); ++i)
     {
         sum += parts[i];
     }
-    EXPECT_EQ(parts[0], sum) << Testing::ToNarrow(line);
+    EXPECT_EQ(parts[0], sum) << Testing::ToNarrow(line.c_str());
     EXPECT_EQ(parts[0], planet.GetCheckSum());
     EXPECT_EQ(parts[10], ISpatial::GetSpatialCheckSum(&planet).GetBits());
     EXPECT_NE(parts[10], 0u);
