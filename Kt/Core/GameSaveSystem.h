@@ -52,7 +52,7 @@ int GetDirectoryEntry(Enum type);
 class GameSaveInfo : public Archivable
 {
 public:
-    static constexpr int32_t VERSION_NUMBER = 28;
+    static constexpr int32_t VERSION_NUMBER = 29;
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
