@@ -186,6 +186,113 @@ bool TargetFilter::CanTargetPlanets() const
     return Lists(objects, TargetObjectType::Planet);
 }
 
+namespace
+{
+
+// Why a target was refused, as the player is told: the game event and its text, none for a refusal
+// that says nothing.
+struct TargetFilterRefusal
+{
+    GameEventType::Enum type;
+    const wchar_t* textID;
+};
+
+// By the first listed space: a filter for normal space refuses a phased target, and the reverse.
+const TargetFilterRefusal SPACE_REFUSALS[TargetSpaceType::Count] = {
+    {GameEventType::UseAbilityPhaseSpaceTarget, L"IDS_GAMEMESSAGE_USEABILITYPHASESPACETARGET"},
+    {GameEventType::UseAbilityNormalSpaceTarget, L"IDS_GAMEMESSAGE_USEABILITYNORMALSPACETARGET"},
+};
+// By the first listed ownership; a friendly-only filter refuses silently.
+const TargetFilterRefusal OWNERSHIP_REFUSALS[TargetOwnershipType::Count] = {
+    {GameEventType::UseAbilityUnmetOwnerPlayer, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERPLAYER"},
+    {GameEventType::UseAbilityUnmetOwnerFriendly, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERFRIENDLY"},
+    {GameEventType::Invalid, nullptr},
+    {GameEventType::UseAbilityUnmetOwnerHostile, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERHOSTILE"},
+    {GameEventType::UseAbilityUnmetOwnerNoOwner, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERNOOWNER"},
+    {GameEventType::UseAbilityUnmetOwnerAlliedOrEnemy, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERALLIEDORENEMY"},
+};
+// By the constraint that failed first; the colonisation test tells its own reasons.
+const TargetFilterRefusal CONSTRAINT_REFUSALS[TargetConstraintType::Count] = {
+    {GameEventType::UseAbilityUnmetConstraintNotSelf, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTNOTSELF"},
+    {GameEventType::UseAbilityUnmetConstraintLinkedSquad, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTLINKEDSQUAD"},
+    {GameEventType::UseAbilityUnmetConstraintLinkedCargoShip,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTLINKEDCARGOSHIP"},
+    {GameEventType::UseAbilityUnmetConstraintCanBeCaptured, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANBECAPTURED"},
+    {GameEventType::Invalid, nullptr}, // CanBeJumpBlocked
+    {GameEventType::UseAbilityUnmetConstraintCanPhaseDodge, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANPHASEDODGE"},
+    {GameEventType::UseAbilityUnmetConstraintCanHaveFighters,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANHAVEFIGHTERS"},
+    {GameEventType::UseAbilityUnmetConstraintCanHaveShields,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANHAVESHIELDS"},
+    {GameEventType::UseAbilityUnmetConstraintCanSpreadWeaponDamage,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANSPREADWEAPONDAMAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasAbilityWithCooldown,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASABILITYWITHCOOLDOWN"},
+    {GameEventType::UseAbilityUnmetConstraintHasAntimatter, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASANTIMATTER"},
+    {GameEventType::UseAbilityUnmetConstraintHasPhaseMissiles,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASPHASEMISSILES"},
+    {GameEventType::UseAbilityUnmetConstraintHasPopulation, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASPOPULATION"},
+    {GameEventType::UseAbilityUnmetConstraintHasEnergyWeapons,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASENERGYWEAPONS"},
+    {GameEventType::UseAbilityUnmetConstraintHasHullDamage, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASHULLDAMAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasShieldDamage,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASSHIELDDAMAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasAntiMatterShortage,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASANTIMATTERSHORTAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasWeapons, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASWEAPONS"},
+    {GameEventType::UseAbilityUnmetConstraintIsCargoShip, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISCARGOSHIP"},
+    {GameEventType::Invalid, nullptr}, // IsColonizable
+    {GameEventType::UseAbilityUnmetConstraintIsExplored, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISEXPLORED"},
+    {GameEventType::UseAbilityUnmetConstraintIsResourceExtractor,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISRESOURCEEXTRACTOR"},
+    {GameEventType::UseAbilityUnmetConstraintIsMovingToLocalOrbitBody,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISMOVINGTOLOCALORBITBODY"},
+    {GameEventType::UseAbilityUnmetConstraintIsPsi, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISPSI"},
+    {GameEventType::UseAbilityUnmetConstraintWithinSolarSystem,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTWITHINSOLARSYSTEM"},
+    {GameEventType::UseAbilityUnmetConstraintModuleUnderConstruction,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULEUNDERCONSTRUCTION"},
+    {GameEventType::UseAbilityUnmetConstraintModuleIsActivelyBeingConstructed,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULEISACTIVELYBEINGCONSTRUCTED"},
+    {GameEventType::UseAbilityUnmetConstraintModuleNotActivelyBeingConstructed,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULENOTACTIVELYBEINGCONSTRUCTED"},
+    {GameEventType::UseAbilityUnmetConstraintIsNotHomeworld,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISNOTHOMEWORLD"},
+    {GameEventType::UseAbilityUnmetConstraintNotInvulnerable,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTNOTINVULNERABLE"},
+};
+// By the colonisation test's reason, from 1 on.
+const TargetFilterRefusal COLONIZE_REFUSALS[] = {
+    {GameEventType::ColonizePlanetNotColonizable, L"IDS_GAMEMESSAGE_COLONIZEPLANETNOTCOLONIZABLE"},
+    {GameEventType::ColonizePlanetAlreadyOwned, L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYOWNED"},
+    {GameEventType::ColonizePlanetAlreadyBeingColonized, L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYBEINGCOLONIZED"},
+    {GameEventType::ColonizeNeedPrerequisiteResearch, L"IDS_GAMEMESSAGE_COLONIZENEEDPREREQUISITERESEARCH"},
+    {GameEventType::ColonizePlanetHasTakeoverCulture, L"IDS_GAMEMESSAGE_COLONIZEPLANETHASTAKEOVERCULTURE"},
+    {GameEventType::ColonizePlanetHasDebuff, L"IDS_GAMEMESSAGE_COLONIZEPLANETHASDEBUFF"},
+    {GameEventType::ColonizePlanetBlockedByEnemyStarBase, L"IDS_GAMEMESSAGE_COLONIZEPLANETBLOCKEDBYENEMYSTARBASE"},
+};
+
+// The notice goes through the target's galaxy to this machine's game events, which keep it only
+// for the local player.
+void RaiseTargetFilterRefusal(const Entity& target, GameEventType::Enum type, const wchar_t* text)
+{
+    const Galaxy* const pGalaxy = target.GetGalaxy();
+    if (pGalaxy != nullptr && type != GameEventType::Invalid && text != nullptr)
+    {
+        pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(type, text));
+    }
+}
+
+void RaiseTargetFilterRefusal(const Entity& target, const TargetFilterRefusal& refusal)
+{
+    if (refusal.textID != nullptr)
+    {
+        RaiseTargetFilterRefusal(target, refusal.type, GameEventText::Lookup(refusal.textID));
+    }
+}
+
+} // namespace
+
 bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targetterPlayerOwner, Entity* rangeCheckEntity,
                                  bool usePlayerKnowledge, bool reportFailure, const TargetRangeInfo& rangeInfo) const
 {
@@ -416,108 +523,6 @@ bool TargetFilter::IsObjectValid(const Entity& target) const
 
 namespace
 {
-// Why a target was refused, as the player is told: the game event and its text, none for a refusal
-// that says nothing.
-struct TargetFilterRefusal
-{
-    GameEventType::Enum type;
-    const wchar_t* textID;
-};
-
-// By the first listed space: a filter for normal space refuses a phased target, and the reverse.
-const TargetFilterRefusal SPACE_REFUSALS[TargetSpaceType::Count] = {
-    {GameEventType::UseAbilityPhaseSpaceTarget, L"IDS_GAMEMESSAGE_USEABILITYPHASESPACETARGET"},
-    {GameEventType::UseAbilityNormalSpaceTarget, L"IDS_GAMEMESSAGE_USEABILITYNORMALSPACETARGET"},
-};
-// By the first listed ownership; a friendly-only filter refuses silently.
-const TargetFilterRefusal OWNERSHIP_REFUSALS[TargetOwnershipType::Count] = {
-    {GameEventType::UseAbilityUnmetOwnerPlayer, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERPLAYER"},
-    {GameEventType::UseAbilityUnmetOwnerFriendly, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERFRIENDLY"},
-    {GameEventType::Invalid, nullptr},
-    {GameEventType::UseAbilityUnmetOwnerHostile, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERHOSTILE"},
-    {GameEventType::UseAbilityUnmetOwnerNoOwner, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERNOOWNER"},
-    {GameEventType::UseAbilityUnmetOwnerAlliedOrEnemy, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERALLIEDORENEMY"},
-};
-// By the constraint that failed first; the colonisation test tells its own reasons.
-const TargetFilterRefusal CONSTRAINT_REFUSALS[TargetConstraintType::Count] = {
-    {GameEventType::UseAbilityUnmetConstraintNotSelf, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTNOTSELF"},
-    {GameEventType::UseAbilityUnmetConstraintLinkedSquad, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTLINKEDSQUAD"},
-    {GameEventType::UseAbilityUnmetConstraintLinkedCargoShip,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTLINKEDCARGOSHIP"},
-    {GameEventType::UseAbilityUnmetConstraintCanBeCaptured, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANBECAPTURED"},
-    {GameEventType::Invalid, nullptr}, // CanBeJumpBlocked
-    {GameEventType::UseAbilityUnmetConstraintCanPhaseDodge, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANPHASEDODGE"},
-    {GameEventType::UseAbilityUnmetConstraintCanHaveFighters,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANHAVEFIGHTERS"},
-    {GameEventType::UseAbilityUnmetConstraintCanHaveShields,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANHAVESHIELDS"},
-    {GameEventType::UseAbilityUnmetConstraintCanSpreadWeaponDamage,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANSPREADWEAPONDAMAGE"},
-    {GameEventType::UseAbilityUnmetConstraintHasAbilityWithCooldown,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASABILITYWITHCOOLDOWN"},
-    {GameEventType::UseAbilityUnmetConstraintHasAntimatter, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASANTIMATTER"},
-    {GameEventType::UseAbilityUnmetConstraintHasPhaseMissiles,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASPHASEMISSILES"},
-    {GameEventType::UseAbilityUnmetConstraintHasPopulation, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASPOPULATION"},
-    {GameEventType::UseAbilityUnmetConstraintHasEnergyWeapons,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASENERGYWEAPONS"},
-    {GameEventType::UseAbilityUnmetConstraintHasHullDamage, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASHULLDAMAGE"},
-    {GameEventType::UseAbilityUnmetConstraintHasShieldDamage,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASSHIELDDAMAGE"},
-    {GameEventType::UseAbilityUnmetConstraintHasAntiMatterShortage,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASANTIMATTERSHORTAGE"},
-    {GameEventType::UseAbilityUnmetConstraintHasWeapons, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASWEAPONS"},
-    {GameEventType::UseAbilityUnmetConstraintIsCargoShip, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISCARGOSHIP"},
-    {GameEventType::Invalid, nullptr}, // IsColonizable
-    {GameEventType::UseAbilityUnmetConstraintIsExplored, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISEXPLORED"},
-    {GameEventType::UseAbilityUnmetConstraintIsResourceExtractor,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISRESOURCEEXTRACTOR"},
-    {GameEventType::UseAbilityUnmetConstraintIsMovingToLocalOrbitBody,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISMOVINGTOLOCALORBITBODY"},
-    {GameEventType::UseAbilityUnmetConstraintIsPsi, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISPSI"},
-    {GameEventType::UseAbilityUnmetConstraintWithinSolarSystem,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTWITHINSOLARSYSTEM"},
-    {GameEventType::UseAbilityUnmetConstraintModuleUnderConstruction,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULEUNDERCONSTRUCTION"},
-    {GameEventType::UseAbilityUnmetConstraintModuleIsActivelyBeingConstructed,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULEISACTIVELYBEINGCONSTRUCTED"},
-    {GameEventType::UseAbilityUnmetConstraintModuleNotActivelyBeingConstructed,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULENOTACTIVELYBEINGCONSTRUCTED"},
-    {GameEventType::UseAbilityUnmetConstraintIsNotHomeworld,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISNOTHOMEWORLD"},
-    {GameEventType::UseAbilityUnmetConstraintNotInvulnerable,
-     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTNOTINVULNERABLE"},
-};
-// By the colonisation test's reason, from 1 on.
-const TargetFilterRefusal COLONIZE_REFUSALS[] = {
-    {GameEventType::ColonizePlanetNotColonizable, L"IDS_GAMEMESSAGE_COLONIZEPLANETNOTCOLONIZABLE"},
-    {GameEventType::ColonizePlanetAlreadyOwned, L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYOWNED"},
-    {GameEventType::ColonizePlanetAlreadyBeingColonized, L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYBEINGCOLONIZED"},
-    {GameEventType::ColonizeNeedPrerequisiteResearch, L"IDS_GAMEMESSAGE_COLONIZENEEDPREREQUISITERESEARCH"},
-    {GameEventType::ColonizePlanetHasTakeoverCulture, L"IDS_GAMEMESSAGE_COLONIZEPLANETHASTAKEOVERCULTURE"},
-    {GameEventType::ColonizePlanetHasDebuff, L"IDS_GAMEMESSAGE_COLONIZEPLANETHASDEBUFF"},
-    {GameEventType::ColonizePlanetBlockedByEnemyStarBase, L"IDS_GAMEMESSAGE_COLONIZEPLANETBLOCKEDBYENEMYSTARBASE"},
-};
-
-// The notice goes through the target's galaxy to this machine's game events, which keep it only
-// for the local player.
-void RaiseTargetFilterRefusal(const Entity& target, GameEventType::Enum type, const wchar_t* text)
-{
-    const Galaxy* const pGalaxy = target.GetGalaxy();
-    if (pGalaxy != nullptr && type != GameEventType::Invalid && text != nullptr)
-    {
-        pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(type, text));
-    }
-}
-
-void RaiseTargetFilterRefusal(const Entity& target, const TargetFilterRefusal& refusal)
-{
-    if (refusal.textID != nullptr)
-    {
-        RaiseTargetFilterRefusal(target, refusal.type, GameEventText::Lookup(refusal.textID));
-    }
-}
-
 bool HasTargetFilterWeaponOfDamageType(const Entity& target, DamageType::Enum damageType)
 {
     const IWeaponOwner* pWeapons = target.GetIWeaponOwnerPtr();
