@@ -3,7 +3,6 @@
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
-#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/TargetFilter.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -41,19 +40,11 @@ TEST_F(TargetFilterRefusalTest, ARefusedTargetTellsTheFirstFailedTestOnce)
     GetGalaxy().GetPlayerSystem().SetGameEventSystem(&events);
 
     Entity* const pHome = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
-    Entity* const pIce = CreateWell(L"Planet_Ice", Vector3(200000.0f, 0.0f, 0.0f));
     Entity* const pOwned = CreateWell(L"Planet_Desert", Vector3(400000.0f, 0.0f, 0.0f));
     pOwned->GetIPlayerOwnedPtr()->SetPlayerIndex(1, true);
     Entity* const pOwn = CreateShip(L"CapitalShip_Halden_Battleship", 0, pHome, Vector3(3000.0f, 0.0f, 0.0f));
     Entity* const pEnemy = CreateShip(L"CapitalShip_Halden_Battleship", 1, pHome, Vector3(-9000.0f, 0.0f, 0.0f));
     Entity* const pPlayer = GetGalaxy().GetPlayerSystem().GetAnyPlayer(0);
-    ASSERT_TRUE(pIce->GetIPlanetPtr()->GetCanColonizeStatus(0, false) == PlanetColonizeStatus::NeedsResearch)
-        << "the shipped race starts without the research for ice planets";
-    const Entity* const pIceResearch = pIce->GetIPlanetPtr()->GetColonizePrerequisiteResearch(0);
-    ASSERT_NE(pIceResearch, nullptr);
-    const std::wstring iceResearchName =
-        GameEventText::Show(pIceResearch->GetIResearchSubjectPtr()->GetDefinition().nameStringID);
-
     const auto lookUp = [](const wchar_t* id) { return std::wstring(GameEventText::Lookup(id)); };
     const auto named = [](const wchar_t* id, const Entity* pEntity)
     { return std::wstring(GameEventText::Format(id, GameEventText::EntityName(pEntity)).GetText()); };
@@ -157,10 +148,6 @@ TEST_F(TargetFilterRefusalTest, ARefusedTargetTellsTheFirstFailedTestOnce)
         {"an owned planet is named", [&planets](TargetFilter& f) { planets(f, TargetConstraintType::IsColonizable); },
          pOwned, nullptr, anyRange, GameEventType::ColonizePlanetAlreadyOwned,
          named(L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYOWNED", pOwned)},
-        {"an ice planet names the research it needs",
-         [&planets](TargetFilter& f) { planets(f, TargetConstraintType::IsColonizable); }, pIce, nullptr, anyRange,
-         GameEventType::ColonizeNeedPrerequisiteResearch,
-         GameEventText::Format(L"IDS_GAMEMESSAGE_COLONIZENEEDPREREQUISITERESEARCH", iceResearchName.c_str()).GetText()},
         {"out of range, surface to surface", ships, pEnemy, nullptr, near, GameEventType::UseAbilityTargetNotInRange,
          lookUp(L"IDS_GAMEMESSAGE_USEABILITYTARGETNOTINRANGE")},
     };

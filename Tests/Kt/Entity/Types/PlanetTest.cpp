@@ -531,8 +531,9 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
               copy.FormatCheckSumLine().substr(copy.FormatCheckSumLine().find(L", C-")));
 }
 
-// The sync-log line names every part of the planet's sum: the total is the sum of the parts after it,
-// the spatial part among them, so that a planet moved to another place no longer sums the same.
+// The sync-log line names every part of the planet's sum but the scuttle state's: the total is the
+// sum of the parts after it and that, the spatial part among them, so that a planet moved to another
+// place no longer sums the same.
 TEST_F(PlanetTest, TheChecksumIsTheSumOfThePartsTheSyncLineNames)
 {
     Planet& planet = MakePlanet(0);
@@ -549,6 +550,7 @@ TEST_F(PlanetTest, TheChecksumIsTheSumOfThePartsTheSyncLineNames)
     {
         sum += parts[i];
     }
+    sum += planet.GetScuttleCheckSum();
     EXPECT_EQ(parts[0], sum) << Testing::ToNarrow(line.c_str());
     EXPECT_EQ(parts[0], planet.GetCheckSum());
     EXPECT_EQ(parts[10], ISpatial::GetSpatialCheckSum(&planet).GetBits());
@@ -619,6 +621,9 @@ TEST_F(IcePlanetTest, ColonisingWaitsForTheResearchOfThePlanetsType)
     Planet& planet = MakePlanet(-1);
     EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::NeedsResearch);
     EXPECT_EQ(planet.GetCanColonizeStatus(3, false), PlanetColonizeStatus::CanColonize);
+    // The subject named as missing is the one whose research opens the type.
+    EXPECT_EQ(planet.GetColonizePrerequisiteResearch(0), SubjectOf(0, L"TestColonizeIce").GetOwner());
+    EXPECT_EQ(planet.GetColonizePrerequisiteResearch(3), nullptr);
     SubjectOf(0, L"TestColonizeIce").SetToMaxLevel(true);
     PlayerAt(0).RebuildDerived();
     EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::CanColonize);
