@@ -344,12 +344,25 @@ TEST(GameProductionTest, AFinishedCapitalShipJoinsThePlayersRecordOfBuiltTypesAn
     options.isCommanding = false;
     options.script = [&seen](Game& game, int tick)
     {
-        if (tick != 1)
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        if (tick == 1)
+        {
+            // The starting fleet gives up its capital ship slots.
+            const EntityList& ships = galaxy.GetEntityListOfType(EntityType::CapitalShip);
+            for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+            {
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+                {
+                    (*i)->GetIDamagePtr()->Kill();
+                }
+            }
+            return;
+        }
+        if (tick != 150)
         {
             return;
         }
-        Galaxy& galaxy = game.GetGalaxy();
-        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
         Entity* const pPlanet = FindProductionHomePlanet(galaxy, playerIndex);
         ASSERT_NE(pPlanet, nullptr);
         IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
@@ -378,6 +391,10 @@ TEST(GameProductionTest, AFinishedCapitalShipJoinsThePlayersRecordOfBuiltTypesAn
                                                                            UISimulationContext::Simulation);
         seen.frigateStatus = builder.GetCanRequestShipStatusForFrigate(frigate, playerIndex, false, false, false,
                                                                        UISimulationContext::Simulation);
+        if (seen.capitalStatus != CanRequestShipStatus::Ok || seen.frigateStatus != CanRequestShipStatus::Ok)
+        {
+            return;
+        }
         builder.AddCapitalShipRequest(capital, playerIndex);
         builder.AddFrigateRequest(frigate, playerIndex);
         const PlayerStats::ShipsBuiltList& built = player.GetPlayerStats().GetShipsBuilt();
@@ -389,7 +406,7 @@ TEST(GameProductionTest, AFinishedCapitalShipJoinsThePlayersRecordOfBuiltTypesAn
         seen.capitalIndex = capital.GetIndex();
     };
     Harness harness(options);
-    harness.RunNewGame(3);
+    harness.RunNewGame(152);
     ASSERT_EQ(seen.capitalStatus, CanRequestShipStatus::Ok);
     ASSERT_EQ(seen.frigateStatus, CanRequestShipStatus::Ok);
     EXPECT_EQ(seen.requestsLeft, 0);

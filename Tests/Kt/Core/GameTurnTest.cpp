@@ -56,9 +56,13 @@ protected:
         ASSERT_TRUE(m_Game->GetGameSetup().HostGame(L"Turns", L"", NetworkGameContext::HostNewGame, false));
         ASSERT_TRUE(Run([&]() { return m_Game->GetLocalSlot() == 0; }));
         m_Game->GetPlayerSetup().GetSlot(0).isReadyToStart = true;
+        PrepareGalaxySetup(m_Game->GetGameSetup().GetGalaxySetup());
         ASSERT_TRUE(m_Game->GetGameSetup().StartGame());
         ASSERT_TRUE(Run([&]() { return m_Game->IsSimulationStarted(); }));
     }
+
+    // A bare simulation without players unless a test names a scenario.
+    virtual void PrepareGalaxySetup(GalaxySetup&) {}
 
     void TearDown() override
     {
@@ -156,10 +160,17 @@ TEST_F(GameTurnTest, AClientFarBehindRunsTwoTicksPerUpdate)
     EXPECT_EQ(state.history.GetRecent(0), ServerUpdateState::HISTORY_WAITED);
 }
 
+// The same host on a shipped map, with player entities.
+class GameTurnWithPlayersTest : public GameTurnTest
+{
+protected:
+    void PrepareGalaxySetup(GalaxySetup& setup) override { setup.scenarioFileName = L"Twin Reach"; }
+};
+
 // The user-action statistic: the local player's machine counts it from the inputs it acts on; the
 // host broadcasts each networked player's count and takes another player's from that player's own
 // tick reports; no machine lets a report or a broadcast overwrite its own player's count.
-TEST_F(GameTurnTest, EachPlayersUserActionsAreCountedAtHomeAndTakenFromTheirReports)
+TEST_F(GameTurnWithPlayersTest, EachPlayersUserActionsAreCountedAtHomeAndTakenFromTheirReports)
 {
     PlayerSystem& players = m_Game->GetGalaxy().GetPlayerSystem();
     const auto count = [&players](int playerIndex)

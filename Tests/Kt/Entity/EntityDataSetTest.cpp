@@ -89,11 +89,10 @@ TEST(EntityDataSetTest, ShippedDataLoadsWholeAndSilently)
     dataFileSystem.Clear();
 }
 
-// Each research subject is linked to what it unlocks: the first entity in manifest order whose
-// first prerequisite it is (of three capital ships needing the same plating, the first listed); a
-// research subject's own prerequisites unlock nothing, so a subject only other research needs
-// stays unlinked.
-TEST(EntityDataSetTest, EachResearchSubjectIsLinkedToTheFirstEntityItUnlocks)
+// A research subject is linked only to what names it as its own first prerequisite: the plating that
+// the capital ships' upgraded meshes wait for unlocks none of them, since the ships themselves need
+// no research, and a subject that only other research needs stays unlinked too.
+TEST(EntityDataSetTest, ResearchSubjectsAreLinkedOnlyToWhatNamesThemFirst)
 {
     DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
     dataFileSystem.Clear();
@@ -107,8 +106,8 @@ TEST(EntityDataSetTest, EachResearchSubjectIsLinkedToTheFirstEntityItUnlocks)
         const wchar_t* unlocked;
     };
     const Case cases[] = {
-        {L"Research_Halden_HullPlating", L"CapitalShip_Halden_Battleship"},
-        {L"Research_Sorr_HullPlating", L"CapitalShip_Sorr_Battleship"},
+        {L"Research_Halden_HullPlating", nullptr},
+        {L"Research_Sorr_HullPlating", nullptr},
         {L"Research_Halden_Logistics", nullptr},
     };
     for (const Case& c : cases)

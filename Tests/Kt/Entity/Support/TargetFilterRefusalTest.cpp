@@ -156,6 +156,12 @@ TEST_F(TargetFilterRefusalTest, ARefusedTargetTellsTheFirstFailedTestOnce)
         SCOPED_TRACE(c.name);
         TargetFilter filter;
         c.fill(filter);
+        if (filter.ownerships.Size() == 0)
+        {
+            filter.ownerships.PushBack(TargetOwnershipType::Player);
+            filter.ownerships.PushBack(TargetOwnershipType::Enemy);
+            filter.ownerships.PushBack(TargetOwnershipType::NoOwner);
+        }
         events.Reset();
         EXPECT_FALSE(filter.IsValidTarget(c.pTarget, c.pCaster, pPlayer, pOwn, false, false, c.range));
         EXPECT_EQ(events.GetNewestEvent(), nullptr) << "nothing unless asked";
@@ -171,7 +177,11 @@ TEST_F(TargetFilterRefusalTest, ARefusedTargetTellsTheFirstFailedTestOnce)
             EXPECT_EQ(pEvent, nullptr);
             continue;
         }
-        ASSERT_NE(pEvent, nullptr);
+        if (pEvent == nullptr)
+        {
+            ADD_FAILURE() << "no notice";
+            continue;
+        }
         EXPECT_EQ(count, 1);
         EXPECT_EQ(pEvent->type, c.event);
         EXPECT_EQ(std::wstring(pEvent->contextString.GetText()), c.text);
