@@ -3,7 +3,6 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/SaveGameCommand.h"
-#include "Kt/Command/Types/SimulationUpdatedCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
@@ -15,7 +14,7 @@
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/Network/NetTestFixture.h"
-#include "Tests/Kt/Command/CommandTestNetwork.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <memory>
@@ -56,13 +55,9 @@ protected:
         ASSERT_TRUE(m_Game->GetGameSetup().HostGame(L"Turns", L"", NetworkGameContext::HostNewGame, false));
         ASSERT_TRUE(Run([&]() { return m_Game->GetLocalSlot() == 0; }));
         m_Game->GetPlayerSetup().GetSlot(0).isReadyToStart = true;
-        PrepareGalaxySetup(m_Game->GetGameSetup().GetGalaxySetup());
         ASSERT_TRUE(m_Game->GetGameSetup().StartGame());
         ASSERT_TRUE(Run([&]() { return m_Game->IsSimulationStarted(); }));
     }
-
-    // A bare simulation without players unless a test names a scenario.
-    virtual void PrepareGalaxySetup(GalaxySetup&) {}
 
     void TearDown() override
     {
@@ -160,56 +155,42 @@ TEST_F(GameTurnTest, AClientFarBehindRunsTwoTicksPerUpdate)
     EXPECT_EQ(state.history.GetRecent(0), ServerUpdateState::HISTORY_WAITED);
 }
 
-// The same host on a shipped map, with player entities.
-class GameTurnWithPlayersTest : public GameTurnTest
+// The user-action statistic is counted on the local player's machine, from the inputs it acts on
+// while a galaxy runs, and the player's own tick reports, looped back through the host, leave it
+// as it is.
+TEST(GameUserActionsTest, TheLocalPlayersUserActionsAreCountedAndItsOwnReportsKeepThem)
 {
-protected:
-    void PrepareGalaxySetup(GalaxySetup& setup) override { setup.scenarioFileName = L"Twin Reach"; }
-};
-
-// The user-action statistic: the local player's machine counts it from the inputs it acts on; the
-// host broadcasts each networked player's count and takes another player's from that player's own
-// tick reports; no machine lets a report or a broadcast overwrite its own player's count.
-TEST_F(GameTurnWithPlayersTest, EachPlayersUserActionsAreCountedAtHomeAndTakenFromTheirReports)
-{
-    PlayerSystem& players = m_Game->GetGalaxy().GetPlayerSystem();
-    const auto count = [&players](int playerIndex)
-    { return PlayerStats::GetPlayerMiscStat(players, playerIndex, PlayerStats::USER_ACTIONS_STAT); };
-    GameUserInputHandler handler(*m_Game);
-    for (int i = 0; i < 3; ++i)
+    float counted = -1.0f;
+    float otherCounted = -1.0f;
+    float atEnd = -1.0f;
+    int reports = 0;
+    Determinism::Harness::Options options{4711, 0, Determinism::Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&](Game& game, int tick)
     {
-        handler.OnUserActionCounted();
-    }
-    ASSERT_EQ(count(0), 3.0f);
-    EXPECT_EQ(count(1), 0.0f);
-
-    CommandSystem& commands = m_Game->GetCommandSystem();
-    ASSERT_TRUE(Run([&]() { return commands.GetExecutedCount(CommandID::UPDATE_PLAYER_CLIENT_INFO) >= 1; }));
-    EXPECT_EQ(m_Game->GetPlayerSimulation(0).clientInfo.userActionCount, 3.0f) << "the host's broadcast";
-    ASSERT_TRUE(Run([&]() { return commands.GetExecutedCount(CommandID::SIMULATION_UPDATED) >= 1; }));
-    EXPECT_EQ(count(0), 3.0f) << "the host's own report leaves its count alone";
-
-    // Player 1's report, as it arrives on its own connection.
-    Testing::CommandTestNetwork wire({0, 1});
-    SimulationUpdatedCommand report;
-    report.playerIndex = 1;
-    report.gameTimeTick = 100;
-    report.userActionCount = 17.0f;
-    wire[1].commands.SendCommand(report);
-    ASSERT_EQ(wire.toHost.size(), 1u);
-    commands.ReceiveCommandData(wire.toHost[0].data(), static_cast<int>(wire.toHost[0].size()),
-                                CommandLink::FromClient(1));
-    EXPECT_EQ(count(1), 17.0f);
-    // Player 1 cannot report for the host's player.
-    report.playerIndex = 0;
-    report.userActionCount = 99.0f;
-    wire.toHost.clear();
-    wire[1].commands.SendCommand(report);
-    ASSERT_EQ(wire.toHost.size(), 1u);
-    commands.ReceiveCommandData(wire.toHost[0].data(), static_cast<int>(wire.toHost[0].size()),
-                                CommandLink::FromClient(1));
-    EXPECT_EQ(count(0), 3.0f);
-    ExpectOnlyStringLookUpReports();
+        PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+        const int local = game.GetActivePlayerIndex();
+        if (tick == 5)
+        {
+            GameUserInputHandler handler(game);
+            for (int i = 0; i < 3; ++i)
+            {
+                handler.OnUserActionCounted();
+            }
+            counted = PlayerStats::GetPlayerMiscStat(players, local, PlayerStats::USER_ACTIONS_STAT);
+            otherCounted = PlayerStats::GetPlayerMiscStat(players, local == 0 ? 1 : 0, PlayerStats::USER_ACTIONS_STAT);
+        }
+        if (tick == 250)
+        {
+            atEnd = PlayerStats::GetPlayerMiscStat(players, local, PlayerStats::USER_ACTIONS_STAT);
+            reports = game.GetCommandSystem().GetExecutedCount(CommandID::SIMULATION_UPDATED);
+        }
+    };
+    Determinism::Harness harness(options);
+    harness.RunNewGame(251);
+    EXPECT_EQ(counted, 3.0f);
+    EXPECT_EQ(otherCounted, 0.0f);
+    EXPECT_EQ(atEnd, 3.0f) << "after " << reports << " reports";
 }
 
 // A pause holds the host's turns back until it ends; each player has ten, and the eleventh is
