@@ -3,16 +3,19 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -155,21 +158,53 @@ void PlayerAI::GatherTargetsWithFallback(const Entity* pShip, std::vector<Entity
     }
 }
 
+void PlayerAI::InitializeAtStart(const IPlayer& player)
+{
+    // Placeholder: the diplomacy AI and the build planner set themselves up first, and the AI style's
+    // random offset is drawn after, with the computer players.
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const PlayerDefEntities& entities = player.GetDef().entities;
+    float total = 0.0f;
+    int count = 0;
+    const auto add = [&](const GroupedEntityDefNames& names)
+    {
+        for (int i = 0; i < names.Size(); ++i)
+        {
+            const Entity* const pRef =
+                pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(names[i], player.GetIndex()) : nullptr;
+            const IShipPhysics* const pPhysics = pRef != nullptr ? pRef->GetIShipPhysicsPtr() : nullptr;
+            if (pPhysics != nullptr)
+            {
+                total += pPhysics->GetShipPhysicsDefinition().maxSpeedLinear;
+                ++count;
+            }
+        }
+    };
+    add(entities.GetCapitalShipInfo());
+    add(entities.GetFrigatePage(0));
+    add(entities.GetFrigatePage(1));
+    m_AverageShipSpeed = count > 0 ? total / static_cast<float>(count) : 0.0f;
+}
+
 void PlayerAI::Load(Archive& archive)
 {
     archive.ReadBool(L"isUnitAIControlActive", m_IsUnitAIControlActive);
+    archive.ReadFloat(L"averageShipSpeed", m_AverageShipSpeed);
     archive.ReadBlock(L"sensorInfo", m_SensorInfo);
 }
 
 void PlayerAI::Save(Archive& archive) const
 {
     archive.WriteBool(L"isUnitAIControlActive", m_IsUnitAIControlActive);
+    archive.WriteFloat(L"averageShipSpeed", m_AverageShipSpeed);
     archive.WriteBlock(L"sensorInfo", m_SensorInfo);
 }
 
 uint32_t PlayerAI::GetCheckSum() const
 {
-    return (CheckSum::FromBool(m_IsUnitAIControlActive) + m_SensorInfo.GetCheckSum()).GetBits();
+    return (CheckSum::FromBool(m_IsUnitAIControlActive) + m_SensorInfo.GetCheckSum() +
+            CheckSum::FromFloat(m_AverageShipSpeed))
+        .GetBits();
 }
 
 } // namespace Yarv

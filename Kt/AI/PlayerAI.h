@@ -10,6 +10,7 @@ namespace Yarv
 
 class Archive;
 class Entity;
+class IPlayer;
 
 // The computer player of one player entity. What stands so far is what the units' own routines ask
 // of it: whether the AI controls the player's units, and the few map questions the routines put
@@ -42,6 +43,12 @@ public:
     // it explored.
     static bool IsWellKnownToPlayer(const Entity* pWell, int playerIndex);
 
+    // The mean top speed of the ships the player's race builds: its capital ships and the frigates of
+    // its two build pages, each entry counted. A route asked for without a ship is timed at it.
+    float GetAverageShipSpeed() const { return m_AverageShipSpeed; }
+    // Once all the galaxy's players exist, at the start of a new game.
+    void InitializeAtStart(const IPlayer& player);
+
     // What the player has learnt of the other players through its sensors.
     AllPlayerSensorInfo& GetSensorInfo() { return m_SensorInfo; }
     const AllPlayerSensorInfo& GetSensorInfo() const { return m_SensorInfo; }
@@ -55,6 +62,7 @@ protected:
 
 private:
     bool m_IsUnitAIControlActive = false;
+    float m_AverageShipSpeed = 0.0f;
     AllPlayerSensorInfo m_SensorInfo;
 };
 

@@ -8,6 +8,8 @@
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -119,6 +121,17 @@ bool GameUserInputHandler::NavigateDebugMenu(UserInputID::Enum, bool)
 {
     // Placeholder: the engine debug menu's navigation takes the key here while the menu is open.
     return false;
+}
+
+void GameUserInputHandler::OnUserActionCounted()
+{
+    if (!IsGalaxyStartedUp())
+    {
+        return;
+    }
+    // Machine-local: statistics take no part in the checksum.
+    PlayerStats::AddToPlayerMiscStat(m_Game.GetGalaxy().GetPlayerSystem(), m_Game.GetActivePlayerIndex(),
+                                     PlayerStats::USER_ACTIONS_STAT, 1.0f);
 }
 
 } // namespace Yarv

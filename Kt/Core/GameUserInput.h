@@ -21,6 +21,8 @@ public:
     void OnCursorPlaced(int x, int y) override;
     bool AreMouseButtonsSwapped() const override;
     bool NavigateDebugMenu(UserInputID::Enum id, bool isDown) override;
+    // Counts into the local player's user-action statistic while a galaxy runs.
+    void OnUserActionCounted() override;
 
 private:
     bool IsGalaxyStartedUp() const;

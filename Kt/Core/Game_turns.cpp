@@ -14,8 +14,9 @@
 #include "Kt/Command/Types/UpdatePlayerClientInfoCommand.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
-#include "Kt/UserInput/UserInputSystem.h"
 
 namespace Yarv
 {
@@ -26,6 +27,14 @@ namespace
 int GetIntSetting(int index, int fallback)
 {
     return Settings::IsSetup() ? Settings::GetInt(index) : fallback;
+}
+
+// What a player's machine counted of its user actions, as its statistic holds it.
+float GetTurnsUserActionStat(Galaxy* pGalaxy, int playerIndex)
+{
+    return pGalaxy != nullptr
+               ? PlayerStats::GetPlayerMiscStat(pGalaxy->GetPlayerSystem(), playerIndex, PlayerStats::USER_ACTIONS_STAT)
+               : 0.0f;
 }
 
 } // namespace
@@ -68,8 +77,7 @@ void Game::UpdateServerTurn()
             command.clientInfo.isMigrating = m_pNetworkSystem->IsPlayerMigrating(networkId);
             command.clientInfo.latency = seats[slot].latency;
             command.clientInfo.lastKnownTick = player.lastKnownTick;
-            // Placeholder: the player's user-action statistic fills userActionCount here.
-            command.clientInfo.userActionCount = player.clientInfo.userActionCount;
+            command.clientInfo.userActionCount = GetTurnsUserActionStat(m_pGalaxy, slot);
             m_pCommandSystem->SendCommand(command);
         }
         state.nextClientInfoTime = now + ServerUpdateState::CLIENT_INFO_PERIOD_SECONDS;
@@ -135,7 +143,7 @@ void Game::RunClientTick()
         report.gameTimeTick = tick;
         report.checkSum = m_pCheckSumSystem->GetCachedCheckSum();
         report.simulationUpdateTime = m_TickTimeHistory.GetAverage();
-        report.userActionCount = static_cast<float>(g_UserInputSystem.GetUserActionCount());
+        report.userActionCount = GetTurnsUserActionStat(m_pGalaxy, playerIndex);
         m_pCommandSystem->SendCommand(report);
     }
     m_TickTimeHistory.tickStartTime = g_TimeSystem.GetRealTime();

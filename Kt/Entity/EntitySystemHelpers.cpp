@@ -21,6 +21,7 @@
 #include "Kt/Entity/Types/EmpireWindowNode.h"
 #include "Kt/Entity/Types/PipCloud.h"
 #include "Kt/Entity/Types/Player.h"
+#include "Kt/Entity/Types/ResearchSubject.h"
 
 #include <algorithm>
 
@@ -437,10 +438,90 @@ void PlayerEntitySystemHelper::ClearPlayerDefs(const EntitySystem& entitySystem)
     }
 }
 
+namespace
+{
+
+const EntityDefName& GetFirstResearchPrerequisite(const ResearchPrerequisites& prerequisites)
+{
+    static const EntityDefName NONE;
+    return prerequisites.Size() > 0 ? prerequisites.At(0).subject : NONE;
+}
+
+// The research subject an entity needs first, by the kind of entity; none for other kinds.
+const EntityDefName& GetUnlockingResearchSubject(const Entity& entity)
+{
+    static const EntityDefName NONE;
+    if (const IFrigate* const pFrigate = entity.GetIFrigatePtr())
+    {
+        return GetFirstResearchPrerequisite(pFrigate->GetDefinition().prerequisites);
+    }
+    if (const ICapitalShip* const pCapitalShip = entity.GetICapitalShipPtr())
+    {
+        return GetFirstResearchPrerequisite(pCapitalShip->GetDefinition().prerequisites);
+    }
+    if (const IPlanetModule* const pModule = entity.GetIPlanetModulePtr())
+    {
+        return GetFirstResearchPrerequisite(pModule->GetDefinition().prerequisites);
+    }
+    if (const IAbility* const pAbility = entity.GetIAbilityPtr())
+    {
+        const IAbilityDef& def = pAbility->GetDefinition();
+        switch (def.m_levelSourceType)
+        {
+            case IAbilityDef::LevelSourceType::ResearchWithBase:
+                return def.m_baseSourceResearchSubject;
+            case IAbilityDef::LevelSourceType::ResearchWithoutBase:
+                return def.m_improveSourceResearchSubject;
+            default:
+                return NONE;
+        }
+    }
+    if (const ISquad* const pSquad = entity.GetISquadPtr())
+    {
+        return GetFirstResearchPrerequisite(pSquad->GetSquadDefinition().researchPrerequisites);
+    }
+    if (const IStarBaseUpgrade* const pUpgrade = entity.GetIStarBaseUpgradePtr())
+    {
+        const StarBaseUpgradeStageDef* const pStage = pUpgrade->GetNextStageDef(UISimulationContext::Simulation);
+        return pStage != nullptr ? GetFirstResearchPrerequisite(pStage->researchPrerequisites) : NONE;
+    }
+    return NONE;
+}
+
+} // namespace
+
 void ResearchEntitySystemHelper::LinkResearchSubjects(const EntitySystem& entitySystem)
 {
-    // Placeholder: links each research subject to the entity it unlocks once definitions hold
-    // their research prerequisites.
+    for (int i = 0; i < entitySystem.GetNumEntries(); ++i)
+    {
+        const Entity* const pEntity = entitySystem.GetEntryRef(i);
+        if (pEntity == nullptr)
+        {
+            continue;
+        }
+        const EntityDefName& subjectName = GetUnlockingResearchSubject(*pEntity);
+        if (!subjectName.IsValid())
+        {
+            continue;
+        }
+        const Entity* const pResearch = entitySystem.GetEntityRef(subjectName);
+        ASSERT_TEXT(pResearch != nullptr, L"researchRef != 0");
+        ASSERT_TEXT(pResearch == nullptr || pResearch->GetIResearchSubjectPtr() != nullptr,
+                    L"researchRef->GetIResearchSubjectPtr() != 0");
+        EntityDef* const pDef = pResearch != nullptr && pResearch->GetIResearchSubjectPtr() != nullptr
+                                    ? entitySystem.GetEntryDef(subjectName.GetIndex())
+                                    : nullptr;
+        if (pDef == nullptr)
+        {
+            continue;
+        }
+        // Anything but an ability takes the link from an ability; the first such keeps it.
+        IResearchSubjectDefinition& subject = static_cast<ResearchSubjectDef*>(pDef)->GetResearchSubjectDefinition();
+        if (subject.unlockedEntity == nullptr || subject.unlockedEntity->GetIAbilityPtr() != nullptr)
+        {
+            subject.unlockedEntity = pEntity;
+        }
+    }
 }
 
 namespace

@@ -1342,9 +1342,10 @@ void Galaxy::WriteContents(Archive& archive) const
     }
 
     archive.WriteInt(L"nextEntityID", m_NextEntityID);
-    // Placeholder: the planet system keeps no state yet: an empty block.
     archive.WriteBlock(L"orbitSystem", *m_pOrbitSystem);
     archive.WriteBlock(L"sensorSystem", *m_pSensorSystem);
+    // The planet system keeps nothing between ticks: its intervals follow the tick count and its
+    // planets are found again when the loaded entities join the galaxy, so its block stays empty.
     archive.WriteBlock(L"PlanetSystem", emptyBlock);
     archive.WriteBlock(L"AIUpdateSystem", *m_pAIUpdateSystem);
     archive.WriteBlock(L"damageSystem", *m_pDamageSystem);

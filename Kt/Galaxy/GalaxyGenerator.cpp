@@ -368,6 +368,14 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
     }
     for (int p = 0; p < playerCount; ++p)
     {
+        Entity* const pPlayer = playerSystem.GetAnyPlayer(p);
+        if (pPlayer != nullptr)
+        {
+            pPlayer->GetIPlayerPtr()->PlayerAI::InitializeAtStart(*pPlayer->GetIPlayerPtr());
+        }
+    }
+    for (int p = 0; p < playerCount; ++p)
+    {
         // Stands for the player's diplomacy AI definition's aggressiveness range, min and max 0.
         const float minModifier = 0.0f;
         const float maxModifier = 0.0f;

@@ -172,12 +172,9 @@ PathFinder::Speeds PathFinderGalaxyWorld::GetSpeeds(const Entity& player, const 
         return speeds;
     }
     const IShipPhysics* const pPhysics = pTraveller != nullptr ? pTraveller->GetIShipPhysicsPtr() : nullptr;
-    if (pPhysics != nullptr)
-    {
-        speeds.subSpaceSpeed = std::max(1.0f, pPhysics->GetMaxSpeedLinear());
-    }
-    // Placeholder: without a traveller, the sub-space speed is the player's average ship speed kept
-    // by its computer player; until then it stays 1.
+    // Without a ship, the route is timed at the speed of the player's usual ship.
+    speeds.subSpaceSpeed =
+        std::max(1.0f, pPhysics != nullptr ? pPhysics->GetMaxSpeedLinear() : pPlayer->GetAverageShipSpeed());
     speeds.phaseGateSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(false, true));
     speeds.phaseLaneSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(false, false));
     speeds.starLaneSpeed = std::max(1.0f, pPlayer->GetHyperspaceSpeed(true, false));

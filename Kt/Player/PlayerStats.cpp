@@ -439,6 +439,31 @@ void PlayerStats::AddToPlayerMiscStat(PlayerSystem& players, int playerIndex, in
     }
 }
 
+float PlayerStats::GetPlayerMiscStat(const PlayerSystem& players, int playerIndex, int index)
+{
+    if (playerIndex < 0 || playerIndex >= players.GetPlayerCount())
+    {
+        return 0.0f;
+    }
+    const Entity* const pPlayer = players.GetAnyPlayer(playerIndex);
+    return pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr
+               ? pPlayer->GetIPlayerPtr()->GetPlayerStats().GetMiscStat(index)
+               : 0.0f;
+}
+
+void PlayerStats::SetPlayerMiscStat(PlayerSystem& players, int playerIndex, int index, float value)
+{
+    if (playerIndex < 0 || playerIndex >= players.GetPlayerCount())
+    {
+        return;
+    }
+    Entity* const pPlayer = players.GetAnyPlayer(playerIndex);
+    if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+    {
+        pPlayer->GetIPlayerPtr()->GetPlayerStats().SetMiscStat(index, value);
+    }
+}
+
 void PlayerStats::AddToEntityOwnerMiscStat(PlayerSystem& players, const Entity& entity, int index, float amount)
 {
     AddToPlayerMiscStat(players, IPlayerOwned::GetEntityPlayerOwnerIndex(&entity), index, amount);

@@ -186,6 +186,9 @@ public:
     // Research levels completed in a field: this index plus the field (Combat to Fleet).
     static constexpr int RESEARCH_UPGRADES_DONE_STAT = 28;
     static constexpr int ARTIFACT_RESEARCH_UPGRADES_DONE_STAT = 32;
+    // The inputs a player acted on: counted on the player's own machine and passed to the others
+    // through the tick reports and the host's client information.
+    static constexpr int USER_ACTIONS_STAT = 44;
 
     static constexpr int MAX_SHIPS_BUILT = 15;
     static constexpr int MAX_ABILITIES_LEVELED = 20;
@@ -215,6 +218,9 @@ public:
     // A statistic of a player of the galaxy (none for -1), or of an entity's owner.
     static void AddToPlayerMiscStat(PlayerSystem& players, int playerIndex, int index, float amount);
     static void AddToEntityOwnerMiscStat(PlayerSystem& players, const Entity& entity, int index, float amount);
+    // A statistic of a player of the galaxy; 0 for an index outside it.
+    static float GetPlayerMiscStat(const PlayerSystem& players, int playerIndex, int index);
+    static void SetPlayerMiscStat(PlayerSystem& players, int playerIndex, int index, float value);
     // Every normal player's share of the culture the galaxy's phase lanes hold.
     static void UpdateOverallCulture(Galaxy& galaxy);
 

@@ -721,6 +721,7 @@ bool UserInputSystem::DispatchUserInput(const UserInput& input)
     if (isHandled && id != UserInputID::Invalid && isRelease)
     {
         ++m_UserActionCount;
+        m_pHandler->OnUserActionCounted();
     }
     return isHandled;
 }

@@ -93,6 +93,8 @@ public:
         virtual bool AreMouseButtonsSwapped() const { return false; }
         // The engine debug menu's navigation while it is open; true when it is.
         virtual bool NavigateDebugMenu(UserInputID::Enum, bool) { return false; }
+        // A handled input was released: the player did one more thing.
+        virtual void OnUserActionCounted() {}
     };
 
     UserInputSystem();

@@ -5,6 +5,9 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -36,7 +39,12 @@ void SimulationUpdatedCommand::Execute(Galaxy* galaxy)
     if (game != nullptr)
     {
         game->ReportClientTick(playerIndex, gameTimeTick, simulationUpdateTime);
-        // Another player's user-action statistic takes userActionCount here.
+        // The host's own count is its own statistic already.
+        if (galaxy != nullptr && playerIndex != game->GetActivePlayerIndex())
+        {
+            PlayerStats::SetPlayerMiscStat(galaxy->GetPlayerSystem(), playerIndex, PlayerStats::USER_ACTIONS_STAT,
+                                           userActionCount);
+        }
     }
     CheckSumSystem* const checkSumSystem = commandSystem != nullptr ? commandSystem->GetCheckSumSystem() : nullptr;
     if (checkSumSystem != nullptr)

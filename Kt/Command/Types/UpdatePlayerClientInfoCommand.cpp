@@ -5,6 +5,8 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -24,7 +26,7 @@ void UpdatePlayerClientInfoCommand::Save(Archive& archive) const
     archive.WriteBlock(L"clientInfo", clientInfo);
 }
 
-void UpdatePlayerClientInfoCommand::Execute(Galaxy*)
+void UpdatePlayerClientInfoCommand::Execute(Galaxy* galaxy)
 {
     ASSERT_TEXT(playerIndex != -1, L"playerIndex != -1");
     Game* const game = CommandSystem::GetExecutingGame();
@@ -33,7 +35,12 @@ void UpdatePlayerClientInfoCommand::Execute(Galaxy*)
         return;
     }
     game->GetPlayerSimulation(playerIndex).clientInfo = clientInfo;
-    // Off the host, another player's user-action statistic takes userActionCount here.
+    // The host took the count from the player's own reports; this machine counts its own player.
+    if (galaxy != nullptr && playerIndex != game->GetActivePlayerIndex() && !game->IsServerSetup())
+    {
+        PlayerStats::SetPlayerMiscStat(galaxy->GetPlayerSystem(), playerIndex, PlayerStats::USER_ACTIONS_STAT,
+                                       clientInfo.userActionCount);
+    }
 }
 
 } // namespace Yarv

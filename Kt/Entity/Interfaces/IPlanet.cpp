@@ -20,12 +20,14 @@
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 
 #include <cmath>
 #include <vector>
@@ -780,6 +782,35 @@ bool IPlanet::IsAllegianceInDanger() const
 }
 
 // --- Colonisation ---
+
+Entity* IPlanet::GetColonizePrerequisiteResearch(int playerIndex) const
+{
+    const IPlayer* const pPlayer = PlanetContext::GetPlayer(*GetOwner(), playerIndex);
+    const ResearchPlanetType::Enum planetType = m_Definition.planetTypeForResearch;
+    if (pPlayer == nullptr || planetType == ResearchPlanetType::Invalid)
+    {
+        return nullptr;
+    }
+    const EntityList& subjects = pPlayer->GetResearchSubjects();
+    for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
+    {
+        const IResearchSubject* const pSubject = (*i)->GetIResearchSubjectPtr();
+        if (pSubject == nullptr)
+        {
+            continue;
+        }
+        const auto& tables = pSubject->GetDefinition().boolModifierTables;
+        for (int t = 0; t < tables.Size(); ++t)
+        {
+            if (tables[t].modifierType == ResearchBoolModifierType::PlanetIsColonizable &&
+                tables[t].linkedPlanetType == planetType)
+            {
+                return *i;
+            }
+        }
+    }
+    return nullptr;
+}
 
 PlanetColonizeStatus::Enum IPlanet::GetCanColonizeStatus(int playerIndex, bool useKnowledge) const
 {

@@ -222,6 +222,9 @@ public:
     {
         return GetCanColonizeStatus(playerIndex, useKnowledge) == PlanetColonizeStatus::CanColonize;
     }
+    // The player's research subject that allows colonising this planet's type; null when the player
+    // has none or the type needs no research.
+    Entity* GetColonizePrerequisiteResearch(int playerIndex) const;
     void StartColonizing(int playerIndex, float time, bool force, bool notify);
     void CheckColonizationTimer();
     void FinishColonizing(bool notify);

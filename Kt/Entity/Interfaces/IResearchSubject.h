@@ -54,6 +54,10 @@ public:
     DynamicVector<ResearchBoolModifierTable, 1> boolModifierTables;
     DynamicVector<ResearchFloatModifierTable, 1> floatModifierTables;
     wchar_t artifactPicture[STRING_SIZE] = {};
+    // The reference entity this subject unlocks: the first ship, module or squad in manifest order
+    // whose first prerequisite it is, else an ability levelled by it. Linked by the entity system
+    // once every definition is loaded; never read from the file.
+    const Entity* unlockedEntity = nullptr;
 };
 
 // The research state of one research subject entity: the levels done and queued, the progress of

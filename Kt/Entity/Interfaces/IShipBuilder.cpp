@@ -678,8 +678,11 @@ void IShipBuilder::CompleteRequest(const ShipRequest& request, Entity* pFactory)
     {
         return;
     }
-    // Placeholder: a capital ship's manifest index joins the player's record of built capital ship
-    // types, with the player's statistics screens.
+    if (request.IsCapitalShip())
+    {
+        // The record keeps the first types built and drops the rest once full.
+        pPlayer->GetPlayerStats().AddShipBuilt(request.capitalShipType.GetIndex());
+    }
     Entity* const pShip = LaunchShip(request.GetType(), request.requestingPlayerIndex, pFactory, false);
     const PlayerSystem* const pPlayers =
         GetOwner()->GetGalaxy() != nullptr ? &GetOwner()->GetGalaxy()->GetPlayerSystem() : nullptr;

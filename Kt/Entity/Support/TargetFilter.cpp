@@ -3,6 +3,8 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Math/Primatives/Capsule.h"
 #include "Engine/Math/Primatives/Sphere.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
@@ -23,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRefinery.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
@@ -35,7 +38,9 @@
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -186,8 +191,113 @@ bool TargetFilter::CanTargetPlanets() const
     return Lists(objects, TargetObjectType::Planet);
 }
 
-// Placeholder: the refusal game events of each failed test are raised with the game events of
-// abilities when reportFailure is set; the tests themselves stand.
+namespace
+{
+
+// Why a target was refused, as the player is told: the game event and its text, none for a refusal
+// that says nothing.
+struct TargetFilterRefusal
+{
+    GameEventType::Enum type;
+    const wchar_t* textID;
+};
+
+// By the first listed space: a filter for normal space refuses a phased target, and the reverse.
+const TargetFilterRefusal SPACE_REFUSALS[TargetSpaceType::Count] = {
+    {GameEventType::UseAbilityPhaseSpaceTarget, L"IDS_GAMEMESSAGE_USEABILITYPHASESPACETARGET"},
+    {GameEventType::UseAbilityNormalSpaceTarget, L"IDS_GAMEMESSAGE_USEABILITYNORMALSPACETARGET"},
+};
+// By the first listed ownership; a friendly-only filter refuses silently.
+const TargetFilterRefusal OWNERSHIP_REFUSALS[TargetOwnershipType::Count] = {
+    {GameEventType::UseAbilityUnmetOwnerPlayer, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERPLAYER"},
+    {GameEventType::UseAbilityUnmetOwnerFriendly, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERFRIENDLY"},
+    {GameEventType::Invalid, nullptr},
+    {GameEventType::UseAbilityUnmetOwnerHostile, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERHOSTILE"},
+    {GameEventType::UseAbilityUnmetOwnerNoOwner, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERNOOWNER"},
+    {GameEventType::UseAbilityUnmetOwnerAlliedOrEnemy, L"IDS_GAMEMESSAGE_USEABILITYUNMETOWNERALLIEDORENEMY"},
+};
+// By the constraint that failed first; the colonisation test tells its own reasons.
+const TargetFilterRefusal CONSTRAINT_REFUSALS[TargetConstraintType::Count] = {
+    {GameEventType::UseAbilityUnmetConstraintNotSelf, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTNOTSELF"},
+    {GameEventType::UseAbilityUnmetConstraintLinkedSquad, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTLINKEDSQUAD"},
+    {GameEventType::UseAbilityUnmetConstraintLinkedCargoShip,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTLINKEDCARGOSHIP"},
+    {GameEventType::UseAbilityUnmetConstraintCanBeCaptured, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANBECAPTURED"},
+    {GameEventType::Invalid, nullptr}, // CanBeJumpBlocked
+    {GameEventType::UseAbilityUnmetConstraintCanPhaseDodge, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANPHASEDODGE"},
+    {GameEventType::UseAbilityUnmetConstraintCanHaveFighters,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANHAVEFIGHTERS"},
+    {GameEventType::UseAbilityUnmetConstraintCanHaveShields,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANHAVESHIELDS"},
+    {GameEventType::UseAbilityUnmetConstraintCanSpreadWeaponDamage,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTCANSPREADWEAPONDAMAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasAbilityWithCooldown,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASABILITYWITHCOOLDOWN"},
+    {GameEventType::UseAbilityUnmetConstraintHasAntimatter, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASANTIMATTER"},
+    {GameEventType::UseAbilityUnmetConstraintHasPhaseMissiles,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASPHASEMISSILES"},
+    {GameEventType::UseAbilityUnmetConstraintHasPopulation, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASPOPULATION"},
+    {GameEventType::UseAbilityUnmetConstraintHasEnergyWeapons,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASENERGYWEAPONS"},
+    {GameEventType::UseAbilityUnmetConstraintHasHullDamage, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASHULLDAMAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasShieldDamage,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASSHIELDDAMAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasAntiMatterShortage,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASANTIMATTERSHORTAGE"},
+    {GameEventType::UseAbilityUnmetConstraintHasWeapons, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTHASWEAPONS"},
+    {GameEventType::UseAbilityUnmetConstraintIsCargoShip, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISCARGOSHIP"},
+    {GameEventType::Invalid, nullptr}, // IsColonizable
+    {GameEventType::UseAbilityUnmetConstraintIsExplored, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISEXPLORED"},
+    {GameEventType::UseAbilityUnmetConstraintIsResourceExtractor,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISRESOURCEEXTRACTOR"},
+    {GameEventType::UseAbilityUnmetConstraintIsMovingToLocalOrbitBody,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISMOVINGTOLOCALORBITBODY"},
+    {GameEventType::UseAbilityUnmetConstraintIsPsi, L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISPSI"},
+    {GameEventType::UseAbilityUnmetConstraintWithinSolarSystem,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTWITHINSOLARSYSTEM"},
+    {GameEventType::UseAbilityUnmetConstraintModuleUnderConstruction,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULEUNDERCONSTRUCTION"},
+    {GameEventType::UseAbilityUnmetConstraintModuleIsActivelyBeingConstructed,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULEISACTIVELYBEINGCONSTRUCTED"},
+    {GameEventType::UseAbilityUnmetConstraintModuleNotActivelyBeingConstructed,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTMODULENOTACTIVELYBEINGCONSTRUCTED"},
+    {GameEventType::UseAbilityUnmetConstraintIsNotHomeworld,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTISNOTHOMEWORLD"},
+    {GameEventType::UseAbilityUnmetConstraintNotInvulnerable,
+     L"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINTNOTINVULNERABLE"},
+};
+// By the colonisation test's reason, from 1 on.
+const TargetFilterRefusal COLONIZE_REFUSALS[] = {
+    {GameEventType::ColonizePlanetNotColonizable, L"IDS_GAMEMESSAGE_COLONIZEPLANETNOTCOLONIZABLE"},
+    {GameEventType::ColonizePlanetAlreadyOwned, L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYOWNED"},
+    {GameEventType::ColonizePlanetAlreadyBeingColonized, L"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYBEINGCOLONIZED"},
+    {GameEventType::ColonizeNeedPrerequisiteResearch, L"IDS_GAMEMESSAGE_COLONIZENEEDPREREQUISITERESEARCH"},
+    {GameEventType::ColonizePlanetHasTakeoverCulture, L"IDS_GAMEMESSAGE_COLONIZEPLANETHASTAKEOVERCULTURE"},
+    {GameEventType::ColonizePlanetHasDebuff, L"IDS_GAMEMESSAGE_COLONIZEPLANETHASDEBUFF"},
+    {GameEventType::ColonizePlanetBlockedByEnemyStarBase, L"IDS_GAMEMESSAGE_COLONIZEPLANETBLOCKEDBYENEMYSTARBASE"},
+};
+
+// The notice goes through the target's galaxy to this machine's game events, which keep it only
+// for the local player.
+void RaiseTargetFilterRefusal(const Entity& target, GameEventType::Enum type, const wchar_t* text)
+{
+    const Galaxy* const pGalaxy = target.GetGalaxy();
+    if (pGalaxy != nullptr && type != GameEventType::Invalid && text != nullptr)
+    {
+        pGalaxy->GetPlayerSystem().RaiseGameEvent(GameEvent(type, text));
+    }
+}
+
+void RaiseTargetFilterRefusal(const Entity& target, const TargetFilterRefusal& refusal)
+{
+    if (refusal.textID != nullptr)
+    {
+        RaiseTargetFilterRefusal(target, refusal.type, GameEventText::Lookup(refusal.textID));
+    }
+}
+
+} // namespace
+
 bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targetterPlayerOwner, Entity* rangeCheckEntity,
                                  bool usePlayerKnowledge, bool reportFailure, const TargetRangeInfo& rangeInfo) const
 {
@@ -197,18 +307,109 @@ bool TargetFilter::IsValidTarget(Entity* target, Entity* caster, Entity* targett
     }
     ASSERT_TEXT(targetterPlayerOwner == nullptr || targetterPlayerOwner->GetIPlayerPtr() != nullptr,
                 L"targetterPlayerOwner->GetIPlayerPtr() != NULL");
-    if (!IsSpaceValid(*target) || !IsOwnershipValid(*target, targetterPlayerOwner) || !IsObjectValid(*target))
+    // The first test that fails ends it, so that at most one refusal is told.
+    if (!IsSpaceValid(*target))
     {
+        if (reportFailure && spaces.Size() > 0 && spaces[0] >= 0 && spaces[0] < TargetSpaceType::Count)
+        {
+            RaiseTargetFilterRefusal(*target, SPACE_REFUSALS[spaces[0]]);
+        }
+        return false;
+    }
+    if (!IsOwnershipValid(*target, targetterPlayerOwner))
+    {
+        if (reportFailure && ownerships.Size() > 0 && ownerships[0] >= 0 && ownerships[0] < TargetOwnershipType::Count)
+        {
+            RaiseTargetFilterRefusal(*target, OWNERSHIP_REFUSALS[ownerships[0]]);
+        }
+        return false;
+    }
+    if (!IsObjectValid(*target))
+    {
+        if (reportFailure)
+        {
+            RaiseTargetFilterRefusal(*target, GameEventType::UseAbilityNoValidObjectType,
+                                     GameEventText::Lookup(L"IDS_GAMEMESSAGE_USEABILITYNOVALIDOBJECTTYPE"));
+        }
         return false;
     }
     for (int i = 0; i < constraints.Size(); ++i)
     {
         if (!IsConstraintMet(constraints[i], *target, caster, targetterPlayerOwner, usePlayerKnowledge))
         {
+            if (reportFailure)
+            {
+                ReportConstraintFailure(constraints[i], *target, targetterPlayerOwner, usePlayerKnowledge);
+            }
             return false;
         }
     }
-    return IsInRange(*target, rangeCheckEntity, rangeInfo, reportFailure);
+    if (!IsInRange(*target, rangeCheckEntity, rangeInfo, reportFailure))
+    {
+        // A move target reports its own reasons.
+        if (reportFailure && rangeInfo.rangeType == TargetRangeType::Distance && rangeCheckEntity != nullptr)
+        {
+            RaiseTargetFilterRefusal(*target, GameEventType::UseAbilityTargetNotInRange,
+                                     GameEventText::Lookup(L"IDS_GAMEMESSAGE_USEABILITYTARGETNOTINRANGE"));
+        }
+        return false;
+    }
+    return true;
+}
+
+void TargetFilter::ReportConstraintFailure(TargetConstraintType::Enum constraint, const Entity& target,
+                                           const Entity* targetterPlayerOwner, bool usePlayerKnowledge)
+{
+    if (constraint < 0 || constraint >= TargetConstraintType::Count)
+    {
+        return;
+    }
+    const IPlayer* const pPlayer = targetterPlayerOwner != nullptr ? targetterPlayerOwner->GetIPlayerPtr() : nullptr;
+    if (constraint == TargetConstraintType::IsColonizable)
+    {
+        const IPlanet* const pPlanet = target.GetIPlanetPtr();
+        if (pPlanet != nullptr)
+        {
+            const int playerIndex = pPlayer != nullptr ? pPlayer->GetIndex() : -1;
+            ReportColonizeFailure(target, playerIndex, pPlanet->GetCanColonizeStatus(playerIndex, usePlayerKnowledge));
+        }
+        return;
+    }
+    if (constraint == TargetConstraintType::IsExplored)
+    {
+        // Nothing to tell without a player or its view of the body.
+        const IOrbitBody* const pOrbitBody = target.GetIOrbitBodyPtr();
+        if (pOrbitBody == nullptr || pPlayer == nullptr ||
+            pOrbitBody->GetPlayerOrbitBodyInfo(pPlayer->GetIndex()) == nullptr)
+        {
+            return;
+        }
+    }
+    RaiseTargetFilterRefusal(target, CONSTRAINT_REFUSALS[constraint]);
+}
+
+void TargetFilter::ReportColonizeFailure(const Entity& planet, int playerIndex, int reason)
+{
+    const int count = static_cast<int>(sizeof(COLONIZE_REFUSALS) / sizeof(COLONIZE_REFUSALS[0]));
+    if (reason < 1 || reason > count)
+    {
+        return;
+    }
+    const TargetFilterRefusal& refusal = COLONIZE_REFUSALS[reason - 1];
+    if (reason != PlanetColonizeStatus::NeedsResearch)
+    {
+        RaiseTargetFilterRefusal(planet, refusal.type,
+                                 GameEventText::Format(refusal.textID, GameEventText::EntityName(&planet)).GetText());
+        return;
+    }
+    const Entity* const pSubject = planet.GetIPlanetPtr()->GetColonizePrerequisiteResearch(playerIndex);
+    ASSERT_TEXT(pSubject != nullptr, L"researchSubject != NULL");
+    if (pSubject != nullptr && pSubject->GetIResearchSubjectPtr() != nullptr)
+    {
+        const wchar_t* const name =
+            GameEventText::Show(pSubject->GetIResearchSubjectPtr()->GetDefinition().nameStringID);
+        RaiseTargetFilterRefusal(planet, refusal.type, GameEventText::Format(refusal.textID, name).GetText());
+    }
 }
 
 bool TargetFilter::IsSpaceValid(const Entity& target) const

@@ -127,6 +127,9 @@ public:
     bool IsValidTarget(Entity* target, Entity* caster, Entity* targetterPlayerOwner, Entity* rangeCheckEntity,
                        bool usePlayerKnowledge, bool reportFailure, const TargetRangeInfo& rangeInfo) const;
     bool CanTargetPlanets() const;
+    // Tells the player why the planet cannot be colonised, by the colonisation test's reason; nothing
+    // for a reason it has no words for.
+    static void ReportColonizeFailure(const Entity& planet, int playerIndex, int reason);
 
     // Collectors: the caster's gravity well first, then its children in the well's order; dead
     // entities are skipped and nothing is reported.
@@ -155,6 +158,9 @@ private:
     bool IsObjectValid(const Entity& target) const;
     bool IsConstraintMet(TargetConstraintType::Enum constraint, const Entity& target, const Entity* caster,
                          const Entity* targetterPlayerOwner, bool usePlayerKnowledge) const;
+    // The refusal of the first constraint that failed, told to the player.
+    static void ReportConstraintFailure(TargetConstraintType::Enum constraint, const Entity& target,
+                                        const Entity* targetterPlayerOwner, bool usePlayerKnowledge);
     bool IsInRange(const Entity& target, const Entity* rangeCheckEntity, const TargetRangeInfo& rangeInfo,
                    bool reportFailure) const;
 };

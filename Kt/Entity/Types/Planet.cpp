@@ -105,12 +105,11 @@ void Planet::Save(Archive& archive) const
 
 uint32_t Planet::GetCheckSum() const
 {
-    // Placeholder: the spatial part adds its sum, with its interface.
     const CheckSum sum = CheckSum::FromGalaxyBasis(m_Basis) + IAbilityContainer::GetCheckSum() +
                          IBuffContainer::GetCheckSum() + IChild::GetCheckSum() + IName::GetCheckSum() +
                          IOrbitBody::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlanet::GetCheckSum()) +
-                         CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IShipBuilder::GetShipBuilderCheckSum()) +
-                         CheckSum(IScuttle::GetScuttleCheckSum());
+                         CheckSum(IPlayerOwned::GetCheckSum()) + ISpatial::GetSpatialCheckSum(this) +
+                         CheckSum(IShipBuilder::GetShipBuilderCheckSum()) + CheckSum(IScuttle::GetScuttleCheckSum());
     return sum.GetBits();
 }
 
@@ -122,7 +121,7 @@ std::wstring Planet::FormatCheckSumLine() const
         IAbilityContainer::GetCheckSum().GetValue(), IBuffContainer::GetCheckSum().GetValue(),
         IChild::GetCheckSum().GetValue(), IName::GetCheckSum().GetValue(), IOrbitBody::GetCheckSum().GetValue(),
         IParent::GetCheckSum().GetValue(), CheckSum(IPlanet::GetCheckSum()).GetValue(),
-        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), 0,
+        CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
         CheckSum(IShipBuilder::GetShipBuilderCheckSum()).GetValue());
 }
 

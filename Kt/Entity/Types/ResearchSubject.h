@@ -18,6 +18,7 @@ public:
     void Save(Archive& archive) const override;
 
     const IResearchSubjectDefinition& GetResearchSubjectDefinition() const { return m_ResearchSubject; }
+    IResearchSubjectDefinition& GetResearchSubjectDefinition() { return m_ResearchSubject; }
 
 private:
     IResearchSubjectDefinition m_ResearchSubject;

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
@@ -324,6 +325,95 @@ TEST(GameProductionTest, TheQueueBuildsOneRequestPerFactoryAndRefundsWhatIsCance
     EXPECT_EQ(seen.requestsAfterFactoriesDied, 0);
     EXPECT_NEAR(seen.refundOrphaned, 296.4f, 0.01f);
     EXPECT_FLOAT_EQ(seen.slotsAtEnd, 0.0f);
+}
+
+// A finished capital ship joins its player's record of the capital ship types built, by its
+// definition's manifest index; a frigate finished in the same step does not.
+TEST(GameProductionTest, AFinishedCapitalShipJoinsThePlayersRecordOfBuiltTypesAndAFrigateDoesNot)
+{
+    struct Seen
+    {
+        CanRequestShipStatus::Enum capitalStatus = CanRequestShipStatus::Count;
+        CanRequestShipStatus::Enum frigateStatus = CanRequestShipStatus::Count;
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+        int requestsLeft = -1;
+        int32_t capitalIndex = -1;
+    } seen;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&seen](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const int playerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+        if (tick == 1)
+        {
+            // The starting fleet gives up its capital ship slots.
+            const EntityList& ships = galaxy.GetEntityListOfType(EntityType::CapitalShip);
+            for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+            {
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == playerIndex)
+                {
+                    (*i)->GetIDamagePtr()->Kill();
+                }
+            }
+            return;
+        }
+        if (tick != 150)
+        {
+            return;
+        }
+        Entity* const pPlanet = FindProductionHomePlanet(galaxy, playerIndex);
+        ASSERT_NE(pPlanet, nullptr);
+        IPlayer& player = *galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetIPlayerPtr();
+        const std::wstring race =
+            galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex)->GetEntityDef()->GetName().GetText();
+        const bool isSorr = race.find(L"Sorr") != std::wstring::npos;
+        const EntityDefName capital(isSorr ? L"CapitalShip_Sorr_Battleship" : L"CapitalShip_Halden_Battleship");
+        const EntityDefName frigate(isSorr ? L"Frigate_Sorr_Light" : L"Frigate_Halden_Light");
+        const EntityDefName factories[2] = {
+            EntityDefName(isSorr ? L"PlanetModule_Sorr_CapitalFactory" : L"PlanetModule_Halden_CapitalFactory"),
+            EntityDefName(isSorr ? L"PlanetModule_Sorr_FrigateFactory" : L"PlanetModule_Halden_FrigateFactory")};
+        RandomStream placing;
+        for (const EntityDefName& factory : factories)
+        {
+            GalaxyPosition position;
+            ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, factory, placing, position));
+            ASSERT_NE(pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, factory, true, true), nullptr);
+        }
+        for (int resource = 0; resource < ResourceType::Count; ++resource)
+        {
+            player.AddResource(static_cast<ResourceType::Enum>(resource), 10000.0f,
+                               ResourceChangeContext::GainedFromQuest);
+        }
+        IShipBuilder& builder = *pPlanet->GetIShipBuilderPtr();
+        seen.capitalStatus = builder.GetCanRequestShipStatusForCapitalShip(capital, playerIndex, false, false, false,
+                                                                           UISimulationContext::Simulation);
+        seen.frigateStatus = builder.GetCanRequestShipStatusForFrigate(frigate, playerIndex, false, false, false,
+                                                                       UISimulationContext::Simulation);
+        if (seen.capitalStatus != CanRequestShipStatus::Ok || seen.frigateStatus != CanRequestShipStatus::Ok)
+        {
+            return;
+        }
+        builder.AddCapitalShipRequest(capital, playerIndex);
+        builder.AddFrigateRequest(frigate, playerIndex);
+        const PlayerStats::ShipsBuiltList& built = player.GetPlayerStats().GetShipsBuilt();
+        seen.before.assign(built.Begin(), built.End());
+        // One step long enough for both builds.
+        builder.UpdateShipBuilder(1000.0f);
+        seen.after.assign(built.Begin(), built.End());
+        seen.requestsLeft = builder.GetNumRequests();
+        seen.capitalIndex = capital.GetIndex();
+    };
+    Harness harness(options);
+    harness.RunNewGame(152);
+    ASSERT_EQ(seen.capitalStatus, CanRequestShipStatus::Ok);
+    ASSERT_EQ(seen.frigateStatus, CanRequestShipStatus::Ok);
+    EXPECT_EQ(seen.requestsLeft, 0);
+    ASSERT_NE(seen.capitalIndex, -1);
+    std::vector<int32_t> expected = seen.before;
+    expected.push_back(seen.capitalIndex);
+    EXPECT_EQ(seen.after, expected);
 }
 
 // Capital ships take their race's names in turn, as string ids that each machine shows in its own

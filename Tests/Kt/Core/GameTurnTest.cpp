@@ -6,10 +6,15 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
+#include "Kt/Core/GameUserInput.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/Network/NetTestFixture.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <memory>
@@ -148,6 +153,44 @@ TEST_F(GameTurnTest, AClientFarBehindRunsTwoTicksPerUpdate)
     m_Game->UpdateClientSimulation();
     EXPECT_EQ(g_TimeSystem.GetTick(), tick);
     EXPECT_EQ(state.history.GetRecent(0), ServerUpdateState::HISTORY_WAITED);
+}
+
+// The user-action statistic is counted on the local player's machine, from the inputs it acts on
+// while a galaxy runs, and the player's own tick reports, looped back through the host, leave it
+// as it is.
+TEST(GameUserActionsTest, TheLocalPlayersUserActionsAreCountedAndItsOwnReportsKeepThem)
+{
+    float counted = -1.0f;
+    float otherCounted = -1.0f;
+    float atEnd = -1.0f;
+    int reports = 0;
+    Determinism::Harness::Options options{4711, 0, Determinism::Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.script = [&](Game& game, int tick)
+    {
+        PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+        const int local = game.GetActivePlayerIndex();
+        if (tick == 5)
+        {
+            GameUserInputHandler handler(game);
+            for (int i = 0; i < 3; ++i)
+            {
+                handler.OnUserActionCounted();
+            }
+            counted = PlayerStats::GetPlayerMiscStat(players, local, PlayerStats::USER_ACTIONS_STAT);
+            otherCounted = PlayerStats::GetPlayerMiscStat(players, local == 0 ? 1 : 0, PlayerStats::USER_ACTIONS_STAT);
+        }
+        if (tick == 250)
+        {
+            atEnd = PlayerStats::GetPlayerMiscStat(players, local, PlayerStats::USER_ACTIONS_STAT);
+            reports = game.GetCommandSystem().GetExecutedCount(CommandID::SIMULATION_UPDATED);
+        }
+    };
+    Determinism::Harness harness(options);
+    harness.RunNewGame(251);
+    EXPECT_EQ(counted, 3.0f);
+    EXPECT_EQ(otherCounted, 0.0f);
+    EXPECT_EQ(atEnd, 3.0f) << "after " << reports << " reports";
 }
 
 // A pause holds the host's turns back until it ends; each player has ten, and the eleventh is

@@ -4,6 +4,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <filesystem>
@@ -83,6 +84,42 @@ TEST(EntityDataSetTest, ShippedDataLoadsWholeAndSilently)
         pool.ReleaseEntity(pEntity);
     }
     pool.ShutDown();
+
+    entitySystem.Unload();
+    dataFileSystem.Clear();
+}
+
+// A research subject is linked only to what names it as its own first prerequisite: the plating that
+// the capital ships' upgraded meshes wait for unlocks none of them, since the ships themselves need
+// no research, and a subject that only other research needs stays unlinked too.
+TEST(EntityDataSetTest, ResearchSubjectsAreLinkedOnlyToWhatNamesThemFirst)
+{
+    DataFileSystem& dataFileSystem = g_Core.GetDataFileSystem();
+    dataFileSystem.Clear();
+    dataFileSystem.Setup();
+    EntitySystem entitySystem;
+    entitySystem.Load();
+
+    struct Case
+    {
+        const wchar_t* subject;
+        const wchar_t* unlocked;
+    };
+    const Case cases[] = {
+        {L"Research_Halden_HullPlating", nullptr},
+        {L"Research_Sorr_HullPlating", nullptr},
+        {L"Research_Halden_Logistics", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const Entity* const pSubject = entitySystem.GetEntityRef(EntityDefName(c.subject));
+        ASSERT_NE(pSubject, nullptr) << Testing::ToNarrow(c.subject);
+        ASSERT_NE(pSubject->GetIResearchSubjectPtr(), nullptr) << Testing::ToNarrow(c.subject);
+        const Entity* const pUnlocked = pSubject->GetIResearchSubjectPtr()->GetDefinition().unlockedEntity;
+        const Entity* const pExpected =
+            c.unlocked != nullptr ? entitySystem.GetEntityRef(EntityDefName(c.unlocked)) : nullptr;
+        EXPECT_EQ(pUnlocked, pExpected) << Testing::ToNarrow(c.subject);
+    }
 
     entitySystem.Unload();
     dataFileSystem.Clear();

@@ -2,18 +2,22 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerDefEntities.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -124,6 +128,51 @@ TEST_F(PathFinderGalaxyWorldTest, OnlyFrigatesThatConstructModulesCannotJumpBetw
     };
     EXPECT_EQ(routeOf(L"Frigate_Halden_Light"), PathFinder::Found);
     EXPECT_EQ(routeOf(L"Frigate_Halden_Constructor"), PathFinder::CannotJumpBetweenWells);
+}
+
+// A route asked for without a ship is timed at the player's average ship speed: the mean top speed
+// of its race's capital ships and the frigates of both build pages, every entry counted; one asked
+// for a ship at that ship's own top speed.
+TEST_F(PathFinderGalaxyWorldTest, ARouteWithoutAShipIsTimedAtThePlayersAverageShipSpeed)
+{
+    const PathFinder::World& world = m_Game.GetGalaxy().GetPathFinder().GetWorld();
+    for (int index = 0; index < 2; ++index)
+    {
+        SCOPED_TRACE(index);
+        IPlayer& player = PlayerAt(index);
+        player.PlayerAI::InitializeAtStart(player);
+        const PlayerDefEntities& entities = player.GetDef().entities;
+        float total = 0.0f;
+        int count = 0;
+        float slowest = 1.0e30f;
+        float fastest = 0.0f;
+        for (const GroupedEntityDefNames* pNames :
+             {&entities.GetCapitalShipInfo(), &entities.GetFrigatePage(0), &entities.GetFrigatePage(1)})
+        {
+            for (int i = 0; i < pNames->Size(); ++i)
+            {
+                const Entity* const pRef = EntitySystem::GetActive()->GetEntityRef((*pNames)[i], index);
+                ASSERT_NE(pRef, nullptr);
+                ASSERT_NE(pRef->GetIShipPhysicsPtr(), nullptr);
+                const float speed = pRef->GetIShipPhysicsPtr()->GetShipPhysicsDefinition().maxSpeedLinear;
+                total += speed;
+                ++count;
+                slowest = std::min(slowest, speed);
+                fastest = std::max(fastest, speed);
+            }
+        }
+        ASSERT_GT(count, 2);
+        ASSERT_LT(slowest, fastest) << "the race's ships differ in speed, so the mean is told from any one";
+        EXPECT_FLOAT_EQ(player.GetAverageShipSpeed(), total / static_cast<float>(count));
+        EXPECT_EQ(world.GetSpeeds(*player.GetOwner(), nullptr).subSpaceSpeed, player.GetAverageShipSpeed());
+
+        Entity* const pShip = m_Game.GetGalaxy().CreateEntity(EntityDefName(L"Frigate_Halden_Light"));
+        pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(index, true);
+        pShip->GetIChildPtr()->SetParent(m_pPlanetB);
+        m_Game.GetGalaxy().FlushCreatedEntities();
+        EXPECT_EQ(world.GetSpeeds(*player.GetOwner(), pShip).subSpaceSpeed,
+                  pShip->GetIShipPhysicsPtr()->GetMaxSpeedLinear());
+    }
 }
 
 // A player's phase gates join its gate wells of one star system directly, at the race's gate speed;

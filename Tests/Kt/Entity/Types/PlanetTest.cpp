@@ -531,6 +531,32 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
               copy.FormatCheckSumLine().substr(copy.FormatCheckSumLine().find(L", C-")));
 }
 
+// The sync-log line names every part of the planet's sum but the scuttle state's: the total is the
+// sum of the parts after it and that, the spatial part among them, so that a planet moved to another
+// place no longer sums the same.
+TEST_F(PlanetTest, TheChecksumIsTheSumOfThePartsTheSyncLineNames)
+{
+    Planet& planet = MakePlanet(0);
+    const std::wstring line = planet.FormatCheckSumLine();
+    std::vector<uint32_t> parts;
+    for (size_t at = line.find(L", C-"); at != std::wstring::npos; at = line.find(L", ", at + 1))
+    {
+        const size_t value = line.find_first_of(L"-=", at + 2) + 1;
+        parts.push_back(static_cast<uint32_t>(std::stol(line.substr(value))));
+    }
+    ASSERT_EQ(parts.size(), 12u) << Testing::ToNarrow(line.c_str());
+    uint32_t sum = 0;
+    for (size_t i = 1; i < parts.size(); ++i)
+    {
+        sum += parts[i];
+    }
+    sum += planet.GetScuttleCheckSum();
+    EXPECT_EQ(parts[0], sum) << Testing::ToNarrow(line.c_str());
+    EXPECT_EQ(parts[0], planet.GetCheckSum());
+    EXPECT_EQ(parts[10], ISpatial::GetSpatialCheckSum(&planet).GetBits());
+    EXPECT_NE(parts[10], 0u);
+}
+
 // Envoys raise a bonus up to the diplomacy data's maximum; once none came for the timeout the bonus
 // decays from the step after (the shipped rate is written positive), and goes when it reaches 0.
 TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
@@ -595,6 +621,9 @@ TEST_F(IcePlanetTest, ColonisingWaitsForTheResearchOfThePlanetsType)
     Planet& planet = MakePlanet(-1);
     EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::NeedsResearch);
     EXPECT_EQ(planet.GetCanColonizeStatus(3, false), PlanetColonizeStatus::CanColonize);
+    // The subject named as missing is the one whose research opens the type.
+    EXPECT_EQ(planet.GetColonizePrerequisiteResearch(0), SubjectOf(0, L"TestColonizeIce").GetOwner());
+    EXPECT_EQ(planet.GetColonizePrerequisiteResearch(3), nullptr);
     SubjectOf(0, L"TestColonizeIce").SetToMaxLevel(true);
     PlayerAt(0).RebuildDerived();
     EXPECT_EQ(planet.GetCanColonizeStatus(0, false), PlanetColonizeStatus::CanColonize);
