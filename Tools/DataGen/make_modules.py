@@ -44,6 +44,9 @@ EXTRACTORS = {
     "CRYSTAL": ("CRYSTALEXTRACTOR", "ModuleCrystalExtractor", (350.0, 80.0, 0.0), "Crystal", 1100.0, 350.0),
 }
 EXTRACTOR_BUILD_TIME = 30.0
+# The extractors belong to no race (neutral planets hold them too), and a module's mesh can follow
+# research or star base upgrades but not its owner's race: every extractor wears the Halden one.
+EXTRACTOR_MESH = "PlanetModule_Halden_Extractor"
 
 
 def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hull, armor, shields, mitigation,
@@ -82,9 +85,8 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
     archive.float("farPlacementDistOffset", far)
     archive.int("spawnCount", 1)
     archive.string("swapMineType", "")
-    # Only the defences list a mesh: theirs gives them the hangar points their squads launch from
-    # and the points their guns fire from. Any other would give its module the mesh's collision
-    # bounds as well.
+    # The mesh is what is drawn, and gives the module its size and collision bounds and the points
+    # its kind reads: hangar and gun points of the defences, build points of the factories.
     if mesh is None:
         archive.int("MeshNameInfoCount", 0)
     else:
@@ -102,9 +104,6 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
         extra(archive)
     archive.save(path)
 
-
-# The kinds whose definitions name their mesh.
-MESHED_KINDS = {"HangarDefense", "GunPlatform"}
 
 # A hangar defence keeps two squads of its race's carrier squads, and has no guns of its own: its
 # fighters do its fighting.
@@ -169,10 +168,10 @@ for kind, (entity_type, slot_type, role, stat, races) in KINDS.items():
                (credits, metal, crystal), f"IDS_PLANETMODULE_{race.upper()}_{kind.upper()}", role, stat,
                (hull, hull_restore), armor, (shields, shield_restore), mitigation, experience, "Invalid", culture,
                kind in SIMILAR_COST_KINDS, radius, near, far, BUILD_TIMES[kind] * RACE_BUILD_TIME_SCALE[race], extra,
-               f"PlanetModule_{race}_{kind}" if kind in MESHED_KINDS else None)
+               f"PlanetModule_{race}_{kind}")
 
 for resource, (role, stat, price, extraction, hull, shields) in EXTRACTORS.items():
     name = f"PLANETMODULE_TECHORBITAL{resource}EXTRACTOR"
     module(os.path.join(OUT, name + ".entity"), "PlanetModuleStandard", "Civilian", 0.0, price, "IDS_" + name, role,
            stat, (hull, 1.0), 0.0, (shields, 2.0), 0.2, 25.0, extraction, 0.0, False, 20.0, 0.0, 0.0,
-           EXTRACTOR_BUILD_TIME)
+           EXTRACTOR_BUILD_TIME, mesh=EXTRACTOR_MESH)

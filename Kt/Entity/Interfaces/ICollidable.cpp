@@ -239,6 +239,11 @@ void ICollidable::ReactToCollision(Entity& p, const Vector3& direction, Entity& 
     {
         return;
     }
+    if (IMove::IsChasingOrbitingTarget(&p, &other))
+    {
+        // Bumping into the structure it chases is reaching it, not something to go round.
+        return;
+    }
     const IOrbitBody* const pOtherWell = other.GetIOrbitBodyPtr();
     const IMove::MoveSegment* const pSegment = pMove->GetCurrentMoveSegment();
     if (pOtherWell != nullptr && pOtherWell->GetWormholeConnection() != nullptr && pSegment != nullptr &&
@@ -315,7 +320,8 @@ void ICollidable::ReactToCollision(Entity& p, const Vector3& direction, Entity& 
 bool ICollidable::IsOnCollisionCourse(const Entity& mover, const Entity& other)
 {
     const ICollidable* const pCollidable = mover.GetICollidablePtr();
-    if (pCollidable == nullptr || !pCollidable->IsCollisionEnabled(&other))
+    if (pCollidable == nullptr || !pCollidable->IsCollisionEnabled(&other) ||
+        IMove::IsChasingOrbitingTarget(&mover, &other))
     {
         return false;
     }

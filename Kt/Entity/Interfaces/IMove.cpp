@@ -212,6 +212,16 @@ bool IMove::MoveSegment::IsStillValid() const
     return pMove != nullptr && pMove->IsValidMoveTarget(m_target);
 }
 
+bool IMove::MoveSegment::IsChasingOrbitingTarget(const MoveSegment& segment)
+{
+    if (!segment.m_goToPosition || !segment.m_useTolerance || segment.m_follow || segment.m_target == nullptr)
+    {
+        return false;
+    }
+    const IOrbiter* const pOrbiter = segment.m_target->GetIOrbiterPtr();
+    return pOrbiter != nullptr && pOrbiter->IsAffectedByGravity() && pOrbiter->GetOrbitVelocity().GetLength() > 0.0f;
+}
+
 GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& segment, bool isForRendering)
 {
     const Entity* const pOwner = segment.m_owner;
@@ -279,18 +289,14 @@ GalaxyPosition IMove::MoveSegment::GetDestinationPosition(const MoveSegment& seg
             // that point by its stopping distance for good and never come within the tolerance. It
             // aims ahead along the orbit by that distance and one orbit step (the orbit carries the
             // structure in half-second steps), so that it closes on the structure.
-            const IOrbiter* const pOrbiter = pTarget != nullptr ? pTarget->GetIOrbiterPtr() : nullptr;
             const IShipPhysics* const pPhysics = pOwner != nullptr ? pOwner->GetIShipPhysicsPtr() : nullptr;
-            if (!segment.m_follow && pOrbiter != nullptr && pOrbiter->IsAffectedByGravity() && pPhysics != nullptr)
+            if (IsChasingOrbitingTarget(segment) && pPhysics != nullptr)
             {
-                const Vector3& orbitVelocity = pOrbiter->GetOrbitVelocity();
+                const Vector3& orbitVelocity = pTarget->GetIOrbiterPtr()->GetOrbitVelocity();
                 const float orbitSpeed = orbitVelocity.GetLength();
-                if (orbitSpeed > 0.0f)
-                {
-                    constexpr float ORBIT_STEP_SECONDS = 0.5f;
-                    const float lead = pPhysics->GetStoppingDistance(orbitSpeed) + orbitSpeed * ORBIT_STEP_SECONDS;
-                    destination = destination + orbitVelocity * (lead / orbitSpeed);
-                }
+                constexpr float ORBIT_STEP_SECONDS = 0.5f;
+                const float lead = pPhysics->GetStoppingDistance(orbitSpeed) + orbitSpeed * ORBIT_STEP_SECONDS;
+                destination = destination + orbitVelocity * (lead / orbitSpeed);
             }
         }
         else
@@ -582,6 +588,15 @@ void IMove::EndCollisionAvoidance()
 bool IMove::IsOnCollisionSegment() const
 {
     return m_MoveSegments.Size() > 0 && (*m_MoveSegments.Begin()).m_avoidCollision;
+}
+
+bool IMove::IsChasingOrbitingTarget(const Entity* pEntity, const Entity* pTarget)
+{
+    const IMove* const pMove = pEntity != nullptr ? pEntity->GetIMovePtr() : nullptr;
+    const MoveSegment* const pFront = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
+    return pFront != nullptr && pTarget != nullptr && pFront->m_target == pTarget &&
+           MoveSegment::IsChasingOrbitingTarget(*pFront) &&
+           pFront->m_tolerance >= ISpatial::GetEntityRadius(pEntity) + ISpatial::GetEntityRadius(pTarget);
 }
 
 IMove::MoveSegment* IMove::GetCurrentMoveSegment()

@@ -52,6 +52,10 @@ public:
         // Where the leg ends now. The simulation passes false; drawing passes true, which reads the
         // interpolated bases and hides what the owner's player has not explored.
         static GalaxyPosition GetDestinationPosition(const MoveSegment& segment, bool isForRendering);
+        // A leg that ends within a tolerance of a structure carried round its well by the orbit (a
+        // module, a star base): its destination is led ahead along the orbit so that a ship chasing
+        // the structure from behind closes on it, and so may lie beyond the structure.
+        static bool IsChasingOrbitingTarget(const MoveSegment& segment);
         // A facing-only segment without a target, or one whose target may still be moved to.
         bool IsStillValid() const;
         // The kind's field name, for debug text.
@@ -136,6 +140,10 @@ public:
     void EraseSegment(MoveSegmentList::Iterator position);
     void EndCollisionAvoidance();
     bool IsOnCollisionSegment() const;
+    // Whether the entity's current leg is such a chase of the target, with a tolerance of at least
+    // the sum of the two radii. The chased structure is then no obstacle to steer round: a ship
+    // that touches it stands no further from it than the tolerance, which is where the leg ends.
+    static bool IsChasingOrbitingTarget(const Entity* pEntity, const Entity* pTarget);
 
     bool IsSegmentListEmpty() const { return m_MoveSegments.Size() == 0; }
     int GetSegmentCount() const { return m_MoveSegments.Size(); }

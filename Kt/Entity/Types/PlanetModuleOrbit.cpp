@@ -7,6 +7,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/ChangingMesh.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -111,6 +112,11 @@ void PlanetModuleOrbit::ReleaseMeshData()
 void PlanetModuleOrbit::SetupMeshData(int meshIndex)
 {
     ChangingMesh::Setup(*this, m_pMesh, m_FlairEffects, GetFlairEffectsDef(meshIndex));
+}
+
+float PlanetModuleOrbit::GetSpatialRadius() const
+{
+    return CombatMesh::GetRadius(m_pMesh);
 }
 
 void PlanetModuleOrbit::OnBeforeMeshChange()

@@ -204,8 +204,9 @@ public:
     // IRelease
     void OnRelease() override;
 
-    // ISpatial
+    // ISpatial: the module's size is its mesh's bounding radius (0 without a mesh).
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
 
     // IBuildOverTime
     float GetBaseBuildTime(const Galaxy* pGalaxy) const override;

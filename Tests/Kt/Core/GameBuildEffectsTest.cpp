@@ -165,6 +165,8 @@ struct FactorySeen
     // axis, relative to the factory.
     Vector3 shipBuildOffset;
     Matrix33 shipBuildRotation;
+    bool isSorr = false;
+    int buildEffectPointCount = -1;
 };
 
 Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
@@ -181,6 +183,7 @@ Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
         {
             *frigatesAtStart = CountBuildEffectsFrigates(galaxy, playerIndex);
             *factories = SetUpFrigateFactories(galaxy, 1, 1);
+            seen.isSorr = IsLocalPlayerSorr(galaxy);
             return;
         }
         if (factories->empty())
@@ -209,6 +212,7 @@ Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
                 const GalaxyBasis shipBuild = holder.GetShipBuildBasis(turned);
                 seen.shipBuildOffset = GalaxyPosition::Difference(turned.position, shipBuild.position);
                 seen.shipBuildRotation = shipBuild.rotation;
+                seen.buildEffectPointCount = holder.GetNumBuildEffectPoints();
             }
         }
         const bool agrees = holder.IsBuilding() == isUnderWay &&
@@ -228,10 +232,11 @@ Harness::Options MakeBuildEffectsOptions(FactorySeen& seen)
 }
 
 // A factory shows the frigate it builds from the first production step that builds it until the
-// step that launches it, and nothing after. The shipped factory modules list no mesh (a mesh would
-// give them its collision bounds): no build point starts an effect, and the ship under construction
-// stands at the factory's own place and turn. Showing all this changes nothing in the game: a run
-// without anything to show it on sums the same on every tick.
+// step that launches it, and nothing after. The shipped frigate factories' meshes have two build
+// points, each starting one effect that lives until the launch, and a "ShipBuild" point above the
+// factory (1.8 half heights up, facing front) where the ship under construction stands. Showing all
+// this changes nothing in the game: a run without anything to show it on sums the same on every
+// tick.
 TEST(GameBuildEffectsTest, AFactoryShowsItsFrigateFromTheFirstStepUntilLaunchAndTheGameSumsAlikeWithoutIt)
 {
     FactorySeen seen;
@@ -248,12 +253,19 @@ TEST(GameBuildEffectsTest, AFactoryShowsItsFrigateFromTheFirstStepUntilLaunchAnd
     EXPECT_EQ(seen.lastBuildingTick, seen.launchTick - 1) << "building up to the launch, idle from it on";
     EXPECT_TRUE(seen.disagreements.empty()) << "first disagreement at tick " << seen.disagreements.front();
 
-    EXPECT_TRUE(recorder.starts.empty());
-    EXPECT_TRUE(recorder.running.empty());
-    EXPECT_NEAR(seen.shipBuildOffset.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(seen.shipBuildOffset.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(seen.shipBuildOffset.z, 0.0f, 1e-3f);
-    // The factory's own turn: a quarter about its forward axis.
+    EXPECT_EQ(seen.buildEffectPointCount, 2);
+    EXPECT_EQ(recorder.starts.size(), 2u) << "each build point's effect starts once and is kept alive";
+    EXPECT_GT(recorder.keepAliveCount, 0);
+    EXPECT_EQ(recorder.stopCount, 2);
+    EXPECT_TRUE(recorder.running.empty()) << "every effect stops at the launch";
+    // The point's height: the Halden factory's half height is 25, the Sorr factory's radius 45. The
+    // factory's up axis is turned onto -x.
+    const float shipBuildHeight = 1.8f * (seen.isSorr ? 45.0f : 25.0f);
+    EXPECT_NEAR(seen.shipBuildOffset.x, -shipBuildHeight, 1e-2f);
+    EXPECT_NEAR(seen.shipBuildOffset.y, 0.0f, 1e-2f);
+    EXPECT_NEAR(seen.shipBuildOffset.z, 0.0f, 1e-2f);
+    // The point faces front, so the ship keeps the factory's own turn: a quarter about its forward
+    // axis.
     EXPECT_NEAR(seen.shipBuildRotation.GetCross().y, 1.0f, 1e-5f);
     EXPECT_NEAR(seen.shipBuildRotation.GetUp().x, -1.0f, 1e-5f);
     EXPECT_NEAR(seen.shipBuildRotation.GetForward().z, 1.0f, 1e-5f);

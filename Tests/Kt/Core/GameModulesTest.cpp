@@ -873,7 +873,8 @@ TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
 {
     // The first search comes 15 s after the ship leaves (tick 51); the pickup is made by tick 3500
     // and the ship is home within the ticks below on these maps, where the extractor's asteroid may lie
-    // far round the planet from the refinery, which the ship then chases along its orbit.
+    // far round the planet from the refinery, which the ship then chases along its orbit and meets at
+    // its hull.
     constexpr int TRIP_TICK_COUNT = 10000;
     for (const int seed : {1, 4711, 4712, 4713, 99})
     {

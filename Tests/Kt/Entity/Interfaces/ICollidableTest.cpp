@@ -1,6 +1,8 @@
 #include "Kt/Entity/Interfaces/ICollidable.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbiter.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/DynamicsSystem.h"
 #include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
@@ -47,6 +49,32 @@ protected:
         Vector3 push;
         ASSERT_TRUE(ICollidable::TestCollision(x, y, normal, push));
         ICollidable::ResolveCollision(x, y, normal, push);
+    }
+
+    // A star base carried round the star by the orbit, 20000 from it (about 349 units a second),
+    // and a frigate the distance behind it on its orbit, facing and flying along it at 400, sent to
+    // meet it with the tolerance: the ship aims ahead of the base along the orbit, so its path runs
+    // through the base. Each chase in its own stretch of the well, the given height above the star.
+    struct OrbitChase
+    {
+        Entity* pBase = nullptr;
+        Entity* pShip = nullptr;
+        Vector3 along;
+    };
+
+    OrbitChase PlaceOrbitChase(float height, float behind, float tolerance)
+    {
+        OrbitChase chase;
+        chase.pBase = Place(L"TestStarBase", Vector3(20000.0f, height, 0.0f));
+        chase.pBase->GetIOrbiterPtr()->Update(chase.pBase, 0.5f);
+        chase.along = chase.pBase->GetIOrbiterPtr()->GetOrbitVelocity().GetNormalized();
+        chase.pShip = Place(L"TestFrigate", OffsetOf(chase.pBase) - chase.along * behind);
+        GalaxyBasis& basis = chase.pShip->GetISpatialModificationPtr()->GetBasis();
+        basis.rotation.SetOrientation(chase.along, Vector3(0.0f, 1.0f, 0.0f));
+        chase.pShip->GetIMovePtr()->MoveToTarget(false, chase.pBase, true, tolerance);
+        Body(chase.pShip).SetLinearVelocity(chase.along * 400.0f);
+        Body(chase.pShip).Integrate(0.0f, basis);
+        return chase;
     }
 
     Entity* m_pStar = nullptr;
@@ -192,6 +220,70 @@ TEST_F(CollisionTest, AShipWhoseDestinationIsInsideTheOtherStopsOrGoesToItsEdge)
     ICollidable::ReactToCollision(*pNear, Vector3(-1.0f, 0.0f, 0.0f), *pBig);
     EXPECT_TRUE(pNear->GetIShipPhysicsPtr()->IsDone());
     EXPECT_FALSE(pNear->GetIMovePtr()->IsOnCollisionSegment());
+}
+
+// Ahead along the orbit is beyond the base: the chasing ship's destination lies past it. A ship
+// whose tolerance touching meets (the two radii, 200, or more) flies on into the base, which is
+// how it arrives; one with a smaller tolerance still goes round it, and a ship goes round anything
+// else that stands in its way (a frigate at rest 300 ahead, the base far beyond it).
+TEST_F(CollisionTest, AShipChasingAnOrbitingStructureGoesRoundItOnlyWhenTouchingItIsNotArriving)
+{
+    const struct
+    {
+        const char* name;
+        float behind;
+        float tolerance;
+        bool isFrigateInTheWay;
+        bool isDetour;
+    } cases[] = {
+        {"the two radii", 280.0f, 200.0f, false, false},
+        {"wider", 280.0f, 400.0f, false, false},
+        {"short of touching", 280.0f, 150.0f, false, true},
+        {"the two radii, a frigate in the way", 2000.0f, 200.0f, true, true},
+    };
+    float height = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        height += 5000.0f;
+        const OrbitChase chase = PlaceOrbitChase(height, c.behind, c.tolerance);
+        const Vector3 destination = GalaxyPosition::Difference(
+            ISpatial::GetEntityPosition(chase.pBase),
+            IMove::MoveSegment::GetDestinationPosition(*chase.pShip->GetIMovePtr()->GetCurrentMoveSegment(), false));
+        ASSERT_GT(Vector3::GetDot(destination, chase.along), 200.0f) << "the ship aims past the base";
+        Entity* const pInTheWay =
+            c.isFrigateInTheWay ? Place(L"TestFrigate", OffsetOf(chase.pShip) + chase.along * 300.0f) : nullptr;
+
+        DynamicsSystem dynamics;
+        dynamics.UpdateOrbitBodyCollisions(*m_pStar, true);
+        const IMove& move = *chase.pShip->GetIMovePtr();
+        ASSERT_EQ(move.IsOnCollisionSegment(), c.isDetour);
+        if (c.isDetour)
+        {
+            EXPECT_EQ(move.GetCurrentMoveSegment()->m_collisionTarget, c.isFrigateInTheWay ? pInTheWay : chase.pBase);
+        }
+        else
+        {
+            EXPECT_EQ(move.GetCurrentMoveSegment()->m_target, chase.pBase);
+        }
+    }
+}
+
+// A chasing ship that runs into the base is pushed back out to its edge, the base standing firm,
+// and keeps to its leg instead of turning aside.
+TEST_F(CollisionTest, AShipBumpingIntoTheOrbitingStructureItChasesIsPushedOutAndKeepsItsLeg)
+{
+    const OrbitChase chase = PlaceOrbitChase(5000.0f, 280.0f, 200.0f);
+    const Vector3 base = OffsetOf(chase.pBase);
+    chase.pShip->GetISpatialModificationPtr()->GetBasis().position =
+        ISpatial::GetEntityPosition(m_pStar) + (base - chase.along * 190.0f);
+    DynamicsSystem dynamics;
+    dynamics.UpdateOrbitBodyCollisions(*m_pStar, false);
+    EXPECT_NEAR(ISpatial::GetDistance(chase.pShip, chase.pBase), 200.0f, 1e-2f);
+    EXPECT_EQ(OffsetOf(chase.pBase), base);
+    const IMove& move = *chase.pShip->GetIMovePtr();
+    EXPECT_FALSE(move.IsOnCollisionSegment());
+    EXPECT_EQ(move.GetCurrentMoveSegment()->m_target, chase.pBase);
 }
 
 } // namespace
