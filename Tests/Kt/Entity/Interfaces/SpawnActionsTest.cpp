@@ -289,10 +289,12 @@ void LaunchEntryVehiclesAtAPlanet(SpawnScene& scene)
         EXPECT_EQ(pVehicle->GetIChildPtr()->GetParent(), IChild::GetEntityOrbitBody(&scene.carrier));
         EXPECT_LT(DistanceBetween(pVehicle, &scene.carrier), 1.0f);
         const Vector3 heading = ISpatial::GetEntityBasis(pVehicle).rotation.GetForward();
-        EXPECT_GE(Vector3::GetDot(heading, carrierForward), 0.7071f);
+        // Each spread is drawn as two turns about perpendicular axes, each within the spread, so the
+        // direction keeps at least the product of their cosines along its axis.
+        EXPECT_GE(Vector3::GetDot(heading, carrierForward), 0.7071f * 0.7071f - 0.0001f);
         const Vector3 impact = vehicle.GetImpactPointOffset().GetWorldOffset(planet.GetPlanetBasis().rotation);
         ASSERT_GT(impact.GetLength(), 0.0f);
-        EXPECT_GE(Vector3::GetDot(impact.GetNormalized(), towardsCarrier), 0.5735f);
+        EXPECT_GE(Vector3::GetDot(impact.GetNormalized(), towardsCarrier), 0.5736f * 0.5736f - 0.0001f);
         impacts.push_back(impact);
     }
     EXPECT_NE(impacts[0], impacts[1]) << "each vehicle draws its own landing point";
