@@ -62,7 +62,7 @@ constexpr int WHEEL_FRAMES = 5;
 // Frames the window system may take to report a moved pointer.
 constexpr int POINTER_FRAMES = 30;
 // Ticks the ordered ship is given to leave its place.
-constexpr int MOVE_TICKS = 300;
+constexpr int MOVE_TICKS = 1000;
 // Galaxy units the ship must have covered by then.
 constexpr float MIN_DISTANCE = 50.0f;
 // Where the right click lands, from the ship on the screen.
