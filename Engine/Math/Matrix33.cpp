@@ -32,11 +32,6 @@ float& Matrix33::operator()(int row, int column)
     return m_Rows[row][column];
 }
 
-float Matrix33::operator()(int row, int column) const
-{
-    return const_cast<Matrix33&>(*this)(row, column);
-}
-
 Vector3& Matrix33::GetRow(int row)
 {
     ASSERT((row >= 0) && (row < 3));

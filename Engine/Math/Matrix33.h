@@ -19,7 +19,16 @@ public:
 
     // Element and row access; an index out of range is reported and clamped.
     float& operator()(int row, int column);
-    float operator()(int row, int column) const;
+    // Inline: physics reads the elements one by one every tick. Out of range it goes through the
+    // writing form, which reports and clamps.
+    float operator()(int row, int column) const
+    {
+        if (row >= 0 && row < 3 && column >= 0 && column < 3)
+        {
+            return m_Rows[row][column];
+        }
+        return const_cast<Matrix33&>(*this)(row, column);
+    }
     Vector3& GetRow(int row);
     const Vector3& GetRow(int row) const;
     void SetRow(int row, const Vector3& value) { GetRow(row) = value; }

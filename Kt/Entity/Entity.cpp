@@ -17,6 +17,17 @@ void Entity::SetGalaxyAndEntityID(int entityID, Galaxy* pGalaxy)
     m_pGalaxy = pGalaxy;
 }
 
+uint8_t Entity::ReadKinds() const
+{
+    uint8_t kinds = KIND_KNOWN;
+    kinds |= GetISquadPtr() != nullptr ? KIND_SQUAD : 0;
+    kinds |= GetIFighterPtr() != nullptr ? KIND_FIGHTER : 0;
+    kinds |= GetISpaceMinePtr() != nullptr ? KIND_SPACE_MINE : 0;
+    kinds |= GetIPlanetModulePtr() != nullptr ? KIND_PLANET_MODULE : 0;
+    kinds |= GetIStarBasePtr() != nullptr ? KIND_STAR_BASE : 0;
+    return kinds;
+}
+
 void Entity::ReplaceEntityDef(const EntityDef& def)
 {
     if (def.GetEntityType() != m_pEntityDef->GetEntityType())

@@ -2,6 +2,8 @@
 
 #include "Engine/String/FixedString.h"
 
+#include <cstdint>
+
 namespace Yarv
 {
 
@@ -129,6 +131,17 @@ public:
 
     // "<definition name>:<entity id>", for debug lists and messages.
     DebugName GetDebugName() const;
+
+    // The kinds combat asks of every candidate in a well, answered from bits: an entity's kind never
+    // changes, so the galaxy reads them through the interface accessors once, as it creates the
+    // entity. An entity made elsewhere (reference entities, tests) answers through the accessors.
+    bool IsSquadKind() const { return HasKind(KIND_SQUAD); }
+    bool IsFighterKind() const { return HasKind(KIND_FIGHTER); }
+    bool IsSpaceMineKind() const { return HasKind(KIND_SPACE_MINE); }
+    bool IsPlanetModuleKind() const { return HasKind(KIND_PLANET_MODULE); }
+    bool IsStarBaseKind() const { return HasKind(KIND_STAR_BASE); }
+    // Reads the kind bits of the fully made entity.
+    void NoteKinds() { m_Kinds = ReadKinds(); }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer
@@ -321,9 +334,24 @@ public:
     virtual IEnvoy* GetIEnvoyPtr() { return nullptr; }
 
 private:
+    enum : uint8_t
+    {
+        KIND_KNOWN = 1,
+        KIND_SQUAD = 2,
+        KIND_FIGHTER = 4,
+        KIND_SPACE_MINE = 8,
+        KIND_PLANET_MODULE = 16,
+        KIND_STAR_BASE = 32,
+    };
+
+    bool HasKind(uint8_t kind) const { return ((m_Kinds != 0 ? m_Kinds : ReadKinds()) & kind) != 0; }
+    uint8_t ReadKinds() const;
+
     const EntityDef* m_pEntityDef;
     Galaxy* m_pGalaxy;
     int m_EntityID;
+    // KIND_* bits once noted; 0 until then.
+    uint8_t m_Kinds = 0;
 };
 
 } // namespace Yarv

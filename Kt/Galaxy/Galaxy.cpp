@@ -789,6 +789,7 @@ Entity* Galaxy::CreateEntity(const EntityDefName& defName)
     {
         return nullptr;
     }
+    pEntity->NoteKinds();
     pEntity->GetEntityDef()->IncrementCreateCount();
     m_CreatedEntities.PushBack(pEntity);
     if (!m_isInReadContents)

@@ -290,12 +290,12 @@ int GetDistanceBand(float distance)
 
 bool IsStructure(const Entity& entity)
 {
-    return entity.GetIPlanetModulePtr() != nullptr || entity.GetIStarBasePtr() != nullptr;
+    return entity.IsPlanetModuleKind() || entity.IsStarBaseKind();
 }
 
 bool IsFighterish(const Entity& entity)
 {
-    return entity.GetISquadPtr() != nullptr || entity.GetIFighterPtr() != nullptr;
+    return entity.IsSquadKind() || entity.IsFighterKind();
 }
 
 Entity* GetOrbitBody(const Entity* pEntity)
@@ -311,7 +311,7 @@ const IPlayer* GetPlayerOf(const Entity* pEntity)
 // A squad answers for one of its fighters: the one at the index modulo the fighter count.
 Entity* ResolveSquadMember(Entity* pTarget, int index)
 {
-    if (pTarget == nullptr || pTarget->GetISquadPtr() == nullptr)
+    if (pTarget == nullptr || !pTarget->IsSquadKind())
     {
         return pTarget;
     }
@@ -604,7 +604,7 @@ Entity* IAttacker::GetCurrentTarget() const
 
 bool IAttacker::IsSafeToAttachTarget(const Entity* pTarget)
 {
-    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && pTarget->GetISquadPtr() == nullptr))
+    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
         return false;
     }
@@ -802,7 +802,7 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
 
 AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const
 {
-    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && pTarget->GetISquadPtr() == nullptr))
+    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
         return AttackTargetStatus::NotDamagable;
     }
@@ -814,7 +814,7 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
     {
         return AttackTargetStatus::TargetDead;
     }
-    if (pTarget->GetISquadPtr() != nullptr && CombatSquads::GetFighterCount(pTarget) == 0)
+    if (pTarget->IsSquadKind() && CombatSquads::GetFighterCount(pTarget) == 0)
     {
         return AttackTargetStatus::SquadEmpty;
     }
@@ -828,12 +828,12 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
     {
         return AttackTargetStatus::NotDetected;
     }
-    if (pTarget->GetISquadPtr() != nullptr && !facts.canFireAtFighters)
+    if (pTarget->IsSquadKind() && !facts.canFireAtFighters)
     {
         return AttackTargetStatus::CantFireAtFighters;
     }
-    if (facts.prefersStructures && pTarget->GetIPlanetModulePtr() == nullptr &&
-        pTarget->GetISpaceMinePtr() == nullptr && pTarget->GetIStarBasePtr() == nullptr)
+    if (facts.prefersStructures && !pTarget->IsPlanetModuleKind() && !pTarget->IsSpaceMineKind() &&
+        !pTarget->IsStarBaseKind())
     {
         return AttackTargetStatus::CanOnlyAttackStructures;
     }
@@ -1477,13 +1477,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             // Neither drawn for nor listed: only the kinds the attacker prefers are asked, and the
             // armour waits until the choice reaches the candidate's groups in its band.
             groups.AddWithoutArmor(GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures,
-                                                      prefersMines && pCandidate->GetISpaceMinePtr() != nullptr,
+                                                      prefersMines && pCandidate->IsSpaceMineKind(),
                                                       prefersStructures && IsStructure(*pCandidate),
                                                       canFireAtFighters && IsFighterish(*pCandidate)),
                                    band, pCandidate);
             continue;
         }
-        const bool isMine = pCandidate->GetISpaceMinePtr() != nullptr;
+        const bool isMine = pCandidate->IsSpaceMineKind();
         const bool isStructure = IsStructure(*pCandidate);
         const bool isFighterish = IsFighterish(*pCandidate);
         const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);

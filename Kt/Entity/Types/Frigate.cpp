@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
@@ -177,7 +178,9 @@ void Frigate::OnBeforeMeshChange()
 
 float Frigate::GetSpatialRadius() const
 {
-    return CombatMesh::GetRadius(m_pMesh);
+    // The mesh's bounding radius read here rather than through the combat mesh helpers: target search
+    // and the collision grid ask it of every ship near them.
+    return m_pMesh != nullptr ? m_pMesh->GetData().BoundingRadius : 0.0f;
 }
 
 void Frigate::SetFrigateLevel(int level)

@@ -46,9 +46,15 @@ TEST(Matrix33Test, AccessIsCheckedAndStaysInBounds)
     EXPECT_EQ(m(3, 0), 0.0f); // clamped to row 2
     EXPECT_EQ(m.GetRow(-1), Vector3(1, 0, 0));
     EXPECT_EQ(m(0, 7), 0.0f);
+    // A const matrix's elements are read the same way, in range and out of it.
+    const Matrix33& readOnly = m;
+    EXPECT_EQ(readOnly(1, 2), 5.0f);
+    EXPECT_EQ(readOnly(1, 9), 5.0f);
+    EXPECT_EQ(readOnly(-4, 0), 1.0f);
     EXPECT_EQ(reports.GetExpressions(),
               (std::vector<std::wstring>{L"(0 <= row) && (row < 3)", L"(row >= 0) && (row < 3)",
-                                         L"(0 <= column) && (column < 3)"}));
+                                         L"(0 <= column) && (column < 3)", L"(0 <= column) && (column < 3)",
+                                         L"(0 <= row) && (row < 3)"}));
 }
 
 TEST(Matrix33Test, SetOrientation)

@@ -208,6 +208,49 @@ TEST(EntityTest, EntitiesAnswerOnlyTheirOwnInterfaces)
     EXPECT_EQ(refineryOnly, std::set<std::string>{"GetIRefineryPtr"});
 }
 
+TEST(EntityTest, KindsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
+{
+    // Each kind is asked of every type, so that a bit noted for the wrong accessor shows.
+    int kindCounts[5] = {};
+    for (int value = 0; value < EntityType::Count; ++value)
+    {
+        const EntityType::Enum type = static_cast<EntityType::Enum>(value);
+        if (!EntityType::IsSupported(type))
+        {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "type " << value);
+        MadeEntity made(type);
+        ASSERT_NE(made.pEntity, nullptr);
+        Entity& entity = *made.pEntity;
+        const bool expected[5] = {entity.GetISquadPtr() != nullptr, entity.GetIFighterPtr() != nullptr,
+                                  entity.GetISpaceMinePtr() != nullptr, entity.GetIPlanetModulePtr() != nullptr,
+                                  entity.GetIStarBasePtr() != nullptr};
+        for (const bool isNoted : {false, true})
+        {
+            SCOPED_TRACE(isNoted ? "noted" : "not noted");
+            if (isNoted)
+            {
+                entity.NoteKinds();
+            }
+            const bool answered[5] = {entity.IsSquadKind(), entity.IsFighterKind(), entity.IsSpaceMineKind(),
+                                      entity.IsPlanetModuleKind(), entity.IsStarBaseKind()};
+            for (int kind = 0; kind < 5; ++kind)
+            {
+                EXPECT_EQ(answered[kind], expected[kind]) << "kind " << kind;
+            }
+        }
+        for (int kind = 0; kind < 5; ++kind)
+        {
+            kindCounts[kind] += expected[kind] ? 1 : 0;
+        }
+    }
+    for (int kind = 0; kind < 5; ++kind)
+    {
+        EXPECT_GT(kindCounts[kind], 0) << "kind " << kind;
+    }
+}
+
 TEST(EntityTest, EveryTypeIsSavedAndEachChangesOnlyItsOwnMesh)
 {
     struct Case
