@@ -926,11 +926,16 @@ void Galaxy::AddEntity(Entity& entity)
 
 void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
 {
+    RemoveEntityFromGalaxySystemsOnly(entity, isReleased);
+    m_pPlayerSystem->OnEntityRemoved(entity, isReleased);
+}
+
+void Galaxy::RemoveEntityFromGalaxySystemsOnly(Entity& entity, bool isReleased)
+{
     for (int i = 0; i < static_cast<int>(GalaxySystem::COUNT); ++i)
     {
         m_pSystems->RemoveEntity(*this, static_cast<GalaxySystem>(i), entity, isReleased);
     }
-    m_pPlayerSystem->OnEntityRemoved(entity, isReleased);
 }
 
 void Galaxy::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
@@ -1247,13 +1252,14 @@ void Galaxy::OnReferencesResolved()
                   });
     // A dying entity whose explosion still plays left the galaxy's systems in the tick it died; the
     // load added it to them with the rest, so it leaves them again (it stays in the damage system's
-    // dead list and plays on).
+    // dead list and plays on). Its players are not told again: a second word of the death would
+    // record a lost capital ship's level for resurrection anew, after a rebuilt ship had used it.
     const EntityList dyingEntities = m_pDamageSystem->GetDeadEntities();
     for (auto it = dyingEntities.Begin(); it != dyingEntities.End(); ++it)
     {
         if (!(*it)->GetIDamagePtr()->IsWaitingToLeaveSystems())
         {
-            RemoveEntityFromSystems(**it, false);
+            RemoveEntityFromGalaxySystemsOnly(**it, false);
         }
     }
     m_pAIUpdateSystem->OnLoaded();

@@ -107,6 +107,10 @@ public:
     // Tells every system to forget the entity; isReleased is false for an entity that died and
     // stays until it is released.
     void RemoveEntityFromSystems(Entity& entity, bool isReleased);
+    // The galaxy systems alone forget the entity; the players are not told. A dying entity read
+    // from a save leaves the systems the load added it to this way: its players heard of its
+    // death before the save and keep what they made of it as saved.
+    void RemoveEntityFromGalaxySystemsOnly(Entity& entity, bool isReleased);
 
     // The entity's owner was set (to the same one too): it moves from the former owner's entity
     // lists to the new owner's. A created entity not yet flushed in takes part, so that its first

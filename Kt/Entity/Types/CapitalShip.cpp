@@ -245,22 +245,21 @@ uint32_t CapitalShip::GetCheckSum() const
 
 void CapitalShip::PrintCheckSum(File& file) const
 {
-    // Parts that keep no state yet sum to 0; the movement, physics and capital-ship parts add their
-    // own detail lines after this one once they keep state.
-    const int none = 0;
-    const int owner = static_cast<int>(IPlayerOwned::GetCheckSum());
-    const int name = IName::GetCheckSum().GetValue();
-    const int hyperspace = IHyperspace::GetCheckSum().GetValue();
-    const int rigidBody = IRigidBody::GetCheckSum().GetValue();
-    const int shipPhysics = IShipPhysics::GetCheckSum().GetValue();
+    // Placeholder: the mission roster membership prints its checksum once it keeps one, with the missions.
+    const int missionRoster = 0;
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IAttacker::GetCheckSum().GetValue(),
-                IBombPlanet::GetCheckSum().GetValue(), none, ICapitalShip::GetCheckSum().GetValue(),
-                IDamage::GetCheckSum().GetValue(), none, none, hyperspace, none, IMove::GetCheckSum().GetValue(), name,
-                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), owner, rigidBody, shipPhysics,
-                ISpatial::GetSpatialCheckSum(this).GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
-                none, IWeaponOwner::GetCheckSum().GetValue());
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
+                IAntiMatterPool::GetCheckSum().GetValue(), IAttacker::GetCheckSum().GetValue(),
+                IBombPlanet::GetCheckSum().GetValue(), IBuffContainer::GetCheckSum().GetValue(),
+                ICapitalShip::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
+                IFleetMember::GetCheckSum().GetValue(), IFormationMember::GetCheckSum().GetValue(),
+                IHyperspace::GetCheckSum().GetValue(), missionRoster, IMove::GetCheckSum().GetValue(),
+                IName::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(),
+                IShipPhysics::GetCheckSum().GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
+                CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), ISquadOwner::GetCheckSum().GetValue(),
+                IWeaponOwner::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
     ICapitalShip::PrintCheckSum(file);

@@ -275,18 +275,20 @@ uint32_t Frigate::GetCheckSum() const
 
 void Frigate::PrintCheckSum(File& file) const
 {
-    // Parts that keep no state yet print 0.
-    const int none = 0;
+    // Placeholder: the mission roster membership prints its checksum once it keeps one, with the missions.
+    const int missionRoster = 0;
     file.Printf(L"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
                 L"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAttacker::GetCheckSum().GetValue(), none, none,
-                IBombPlanet::GetCheckSum().GetValue(), none, IDamage::GetCheckSum().GetValue(), none, none,
-                IHyperspace::GetCheckSum().GetValue(), none, IMove::GetCheckSum().GetValue(),
-                IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAttacker::GetCheckSum().GetValue(),
+                IAbilityContainer::GetCheckSum().GetValue(), IAntiMatterPool::GetCheckSum().GetValue(),
+                IBombPlanet::GetCheckSum().GetValue(), IBuffContainer::GetCheckSum().GetValue(),
+                IDamage::GetCheckSum().GetValue(), IFleetMember::GetCheckSum().GetValue(),
+                IFormationMember::GetCheckSum().GetValue(), IHyperspace::GetCheckSum().GetValue(), missionRoster,
+                IMove::GetCheckSum().GetValue(), IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
                 static_cast<int>(IPlayerOwned::GetCheckSum()), IRigidBody::GetCheckSum().GetValue(),
                 CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), IShipPhysics::GetCheckSum().GetValue(),
-                ISpatial::GetSpatialCheckSum(this).GetValue(), none, IWeaponOwner::GetCheckSum().GetValue(),
-                IChangeMesh<10>::GetCheckSum().GetValue());
+                ISpatial::GetSpatialCheckSum(this).GetValue(), ISquadOwner::GetCheckSum().GetValue(),
+                IWeaponOwner::GetCheckSum().GetValue(), IChangeMesh<10>::GetCheckSum().GetValue());
     IMove::PrintCheckSum(file);
     IShipPhysics::PrintCheckSum(file);
 }

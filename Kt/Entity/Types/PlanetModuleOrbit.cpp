@@ -208,6 +208,8 @@ void PlanetModuleOrbit::PrintCheckSum(File& file) const
         IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(), IStats::GetCheckSum().GetValue(),
         CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
         m_ExplosionEffect.GetCheckSumValue().GetValue(), IFormationMember::GetCheckSum().GetValue());
+    IDamage::PrintCheckSum(file);
+    IBuffContainer::PrintCheckSum(file);
 }
 
 float PlanetModuleOrbit::GetBaseBuildTime(const Galaxy* pGalaxy) const

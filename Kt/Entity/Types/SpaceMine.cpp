@@ -160,12 +160,13 @@ uint32_t SpaceMine::GetCheckSum() const
 
 void SpaceMine::PrintCheckSum(File& file) const
 {
-    const int none = 0;
     file.Printf(L"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
-                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), none, none, IDamage::GetCheckSum().GetValue(),
+                CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),
+                IBuffContainer::GetCheckSum().GetValue(), IDamage::GetCheckSum().GetValue(),
                 IOrbiter::GetCheckSum().GetValue(), IOrder::GetCheckSum().GetValue(),
-                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), none, IShipPhysics::GetCheckSum().GetValue(),
-                ISpatial::GetSpatialCheckSum(this).GetValue(), ISpaceMine::GetCheckSum().GetValue());
+                CheckSum(IPlayerOwned::GetCheckSum()).GetValue(), CheckSum(IScuttle::GetScuttleCheckSum()).GetValue(),
+                IShipPhysics::GetCheckSum().GetValue(), ISpatial::GetSpatialCheckSum(this).GetValue(),
+                ISpaceMine::GetCheckSum().GetValue());
 }
 
 bool SpaceMine::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
