@@ -926,8 +926,9 @@ void Galaxy::AddEntity(Entity& entity)
 
 void Galaxy::RemoveEntityFromSystems(Entity& entity, bool isReleased)
 {
-    RemoveEntityFromGalaxySystemsOnly(entity, isReleased);
+    // The players forget the entity first, then the systems in their fixed order.
     m_pPlayerSystem->OnEntityRemoved(entity, isReleased);
+    RemoveEntityFromGalaxySystemsOnly(entity, isReleased);
 }
 
 void Galaxy::RemoveEntityFromGalaxySystemsOnly(Entity& entity, bool isReleased)

@@ -215,6 +215,9 @@ int main(int argc, char** argv)
         return 1;
     }
     Testing::FakeClock clock;
+    // Real time counts from the clock's start, not from whenever the program began: frame blending
+    // and the planets' turning then stand at the same point in every run.
+    g_TimeSystem.RestartRealTime();
     int result = 1;
     GalaxyFrame frame(clock, kind);
     if (DrawGalaxy(frame))

@@ -395,6 +395,7 @@ int main(int argc, char** argv)
     else
     {
         Testing::FakeClock clock;
+        g_TimeSystem.RestartRealTime(); // real time counts from the clock's start in every run
         HandScenario scenario(clock);
         if (RunScenario(scenario, false) != 0)
         {

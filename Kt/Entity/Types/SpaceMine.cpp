@@ -153,8 +153,8 @@ uint32_t SpaceMine::GetCheckSum() const
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IRigidBody::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this) +
-            ISpaceMine::GetCheckSum() + m_ExplosionEffect.GetCheckSumValue())
+            CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
+            ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum() + m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
 }
 
