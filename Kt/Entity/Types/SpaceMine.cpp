@@ -109,9 +109,8 @@ void SpaceMine::OnDeath(Entity* pDealer)
     CombatBuffs::OnOwnerDied(this, pDealer);
 }
 
-// Placeholder: the empire window comes between the damage and the move part and the scuttle part
-// between the rigid body and ship physics, as those parts are built; each adds its sum to the
-// checksum and its value to the checksum line.
+// Placeholder: the empire window's state comes between the damage and the move part once the empire
+// window keeps state of its own.
 void SpaceMine::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
@@ -125,6 +124,7 @@ void SpaceMine::Load(Archive& archive)
     IOrder::Load(archive);
     IPlayerOwned::Read(archive);
     IRigidBody::Load(archive);
+    IScuttle::LoadScuttle(archive);
     IShipPhysics::Load(archive);
     ISpaceMine::Load(archive);
     m_ExplosionEffect.Load(archive);
@@ -143,6 +143,7 @@ void SpaceMine::Save(Archive& archive) const
     IOrder::Save(archive);
     IPlayerOwned::Write(archive);
     IRigidBody::Save(archive);
+    IScuttle::SaveScuttle(archive);
     IShipPhysics::Save(archive);
     ISpaceMine::Save(archive);
     m_ExplosionEffect.Save(archive);
@@ -153,8 +154,9 @@ uint32_t SpaceMine::GetCheckSum() const
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + IChild::GetCheckSum() + IDamage::GetCheckSum() + IMove::GetCheckSum() +
             IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IRigidBody::GetCheckSum() +
-            CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
-            ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum() + m_ExplosionEffect.GetCheckSumValue())
+            CheckSum(IPlayerOwned::GetCheckSum()) + CheckSum(IScuttle::GetScuttleCheckSum()) +
+            IShipPhysics::GetCheckSum() + ISpatial::GetSpatialCheckSum(this) + ISpaceMine::GetCheckSum() +
+            m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
 }
 
