@@ -138,6 +138,8 @@ public:
         {
             state.counters["checkSumAtTick2000"] = static_cast<double>(checkSum);
         }
+        // And at the run's last tick, which a timed run of fixed iterations always reaches.
+        state.counters["checkSumAtEnd"] = static_cast<double>(GetGalaxy().GetCheckSum(true));
     }
 
 private:
