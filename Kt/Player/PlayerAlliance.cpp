@@ -156,8 +156,7 @@ bool PlayerAlliance::IsAtPeaceWith(int playerIndex) const
         return true;
     }
     return HasMutualAllianceType(playerIndex, AllianceType::CeaseFire) ||
-           HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty) ||
-           IsInBrokenPeaceTreatyGracePeriod(playerIndex);
+           HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty) || IsInGracePeriodWithoutPeace(playerIndex);
 }
 
 bool PlayerAlliance::IsAtPeaceWithOther(int playerIndex) const
@@ -224,8 +223,13 @@ bool PlayerAlliance::SharesExternalVisionWith(int playerIndex) const
 
 bool PlayerAlliance::IsInBrokenPeaceTreatyGracePeriod(int playerIndex) const
 {
-    if (HasMutualAllianceType(playerIndex, AllianceType::CeaseFire) ||
-        HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty) || !IsValidIndex(playerIndex))
+    return !HasMutualAllianceType(playerIndex, AllianceType::CeaseFire) &&
+           !HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty) && IsInGracePeriodWithoutPeace(playerIndex);
+}
+
+bool PlayerAlliance::IsInGracePeriodWithoutPeace(int playerIndex) const
+{
+    if (!IsValidIndex(playerIndex))
     {
         return false;
     }

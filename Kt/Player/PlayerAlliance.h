@@ -112,6 +112,9 @@ protected:
 
 private:
     bool IsValidIndex(int playerIndex) const { return playerIndex >= 0 && playerIndex < m_PlayerInfos.Size(); }
+    // IsInBrokenPeaceTreatyGracePeriod for a player already known to hold neither cease-fire nor peace
+    // treaty mutually: IsAtPeaceWith has just asked both, and target search asks it of every candidate.
+    bool IsInGracePeriodWithoutPeace(int playerIndex) const;
     EntityList* GetPartnerList(AllianceType::Enum type);
     void RebuildPartnerList(AllianceType::Enum type);
     void ApplyPactBonus(AllianceType::Enum type, bool isFormed, const EntityDefName& subjectName);

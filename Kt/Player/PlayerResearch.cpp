@@ -36,15 +36,6 @@ const IResearchSubject* SubjectOf(const Entity* pEntity)
     return pEntity != nullptr ? pEntity->GetIResearchSubjectPtr() : nullptr;
 }
 
-bool IsPerTargetKind(ResearchFloatModifierType::Enum type)
-{
-    return type == ResearchFloatModifierType::PlanetPopulationCapAdjustment ||
-           type == ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment ||
-           type == ResearchFloatModifierType::PlanetUpgradeCostAdjustment ||
-           (type >= ResearchFloatModifierType::WeaponDamageAdjustment &&
-            type <= ResearchFloatModifierType::WeaponRateOfFireAdjustment);
-}
-
 bool IsValidField(ResearchField::Enum field)
 {
     return field >= 0 && field < ResearchField::Count;
@@ -337,17 +328,6 @@ void PlayerResearch::RebuildModifierTables(bool isFuture)
     RefreshHasAvailableResearch();
 }
 
-float PlayerResearch::GetResearchFloatModifier(ResearchFloatModifierType::Enum type, bool isQueuedIncluded) const
-{
-    if (type < 0 || type >= ResearchFloatModifierType::Count)
-    {
-        ASSERT(false);
-        return 0.0f;
-    }
-    ASSERT_TEXT(!IsPerTargetKind(type), L"modifierType is not a per-target kind");
-    return GetView(isQueuedIncluded).floatValues[type];
-}
-
 float PlayerResearch::GetPlanetPopulationCapAdjustment(ResearchPlanetType::Enum planetType, bool isQueuedIncluded) const
 {
     const ResearchModifierValues& view = GetView(isQueuedIncluded);
@@ -378,37 +358,6 @@ float PlayerResearch::GetPlanetUpgradeAdjustment(int pathType, ResearchFloatModi
     return (isBuildRate ? view.planetUpgradeBuildRateAdjustment[pathType]
                         : view.planetUpgradeCostAdjustment[pathType]) +
            general;
-}
-
-float PlayerResearch::GetWeaponAdjustment(WeaponClassType::Enum weaponClass, ResearchFloatModifierType::Enum type,
-                                          bool isQueuedIncluded) const
-{
-    const ResearchModifierValues& view = GetView(isQueuedIncluded);
-    const FixedArray<float, WeaponClassType::Count>* pPerClass = nullptr;
-    switch (type)
-    {
-        case ResearchFloatModifierType::WeaponDamageAdjustment:
-            pPerClass = &view.weaponDamageAdjustment;
-            break;
-        case ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment:
-            pPerClass = &view.weaponIgnoresShieldsAdjustment;
-            break;
-        case ResearchFloatModifierType::WeaponRangeAdjustment:
-            pPerClass = &view.weaponRangeAdjustment;
-            break;
-        case ResearchFloatModifierType::WeaponRateOfFireAdjustment:
-            pPerClass = &view.weaponRateOfFireAdjustment;
-            break;
-        default:
-            ASSERT(false);
-            return type >= 0 && type < ResearchFloatModifierType::Count ? view.floatValues[type] : 0.0f;
-    }
-    const float general = view.floatValues[type];
-    if (weaponClass < 0 || weaponClass >= WeaponClassType::Count)
-    {
-        return general;
-    }
-    return (*pPerClass)[weaponClass] + general;
 }
 
 bool PlayerResearch::GetResearchBoolModifier(ResearchBoolModifierType::Enum type) const

@@ -65,7 +65,18 @@ public:
 
     // Views.
     void RebuildModifierTables(bool isFuture);
-    float GetResearchFloatModifier(ResearchFloatModifierType::Enum type, bool isQueuedIncluded = false) const;
+    // Inline: combat reads a few kinds for every shot and every candidate target, and with the kind
+    // known where it is asked the checks fold away.
+    float GetResearchFloatModifier(ResearchFloatModifierType::Enum type, bool isQueuedIncluded = false) const
+    {
+        if (type < 0 || type >= ResearchFloatModifierType::Count)
+        {
+            ASSERT(false);
+            return 0.0f;
+        }
+        ASSERT_TEXT(!IsPerTargetKind(type), L"modifierType is not a per-target kind");
+        return GetView(isQueuedIncluded).floatValues[type];
+    }
     float GetResearchFloatModifierMultiplier(ResearchFloatModifierType::Enum type, bool isQueuedIncluded = false) const
     {
         return ModifierToMultiplier(GetResearchFloatModifier(type, isQueuedIncluded));
@@ -74,9 +85,37 @@ public:
     // Kinds 51 and 52 only.
     float GetPlanetUpgradeAdjustment(int pathType, ResearchFloatModifierType::Enum type,
                                      bool isQueuedIncluded = false) const;
-    // The four weapon kinds only.
+    // The four weapon kinds only. Inline for the same reason: every weapon's damage and cooldown ask it.
     float GetWeaponAdjustment(WeaponClassType::Enum weaponClass, ResearchFloatModifierType::Enum type,
-                              bool isQueuedIncluded = false) const;
+                              bool isQueuedIncluded = false) const
+    {
+        const ResearchModifierValues& view = GetView(isQueuedIncluded);
+        const FixedArray<float, WeaponClassType::Count>* pPerClass = nullptr;
+        switch (type)
+        {
+            case ResearchFloatModifierType::WeaponDamageAdjustment:
+                pPerClass = &view.weaponDamageAdjustment;
+                break;
+            case ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment:
+                pPerClass = &view.weaponIgnoresShieldsAdjustment;
+                break;
+            case ResearchFloatModifierType::WeaponRangeAdjustment:
+                pPerClass = &view.weaponRangeAdjustment;
+                break;
+            case ResearchFloatModifierType::WeaponRateOfFireAdjustment:
+                pPerClass = &view.weaponRateOfFireAdjustment;
+                break;
+            default:
+                ASSERT(false);
+                return type >= 0 && type < ResearchFloatModifierType::Count ? view.floatValues[type] : 0.0f;
+        }
+        const float general = view.floatValues[type];
+        if (weaponClass < 0 || weaponClass >= WeaponClassType::Count)
+        {
+            return general;
+        }
+        return (*pPerClass)[weaponClass] + general;
+    }
     bool GetResearchBoolModifier(ResearchBoolModifierType::Enum type) const;
     bool IsPlanetTypeColonizable(ResearchPlanetType::Enum planetType) const;
     // Whether research lets the player offer pacts of the type.
@@ -136,6 +175,15 @@ private:
     void BuildFleetLevelTables();
     void UpdateRebellion();
     const ResearchModifierValues& GetView(bool isFuture) const { return m_Views[isFuture ? 1 : 0]; }
+    // The kinds summed per planet type, upgrade path or weapon class, read through their own calls.
+    static constexpr bool IsPerTargetKind(ResearchFloatModifierType::Enum type)
+    {
+        return type == ResearchFloatModifierType::PlanetPopulationCapAdjustment ||
+               type == ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment ||
+               type == ResearchFloatModifierType::PlanetUpgradeCostAdjustment ||
+               (type >= ResearchFloatModifierType::WeaponDamageAdjustment &&
+                type <= ResearchFloatModifierType::WeaponRateOfFireAdjustment);
+    }
 
     IPlayer& m_Owner;
     EntityList m_ResearchSubjects;

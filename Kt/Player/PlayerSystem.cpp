@@ -286,16 +286,6 @@ Entity* PlayerSystem::GetNormalPlayer(int playerIndex) const
     return m_NormalPlayers[playerIndex];
 }
 
-Entity* PlayerSystem::GetAnyPlayer(int playerIndex) const
-{
-    if (playerIndex < 0 || playerIndex >= m_AllPlayers.Size())
-    {
-        ASSERT(playerIndex >= 0 && playerIndex < m_AllPlayers.Size());
-        return nullptr;
-    }
-    return m_AllPlayers[playerIndex];
-}
-
 Entity* PlayerSystem::GetActivePlayer() const
 {
     return IsNormalPlayerIndex(m_ActivePlayerIndex) ? m_NormalPlayers[m_ActivePlayerIndex] : nullptr;

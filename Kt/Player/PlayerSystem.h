@@ -53,7 +53,16 @@ public:
     // Lookup.
     Galaxy& GetGalaxy() const { return m_Galaxy; }
     Entity* GetNormalPlayer(int playerIndex) const;
-    Entity* GetAnyPlayer(int playerIndex) const;
+    // Inline: every owner-player lookup of the combat rules ends here.
+    Entity* GetAnyPlayer(int playerIndex) const
+    {
+        if (playerIndex < 0 || playerIndex >= m_AllPlayers.Size())
+        {
+            ASSERT(playerIndex >= 0 && playerIndex < m_AllPlayers.Size());
+            return nullptr;
+        }
+        return m_AllPlayers[playerIndex];
+    }
     int GetPlayerCount() const { return m_AllPlayers.Size(); }
     const EntityList& GetAllPlayers() const { return m_Galaxy.GetEntityListOfType(EntityType::Player); }
     int GetActivePlayerIndex() const { return m_ActivePlayerIndex; }

@@ -167,11 +167,10 @@ IWeapon::OwnerFacts IWeapon::GetOwnerFacts(const Entity* pWeaponOwner)
     facts.hasGalaxy = pWeaponOwner != nullptr && pWeaponOwner->GetGalaxy() != nullptr;
     if (facts.hasGalaxy)
     {
-        facts.energyCooldownMultiplier =
-            CombatBuffs::GetMultiplier(pWeaponOwner, CombatBuffs::Float::EnergyWeaponCooldown);
-        facts.physicalCooldownMultiplier =
-            CombatBuffs::GetMultiplier(pWeaponOwner, CombatBuffs::Float::PhysicalWeaponCooldown);
-        facts.cooldownBuffMultiplier = CombatBuffs::GetMultiplier(pWeaponOwner, CombatBuffs::Float::WeaponCooldown);
+        const CombatBuffs::WeaponCooldownMultipliers buffs = CombatBuffs::GetWeaponCooldownMultipliers(pWeaponOwner);
+        facts.energyCooldownMultiplier = buffs.energy;
+        facts.physicalCooldownMultiplier = buffs.physical;
+        facts.cooldownBuffMultiplier = buffs.general;
     }
     return facts;
 }

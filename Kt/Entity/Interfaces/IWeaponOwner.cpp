@@ -539,7 +539,13 @@ int IWeaponOwner::GetTargetCountPerBank(WeaponBank::Enum bank) const
         return 0;
     }
     const int count = m_pDefinition->m_TargetCountPerBank[bank];
-    return count > 0 ? count + Math::Floor(GetExtraTargetsPerBank()) : count;
+    if (count <= 0)
+    {
+        return count;
+    }
+    // Only star bases have extra targets; the attacker asks this for every candidate it files.
+    const float extra = GetExtraTargetsPerBank();
+    return extra == 0.0f ? count : count + Math::Floor(extra);
 }
 
 float IWeaponOwner::GetWeaponRange() const

@@ -133,6 +133,21 @@ float GetMultiplier(const Entity* pEntity, Float modifier)
     return ModifierToMultiplier(GetTotal(pEntity, modifier));
 }
 
+WeaponCooldownMultipliers GetWeaponCooldownMultipliers(const Entity* pEntity)
+{
+    WeaponCooldownMultipliers multipliers;
+    if (const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity))
+    {
+        multipliers.energy =
+            ModifierToMultiplier(pContainer->GetFloatModifierTotal(BuffEntityModifierType::EnergyWeaponCooldown));
+        multipliers.physical =
+            ModifierToMultiplier(pContainer->GetFloatModifierTotal(BuffEntityModifierType::PhysicalWeaponCooldown));
+        multipliers.general =
+            ModifierToMultiplier(pContainer->GetFloatModifierTotal(BuffEntityModifierType::WeaponCooldown));
+    }
+    return multipliers;
+}
+
 bool Get(const Entity* pEntity, Bool modifier)
 {
     const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);

@@ -65,6 +65,15 @@ float GetTotal(const Entity* pEntity, Float modifier);
 float GetChanceToBeNotOptimallyTargetted(const Entity* pEntity);
 // ModifierToMultiplier of the total: 1 without a buff container.
 float GetMultiplier(const Entity* pEntity, Float modifier);
+// The GetMultiplier of EnergyWeaponCooldown, PhysicalWeaponCooldown and WeaponCooldown together:
+// every weapon figure asks for all three, and the container is found once for them.
+struct WeaponCooldownMultipliers
+{
+    float energy = 1.0f;
+    float physical = 1.0f;
+    float general = 1.0f;
+};
+WeaponCooldownMultipliers GetWeaponCooldownMultipliers(const Entity* pEntity);
 // Off for an entity without a buff container (or null).
 bool Get(const Entity* pEntity, Bool modifier);
 
