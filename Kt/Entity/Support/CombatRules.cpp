@@ -10,6 +10,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv::CombatRules
 {
@@ -26,7 +27,15 @@ IPlayer* GetOwnerPlayer(const Entity* pEntity, const Galaxy* pGalaxy)
     {
         return nullptr;
     }
-    Entity* pPlayer = pOwned->GetPlayerInGalaxy(*pIn);
+    // IPlayerOwned::GetPlayerInGalaxy's lookup, written out: combat asks this for every shot, every
+    // damage figure and every candidate target, and the player table is right at hand.
+    const PlayerSystem& players = pIn->GetPlayerSystem();
+    const int playerIndex = pOwned->GetPlayerIndex();
+    if (playerIndex < 0 || playerIndex >= players.GetPlayerCount())
+    {
+        return nullptr;
+    }
+    Entity* pPlayer = players.GetAnyPlayer(playerIndex);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
