@@ -239,8 +239,9 @@ void UserInterface::Update()
         m_pActions->SetActionMode(UserActionMode::None);
     }
     UpdateBandBoxedEntities();
-    // Placeholder: the cameras whose focus can no longer be zoomed to re-focus on the nearest
-    // visible entity here, with the main-view icons' zoom checks.
+    // Placeholder: the active cameras not held by their controllers whose focus can no longer be
+    // zoomed to (CanZoomToEntity) re-focus on the nearest zoomable visible entity here
+    // (EntityQueries::FindNearestZoomableEntity), once the camera controllers keep their hold flag.
     UpdateSelectionMarks();
     UpdateElevationPreview();
     m_pEntityUnderCursor = nullptr;

@@ -132,6 +132,10 @@ public:
     void OnScrollWheel(float delta);
     void OnEntityClicked(Entity* pEntity, EntityUnderCursorContext::Enum context, int button);
 
+    // The local player may zoom to an entity the interface shows (or debris) that its sensors let it
+    // see or that it owns.
+    static bool CanZoomToEntity(const Entity* pEntity);
+
     // Picking.
     void PickEntityUnderCursor();
     static bool IsPickable(const Entity* pEntity);
@@ -202,6 +206,7 @@ private:
     void PerformRightClickOnSpace();
     void SelectSingleEntity(Entity* pEntity);
     void SelectSameType(Entity* pEntity);
+    bool IsExtractorShownToLocalPlayer(const Entity& extractor) const;
     bool FindModelPick(bool isZoomPass, const Ray& ray);
     void FindIconPick(bool isZoomPass);
     UserActionMode::Enum GetMode() const;

@@ -10,6 +10,7 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
@@ -18,9 +19,13 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPipCloud.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/GalaxyCamera.h"
@@ -129,6 +134,22 @@ bool UserInterface::IsPickable(const Entity* pEntity)
     return pEntity != nullptr && pEntity->GetIUserInterfacePtr() != nullptr && !IDamage::IsEntityDead(pEntity);
 }
 
+bool UserInterface::CanZoomToEntity(const Entity* pEntity)
+{
+    if (pEntity == nullptr || (pEntity->GetIUserInterfacePtr() == nullptr && pEntity->GetIDebrisPtr() == nullptr))
+    {
+        return false;
+    }
+    const Galaxy* const pGalaxy = pEntity->GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return false;
+    }
+    const int localIndex = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+    return pGalaxy->GetSensorSystem().IsPotentiallyVisible(*pEntity) ||
+           (localIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == localIndex);
+}
+
 bool UserInterface::GetPickRay(int x, int y, Ray& ray) const
 {
     const GalaxyCamera* const pCamera = m_pEnvironment->GetMainCamera();
@@ -143,9 +164,38 @@ bool UserInterface::GetPickRay(int x, int y, Ray& ray) const
 
 Entity* UserInterface::GetEntityUnderCursor() const
 {
-    // Placeholder: the HUD's entity under the cursor answers when nothing in the view is, and an
-    // asteroid's visible extractor stands in for it, with the HUD and the extractors.
-    return m_pEntityUnderCursor;
+    // Placeholder: the HUD's entity under the cursor answers when nothing in the view is, with the
+    // HUD.
+    const IResourceAsteroid* const pAsteroid =
+        m_pEntityUnderCursor != nullptr ? m_pEntityUnderCursor->GetIResourceAsteroidPtr() : nullptr;
+    Entity* const pExtractor = pAsteroid != nullptr ? pAsteroid->GetExtractor() : nullptr;
+    return pExtractor != nullptr && IsExtractorShownToLocalPlayer(*pExtractor) ? pExtractor : m_pEntityUnderCursor;
+}
+
+// An extractor stands in for its asteroid once its construction has begun; before that only for its
+// owner and those the owner holds a cease-fire with.
+bool UserInterface::IsExtractorShownToLocalPlayer(const Entity& extractor) const
+{
+    const IBuildOverTime* const pBuild = extractor.GetIBuildOverTimePtr();
+    if (pBuild == nullptr || !pBuild->IsConstructionPercZero())
+    {
+        return true;
+    }
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    const int localIndex = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&extractor);
+    if (localIndex == -1 || ownerIndex == -1)
+    {
+        return false;
+    }
+    if (ownerIndex == localIndex)
+    {
+        return true;
+    }
+    const Entity* const pOwner = IPlayerOwned::GetPlayerFromIndex(ownerIndex, &extractor);
+    const IPlayer* const pOwnerPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+    return pOwnerPlayer != nullptr &&
+           pOwnerPlayer->HasAllianceTypeWith(localIndex, AllianceType::CeaseFire, UISimulationContext::UI);
 }
 
 void UserInterface::PickEntityUnderCursor()

@@ -7,7 +7,7 @@ refineries keep cargo ships of their race."""
 import os
 
 from ArchiveText import ArchiveText
-from combat_data import attacker, weapon, weapon_owner
+from combat_data import attacker, damage, weapon, weapon_owner
 from make_ships import SQUAD_TYPES
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,6 +44,8 @@ EXTRACTORS = {
     "CRYSTAL": ("CRYSTALEXTRACTOR", "ModuleCrystalExtractor", (350.0, 80.0, 0.0), "Crystal", 1100.0, 350.0),
 }
 EXTRACTOR_BUILD_TIME = 30.0
+# The large and small pieces of debris a destroyed module leaves.
+MODULE_DEBRIS = (1, 2)
 # The extractors belong to no race (neutral planets hold them too), and a module's mesh can follow
 # research or star base upgrades but not its owner's race: every extractor wears the Halden one.
 EXTRACTOR_MESH = "PlanetModule_Halden_Extractor"
@@ -58,6 +60,8 @@ def module(path, entity_type, slot_type, slot_count, price, ids, role, stat, hul
         archive.string(f"ability:{slot}", "")
     archive.float("MaxAntiMatter", 0.0)
     archive.float("AntiMatterRestoreRate", 0.0)
+    # Structures take damage as modules and break into a few pieces.
+    archive.lines += damage("Module", MODULE_DEBRIS[0], MODULE_DEBRIS[1])
     archive.string("planetUpgradeSlotType", slot_type)
     archive.float("planetUpgradeSlotCount", slot_count)
     with archive.block("basePrice"):

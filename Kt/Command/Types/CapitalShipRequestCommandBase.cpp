@@ -28,4 +28,16 @@ void CapitalShipRequestCommandBase::Execute(Galaxy* galaxy)
                                   ShipRequestExecution::capitalShipCalls);
 }
 
+void CapitalShipRequestCommandBase::Predict(Galaxy* galaxy)
+{
+    ShipRequestExecution::Predict(galaxy, shipBuilderID, requestingPlayerIndex, capitalShipType,
+                                  GetCommandId() == CommandID::ADD_CAPITAL_SHIP_REQUEST, true);
+}
+
+void CapitalShipRequestCommandBase::RevertPrediction(Galaxy* galaxy)
+{
+    ShipRequestExecution::RevertPrediction(galaxy, shipBuilderID, requestingPlayerIndex, capitalShipType,
+                                           GetCommandId() == CommandID::ADD_CAPITAL_SHIP_REQUEST, true);
+}
+
 } // namespace Yarv

@@ -18,6 +18,9 @@ public:
     // Queues (the add kind) or cancels one request for the sender at the builder; a payload naming
     // another player as the requester is dropped.
     void Execute(Galaxy* galaxy) override;
+    // The builder and the local player's stocks, supply and slots count the request until it executes.
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = requestingPlayerIndex;

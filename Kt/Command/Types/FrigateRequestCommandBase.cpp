@@ -27,4 +27,16 @@ void FrigateRequestCommandBase::Execute(Galaxy* galaxy)
                                   GetCommandId() == CommandID::ADD_FRIGATE_REQUEST, ShipRequestExecution::frigateCalls);
 }
 
+void FrigateRequestCommandBase::Predict(Galaxy* galaxy)
+{
+    ShipRequestExecution::Predict(galaxy, shipBuilderID, requestingPlayerIndex, frigateType,
+                                  GetCommandId() == CommandID::ADD_FRIGATE_REQUEST, false);
+}
+
+void FrigateRequestCommandBase::RevertPrediction(Galaxy* galaxy)
+{
+    ShipRequestExecution::RevertPrediction(galaxy, shipBuilderID, requestingPlayerIndex, frigateType,
+                                           GetCommandId() == CommandID::ADD_FRIGATE_REQUEST, false);
+}
+
 } // namespace Yarv

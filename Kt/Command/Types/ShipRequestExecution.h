@@ -36,6 +36,15 @@ extern const BuilderCalls frigateCalls;
 void Execute(Galaxy* galaxy, const Command& command, int shipBuilderID, int requestingPlayerIndex,
              const EntityDefName& shipType, bool isAdd, const BuilderCalls& calls);
 
+// On the machine that sends the request: the builder counts it at once (a fake request), and the
+// local player's stocks, supply and capital ship slots show what it will take or give back. Every
+// prediction appends its entries even without a builder, so that its revert takes the oldest ones.
+void Predict(Galaxy* galaxy, int shipBuilderID, int requestingPlayerIndex, const EntityDefName& shipType, bool isAdd,
+             bool isCapitalShip);
+// Just before the request executes there: the entries of its prediction go.
+void RevertPrediction(Galaxy* galaxy, int shipBuilderID, int requestingPlayerIndex, const EntityDefName& shipType,
+                      bool isAdd, bool isCapitalShip);
+
 } // namespace ShipRequestExecution
 
 } // namespace Yarv

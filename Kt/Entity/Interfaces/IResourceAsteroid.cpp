@@ -4,10 +4,14 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/String/String.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -79,9 +83,34 @@ void IResourceAsteroid::SetExtractor(Entity* pExtractor)
     {
         return;
     }
-    // The extractor stands on the asteroid. Placeholder: the basis moves to the mesh's "Extractor"
-    // point when the mesh has one, once meshes carry their points in the simulation.
-    PlanetContext::SetBasis(*pExtractor, PlanetContext::GetBasis(*GetOwner()));
+    // The extractor stands on the asteroid: at its mesh's "Extractor" point when the mesh has one,
+    // else at its centre.
+    GalaxyBasis basis = PlanetContext::GetBasis(*GetOwner());
+    const Mesh* const pMesh = IMesh::GetEntityMesh(GetOwner());
+    const int pointIndex = pMesh != nullptr ? FindExtractorPoint(*pMesh) : -1;
+    if (pointIndex != -1)
+    {
+        const Mesh::Point& point = pMesh->GetMeshPoint(pointIndex);
+        basis.position = basis.position + point.m_Position * basis.rotation;
+        basis.rotation = Matrix33::GetProduct(point.m_Orientation, basis.rotation);
+    }
+    PlanetContext::SetBasis(*pExtractor, basis);
+}
+
+int IResourceAsteroid::FindExtractorPoint(const Mesh& mesh)
+{
+    if (!mesh.GetData().isLoaded)
+    {
+        return -1;
+    }
+    for (int i = 0; i < mesh.GetNumMeshPoints(); ++i)
+    {
+        if (String::IsEqual(mesh.GetMeshPoint(i).m_DataString.GetText(), EXTRACTOR_POINT_NAME))
+        {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void IResourceAsteroid::ClearExtractorIf(const Entity* pEntity)

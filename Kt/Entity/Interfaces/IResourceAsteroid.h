@@ -12,6 +12,7 @@ namespace Yarv
 {
 
 class EntityDefName;
+class Mesh;
 
 // A kind of resource asteroid: its resource, looks and the ring around a planet where asteroids of
 // the kind float.
@@ -50,8 +51,13 @@ public:
     const IResourceAsteroidDef& GetDefinition() const { return m_Definition; }
     void Init(float extractionRate, float refineryRate, int maxRefineryCount);
 
+    static constexpr const wchar_t* EXTRACTOR_POINT_NAME = L"Extractor";
+
     Entity* GetExtractor() const { return m_pExtractor; }
+    // Links the extractor and stands it on the asteroid's "Extractor" point (its centre without one).
     void SetExtractor(Entity* pExtractor);
+    // The index of the mesh's first "Extractor" point; -1 without one or before the mesh is read.
+    static int FindExtractorPoint(const Mesh& mesh);
     void ClearExtractorIf(const Entity* pEntity);
 
     void ClearRefineryCount() { m_RefineryCount = 0; }

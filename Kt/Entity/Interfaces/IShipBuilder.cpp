@@ -514,10 +514,7 @@ void IShipBuilder::RemoveAllFrigateRequests(int playerIndex)
 int IShipBuilder::GetNumCapitalShipRequests(const EntityDefName& type, int playerIndex,
                                             UISimulationContext context) const
 {
-    // Placeholder: in the interface's view the local player's predicted requests add or take one,
-    // with the commands' predictions.
-    static_cast<void>(context);
-    int count = 0;
+    int count = context == UISimulationContext::UI ? GetFakeRequestChange(type, playerIndex, true) : 0;
     for (const ShipRequest& request : m_Requests)
     {
         count += request.requestingPlayerIndex == playerIndex && request.capitalShipType == type ? 1 : 0;
@@ -527,13 +524,49 @@ int IShipBuilder::GetNumCapitalShipRequests(const EntityDefName& type, int playe
 
 int IShipBuilder::GetNumFrigateRequests(const EntityDefName& type, int playerIndex, UISimulationContext context) const
 {
-    static_cast<void>(context);
-    int count = 0;
+    int count = context == UISimulationContext::UI ? GetFakeRequestChange(type, playerIndex, false) : 0;
     for (const ShipRequest& request : m_Requests)
     {
         count += request.requestingPlayerIndex == playerIndex && request.frigateType == type ? 1 : 0;
     }
     return count;
+}
+
+int IShipBuilder::GetFakeRequestChange(const EntityDefName& type, int playerIndex, bool isCapitalShip) const
+{
+    int change = 0;
+    for (const FakeRequest& fake : m_FakeRequests)
+    {
+        if (fake.isCapitalShip == isCapitalShip && fake.playerIndex == playerIndex && fake.type == type)
+        {
+            change += fake.isAdd ? 1 : -1;
+        }
+    }
+    return change;
+}
+
+void IShipBuilder::AddFakeRequest(const EntityDefName& type, int playerIndex, bool isAdd, bool isCapitalShip)
+{
+    m_FakeRequests.push_back({type, playerIndex, isAdd, isCapitalShip});
+}
+
+void IShipBuilder::RemoveFakeRequest(const EntityDefName& type, int playerIndex, bool isAdd, bool isCapitalShip)
+{
+    for (auto i = m_FakeRequests.begin(); i != m_FakeRequests.end(); ++i)
+    {
+        if (i->type == type && i->playerIndex == playerIndex && i->isAdd == isAdd && i->isCapitalShip == isCapitalShip)
+        {
+            m_FakeRequests.erase(i);
+            return;
+        }
+    }
+    ASSERT_TEXT(false, L"found != m_fakeBuildRequests.End()");
+}
+
+float IShipBuilder::GetShipSupplyCost(const EntityDefName& type, int playerIndex, bool isCapitalShip)
+{
+    ShipBuilderShipTerms terms;
+    return GetShipBuilderShipTerms(type, playerIndex, isCapitalShip, terms) ? terms.slotCount : 0.0f;
 }
 
 int IShipBuilder::GetNumCapitalShipRequestsOfPlayer(int playerIndex) const

@@ -113,8 +113,17 @@ public:
     void RemoveAllCapitalShipRequests(int playerIndex);
     void RemoveAllFrigateRequests(int playerIndex);
 
+    // The player's queued requests of the type; in the UI context the local player's requests sent
+    // but not yet executed count too (one more for each add, one fewer for each cancel).
     int GetNumCapitalShipRequests(const EntityDefName& type, int playerIndex, UISimulationContext context) const;
     int GetNumFrigateRequests(const EntityDefName& type, int playerIndex, UISimulationContext context) const;
+    // What a request command predicts on the machine that sent it, until it executes: this machine's
+    // own, never saved or summed. Removing takes out the first equal record.
+    void AddFakeRequest(const EntityDefName& type, int playerIndex, bool isAdd, bool isCapitalShip);
+    void RemoveFakeRequest(const EntityDefName& type, int playerIndex, bool isAdd, bool isCapitalShip);
+    // The supply slots a ship of the type takes for the player; 0 for a type that is no ship of the
+    // kind.
+    static float GetShipSupplyCost(const EntityDefName& type, int playerIndex, bool isCapitalShip);
     int GetNumCapitalShipRequestsOfPlayer(int playerIndex) const;
     int GetNumRequests() const { return static_cast<int>(m_Requests.size()); }
     const ShipRequest& GetRequest(int index) const { return m_Requests[static_cast<size_t>(index)]; }
@@ -154,6 +163,7 @@ public:
 
 private:
     const void* GetShipDefinition(const EntityDefName& type, int playerIndex, bool isCapitalShip) const;
+    int GetFakeRequestChange(const EntityDefName& type, int playerIndex, bool isCapitalShip) const;
     CanRequestShipStatus::Enum GetCanRequestShipStatus(const EntityDefName& type, int playerIndex, bool isCapitalShip,
                                                        bool isRecheck, bool isMessageShown, bool isSupplyIgnored,
                                                        UISimulationContext context) const;
@@ -170,6 +180,14 @@ private:
     void GiveLaunchOrders(Entity& ship, Entity* pSpawnSource, bool isPlacedInFormation);
 
     std::vector<ShipRequest> m_Requests;
+    struct FakeRequest
+    {
+        EntityDefName type;
+        int playerIndex = -1;
+        bool isAdd = false;
+        bool isCapitalShip = false;
+    };
+    std::vector<FakeRequest> m_FakeRequests;
     FloatPerNormalPlayerArray m_SlotsUsedByCapitalShips;
     FloatPerNormalPlayerArray m_SlotsUsedByFrigates;
     FixedArray<RallyPointInfo, PLAYER_COUNT> m_RallyPoints;

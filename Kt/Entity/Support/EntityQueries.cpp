@@ -1,14 +1,17 @@
 #include "Kt/Entity/Support/EntityQueries.h"
 
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -38,6 +41,16 @@ bool IsBeforeByID(const Entity* pA, const Entity* pB)
     return pA->GetEntityID() < pB->GetEntityID();
 }
 
+// How long ago the player last saw the well: 0 while it sees it, the largest float for a well it
+// never explored (or without a player).
+float GetTimeSinceSeenByPlayer(const Entity* pWell, int playerIndex)
+{
+    const IOrbitBody* const pBody = pWell->GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* const pInfo =
+        pBody != nullptr && playerIndex != -1 ? pBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    return pInfo != nullptr ? pInfo->GetTimeSinceLastDetected() : std::numeric_limits<float>::max();
+}
+
 bool ComparePlanets(const Entity* pA, const Entity* pB, bool isGroupingByOwner)
 {
     const int ownerA = IPlayerOwned::GetEntityPlayerOwnerIndex(pA);
@@ -59,9 +72,9 @@ bool ComparePlanets(const Entity* pA, const Entity* pB, bool isGroupingByOwner)
     {
         return isActiveA;
     }
-    // Placeholder: other players' planets by how long ago the active player last saw them, with the
-    // sensor system's view of the wells.
-    return IsBeforeByID(pA, pB);
+    const float unseenA = GetTimeSinceSeenByPlayer(pA, active);
+    const float unseenB = GetTimeSinceSeenByPlayer(pB, active);
+    return unseenA != unseenB ? unseenA < unseenB : IsBeforeByID(pA, pB);
 }
 
 bool CompareShipsOfOneOwner(const Entity* pA, const Entity* pB)
@@ -112,8 +125,10 @@ void FindNearestEntity::operator()(Entity* pEntity)
 
 void FindNearestZoomableEntity::operator()(Entity* pEntity)
 {
-    // Placeholder: only what the local player can zoom to (UserInterface::CanZoomToEntity) counts,
-    // with the user input.
+    if (!UserInterface::CanZoomToEntity(pEntity))
+    {
+        return;
+    }
     const float distance = GalaxyPosition::Difference(m_Position, ISpatial::GetEntityPosition(pEntity)).GetLength();
     if (distance < m_BestDistance)
     {
@@ -157,8 +172,8 @@ bool CompareEntitiesForDisplay::operator()(const Entity* pA, const Entity* pB) c
     {
         return isFleetA;
     }
-    // Placeholder: entities of different selection categories (the selection's own numbers) go by
-    // category, empire-tree nodes first, with the selection.
+    // Placeholder: entities of different selection categories go by category, empire-tree nodes
+    // first, once the selection numbers its categories (GetEntitySelectionCategory).
     if (pA->GetIPlanetPtr() != nullptr && pB->GetIPlanetPtr() != nullptr)
     {
         return ComparePlanets(pA, pB, m_IsGroupingPlanetsByOwner);

@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IStats.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Render/CameraSystem.h"
 
 namespace Yarv
 {
@@ -113,7 +114,11 @@ void Fighter::OnDeath(Entity* pDealer)
     {
         pPart->RemoveFighter(this, pDealer);
     }
-    // Placeholder: the camera lets go of the fighter, with the camera.
+    // A camera that followed the fighter lets it go.
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.ForgetEntity(this);
+    }
 }
 
 void Fighter::Load(Archive& archive)

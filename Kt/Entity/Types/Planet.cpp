@@ -20,27 +20,29 @@ namespace Yarv
 void PlanetDef::Load(Archive& archive)
 {
     m_PlanetDefinition.Load(archive);
-    // Placeholder: the shield definition is read here, between the planet's keys and the well's,
-    // with the shields; the ability list follows the render block, with the abilities.
+    shieldDef.Load(archive);
     orbitBodyDef.Load(archive);
     renderDef.Load(archive);
+    abilityContainerDef.Load(archive);
 }
 
 void PlanetDef::Save(Archive& archive) const
 {
     m_PlanetDefinition.Save(archive);
+    shieldDef.Save(archive);
     orbitBodyDef.Save(archive);
     renderDef.Save(archive);
+    abilityContainerDef.Save(archive);
 }
 
 Planet::Planet(const PlanetDef& def)
-    : Entity(def), IAbilityContainer(this), IArchive(this), IBuffContainer(this), IChild(this), ICheckSum(this),
-      ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this), IMainViewIcon(this), IMesh(this),
-      IMovingSound(this), IName(this), IOrbitBody(this, def.orbitBodyDef), IParent(this), IPing(this),
-      IPipCloudContainer(this, &IOrbitBody::GetPipCloudContainer()), IPlanet(this, def.GetPlanetDefinition()),
-      IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE),
-      IScuttle(this), IShield(this), IShipBuilder(this), ISpatial(this), ISpatialModification(this),
-      IUserInterface(this)
+    : Entity(def), IAbilityContainer(this, &def.abilityContainerDef), IArchive(this), IBuffContainer(this),
+      IChild(this), ICheckSum(this), ICollidable(this), IEmpireWindow(this), IGameEvent(this), IHUD(this),
+      IMainViewIcon(this), IMesh(this), IMovingSound(this), IName(this), IOrbitBody(this, def.orbitBodyDef),
+      IParent(this), IPing(this), IPipCloudContainer(this, &IOrbitBody::GetPipCloudContainer()),
+      IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this),
+      IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE), IScuttle(this), IShield(this, &def.shieldDef),
+      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, variantCount - 1) : 0;

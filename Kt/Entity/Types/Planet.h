@@ -48,8 +48,10 @@ public:
     const IPlanetDefinition& GetPlanetDefinition() const { return m_PlanetDefinition; }
     IPlanetDefinition& GetPlanetDefinition() { return m_PlanetDefinition; }
 
+    IShieldDefinition shieldDef;
     IOrbitBodyDefinition orbitBodyDef;
     IRenderDefinition renderDef;
+    IAbilityContainerDef abilityContainerDef;
 
 private:
     IPlanetDefinition m_PlanetDefinition;

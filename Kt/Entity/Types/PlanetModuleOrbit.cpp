@@ -6,11 +6,14 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
 #include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
@@ -21,6 +24,7 @@ void PlanetModuleOrbitDef::Load(Archive& archive)
     abilityContainerDef.Load(archive);
     archive.ReadFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.ReadFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
+    damageDef.Read(archive);
     planetModule.Load(archive);
     changeMeshDef.Load(archive);
     archive.ReadSingleLine(L"ExplosionName", explosionName);
@@ -32,6 +36,7 @@ void PlanetModuleOrbitDef::Save(Archive& archive) const
     abilityContainerDef.Save(archive);
     archive.WriteFloat(L"MaxAntiMatter", maxAntiMatter);
     archive.WriteFloat(L"AntiMatterRestoreRate", antiMatterRestoreRate);
+    damageDef.Write(archive);
     planetModule.Save(archive);
     changeMeshDef.Save(archive);
     archive.WriteSingleLine(L"ExplosionName", explosionName);
@@ -283,13 +288,53 @@ void PlanetModuleOrbit::OnConstructionFinished(int playerIndex)
         IAntiMatterPool::RemoveAntiMatter(IAntiMatterPool::GetCurrentAntiMatter());
         IAntiMatterPool::AddAntiMatter(IAntiMatterPool::GetMaxAntiMatter(pGalaxy) * 0.5f);
     }
-    // Placeholder: the tutorial hears of the structure, with the tutorials; a module that names a
-    // "swapMineType" becomes that space mine and dies without effects, with the space mines.
+    // Placeholder: the tutorial hears of the structure, with the tutorials.
+    if (pGalaxy != nullptr && SwapForSpaceMine(*pGalaxy))
+    {
+        return;
+    }
     // The finished module earns, costs upkeep and counts at once.
     if (pGalaxy != nullptr)
     {
         pGalaxy->GetPlayerSystem().UpdatePlayers(0.0f);
     }
+}
+
+bool PlanetModuleOrbit::SwapForSpaceMine(Galaxy& galaxy)
+{
+    const EntityDefName& mineType = IPlanetModule::GetDefinition().swapMineType;
+    if (!mineType.IsValid() || mineType.GetIndex() == -1)
+    {
+        return false;
+    }
+    Entity* const pMine = galaxy.CreateEntity(mineType);
+    ISpaceMine* const pPart = pMine != nullptr ? pMine->GetISpaceMinePtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        ASSERT_TEXT(false, L"mine->GetISpaceMinePtr() != NULL");
+        if (pMine != nullptr)
+        {
+            galaxy.ReleaseEntity(pMine);
+        }
+        return false;
+    }
+    pPart->OnCreated(IPlayerOwned::GetPlayerIndex());
+    if (IChild* const pChild = pMine->GetIChildPtr())
+    {
+        pChild->SetParent(IChild::GetOrbitBody());
+    }
+    if (ISpatialModification* const pPlace = pMine->GetISpatialModificationPtr())
+    {
+        pPlace->SetSpatialBasis(m_Basis);
+    }
+    // A new mine has no destination: it stays where the module stood.
+    if (IShipPhysics* const pPhysics = pMine->GetIShipPhysicsPtr())
+    {
+        pPhysics->SetAtRest();
+    }
+    IDamage::Kill(false);
+    galaxy.GetSensorSystem().UpdateDetection();
+    return true;
 }
 
 void PlanetModuleOrbit::OnRelease()

@@ -51,15 +51,15 @@ public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
 
-    // "ability:0" to "ability:4", "MaxAntiMatter", "AntiMatterRestoreRate", before the module block.
+    // "ability:0" to "ability:4", "MaxAntiMatter", "AntiMatterRestoreRate" and the damage block
+    // (debris and armour), before the module block.
     IAbilityContainerDef abilityContainerDef;
     float maxAntiMatter = 0.0f;
     float antiMatterRestoreRate = 0.0f;
+    IDamageDefinition damageDef;
     IPlanetModuleDefinition planetModule;
     IChangeMeshDef<10> changeMeshDef;
     IBuildOverTimeDefinition buildOverTime;
-    // Placeholder: read before the module block, with the modules' damage.
-    IDamageDefinition damageDef;
     // "ExplosionName", after the mesh block: the group of the module's death explosion.
     ExplosionEffectDefGroupRef explosionName;
 };
@@ -236,6 +236,10 @@ protected:
     void OnBeforeMeshChange() override;
 
 private:
+    // A finished module whose definition names a "swapMineType" gives its place to a space mine of
+    // that type for its owner and dies without death effects; false when it names none.
+    bool SwapForSpaceMine(Galaxy& galaxy);
+
     const PlanetModuleOrbitDef& m_OrbitDef;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;

@@ -2,7 +2,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
 {
@@ -22,9 +24,31 @@ ResourceAsteroid::ResourceAsteroid(const ResourceAsteroidDef& def)
       IMainViewIcon(this), IMesh(this), IPing(this), IPlayerOwned(this), IRender(this),
       IResourceAsteroid(this, def.asteroid), ISpatial(this), ISpatialModification(this), IUserInterface(this)
 {
+    ChangeMesh();
 }
 
-ResourceAsteroid::~ResourceAsteroid() = default;
+ResourceAsteroid::~ResourceAsteroid()
+{
+    CombatMesh::Release(m_pMesh);
+}
+
+void ResourceAsteroid::ChangeMesh()
+{
+    CombatMesh::Release(m_pMesh);
+    const IResourceAsteroidDef& definition = IResourceAsteroid::GetDefinition();
+    const int index = IResourceAsteroid::GetMeshNameIndex();
+    if (index < 0 || index >= definition.meshNames.Size())
+    {
+        return;
+    }
+    const wchar_t* const name = definition.meshNames[index].GetText();
+    m_pMesh = CombatMesh::Acquire(name);
+    CombatMesh::EnsureLoaded(m_pMesh);
+    if (m_pMesh != nullptr && IResourceAsteroid::FindExtractorPoint(*m_pMesh) == -1)
+    {
+        LOG(L"*** Resource Asteroid has no extractor mesh point: %s\n", name);
+    }
+}
 
 // The empire-window part takes its place after the parent link once it gains state.
 void ResourceAsteroid::Load(Archive& archive)
@@ -33,6 +57,8 @@ void ResourceAsteroid::Load(Archive& archive)
     IChild::Load(archive);
     IPlayerOwned::Read(archive);
     IResourceAsteroid::Read(archive);
+    // The save names the look.
+    ChangeMesh();
 }
 
 void ResourceAsteroid::Save(Archive& archive) const

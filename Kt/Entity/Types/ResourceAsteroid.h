@@ -99,12 +99,19 @@ public:
     // ISpatial
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
 
+    // IMesh: the look the asteroid drew, read on the processor in every backend for its points.
+    const Mesh* GetMesh() const override { return m_pMesh; }
+
     const GalaxyBasis& GetBasis() const { return m_Basis; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
     void SetBasis(const GalaxyBasis& basis) { m_Basis = basis; }
 
 private:
+    // Takes the mesh of the look at the asteroid's mesh name index, dropping any it held.
+    void ChangeMesh();
+
     GalaxyBasis m_Basis;
+    Mesh* m_pMesh = nullptr;
 };
 
 } // namespace Yarv

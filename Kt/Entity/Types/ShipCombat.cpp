@@ -2,6 +2,7 @@
 
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -23,6 +24,15 @@ void SetUpInGalaxy(Entity& ship)
     if (IDamage* pDamage = ship.GetIDamagePtr())
     {
         pDamage->RestoreHullAndShields();
+    }
+    if (IAntiMatterPool* pAntiMatter = ship.GetIAntiMatterPoolPtr();
+        pAntiMatter != nullptr && ship.GetGalaxy() != nullptr)
+    {
+        const float missing = pAntiMatter->GetMaxAntiMatter() - pAntiMatter->GetCurrentAntiMatter();
+        if (missing > 0.0f)
+        {
+            pAntiMatter->AddAntiMatter(missing);
+        }
     }
     // Capital ships buy their ability levels with experience; frigates know theirs from the start.
     if (IAbilityContainer* pAbilities = ship.GetIAbilityContainerPtr())

@@ -9,9 +9,9 @@ class Entity;
 namespace ShipCombat
 {
 
-// A ship the galaxy creates for an owner: full hull and shields, its weapons made, and whether it
-// may leave its place to attack. Placeholder: the rest of the ship kinds' set-up (levels, abilities,
-// antimatter, meshes by level), with the ship kinds.
+// A ship the galaxy creates for an owner, after its mesh for its level was chosen: full hull,
+// shields and antimatter, its abilities and weapons made, and whether it may leave its place to
+// attack.
 void SetUpInGalaxy(Entity& ship);
 // Regeneration runs unless the ship is phased out or its regeneration disabled, and only in
 // normal space.

@@ -5,6 +5,8 @@
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
 #include "Kt/Command/Types/AddResearchUpgradeCommand.h"
+#include "Kt/Command/Types/RemoveCapitalShipRequestCommand.h"
+#include "Kt/Command/Types/RemoveFrigateRequestCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -211,6 +213,103 @@ TEST_F(RaceBuildCommandsTest, ACommandNamingAnotherRacesTypeIsDroppedBeforeAnyth
         ExecuteFromPeer(*c.make(c.ownType));
         EXPECT_EQ(c.count(), countBefore + 1) << "the race's own type is built or queued";
         EXPECT_LT(Stocks().credits, stocksBefore.credits) << "and paid for";
+    }
+}
+
+// A ship request the local player sends shows at once on its machine: the builder counts it, the
+// stocks show the price paid, the supply and slots it takes; the simulation is untouched until it
+// executes, and the revert then takes every predicted entry back. A cancel predicts the refund.
+TEST_F(RaceBuildCommandsTest, AShipRequestSentShowsAtOnceOnlyInTheLocalPlayersView)
+{
+    Galaxy& galaxy = m_Game.GetGalaxy();
+    galaxy.GetPlayerSystem().SetActivePlayerIndex(SENDER);
+    IShipBuilder& builder = *m_pHome->GetIShipBuilderPtr();
+    struct Case
+    {
+        const char* name;
+        EntityDefName type;
+        bool isCapitalShip;
+    };
+    const Case cases[] = {
+        {"capital ship", Own().GetCapitalShipInfo()[0], true},
+        {"frigate", Own().GetFrigatePage(0)[0], false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto count = [&](UISimulationContext context)
+        {
+            return c.isCapitalShip ? builder.GetNumCapitalShipRequests(c.type, SENDER, context)
+                                   : builder.GetNumFrigateRequests(c.type, SENDER, context);
+        };
+        std::unique_ptr<Command> pAdd;
+        std::unique_ptr<Command> pRemove;
+        if (c.isCapitalShip)
+        {
+            auto pAddShip = std::make_unique<AddCapitalShipRequestCommand>();
+            auto pRemoveShip = std::make_unique<RemoveCapitalShipRequestCommand>();
+            for (CapitalShipRequestCommandBase* pCommand :
+                 {static_cast<CapitalShipRequestCommandBase*>(pAddShip.get()),
+                  static_cast<CapitalShipRequestCommandBase*>(pRemoveShip.get())})
+            {
+                pCommand->shipBuilderID = m_pHome->GetEntityID();
+                pCommand->requestingPlayerIndex = SENDER;
+                pCommand->capitalShipType = c.type;
+            }
+            pAdd = std::move(pAddShip);
+            pRemove = std::move(pRemoveShip);
+        }
+        else
+        {
+            auto pAddShip = std::make_unique<AddFrigateRequestCommand>();
+            auto pRemoveShip = std::make_unique<RemoveFrigateRequestCommand>();
+            for (FrigateRequestCommandBase* pCommand : {static_cast<FrigateRequestCommandBase*>(pAddShip.get()),
+                                                        static_cast<FrigateRequestCommandBase*>(pRemoveShip.get())})
+            {
+                pCommand->shipBuilderID = m_pHome->GetEntityID();
+                pCommand->requestingPlayerIndex = SENDER;
+                pCommand->frigateType = c.type;
+            }
+            pAdd = std::move(pAddShip);
+            pRemove = std::move(pRemoveShip);
+        }
+        const Price price = builder.GetShipPrice(c.isCapitalShip ? c.type : EntityDefName(),
+                                                 c.isCapitalShip ? EntityDefName() : c.type, SENDER, false);
+        ASSERT_GT(price.credits, 0.0f);
+        const float supply = IShipBuilder::GetShipSupplyCost(c.type, SENDER, c.isCapitalShip);
+        ASSERT_GT(supply, 0.0f);
+        const int countBefore = count(UISimulationContext::Simulation);
+        const Price stocksBefore = Sender().GetResources(UISimulationContext::UI);
+        const float supplyBefore = Sender().GetSupplySlotsUsedByShips(UISimulationContext::UI);
+        const int slotsBefore = Sender().GetUsedCapitalShipSlots(UISimulationContext::UI);
+        const int32_t checkSumBefore = galaxy.GetCheckSum(true);
+
+        pAdd->Predict(&galaxy);
+        EXPECT_EQ(count(UISimulationContext::UI), countBefore + 1);
+        EXPECT_EQ(count(UISimulationContext::Simulation), countBefore);
+        EXPECT_FLOAT_EQ(Sender().GetResources(UISimulationContext::UI).credits, stocksBefore.credits - price.credits);
+        EXPECT_FLOAT_EQ(Sender().GetResources(UISimulationContext::UI).metal, stocksBefore.metal - price.metal);
+        EXPECT_FLOAT_EQ(Sender().GetSupplySlotsUsedByShips(UISimulationContext::UI), supplyBefore + supply);
+        EXPECT_EQ(Sender().GetUsedCapitalShipSlots(UISimulationContext::UI), slotsBefore + (c.isCapitalShip ? 1 : 0));
+        EXPECT_EQ(galaxy.GetCheckSum(true), checkSumBefore) << "a prediction never reaches the simulation";
+
+        pAdd->RevertPrediction(&galaxy);
+        EXPECT_EQ(count(UISimulationContext::UI), countBefore);
+        EXPECT_FLOAT_EQ(Sender().GetResources(UISimulationContext::UI).credits, stocksBefore.credits);
+        EXPECT_FLOAT_EQ(Sender().GetSupplySlotsUsedByShips(UISimulationContext::UI), supplyBefore);
+        EXPECT_EQ(Sender().GetUsedCapitalShipSlots(UISimulationContext::UI), slotsBefore);
+
+        // Once queued, a cancel predicts its refund and the freed supply.
+        ExecuteFromPeer(*pAdd);
+        ASSERT_EQ(count(UISimulationContext::Simulation), countBefore + 1);
+        const Price queuedStocks = Sender().GetResources(UISimulationContext::UI);
+        pRemove->Predict(&galaxy);
+        EXPECT_EQ(count(UISimulationContext::UI), countBefore);
+        EXPECT_FLOAT_EQ(Sender().GetResources(UISimulationContext::UI).credits, queuedStocks.credits + price.credits);
+        pRemove->RevertPrediction(&galaxy);
+        ExecuteFromPeer(*pRemove);
+        EXPECT_EQ(count(UISimulationContext::UI), countBefore);
+        EXPECT_FLOAT_EQ(Sender().GetResources(UISimulationContext::UI).credits, stocksBefore.credits);
     }
 }
 

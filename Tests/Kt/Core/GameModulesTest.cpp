@@ -632,8 +632,9 @@ TEST(GameModulesTest, AnExtractorOrderedByCommandIsBuiltOnItsAsteroidAndRaisesTh
     EXPECT_FALSE(first.isForeignAsteroidTakenAfterOrder) << "a forged build is dropped";
     EXPECT_EQ(first.extractorsAfterOrder, first.extractorsBeforeOrder + 1);
     EXPECT_TRUE(first.isOnAsteroid);
-    EXPECT_FLOAT_EQ(first.distanceToAsteroid, 0.0f);
-    EXPECT_FLOAT_EQ(first.distanceAtEnd, 0.0f) << "the extractor stays on its asteroid";
+    // It stands on the asteroid mesh's "Extractor" point, above the rock's centre.
+    EXPECT_GT(first.distanceToAsteroid, 0.0f);
+    EXPECT_FLOAT_EQ(first.distanceAtEnd, first.distanceToAsteroid) << "the extractor stays on its asteroid";
     // No work before the first constructor is out (tick 4551); then 30 s of work.
     EXPECT_GT(first.constructionStartTick, 4551);
     EXPECT_GT(first.constructionAtSave, 0.0f);

@@ -195,8 +195,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -1435385879},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1612530354},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 727695259},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 361578194},
     };
     for (const Case& c : cases)
     {

@@ -411,6 +411,8 @@ TEST_F(BuffTest, OverTimeActionsActInProportionToTheStepAfterTheFirstUpdate)
     ship.IBuffContainer::Update(0.5f);
     EXPECT_FLOAT_EQ(Stocks(0).credits - start, 5.0f);
 
+    // A new frigate starts with a full pool; the drain is measured from 20.
+    ship.RemoveAntiMatter(ship.GetCurrentAntiMatter());
     ship.AddAntiMatter(20.0f);
     Apply(ship, L"TestDrain", &ship, 0);
     UpdateBuffs(ship, 1.0f);
@@ -444,6 +446,8 @@ TEST_F(BuffTest, AbilitiesPayAntimatterRecoverTheirCooldownAndNeverOverdraw)
 {
     Planet& well = MakePlanet(0);
     Frigate& ship = MakeFrigate(well, 0);
+    EXPECT_FLOAT_EQ(ship.GetCurrentAntiMatter(), 100.0f) << "a new frigate starts with a full pool";
+    ship.RemoveAntiMatter(ship.GetCurrentAntiMatter());
     IAbility& boost = *ship.FindAbility(EntityDefName(L"TestBoost"))->GetIAbilityPtr();
     EXPECT_EQ(ship.FindAbilityIndex(EntityDefName(L"TestBoost")), 3);
     EXPECT_EQ(ship.GetAbility(1), nullptr);

@@ -1,6 +1,8 @@
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/Matrix33.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Support/EntityQueries.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <algorithm>
@@ -114,6 +116,30 @@ TEST_F(ISpatialTest, TheGalaxyFindsTheNearestEntityToAPosition)
     static_cast<void>(pFar);
 }
 
+// Only what the local player may zoom to counts for the nearest zoomable entity: what it owns or its
+// sensors let it see, and only entities the interface shows.
+TEST_F(ISpatialTest, TheNearestZoomableEntityIsOneTheLocalPlayerOwnsOrSees)
+{
+    Entity* const pOwnFar = CreateShip(L"Frigate_Halden_Light", 0, m_pA, Vector3(2000.0f, 0.0f, 0.0f));
+    Entity* const pUnseen = CreateShip(L"Frigate_Halden_Light", 1, m_pB, Vector3(100.0f, 0.0f, 0.0f));
+    Connect(m_pA, m_pC);
+    GetGalaxy().GetSensorSystem().UpdateDetection();
+    ASSERT_FALSE(GetGalaxy().GetSensorSystem().IsPotentiallyVisible(*pUnseen));
+    EXPECT_TRUE(UserInterface::CanZoomToEntity(pOwnFar));
+    EXPECT_FALSE(UserInterface::CanZoomToEntity(pUnseen));
+    EXPECT_FALSE(UserInterface::CanZoomToEntity(nullptr));
+
+    EntityQueries::FindNearestZoomableEntity nearB(ISpatial::GetEntityPosition(m_pB));
+    nearB(pUnseen);
+    EXPECT_EQ(nearB.m_pBestEntity, nullptr);
+    nearB(pOwnFar);
+    EXPECT_EQ(nearB.m_pBestEntity, pOwnFar);
+    // A phase lane has no part the interface shows.
+    Entity* const pLane = m_pA->GetIOrbitBodyPtr()->FindConnectionTo(m_pC);
+    ASSERT_NE(pLane, nullptr);
+    EXPECT_FALSE(UserInterface::CanZoomToEntity(pLane));
+}
+
 // The display order puts the local player's entities first, then the others by owner.
 TEST_F(ISpatialTest, TheDisplayOrderPutsTheLocalPlayersEntitiesFirst)
 {
@@ -124,6 +150,26 @@ TEST_F(ISpatialTest, TheDisplayOrderPutsTheLocalPlayersEntitiesFirst)
     std::vector<Entity*> entities = {pSecond, pOwnLater, pFirst, pOwn};
     std::stable_sort(entities.begin(), entities.end(), EntityQueries::CompareEntitiesForDisplay(false));
     EXPECT_EQ(entities, (std::vector<Entity*>{pOwn, pOwnLater, pFirst, pSecond}));
+}
+
+// Planets the local player does not own go by how long ago it last saw them: those it sees now,
+// then the most recently seen, and those it never explored last.
+TEST_F(ISpatialTest, TheDisplayOrderPutsOtherPlayersPlanetsByHowRecentlyTheyWereSeen)
+{
+    Entity* const pSeenNow = CreateWell(L"Planet_Barren", Vector3(9000.0f, 0.0f, 0.0f));
+    const int lastPass = GetGalaxy().GetSensorSystem().GetLastUpdateFrame();
+    m_pA->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetLastDetectedFrame(lastPass - 50);
+    m_pB->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetLastDetectedFrame(lastPass - 500);
+    m_pC->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetLastDetectedFrame(lastPass - 5);
+    m_pC->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(false);
+
+    std::vector<Entity*> planets = {m_pC, m_pB, m_pA, pSeenNow};
+    std::stable_sort(planets.begin(), planets.end(), EntityQueries::CompareEntitiesForDisplay(false));
+    EXPECT_EQ(planets, (std::vector<Entity*>{pSeenNow, m_pA, m_pB, m_pC}));
+
+    // Grouped by owner, they all share one (none) and go by entity id.
+    std::stable_sort(planets.begin(), planets.end(), EntityQueries::CompareEntitiesForDisplay(true));
+    EXPECT_EQ(planets, (std::vector<Entity*>{m_pA, m_pB, m_pC, pSeenNow}));
 }
 
 } // namespace

@@ -226,8 +226,9 @@ TEST(SquadOwnerTest, ATemporarySquadIsFullOfIllusionsNamedByItsCarrierButOutside
         });
 }
 
-// The camera sent to a squad follows its first fighter out (the squad itself while all are in),
-// and a camera following a fighter into its hangar goes on with the carrier.
+// The camera sent to a squad follows its first fighter out (the squad itself while all are in), a
+// camera following a fighter into its hangar goes on with the carrier, and one following a fighter
+// that dies lets it go.
 TEST(SquadOwnerTest, TheCameraFollowsASquadsFighterOutAndItsCarrierOnceItDocks)
 {
     WithCarrier(
@@ -252,6 +253,13 @@ TEST(SquadOwnerTest, TheCameraFollowsASquadsFighterOutAndItsCarrierOnceItDocks)
             EXPECT_EQ(camera.GetZoomTarget(), pFighter);
             pFighter->GetIFighterPtr()->SetDocked(true);
             EXPECT_EQ(camera.GetZoomTarget(), &carrier);
+
+            // A fighter that dies under the camera's eye is let go at once.
+            pFighter->GetIFighterPtr()->SetDocked(false);
+            camera.SetZoomTarget(pSquad);
+            ASSERT_EQ(camera.GetZoomTarget(), pFighter);
+            pFighter->GetIDamagePtr()->Kill();
+            EXPECT_EQ(camera.GetZoomTarget(), nullptr);
             camera.SetZoomTarget(nullptr);
         });
 }

@@ -48,6 +48,8 @@ struct ModuleKeys
     float cultureSpreadRate = 0.0f;
     std::string prerequisites = "\tNumResearchPrerequisites 0\n";
     float baseBuildTime = 10.0f;
+    // The space mine a finished module turns into; empty for none.
+    std::string swapMineType;
     // The keys of the kind that follow the module's own (cargo fleets, trade income).
     std::string kindKeys;
 
@@ -66,7 +68,8 @@ struct ModuleKeys
                "\nisAffectedBySimilarModuleCostResearch " + (isAffectedBySimilarModuleCostResearch ? "TRUE" : "FALSE") +
                "\nplacementRadius " + number(placementRadius) + "\nnearPlacementDistOffset " + number(nearOffset) +
                "\nfarPlacementDistOffset " + number(farOffset) + "\nspawnCount " + std::to_string(spawnCount) +
-               "\nswapMineType \"\"\nbaseBuildTime " + number(baseBuildTime) + "\nbuildEffectName \"\"\n" + kindKeys;
+               "\nswapMineType \"" + swapMineType + "\"\nbaseBuildTime " + number(baseBuildTime) +
+               "\nbuildEffectName \"\"\n" + kindKeys;
     }
 };
 
@@ -163,6 +166,9 @@ protected:
     static constexpr const wchar_t* GUN = L"TestGun";
     static constexpr const wchar_t* FREE_SLOT = L"TestFreeSlot";
     static constexpr const wchar_t* MINE = L"TestMine";
+    // A mine module that, once finished, gives its place to a space mine of SPACE_MINE.
+    static constexpr const wchar_t* SWAP_MINE = L"TestSwapMine";
+    static constexpr const wchar_t* SPACE_MINE = L"TestSpaceMine";
     static constexpr const wchar_t* METAL_EXTRACTOR = L"TestMetalExtractor";
     static constexpr const wchar_t* METAL_ASTEROID = L"TestMetalAsteroid";
     static constexpr const wchar_t* CRYSTAL_ASTEROID = L"TestCrystalAsteroid";
@@ -197,6 +203,9 @@ protected:
         mine.role = "SPACEMINE";
         mine.placementRadius = 20.0f;
         mine.spawnCount = 3;
+        ModuleKeys swapMine = mine;
+        swapMine.spawnCount = 1;
+        swapMine.swapMineType = "TestSpaceMine";
         ModuleKeys extractor;
         extractor.slotCount = 0.0f;
         extractor.role = "METALEXTRACTOR";
@@ -227,6 +236,8 @@ protected:
             {"TestGun", "entityType \"" + gun.entityType + "\"\n" + gun.GetKeys()},
             {"TestFreeSlot", "entityType \"" + freeSlot.entityType + "\"\n" + freeSlot.GetKeys()},
             {"TestMine", "entityType \"" + mine.entityType + "\"\n" + mine.GetKeys()},
+            {"TestSwapMine", "entityType \"" + swapMine.entityType + "\"\n" + swapMine.GetKeys()},
+            {"TestSpaceMine", "entityType \"SpaceMine\"\n"},
             {"TestMetalExtractor", "entityType \"" + extractor.entityType + "\"\n" + extractor.GetKeys()},
             {"TestMetalAsteroid", "entityType \"ResourceAsteroid\"\n" + GetAsteroidKeys("Metal", 2)},
             {"TestCrystalAsteroid", "entityType \"ResourceAsteroid\"\n" + GetAsteroidKeys("Crystal", 1)},

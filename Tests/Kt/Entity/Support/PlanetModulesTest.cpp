@@ -2,10 +2,16 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Core/GameOptions.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Types/PlanetModuleOrbit.h"
 #include "Kt/Galaxy/OrbitSystem.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
@@ -158,6 +164,37 @@ TEST_F(PlanetModulesTest, RefusedBuildsCreateNothingAndChargeNothing)
     SetPlanetOwner(-1);
     EXPECT_EQ(Modules().AddModule(At(0, 0, 2000), nullptr, EntityDefName(FACTORY), true, false), nullptr);
     EXPECT_NE(Modules().AddModule(At(0, 0, 2000), nullptr, EntityDefName(FACTORY), true, true), nullptr);
+}
+
+// A finished mine module whose definition names a space mine gives its place to one of that type
+// for its owner and dies quietly; a module naming none stays.
+TEST_F(PlanetModulesTest, AFinishedModuleNamingASpaceMineBecomesThatMine)
+{
+    SetPlanetOwner(0);
+    Give(0, 1000, 1000, 1000);
+    Entity* pKept = Modules().AddModule(At(0, 0, 2000), nullptr, EntityDefName(MINE), false, false);
+    ASSERT_NE(pKept, nullptr);
+    Entity* pSwapped = Modules().AddModule(At(2000, 0, 0), nullptr, EntityDefName(SWAP_MINE), false, false);
+    ASSERT_NE(pSwapped, nullptr);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_EQ(m_Galaxy.GetEntityListOfType(EntityType::SpaceMine).Size(), 0) << "not before it is finished";
+    pKept->GetIBuildOverTimePtr()->FinishConstruction(0);
+    pSwapped->GetIBuildOverTimePtr()->FinishConstruction(0);
+    m_Galaxy.FlushCreatedEntities();
+
+    EXPECT_FALSE(IDamage::IsEntityDead(pKept));
+    EXPECT_TRUE(IDamage::IsEntityDead(pSwapped));
+    const EntityList& mines = m_Galaxy.GetEntityListOfType(EntityType::SpaceMine);
+    ASSERT_EQ(mines.Size(), 1);
+    Entity* const pMine = *mines.Begin();
+    EXPECT_EQ(pMine->GetEntityDef()->GetName(), EntityDefName(SPACE_MINE));
+    EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwnerIndex(pMine), 0);
+    EXPECT_EQ(IChild::GetEntityOrbitBody(pMine), m_pPlanet);
+    EXPECT_TRUE(m_pPlanet->GetIParentPtr()->GetChildren().Contains(pMine));
+    EXPECT_FLOAT_EQ(
+        Distance(ISpatial::GetEntityPosition(pMine), PlanetModuleOrbit::FromEntity(pSwapped)->GetBasis().position),
+        0.0f);
+    EXPECT_TRUE(pMine->GetIShipPhysicsPtr()->IsDone());
 }
 
 TEST_F(PlanetModulesTest, AnExtractorStandsOnItsAsteroidAndLeavesItFreeWhenRemoved)

@@ -75,6 +75,35 @@ TEST_F(PlanetRecordsTest, DefinitionWithoutColonisableKeyIsColonisable)
     EXPECT_EQ(definition.possibleRandomPlanetBonuses.Size(), 0);
 }
 
+// The planet's whole definition reads its shield between the planet's keys and the well's, and its
+// ability list after the render block; a planet made from it carries both.
+TEST_F(PlanetRecordsTest, DefinitionReadsTheShieldAndTheAbilitiesInPlace)
+{
+    std::string keys = Testing::MakePlanetDefinitionKeys(Testing::PlanetTestDefinition());
+    const auto replace = [&keys](const std::string& from, const std::string& to)
+    {
+        const size_t at = keys.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        keys.replace(at, from.size(), to);
+    };
+    replace("ShieldMeshName \"\"\r\nrenderShield TRUE", "ShieldMeshName \"Bubble\"\r\nrenderShield FALSE");
+    replace("ability:1 \"\"", "ability:1 \"Ability_Pulse\"");
+    PlanetDef definition;
+    ReadText(keys, definition);
+    EXPECT_STREQ(definition.shieldDef.shieldMeshName.GetText(), L"Bubble");
+    EXPECT_FALSE(definition.shieldDef.renderShield);
+    // The keys after the shield are still read in step.
+    EXPECT_EQ(definition.orbitBodyDef.maxSpaceMineCountPerPlayer, 4);
+    EXPECT_FLOAT_EQ(definition.renderDef.maxShadow, 1.0f);
+    EXPECT_EQ(definition.abilityContainerDef.abilities[0], EntityDefName());
+    EXPECT_EQ(definition.abilityContainerDef.abilities[1], EntityDefName(L"Ability_Pulse"));
+
+    const Planet& planet = MakePlanet(-1);
+    const PlanetDef& made = static_cast<const PlanetDef&>(*planet.GetEntityDef());
+    EXPECT_EQ(planet.GetShieldDefinition(), &made.shieldDef);
+    EXPECT_EQ(planet.GetAbilityContainerDefinition(), &made.abilityContainerDef);
+}
+
 class NegativePriceTest : public PlanetRecordsTest
 {
 protected:

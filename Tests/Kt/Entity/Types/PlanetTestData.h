@@ -105,12 +105,16 @@ inline std::string MakePlanetDefinitionKeys(const PlanetTestDefinition& d)
     s += "ringsChance " + f(d.ringsChance) + "\r\nisColonizable " + (d.isColonizable ? "TRUE" : "FALSE") +
          "\r\nplanetTypeForResearch \"" + d.planetTypeForResearch +
          "\"\r\nskyboxScalarsCount 0\r\nrequiredPlanetBonusesCount 0\r\npossibleRandomPlanetBonusesCount "
-         "0\r\nambienceSoundID \"\"\r\nrenderAsVolcanic FALSE\r\n";
+         "0\r\nambienceSoundID \"\"\r\nrenderAsVolcanic FALSE\r\nShieldMeshName \"\"\r\nrenderShield TRUE\r\n";
     s += "moveAreaRadius " + f(d.hyperspaceExitRadius * 2.0f) + "\r\nhyperspaceExitRadius " +
          f(d.hyperspaceExitRadius) +
          "\r\nisWormhole FALSE\r\nmaxStarBaseCountPerPlayer 1\r\nmaxSpaceMineCountPerPlayer 4\r\nminShadow "
          "0.0\r\nmaxShadow "
          "1.0\r\n";
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        s += "ability:" + std::to_string(slot) + " \"\"\r\n";
+    }
     return s;
 }
 

@@ -27,13 +27,21 @@ const Def& ShipDefinitionNamed(const EntitySystem& entitySystem, const wchar_t* 
     return static_cast<const Def&>(*pDef);
 }
 
-// Every shipped capital ship, star base, squad, fighter, mine, shell and ability reads and writes back as its
-// file line for line: no block of the definition is skipped on the way in or left out on the way out.
+// Every shipped capital ship, star base, squad, fighter, mine, shell, ability, planet and standard
+// or gun module reads and writes back as its file line for line: no block of the definition is skipped on the way in or
+// left out on the way out.
 TEST_F(ShipDefinitionDataTest, EveryShippedDefinitionWritesBackAsItsFile)
 {
-    const EntityType::Enum types[] = {EntityType::CapitalShip, EntityType::StarBase,  EntityType::Squad,
-                                      EntityType::Fighter,     EntityType::SpaceMine, EntityType::CannonShell,
-                                      EntityType::Ability};
+    const EntityType::Enum types[] = {EntityType::CapitalShip,
+                                      EntityType::StarBase,
+                                      EntityType::Squad,
+                                      EntityType::Fighter,
+                                      EntityType::SpaceMine,
+                                      EntityType::CannonShell,
+                                      EntityType::Ability,
+                                      EntityType::Planet,
+                                      EntityType::PlanetModuleStandard,
+                                      EntityType::PlanetModuleWeaponDefense};
     for (EntityType::Enum type : types)
     {
         int count = 0;
