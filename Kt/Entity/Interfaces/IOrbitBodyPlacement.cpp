@@ -126,7 +126,9 @@ public:
         const int index = static_cast<int>(m_Bubbles.size());
         m_Bubbles.push_back(&bubble);
         m_Stamps.push_back(0);
-        const CellBox box = GetCellBox(bubble.center, bubble.radius);
+        const LocalBox bounds = GetLocalBox(bubble.center, bubble.radius);
+        m_Bounds.push_back(bounds);
+        const CellBox box = GetCellBox(bounds);
         if (!box.isBounded)
         {
             m_Wide.push_back(index);
@@ -153,7 +155,8 @@ public:
     {
         m_Met.clear();
         m_Near.clear();
-        const CellBox box = GetCellBox(sphere.center, sphere.radius);
+        const LocalBox bounds = GetLocalBox(sphere.center, sphere.radius);
+        const CellBox box = GetCellBox(bounds);
         if (!box.isBounded || m_Heads.empty())
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
@@ -190,6 +193,12 @@ public:
         }
         for (const int index : m_Near)
         {
+            // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
+            // cells' are, turn them away before the dearer sphere test.
+            if (!DoBoxesOverlap(bounds, m_Bounds[static_cast<size_t>(index)]))
+            {
+                continue;
+            }
             IOrbitBody::CollisionBubble* const pBubble = m_Bubbles[static_cast<size_t>(index)];
             if (DoSpheresMeet(sphere.center, sphere.radius, pBubble->center, pBubble->radius))
             {
@@ -220,6 +229,16 @@ private:
         int next = -1;
     };
 
+    // A sphere's box in well-local coordinates. It is widened by more than the rounding that
+    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
+    // galaxy's origin, so that the boxes of two spheres that test as meeting always overlap.
+    struct LocalBox
+    {
+        bool isBounded = false;
+        double low[3] = {0.0, 0.0, 0.0};
+        double high[3] = {0.0, 0.0, 0.0};
+    };
+
     struct CellBox
     {
         bool isBounded = false;
@@ -240,12 +259,26 @@ private:
         return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 40) & m_BucketMask);
     }
 
-    // The cells a sphere's box covers. The box is widened by more than the rounding that
-    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
-    // galaxy's origin, so that two spheres that test as meeting always share a cell.
-    CellBox GetCellBox(const GalaxyPosition& center, float radius) const
+    // Boxes too large or too far to place are taken to overlap everything.
+    static bool DoBoxesOverlap(const LocalBox& a, const LocalBox& b)
     {
-        CellBox box;
+        if (!a.isBounded || !b.isBounded)
+        {
+            return true;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (a.high[axis] < b.low[axis] || b.high[axis] < a.low[axis])
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    LocalBox GetLocalBox(const GalaxyPosition& center, float radius) const
+    {
+        LocalBox box;
         const double r = static_cast<double>(radius);
         if (!(r >= 0.0 && r < MAX_LOCAL_COORDINATE))
         {
@@ -273,8 +306,27 @@ private:
         const double extent = r + 1.0 + (r + magnitude) / 65536.0;
         for (int axis = 0; axis < 3; ++axis)
         {
-            box.low[axis] = static_cast<int>(std::floor((local[axis] - extent) / CELL_SIZE));
-            box.high[axis] = static_cast<int>(std::floor((local[axis] + extent) / CELL_SIZE));
+            box.low[axis] = local[axis] - extent;
+            box.high[axis] = local[axis] + extent;
+        }
+        box.isBounded = true;
+        return box;
+    }
+
+    // The cells a local box covers.
+    static CellBox GetCellBox(const LocalBox& local)
+    {
+        CellBox box;
+        if (!local.isBounded)
+        {
+            return box;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            // A cell is centred on the well, not cornered at it: the ships of a well keep near its
+            // plane, and a box about that plane then lies in one layer of cells instead of two.
+            box.low[axis] = static_cast<int>(std::floor((local.low[axis] + CELL_SIZE / 2.0) / CELL_SIZE));
+            box.high[axis] = static_cast<int>(std::floor((local.high[axis] + CELL_SIZE / 2.0) / CELL_SIZE));
             if (box.high[axis] - box.low[axis] >= MAX_CELLS_PER_AXIS)
             {
                 return box;
@@ -287,6 +339,7 @@ private:
     GalaxyPosition m_Origin;
     uint64_t m_BucketMask = 15u;
     std::vector<IOrbitBody::CollisionBubble*> m_Bubbles;
+    std::vector<LocalBox> m_Bounds;
     std::vector<int> m_Heads;
     std::vector<CellEntry> m_Entries;
     std::vector<int> m_Wide;
