@@ -167,7 +167,11 @@ public:
         else
         {
             ++m_Stamp;
-            m_Near = m_Wide;
+            // Copied only when there is something to copy: the copy calls the library even for none.
+            if (!m_Wide.empty())
+            {
+                m_Near = m_Wide;
+            }
             for (int x = box.low[0]; x <= box.high[0]; ++x)
             {
                 for (int y = box.low[1]; y <= box.high[1]; ++y)
@@ -313,6 +317,14 @@ private:
         return box;
     }
 
+    // std::floor for the cell numbers, which a bounded box keeps far inside the int range: the
+    // truncation, one lower for a negative value with a fraction.
+    static int FloorToInt(double value)
+    {
+        const int truncated = static_cast<int>(value);
+        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    }
+
     // The cells a local box covers.
     static CellBox GetCellBox(const LocalBox& local)
     {
@@ -325,8 +337,8 @@ private:
         {
             // A cell is centred on the well, not cornered at it: the ships of a well keep near its
             // plane, and a box about that plane then lies in one layer of cells instead of two.
-            box.low[axis] = static_cast<int>(std::floor((local.low[axis] + CELL_SIZE / 2.0) / CELL_SIZE));
-            box.high[axis] = static_cast<int>(std::floor((local.high[axis] + CELL_SIZE / 2.0) / CELL_SIZE));
+            box.low[axis] = FloorToInt((local.low[axis] + CELL_SIZE / 2.0) / CELL_SIZE);
+            box.high[axis] = FloorToInt((local.high[axis] + CELL_SIZE / 2.0) / CELL_SIZE);
             if (box.high[axis] - box.low[axis] >= MAX_CELLS_PER_AXIS)
             {
                 return box;
@@ -537,8 +549,10 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
     {
         return;
     }
-    EntityList setAside;
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
+    // Most ships of a well wait here for the bubbles: an array rather than a list of pooled nodes.
+    std::vector<Entity*> setAside;
+    setAside.reserve(static_cast<size_t>(ships.Size()));
     CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
@@ -547,7 +561,7 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
         if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || MeetsAnyBubble(grid, *pEntity))
         {
-            setAside.PushBack(pEntity);
+            setAside.push_back(pEntity);
             continue;
         }
         BubbleMotion motion;
@@ -565,9 +579,9 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         const PlacementSphere sphere = GetPlacementSphere(*pEntity);
         grid.Add(bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion)));
     }
-    for (auto it = setAside.Begin(); it != setAside.End(); ++it)
+    for (Entity* const pEntity : setAside)
     {
-        AddToMetBubbles(grid, *it);
+        AddToMetBubbles(grid, pEntity);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)
