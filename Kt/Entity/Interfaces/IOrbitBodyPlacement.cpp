@@ -369,11 +369,6 @@ void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity)
     }
 }
 
-bool MeetsAnyBubble(CollisionBubbleGrid& grid, const Entity& entity)
-{
-    return !grid.FindMet(GetPlacementSphere(entity), true).empty();
-}
-
 } // namespace
 
 float IOrbitBody::GetOwnerRadiusPlus(float offset) const
@@ -528,17 +523,16 @@ float IOrbitBody::GetTurnTime30(float angularAcceleration)
     return angularAcceleration > 0.0f ? Math::Sqrt(2.0f * THIRTY_DEGREES / angularAcceleration) : 0.0f;
 }
 
-IOrbitBody::CollisionBubble IOrbitBody::MakeNewBubble(Entity* pEntity, const GalaxyPosition& center, float radius,
-                                                      const BubbleMotion& motion)
+void IOrbitBody::SetUpNewBubble(CollisionBubble& bubble, Entity* pEntity, const GalaxyPosition& center, float radius,
+                                const BubbleMotion& motion)
 {
+    ASSERT_TEXT(bubble.members.Size() == 0, L"bubble.members.Size() == 0");
     const float speed = motion.velocity.GetLength();
     const Vector3 direction = speed > 0.0f ? motion.velocity * (1.0f / speed) : Vector3(0.0f, 0.0f, 0.0f);
-    CollisionBubble bubble;
     bubble.radius =
         GetNewBubbleRadius(radius, speed, GetTurnTime30(motion.angularAcceleration), motion.segmentDistance);
     bubble.center = center + direction * (bubble.radius - radius);
     bubble.members.PushBack(pEntity);
-    return bubble;
 }
 
 void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entity* pWell)
@@ -559,7 +553,13 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         Entity* const pEntity = *it;
         // Only an entity that needs collision tests (a mover) starts a bubble.
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || MeetsAnyBubble(grid, *pEntity))
+        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck())
+        {
+            setAside.push_back(pEntity);
+            continue;
+        }
+        const PlacementSphere sphere = GetPlacementSphere(*pEntity);
+        if (!grid.FindMet(sphere, true).empty())
         {
             setAside.push_back(pEntity);
             continue;
@@ -576,8 +576,10 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
             motion.segmentDistance = ISpatial::GetDistanceToPosition(
                 pEntity, IMove::MoveSegment::GetDestinationPosition(*pMove->GetCurrentMoveSegment(), false), false);
         }
-        const PlacementSphere sphere = GetPlacementSphere(*pEntity);
-        grid.Add(bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion)));
+        // Set up where it stays: a bubble made aside would copy its list of members into the node.
+        CollisionBubble& bubble = bubbles.PushBack(CollisionBubble());
+        SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
+        grid.Add(bubble);
     }
     for (Entity* const pEntity : setAside)
     {
