@@ -401,8 +401,12 @@ float IShipPhysics::GetMaxDecelerationAngular() const
 
 bool IShipPhysics::IsSafeInGravityWell() const
 {
+    return IsSafeInGravityWell(IChild::GetEntityOrbitBody(GetOwner()));
+}
+
+bool IShipPhysics::IsSafeInGravityWell(const Entity* pWell) const
+{
     const Entity& owner = *GetOwner();
-    const Entity* const pWell = IChild::GetEntityOrbitBody(&owner);
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
     if (pWell == nullptr || !PlayerSystem::IsNormalPlayerIndex(ownerIndex))
     {

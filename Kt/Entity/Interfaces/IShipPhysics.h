@@ -193,6 +193,8 @@ protected:
     virtual ~IShipPhysics() = default;
 
 private:
+    // For the ship's gravity well, already looked up (null outside one).
+    bool IsSafeInGravityWell(const Entity* pWell) const;
     // The limits for a ship whose safety in its well was already asked: a step asks it once.
     float GetMaxSpeedLinear(bool isSafeInGravityWell) const;
     float GetMaxAccelerationLinear(bool isSafeInGravityWell) const;

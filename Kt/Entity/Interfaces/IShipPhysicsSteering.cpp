@@ -94,7 +94,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         state.lateralVelocity = right * Vector3::GetDot(right, velocity);
         // The limits are read once: nothing in the step changes what they depend on, and each read
         // sums the ship's buffs and looks at its well.
-        const bool isSafeInGravityWell = IsSafeInGravityWell();
+        const bool isSafeInGravityWell = IsSafeInGravityWell(pWell);
         const float topSpeed = GetMaxSpeedLinear(isSafeInGravityWell);
         const float maxAcceleration = GetMaxAccelerationLinear(isSafeInGravityWell);
         const Vector3 velocityDirection = velocity.GetNormalized();
