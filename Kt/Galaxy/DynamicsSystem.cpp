@@ -84,13 +84,22 @@ bool DoesOrbitBodyCollide(const Entity* pBody)
            pBody->GetICollidablePtr() != nullptr;
 }
 
-// The boxes of the body and its children; their path volumes too when the avoidance pass, their
-// only reader, follows in this step (every bubble member is the body or one of its children).
+// A ship that looks along its path in the avoidance pass. Only the rigid body's integration sets
+// the velocity, so the answer stays the same through the whole collision step.
+bool IsAvoidingCollisions(const Entity& entity)
+{
+    const IRigidBody* const pBody = entity.GetIRigidBodyPtr();
+    return pBody != nullptr && pBody->GetLinearVelocity().GetLengthSquared() > 1.0f;
+}
+
+// The boxes of the body and its children; the path volumes too of those that the avoidance pass,
+// their only reader, moves when it follows in this step (every bubble member is the body or one of
+// its children). The path volumes of the others are never read.
 void RefreshCollidables(Entity& body, bool arePathVolumesRead)
 {
     const auto refresh = [arePathVolumesRead](ICollidable& collidable)
     {
-        if (arePathVolumesRead)
+        if (arePathVolumesRead && IsAvoidingCollisions(*collidable.GetOwner()))
         {
             collidable.UpdateVolumes();
         }
@@ -167,8 +176,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
         const IOrbitBody::CollisionBubble& bubble = *b;
         for (EntityList::ConstIterator i = bubble.members.Begin(); i != bubble.members.End() && IsShipMember(*i); ++i)
         {
-            const IRigidBody* const pBody = (*i)->GetIRigidBodyPtr();
-            if (pBody != nullptr && pBody->GetLinearVelocity().GetLengthSquared() > 1.0f)
+            if (IsAvoidingCollisions(**i))
             {
                 PushFromNearestOverlap(**i, bubble);
             }

@@ -306,7 +306,7 @@ void ICollidable::ReactToCollision(Entity& p, const Vector3& direction, Entity& 
     {
         axis = rotation.GetUp();
     }
-    Vector3 side = towardsOther * Matrix33::CreateRotationAboutAxis(axis, MathConst::HalfPi());
+    Vector3 side = towardsOther * Matrix33::CreateQuarterTurnAboutAxis(axis);
     if (Vector3::GetDot(side, way) < 0.0f)
     {
         side = -side;

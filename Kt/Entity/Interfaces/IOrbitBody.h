@@ -174,10 +174,10 @@ public:
     };
     // The time to turn through 30 degrees from rest; none for an entity that does not turn.
     static float GetTurnTime30(float angularAcceleration);
-    // A bubble around the entity of the sphere, stretched ahead of it along its velocity; centred on
-    // it at rest.
-    static CollisionBubble MakeNewBubble(Entity* pEntity, const GalaxyPosition& center, float radius,
-                                         const BubbleMotion& motion);
+    // Makes the empty bubble, in place, a bubble around the entity of the sphere, stretched ahead of
+    // it along its velocity; centred on it at rest.
+    static void SetUpNewBubble(CollisionBubble& bubble, Entity* pEntity, const GalaxyPosition& center, float radius,
+                               const BubbleMotion& motion);
 
     // The user interface's height for move orders within the well, set with its flag. It reads as
     // the stored height only while the flag is set and either of the galaxy's elevation switches is

@@ -126,7 +126,9 @@ public:
         const int index = static_cast<int>(m_Bubbles.size());
         m_Bubbles.push_back(&bubble);
         m_Stamps.push_back(0);
-        const CellBox box = GetCellBox(bubble.center, bubble.radius);
+        const LocalBox bounds = GetLocalBox(bubble.center, bubble.radius);
+        m_Bounds.push_back(bounds);
+        const CellBox box = GetCellBox(bounds);
         if (!box.isBounded)
         {
             m_Wide.push_back(index);
@@ -153,7 +155,8 @@ public:
     {
         m_Met.clear();
         m_Near.clear();
-        const CellBox box = GetCellBox(sphere.center, sphere.radius);
+        const LocalBox bounds = GetLocalBox(sphere.center, sphere.radius);
+        const CellBox box = GetCellBox(bounds);
         if (!box.isBounded || m_Heads.empty())
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
@@ -164,7 +167,11 @@ public:
         else
         {
             ++m_Stamp;
-            m_Near = m_Wide;
+            // Copied only when there is something to copy: the copy calls the library even for none.
+            if (!m_Wide.empty())
+            {
+                m_Near = m_Wide;
+            }
             for (int x = box.low[0]; x <= box.high[0]; ++x)
             {
                 for (int y = box.low[1]; y <= box.high[1]; ++y)
@@ -190,6 +197,12 @@ public:
         }
         for (const int index : m_Near)
         {
+            // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
+            // cells' are, turn them away before the dearer sphere test.
+            if (!DoBoxesOverlap(bounds, m_Bounds[static_cast<size_t>(index)]))
+            {
+                continue;
+            }
             IOrbitBody::CollisionBubble* const pBubble = m_Bubbles[static_cast<size_t>(index)];
             if (DoSpheresMeet(sphere.center, sphere.radius, pBubble->center, pBubble->radius))
             {
@@ -220,6 +233,16 @@ private:
         int next = -1;
     };
 
+    // A sphere's box in well-local coordinates. It is widened by more than the rounding that
+    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
+    // galaxy's origin, so that the boxes of two spheres that test as meeting always overlap.
+    struct LocalBox
+    {
+        bool isBounded = false;
+        double low[3] = {0.0, 0.0, 0.0};
+        double high[3] = {0.0, 0.0, 0.0};
+    };
+
     struct CellBox
     {
         bool isBounded = false;
@@ -240,12 +263,26 @@ private:
         return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 40) & m_BucketMask);
     }
 
-    // The cells a sphere's box covers. The box is widened by more than the rounding that
-    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
-    // galaxy's origin, so that two spheres that test as meeting always share a cell.
-    CellBox GetCellBox(const GalaxyPosition& center, float radius) const
+    // Boxes too large or too far to place are taken to overlap everything.
+    static bool DoBoxesOverlap(const LocalBox& a, const LocalBox& b)
     {
-        CellBox box;
+        if (!a.isBounded || !b.isBounded)
+        {
+            return true;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (a.high[axis] < b.low[axis] || b.high[axis] < a.low[axis])
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    LocalBox GetLocalBox(const GalaxyPosition& center, float radius) const
+    {
+        LocalBox box;
         const double r = static_cast<double>(radius);
         if (!(r >= 0.0 && r < MAX_LOCAL_COORDINATE))
         {
@@ -273,8 +310,35 @@ private:
         const double extent = r + 1.0 + (r + magnitude) / 65536.0;
         for (int axis = 0; axis < 3; ++axis)
         {
-            box.low[axis] = static_cast<int>(std::floor((local[axis] - extent) / CELL_SIZE));
-            box.high[axis] = static_cast<int>(std::floor((local[axis] + extent) / CELL_SIZE));
+            box.low[axis] = local[axis] - extent;
+            box.high[axis] = local[axis] + extent;
+        }
+        box.isBounded = true;
+        return box;
+    }
+
+    // std::floor for the cell numbers, which a bounded box keeps far inside the int range: the
+    // truncation, one lower for a negative value with a fraction.
+    static int FloorToInt(double value)
+    {
+        const int truncated = static_cast<int>(value);
+        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    }
+
+    // The cells a local box covers.
+    static CellBox GetCellBox(const LocalBox& local)
+    {
+        CellBox box;
+        if (!local.isBounded)
+        {
+            return box;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            // A cell is centred on the well, not cornered at it: the ships of a well keep near its
+            // plane, and a box about that plane then lies in one layer of cells instead of two.
+            box.low[axis] = FloorToInt((local.low[axis] + CELL_SIZE / 2.0) / CELL_SIZE);
+            box.high[axis] = FloorToInt((local.high[axis] + CELL_SIZE / 2.0) / CELL_SIZE);
             if (box.high[axis] - box.low[axis] >= MAX_CELLS_PER_AXIS)
             {
                 return box;
@@ -287,6 +351,7 @@ private:
     GalaxyPosition m_Origin;
     uint64_t m_BucketMask = 15u;
     std::vector<IOrbitBody::CollisionBubble*> m_Bubbles;
+    std::vector<LocalBox> m_Bounds;
     std::vector<int> m_Heads;
     std::vector<CellEntry> m_Entries;
     std::vector<int> m_Wide;
@@ -302,11 +367,6 @@ void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity)
     {
         pBubble->members.PushBack(pEntity);
     }
-}
-
-bool MeetsAnyBubble(CollisionBubbleGrid& grid, const Entity& entity)
-{
-    return !grid.FindMet(GetPlacementSphere(entity), true).empty();
 }
 
 } // namespace
@@ -463,17 +523,16 @@ float IOrbitBody::GetTurnTime30(float angularAcceleration)
     return angularAcceleration > 0.0f ? Math::Sqrt(2.0f * THIRTY_DEGREES / angularAcceleration) : 0.0f;
 }
 
-IOrbitBody::CollisionBubble IOrbitBody::MakeNewBubble(Entity* pEntity, const GalaxyPosition& center, float radius,
-                                                      const BubbleMotion& motion)
+void IOrbitBody::SetUpNewBubble(CollisionBubble& bubble, Entity* pEntity, const GalaxyPosition& center, float radius,
+                                const BubbleMotion& motion)
 {
+    ASSERT_TEXT(bubble.members.Size() == 0, L"bubble.members.Size() == 0");
     const float speed = motion.velocity.GetLength();
     const Vector3 direction = speed > 0.0f ? motion.velocity * (1.0f / speed) : Vector3(0.0f, 0.0f, 0.0f);
-    CollisionBubble bubble;
     bubble.radius =
         GetNewBubbleRadius(radius, speed, GetTurnTime30(motion.angularAcceleration), motion.segmentDistance);
     bubble.center = center + direction * (bubble.radius - radius);
     bubble.members.PushBack(pEntity);
-    return bubble;
 }
 
 void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entity* pWell)
@@ -484,17 +543,25 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
     {
         return;
     }
-    EntityList setAside;
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
+    // Most ships of a well wait here for the bubbles: an array rather than a list of pooled nodes.
+    std::vector<Entity*> setAside;
+    setAside.reserve(static_cast<size_t>(ships.Size()));
     CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
         Entity* const pEntity = *it;
         // Only an entity that needs collision tests (a mover) starts a bubble.
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || MeetsAnyBubble(grid, *pEntity))
+        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck())
         {
-            setAside.PushBack(pEntity);
+            setAside.push_back(pEntity);
+            continue;
+        }
+        const PlacementSphere sphere = GetPlacementSphere(*pEntity);
+        if (!grid.FindMet(sphere, true).empty())
+        {
+            setAside.push_back(pEntity);
             continue;
         }
         BubbleMotion motion;
@@ -509,12 +576,14 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
             motion.segmentDistance = ISpatial::GetDistanceToPosition(
                 pEntity, IMove::MoveSegment::GetDestinationPosition(*pMove->GetCurrentMoveSegment(), false), false);
         }
-        const PlacementSphere sphere = GetPlacementSphere(*pEntity);
-        grid.Add(bubbles.PushBack(MakeNewBubble(pEntity, sphere.center, sphere.radius, motion)));
+        // Set up where it stays: a bubble made aside would copy its list of members into the node.
+        CollisionBubble& bubble = bubbles.PushBack(CollisionBubble());
+        SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
+        grid.Add(bubble);
     }
-    for (auto it = setAside.Begin(); it != setAside.End(); ++it)
+    for (Entity* const pEntity : setAside)
     {
-        AddToMetBubbles(grid, *it);
+        AddToMetBubbles(grid, pEntity);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)

@@ -9,6 +9,8 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <cstring>
+
 namespace Yarv
 {
 
@@ -22,6 +24,13 @@ const IRigidBodyDefinition& GetMasslessDefinition()
 }
 
 const Matrix33 ZERO_MATRIX(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+
+static_assert(sizeof(Matrix33) == 9 * sizeof(float), "a Matrix33 is its nine floats, nothing between them");
+
+bool AreSameBits(const Matrix33& a, const Matrix33& b)
+{
+    return std::memcmp(&a, &b, sizeof(Matrix33)) == 0;
+}
 
 } // namespace
 
@@ -100,10 +109,7 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis)
     basis.position = basis.position + m_LinearVelocity * dt;
 
     const Matrix33& rotation = basis.rotation;
-    Matrix33 transpose;
-    rotation.GetTranspose(transpose);
-    const Matrix33 worldInverseInertia =
-        Matrix33::GetProduct(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), transpose);
+    const Matrix33& worldInverseInertia = GetWorldInverseInertia(rotation);
     m_AngularMomentum += m_Torque * dt;
     const Vector3& L = m_AngularMomentum;
     const Matrix33& W = worldInverseInertia;
@@ -119,6 +125,22 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis)
         basis.rotation = Matrix33::GetProduct(rotation, Matrix33::CreateRotationAboutAxis(axis, angle));
         basis.rotation.Orthonormalize();
     }
+}
+
+const Matrix33& IRigidBody::GetWorldInverseInertia(const Matrix33& rotation)
+{
+    WorldInverseInertiaCache& cache = m_WorldInverseInertia;
+    if (!cache.isSet || !AreSameBits(cache.rotation, rotation) ||
+        !AreSameBits(cache.inertiaInverse, m_InertiaTensorInverse))
+    {
+        Matrix33 transpose;
+        rotation.GetTranspose(transpose);
+        cache.world = Matrix33::GetProduct(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), transpose);
+        cache.rotation = rotation;
+        cache.inertiaInverse = m_InertiaTensorInverse;
+        cache.isSet = true;
+    }
+    return cache.world;
 }
 
 void IRigidBody::Load(Archive& archive)

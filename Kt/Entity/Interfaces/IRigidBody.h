@@ -80,6 +80,21 @@ protected:
 private:
     // v / mass, or zero for a mass that is not positive.
     Vector3 DivideByMass(const Vector3& value) const;
+    // The inverse inertia in world axes: R * I^-1 * R^T for the basis rotation R.
+    const Matrix33& GetWorldInverseInertia(const Matrix33& rotation);
+
+    // The last world inverse inertia with the rotation and inverse inertia it was made from: a body
+    // that has not turned since its last step (most of them, at rest) takes it again rather than
+    // multiplying two matrices. Both inputs are compared bit for bit, so any change of either (a
+    // turn, a load) makes it anew, and it is the very matrix the products give. Neither saved nor
+    // summed.
+    struct WorldInverseInertiaCache
+    {
+        bool isSet = false;
+        Matrix33 rotation;
+        Matrix33 inertiaInverse;
+        Matrix33 world;
+    };
 
     const IRigidBodyDefinition* m_pRigidBodyDef;
     Vector3 m_LinearVelocity;
@@ -89,6 +104,7 @@ private:
     Vector3 m_LinearMomentum;
     Vector3 m_AngularMomentum;
     Matrix33 m_InertiaTensorInverse;
+    WorldInverseInertiaCache m_WorldInverseInertia;
 };
 
 } // namespace Yarv

@@ -304,6 +304,11 @@ void IShipPhysics::MarkLinearDoneByCollision()
 
 float IShipPhysics::GetMaxSpeedLinear() const
 {
+    return GetMaxSpeedLinear(IsSafeInGravityWell());
+}
+
+float IShipPhysics::GetMaxSpeedLinear(bool isSafeInGravityWell) const
+{
     const Entity& owner = *GetOwner();
     float speed = m_pShipPhysicsDef->maxSpeedLinear;
     if (owner.GetIBuffContainerPtr() != nullptr)
@@ -317,7 +322,7 @@ float IShipPhysics::GetMaxSpeedLinear() const
         speed *= ModifierToMultiplier(pPace->shipLinearMaxSpeedGameSpeedScalar);
     }
     const GameplayConstantsSystem::PhysicsData* const pSafe = GetSafeData();
-    if (pSafe != nullptr && IsSafeInGravityWell())
+    if (pSafe != nullptr && isSafeInGravityWell)
     {
         speed *= ModifierToMultiplier(pSafe->shipLinearMaxSpeedWhileSafeScalar);
     }
@@ -325,6 +330,11 @@ float IShipPhysics::GetMaxSpeedLinear() const
 }
 
 float IShipPhysics::GetMaxAccelerationLinear() const
+{
+    return GetMaxAccelerationLinear(IsSafeInGravityWell());
+}
+
+float IShipPhysics::GetMaxAccelerationLinear(bool isSafeInGravityWell) const
 {
     const Entity& owner = *GetOwner();
     float acceleration = m_pShipPhysicsDef->maxAccelerationLinear;
@@ -339,7 +349,7 @@ float IShipPhysics::GetMaxAccelerationLinear() const
         acceleration *= ModifierToMultiplier(pPace->shipLinearAccelerationGameSpeedScalar);
     }
     const GameplayConstantsSystem::PhysicsData* const pSafe = GetSafeData();
-    if (pSafe != nullptr && IsSafeInGravityWell())
+    if (pSafe != nullptr && isSafeInGravityWell)
     {
         acceleration *= ModifierToMultiplier(pSafe->shipLinearAccelerationWhileSafeScalar);
     }
@@ -391,8 +401,12 @@ float IShipPhysics::GetMaxDecelerationAngular() const
 
 bool IShipPhysics::IsSafeInGravityWell() const
 {
+    return IsSafeInGravityWell(IChild::GetEntityOrbitBody(GetOwner()));
+}
+
+bool IShipPhysics::IsSafeInGravityWell(const Entity* pWell) const
+{
     const Entity& owner = *GetOwner();
-    const Entity* const pWell = IChild::GetEntityOrbitBody(&owner);
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
     if (pWell == nullptr || !PlayerSystem::IsNormalPlayerIndex(ownerIndex))
     {
@@ -415,7 +429,11 @@ bool IShipPhysics::IsSafeInGravityWell() const
 
 float IShipPhysics::GetStoppingDistance(float speed) const
 {
-    const float a = GetMaxAccelerationLinear();
+    return GetStoppingDistance(speed, GetMaxAccelerationLinear());
+}
+
+float IShipPhysics::GetStoppingDistance(float speed, float a)
+{
     // A ship that cannot accelerate never stops: the limit of the formula as a goes to 0.
     if (!(a > 0.0f))
     {

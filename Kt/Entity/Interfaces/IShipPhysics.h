@@ -168,6 +168,8 @@ public:
     // Queries.
     // The distance to stop from the speed at the full linear acceleration: 1.5 speed^2 / a.
     float GetStoppingDistance(float speed) const;
+    // The same for a linear acceleration already read.
+    static float GetStoppingDistance(float speed, float acceleration);
     bool ShouldBrake(float speed, float endSpeed, float distance) const;
     float GetTimeToRotate(float angle) const;
     float GetTimeToReachPosition(const GalaxyPosition& position) const;
@@ -191,6 +193,12 @@ protected:
     virtual ~IShipPhysics() = default;
 
 private:
+    // For the ship's gravity well, already looked up (null outside one).
+    bool IsSafeInGravityWell(const Entity* pWell) const;
+    // The limits for a ship whose safety in its well was already asked: a step asks it once.
+    float GetMaxSpeedLinear(bool isSafeInGravityWell) const;
+    float GetMaxAccelerationLinear(bool isSafeInGravityWell) const;
+
     void SetDestination(DestinationGoal::Enum goal, const GalaxyPosition& position);
     void UpdateHyperspaceTravel(float dt, GalaxyBasis& basis);
     void UpdateDeadDrift();

@@ -92,9 +92,13 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         const float speed = velocity.GetLength();
         state.forwardVelocity = forward * Vector3::GetDot(forward, velocity);
         state.lateralVelocity = right * Vector3::GetDot(right, velocity);
-        const float topSpeed = GetMaxSpeedLinear();
+        // The limits are read once: nothing in the step changes what they depend on, and each read
+        // sums the ship's buffs and looks at its well.
+        const bool isSafeInGravityWell = IsSafeInGravityWell(pWell);
+        const float topSpeed = GetMaxSpeedLinear(isSafeInGravityWell);
+        const float maxAcceleration = GetMaxAccelerationLinear(isSafeInGravityWell);
         const Vector3 velocityDirection = velocity.GetNormalized();
-        state.stoppingDistance = GetStoppingDistance(speed);
+        state.stoppingDistance = GetStoppingDistance(speed, maxAcceleration);
         const float reachedDistance = GetDestinationReachedDistance();
         const ISpatial* const pSpatial = owner.GetISpatialPtr();
         const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
@@ -110,7 +114,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         {
             state.TurnRadius = 1.0f;
         }
-        const float speedStep = GetMaxAccelerationLinear() * dt;
+        const float speedStep = maxAcceleration * dt;
         const Vector3 facing =
             !state.DoneLinear && distance > 0.1f ? toDestination.GetNormalized() : state.destination.forward;
         state.DotToDest = Vector3::GetDot(forward, facing);
@@ -168,8 +172,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
             const float forwardSpeed = alignment * speed;
 
             const Vector3 turnAxis = Vector3::GetCross(velocity, direction).GetNormalized();
-            state.turnCenterOffset =
-                (forward * state.TurnRadius) * Matrix33::CreateRotationAboutAxis(turnAxis, MathConst::HalfPi());
+            state.turnCenterOffset = (forward * state.TurnRadius) * Matrix33::CreateQuarterTurnAboutAxis(turnAxis);
             const GalaxyPosition turnCenter = basis.position + state.turnCenterOffset;
             const float centerDistance = GalaxyPosition::Difference(turnCenter, state.destination.position).GetLength();
             // Heading straight at the destination needs no circle: the largest float stands for
@@ -195,7 +198,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
             {
                 targetVelocity = forward * state.desiredSpeed;
             }
-            state.thrustAcceleration = GetClampedLength((targetVelocity - velocity) / dt, GetMaxAccelerationLinear());
+            state.thrustAcceleration = GetClampedLength((targetVelocity - velocity) / dt, maxAcceleration);
             if (isLinearUsable)
             {
                 AddForce(owner, state.thrustAcceleration * GetMass(owner));

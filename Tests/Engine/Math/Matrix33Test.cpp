@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Yarv
 {
@@ -197,6 +199,27 @@ TEST(Matrix33Test, RotationAboutAnAxis)
     EXPECT_NEAR(right.z, -1.0f, 1e-6f);
     ExpectNear(Matrix33::CreateRotationAboutAxis(Vector3(0.0f, 0.0f, 1.0f), 0.3f), MakeRotationZ(0.3f));
     EXPECT_TRUE(Matrix33::CreateRotationAboutAxis(Vector3(1.0f, -2.0f, 0.5f), 1.1f).IsOrthonormal());
+}
+
+// Steering and collision reactions turn by a quarter about axes of every direction: the shortcut
+// must give the very bits of the general rotation, or ships would fly other paths.
+TEST(Matrix33Test, QuarterTurnIsTheRotationByHalfPiToTheBit)
+{
+    const Vector3 axes[] = {Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, -3.0f), Vector3(1.0f, -2.0f, 0.5f),
+                            Vector3(-0.3f, 0.7f, 0.2f), Vector3(1e-3f, 2e-3f, -5e-4f)};
+    for (const Vector3& axis : axes)
+    {
+        const Matrix33 quarter = Matrix33::CreateQuarterTurnAboutAxis(axis);
+        const Matrix33 general = Matrix33::CreateRotationAboutAxis(axis, MathConst::HalfPi());
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+            {
+                EXPECT_EQ(std::bit_cast<uint32_t>(quarter(row, column)), std::bit_cast<uint32_t>(general(row, column)))
+                    << axis.x << " " << axis.y << " " << axis.z << " (" << row << ", " << column << ")";
+            }
+        }
+    }
 }
 
 } // namespace Yarv

@@ -187,10 +187,12 @@ TEST_F(GravityWellTest, CollisionBubblesGatherTheShipsThatCanMeet)
     IOrbitBody::BubbleMotion moving;
     moving.velocity = Vector3(0.0f, 0.0f, -300.0f);
     moving.angularAcceleration = turnsIn2Seconds;
-    const IOrbitBody::CollisionBubble ahead = IOrbitBody::MakeNewBubble(nullptr, at, 100.0f, moving);
+    IOrbitBody::CollisionBubble ahead;
+    IOrbitBody::SetUpNewBubble(ahead, nullptr, at, 100.0f, moving);
     EXPECT_FLOAT_EQ(ahead.radius, 700.0f);
     EXPECT_NEAR(GalaxyPosition::Difference(ahead.center, at + Vector3(0.0f, 0.0f, -600.0f)).GetLength(), 0.0f, 0.01f);
-    const IOrbitBody::CollisionBubble resting = IOrbitBody::MakeNewBubble(nullptr, at, 100.0f, {});
+    IOrbitBody::CollisionBubble resting;
+    IOrbitBody::SetUpNewBubble(resting, nullptr, at, 100.0f, {});
     EXPECT_FLOAT_EQ(resting.radius, 200.0f);
     EXPECT_NEAR(GalaxyPosition::Difference(resting.center, at).GetLength(), 0.0f, 0.01f);
 

@@ -60,6 +60,27 @@ TEST_F(RigidBodyTest, ATorqueTurnsTheBodyAboutItsAxis)
     EXPECT_EQ(basis.position.SectorPosition, Vector3(100.0f, 100.0f, 100.0f));
 }
 
+// The angular velocity is the momentum through the inverse inertia in the axes the body has at
+// this step, also when something other than the integration turned it since the last step: a
+// stretched frame makes the world inverse inertia diag(1/4, 1/4, 2.25/4) instead of 1/4 everywhere.
+TEST_F(RigidBodyTest, TheAngularVelocityFollowsARotationSetBetweenSteps)
+{
+    Entity* const pFrigate = CreateShip(L"TestFrigate");
+    IRigidBody& body = Body(pFrigate);
+    GalaxyBasis basis = BasisAt(Vector3(100.0f, 100.0f, 100.0f));
+    body.Integrate(DT, basis);
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3(0.0f, 0.0f, 0.0f));
+
+    basis.rotation = Matrix33(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1.5f));
+    body.SetAngularVelocity(Vector3(0.0f, 0.0f, 1.0f));
+    body.Integrate(DT, basis);
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3(0.0f, 0.0f, 2.25f));
+
+    basis.rotation = Matrix33();
+    body.Integrate(DT, basis);
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3(0.0f, 0.0f, 1.0f));
+}
+
 // A definition without mass (a fault of the data, reported when read) gives a body that never
 // moves: no division by its mass reaches the position.
 TEST_F(RigidBodyTest, ABodyWithoutMassStaysWhereItIs)
