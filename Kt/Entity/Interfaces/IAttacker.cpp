@@ -1322,28 +1322,54 @@ void IAttacker::AssignCurrentTargetToBanks()
 void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
 {
     Entity* pOwner = GetOwner();
-    if (candidates.Size() == 0 || GetOrbitBody(pOwner) == nullptr || GetPlayerOf(pOwner) == nullptr)
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr ||
+        GetPlayerOf(pOwner) == nullptr)
     {
         return;
     }
-    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const Matrix33& rotation = GetRotation(pOwner);
-    // Filling the banks changes nothing the attack test asks of the owner.
+    // Filling the banks changes nothing the attack test asks of the owner, nor its weapons, their
+    // research or its facing: what a bank holds at most (none without weapons) and where it points
+    // are read once.
     const AttackerFacts facts = GetAttackerFacts();
-    for (auto it = candidates.Begin(); it != candidates.End() && HasBankRoom(); ++it)
+    int bankCapacities[WeaponBank::Count];
+    Vector3 bankDirections[WeaponBank::Count];
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+        bankCapacities[bank] = pWeapons->BankHasWeapons(bankValue) ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
+        bankDirections[bank] = WeaponBank::GetDirection(bankValue, rotation);
+    }
+    const auto hasRoom = [&](int bank) { return m_BankTargets[bank].Size() < bankCapacities[bank]; };
+    const auto hasAnyRoom = [&]()
+    {
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            if (hasRoom(bank))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto it = candidates.Begin(); it != candidates.End() && hasAnyRoom(); ++it)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
         Entity* pBestMember = nullptr;
-        // A candidate other than a squad is the same member for every bank: it is tested once.
+        // A candidate other than a squad is the same member for every bank: it is tested, and its
+        // direction worked out, once.
         bool isMemberTested = false;
         const Entity* pTestedMember = nullptr;
         bool isTestedMemberAttackable = false;
+        bool hasMemberDirection = false;
+        Vector3 memberDirection;
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
             const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
             Entity* pMember = ResolveSquadMember(*it, bank);
-            if (IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue))
+            if (!hasRoom(bank))
             {
                 continue;
             }
@@ -1352,14 +1378,19 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
                 isMemberTested = true;
                 pTestedMember = pMember;
                 isTestedMemberAttackable = GetAttackTargetStatus(pMember, facts) == AttackTargetStatus::CanAttack;
+                hasMemberDirection = false;
             }
             if (!isTestedMemberAttackable || DoesBankHaveTarget(pMember, bankValue))
             {
                 continue;
             }
+            if (!hasMemberDirection)
+            {
+                memberDirection = GetUnitDirection(pOwner, pMember);
+                hasMemberDirection = true;
+            }
             float angle = 0.0f;
-            if (WeaponBank::IsInArc(GetUnitDirection(pOwner, pMember), WeaponBank::GetDirection(bankValue, rotation),
-                                    &angle) &&
+            if (WeaponBank::IsInArc(memberDirection, bankDirections[bank], &angle) &&
                 (bestBank == -1 || angle < bestAngle))
             {
                 bestBank = bank;
