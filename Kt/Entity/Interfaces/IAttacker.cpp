@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Yarv
@@ -1203,13 +1204,24 @@ void IAttacker::AcquireTargets(EntityList* pCandidates)
 void IAttacker::RefillCandidatesFromBanks(EntityList& candidates)
 {
     const float range = GetAttackRange();
+    // Refilling changes nothing the attack test asks of the owner: its facts are worked out when the
+    // first target is tested, once for all.
+    std::optional<AttackerFacts> facts;
+    const auto canAttack = [&](const Entity* pTarget)
+    {
+        if (!facts)
+        {
+            facts = GetAttackerFacts();
+        }
+        return GetAttackTargetStatus(pTarget, *facts) == AttackTargetStatus::CanAttack;
+    };
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const EntityList& targets = m_BankTargets[bank];
         for (auto it = targets.Begin(); it != targets.End(); ++it)
         {
             Entity* pTarget = *it;
-            if (!candidates.Contains(pTarget) && CanAttackTarget(pTarget) &&
+            if (!candidates.Contains(pTarget) && canAttack(pTarget) &&
                 ISpatial::GetDistance(GetOwner(), pTarget, true) <= range)
             {
                 candidates.PushBack(pTarget);
@@ -1286,22 +1298,28 @@ void IAttacker::FireUpdate(EntityList& candidates)
         return;
     }
     ClearBankTargets();
-    if (GetCurrentTarget() != nullptr)
+    const bool hasCurrentTarget = GetCurrentTarget() != nullptr;
+    const bool fillsFromCandidates = FillsBanksFromCandidates() && candidates.Size() > 0;
+    if (hasCurrentTarget || fillsFromCandidates)
     {
-        AssignCurrentTargetToBanks();
-    }
-    if (FillsBanksFromCandidates())
-    {
-        AssignCandidatesToBanks(candidates);
+        const AttackerFacts facts = GetAttackerFacts();
+        if (hasCurrentTarget)
+        {
+            AssignCurrentTargetToBanks(facts);
+        }
+        if (fillsFromCandidates)
+        {
+            AssignCandidatesToBanks(candidates, facts);
+        }
     }
     FireAtBankTargets();
 }
 
-void IAttacker::AssignCurrentTargetToBanks()
+void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts)
 {
     Entity* pOwner = GetOwner();
     Entity* pMember = ResolveSquadMember(GetCurrentTarget(), pOwner->GetEntityID());
-    if (!CanAttackTarget(pMember))
+    if (GetAttackTargetStatus(pMember, facts) != AttackTargetStatus::CanAttack)
     {
         return;
     }
@@ -1319,7 +1337,7 @@ void IAttacker::AssignCurrentTargetToBanks()
     }
 }
 
-void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
+void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts)
 {
     Entity* pOwner = GetOwner();
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
@@ -1329,10 +1347,8 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
         return;
     }
     const Matrix33& rotation = GetRotation(pOwner);
-    // Filling the banks changes nothing the attack test asks of the owner, nor its weapons, their
-    // research or its facing: what a bank holds at most (none without weapons) and where it points
-    // are read once.
-    const AttackerFacts facts = GetAttackerFacts();
+    // Filling the banks changes nothing of the owner's weapons, their research or its facing: what a
+    // bank holds at most (none without weapons) and where it points are read once.
     int bankCapacities[WeaponBank::Count];
     Vector3 bankDirections[WeaponBank::Count];
     for (int bank = 0; bank < WeaponBank::Count; ++bank)

@@ -193,8 +193,9 @@ private:
     AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const;
 
     void ValidateTauntTarget();
-    void AssignCurrentTargetToBanks();
-    void AssignCandidatesToBanks(const EntityList& candidates);
+    // Both take the attacker's facts of the one fire update: filling the banks changes none of them.
+    void AssignCurrentTargetToBanks(const AttackerFacts& facts);
+    void AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts);
     void RefillCandidatesFromBanks(EntityList& candidates);
     Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
     // Tells the galaxy's attack system that this attacker holds the target, so that it is asked
