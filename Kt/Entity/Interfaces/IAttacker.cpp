@@ -1325,6 +1325,33 @@ void IAttacker::RetargetSquadMembers()
     }
 }
 
+struct IAttacker::BankLayout
+{
+    // None for a bank without weapons.
+    int capacities[WeaponBank::Count] = {};
+    Vector3 directions[WeaponBank::Count];
+
+    bool HasRoom(const IAttacker& attacker, int bank) const
+    {
+        return attacker.GetBankTargetCount(static_cast<WeaponBank::Enum>(bank)) < capacities[bank];
+    }
+};
+
+IAttacker::BankLayout IAttacker::GetBankLayout() const
+{
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    const Matrix33& rotation = GetRotation(GetOwner());
+    BankLayout layout;
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+        layout.capacities[bank] =
+            pWeapons != nullptr && pWeapons->BankHasWeapons(bankValue) ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
+        layout.directions[bank] = WeaponBank::GetDirection(bankValue, rotation);
+    }
+    return layout;
+}
+
 void IAttacker::FireUpdate(EntityList& candidates)
 {
     Entity* pOwner = GetOwner();
@@ -1339,19 +1366,20 @@ void IAttacker::FireUpdate(EntityList& candidates)
     if (hasCurrentTarget || fillsFromCandidates)
     {
         const AttackerFacts facts = GetAttackerFacts();
+        const BankLayout layout = GetBankLayout();
         if (hasCurrentTarget)
         {
-            AssignCurrentTargetToBanks(facts);
+            AssignCurrentTargetToBanks(facts, layout);
         }
         if (fillsFromCandidates)
         {
-            AssignCandidatesToBanks(candidates, facts);
+            AssignCandidatesToBanks(candidates, facts, layout);
         }
     }
     FireAtBankTargets();
 }
 
-void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts)
+void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout)
 {
     Entity* pOwner = GetOwner();
     Entity* pMember = ResolveSquadMember(GetCurrentTarget(), pOwner->GetEntityID());
@@ -1359,21 +1387,18 @@ void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts)
     {
         return;
     }
-    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const Vector3 direction = GetUnitDirection(pOwner, pMember);
-    const Matrix33& rotation = GetRotation(pOwner);
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-        if (pWeapons->BankHasWeapons(bankValue) &&
-            WeaponBank::IsInArc(direction, WeaponBank::GetDirection(bankValue, rotation)) && !IsBankFull(bankValue))
+        if (layout.HasRoom(*this, bank) && WeaponBank::IsInArc(direction, layout.directions[bank]))
         {
-            AddTargetToBank(bankValue, pMember);
+            AddTargetToBank(static_cast<WeaponBank::Enum>(bank), pMember);
         }
     }
 }
 
-void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts)
+void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts,
+                                        const BankLayout& layout)
 {
     Entity* pOwner = GetOwner();
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
@@ -1382,18 +1407,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
     {
         return;
     }
-    const Matrix33& rotation = GetRotation(pOwner);
-    // Filling the banks changes nothing of the owner's weapons, their research or its facing: what a
-    // bank holds at most (none without weapons) and where it points are read once.
-    int bankCapacities[WeaponBank::Count];
-    Vector3 bankDirections[WeaponBank::Count];
-    for (int bank = 0; bank < WeaponBank::Count; ++bank)
-    {
-        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-        bankCapacities[bank] = pWeapons->BankHasWeapons(bankValue) ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
-        bankDirections[bank] = WeaponBank::GetDirection(bankValue, rotation);
-    }
-    const auto hasRoom = [&](int bank) { return m_BankTargets[bank].Size() < bankCapacities[bank]; };
+    const auto hasRoom = [&](int bank) { return layout.HasRoom(*this, bank); };
     const auto hasAnyRoom = [&]()
     {
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
@@ -1442,7 +1456,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
                 hasMemberDirection = true;
             }
             float angle = 0.0f;
-            if (WeaponBank::IsInArc(memberDirection, bankDirections[bank], &angle) &&
+            if (WeaponBank::IsInArc(memberDirection, layout.directions[bank], &angle) &&
                 (bestBank == -1 || angle < bestAngle))
             {
                 bestBank = bank;
