@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Yarv
@@ -112,6 +113,28 @@ int GetArmorIndex(ArmorType::Enum armor)
     return armor >= 0 && armor < ArmorType::Count ? armor : 0;
 }
 
+int GetDistanceBand(float distance)
+{
+    for (int band = 0; band < IAttacker::DISTANCE_BAND_COUNT; ++band)
+    {
+        if (distance <= IAttacker::DISTANCE_BAND_LIMITS[band])
+        {
+            return band;
+        }
+    }
+    return IAttacker::DISTANCE_BAND_COUNT - 1;
+}
+
+bool IsStructure(const Entity& entity)
+{
+    return entity.IsPlanetModuleKind() || entity.IsStarBaseKind();
+}
+
+bool IsFighterish(const Entity& entity)
+{
+    return entity.IsSquadKind() || entity.IsFighterKind();
+}
+
 // The candidates of one search filed by group, distance band and armour type, each list in filing
 // order. Kept flat: a search fills a few of its 280 lists, and making every list for every search
 // cost more than the filing itself.
@@ -119,7 +142,10 @@ int GetArmorIndex(ArmorType::Enum armor)
 // Most candidates of a crowded well stand in groups and bands that the choice never reaches, so a
 // candidate that has yet to take the attack test may be filed by its groups and band alone: its
 // armour, and so its list, is read, in its place among the rest, when a question first concerns
-// one of its groups in its band.
+// one of its groups in its band. Often the choice never asks after its groups at all (a preferred
+// group or the list of targets in range gives it), so such a candidate is first filed by its groups
+// and distance only, in its place; the band is worked out when a question first concerns one of
+// its groups.
 //
 // The choice mostly ends in the nearest band that holds a combat target, so the dear facts of a
 // candidate wait until a question concerns its list: whether it may be attacked at all (the attack
@@ -140,25 +166,26 @@ public:
         const int otherKey = GetKey(otherGroup, band, armor);
         if (combatKey == otherKey && isAttackChecked)
         {
-            m_Entries.push_back({combatKey, SETTLED, true, 0, 0, 0, pCandidate});
+            m_Entries.push_back({combatKey, SETTLED, true, 0, 0, 0, 0.0f, pCandidate});
             ++m_Counts[combatKey];
             return;
         }
-        m_Entries.push_back({combatKey, otherKey, isAttackChecked, 0, 0, 0, pCandidate});
+        m_Entries.push_back({combatKey, otherKey, isAttackChecked, 0, 0, 0, 0.0f, pCandidate});
         ++m_UnsettledCounts[combatKey];
         ++m_UnsettledCounts[otherKey];
     }
 
-    // Files a candidate that has yet to take the attack test by its groups and band; its armour is
-    // read when a question first concerns either group in that band.
-    void AddWithoutArmor(const TargetGroupPair& groups, int band, Entity* pCandidate)
+    // Files a candidate that has yet to take the attack test by its groups and its edge-to-edge
+    // distance; its band is worked out when a question first concerns either group, its armour when
+    // one concerns either group in that band.
+    void AddWithoutBand(const TargetGroupPair& groups, float distance, Entity* pCandidate)
     {
-        m_Entries.push_back({ARMORLESS, ARMORLESS, false, static_cast<int8_t>(groups.combatGroup),
-                             static_cast<int8_t>(groups.otherGroup), static_cast<int8_t>(band), pCandidate});
-        ++m_ArmorlessCounts[groups.combatGroup][band];
+        m_Entries.push_back({BANDLESS, BANDLESS, false, static_cast<int8_t>(groups.combatGroup),
+                             static_cast<int8_t>(groups.otherGroup), 0, distance, pCandidate});
+        ++m_BandlessCounts[groups.combatGroup];
         if (groups.otherGroup != groups.combatGroup)
         {
-            ++m_ArmorlessCounts[groups.otherGroup][band];
+            ++m_BandlessCounts[groups.otherGroup];
         }
     }
 
@@ -191,6 +218,8 @@ private:
     static constexpr int LEFT_OUT = -2;
     // Both keys of an entry whose armour has yet to be read.
     static constexpr int ARMORLESS = -3;
+    // Both keys of an entry whose band has yet to be worked out.
+    static constexpr int BANDLESS = -4;
     static constexpr int KEY_COUNT = GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count;
 
     struct Entry
@@ -200,10 +229,12 @@ private:
         int key;
         int otherKey;
         bool isAttackChecked;
-        // While its armour is unread: its two groups and its band.
+        // While its armour is unread: its two groups and its band (and until the band is worked out,
+        // its distance).
         int8_t combatGroup;
         int8_t otherGroup;
         int8_t band;
+        float distance;
         Entity* pCandidate;
     };
 
@@ -216,6 +247,10 @@ private:
     // files them as Add would have.
     void ReadArmor(int group, int band)
     {
+        if (m_BandlessCounts[group] != 0)
+        {
+            FindBands(group);
+        }
         if (m_ArmorlessCounts[group][band] == 0)
         {
             return;
@@ -236,6 +271,29 @@ private:
             if (entry.otherGroup != entry.combatGroup)
             {
                 --m_ArmorlessCounts[entry.otherGroup][band];
+            }
+        }
+    }
+
+    // Works out the band of the entries of the group that lack it, where they stand.
+    void FindBands(int group)
+    {
+        for (Entry& entry : m_Entries)
+        {
+            if (entry.key != BANDLESS || (entry.combatGroup != group && entry.otherGroup != group))
+            {
+                continue;
+            }
+            const int band = GetDistanceBand(entry.distance);
+            entry.key = ARMORLESS;
+            entry.otherKey = ARMORLESS;
+            entry.band = static_cast<int8_t>(band);
+            ++m_ArmorlessCounts[entry.combatGroup][band];
+            --m_BandlessCounts[entry.combatGroup];
+            if (entry.otherGroup != entry.combatGroup)
+            {
+                ++m_ArmorlessCounts[entry.otherGroup][band];
+                --m_BandlessCounts[entry.otherGroup];
             }
         }
     }
@@ -271,32 +329,11 @@ private:
     }
 
     std::vector<Entry> m_Entries;
+    int m_BandlessCounts[GROUP_COUNT] = {};
     int m_ArmorlessCounts[GROUP_COUNT][IAttacker::DISTANCE_BAND_COUNT] = {};
     int m_Counts[KEY_COUNT] = {};
     int m_UnsettledCounts[KEY_COUNT] = {};
 };
-
-int GetDistanceBand(float distance)
-{
-    for (int band = 0; band < IAttacker::DISTANCE_BAND_COUNT; ++band)
-    {
-        if (distance <= IAttacker::DISTANCE_BAND_LIMITS[band])
-        {
-            return band;
-        }
-    }
-    return IAttacker::DISTANCE_BAND_COUNT - 1;
-}
-
-bool IsStructure(const Entity& entity)
-{
-    return entity.IsPlanetModuleKind() || entity.IsStarBaseKind();
-}
-
-bool IsFighterish(const Entity& entity)
-{
-    return entity.IsSquadKind() || entity.IsFighterKind();
-}
 
 Entity* GetOrbitBody(const Entity* pEntity)
 {
@@ -1203,13 +1240,24 @@ void IAttacker::AcquireTargets(EntityList* pCandidates)
 void IAttacker::RefillCandidatesFromBanks(EntityList& candidates)
 {
     const float range = GetAttackRange();
+    // Refilling changes nothing the attack test asks of the owner: its facts are worked out when the
+    // first target is tested, once for all.
+    std::optional<AttackerFacts> facts;
+    const auto canAttack = [&](const Entity* pTarget)
+    {
+        if (!facts)
+        {
+            facts = GetAttackerFacts();
+        }
+        return GetAttackTargetStatus(pTarget, *facts) == AttackTargetStatus::CanAttack;
+    };
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const EntityList& targets = m_BankTargets[bank];
         for (auto it = targets.Begin(); it != targets.End(); ++it)
         {
             Entity* pTarget = *it;
-            if (!candidates.Contains(pTarget) && CanAttackTarget(pTarget) &&
+            if (!candidates.Contains(pTarget) && canAttack(pTarget) &&
                 ISpatial::GetDistance(GetOwner(), pTarget, true) <= range)
             {
                 candidates.PushBack(pTarget);
@@ -1277,6 +1325,33 @@ void IAttacker::RetargetSquadMembers()
     }
 }
 
+struct IAttacker::BankLayout
+{
+    // None for a bank without weapons.
+    int capacities[WeaponBank::Count] = {};
+    Vector3 directions[WeaponBank::Count];
+
+    bool HasRoom(const IAttacker& attacker, int bank) const
+    {
+        return attacker.GetBankTargetCount(static_cast<WeaponBank::Enum>(bank)) < capacities[bank];
+    }
+};
+
+IAttacker::BankLayout IAttacker::GetBankLayout() const
+{
+    const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
+    const Matrix33& rotation = GetRotation(GetOwner());
+    BankLayout layout;
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+        layout.capacities[bank] =
+            pWeapons != nullptr && pWeapons->BankHasWeapons(bankValue) ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
+        layout.directions[bank] = WeaponBank::GetDirection(bankValue, rotation);
+    }
+    return layout;
+}
+
 void IAttacker::FireUpdate(EntityList& candidates)
 {
     Entity* pOwner = GetOwner();
@@ -1286,64 +1361,81 @@ void IAttacker::FireUpdate(EntityList& candidates)
         return;
     }
     ClearBankTargets();
-    if (GetCurrentTarget() != nullptr)
+    const bool hasCurrentTarget = GetCurrentTarget() != nullptr;
+    const bool fillsFromCandidates = FillsBanksFromCandidates() && candidates.Size() > 0;
+    if (hasCurrentTarget || fillsFromCandidates)
     {
-        AssignCurrentTargetToBanks();
-    }
-    if (FillsBanksFromCandidates())
-    {
-        AssignCandidatesToBanks(candidates);
+        const AttackerFacts facts = GetAttackerFacts();
+        const BankLayout layout = GetBankLayout();
+        if (hasCurrentTarget)
+        {
+            AssignCurrentTargetToBanks(facts, layout);
+        }
+        if (fillsFromCandidates)
+        {
+            AssignCandidatesToBanks(candidates, facts, layout);
+        }
     }
     FireAtBankTargets();
 }
 
-void IAttacker::AssignCurrentTargetToBanks()
+void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout)
 {
     Entity* pOwner = GetOwner();
     Entity* pMember = ResolveSquadMember(GetCurrentTarget(), pOwner->GetEntityID());
-    if (!CanAttackTarget(pMember))
+    if (GetAttackTargetStatus(pMember, facts) != AttackTargetStatus::CanAttack)
     {
         return;
     }
-    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const Vector3 direction = GetUnitDirection(pOwner, pMember);
-    const Matrix33& rotation = GetRotation(pOwner);
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-        if (pWeapons->BankHasWeapons(bankValue) &&
-            WeaponBank::IsInArc(direction, WeaponBank::GetDirection(bankValue, rotation)) && !IsBankFull(bankValue))
+        if (layout.HasRoom(*this, bank) && WeaponBank::IsInArc(direction, layout.directions[bank]))
         {
-            AddTargetToBank(bankValue, pMember);
+            AddTargetToBank(static_cast<WeaponBank::Enum>(bank), pMember);
         }
     }
 }
 
-void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
+void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts,
+                                        const BankLayout& layout)
 {
     Entity* pOwner = GetOwner();
-    if (candidates.Size() == 0 || GetOrbitBody(pOwner) == nullptr || GetPlayerOf(pOwner) == nullptr)
+    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
+    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr ||
+        GetPlayerOf(pOwner) == nullptr)
     {
         return;
     }
-    const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-    const Matrix33& rotation = GetRotation(pOwner);
-    // Filling the banks changes nothing the attack test asks of the owner.
-    const AttackerFacts facts = GetAttackerFacts();
-    for (auto it = candidates.Begin(); it != candidates.End() && HasBankRoom(); ++it)
+    const auto hasRoom = [&](int bank) { return layout.HasRoom(*this, bank); };
+    const auto hasAnyRoom = [&]()
+    {
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            if (hasRoom(bank))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto it = candidates.Begin(); it != candidates.End() && hasAnyRoom(); ++it)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
         Entity* pBestMember = nullptr;
-        // A candidate other than a squad is the same member for every bank: it is tested once.
+        // A candidate other than a squad is the same member for every bank: it is tested, and its
+        // direction worked out, once.
         bool isMemberTested = false;
         const Entity* pTestedMember = nullptr;
         bool isTestedMemberAttackable = false;
+        bool hasMemberDirection = false;
+        Vector3 memberDirection;
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
             const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
             Entity* pMember = ResolveSquadMember(*it, bank);
-            if (IsBankFull(bankValue) || !pWeapons->BankHasWeapons(bankValue))
+            if (!hasRoom(bank))
             {
                 continue;
             }
@@ -1352,14 +1444,19 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
                 isMemberTested = true;
                 pTestedMember = pMember;
                 isTestedMemberAttackable = GetAttackTargetStatus(pMember, facts) == AttackTargetStatus::CanAttack;
+                hasMemberDirection = false;
             }
             if (!isTestedMemberAttackable || DoesBankHaveTarget(pMember, bankValue))
             {
                 continue;
             }
+            if (!hasMemberDirection)
+            {
+                memberDirection = GetUnitDirection(pOwner, pMember);
+                hasMemberDirection = true;
+            }
             float angle = 0.0f;
-            if (WeaponBank::IsInArc(GetUnitDirection(pOwner, pMember), WeaponBank::GetDirection(bankValue, rotation),
-                                    &angle) &&
+            if (WeaponBank::IsInArc(memberDirection, layout.directions[bank], &angle) &&
                 (bestBank == -1 || angle < bestAngle))
             {
                 bestBank = bank;
@@ -1471,18 +1568,18 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         {
             continue;
         }
-        const int band = GetDistanceBand(distance);
         if (!isAttackChecked)
         {
             // Neither drawn for nor listed: only the kinds the attacker prefers are asked, and the
-            // armour waits until the choice reaches the candidate's groups in its band.
-            groups.AddWithoutArmor(GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures,
-                                                      prefersMines && pCandidate->IsSpaceMineKind(),
-                                                      prefersStructures && IsStructure(*pCandidate),
-                                                      canFireAtFighters && IsFighterish(*pCandidate)),
-                                   band, pCandidate);
+            // band and armour wait until the choice reaches the candidate's groups.
+            groups.AddWithoutBand(GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures,
+                                                     prefersMines && pCandidate->IsSpaceMineKind(),
+                                                     prefersStructures && IsStructure(*pCandidate),
+                                                     canFireAtFighters && IsFighterish(*pCandidate)),
+                                  distance, pCandidate);
             continue;
         }
+        const int band = GetDistanceBand(distance);
         const bool isMine = pCandidate->IsSpaceMineKind();
         const bool isStructure = IsStructure(*pCandidate);
         const bool isFighterish = IsFighterish(*pCandidate);

@@ -193,8 +193,13 @@ private:
     AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const;
 
     void ValidateTauntTarget();
-    void AssignCurrentTargetToBanks();
-    void AssignCandidatesToBanks(const EntityList& candidates);
+    // How many targets each bank holds at most and where it points, for one fire update.
+    struct BankLayout;
+    BankLayout GetBankLayout() const;
+    // Both take the attacker's facts and bank layout of the one fire update: filling the banks
+    // changes none of them.
+    void AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout);
+    void AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts, const BankLayout& layout);
     void RefillCandidatesFromBanks(EntityList& candidates);
     Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
     // Tells the galaxy's attack system that this attacker holds the target, so that it is asked

@@ -1,6 +1,9 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
@@ -14,9 +17,9 @@ namespace
 
 using Testing::CombatShipValues;
 
-// Gunners with one beam of 60 every 10 s reaching 10000 (one focused, one scattering its fire), and
-// unarmed targets in two armour classes; the shipped constants make composite hits worth 1.1 against
-// pirate armour and 1 against heavy armour.
+// Gunners with one beam of 60 every 10 s reaching 10000 (one focused, one scattering its fire) and a
+// short gunner whose beam reaches 7000, and unarmed targets in two armour classes; the shipped constants make composite
+// hits worth 1.1 against pirate armour and 1 against heavy armour.
 class AttackerTest : public Testing::CombatTest
 {
 protected:
@@ -26,14 +29,16 @@ protected:
         gunner.weapons.push_back(Testing::MakeTestWeapon(60.0f, 10000.0f, 10.0f, WeaponType::Beam));
         CombatShipValues scatter = gunner;
         scatter.prefersToFocusFire = false;
+        CombatShipValues shortGunner;
+        shortGunner.weapons.push_back(Testing::MakeTestWeapon(60.0f, 7000.0f, 10.0f, WeaponType::Beam));
         CombatShipValues heavy;
         heavy.armorType = L"Heavy";
         CombatShipValues pirate;
         pirate.armorType = L"Pirate";
         CombatShipValues armedHeavy = gunner;
         armedHeavy.armorType = L"Heavy";
-        return {
-            {"Gunner", gunner}, {"Scatter", scatter}, {"Heavy", heavy}, {"Pirate", pirate}, {"ArmedHeavy", armedHeavy}};
+        return {{"Gunner", gunner}, {"Scatter", scatter}, {"ShortGunner", shortGunner},
+                {"Heavy", heavy},   {"Pirate", pirate},   {"ArmedHeavy", armedHeavy}};
     }
 
     static EntityList ListOf(const std::vector<Entity*>& entities)
@@ -249,6 +254,53 @@ TEST_F(AttackerTest, ASecondSearchInTheSameTickSeesWhatChangedSinceTheFirst)
         Player(0).ChangeAlliance(1, AllianceType::CeaseFire, isAgreed);
         Player(1).ChangeAlliance(0, AllianceType::CeaseFire, isAgreed);
         EXPECT_EQ(attacker.GetBestTargetAtGravityWell(nullptr), isAgreed ? nullptr : pPirate);
+    }
+}
+
+// A well search files the targets its weapons reach and the ones beyond them alike, in the well's
+// order: when they share a group, a band and an armour, a focused attacker takes whichever comes
+// first in the well, and only the ones in reach go on the output list.
+TEST_F(AttackerTest, AWellSearchKeepsTheWellsOrderAcrossTargetsWithinAndBeyondWeaponRange)
+{
+    struct Case
+    {
+        const char* name;
+        bool isBeyondSpawnedFirst;
+    } const cases[] = {
+        {"the one beyond reach spawned first", true},
+        {"the one within reach spawned first", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* pGunner = Spawn(L"ShortGunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        // Both unarmed and heavy, in the band from 5000 to 10000; the beam reaches 7000.
+        Entity* pBeyond = nullptr;
+        Entity* pWithin = nullptr;
+        if (c.isBeyondSpawnedFirst)
+        {
+            pBeyond = Spawn(L"Heavy", 1, Ahead(8000.0f));
+            pWithin = Spawn(L"Heavy", 1, Ahead(6000.0f));
+        }
+        else
+        {
+            pWithin = Spawn(L"Heavy", 1, Ahead(6000.0f));
+            pBeyond = Spawn(L"Heavy", 1, Ahead(8000.0f));
+        }
+        const PlayerOrbitBodyInfo* pInfo =
+            IChild::GetEntityOrbitBody(pGunner)->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
+        ASSERT_NE(pInfo, nullptr);
+        const EntityList& wellOrder = pInfo->GetAttackableEnemyChildren();
+        ASSERT_EQ(wellOrder.Size(), 2);
+        EntityList output;
+        EXPECT_EQ(pGunner->GetIAttackerPtr()->GetBestTargetAtGravityWell(&output), *wellOrder.Begin());
+        ASSERT_EQ(output.Size(), 1);
+        EXPECT_EQ(*output.Begin(), pWithin);
+        for (Entity* pEntity : {pGunner, pBeyond, pWithin})
+        {
+            m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
     }
 }
 
