@@ -832,6 +832,15 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     return facts;
 }
 
+const IAttacker::AttackerFacts& IAttacker::GetAttackerFacts(std::optional<AttackerFacts>& facts) const
+{
+    if (!facts)
+    {
+        facts = GetAttackerFacts();
+    }
+    return *facts;
+}
+
 AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget) const
 {
     return GetAttackTargetStatus(pTarget, GetAttackerFacts());
@@ -1184,7 +1193,12 @@ void IAttacker::Update()
 void IAttacker::AcquireTargets(EntityList* pCandidates)
 {
     Entity* pOwner = GetOwner();
-    if (m_pUserTarget != nullptr && !CanAttackTarget(m_pUserTarget))
+    // Nothing up to the choice of the AI target changes what the attack test asks of the owner: its
+    // facts are worked out at the first test and serve every later one.
+    std::optional<AttackerFacts> facts;
+    const auto canAttack = [&](const Entity* pTarget)
+    { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
+    if (m_pUserTarget != nullptr && !canAttack(m_pUserTarget))
     {
         SetUserTarget(nullptr);
     }
@@ -1208,7 +1222,7 @@ void IAttacker::AcquireTargets(EntityList* pCandidates)
         }
         if (pTarget == nullptr || isLookingForBetter)
         {
-            Entity* pBest = GetBestTargetAtGravityWell(pCandidates);
+            Entity* pBest = GetBestTargetAtGravityWell(pCandidates, facts);
             if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest)))
             {
                 pTarget = pBest;
@@ -1216,7 +1230,7 @@ void IAttacker::AcquireTargets(EntityList* pCandidates)
         }
     }
     // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared.
-    if (!isAutoAttackEnabled || !CanAttackTarget(pTarget) || GetOrbitBody(pTarget) != GetOrbitBody(pOwner) ||
+    if (!isAutoAttackEnabled || !canAttack(pTarget) || GetOrbitBody(pTarget) != GetOrbitBody(pOwner) ||
         !IsInAttackRange(pTarget))
     {
         pTarget = nullptr;
@@ -1510,6 +1524,12 @@ Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNeare
 
 Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange) const
 {
+    return GetBestTarget(candidates, pOutput, ignoreRange, GetAttackerFacts());
+}
+
+Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange,
+                                 const AttackerFacts& facts) const
+{
     Entity* pOwner = GetOwner();
     const bool canFireAtFighters = CanFireAtFighters();
     const bool prefersFighters = PrefersFighters();
@@ -1522,7 +1542,6 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         attackType != AttackType::Invalid ? damageData.GetSortedArmorTypes(attackType)[0] : ArmorType::Invalid;
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
-    const AttackerFacts facts = GetAttackerFacts();
 
     TargetGroups groups(candidates.Size());
     EntityList bestArmorList;
@@ -1705,6 +1724,12 @@ Entity* IAttacker::ChooseTarget(const std::vector<Entity*>& candidates, bool, bo
 
 Entity* IAttacker::GetBestTargetAtGravityWell(EntityList* pOutput)
 {
+    std::optional<AttackerFacts> facts;
+    return GetBestTargetAtGravityWell(pOutput, facts);
+}
+
+Entity* IAttacker::GetBestTargetAtGravityWell(EntityList* pOutput, std::optional<AttackerFacts>& facts)
+{
     Entity* pOwner = GetOwner();
     Entity* pWell = GetOrbitBody(pOwner);
     const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner);
@@ -1722,8 +1747,12 @@ Entity* IAttacker::GetBestTargetAtGravityWell(EntityList* pOutput)
     {
         return nullptr;
     }
-    Entity* pTarget = GetBestTarget(candidates, pOutput, false);
-    ASSERT_TEXT(pTarget == nullptr || CanAttackTarget(pTarget), L"target == NULL || CanAttackTarget(target)");
+    // The search changes nothing the attack test asks of the owner: the check of its answer takes the
+    // same facts.
+    const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
+    Entity* pTarget = GetBestTarget(candidates, pOutput, false, ownerFacts);
+    ASSERT_TEXT(pTarget == nullptr || GetAttackTargetStatus(pTarget, ownerFacts) == AttackTargetStatus::CanAttack,
+                L"target == NULL || CanAttackTarget(target)");
     return pTarget;
 }
 

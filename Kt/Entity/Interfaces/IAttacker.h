@@ -13,6 +13,7 @@
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Entity/Support/WeaponBank.h"
 
+#include <optional>
 #include <vector>
 
 namespace Yarv
@@ -191,6 +192,13 @@ private:
     struct AttackerFacts;
     AttackerFacts GetAttackerFacts() const;
     AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const;
+    // The facts of the owner, worked out at the first call and kept for the later ones.
+    const AttackerFacts& GetAttackerFacts(std::optional<AttackerFacts>& facts) const;
+    // Target choice with the facts of the owner worked out beforehand (or, for the search at the
+    // gravity well, at the first need): same answer as the calls without them.
+    Entity* GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange,
+                          const AttackerFacts& facts) const;
+    Entity* GetBestTargetAtGravityWell(EntityList* pOutput, std::optional<AttackerFacts>& facts);
 
     void ValidateTauntTarget();
     // How many targets each bank holds at most and where it points, for one fire update.
