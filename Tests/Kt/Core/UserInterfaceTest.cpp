@@ -11,17 +11,24 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -1260,6 +1267,98 @@ TEST_F(UserInterfaceTest, ARightClickWithAFactoryModuleSelectedSetsItsPlanetsRal
     EXPECT_EQ(m_pActionEnvironment->moves.size(), 1u);
     m_Selection.SelectOnly(nullptr);
     m_Interface.ForgetEntity(pFactory);
+}
+
+} // namespace Yarv
+
+namespace Yarv
+{
+
+// The rock is turned so that its extractor stands on its far side: the rock is the nearer of the two
+// under the cursor, and only the stand-in rule can answer with the extractor.
+TEST_F(UserInterfaceTest, AnAsteroidsExtractorStandsInForItUnderTheCursorWhenItShowsToTheLocalPlayer)
+{
+    Entity* const pAsteroid = GetGalaxy().CreateEntity(EntityDefName(L"ResourceAsteroidMetal"));
+    ASSERT_NE(pAsteroid, nullptr);
+    pAsteroid->GetIChildPtr()->SetParent(m_pHome);
+    GalaxyBasis basis = At(Vector3(BASE_X, -3000.0f, 0.0f));
+    basis.rotation.SetOrientation(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
+    pAsteroid->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    GetGalaxy().FlushCreatedEntities();
+    pAsteroid->GetIRenderPtr()->ResetBasis();
+    const float radius = pAsteroid->GetIMeshPtr()->GetMeshRadius();
+    GalaxyBasis target;
+    target.position = basis.position + Vector3(0.0f, 0.0f, -4.0f * radius);
+    m_Cameras.GetMainCameraController().SetTargetBasis(target);
+    Frame();
+    int x = 0;
+    int y = 0;
+    ScreenPoint(pAsteroid, x, y);
+
+    enum class Under
+    {
+        Asteroid,
+        Extractor
+    };
+    struct Case
+    {
+        const char* name;
+        bool hasExtractor;
+        int ownerIndex;
+        bool isBuildingBegun;
+        bool isCeaseFire;
+        Under under;
+    };
+    const Case cases[] = {
+        {"no extractor", false, 0, false, false, Under::Asteroid},
+        {"own extractor before its building begins", true, 0, false, false, Under::Extractor},
+        {"enemy extractor before its building begins", true, 1, false, false, Under::Asteroid},
+        {"enemy extractor being built", true, 1, true, false, Under::Extractor},
+        {"unowned extractor before its building begins", true, -1, false, false, Under::Asteroid},
+        // Only the owner's pact towards the local player is set; kept last, as it is not undone.
+        {"cease-fire extractor before its building begins", true, 1, false, true, Under::Extractor},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* pExtractor = nullptr;
+        if (c.hasExtractor)
+        {
+            pExtractor = GetGalaxy().CreateEntity(EntityDefName(L"PLANETMODULE_TECHORBITALMETALEXTRACTOR"));
+            ASSERT_NE(pExtractor, nullptr);
+            pExtractor->GetIChildPtr()->SetParent(m_pHome);
+            if (c.ownerIndex != -1)
+            {
+                pExtractor->GetIPlayerOwnedPtr()->SetPlayerIndex(c.ownerIndex, true);
+            }
+            GetGalaxy().FlushCreatedEntities();
+            if (c.isBuildingBegun)
+            {
+                pExtractor->GetIBuildOverTimePtr()->FinishConstructionAtOnce(c.ownerIndex);
+            }
+            pAsteroid->GetIResourceAsteroidPtr()->SetExtractor(pExtractor);
+        }
+        if (c.isCeaseFire)
+        {
+            PlayerSystem& players = GetGalaxy().GetPlayerSystem();
+            players.GetNormalPlayer(c.ownerIndex)
+                ->GetIPlayerPtr()
+                ->GetStatus(0, AllianceType::CeaseFire)
+                ->SetIsAllied(true, 0.0f);
+        }
+        MoveCursorTo(x, y);
+        EXPECT_EQ(m_Interface.GetEntityUnderCursor(), c.under == Under::Extractor ? pExtractor : pAsteroid) << c.name;
+        EXPECT_EQ(m_Interface.GetPickContext(), EntityUnderCursorContext::MainViewMesh) << c.name;
+        if (pExtractor != nullptr)
+        {
+            pAsteroid->GetIResourceAsteroidPtr()->ClearExtractorIf(pExtractor);
+            m_Interface.ForgetEntity(pExtractor);
+            GetGalaxy().ReleaseEntity(pExtractor);
+            GetGalaxy().FlushReleasedEntities();
+        }
+    }
+    MoveCursorTo(x, y);
+    EXPECT_EQ(m_Interface.GetEntityUnderCursor(), pAsteroid) << "a cleared extractor no longer stands in";
+    m_Interface.ForgetEntity(pAsteroid);
 }
 
 } // namespace Yarv
