@@ -12,6 +12,7 @@
 
 #include "Kt/Entity/Support/EntityArchive.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -151,6 +152,20 @@ struct MadeEntity
     std::unique_ptr<Entity> pEntity;
 };
 
+// Calls the check for every entity type the entity system makes, naming the type in any failure.
+void ForEachSupportedType(const std::function<void(EntityType::Enum)>& check)
+{
+    for (int value = 0; value < EntityType::Count; ++value)
+    {
+        const EntityType::Enum type = static_cast<EntityType::Enum>(value);
+        if (EntityType::IsSupported(type))
+        {
+            SCOPED_TRACE(testing::Message() << "type " << value);
+            check(type);
+        }
+    }
+}
+
 // The accessors that answer, checking on the way that each const form answers what its twin does.
 std::set<std::string> GetAnsweringAccessors(Entity& entity)
 {
@@ -212,39 +227,34 @@ TEST(EntityTest, KindsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
 {
     // Each kind is asked of every type, so that a bit noted for the wrong accessor shows.
     int kindCounts[5] = {};
-    for (int value = 0; value < EntityType::Count; ++value)
-    {
-        const EntityType::Enum type = static_cast<EntityType::Enum>(value);
-        if (!EntityType::IsSupported(type))
+    ForEachSupportedType(
+        [&](EntityType::Enum type)
         {
-            continue;
-        }
-        SCOPED_TRACE(testing::Message() << "type " << value);
-        MadeEntity made(type);
-        ASSERT_NE(made.pEntity, nullptr);
-        Entity& entity = *made.pEntity;
-        const bool expected[5] = {entity.GetISquadPtr() != nullptr, entity.GetIFighterPtr() != nullptr,
-                                  entity.GetISpaceMinePtr() != nullptr, entity.GetIPlanetModulePtr() != nullptr,
-                                  entity.GetIStarBasePtr() != nullptr};
-        for (const bool isNoted : {false, true})
-        {
-            SCOPED_TRACE(isNoted ? "noted" : "not noted");
-            if (isNoted)
+            MadeEntity made(type);
+            ASSERT_NE(made.pEntity, nullptr);
+            Entity& entity = *made.pEntity;
+            const bool expected[5] = {entity.GetISquadPtr() != nullptr, entity.GetIFighterPtr() != nullptr,
+                                      entity.GetISpaceMinePtr() != nullptr, entity.GetIPlanetModulePtr() != nullptr,
+                                      entity.GetIStarBasePtr() != nullptr};
+            for (const bool isNoted : {false, true})
             {
-                entity.NoteKinds();
+                SCOPED_TRACE(isNoted ? "noted" : "not noted");
+                if (isNoted)
+                {
+                    entity.NoteKinds();
+                }
+                const bool answered[5] = {entity.IsSquadKind(), entity.IsFighterKind(), entity.IsSpaceMineKind(),
+                                          entity.IsPlanetModuleKind(), entity.IsStarBaseKind()};
+                for (int kind = 0; kind < 5; ++kind)
+                {
+                    EXPECT_EQ(answered[kind], expected[kind]) << "kind " << kind;
+                }
             }
-            const bool answered[5] = {entity.IsSquadKind(), entity.IsFighterKind(), entity.IsSpaceMineKind(),
-                                      entity.IsPlanetModuleKind(), entity.IsStarBaseKind()};
             for (int kind = 0; kind < 5; ++kind)
             {
-                EXPECT_EQ(answered[kind], expected[kind]) << "kind " << kind;
+                kindCounts[kind] += expected[kind] ? 1 : 0;
             }
-        }
-        for (int kind = 0; kind < 5; ++kind)
-        {
-            kindCounts[kind] += expected[kind] ? 1 : 0;
-        }
-    }
+        });
     for (int kind = 0; kind < 5; ++kind)
     {
         EXPECT_GT(kindCounts[kind], 0) << "kind " << kind;
@@ -266,94 +276,84 @@ TEST(EntityTest, EveryTypeIsSavedAndEachChangesOnlyItsOwnMesh)
     };
     const std::set<EntityType::Enum> unsummed = {EntityType::EmpireWindowNode, EntityType::Formation};
 
-    for (int value = 0; value < EntityType::Count; ++value)
-    {
-        const EntityType::Enum type = static_cast<EntityType::Enum>(value);
-        if (!EntityType::IsSupported(type))
+    ForEachSupportedType(
+        [&](EntityType::Enum type)
         {
-            continue;
-        }
-        SCOPED_TRACE(testing::Message() << "type " << value);
-        MadeEntity made(type);
-        ASSERT_NE(made.pEntity, nullptr);
-        EXPECT_EQ(made.pDef->GetEntityType(), type);
-        const std::set<std::string> answering = GetAnsweringAccessors(*made.pEntity);
-        EXPECT_EQ(answering.count("GetIArchivePtr"), 1u);
-        EXPECT_EQ(answering.count("GetICheckSumPtr"), unsummed.count(type) == 0 ? 1u : 0u);
+            MadeEntity made(type);
+            ASSERT_NE(made.pEntity, nullptr);
+            EXPECT_EQ(made.pDef->GetEntityType(), type);
+            const std::set<std::string> answering = GetAnsweringAccessors(*made.pEntity);
+            EXPECT_EQ(answering.count("GetIArchivePtr"), 1u);
+            EXPECT_EQ(answering.count("GetICheckSumPtr"), unsummed.count(type) == 0 ? 1u : 0u);
 
-        const char* expectedChangeMesh = nullptr;
-        for (const Case& changeMeshCase : changeMeshCases)
-        {
-            if (changeMeshCase.type == type || (changeMeshCase.type == EntityType::PlanetModuleWeaponDefense &&
-                                                made.pEntity->GetIPlanetModulePtr() != nullptr))
+            const char* expectedChangeMesh = nullptr;
+            for (const Case& changeMeshCase : changeMeshCases)
             {
-                expectedChangeMesh = changeMeshCase.changeMeshAccessor;
+                if (changeMeshCase.type == type || (changeMeshCase.type == EntityType::PlanetModuleWeaponDefense &&
+                                                    made.pEntity->GetIPlanetModulePtr() != nullptr))
+                {
+                    expectedChangeMesh = changeMeshCase.changeMeshAccessor;
+                }
             }
-        }
-        for (const Case& changeMeshCase : changeMeshCases)
-        {
-            const bool isExpected =
-                expectedChangeMesh != nullptr && std::string(expectedChangeMesh) == changeMeshCase.changeMeshAccessor;
-            EXPECT_EQ(answering.count(changeMeshCase.changeMeshAccessor), isExpected ? 1u : 0u)
-                << changeMeshCase.changeMeshAccessor;
-        }
-    }
+            for (const Case& changeMeshCase : changeMeshCases)
+            {
+                const bool isExpected = expectedChangeMesh != nullptr &&
+                                        std::string(expectedChangeMesh) == changeMeshCase.changeMeshAccessor;
+                EXPECT_EQ(answering.count(changeMeshCase.changeMeshAccessor), isExpected ? 1u : 0u)
+                    << changeMeshCase.changeMeshAccessor;
+            }
+        });
 }
 
 TEST(EntityTest, SavedEntityLoadsIntoAFreshOneWithTheSameCheckSum)
 {
     Testing::TemporaryFolder folder;
-    for (int value = 0; value < EntityType::Count; ++value)
-    {
-        const EntityType::Enum type = static_cast<EntityType::Enum>(value);
-        if (!EntityType::IsSupported(type))
+    ForEachSupportedType(
+        [&](EntityType::Enum type)
         {
-            continue;
-        }
-        SCOPED_TRACE(testing::Message() << "type " << value);
-        MadeEntity saved(type);
-        const std::unique_ptr<Entity> pLoaded(EntitySystem::CreateRefEntity(*saved.pDef));
-        const bool isOwnable = saved.pEntity->GetIPlayerOwnedPtr() != nullptr;
-        if (isOwnable)
-        {
-            saved.pEntity->GetIPlayerOwnedPtr()->SetPlayerIndex(4, true);
-        }
-        const ICheckSum* const pSavedSum = saved.pEntity->GetICheckSumPtr();
-        const ICheckSum* const pLoadedSum = pLoaded->GetICheckSumPtr();
-        if (isOwnable && pSavedSum != nullptr)
-        {
-            EXPECT_NE(pSavedSum->GetCheckSum(), pLoadedSum->GetCheckSum());
-        }
-
-        for (const int kind : {FileArchiveSystem::KIND_TEXT, FileArchiveSystem::KIND_BINARY})
-        {
-            const std::wstring path = Testing::ToWide(folder.GetPath() + "/entity.save");
-            // Bit-exact, as saves are written: a float must come back with every bit.
-            FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), kind, true);
-            saved.pEntity->GetIArchivePtr()->Save(*pArchive);
-            pArchive->WriteInt(L"after", 77);
-            g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-
-            pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
-            int after = 0;
-            // Entities load inside a load window, where the references they hold are resolved.
-            EntityArchive::BeginLoad();
-            pLoaded->GetIArchivePtr()->Load(*pArchive);
-            EntityArchive::ResolveFixups(nullptr);
-            EntityArchive::EndLoad();
-            pArchive->ReadInt(L"after", after);
-            g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
-            EXPECT_EQ(after, 77) << "the entity read what it wrote, no more and no less";
+            MadeEntity saved(type);
+            const std::unique_ptr<Entity> pLoaded(EntitySystem::CreateRefEntity(*saved.pDef));
+            const bool isOwnable = saved.pEntity->GetIPlayerOwnedPtr() != nullptr;
             if (isOwnable)
             {
-                EXPECT_EQ(pLoaded->GetIPlayerOwnedPtr()->GetPlayerIndex(), 4);
+                saved.pEntity->GetIPlayerOwnedPtr()->SetPlayerIndex(4, true);
             }
-            if (pSavedSum != nullptr)
+            const ICheckSum* const pSavedSum = saved.pEntity->GetICheckSumPtr();
+            const ICheckSum* const pLoadedSum = pLoaded->GetICheckSumPtr();
+            if (isOwnable && pSavedSum != nullptr)
             {
-                EXPECT_EQ(pLoadedSum->GetCheckSum(), pSavedSum->GetCheckSum());
+                EXPECT_NE(pSavedSum->GetCheckSum(), pLoadedSum->GetCheckSum());
             }
-        }
-    }
+
+            for (const int kind : {FileArchiveSystem::KIND_TEXT, FileArchiveSystem::KIND_BINARY})
+            {
+                const std::wstring path = Testing::ToWide(folder.GetPath() + "/entity.save");
+                // Bit-exact, as saves are written: a float must come back with every bit.
+                FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), kind, true);
+                saved.pEntity->GetIArchivePtr()->Save(*pArchive);
+                pArchive->WriteInt(L"after", 77);
+                g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+
+                pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), true);
+                int after = 0;
+                // Entities load inside a load window, where the references they hold are resolved.
+                EntityArchive::BeginLoad();
+                pLoaded->GetIArchivePtr()->Load(*pArchive);
+                EntityArchive::ResolveFixups(nullptr);
+                EntityArchive::EndLoad();
+                pArchive->ReadInt(L"after", after);
+                g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+                EXPECT_EQ(after, 77) << "the entity read what it wrote, no more and no less";
+                if (isOwnable)
+                {
+                    EXPECT_EQ(pLoaded->GetIPlayerOwnedPtr()->GetPlayerIndex(), 4);
+                }
+                if (pSavedSum != nullptr)
+                {
+                    EXPECT_EQ(pLoadedSum->GetCheckSum(), pSavedSum->GetCheckSum());
+                }
+            }
+        });
 }
 
 TEST(EntityTest, TypesWithoutClassesMakeNoDefinition)
