@@ -23,6 +23,7 @@
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -239,13 +240,35 @@ void UserInterface::Update()
         m_pActions->SetActionMode(UserActionMode::None);
     }
     UpdateBandBoxedEntities();
-    // Placeholder: the active cameras not held by their controllers whose focus can no longer be
-    // zoomed to (CanZoomToEntity) re-focus on the nearest zoomable visible entity here
-    // (EntityQueries::FindNearestZoomableEntity), once the camera controllers keep their hold flag.
+    RefocusCamera();
     UpdateSelectionMarks();
     UpdateElevationPreview();
     m_pEntityUnderCursor = nullptr;
     m_pEntityUnderCursorForZoomToCursor = nullptr;
+}
+
+// A camera whose focus can no longer be zoomed to (it left the local player's sight) turns to the
+// visible entity nearest its focus that can, unless its controller holds it. The main view is the
+// one camera the interface drives.
+void UserInterface::RefocusCamera()
+{
+    CameraController* const pController = m_pEnvironment->GetMainCameraController();
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    if (m_pEnvironment->IsFrontEndActive() || pController == nullptr || pGalaxy == nullptr || pController->IsHeld() ||
+        pController->GetZoomTarget() == nullptr || CanZoomToEntity(pController->GetZoomTarget()))
+    {
+        return;
+    }
+    EntityQueries::FindNearestZoomableEntity nearest(pController->GetZoomFocus().pos);
+    const EntityList& visible = pGalaxy->GetSensorSystem().GetPotentiallyVisibleEntities();
+    for (EntityList::ConstIterator i = visible.Begin(); i != visible.End(); ++i)
+    {
+        nearest(*i);
+    }
+    if (nearest.m_pBestEntity != nullptr)
+    {
+        m_pEnvironment->ZoomToEntity(nearest.m_pBestEntity);
+    }
 }
 
 void UserInterface::UpdateCursorQuery()

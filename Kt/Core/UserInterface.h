@@ -152,6 +152,7 @@ public:
     // Left, top, right, bottom.
     void GetBandBoxRect(int& left, int& top, int& right, int& bottom) const;
     void UpdateBandBoxedEntities();
+    void RefocusCamera();
     const GroupSelection& GetBandBoxedEntities() const { return m_BandBoxedEntities; }
 
     // Selecting.

@@ -148,6 +148,9 @@ public:
     void SetDistanceToTarget(float distance);
     Entity* GetZoomTarget() const { return m_ZoomFocus.zoomTarget; }
     const ZoomFocusPos& GetZoomFocus() const { return m_ZoomFocus; }
+    // A held camera stays on its focus even once the focus can no longer be zoomed to.
+    bool IsHeld() const { return m_IsHeld; }
+    void SetHeld(bool isHeld) { m_IsHeld = isHeld; }
     const GalaxyBasis& GetTargetBasis() const { return m_TargetBasis; }
     void SetTargetBasis(const GalaxyBasis& basis) { m_TargetBasis = basis; }
     float GetVerticalAngle() const { return m_VerticalAngle; }
@@ -205,6 +208,7 @@ private:
     bool m_IsTransitionRunning = false;
     bool m_IsFreeLook = false;
     ZoomFocusPos m_ZoomFocus;
+    bool m_IsHeld = false;
     Vector3 m_PendingStrafe;
     float m_MinimumDistanceToTarget = DEFAULT_MINIMUM_DISTANCE;
     Constants m_Constants;

@@ -934,6 +934,56 @@ TEST_F(UserInterfaceTest, SelectionMarksFollowTheSelectionAndTheBandBoxWithTheTi
     EXPECT_EQ(last.GetSelectionTime(), 7.0f) << "still selected since 7";
 }
 
+// A camera whose focus has gone out of the local player's sight turns to the nearest entity it can
+// zoom to, unless its controller holds it; a focus still in sight keeps the camera.
+TEST_F(UserInterfaceTest, ACameraWhoseFocusLeftSightTurnsToTheNearestZoomableEntityUnlessHeld)
+{
+    Entity* const pAway = CreateShip(L"CapitalShip_Halden_Battleship", 1, m_pNeighbour, Vector3(0.0f, 2000.0f, 0.0f));
+    GetGalaxy().GetSensorSystem().UpdateDetection();
+    ASSERT_FALSE(UserInterface::CanZoomToEntity(pAway)) << "an enemy at a well without the local player's ships";
+    CameraController& controller = m_Cameras.GetMainCameraController();
+
+    struct Case
+    {
+        Entity* pFocus;
+        bool isHeld;
+        bool isTurned;
+    };
+    const Case cases[] = {
+        {pAway, false, true},
+        {pAway, true, false},
+        {m_Ships[1], false, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "held " << test.isHeld << ", away " << (test.pFocus == pAway));
+        m_pEnvironment->zoomedTo.clear();
+        controller.ZoomToEntity(test.pFocus, false, false, 0.0f);
+        controller.SetHeld(test.isHeld);
+        m_Interface.Update();
+        if (!test.isTurned)
+        {
+            EXPECT_TRUE(m_pEnvironment->zoomedTo.empty());
+            continue;
+        }
+        ASSERT_EQ(m_pEnvironment->zoomedTo.size(), 1u);
+        Entity* const pTurnedTo = m_pEnvironment->zoomedTo[0];
+        EXPECT_TRUE(UserInterface::CanZoomToEntity(pTurnedTo));
+        // Nothing the player can zoom to lies nearer the lost focus.
+        const GalaxyPosition focus = ISpatial::GetEntityPosition(pAway);
+        const float turnedDistance =
+            GalaxyPosition::Difference(focus, ISpatial::GetEntityPosition(pTurnedTo)).GetLength();
+        for (Entity* pOther : std::vector<Entity*>{m_pHome, m_Ships[0], m_Ships[1], m_Ships[2]})
+        {
+            EXPECT_LE(turnedDistance,
+                      GalaxyPosition::Difference(focus, ISpatial::GetEntityPosition(pOther)).GetLength());
+        }
+    }
+    controller.SetHeld(false);
+    controller.ZoomToEntity(m_Ships[1], false, false, 0.0f);
+    m_Interface.ForgetEntity(pAway);
+}
+
 TEST_F(UserInterfaceTest, AltAndALeftClickSelectsEveryOwnShipOfTheClickedTypeAtItsBody)
 {
     Entity* const pFrigate = CreateShip(L"Frigate_Halden_Light", 0, m_pHome, Vector3(0.0f, -2000.0f, 0.0f));
