@@ -102,14 +102,42 @@ bool IsSpotFreeOf(const EntityList& entities, const GalaxyPosition& position, fl
 // A uniform hash grid over the collision bubbles of one well, in well-local coordinates, so that an
 // entity is tested only against the bubbles near it rather than against every bubble of the well.
 // The grid only turns away bubbles whose boxes cannot overlap the entity's; whether a sphere meets a
-// bubble is still DoSpheresMeet's answer, and the bubbles met are visited in the order they were
-// made, so every bubble's members come out exactly as a scan of the whole list gives them.
+// bubble is still DoSpheresMeet's answer. The bubbles met are visited in no particular order: an
+// entity joins each of them, and each bubble's members still come out in the order the entities
+// were asked, exactly as a scan of the whole list gives them.
 class CollisionBubbleGrid
 {
 public:
+    // A sphere's box in well-local coordinates. It is widened by more than the rounding that
+    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
+    // galaxy's origin, so that the boxes of two spheres that test as meeting always overlap.
+    struct LocalBox
+    {
+        bool isBounded = false;
+        double low[3] = {0.0, 0.0, 0.0};
+        double high[3] = {0.0, 0.0, 0.0};
+    };
+
+    struct CellBox
+    {
+        bool isBounded = false;
+        int low[3] = {0, 0, 0};
+        int high[3] = {0, 0, 0};
+    };
+
+    // What an entity asks of the grid: its sphere with its box and cells, worked out once.
+    struct Query
+    {
+        PlacementSphere sphere;
+        LocalBox bounds;
+        CellBox cells;
+    };
+
     // The buckets are sized by the ships that may start a bubble, and only made once one does:
     // every well is asked every tick, and most have no mover.
-    CollisionBubbleGrid(const GalaxyPosition& origin, int shipCount) : m_Origin(origin)
+    CollisionBubbleGrid(const GalaxyPosition& origin, int shipCount)
+        : m_OriginSectors{origin.SectorIndexX, origin.SectorIndexY, origin.SectorIndexZ},
+          m_OriginPositions{origin.SectorPosition.x, origin.SectorPosition.y, origin.SectorPosition.z}
     {
         while (m_BucketMask < MAX_BUCKET_MASK && m_BucketMask < static_cast<uint64_t>(shipCount) * 4u)
         {
@@ -124,10 +152,9 @@ public:
             m_Heads.assign(static_cast<size_t>(m_BucketMask) + 1u, -1);
         }
         const int index = static_cast<int>(m_Bubbles.size());
-        m_Bubbles.push_back(&bubble);
-        m_Stamps.push_back(0);
         const LocalBox bounds = GetLocalBox(bubble.center, bubble.radius);
-        m_Bounds.push_back(bounds);
+        m_Bubbles.push_back(GridBubble{&bubble, bounds});
+        m_Stamps.push_back(0);
         const CellBox box = GetCellBox(bounds);
         if (!box.isBounded)
         {
@@ -149,74 +176,113 @@ public:
         }
     }
 
-    // The bubbles that the sphere meets, in the order they were added; stops at the first when
-    // isFirstOnly.
-    const std::vector<IOrbitBody::CollisionBubble*>& FindMet(const PlacementSphere& sphere, bool isFirstOnly)
+    Query MakeQuery(const PlacementSphere& sphere) const
     {
-        m_Met.clear();
-        m_Near.clear();
-        const LocalBox bounds = GetLocalBox(sphere.center, sphere.radius);
-        const CellBox box = GetCellBox(bounds);
+        Query query;
+        query.sphere = sphere;
+        query.bounds = GetLocalBox(sphere.center, sphere.radius);
+        query.cells = GetCellBox(query.bounds);
+        return query;
+    }
+
+    // Whether the sphere meets any bubble.
+    bool MeetsAny(const Query& query)
+    {
+        return VisitMet(query, [](IOrbitBody::CollisionBubble&) { return true; });
+    }
+
+    // Calls visit once for every bubble that the sphere meets.
+    template <typename Visit>
+    void ForEachMet(const Query& query, const Visit& visit)
+    {
+        VisitMet(query,
+                 [&visit](IOrbitBody::CollisionBubble& bubble)
+                 {
+                     visit(bubble);
+                     return false;
+                 });
+    }
+
+private:
+    // Hands every bubble met to visit until it answers true; true when it did.
+    template <typename Visit>
+    bool VisitMet(const Query& query, const Visit& visit)
+    {
+        const PlacementSphere& sphere = query.sphere;
+        const LocalBox& bounds = query.bounds;
+        const auto isMetAndDone = [&](int index)
+        {
+            const GridBubble& candidate = m_Bubbles[static_cast<size_t>(index)];
+            // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
+            // cells' are, turn them away before the dearer sphere test.
+            if (!DoBoxesOverlap(bounds, candidate.bounds))
+            {
+                return false;
+            }
+            IOrbitBody::CollisionBubble& bubble = *candidate.pBubble;
+            return DoSpheresMeet(sphere.center, sphere.radius, bubble.center, bubble.radius) && visit(bubble);
+        };
+        const CellBox& box = query.cells;
         if (!box.isBounded || m_Heads.empty())
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
             {
-                m_Near.push_back(i);
+                if (isMetAndDone(i))
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (const int index : m_Wide)
+        {
+            if (isMetAndDone(index))
+            {
+                return true;
             }
         }
-        else
+        // A bubble lies in each cell its box covers: a sphere whose box covers more than one cell
+        // stamps the bubbles it has seen so as to see each once.
+        const bool isOneCell = box.low[0] == box.high[0] && box.low[1] == box.high[1] && box.low[2] == box.high[2];
+        if (!isOneCell)
         {
             ++m_Stamp;
-            // Copied only when there is something to copy: the copy calls the library even for none.
-            if (!m_Wide.empty())
+        }
+        for (int x = box.low[0]; x <= box.high[0]; ++x)
+        {
+            for (int y = box.low[1]; y <= box.high[1]; ++y)
             {
-                m_Near = m_Wide;
-            }
-            for (int x = box.low[0]; x <= box.high[0]; ++x)
-            {
-                for (int y = box.low[1]; y <= box.high[1]; ++y)
+                for (int z = box.low[2]; z <= box.high[2]; ++z)
                 {
-                    for (int z = box.low[2]; z <= box.high[2]; ++z)
+                    const uint64_t key = GetCellKey(x, y, z);
+                    for (int entry = m_Heads[GetBucket(key)]; entry != -1;
+                         entry = m_Entries[static_cast<size_t>(entry)].next)
                     {
-                        const uint64_t key = GetCellKey(x, y, z);
-                        for (int entry = m_Heads[GetBucket(key)]; entry != -1;
-                             entry = m_Entries[static_cast<size_t>(entry)].next)
+                        const CellEntry& cell = m_Entries[static_cast<size_t>(entry)];
+                        if (cell.key != key)
                         {
-                            const CellEntry& cell = m_Entries[static_cast<size_t>(entry)];
-                            const size_t index = static_cast<size_t>(cell.bubble);
-                            if (cell.key == key && m_Stamps[index] != m_Stamp)
+                            continue;
+                        }
+                        if (!isOneCell)
+                        {
+                            uint32_t& stamp = m_Stamps[static_cast<size_t>(cell.bubble)];
+                            if (stamp == m_Stamp)
                             {
-                                m_Stamps[index] = m_Stamp;
-                                m_Near.push_back(cell.bubble);
+                                continue;
                             }
+                            stamp = m_Stamp;
+                        }
+                        if (isMetAndDone(cell.bubble))
+                        {
+                            return true;
                         }
                     }
                 }
             }
-            std::sort(m_Near.begin(), m_Near.end());
         }
-        for (const int index : m_Near)
-        {
-            // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
-            // cells' are, turn them away before the dearer sphere test.
-            if (!DoBoxesOverlap(bounds, m_Bounds[static_cast<size_t>(index)]))
-            {
-                continue;
-            }
-            IOrbitBody::CollisionBubble* const pBubble = m_Bubbles[static_cast<size_t>(index)];
-            if (DoSpheresMeet(sphere.center, sphere.radius, pBubble->center, pBubble->radius))
-            {
-                m_Met.push_back(pBubble);
-                if (isFirstOnly)
-                {
-                    break;
-                }
-            }
-        }
-        return m_Met;
+        return false;
     }
 
-private:
     // 4096 holds a bubble (at most 2,000 beyond its ship's radius) in two cells an axis.
     static constexpr double CELL_SIZE = 4096.0;
     // A box wider than this many cells an axis, or farther than this from the well, is tested
@@ -233,21 +299,10 @@ private:
         int next = -1;
     };
 
-    // A sphere's box in well-local coordinates. It is widened by more than the rounding that
-    // DoSpheresMeet's float difference and lengths can carry at the sphere's distance from the
-    // galaxy's origin, so that the boxes of two spheres that test as meeting always overlap.
-    struct LocalBox
+    struct GridBubble
     {
-        bool isBounded = false;
-        double low[3] = {0.0, 0.0, 0.0};
-        double high[3] = {0.0, 0.0, 0.0};
-    };
-
-    struct CellBox
-    {
-        bool isBounded = false;
-        int low[3] = {0, 0, 0};
-        int high[3] = {0, 0, 0};
+        IOrbitBody::CollisionBubble* pBubble = nullptr;
+        LocalBox bounds;
     };
 
     static uint64_t GetCellKey(int x, int y, int z)
@@ -289,17 +344,13 @@ private:
             return box;
         }
         const int32_t sectors[3] = {center.SectorIndexX, center.SectorIndexY, center.SectorIndexZ};
-        const int32_t originSectors[3] = {m_Origin.SectorIndexX, m_Origin.SectorIndexY, m_Origin.SectorIndexZ};
         const double positions[3] = {center.SectorPosition.x, center.SectorPosition.y, center.SectorPosition.z};
-        const double originPositions[3] = {m_Origin.SectorPosition.x, m_Origin.SectorPosition.y,
-                                           m_Origin.SectorPosition.z};
         double local[3];
         double magnitude = 0.0;
         for (int axis = 0; axis < 3; ++axis)
         {
-            local[axis] = static_cast<double>(sectors[axis] - static_cast<int64_t>(originSectors[axis])) *
-                              GalaxyPosition::SECTOR_SIZE +
-                          (positions[axis] - originPositions[axis]);
+            local[axis] = static_cast<double>(sectors[axis] - m_OriginSectors[axis]) * GalaxyPosition::SECTOR_SIZE +
+                          (positions[axis] - m_OriginPositions[axis]);
             if (!(local[axis] > -MAX_LOCAL_COORDINATE && local[axis] < MAX_LOCAL_COORDINATE))
             {
                 return box;
@@ -317,12 +368,16 @@ private:
         return box;
     }
 
-    // std::floor for the cell numbers, which a bounded box keeps far inside the int range: the
-    // truncation, one lower for a negative value with a fraction.
-    static int FloorToInt(double value)
+    // The cell of a local coordinate. A cell is centred on the well, not cornered at it: the ships of
+    // a well keep near its plane, and a box about that plane then lies in one layer of cells instead
+    // of two. A bounded box keeps the cell numbers far within the bias, so the biased sum is positive
+    // and its truncation is its floor. The sum may round a coordinate within a hair of a cell line into
+    // the next cell; that is harmless, since the numbering rises with the coordinate and is the same
+    // for bubbles and spheres, so boxes that overlap still share a cell.
+    static int GetCell(double coordinate)
     {
-        const int truncated = static_cast<int>(value);
-        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+        constexpr int BIAS = 1 << 20;
+        return static_cast<int>((coordinate + CELL_SIZE / 2.0) * (1.0 / CELL_SIZE) + static_cast<double>(BIAS)) - BIAS;
     }
 
     // The cells a local box covers.
@@ -335,10 +390,8 @@ private:
         }
         for (int axis = 0; axis < 3; ++axis)
         {
-            // A cell is centred on the well, not cornered at it: the ships of a well keep near its
-            // plane, and a box about that plane then lies in one layer of cells instead of two.
-            box.low[axis] = FloorToInt((local.low[axis] + CELL_SIZE / 2.0) / CELL_SIZE);
-            box.high[axis] = FloorToInt((local.high[axis] + CELL_SIZE / 2.0) / CELL_SIZE);
+            box.low[axis] = GetCell(local.low[axis]);
+            box.high[axis] = GetCell(local.high[axis]);
             if (box.high[axis] - box.low[axis] >= MAX_CELLS_PER_AXIS)
             {
                 return box;
@@ -348,25 +401,25 @@ private:
         return box;
     }
 
-    GalaxyPosition m_Origin;
+    int64_t m_OriginSectors[3];
+    double m_OriginPositions[3];
     uint64_t m_BucketMask = 15u;
-    std::vector<IOrbitBody::CollisionBubble*> m_Bubbles;
-    std::vector<LocalBox> m_Bounds;
+    std::vector<GridBubble> m_Bubbles;
     std::vector<int> m_Heads;
     std::vector<CellEntry> m_Entries;
     std::vector<int> m_Wide;
     std::vector<uint32_t> m_Stamps;
     uint32_t m_Stamp = 0;
-    std::vector<int> m_Near;
-    std::vector<IOrbitBody::CollisionBubble*> m_Met;
 };
+
+void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity, const CollisionBubbleGrid::Query& query)
+{
+    grid.ForEachMet(query, [pEntity](IOrbitBody::CollisionBubble& bubble) { bubble.members.PushBack(pEntity); });
+}
 
 void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity)
 {
-    for (IOrbitBody::CollisionBubble* const pBubble : grid.FindMet(GetPlacementSphere(*pEntity), false))
-    {
-        pBubble->members.PushBack(pEntity);
-    }
+    AddToMetBubbles(grid, pEntity, grid.MakeQuery(GetPlacementSphere(*pEntity)));
 }
 
 } // namespace
@@ -544,8 +597,14 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         return;
     }
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
-    // Most ships of a well wait here for the bubbles: an array rather than a list of pooled nodes.
-    std::vector<Entity*> setAside;
+    // Most ships of a well wait here for the bubbles: an array rather than a list of pooled nodes. A
+    // ship's query stays good till then, since nothing here moves it.
+    struct SetAside
+    {
+        Entity* pEntity;
+        CollisionBubbleGrid::Query query;
+    };
+    std::vector<SetAside> setAside;
     setAside.reserve(static_cast<size_t>(ships.Size()));
     CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
@@ -553,17 +612,13 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         Entity* const pEntity = *it;
         // Only an entity that needs collision tests (a mover) starts a bubble.
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck())
+        const CollisionBubbleGrid::Query query = grid.MakeQuery(GetPlacementSphere(*pEntity));
+        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || grid.MeetsAny(query))
         {
-            setAside.push_back(pEntity);
+            setAside.push_back(SetAside{pEntity, query});
             continue;
         }
-        const PlacementSphere sphere = GetPlacementSphere(*pEntity);
-        if (!grid.FindMet(sphere, true).empty())
-        {
-            setAside.push_back(pEntity);
-            continue;
-        }
+        const PlacementSphere& sphere = query.sphere;
         BubbleMotion motion;
         motion.velocity = IRigidBody::GetEntityLinearVelocity(pEntity);
         if (const IShipPhysics* const pPhysics = pEntity->GetIShipPhysicsPtr())
@@ -581,9 +636,9 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
         grid.Add(bubble);
     }
-    for (Entity* const pEntity : setAside)
+    for (const SetAside& waiting : setAside)
     {
-        AddToMetBubbles(grid, pEntity);
+        AddToMetBubbles(grid, waiting.pEntity, waiting.query);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)
