@@ -135,11 +135,11 @@ void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& b
         return;
     }
     std::vector<Entity*> candidates;
-    for (EntityList::ConstIterator i = bubble.members.Begin(); i != bubble.members.End(); ++i)
+    for (Entity* const pMember : bubble.members)
     {
-        if (*i != &entity && ICollidable::IsOnCollisionCourse(entity, **i))
+        if (pMember != &entity && ICollidable::IsOnCollisionCourse(entity, *pMember))
         {
-            candidates.push_back(*i);
+            candidates.push_back(pMember);
         }
     }
     Entity* const pBody = IChild::GetEntityOrbitBody(&entity);
@@ -171,14 +171,17 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
             pCollidable->SetMarked(false);
         }
     }
-    for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
+    for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
     {
-        const IOrbitBody::CollisionBubble& bubble = *b;
-        for (EntityList::ConstIterator i = bubble.members.Begin(); i != bubble.members.End() && IsShipMember(*i); ++i)
+        for (Entity* const pMember : b->members)
         {
-            if (IsAvoidingCollisions(**i))
+            if (!IsShipMember(pMember))
             {
-                PushFromNearestOverlap(**i, bubble);
+                break;
+            }
+            if (IsAvoidingCollisions(*pMember))
+            {
+                PushFromNearestOverlap(*pMember, *b);
             }
         }
     }
@@ -223,16 +226,16 @@ void DynamicsSystem::UpdateCollisions(Galaxy& galaxy, bool isLongPeriodTick)
 
 void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTick)
 {
-    IOrbitBody::CollisionBubbleList bubbles;
+    IOrbitBody::CollisionBubbleList& bubbles = m_Bubbles;
     IOrbitBody::BuildCollisionBubbles(bubbles, &body);
     RefreshCollidables(body, isLongPeriodTick);
     std::vector<CollisionPassMember> members;
-    for (IOrbitBody::CollisionBubbleList::ConstIterator b = bubbles.Begin(); b != bubbles.End(); ++b)
+    for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
     {
         members.clear();
-        for (EntityList::ConstIterator i = (*b).members.Begin(); i != (*b).members.End(); ++i)
+        for (Entity* const pMember : b->members)
         {
-            members.push_back(CollisionPassMember(**i));
+            members.push_back(CollisionPassMember(*pMember));
         }
         // Each moving ship against every member not yet taken as a mover, in the bubble's order.
         for (size_t i = 0; i < members.size() && IsShipMember(members[i].pEntity); ++i)

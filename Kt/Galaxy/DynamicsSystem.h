@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+
 namespace Yarv
 {
 
@@ -9,7 +11,8 @@ class Galaxy;
 // Moves ships by their physics and keeps the ships at an orbit body from passing through one
 // another and through the body's other solid members. It keeps no state: every step walks the
 // galaxy's type lists, and collision tests run only among the members of one collision bubble of
-// one orbit body, never across bodies; resting members are never tested against each other.
+// one orbit body, never across bodies; resting members are never tested against each other. Its
+// list of bubbles is only room kept for the next body: every body's pass makes it anew.
 //
 // The physics of one ship and the tests between two collidables are the entity parts'; this system
 // fixes which entities are moved and tested, in which order, and which pairs. Tests replace the
@@ -36,6 +39,9 @@ protected:
     virtual bool IsMoving(const Entity& entity) const;
     // Asked only for the pairs whose spheres meet: the rest cannot collide.
     virtual void ResolvePair(Entity& a, Entity& b);
+
+private:
+    IOrbitBody::CollisionBubbleList m_Bubbles;
 };
 
 } // namespace Yarv

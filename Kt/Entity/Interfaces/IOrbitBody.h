@@ -14,6 +14,7 @@
 #include "Kt/Render/MeshVisibilityHelper.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Yarv
 {
@@ -62,15 +63,30 @@ public:
     // A group of nearby entities in a well: collision tests run only among the members of one bubble.
     struct CollisionBubble
     {
-        EntityList members;
+        std::vector<Entity*> members;
         GalaxyPosition center;
         float radius = 0.0f;
     };
-    struct CollisionBubbleTag;
-    static constexpr int MAX_POOLED_COLLISION_BUBBLES = 4035;
-    using CollisionBubbleList =
-        List<CollisionBubble,
-             ListNodeFactory_Pool<CollisionBubble, MAX_POOLED_COLLISION_BUBBLES, CollisionBubbleTag, 1>>;
+    // The bubbles of one well, in the order they were started. Its user keeps it from well to well
+    // and step to step, so that the bubbles and their member arrays keep their room: Clear forgets
+    // the bubbles but not the room, and a bubble added is always empty.
+    class CollisionBubbleList
+    {
+    public:
+        int Size() const { return m_Count; }
+        CollisionBubble* Begin() { return m_Bubbles.data(); }
+        CollisionBubble* End() { return m_Bubbles.data() + m_Count; }
+        const CollisionBubble* Begin() const { return m_Bubbles.data(); }
+        const CollisionBubble* End() const { return m_Bubbles.data() + m_Count; }
+        CollisionBubble& operator[](int index) { return m_Bubbles[static_cast<size_t>(index)]; }
+        // Adding may move the bubbles: hold indices across it, not references.
+        CollisionBubble& Add();
+        void Clear() { m_Count = 0; }
+
+    private:
+        std::vector<CollisionBubble> m_Bubbles;
+        int m_Count = 0;
+    };
 
     IOrbitBody(Entity* pOwner, const IOrbitBodyDefinition& def);
     // For a type whose definition holds no well block yet: the defaults of one.
@@ -157,7 +173,7 @@ public:
     // A lift along the planet's up axis for what is placed at it, from the simulation stream.
     static Vector3 GetRandomUpOffset(const Entity* pPlanet, int moduleRoleType);
 
-    // Fills an empty list with the bubbles of the well's entities.
+    // Makes the list the bubbles of the well's entities.
     static void BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entity* pWell);
     // The radius of a new bubble for an entity of radius R moving at speed, which needs t30 seconds
     // to turn through 30 degrees; segmentDistance is the distance to the target of a collision

@@ -145,7 +145,8 @@ public:
         }
     }
 
-    void Add(IOrbitBody::CollisionBubble& bubble)
+    // Bubbles are numbered as they are added, as the list they are added to numbers them.
+    void Add(const IOrbitBody::CollisionBubble& bubble)
     {
         if (m_Heads.empty())
         {
@@ -153,7 +154,7 @@ public:
         }
         const int index = static_cast<int>(m_Bubbles.size());
         const LocalBox bounds = GetLocalBox(bubble.center, bubble.radius);
-        m_Bubbles.push_back(GridBubble{&bubble, bounds});
+        m_Bubbles.push_back(GridBubble{bubble.center, bubble.radius, bounds});
         m_Stamps.push_back(0);
         const CellBox box = GetCellBox(bounds);
         if (!box.isBounded)
@@ -188,17 +189,17 @@ public:
     // Whether the sphere meets any bubble.
     bool MeetsAny(const Query& query)
     {
-        return VisitMet(query, [](IOrbitBody::CollisionBubble&) { return true; });
+        return VisitMet(query, [](int) { return true; });
     }
 
-    // Calls visit once for every bubble that the sphere meets.
+    // Calls visit with the number of every bubble that the sphere meets, once each.
     template <typename Visit>
     void ForEachMet(const Query& query, const Visit& visit)
     {
         VisitMet(query,
-                 [&visit](IOrbitBody::CollisionBubble& bubble)
+                 [&visit](int index)
                  {
-                     visit(bubble);
+                     visit(index);
                      return false;
                  });
     }
@@ -219,8 +220,7 @@ private:
             {
                 return false;
             }
-            IOrbitBody::CollisionBubble& bubble = *candidate.pBubble;
-            return DoSpheresMeet(sphere.center, sphere.radius, bubble.center, bubble.radius) && visit(bubble);
+            return DoSpheresMeet(sphere.center, sphere.radius, candidate.center, candidate.radius) && visit(index);
         };
         const CellBox& box = query.cells;
         if (!box.isBounded || m_Heads.empty())
@@ -301,7 +301,8 @@ private:
 
     struct GridBubble
     {
-        IOrbitBody::CollisionBubble* pBubble = nullptr;
+        GalaxyPosition center;
+        float radius = 0.0f;
         LocalBox bounds;
     };
 
@@ -412,14 +413,15 @@ private:
     uint32_t m_Stamp = 0;
 };
 
-void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity, const CollisionBubbleGrid::Query& query)
+void AddToMetBubbles(CollisionBubbleGrid& grid, IOrbitBody::CollisionBubbleList& bubbles, Entity* pEntity,
+                     const CollisionBubbleGrid::Query& query)
 {
-    grid.ForEachMet(query, [pEntity](IOrbitBody::CollisionBubble& bubble) { bubble.members.PushBack(pEntity); });
+    grid.ForEachMet(query, [&bubbles, pEntity](int index) { bubbles[index].members.push_back(pEntity); });
 }
 
-void AddToMetBubbles(CollisionBubbleGrid& grid, Entity* pEntity)
+void AddToMetBubbles(CollisionBubbleGrid& grid, IOrbitBody::CollisionBubbleList& bubbles, Entity* pEntity)
 {
-    AddToMetBubbles(grid, pEntity, grid.MakeQuery(GetPlacementSphere(*pEntity)));
+    AddToMetBubbles(grid, bubbles, pEntity, grid.MakeQuery(GetPlacementSphere(*pEntity)));
 }
 
 } // namespace
@@ -579,18 +581,32 @@ float IOrbitBody::GetTurnTime30(float angularAcceleration)
 void IOrbitBody::SetUpNewBubble(CollisionBubble& bubble, Entity* pEntity, const GalaxyPosition& center, float radius,
                                 const BubbleMotion& motion)
 {
-    ASSERT_TEXT(bubble.members.Size() == 0, L"bubble.members.Size() == 0");
+    ASSERT_TEXT(bubble.members.empty(), L"bubble.members.empty()");
     const float speed = motion.velocity.GetLength();
     const Vector3 direction = speed > 0.0f ? motion.velocity * (1.0f / speed) : Vector3(0.0f, 0.0f, 0.0f);
     bubble.radius =
         GetNewBubbleRadius(radius, speed, GetTurnTime30(motion.angularAcceleration), motion.segmentDistance);
     bubble.center = center + direction * (bubble.radius - radius);
-    bubble.members.PushBack(pEntity);
+    bubble.members.push_back(pEntity);
+}
+
+IOrbitBody::CollisionBubble& IOrbitBody::CollisionBubbleList::Add()
+{
+    if (m_Count == static_cast<int>(m_Bubbles.size()))
+    {
+        m_Bubbles.emplace_back();
+    }
+    CollisionBubble& bubble = m_Bubbles[static_cast<size_t>(m_Count)];
+    ++m_Count;
+    bubble.members.clear();
+    bubble.center = GalaxyPosition();
+    bubble.radius = 0.0f;
+    return bubble;
 }
 
 void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entity* pWell)
 {
-    ASSERT_TEXT(bubbles.Size() == 0, L"bubbles->Size() == 0");
+    bubbles.Clear();
     const IParent* const pParent = pWell != nullptr ? pWell->GetIParentPtr() : nullptr;
     if (pParent == nullptr)
     {
@@ -631,29 +647,28 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
             motion.segmentDistance = ISpatial::GetDistanceToPosition(
                 pEntity, IMove::MoveSegment::GetDestinationPosition(*pMove->GetCurrentMoveSegment(), false), false);
         }
-        // Set up where it stays: a bubble made aside would copy its list of members into the node.
-        CollisionBubble& bubble = bubbles.PushBack(CollisionBubble());
+        CollisionBubble& bubble = bubbles.Add();
         SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
         grid.Add(bubble);
     }
     for (const SetAside& waiting : setAside)
     {
-        AddToMetBubbles(grid, waiting.pEntity, waiting.query);
+        AddToMetBubbles(grid, bubbles, waiting.pEntity, waiting.query);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)
     {
-        AddToMetBubbles(grid, *it);
+        AddToMetBubbles(grid, bubbles, *it);
     }
     const EntityList& asteroids = pParent->GetResourceAsteroids();
     for (auto it = asteroids.Begin(); it != asteroids.End(); ++it)
     {
-        AddToMetBubbles(grid, *it);
+        AddToMetBubbles(grid, bubbles, *it);
     }
     const IOrbitBody* const pOrbitBody = pWell->GetIOrbitBodyPtr();
     if (pOrbitBody != nullptr && (pOrbitBody->HasMesh() || pOrbitBody->IsWormhole()))
     {
-        AddToMetBubbles(grid, const_cast<Entity*>(pWell));
+        AddToMetBubbles(grid, bubbles, const_cast<Entity*>(pWell));
     }
 }
 

@@ -227,10 +227,10 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
         for (auto b = bubbles.Begin(); b != bubbles.End(); ++b)
         {
             built.push_back({});
-            for (auto m = b->members.Begin(); m != b->members.End(); ++m)
+            for (Entity* const pMember : b->members)
             {
-                built.back().push_back(*m);
-                ++bubblesOf[*m];
+                built.back().push_back(pMember);
+                ++bubblesOf[pMember];
             }
         }
         EXPECT_EQ(built, expected);

@@ -211,8 +211,12 @@ TEST_F(GravityWellTest, CollisionBubblesGatherTheShipsThatCanMeet)
     pFirst->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
     IOrbitBody::BuildCollisionBubbles(bubbles, pStar);
     ASSERT_EQ(bubbles.Size(), 1);
-    EXPECT_EQ(Items(bubbles.Begin()->members), (std::vector<Entity*>{pFirst, pSecond}));
+    EXPECT_EQ(bubbles.Begin()->members, (std::vector<Entity*>{pFirst, pSecond}));
     EXPECT_FLOAT_EQ(bubbles.Begin()->radius, 200.0f);
+    // The list keeps its room from call to call, not its bubbles: built again, it holds the same.
+    IOrbitBody::BuildCollisionBubbles(bubbles, pStar);
+    ASSERT_EQ(bubbles.Size(), 1);
+    EXPECT_EQ(bubbles.Begin()->members, (std::vector<Entity*>{pFirst, pSecond}));
 }
 
 // Saves two stars and the lane between them, with their views, culture and children, and loads them
