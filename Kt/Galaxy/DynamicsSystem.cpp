@@ -92,14 +92,14 @@ bool IsAvoidingCollisions(const Entity& entity)
     return pBody != nullptr && pBody->GetLinearVelocity().GetLengthSquared() > 1.0f;
 }
 
-// The boxes of the body and its children; the path volumes too of those that the avoidance pass,
-// their only reader, moves when it follows in this step (every bubble member is the body or one of
-// its children). The path volumes of the others are never read.
-void RefreshCollidables(Entity& body, bool arePathVolumesRead)
+// Before the avoidance pass: the boxes of the body and its children, and the path volumes too of
+// those that the pass, their only reader, moves (every bubble member is the body or one of its
+// children). The path volumes of the others are never read.
+void RefreshCollidablesForAvoidance(Entity& body)
 {
-    const auto refresh = [arePathVolumesRead](ICollidable& collidable)
+    const auto refresh = [](ICollidable& collidable)
     {
-        if (arePathVolumesRead && IsAvoidingCollisions(*collidable.GetOwner()))
+        if (IsAvoidingCollisions(*collidable.GetOwner()))
         {
             collidable.UpdateVolumes();
         }
@@ -123,6 +123,27 @@ void RefreshCollidables(Entity& body, bool arePathVolumesRead)
         if (ICollidable* const pCollidable = (*i)->GetICollidablePtr())
         {
             refresh(*pCollidable);
+        }
+    }
+}
+
+// On the other ticks only the pair tests read boxes, and only those of the members of a bubble of
+// two or more: the boxes of the body's other children would be made for no reader (nothing else
+// reads a box, and every pass makes the boxes it reads before it starts).
+void RefreshPairTestedBoxes(const IOrbitBody::CollisionBubbleList& bubbles)
+{
+    for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
+    {
+        if (b->members.size() < 2)
+        {
+            continue;
+        }
+        for (Entity* const pMember : b->members)
+        {
+            if (ICollidable* const pCollidable = pMember->GetICollidablePtr())
+            {
+                pCollidable->UpdateBox();
+            }
         }
     }
 }
@@ -228,10 +249,22 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
 {
     IOrbitBody::CollisionBubbleList& bubbles = m_Bubbles;
     IOrbitBody::BuildCollisionBubbles(bubbles, &body);
-    RefreshCollidables(body, isLongPeriodTick);
+    if (isLongPeriodTick)
+    {
+        RefreshCollidablesForAvoidance(body);
+    }
+    else
+    {
+        RefreshPairTestedBoxes(bubbles);
+    }
     std::vector<CollisionPassMember> members;
     for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
     {
+        // A mover alone in its bubble has no one to meet.
+        if (b->members.size() < 2)
+        {
+            continue;
+        }
         members.clear();
         for (Entity* const pMember : b->members)
         {

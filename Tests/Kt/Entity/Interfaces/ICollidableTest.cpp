@@ -166,6 +166,27 @@ TEST_F(CollisionTest, TheCollisionPassPartsTheShipsOfABubble)
     EXPECT_NEAR(OffsetOf(pResting).x, 5195.0f, 1e-2f);
 }
 
+// Ships that turned since the last pass are tested with their boxes as they face now: the pass of
+// every tick, not only the avoidance pass's, makes anew the boxes of the members it may test.
+TEST_F(CollisionTest, TheCollisionPassTestsTheBoxesOfShipsAsTheyFaceNow)
+{
+    Entity* const pMover = Place(L"TestFrigate", Vector3(5000.0f, 0.0f, 0.0f));
+    Entity* const pResting = Place(L"TestFrigate", Vector3(5190.0f, 0.0f, 0.0f));
+    pMover->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+    for (Entity* const pShip : {pMover, pResting})
+    {
+        pShip->GetISpatialModificationPtr()->GetBasis().rotation.SetOrientation(Vector3(0.0f, 0.0f, 1.0f),
+                                                                                Vector3(0.0f, 1.0f, 0.0f));
+    }
+    DynamicsSystem dynamics;
+    dynamics.UpdateOrbitBodyCollisions(*m_pStar, false);
+    for (const Entity* const pShip : {pMover, pResting})
+    {
+        EXPECT_EQ(pShip->GetICollidablePtr()->GetOrientedBox().m_Orientation.GetForward(), Vector3(0.0f, 0.0f, 1.0f))
+            << (pShip == pMover ? "mover" : "resting");
+    }
+}
+
 // Once a second a ship faster than 1 unit a second looks along its path: the resting frigate 300
 // ahead of it on its way to 3000 ahead makes it detour to the side, around the frigate's far edge;
 // once the path is clear, the next look ends the detour.
