@@ -533,7 +533,7 @@ void IMove::StartFrontSegment()
     }
     MoveSegment& front = *m_MoveSegments.Begin();
     RefreshSegment(front);
-    SetShipPhysicsGoal(front, GetNextMoveSegment());
+    SetShipPhysicsGoal(front, GetNextMoveSegment(), GetRefreshedDestinationPosition(front));
     UpdateSegment(front, true);
 }
 
@@ -544,7 +544,6 @@ void IMove::Update()
     {
         const MoveSegmentList::Iterator front = m_MoveSegments.Begin();
         MoveSegment& segment = *front;
-        RefreshSegment(segment);
         UpdateSegment(segment, false);
         if (!segment.m_done)
         {
@@ -806,8 +805,23 @@ bool IMove::HasFailSafeExpired(const GalaxyPosition& destination)
     return now - m_failSafeHyperspaceTimerStartTime > FAIL_SAFE_SECONDS;
 }
 
+GalaxyPosition IMove::GetRefreshedDestinationPosition(const MoveSegment& segment) const
+{
+    // The conditions under which GetDestinationPosition takes the exit point with RefreshSegment's
+    // arguments and adds the difference that RefreshSegment stored.
+    if (segment.m_exitGravityWell && segment.m_target != nullptr && segment.m_owner == GetOwner() &&
+        segment.m_target->GetIOrbitBodyPtr() != nullptr)
+    {
+        GalaxyPosition destination = ISpatial::GetEntityPosition(segment.m_target) + segment.m_offset;
+        destination.Normalize();
+        return destination;
+    }
+    return MoveSegment::GetDestinationPosition(segment, false);
+}
+
 void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 {
+    RefreshSegment(segment);
     if (segment.m_done)
     {
         return;
@@ -820,7 +834,9 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         segment.m_done = true;
         return;
     }
-    const GalaxyPosition destination = MoveSegment::GetDestinationPosition(segment, false);
+    // Nothing below moves an entity or changes the segment's destination, so the goal at the end
+    // is set to this same position.
+    const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
 
     if (pOwner->GetISquadPtr() != nullptr)
     {
@@ -988,7 +1004,7 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 
     if (!segment.m_done && &segment == GetCurrentMoveSegment())
     {
-        SetShipPhysicsGoal(segment, GetNextMoveSegment());
+        SetShipPhysicsGoal(segment, GetNextMoveSegment(), destination);
     }
 }
 
@@ -1000,14 +1016,13 @@ void IMove::SetShipPhysicsAtRest()
     }
 }
 
-void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext)
+void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext, const GalaxyPosition& destination)
 {
     IShipPhysics* const pPhysics = GetShipPhysics(GetOwner());
     if (pPhysics == nullptr)
     {
         return;
     }
-    const GalaxyPosition destination = MoveSegment::GetDestinationPosition(segment, false);
     if (segment.m_avoidCollision && pNext != nullptr)
     {
         const GalaxyPosition nextDestination = MoveSegment::GetDestinationPosition(*pNext, false);
