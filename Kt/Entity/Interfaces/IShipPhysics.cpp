@@ -577,29 +577,24 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
     }
     else
     {
-        bool isLinearUsable = !MovementContext::AreLinearEnginesDisabled(owner);
-        bool isAngularUsable = !MovementContext::AreAngularEnginesDisabled(owner);
-        if (owner.GetIBuffContainerPtr() != nullptr)
+        const MovementContext::BuffMotion motion = MovementContext::GetBuffMotion(owner);
+        bool isLinearUsable = !motion.areLinearEnginesDisabled;
+        bool isAngularUsable = !motion.areAngularEnginesDisabled;
+        if (motion.hasImposedVelocity)
         {
-            Vector3 imposedVelocity;
-            if (MovementContext::GetBuffImposedLinearVelocity(owner, imposedVelocity))
-            {
-                basis.position = basis.position + imposedVelocity * dt;
-                isLinearUsable = false;
-                isMovedByBuff = true;
-            }
-            Vector3 imposedAxis;
-            if (MovementContext::GetBuffImposedRotationAxis(owner, imposedAxis))
-            {
-                float angularSpeed = 0.0f;
-                const bool hasSpeed = MovementContext::GetBuffImposedAngularSpeed(owner, angularSpeed);
-                ASSERT_TEXT(hasSpeed,
-                            L"m_pOwnerEntity->GetIBuffContainerPtr()->GetPhysicsAngularSpeed(&buffAngularSpeed)");
-                basis.rotation *= Matrix33::CreateRotationAboutAxis(imposedAxis, angularSpeed * dt);
-                basis.rotation.Orthonormalize();
-                isAngularUsable = false;
-                isMovedByBuff = true;
-            }
+            basis.position = basis.position + motion.imposedVelocity * dt;
+            isLinearUsable = false;
+            isMovedByBuff = true;
+        }
+        if (motion.hasImposedRotationAxis)
+        {
+            float angularSpeed = 0.0f;
+            const bool hasSpeed = MovementContext::GetBuffImposedAngularSpeed(owner, angularSpeed);
+            ASSERT_TEXT(hasSpeed, L"m_pOwnerEntity->GetIBuffContainerPtr()->GetPhysicsAngularSpeed(&buffAngularSpeed)");
+            basis.rotation *= Matrix33::CreateRotationAboutAxis(motion.imposedRotationAxis, angularSpeed * dt);
+            basis.rotation.Orthonormalize();
+            isAngularUsable = false;
+            isMovedByBuff = true;
         }
         if (isLinearUsable || isAngularUsable)
         {
