@@ -364,12 +364,16 @@ bool IMove::IsLocked() const
 
 bool IMove::IsInAnotherGravityWell(const Entity* pTarget) const
 {
+    return pTarget != nullptr && IsInAnotherGravityWell(pTarget, GetLocalOrbitBody());
+}
+
+bool IMove::IsInAnotherGravityWell(const Entity* pTarget, const Entity* pLocalWell) const
+{
     if (pTarget == nullptr)
     {
         return false;
     }
-    const Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, GetOwner(), false);
-    return pDestination != GetLocalOrbitBody();
+    return IHyperspace::GetEntityOrbitBodyForObserver(pTarget, GetOwner(), false) != pLocalWell;
 }
 
 void IMove::MoveToTarget(bool follow, Entity* pTarget, bool acceptCloser, float tolerance)
@@ -848,8 +852,11 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         return;
     }
 
+    // The well the owner is at, looked up once: only the jump begun below, after its last use, moves
+    // the owner to another.
+    Entity* const pLocalWell = GetLocalOrbitBody();
     if (pHyperspace != nullptr && !segment.m_rotateToCharge && !segment.m_hyperspaceToPosition &&
-        IsInAnotherGravityWell(segment.m_target))
+        IsInAnotherGravityWell(segment.m_target, pLocalWell))
     {
         const int tick = g_TimeSystem.GetTick();
         if (m_PlannedOnTick != tick)
@@ -883,7 +890,6 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         }
         if (segment.m_useTolerance && pHyperspace != nullptr)
         {
-            Entity* const pLocalWell = GetLocalOrbitBody();
             const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
             Entity* const pWormholeEnd =
                 pLocalOrbitBody != nullptr ? pLocalOrbitBody->GetWormholeDestination() : nullptr;
@@ -902,34 +908,32 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     }
     else if (segment.m_exitGravityWell)
     {
-        Entity* const pWell = GetLocalOrbitBody();
-        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget))
+        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget, pLocalWell))
         {
             segment.m_done = true;
             return;
         }
-        ASSERT_TEXT(pWell != nullptr, L"orbitBody != NULL");
+        ASSERT_TEXT(pLocalWell != nullptr, L"orbitBody != NULL");
         const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
-        const bool mayJump = pHyperspace != nullptr && pWell != nullptr &&
-                             pHyperspace->IsInJumpRange(pWell, position) &&
-                             pHyperspace->IsWithinJumpAngle(pWell, position, segment.m_hyperspaceTarget);
+        const bool mayJump = pHyperspace != nullptr && pLocalWell != nullptr &&
+                             pHyperspace->IsInJumpRange(pLocalWell, position) &&
+                             pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget);
         const float reached = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
         segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||
                          HasFailSafeExpired(destination);
     }
     else if (segment.m_hyperspaceToPosition)
     {
-        Entity* const pWell = GetLocalOrbitBody();
-        if (IHyperspace::IsInNormalSpace(pOwner) && pWell != nullptr)
+        if (IHyperspace::IsInNormalSpace(pOwner) && pLocalWell != nullptr)
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
-                GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = GalaxyPosition::Difference(
+                ISpatial::GetEntityPosition(pLocalWell), ISpatial::GetEntityPosition(pOwner));
         }
         // A jump that was refused (phase jumps disabled) or cancelled while charging has not been
         // made: the ship waits at its departure point and jumps once it may, rather than counting
         // the leg flown and planning the same route again.
         const bool isJumpOwed = pHyperspace != nullptr && pHyperspace->IsIdle() && !MovementContext::IsDead(*pOwner) &&
-                                IsInAnotherGravityWell(segment.m_hyperspaceTarget);
+                                IsInAnotherGravityWell(segment.m_hyperspaceTarget, pLocalWell);
         if (pHyperspace != nullptr && pHyperspace->IsIdle() && (mayBeginJump || isJumpOwed))
         {
             pHyperspace->BeginHyperspace(segment.m_travelThroughWormhole ? IHyperspace::BEGIN_WORMHOLE
@@ -940,16 +944,15 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     }
     else if (segment.m_rotateToCharge)
     {
-        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget))
+        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget, pLocalWell))
         {
             segment.m_done = true;
             return;
         }
-        Entity* const pWell = GetLocalOrbitBody();
-        if (pWell != nullptr)
+        if (pLocalWell != nullptr)
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
-                GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = GalaxyPosition::Difference(
+                ISpatial::GetEntityPosition(pLocalWell), ISpatial::GetEntityPosition(pOwner));
         }
         const Vector3 facing = segment.m_direction.GetLengthSquared() > 0.0f
                                    ? segment.m_direction
@@ -982,11 +985,10 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
             const MoveSegment* const pNext = GetNextMoveSegment();
             if (pNext != nullptr && pNext->m_exitGravityWell)
             {
-                Entity* const pWell = GetLocalOrbitBody();
                 const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
-                const bool mayJump = pHyperspace != nullptr && pWell != nullptr &&
-                                     pHyperspace->IsInJumpRange(pWell, position) &&
-                                     pHyperspace->IsWithinJumpAngle(pWell, position, pNext->m_hyperspaceTarget);
+                const bool mayJump = pHyperspace != nullptr && pLocalWell != nullptr &&
+                                     pHyperspace->IsInJumpRange(pLocalWell, position) &&
+                                     pHyperspace->IsWithinJumpAngle(pLocalWell, position, pNext->m_hyperspaceTarget);
                 segment.m_done = mayJump || HasFailSafeExpired(MoveSegment::GetDestinationPosition(*pNext, false));
             }
         }

@@ -243,6 +243,8 @@ private:
     bool HasFailSafeExpired(const GalaxyPosition& destination);
     bool IsLocked() const;
     bool IsFacing(const Vector3& direction, float angle) const;
+    // The same test against the owner's well already looked up (GetLocalOrbitBody).
+    bool IsInAnotherGravityWell(const Entity* pTarget, const Entity* pLocalWell) const;
 
     bool m_failSafeTimerStarted;
     float m_failSafeHyperspaceTimerStartTime;
