@@ -838,14 +838,12 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         segment.m_done = true;
         return;
     }
-    // Nothing below moves an entity or changes the segment's destination, so the goal at the end
-    // is set to this same position.
-    const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
-
+    // The destination is worked out only by the tests that read it: a leg that plans a route or
+    // jumps has no use for it.
     if (pOwner->GetISquadPtr() != nullptr)
     {
-        if (!segment.m_follow &&
-            ISpatial::GetDistanceToPosition(pOwner, destination, false) <= ISpatial::GetEntityRadius(pOwner))
+        if (!segment.m_follow && ISpatial::GetDistanceToPosition(pOwner, GetRefreshedDestinationPosition(segment),
+                                                                 false) <= ISpatial::GetEntityRadius(pOwner))
         {
             segment.m_done = true;
         }
@@ -919,6 +917,7 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
                              pHyperspace->IsInJumpRange(pLocalWell, position) &&
                              pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget);
         const float reached = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
+        const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
         segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||
                          HasFailSafeExpired(destination);
     }
@@ -1006,7 +1005,7 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 
     if (!segment.m_done && &segment == GetCurrentMoveSegment())
     {
-        SetShipPhysicsGoal(segment, GetNextMoveSegment(), destination);
+        SetShipPhysicsGoal(segment, GetNextMoveSegment(), GetRefreshedDestinationPosition(segment));
     }
 }
 
