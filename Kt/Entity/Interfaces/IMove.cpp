@@ -364,12 +364,16 @@ bool IMove::IsLocked() const
 
 bool IMove::IsInAnotherGravityWell(const Entity* pTarget) const
 {
+    return pTarget != nullptr && IsInAnotherGravityWell(pTarget, GetLocalOrbitBody());
+}
+
+bool IMove::IsInAnotherGravityWell(const Entity* pTarget, const Entity* pLocalWell) const
+{
     if (pTarget == nullptr)
     {
         return false;
     }
-    const Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pTarget, GetOwner(), false);
-    return pDestination != GetLocalOrbitBody();
+    return IHyperspace::GetEntityOrbitBodyForObserver(pTarget, GetOwner(), false) != pLocalWell;
 }
 
 void IMove::MoveToTarget(bool follow, Entity* pTarget, bool acceptCloser, float tolerance)
@@ -533,7 +537,7 @@ void IMove::StartFrontSegment()
     }
     MoveSegment& front = *m_MoveSegments.Begin();
     RefreshSegment(front);
-    SetShipPhysicsGoal(front, GetNextMoveSegment());
+    SetShipPhysicsGoal(front, GetNextMoveSegment(), GetRefreshedDestinationPosition(front));
     UpdateSegment(front, true);
 }
 
@@ -544,7 +548,6 @@ void IMove::Update()
     {
         const MoveSegmentList::Iterator front = m_MoveSegments.Begin();
         MoveSegment& segment = *front;
-        RefreshSegment(segment);
         UpdateSegment(segment, false);
         if (!segment.m_done)
         {
@@ -806,8 +809,23 @@ bool IMove::HasFailSafeExpired(const GalaxyPosition& destination)
     return now - m_failSafeHyperspaceTimerStartTime > FAIL_SAFE_SECONDS;
 }
 
+GalaxyPosition IMove::GetRefreshedDestinationPosition(const MoveSegment& segment) const
+{
+    // The conditions under which GetDestinationPosition takes the exit point with RefreshSegment's
+    // arguments and adds the difference that RefreshSegment stored.
+    if (segment.m_exitGravityWell && segment.m_target != nullptr && segment.m_owner == GetOwner() &&
+        segment.m_target->GetIOrbitBodyPtr() != nullptr)
+    {
+        GalaxyPosition destination = ISpatial::GetEntityPosition(segment.m_target) + segment.m_offset;
+        destination.Normalize();
+        return destination;
+    }
+    return MoveSegment::GetDestinationPosition(segment, false);
+}
+
 void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 {
+    RefreshSegment(segment);
     if (segment.m_done)
     {
         return;
@@ -820,20 +838,23 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         segment.m_done = true;
         return;
     }
-    const GalaxyPosition destination = MoveSegment::GetDestinationPosition(segment, false);
-
+    // The destination is worked out only by the tests that read it: a leg that plans a route or
+    // jumps has no use for it.
     if (pOwner->GetISquadPtr() != nullptr)
     {
-        if (!segment.m_follow &&
-            ISpatial::GetDistanceToPosition(pOwner, destination, false) <= ISpatial::GetEntityRadius(pOwner))
+        if (!segment.m_follow && ISpatial::GetDistanceToPosition(pOwner, GetRefreshedDestinationPosition(segment),
+                                                                 false) <= ISpatial::GetEntityRadius(pOwner))
         {
             segment.m_done = true;
         }
         return;
     }
 
+    // The well the owner is at, looked up once: only the jump begun below, after its last use, moves
+    // the owner to another.
+    Entity* const pLocalWell = GetLocalOrbitBody();
     if (pHyperspace != nullptr && !segment.m_rotateToCharge && !segment.m_hyperspaceToPosition &&
-        IsInAnotherGravityWell(segment.m_target))
+        IsInAnotherGravityWell(segment.m_target, pLocalWell))
     {
         const int tick = g_TimeSystem.GetTick();
         if (m_PlannedOnTick != tick)
@@ -867,7 +888,6 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         }
         if (segment.m_useTolerance && pHyperspace != nullptr)
         {
-            Entity* const pLocalWell = GetLocalOrbitBody();
             const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
             Entity* const pWormholeEnd =
                 pLocalOrbitBody != nullptr ? pLocalOrbitBody->GetWormholeDestination() : nullptr;
@@ -886,34 +906,33 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     }
     else if (segment.m_exitGravityWell)
     {
-        Entity* const pWell = GetLocalOrbitBody();
-        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget))
+        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget, pLocalWell))
         {
             segment.m_done = true;
             return;
         }
-        ASSERT_TEXT(pWell != nullptr, L"orbitBody != NULL");
+        ASSERT_TEXT(pLocalWell != nullptr, L"orbitBody != NULL");
         const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
-        const bool mayJump = pHyperspace != nullptr && pWell != nullptr &&
-                             pHyperspace->IsInJumpRange(pWell, position) &&
-                             pHyperspace->IsWithinJumpAngle(pWell, position, segment.m_hyperspaceTarget);
+        const bool mayJump = pHyperspace != nullptr && pLocalWell != nullptr &&
+                             pHyperspace->IsInJumpRange(pLocalWell, position) &&
+                             pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget);
         const float reached = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
+        const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
         segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||
                          HasFailSafeExpired(destination);
     }
     else if (segment.m_hyperspaceToPosition)
     {
-        Entity* const pWell = GetLocalOrbitBody();
-        if (IHyperspace::IsInNormalSpace(pOwner) && pWell != nullptr)
+        if (IHyperspace::IsInNormalSpace(pOwner) && pLocalWell != nullptr)
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
-                GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = GalaxyPosition::Difference(
+                ISpatial::GetEntityPosition(pLocalWell), ISpatial::GetEntityPosition(pOwner));
         }
         // A jump that was refused (phase jumps disabled) or cancelled while charging has not been
         // made: the ship waits at its departure point and jumps once it may, rather than counting
         // the leg flown and planning the same route again.
         const bool isJumpOwed = pHyperspace != nullptr && pHyperspace->IsIdle() && !MovementContext::IsDead(*pOwner) &&
-                                IsInAnotherGravityWell(segment.m_hyperspaceTarget);
+                                IsInAnotherGravityWell(segment.m_hyperspaceTarget, pLocalWell);
         if (pHyperspace != nullptr && pHyperspace->IsIdle() && (mayBeginJump || isJumpOwed))
         {
             pHyperspace->BeginHyperspace(segment.m_travelThroughWormhole ? IHyperspace::BEGIN_WORMHOLE
@@ -924,16 +943,15 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     }
     else if (segment.m_rotateToCharge)
     {
-        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget))
+        if (!IsInAnotherGravityWell(segment.m_hyperspaceTarget, pLocalWell))
         {
             segment.m_done = true;
             return;
         }
-        Entity* const pWell = GetLocalOrbitBody();
-        if (pWell != nullptr)
+        if (pLocalWell != nullptr)
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
-                GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), ISpatial::GetEntityPosition(pOwner));
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = GalaxyPosition::Difference(
+                ISpatial::GetEntityPosition(pLocalWell), ISpatial::GetEntityPosition(pOwner));
         }
         const Vector3 facing = segment.m_direction.GetLengthSquared() > 0.0f
                                    ? segment.m_direction
@@ -966,11 +984,10 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
             const MoveSegment* const pNext = GetNextMoveSegment();
             if (pNext != nullptr && pNext->m_exitGravityWell)
             {
-                Entity* const pWell = GetLocalOrbitBody();
                 const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
-                const bool mayJump = pHyperspace != nullptr && pWell != nullptr &&
-                                     pHyperspace->IsInJumpRange(pWell, position) &&
-                                     pHyperspace->IsWithinJumpAngle(pWell, position, pNext->m_hyperspaceTarget);
+                const bool mayJump = pHyperspace != nullptr && pLocalWell != nullptr &&
+                                     pHyperspace->IsInJumpRange(pLocalWell, position) &&
+                                     pHyperspace->IsWithinJumpAngle(pLocalWell, position, pNext->m_hyperspaceTarget);
                 segment.m_done = mayJump || HasFailSafeExpired(MoveSegment::GetDestinationPosition(*pNext, false));
             }
         }
@@ -988,7 +1005,7 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 
     if (!segment.m_done && &segment == GetCurrentMoveSegment())
     {
-        SetShipPhysicsGoal(segment, GetNextMoveSegment());
+        SetShipPhysicsGoal(segment, GetNextMoveSegment(), GetRefreshedDestinationPosition(segment));
     }
 }
 
@@ -1000,14 +1017,13 @@ void IMove::SetShipPhysicsAtRest()
     }
 }
 
-void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext)
+void IMove::SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext, const GalaxyPosition& destination)
 {
     IShipPhysics* const pPhysics = GetShipPhysics(GetOwner());
     if (pPhysics == nullptr)
     {
         return;
     }
-    const GalaxyPosition destination = MoveSegment::GetDestinationPosition(segment, false);
     if (segment.m_avoidCollision && pNext != nullptr)
     {
         const GalaxyPosition nextDestination = MoveSegment::GetDestinationPosition(*pNext, false);

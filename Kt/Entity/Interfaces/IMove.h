@@ -228,9 +228,14 @@ private:
     void MoveBesideTarget(bool MoveSegment::*kind, const Vector3& offset, Entity* pTarget);
     void StartFrontSegment();
     void RefreshSegment(MoveSegment& segment) const;
-    // The completion test; jumps begin only when allowed.
+    // Refreshes the segment, then the completion test; jumps begin only when allowed.
     void UpdateSegment(MoveSegment& segment, bool mayBeginJump);
-    void SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext);
+    // The destination of a segment whose refresh has just run: an exit leg's refresh has worked out
+    // the exit point its destination is made from, so the destination is read from the leg's
+    // offset rather than from a second exit point (the same position, bit for bit).
+    GalaxyPosition GetRefreshedDestinationPosition(const MoveSegment& segment) const;
+    // The destination is the segment's, already worked out by the caller.
+    void SetShipPhysicsGoal(const MoveSegment& segment, const MoveSegment* pNext, const GalaxyPosition& destination);
     void SetShipPhysicsAtRest();
     // Adds the route legs in front of the front segment; false when nothing was planned.
     bool PlanHyperspaceRoute(MoveSegment& segment);
@@ -238,6 +243,8 @@ private:
     bool HasFailSafeExpired(const GalaxyPosition& destination);
     bool IsLocked() const;
     bool IsFacing(const Vector3& direction, float angle) const;
+    // The same test against the owner's well already looked up (GetLocalOrbitBody).
+    bool IsInAnotherGravityWell(const Entity* pTarget, const Entity* pLocalWell) const;
 
     bool m_failSafeTimerStarted;
     float m_failSafeHyperspaceTimerStartTime;

@@ -77,7 +77,11 @@ float IRigidBody::GetMass() const
 
 Vector3 IRigidBody::DivideByMass(const Vector3& value) const
 {
-    const float mass = GetMass();
+    return DivideByMass(value, GetMass());
+}
+
+Vector3 IRigidBody::DivideByMass(const Vector3& value, float mass)
+{
     return mass > 0.0f ? value / mass : Vector3(0.0f, 0.0f, 0.0f);
 }
 
@@ -93,7 +97,12 @@ void IRigidBody::SetLinearVelocity(const Vector3& velocity)
 
 void IRigidBody::SetAngularVelocity(const Vector3& velocity)
 {
-    m_AngularMomentum = velocity * GetMass();
+    SetAngularVelocity(velocity, GetMass());
+}
+
+void IRigidBody::SetAngularVelocity(const Vector3& velocity, float mass)
+{
+    m_AngularMomentum = velocity * mass;
 }
 
 void IRigidBody::ClearForceAndTorque()
@@ -104,8 +113,13 @@ void IRigidBody::ClearForceAndTorque()
 
 void IRigidBody::Integrate(float dt, GalaxyBasis& basis)
 {
+    Integrate(dt, basis, GetMass());
+}
+
+void IRigidBody::Integrate(float dt, GalaxyBasis& basis, float mass)
+{
     m_LinearMomentum += m_Force * dt;
-    m_LinearVelocity = DivideByMass(m_LinearMomentum);
+    m_LinearVelocity = DivideByMass(m_LinearMomentum, mass);
     basis.position = basis.position + m_LinearVelocity * dt;
 
     const Matrix33& rotation = basis.rotation;

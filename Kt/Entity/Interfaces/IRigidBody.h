@@ -66,6 +66,12 @@ public:
     // moved and turned by them.
     void Integrate(float dt, GalaxyBasis& basis);
 
+    // The same two with the mass that the caller has read (GetMass) within the same step: reading
+    // it walks to the owner player's research, and a ship's physics step, in which nothing changes
+    // the owner or its research, reads it once for all its forces, brakes and the integration.
+    void SetAngularVelocity(const Vector3& velocity, float mass);
+    void Integrate(float dt, GalaxyBasis& basis, float mass);
+
     void Load(Archive& archive);
     void Save(Archive& archive) const;
     CheckSum GetCheckSum() const;
@@ -80,6 +86,7 @@ protected:
 private:
     // v / mass, or zero for a mass that is not positive.
     Vector3 DivideByMass(const Vector3& value) const;
+    static Vector3 DivideByMass(const Vector3& value, float mass);
     // The inverse inertia in world axes: R * I^-1 * R^T for the basis rotation R.
     const Matrix33& GetWorldInverseInertia(const Matrix33& rotation);
 

@@ -77,6 +77,64 @@ const IPlayer* GetPilotPlayer(const Entity& entity)
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
+// What scales a ship's linear top speed and acceleration, besides its definition.
+struct LinearScalars
+{
+    // The buffs' modifiers are summed.
+    bool hasBuffs = false;
+    // Null for fighters: the game's pace leaves them as they are.
+    const GameplayConstantsSystem::ShipPhysicsSpeedData* pPace = nullptr;
+    // Null unless the ship is safe in its well.
+    const GameplayConstantsSystem::PhysicsData* pSafe = nullptr;
+};
+
+LinearScalars GetLinearScalars(const Entity& owner, bool isSafeInGravityWell)
+{
+    LinearScalars scalars;
+    scalars.hasBuffs = owner.GetIBuffContainerPtr() != nullptr;
+    scalars.pPace = IsFighterPilot(owner) ? nullptr : GetPaceData(owner);
+    scalars.pSafe = isSafeInGravityWell ? GetSafeData() : nullptr;
+    return scalars;
+}
+
+float GetScaledTopSpeed(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
+{
+    float speed = def.maxSpeedLinear;
+    if (scalars.hasBuffs)
+    {
+        speed *= ModifierToMultiplier(
+            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearMaxSpeed));
+    }
+    if (scalars.pPace != nullptr)
+    {
+        speed *= ModifierToMultiplier(scalars.pPace->shipLinearMaxSpeedGameSpeedScalar);
+    }
+    if (scalars.pSafe != nullptr)
+    {
+        speed *= ModifierToMultiplier(scalars.pSafe->shipLinearMaxSpeedWhileSafeScalar);
+    }
+    return speed;
+}
+
+float GetScaledMaxAcceleration(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
+{
+    float acceleration = def.maxAccelerationLinear;
+    if (scalars.hasBuffs)
+    {
+        acceleration *= ModifierToMultiplier(
+            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearThrust));
+    }
+    if (scalars.pPace != nullptr)
+    {
+        acceleration *= ModifierToMultiplier(scalars.pPace->shipLinearAccelerationGameSpeedScalar);
+    }
+    if (scalars.pSafe != nullptr)
+    {
+        acceleration *= ModifierToMultiplier(scalars.pSafe->shipLinearAccelerationWhileSafeScalar);
+    }
+    return acceleration;
+}
+
 float GetPilotRadius(const Entity& entity)
 {
     const ISpatial* const pSpatial = entity.GetISpatialPtr();
@@ -309,24 +367,7 @@ float IShipPhysics::GetMaxSpeedLinear() const
 
 float IShipPhysics::GetMaxSpeedLinear(bool isSafeInGravityWell) const
 {
-    const Entity& owner = *GetOwner();
-    float speed = m_pShipPhysicsDef->maxSpeedLinear;
-    if (owner.GetIBuffContainerPtr() != nullptr)
-    {
-        speed *= ModifierToMultiplier(
-            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearMaxSpeed));
-    }
-    const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
-    if (pPace != nullptr && !IsFighterPilot(owner))
-    {
-        speed *= ModifierToMultiplier(pPace->shipLinearMaxSpeedGameSpeedScalar);
-    }
-    const GameplayConstantsSystem::PhysicsData* const pSafe = GetSafeData();
-    if (pSafe != nullptr && isSafeInGravityWell)
-    {
-        speed *= ModifierToMultiplier(pSafe->shipLinearMaxSpeedWhileSafeScalar);
-    }
-    return speed;
+    return GetScaledTopSpeed(*m_pShipPhysicsDef, *GetOwner(), GetLinearScalars(*GetOwner(), isSafeInGravityWell));
 }
 
 float IShipPhysics::GetMaxAccelerationLinear() const
@@ -336,24 +377,15 @@ float IShipPhysics::GetMaxAccelerationLinear() const
 
 float IShipPhysics::GetMaxAccelerationLinear(bool isSafeInGravityWell) const
 {
-    const Entity& owner = *GetOwner();
-    float acceleration = m_pShipPhysicsDef->maxAccelerationLinear;
-    if (owner.GetIBuffContainerPtr() != nullptr)
-    {
-        acceleration *= ModifierToMultiplier(
-            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearThrust));
-    }
-    const GameplayConstantsSystem::ShipPhysicsSpeedData* const pPace = GetPaceData(owner);
-    if (pPace != nullptr && !IsFighterPilot(owner))
-    {
-        acceleration *= ModifierToMultiplier(pPace->shipLinearAccelerationGameSpeedScalar);
-    }
-    const GameplayConstantsSystem::PhysicsData* const pSafe = GetSafeData();
-    if (pSafe != nullptr && isSafeInGravityWell)
-    {
-        acceleration *= ModifierToMultiplier(pSafe->shipLinearAccelerationWhileSafeScalar);
-    }
-    return acceleration;
+    return GetScaledMaxAcceleration(*m_pShipPhysicsDef, *GetOwner(),
+                                    GetLinearScalars(*GetOwner(), isSafeInGravityWell));
+}
+
+void IShipPhysics::GetLinearLimits(bool isSafeInGravityWell, float& topSpeed, float& maxAcceleration) const
+{
+    const LinearScalars scalars = GetLinearScalars(*GetOwner(), isSafeInGravityWell);
+    topSpeed = GetScaledTopSpeed(*m_pShipPhysicsDef, *GetOwner(), scalars);
+    maxAcceleration = GetScaledMaxAcceleration(*m_pShipPhysicsDef, *GetOwner(), scalars);
 }
 
 float IShipPhysics::GetMaxDecelerationLinear() const
@@ -527,6 +559,14 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
         }
     }
 
+    IRigidBody* const pBody = owner.GetIRigidBodyPtr();
+    StepBody body;
+    if (pBody != nullptr)
+    {
+        body.pBody = pBody;
+        body.mass = pBody->GetMass();
+    }
+
     bool isMovedByBuff = false;
     if (MovementContext::IsDead(owner))
     {
@@ -537,58 +577,50 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
     }
     else
     {
-        bool isLinearUsable = !MovementContext::AreLinearEnginesDisabled(owner);
-        bool isAngularUsable = !MovementContext::AreAngularEnginesDisabled(owner);
-        if (owner.GetIBuffContainerPtr() != nullptr)
+        const MovementContext::BuffMotion motion = MovementContext::GetBuffMotion(owner);
+        bool isLinearUsable = !motion.areLinearEnginesDisabled;
+        bool isAngularUsable = !motion.areAngularEnginesDisabled;
+        if (motion.hasImposedVelocity)
         {
-            Vector3 imposedVelocity;
-            if (MovementContext::GetBuffImposedLinearVelocity(owner, imposedVelocity))
-            {
-                basis.position = basis.position + imposedVelocity * dt;
-                isLinearUsable = false;
-                isMovedByBuff = true;
-            }
-            Vector3 imposedAxis;
-            if (MovementContext::GetBuffImposedRotationAxis(owner, imposedAxis))
-            {
-                float angularSpeed = 0.0f;
-                const bool hasSpeed = MovementContext::GetBuffImposedAngularSpeed(owner, angularSpeed);
-                ASSERT_TEXT(hasSpeed,
-                            L"m_pOwnerEntity->GetIBuffContainerPtr()->GetPhysicsAngularSpeed(&buffAngularSpeed)");
-                basis.rotation *= Matrix33::CreateRotationAboutAxis(imposedAxis, angularSpeed * dt);
-                basis.rotation.Orthonormalize();
-                isAngularUsable = false;
-                isMovedByBuff = true;
-            }
+            basis.position = basis.position + motion.imposedVelocity * dt;
+            isLinearUsable = false;
+            isMovedByBuff = true;
+        }
+        if (motion.hasImposedRotationAxis)
+        {
+            float angularSpeed = 0.0f;
+            const bool hasSpeed = MovementContext::GetBuffImposedAngularSpeed(owner, angularSpeed);
+            ASSERT_TEXT(hasSpeed, L"m_pOwnerEntity->GetIBuffContainerPtr()->GetPhysicsAngularSpeed(&buffAngularSpeed)");
+            basis.rotation *= Matrix33::CreateRotationAboutAxis(motion.imposedRotationAxis, angularSpeed * dt);
+            basis.rotation.Orthonormalize();
+            isAngularUsable = false;
+            isMovedByBuff = true;
         }
         if (isLinearUsable || isAngularUsable)
         {
             if (IsFighterPilot(owner))
             {
-                SteerFighter(dt, basis, isLinearUsable, isAngularUsable);
+                SteerFighter(dt, basis, isLinearUsable, isAngularUsable, body);
             }
             else
             {
-                SteerShip(dt, basis, isLinearUsable, isAngularUsable);
+                SteerShip(dt, basis, isLinearUsable, isAngularUsable, body);
             }
         }
         if (!isLinearUsable)
         {
-            ApplyLinearBrake(dt);
+            ApplyLinearBrake(dt, body);
         }
         if (!isAngularUsable)
         {
-            ApplyAngularBrake(dt);
+            ApplyAngularBrake(dt, body);
         }
     }
 
-    if (!isMovedByBuff)
+    if (!isMovedByBuff && pBody != nullptr)
     {
-        if (IRigidBody* const pBody = owner.GetIRigidBodyPtr())
-        {
-            pBody->Integrate(dt, basis);
-            pBody->ClearForceAndTorque();
-        }
+        pBody->Integrate(dt, basis, body.mass);
+        pBody->ClearForceAndTorque();
     }
 }
 
@@ -624,9 +656,9 @@ void IShipPhysics::UpdateHyperspaceTravel(float dt, GalaxyBasis& basis)
     state.DoneAngular = true;
 }
 
-void IShipPhysics::ApplyLinearBrake(float dt)
+void IShipPhysics::ApplyLinearBrake(float dt, const StepBody& body)
 {
-    IRigidBody* const pBody = GetOwner()->GetIRigidBodyPtr();
+    IRigidBody* const pBody = body.pBody;
     if (pBody == nullptr)
     {
         return;
@@ -638,7 +670,7 @@ void IShipPhysics::ApplyLinearBrake(float dt)
         const float deceleration = Math::Min(speed / dt, GetMaxDecelerationLinear());
         const Vector3 direction = velocity / speed;
         m_ShipPhysicsState.thrustAcceleration = -direction * deceleration;
-        pBody->AddForce(m_ShipPhysicsState.thrustAcceleration * pBody->GetMass());
+        pBody->AddForce(m_ShipPhysicsState.thrustAcceleration * body.mass);
     }
     else
     {
@@ -648,9 +680,9 @@ void IShipPhysics::ApplyLinearBrake(float dt)
     }
 }
 
-void IShipPhysics::ApplyAngularBrake(float dt)
+void IShipPhysics::ApplyAngularBrake(float dt, const StepBody& body)
 {
-    IRigidBody* const pBody = GetOwner()->GetIRigidBodyPtr();
+    IRigidBody* const pBody = body.pBody;
     if (pBody == nullptr)
     {
         return;
@@ -659,13 +691,13 @@ void IShipPhysics::ApplyAngularBrake(float dt)
     const float rate = angularVelocity.GetLength();
     if (rate <= DEGREES_TO_RADIANS)
     {
-        pBody->SetAngularVelocity(Vector3(0.0f, 0.0f, 0.0f));
+        pBody->SetAngularVelocity(Vector3(0.0f, 0.0f, 0.0f), body.mass);
         return;
     }
     const float deceleration = Math::Min(rate / dt, GetMaxDecelerationAngular());
     const Vector3 axis = angularVelocity / rate;
     m_ShipPhysicsState.angularErrorVector = -axis * deceleration;
-    pBody->AddTorque(m_ShipPhysicsState.angularErrorVector * pBody->GetMass());
+    pBody->AddTorque(m_ShipPhysicsState.angularErrorVector * body.mass);
 }
 
 void IShipPhysics::StartDeathTumble()

@@ -16,6 +16,7 @@ namespace Yarv
 class Archive;
 class File;
 class GalaxyBasis;
+class IRigidBody;
 
 // The limits of a ship's flight, from the entity's definition file. The four angular values are
 // written in degrees and held in radians.
@@ -193,25 +194,36 @@ protected:
     virtual ~IShipPhysics() = default;
 
 private:
+    // What a step reads of the owner's rigid body, once: nothing within a step changes the owner's
+    // player or its research, on which the mass depends. No body: null and a mass of 0.
+    struct StepBody
+    {
+        IRigidBody* pBody = nullptr;
+        float mass = 0.0f;
+    };
+
     // For the ship's gravity well, already looked up (null outside one).
     bool IsSafeInGravityWell(const Entity* pWell) const;
     // The limits for a ship whose safety in its well was already asked: a step asks it once.
     float GetMaxSpeedLinear(bool isSafeInGravityWell) const;
     float GetMaxAccelerationLinear(bool isSafeInGravityWell) const;
+    // Both, with what scales them (buffs, pace, safety) looked up once for the two.
+    void GetLinearLimits(bool isSafeInGravityWell, float& topSpeed, float& maxAcceleration) const;
 
     void SetDestination(DestinationGoal::Enum goal, const GalaxyPosition& position);
     void UpdateHyperspaceTravel(float dt, GalaxyBasis& basis);
     void UpdateDeadDrift();
-    void ApplyLinearBrake(float dt);
-    void ApplyAngularBrake(float dt);
+    void ApplyLinearBrake(float dt, const StepBody& body);
+    void ApplyAngularBrake(float dt, const StepBody& body);
     // The torque that turns towards the desired orientation (ship steering step 5, fighter
     // turning); spinTolerance is the angular speed below which the ship counts as not spinning.
-    void ApplyAngularControl(float dt, float spinTolerance, bool isAngularUsable);
+    void ApplyAngularControl(float dt, float spinTolerance, bool isAngularUsable, const StepBody& body);
 
     // Steering (the flight of a ship that is not done).
-    void SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable);
-    void SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable);
-    void TurnFighterTowards(const Vector3& forward, const GalaxyBasis& basis, float dt, bool isAngularUsable);
+    void SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable, const StepBody& body);
+    void SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable, const StepBody& body);
+    void TurnFighterTowards(const Vector3& forward, const GalaxyBasis& basis, float dt, bool isAngularUsable,
+                            const StepBody& body);
 
     const IShipPhysicsDefinition* m_pShipPhysicsDef;
     State m_ShipPhysicsState;

@@ -23,28 +23,28 @@ constexpr float STRAFE_DISTANCE_FACTOR = 1.3f;
 constexpr float STRAFE_SPEED_FACTOR = 0.1f;
 constexpr float LARGEST_FIGHTER_CIRCLE = 500.0f;
 
-Vector3 GetLinearVelocity(const Entity& entity)
+// The step's rigid body, which may be missing: its velocities are then zero and forces go nowhere.
+Vector3 GetLinearVelocity(const IRigidBody* pBody)
 {
-    return IRigidBody::GetEntityLinearVelocity(&entity);
+    return pBody != nullptr ? pBody->GetLinearVelocity() : Vector3(0.0f, 0.0f, 0.0f);
 }
 
-float GetMass(const Entity& entity)
+Vector3 GetAngularVelocity(const IRigidBody* pBody)
 {
-    const IRigidBody* const pBody = entity.GetIRigidBodyPtr();
-    return pBody != nullptr ? pBody->GetMass() : 0.0f;
+    return pBody != nullptr ? pBody->GetAngularVelocity() : Vector3(0.0f, 0.0f, 0.0f);
 }
 
-void AddForce(Entity& entity, const Vector3& force)
+void AddForce(IRigidBody* pBody, const Vector3& force)
 {
-    if (IRigidBody* const pBody = entity.GetIRigidBodyPtr())
+    if (pBody != nullptr)
     {
         pBody->AddForce(force);
     }
 }
 
-void AddTorque(Entity& entity, const Vector3& torque)
+void AddTorque(IRigidBody* pBody, const Vector3& torque)
 {
-    if (IRigidBody* const pBody = entity.GetIRigidBodyPtr())
+    if (pBody != nullptr)
     {
         pBody->AddTorque(torque);
     }
@@ -66,7 +66,8 @@ Vector3 GetClampedLength(const Vector3& vector, float maxLength)
 
 } // namespace
 
-void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable)
+void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable,
+                             const StepBody& body)
 {
     Entity& owner = *GetOwner();
     State& state = m_ShipPhysicsState;
@@ -88,22 +89,23 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         const Vector3 toDestination = GalaxyPosition::Difference(basis.position, state.destination.position);
         const float distance = toDestination.GetLength();
         const Vector3 direction = distance > 0.1f ? toDestination / distance : Vector3(0.0f, 0.0f, 0.0f);
-        const Vector3 velocity = GetLinearVelocity(owner);
+        const Vector3 velocity = GetLinearVelocity(body.pBody);
         const float speed = velocity.GetLength();
         state.forwardVelocity = forward * Vector3::GetDot(forward, velocity);
         state.lateralVelocity = right * Vector3::GetDot(right, velocity);
         // The limits are read once: nothing in the step changes what they depend on, and each read
         // sums the ship's buffs and looks at its well.
         const bool isSafeInGravityWell = IsSafeInGravityWell(pWell);
-        const float topSpeed = GetMaxSpeedLinear(isSafeInGravityWell);
-        const float maxAcceleration = GetMaxAccelerationLinear(isSafeInGravityWell);
+        float topSpeed = 0.0f;
+        float maxAcceleration = 0.0f;
+        GetLinearLimits(isSafeInGravityWell, topSpeed, maxAcceleration);
         const Vector3 velocityDirection = velocity.GetNormalized();
         state.stoppingDistance = GetStoppingDistance(speed, maxAcceleration);
         const float reachedDistance = GetDestinationReachedDistance();
         const ISpatial* const pSpatial = owner.GetISpatialPtr();
         const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
         const float headingError = state.DoneLinear ? 0.0f : Math::ACos(Vector3::GetClampedDot(forward, direction));
-        const float angularSpeed = IRigidBody::GetEntityAngularVelocity(&owner).GetLength();
+        const float angularSpeed = GetAngularVelocity(body.pBody).GetLength();
         state.TimeForRotation = angularSpeed > 0.01f ? MathConst::TwoPi() / angularSpeed : 0.0f;
         const float turnRate = Math::Sin(angularSpeed * dt) * speed / dt;
         if (turnRate < speed * speed && speed > 0.001f && turnRate > 0.001f)
@@ -201,7 +203,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
             state.thrustAcceleration = GetClampedLength((targetVelocity - velocity) / dt, maxAcceleration);
             if (isLinearUsable)
             {
-                AddForce(owner, state.thrustAcceleration * GetMass(owner));
+                AddForce(body.pBody, state.thrustAcceleration * body.mass);
             }
         }
 
@@ -244,11 +246,11 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
             state.angularError = state.angularErrorVector.GetLength();
             if (state.destination.angleTolerance / 2.0f >= state.angularError)
             {
-                ApplyAngularBrake(dt);
+                ApplyAngularBrake(dt, body);
             }
             else
             {
-                ApplyAngularControl(dt, state.destination.angleTolerance / 2.0f, isAngularUsable);
+                ApplyAngularControl(dt, state.destination.angleTolerance / 2.0f, isAngularUsable, body);
             }
         }
     }
@@ -258,21 +260,20 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
     {
         if (state.DoneLinear)
         {
-            ApplyLinearBrake(dt);
+            ApplyLinearBrake(dt, body);
         }
         if (state.DoneAngular)
         {
-            ApplyAngularBrake(dt);
+            ApplyAngularBrake(dt, body);
         }
     }
 }
 
-void IShipPhysics::ApplyAngularControl(float dt, float spinTolerance, bool isAngularUsable)
+void IShipPhysics::ApplyAngularControl(float dt, float spinTolerance, bool isAngularUsable, const StepBody& body)
 {
-    Entity& owner = *GetOwner();
     State& state = m_ShipPhysicsState;
     const Vector3 errorAxis = state.angularErrorVector / state.angularError;
-    const Vector3 angularVelocity = IRigidBody::GetEntityAngularVelocity(&owner);
+    const Vector3 angularVelocity = GetAngularVelocity(body.pBody);
     const float angularSpeed = angularVelocity.GetLength();
     const bool isSpinning = angularSpeed > spinTolerance;
     const Vector3 spinAxis = isSpinning ? angularVelocity / angularSpeed : Vector3(0.0f, 0.0f, 0.0f);
@@ -310,15 +311,15 @@ void IShipPhysics::ApplyAngularControl(float dt, float spinTolerance, bool isAng
     const Vector3 dampingPart = GetClampedLength(dampingDirection * (-angularSpeed * k / dt), deceleration);
     if (isAngularUsable)
     {
-        AddTorque(owner, (turnPart + dampingPart) * GetMass(owner));
+        AddTorque(body.pBody, (turnPart + dampingPart) * body.mass);
     }
 }
 
 // Fighters ----------------------------------------------------------------------------------------
 
-void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable)
+void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsable, bool isAngularUsable,
+                                const StepBody& body)
 {
-    Entity& owner = *GetOwner();
     State& state = m_ShipPhysicsState;
 
     // 1. Done with the position: turn or hold the facing, and stop unless asked to keep speed.
@@ -326,15 +327,15 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
     {
         if (!state.DoneAngular && isAngularUsable)
         {
-            TurnFighterTowards(state.destination.forward, basis, dt, isAngularUsable);
+            TurnFighterTowards(state.destination.forward, basis, dt, isAngularUsable, body);
         }
         else if (state.DoneAngular)
         {
-            ApplyAngularBrake(dt);
+            ApplyAngularBrake(dt, body);
         }
         if (!(GetDesiredEndSpeed() > 0.0f))
         {
-            ApplyLinearBrake(dt);
+            ApplyLinearBrake(dt, body);
         }
         return;
     }
@@ -343,11 +344,11 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
     const float acceleration = GetMaxAccelerationLinear();
     const Vector3 toDestination = GalaxyPosition::Difference(basis.position, state.destination.position);
     const float distance = toDestination.GetLength();
-    const Vector3 velocity = GetLinearVelocity(owner);
+    const Vector3 velocity = GetLinearVelocity(body.pBody);
     const float speed = velocity.GetLength();
     const float reachDistance =
         state.destination.goal == DestinationGoal::GoThrough ? speed : GetDestinationReachedDistance();
-    const float mass = GetMass(owner);
+    const float mass = body.mass;
 
     // 3. Arrival.
     if (reachDistance > distance)
@@ -366,7 +367,7 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
     {
         if (isLinearUsable)
         {
-            AddForce(owner, basis.rotation.GetForward() * Math::Min(acceleration, distance / dtSquared) * mass);
+            AddForce(body.pBody, basis.rotation.GetForward() * Math::Min(acceleration, distance / dtSquared) * mass);
         }
         return;
     }
@@ -405,15 +406,15 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
         }
         if (isLinearUsable)
         {
-            AddForce(owner, force);
+            AddForce(body.pBody, force);
         }
         if (state.DoneAngular)
         {
-            ApplyAngularBrake(dt);
+            ApplyAngularBrake(dt, body);
         }
         else if (isAngularUsable)
         {
-            TurnFighterTowards(direction, basis, dt, isAngularUsable);
+            TurnFighterTowards(direction, basis, dt, isAngularUsable, body);
         }
         return;
     }
@@ -438,23 +439,24 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
     {
         if (targetSpeed <= speed)
         {
-            AddForce(owner,
+            AddForce(body.pBody,
                      -velocityDirection * Math::Min((speed - targetSpeed) / dt, GetMaxDecelerationLinear()) * mass);
         }
         else
         {
-            AddForce(owner, basis.rotation.GetForward() * Math::Min((targetSpeed - speed) / dt, acceleration) * mass);
+            AddForce(body.pBody,
+                     basis.rotation.GetForward() * Math::Min((targetSpeed - speed) / dt, acceleration) * mass);
         }
     }
     state.fighterTurnCenter =
         acceleration > 0.0f ? basis.position + inward * (speed * speed / acceleration) : basis.position;
     if (isLinearUsable)
     {
-        AddForce(owner, inward * Math::Min(acceleration, distance / dtSquared) * mass);
+        AddForce(body.pBody, inward * Math::Min(acceleration, distance / dtSquared) * mass);
     }
     if (state.DoneAngular)
     {
-        ApplyAngularBrake(dt);
+        ApplyAngularBrake(dt, body);
     }
     else if (isAngularUsable)
     {
@@ -463,7 +465,8 @@ void IShipPhysics::SteerFighter(float dt, GalaxyBasis& basis, bool isLinearUsabl
     }
 }
 
-void IShipPhysics::TurnFighterTowards(const Vector3& forward, const GalaxyBasis& basis, float dt, bool isAngularUsable)
+void IShipPhysics::TurnFighterTowards(const Vector3& forward, const GalaxyBasis& basis, float dt, bool isAngularUsable,
+                                      const StepBody& body)
 {
     const Entity* const pCarrier = MovementContext::GetCarrier(*GetOwner());
     if (pCarrier == nullptr)
@@ -481,7 +484,7 @@ void IShipPhysics::TurnFighterTowards(const Vector3& forward, const GalaxyBasis&
         state.DoneAngular = true;
         return;
     }
-    ApplyAngularControl(dt, DEGREES_TO_RADIANS, isAngularUsable);
+    ApplyAngularControl(dt, DEGREES_TO_RADIANS, isAngularUsable, body);
 }
 
 } // namespace Yarv

@@ -79,36 +79,28 @@ bool IsPhaseJumpDisabled(const Entity& entity)
     return pBuffs != nullptr && pBuffs->IsPhaseJumpDisabled();
 }
 
-bool AreLinearEnginesDisabled(const Entity& entity)
+BuffMotion GetBuffMotion(const Entity& entity)
 {
+    BuffMotion motion;
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
     if (g_BuffBoolModifierSource != nullptr)
     {
-        return IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableLinearEngines");
+        motion.areLinearEnginesDisabled =
+            IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableLinearEngines");
+        motion.areAngularEnginesDisabled =
+            IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableAngularEngines");
     }
-    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
-    return pBuffs != nullptr && pBuffs->AreLinearEnginesDisabled();
-}
-
-bool AreAngularEnginesDisabled(const Entity& entity)
-{
-    if (g_BuffBoolModifierSource != nullptr)
+    else if (pBuffs != nullptr)
     {
-        return IsPhasedOutByHook(entity) || IsDisabledByHook(entity, L"DisableAngularEngines");
+        motion.areLinearEnginesDisabled = pBuffs->AreLinearEnginesDisabled();
+        motion.areAngularEnginesDisabled = pBuffs->AreAngularEnginesDisabled();
     }
-    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
-    return pBuffs != nullptr && pBuffs->AreAngularEnginesDisabled();
-}
-
-bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity)
-{
-    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
-    return pBuffs != nullptr && pBuffs->GetPhysicsVelocity(velocity);
-}
-
-bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis)
-{
-    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
-    return pBuffs != nullptr && pBuffs->GetPhysicsRotationAxis(axis);
+    if (pBuffs != nullptr)
+    {
+        motion.hasImposedVelocity = pBuffs->GetPhysicsVelocity(motion.imposedVelocity);
+        motion.hasImposedRotationAxis = pBuffs->GetPhysicsRotationAxis(motion.imposedRotationAxis);
+    }
+    return motion;
 }
 
 bool GetBuffImposedAngularSpeed(const Entity& entity, float& angularSpeed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Support/BuffEntityModifierType.h"
 
 namespace Yarv
@@ -7,7 +8,6 @@ namespace Yarv
 
 class Entity;
 class GalaxyBasis;
-class Vector3;
 
 // What ship physics, hyperspace and collision ask of the parts of an entity that other systems
 // keep: its buffs, its death, a fighter's carrier, what its player saw at a gravity well and the
@@ -27,11 +27,20 @@ void SetBuffBoolModifierSource(BuffBoolModifierSource source);
 // What buffs switch off: phase jumps, the linear and the angular engines (a phase-out switches off
 // all three, an immunity keeps them).
 bool IsPhaseJumpDisabled(const Entity& entity);
-bool AreLinearEnginesDisabled(const Entity& entity);
-bool AreAngularEnginesDisabled(const Entity& entity);
-// Motion a buff imposes (a push, a pull, a spin): true with the value when one does.
-bool GetBuffImposedLinearVelocity(const Entity& entity, Vector3& velocity);
-bool GetBuffImposedRotationAxis(const Entity& entity, Vector3& axis);
+// What buffs do to the entity's motion, asked of its buff container in one go by each physics
+// step: the engines they switch off, and the motion they impose (a push, a pull, a spin), each
+// with its flag (the value is only set when the flag is).
+struct BuffMotion
+{
+    bool areLinearEnginesDisabled = false;
+    bool areAngularEnginesDisabled = false;
+    bool hasImposedVelocity = false;
+    Vector3 imposedVelocity;
+    bool hasImposedRotationAxis = false;
+    Vector3 imposedRotationAxis;
+};
+BuffMotion GetBuffMotion(const Entity& entity);
+// The speed of an imposed spin: true with the value when a buff imposes one.
 bool GetBuffImposedAngularSpeed(const Entity& entity, float& speed);
 
 bool IsDead(const Entity& entity);

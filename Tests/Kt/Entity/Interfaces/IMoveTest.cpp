@@ -1,6 +1,7 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
+#include "Kt/Entity/Interfaces/IShipPhysics.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -147,6 +148,44 @@ TEST_F(IMoveTest, AnUnreachableTargetReportsWhyThereIsNoPath)
         EXPECT_TRUE(Move(pShip).IsSegmentListEmpty());
     }
     GetGalaxy().GetPlayerSystem().SetGameEventSystem(nullptr);
+}
+
+// An exit leg flies to where it ends now: the ship physics goal is the leg's destination seen
+// from where the ship stands at each update, bit for bit, and it moves with the ship's bearing
+// from the well's centre rather than staying where the leg first put it.
+TEST_F(IMoveTest, AnExitLegAimsAtItsExitPointFromWhereTheShipStandsNow)
+{
+    Entity* const pA = CreateWell(L"Planet_Barren", Vector3());
+    Entity* const pB = CreateWell(L"Planet_Desert", Vector3(100000.0f, 0.0f, 0.0f));
+    Connect(pA, pB);
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, pA, Vector3(3000.0f, 0.0f, 0.0f));
+    Move(pShip).ExitGravityWell(pA, pB);
+    const IShipPhysics& physics = *pShip->GetIShipPhysicsPtr();
+    // Towards the jump, across it and away from it: each inside the exit circle, so the leg runs on.
+    const Vector3 places[] = {Vector3(3000.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 3000.0f),
+                              Vector3(-2000.0f, 0.0f, -2000.0f)};
+    Vector3 lastGoal;
+    for (const Vector3& place : places)
+    {
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.z);
+        GalaxyBasis basis = ISpatial::GetEntityBasis(pShip);
+        basis.position = ISpatial::GetEntityPosition(pA) + place;
+        pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        Move(pShip).Update();
+        const IMove::MoveSegment* const pExit = Move(pShip).GetCurrentMoveSegment();
+        ASSERT_NE(pExit, nullptr);
+        ASSERT_TRUE(pExit->m_exitGravityWell);
+        const GalaxyPosition expected = IMove::MoveSegment::GetDestinationPosition(*pExit, false);
+        const GalaxyPosition& goal = physics.GetDestinationPosition();
+        EXPECT_EQ(physics.GetDestinationGoal(), DestinationGoal::GoTo);
+        EXPECT_EQ(goal.SectorIndexX, expected.SectorIndexX);
+        EXPECT_EQ(goal.SectorIndexY, expected.SectorIndexY);
+        EXPECT_EQ(goal.SectorIndexZ, expected.SectorIndexZ);
+        EXPECT_EQ(goal.SectorPosition, expected.SectorPosition);
+        const Vector3 goalFromWell = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pA), goal);
+        EXPECT_GT((goalFromWell - lastGoal).GetLength(), 1000.0f) << "the exit point follows the bearing";
+        lastGoal = goalFromWell;
+    }
 }
 
 // A leg that ends where the ship could stall is ended by the fail-safe 30 seconds of game time
