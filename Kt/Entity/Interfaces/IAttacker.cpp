@@ -813,6 +813,31 @@ struct IAttacker::AttackerFacts
         }
         return answer > 0;
     }
+
+    // The player sees anything at a gravity well exactly when it sees the well, so targets under
+    // one parent that stands at a well share the answer: the last such parent's serves them (nearly
+    // every target is a child of the attacker's own well). Neither a sensor pass nor a change of
+    // parent happens within the search or the fire update that these facts serve.
+    mutable const Entity* pLastTargetParent = nullptr;
+    mutable bool isLastTargetParentDetected = false;
+
+    bool IsDetected(const Entity& target) const
+    {
+        const IChild* const pChild = target.GetIOrbitBodyPtr() == nullptr ? target.GetIChildPtr() : nullptr;
+        const Entity* const pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
+        if (pParent != nullptr && pParent == pLastTargetParent)
+        {
+            return isLastTargetParentDetected;
+        }
+        const bool isDetected = pPlayer->IsEntityDetected(target);
+        // Away from any well the answer turns on the target itself.
+        if (pParent != nullptr && pChild->GetOrbitBody() != nullptr)
+        {
+            pLastTargetParent = pParent;
+            isLastTargetParentDetected = isDetected;
+        }
+        return isDetected;
+    }
 };
 
 IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
@@ -870,7 +895,7 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
     {
         return AttackTargetStatus::NotEnemy;
     }
-    if (pPlayer == nullptr || !pPlayer->IsEntityDetected(*pTarget))
+    if (pPlayer == nullptr || !facts.IsDetected(*pTarget))
     {
         return AttackTargetStatus::NotDetected;
     }
