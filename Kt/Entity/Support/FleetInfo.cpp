@@ -23,6 +23,7 @@
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace Yarv
@@ -208,15 +209,61 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
     return facts;
 }
 
-const FleetInfo::EntityFacts& FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
+size_t FleetInfo::EntityFactsCache::GetHomeSlot(const Entity* pEntity) const
 {
-    const auto found = m_Facts.find(pEntity);
-    if (found != m_Facts.end())
+    // Fibonacci hashing: the address's high product bits pick the slot.
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pEntity));
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift);
+}
+
+void FleetInfo::EntityFactsCache::Grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_Slots);
+    const size_t size = old.empty() ? 256 : old.size() * 2;
+    m_Slots.resize(size);
+    m_Shift = 64;
+    for (size_t s = size; s > 1; s >>= 1)
     {
-        return found->second;
+        --m_Shift;
+    }
+    const size_t mask = size - 1;
+    for (const Slot& slot : old)
+    {
+        if (slot.pEntity == nullptr)
+        {
+            continue;
+        }
+        size_t i = GetHomeSlot(slot.pEntity);
+        while (m_Slots[i].pEntity != nullptr)
+        {
+            i = (i + 1) & mask;
+        }
+        m_Slots[i] = slot;
+    }
+}
+
+FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
+{
+    if (static_cast<size_t>(m_Count + 1) * 2 > m_Slots.size())
+    {
+        Grow();
+    }
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = GetHomeSlot(pEntity);
+    while (m_Slots[i].pEntity != nullptr)
+    {
+        if (m_Slots[i].pEntity == pEntity)
+        {
+            return m_Slots[i].facts;
+        }
+        i = (i + 1) & mask;
     }
     // Only full strength reads the galaxy; the cache serves what the entity has now.
-    return m_Facts.emplace(pEntity, GatherEntityFacts(pEntity, nullptr, false)).first->second;
+    m_Slots[i].pEntity = pEntity;
+    m_Slots[i].facts = GatherEntityFacts(pEntity, nullptr, false);
+    ++m_Count;
+    return m_Slots[i].facts;
 }
 
 void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,
@@ -226,17 +273,9 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     {
         return;
     }
-    EntityFacts gathered;
-    const EntityFacts* pFacts = &gathered;
-    if (pCache != nullptr && !useMaximumValues)
-    {
-        pFacts = &pCache->Get(pEntity);
-    }
-    else
-    {
-        gathered = GatherEntityFacts(pEntity, pGalaxy, useMaximumValues);
-    }
-    const EntityFacts& facts = *pFacts;
+    const EntityFacts facts = pCache != nullptr && !useMaximumValues
+                                  ? pCache->Get(pEntity)
+                                  : GatherEntityFacts(pEntity, pGalaxy, useMaximumValues);
     if ((onlyFinished && facts.isUnfinished) || facts.isDead)
     {
         return;

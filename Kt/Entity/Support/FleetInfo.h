@@ -8,7 +8,8 @@
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
-#include <unordered_map>
+#include <cstddef>
+#include <vector>
 
 namespace Yarv
 {
@@ -72,14 +73,28 @@ public:
     // The facts of entities as they are now, gathered once for several summaries. Hold one only
     // within a step where no entity's state can change, such as one sensor pass over one well that
     // refreshes every player's view of it; an entity added to a summary through it is then read once
-    // however many views count it. Its entities are only looked up, never walked.
+    // however many views count it.
+    //
+    // Open addressing on the entity's address with linear probing, over a power-of-two table kept
+    // at most half full: a well's few hundred entities cost no allocation each. The table is only
+    // looked up, never walked, so where an address lands decides nothing.
     class EntityFactsCache
     {
     public:
-        const EntityFacts& Get(const Entity* pEntity);
+        EntityFacts Get(const Entity* pEntity);
 
     private:
-        std::unordered_map<const Entity*, EntityFacts> m_Facts;
+        struct Slot
+        {
+            const Entity* pEntity = nullptr;
+            EntityFacts facts;
+        };
+        size_t GetHomeSlot(const Entity* pEntity) const;
+        void Grow();
+
+        std::vector<Slot> m_Slots;
+        int m_Count = 0;
+        int m_Shift = 64;
     };
 
     FleetInfo() { Clear(); }
