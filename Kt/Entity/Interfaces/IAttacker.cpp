@@ -1159,14 +1159,15 @@ bool IAttacker::HasBankRoom() const
 
 void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
 {
-    ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
+    const bool isSafeToAttach = IsSafeToAttachTarget(pTarget);
+    ASSERT_TEXT(isSafeToAttach, L"IsSafeToAttachTarget(target)");
     ASSERT_TEXT(pTarget != nullptr && pTarget != GetOwner(), L"(target != NULL) && (target != m_owner)");
     ASSERT_TEXT(pTarget == nullptr || pTarget->GetIDamagePtr() != nullptr, L"target->GetIDamagePtr() != NULL");
     ASSERT_TEXT(pTarget == nullptr || pTarget->GetISquadPtr() == nullptr, L"target->GetISquadPtr() == NULL");
     ASSERT_TEXT(!IsBankFull(bank), L"!IsBankFull(iBank)");
     ASSERT_TEXT(!DoesBankHaveTarget(pTarget, bank),
                 L"!DoesBankHaveTarget(target, static_cast< WeaponBank::Enum >(iBank))");
-    if (IsSafeToAttachTarget(pTarget) && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
+    if (isSafeToAttach && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
     {
         m_BankTargets[bank].PushBack(pTarget);
         NoteHeldTarget(pTarget);
