@@ -1442,8 +1442,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
 {
     Entity* pOwner = GetOwner();
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr ||
-        GetPlayerOf(pOwner) == nullptr)
+    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr || facts.pPlayer == nullptr)
     {
         return;
     }

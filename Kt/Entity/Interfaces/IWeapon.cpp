@@ -340,8 +340,12 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
         const WeaponBank::Enum bank = static_cast<WeaponBank::Enum>(bankIndex);
         const EntityList& targets = *bankTargets[bankIndex];
         const int targetCount = targets.Size();
+        if (targetCount == 0)
+        {
+            continue;
+        }
         const int pointCount = pOwner->GetNumWeaponPoints(m_pDefinition->m_WeaponIndex, bank);
-        if (targetCount == 0 || pointCount == 0)
+        if (pointCount == 0)
         {
             continue;
         }
