@@ -417,6 +417,9 @@ void SensorSystem::OnUpdateEntity(Entity* entity)
     {
         return;
     }
+    // Refreshing a view changes no entity in the well, so each entity there is read once for the
+    // fleet summaries of every player's view that counts it.
+    FleetInfo::EntityFactsCache fleetFacts;
     const EntityList& allPlayers = m_Galaxy.GetPlayerSystem().GetAllPlayers();
     for (EntityList::ConstIterator i = allPlayers.Begin(); i != allPlayers.End(); ++i)
     {
@@ -424,7 +427,7 @@ void SensorSystem::OnUpdateEntity(Entity* entity)
         PlayerOrbitBodyInfo* const pInfo = pOrbitBody->GetPlayerOrbitBodyInfo(pPlayer->GetIndex());
         if (pInfo != nullptr && pPlayer->IsEntityDetected(*entity))
         {
-            pInfo->Refresh();
+            pInfo->Refresh(&fleetFacts);
         }
     }
 }

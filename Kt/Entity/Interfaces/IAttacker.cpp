@@ -813,6 +813,31 @@ struct IAttacker::AttackerFacts
         }
         return answer > 0;
     }
+
+    // The player sees anything at a gravity well exactly when it sees the well, so targets under
+    // one parent that stands at a well share the answer: the last such parent's serves them (nearly
+    // every target is a child of the attacker's own well). Neither a sensor pass nor a change of
+    // parent happens within the search or the fire update that these facts serve.
+    mutable const Entity* pLastTargetParent = nullptr;
+    mutable bool isLastTargetParentDetected = false;
+
+    bool IsDetected(const Entity& target) const
+    {
+        const IChild* const pChild = target.GetIOrbitBodyPtr() == nullptr ? target.GetIChildPtr() : nullptr;
+        const Entity* const pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
+        if (pParent != nullptr && pParent == pLastTargetParent)
+        {
+            return isLastTargetParentDetected;
+        }
+        const bool isDetected = pPlayer->IsEntityDetected(target);
+        // Away from any well the answer turns on the target itself.
+        if (pParent != nullptr && pChild->GetOrbitBody() != nullptr)
+        {
+            pLastTargetParent = pParent;
+            isLastTargetParentDetected = isDetected;
+        }
+        return isDetected;
+    }
 };
 
 IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
@@ -870,7 +895,7 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
     {
         return AttackTargetStatus::NotEnemy;
     }
-    if (pPlayer == nullptr || !pPlayer->IsEntityDetected(*pTarget))
+    if (pPlayer == nullptr || !facts.IsDetected(*pTarget))
     {
         return AttackTargetStatus::NotDetected;
     }
@@ -1134,14 +1159,15 @@ bool IAttacker::HasBankRoom() const
 
 void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
 {
-    ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
+    const bool isSafeToAttach = IsSafeToAttachTarget(pTarget);
+    ASSERT_TEXT(isSafeToAttach, L"IsSafeToAttachTarget(target)");
     ASSERT_TEXT(pTarget != nullptr && pTarget != GetOwner(), L"(target != NULL) && (target != m_owner)");
     ASSERT_TEXT(pTarget == nullptr || pTarget->GetIDamagePtr() != nullptr, L"target->GetIDamagePtr() != NULL");
     ASSERT_TEXT(pTarget == nullptr || pTarget->GetISquadPtr() == nullptr, L"target->GetISquadPtr() == NULL");
     ASSERT_TEXT(!IsBankFull(bank), L"!IsBankFull(iBank)");
     ASSERT_TEXT(!DoesBankHaveTarget(pTarget, bank),
                 L"!DoesBankHaveTarget(target, static_cast< WeaponBank::Enum >(iBank))");
-    if (IsSafeToAttachTarget(pTarget) && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
+    if (isSafeToAttach && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
     {
         m_BankTargets[bank].PushBack(pTarget);
         NoteHeldTarget(pTarget);
@@ -1416,8 +1442,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
 {
     Entity* pOwner = GetOwner();
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr ||
-        GetPlayerOf(pOwner) == nullptr)
+    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr || facts.pPlayer == nullptr)
     {
         return;
     }

@@ -323,7 +323,8 @@ bool IWeapon::CanFireAtTarget(const Entity* pTarget) const
     return false;
 }
 
-bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::Count])
+bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::Count],
+                            std::optional<OwnerFacts>& ownerFacts)
 {
     Entity* pOwnerEntity = m_pWeaponOwner;
     IWeaponOwner* pOwner = pOwnerEntity->GetIWeaponOwnerPtr();
@@ -339,14 +340,22 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
         const WeaponBank::Enum bank = static_cast<WeaponBank::Enum>(bankIndex);
         const EntityList& targets = *bankTargets[bankIndex];
         const int targetCount = targets.Size();
+        if (targetCount == 0)
+        {
+            continue;
+        }
         const int pointCount = pOwner->GetNumWeaponPoints(m_pDefinition->m_WeaponIndex, bank);
-        if (targetCount == 0 || pointCount == 0)
+        if (pointCount == 0)
         {
             continue;
         }
         // Drawn for every bank with targets and points, whether it fires or not.
         const float spread = stream.GetFloat(0.8f, 1.2f);
-        if (GetCooldownTime() * spread > now - m_LastFireTime[bank])
+        if (!ownerFacts)
+        {
+            ownerFacts = GetOwnerFacts(pOwnerEntity);
+        }
+        if (GetCooldownTime(*ownerFacts) * spread > now - m_LastFireTime[bank])
         {
             continue;
         }
@@ -368,9 +377,15 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
             {
                 // Each target fired at takes the bank's full damage spread over its points; the points
                 // of a target passed over go to the next one.
+                if (!ownerFacts)
+                {
+                    ownerFacts = GetOwnerFacts(pOwnerEntity);
+                }
                 const DamageInfo damageInfo(m_pDefinition->m_DamageEnums,
-                                            GetBankDamage(bank) / static_cast<float>(last - first + 1));
+                                            GetBankDamage(bank, *ownerFacts) / static_cast<float>(last - first + 1));
                 FirePoints(bank, first, last, pTarget, distance, damageInfo);
+                // A hit can change what the owner deals or how fast it reloads (a buff, a kill).
+                ownerFacts.reset();
                 m_LastFireTime[bank] = now;
                 if (hasUserTarget && pTarget == pCurrentTarget)
                 {

@@ -13,6 +13,8 @@
 #include "Kt/Entity/Support/WeaponType.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <optional>
+
 namespace Yarv
 {
 
@@ -101,8 +103,11 @@ public:
     // Whether the weapon could hit the target now, cooldown apart.
     bool CanFireAtTarget(const Entity* pTarget) const;
     // Fires every ready bank at its targets; true when a point fired at the attacker's current
-    // target while the attacker holds a user target.
-    bool FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::Count]);
+    // target while the attacker holds a user target. The owner facts are those of the weapon's
+    // owner, worked out at their first use and dropped once a point fires (a shot can change them):
+    // the weapons of one owner firing in turn may share them.
+    bool FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::Count],
+                       std::optional<OwnerFacts>& ownerFacts);
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;

@@ -664,10 +664,26 @@ void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank
         return;
     }
     bool hasShotCurrentTarget = false;
+    // Worked out by the first weapon that needs them, for every later weapon of this owner until one
+    // fires.
+    std::optional<IWeapon::OwnerFacts> ownerFacts;
     for (int i = 0; i < m_Weapons.Size() && !hasShotCurrentTarget; ++i)
     {
+        IWeapon* const pWeapon = m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr() : nullptr;
+        if (pWeapon == nullptr)
+        {
+            continue;
+        }
         // Once one weapon shot the ordered target, the rest wait for a later update.
-        hasShotCurrentTarget = m_Weapons[i] != nullptr && m_Weapons[i]->GetIWeaponPtr()->FireAtTargets(bankTargets);
+        if (pWeapon->GetWeaponOwner() == pOwner)
+        {
+            hasShotCurrentTarget = pWeapon->FireAtTargets(bankTargets, ownerFacts);
+        }
+        else
+        {
+            std::optional<IWeapon::OwnerFacts> ownFacts;
+            hasShotCurrentTarget = pWeapon->FireAtTargets(bankTargets, ownFacts);
+        }
     }
     IAttacker* pAttacker = pOwner->GetIAttackerPtr();
     Entity* pTarget = pAttacker != nullptr ? pAttacker->GetCurrentTarget() : nullptr;

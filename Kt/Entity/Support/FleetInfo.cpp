@@ -23,6 +23,7 @@
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace Yarv
@@ -170,34 +171,122 @@ float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
     return 1.0f;
 }
 
+FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues)
+{
+    EntityFacts facts;
+    const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
+    facts.isUnfinished = pBuild != nullptr && !pBuild->IsConstructionFinished();
+    facts.isDead = IDamage::IsEntityDead(pEntity);
+    if (facts.isDead)
+    {
+        return facts;
+    }
+    const IAttacker* const pAttacker = pEntity->GetIAttackerPtr();
+    facts.isCombat = (pAttacker != nullptr || IsFleetInfoMine(pEntity)) &&
+                     (pEntity->GetIFrigatePtr() == nullptr ||
+                      Mission_AttackPlanet::IsAttackFleetShip(pEntity, true, false, true, true));
+    if (const IDamage* const pDamage = pEntity->GetIDamagePtr())
+    {
+        facts.hitPoints =
+            useMaximumValues ? pDamage->GetMaxEffectiveHitPoints(pGalaxy) : pDamage->GetEffectiveHitPoints();
+    }
+    facts.armorType = IDamage::GetEntityArmorType(pEntity);
+    if (!facts.isCombat)
+    {
+        return facts;
+    }
+    if (pAttacker != nullptr)
+    {
+        const AttackType::Enum attackType = pAttacker->GetMainAttackType();
+        if (attackType >= 0 && attackType < AttackType::Count)
+        {
+            facts.attackType = attackType;
+            const IWeaponOwner* const pWeapons = pEntity->GetIWeaponOwnerPtr();
+            facts.damagePerSecond = pWeapons != nullptr ? pWeapons->GetTotalDamagePerSecond() : 0.0f;
+        }
+    }
+    facts.canHaveSquads = ISquadOwner::CanEntityHaveSquads(pEntity);
+    return facts;
+}
+
+size_t FleetInfo::EntityFactsCache::GetHomeSlot(const Entity* pEntity) const
+{
+    // Fibonacci hashing: the address's high product bits pick the slot.
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pEntity));
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift);
+}
+
+void FleetInfo::EntityFactsCache::Grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_Slots);
+    const size_t size = old.empty() ? 256 : old.size() * 2;
+    m_Slots.resize(size);
+    m_Shift = 64;
+    for (size_t s = size; s > 1; s >>= 1)
+    {
+        --m_Shift;
+    }
+    const size_t mask = size - 1;
+    for (const Slot& slot : old)
+    {
+        if (slot.pEntity == nullptr)
+        {
+            continue;
+        }
+        size_t i = GetHomeSlot(slot.pEntity);
+        while (m_Slots[i].pEntity != nullptr)
+        {
+            i = (i + 1) & mask;
+        }
+        m_Slots[i] = slot;
+    }
+}
+
+FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
+{
+    if (static_cast<size_t>(m_Count + 1) * 2 > m_Slots.size())
+    {
+        Grow();
+    }
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = GetHomeSlot(pEntity);
+    while (m_Slots[i].pEntity != nullptr)
+    {
+        if (m_Slots[i].pEntity == pEntity)
+        {
+            return m_Slots[i].facts;
+        }
+        i = (i + 1) & mask;
+    }
+    // Only full strength reads the galaxy; the cache serves what the entity has now.
+    m_Slots[i].pEntity = pEntity;
+    m_Slots[i].facts = GatherEntityFacts(pEntity, nullptr, false);
+    ++m_Count;
+    return m_Slots[i].facts;
+}
+
 void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,
-                          bool onlyFinished)
+                          bool onlyFinished, EntityFactsCache* pCache)
 {
     if (pEntity == nullptr)
     {
         return;
     }
-    const IBuildOverTime* const pBuild = pEntity->GetIBuildOverTimePtr();
-    if ((onlyFinished && pBuild != nullptr && !pBuild->IsConstructionFinished()) || IDamage::IsEntityDead(pEntity))
+    const EntityFacts facts = pCache != nullptr && !useMaximumValues
+                                  ? pCache->Get(pEntity)
+                                  : GatherEntityFacts(pEntity, pGalaxy, useMaximumValues);
+    if ((onlyFinished && facts.isUnfinished) || facts.isDead)
     {
         return;
     }
-    const IAttacker* const pAttacker = pEntity->GetIAttackerPtr();
-    const bool isCombat = (pAttacker != nullptr || IsFleetInfoMine(pEntity)) &&
-                          (pEntity->GetIFrigatePtr() == nullptr ||
-                           Mission_AttackPlanet::IsAttackFleetShip(pEntity, true, false, true, true));
-    float hitPoints = 0.0f;
-    if (const IDamage* const pDamage = pEntity->GetIDamagePtr())
-    {
-        hitPoints = useMaximumValues ? pDamage->GetMaxEffectiveHitPoints(pGalaxy) : pDamage->GetEffectiveHitPoints();
-    }
-    const ArmorType::Enum armorType = IDamage::GetEntityArmorType(pEntity);
+    const ArmorType::Enum armorType = facts.armorType;
     const bool hasArmor = armorType >= 0 && armorType < ArmorType::Count;
-    if (!isCombat)
+    if (!facts.isCombat)
     {
         if (hasArmor)
         {
-            m_NonCombatHitPoints[armorType] += hitPoints;
+            m_NonCombatHitPoints[armorType] += facts.hitPoints;
         }
         if (pEntity->GetIPlanetModulePtr() != nullptr)
         {
@@ -205,22 +294,17 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         }
         return;
     }
-    if (pAttacker != nullptr)
+    if (facts.attackType != AttackType::Invalid)
     {
-        const AttackType::Enum attackType = pAttacker->GetMainAttackType();
-        if (attackType >= 0 && attackType < AttackType::Count)
-        {
-            const IWeaponOwner* const pWeapons = pEntity->GetIWeaponOwnerPtr();
-            m_Dps[attackType] += pWeapons != nullptr ? pWeapons->GetTotalDamagePerSecond() : 0.0f;
-        }
+        m_Dps[facts.attackType] += facts.damagePerSecond;
     }
     if (hasArmor)
     {
-        m_CombatHitPoints[armorType] += hitPoints;
+        m_CombatHitPoints[armorType] += facts.hitPoints;
     }
-    if (ISquadOwner::CanEntityHaveSquads(pEntity))
+    if (facts.canHaveSquads)
     {
-        AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished);
+        AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished, pCache);
     }
     const float value = GetStrengthValue(pEntity, pPlayer);
     if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
@@ -273,7 +357,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
 // At full strength a carrier counts a full hangar: its command points' worth of squads, the squad
 // types taken in turn, each with its full complement of fighters; otherwise the fighters it has.
 void FleetInfo::AddCarrierFighters(const ISquadOwner& hangar, const Galaxy* pGalaxy, bool useMaximumValues,
-                                   const Entity* pPlayer, bool onlyFinished)
+                                   const Entity* pPlayer, bool onlyFinished, EntityFactsCache* pCache)
 {
     if (!useMaximumValues)
     {
@@ -284,7 +368,7 @@ void FleetInfo::AddCarrierFighters(const ISquadOwner& hangar, const Galaxy* pGal
             const EntityList fighters = pSquad != nullptr ? pSquad->GetFighters() : EntityList();
             for (EntityList::ConstIterator f = fighters.Begin(); f != fighters.End(); ++f)
             {
-                AddEntity(*f, pGalaxy, false, pPlayer, false);
+                AddEntity(*f, pGalaxy, false, pPlayer, false, pCache);
             }
         }
         return;

@@ -8,6 +8,9 @@
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -53,14 +56,55 @@ class FleetInfo : public Archivable
 public:
     using HitPoints = FixedArray<float, ArmorType::Count>;
 
+    // What an entity as it is now adds to any summary, whichever player sums it.
+    struct EntityFacts
+    {
+        bool isUnfinished = false;
+        bool isDead = false;
+        bool isCombat = false;
+        bool canHaveSquads = false;
+        ArmorType::Enum armorType = ArmorType::Invalid;
+        // Invalid unless a fighting attacker's main attack type is a valid one.
+        AttackType::Enum attackType = AttackType::Invalid;
+        float hitPoints = 0.0f;
+        float damagePerSecond = 0.0f;
+    };
+
+    // The facts of entities as they are now, gathered once for several summaries. Hold one only
+    // within a step where no entity's state can change, such as one sensor pass over one well that
+    // refreshes every player's view of it; an entity added to a summary through it is then read once
+    // however many views count it.
+    //
+    // Open addressing on the entity's address with linear probing, over a power-of-two table kept
+    // at most half full: a well's few hundred entities cost no allocation each. The table is only
+    // looked up, never walked, so where an address lands decides nothing.
+    class EntityFactsCache
+    {
+    public:
+        EntityFacts Get(const Entity* pEntity);
+
+    private:
+        struct Slot
+        {
+            const Entity* pEntity = nullptr;
+            EntityFacts facts;
+        };
+        size_t GetHomeSlot(const Entity* pEntity) const;
+        void Grow();
+
+        std::vector<Slot> m_Slots;
+        int m_Count = 0;
+        int m_Shift = 64;
+    };
+
     FleetInfo() { Clear(); }
 
     void Clear();
     // Adds one entity. With useMaximumValues its full hit points and a full hangar count, else what
     // it has now; with onlyFinished a structure still being built adds nothing. The player's race
-    // and prices give the entity its worth.
+    // and prices give the entity its worth. A cache, when given, serves what the entity has now.
     void AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,
-                   bool onlyFinished);
+                   bool onlyFinished, EntityFactsCache* pCache = nullptr);
     // Each entity as it is now, finished or not.
     void AddEntities(const EntityList& entities, const Entity* pPlayer);
     void Add(const FleetInfo& other);
@@ -94,8 +138,9 @@ public:
     CheckSum GetCheckSum() const;
 
 private:
+    static EntityFacts GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues);
     void AddCarrierFighters(const ISquadOwner& hangar, const Galaxy* pGalaxy, bool useMaximumValues,
-                            const Entity* pPlayer, bool onlyFinished);
+                            const Entity* pPlayer, bool onlyFinished, EntityFactsCache* pCache);
 
     // Every entry with its archive key, in the order saved and summed.
     template <typename Self, typename Visit>

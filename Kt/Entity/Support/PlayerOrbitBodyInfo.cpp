@@ -350,7 +350,7 @@ void PlayerOrbitBodyInfo::ClearClassification()
     m_AttackableEnemySiegeShips.Clear();
 }
 
-void PlayerOrbitBodyInfo::Refresh()
+void PlayerOrbitBodyInfo::Refresh(FleetInfo::EntityFactsCache* pFleetFacts)
 {
     RefreshExplored();
     m_LastDetectedMaxPopulation = 0.0f;
@@ -360,7 +360,7 @@ void PlayerOrbitBodyInfo::Refresh()
         pPlanet->GetPlanetUpgrade().GetPopulationValues(values);
         m_LastDetectedMaxPopulation = values[1];
     }
-    RefreshFleetInfos();
+    RefreshFleetInfos(pFleetFacts);
     const Entity* const pPlayer = GetPlayer();
     if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsActivePlayer())
     {
@@ -380,7 +380,7 @@ void PlayerOrbitBodyInfo::Refresh()
     }
 }
 
-void PlayerOrbitBodyInfo::RefreshFleetInfos()
+void PlayerOrbitBodyInfo::RefreshFleetInfos(FleetInfo::EntityFactsCache* pFleetFacts)
 {
     m_LastDetectedFleetInfoOfOwnedEntities.Clear();
     m_LastDetectedFleetInfoOfAlliedEntities.Clear();
@@ -392,19 +392,19 @@ void PlayerOrbitBodyInfo::RefreshFleetInfos()
     }
     for (EntityList::ConstIterator i = m_OwnedChildren.Begin(); i != m_OwnedChildren.End(); ++i)
     {
-        m_LastDetectedFleetInfoOfOwnedEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true);
+        m_LastDetectedFleetInfoOfOwnedEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true, pFleetFacts);
     }
     for (EntityList::ConstIterator i = m_AttackableFriendlyChildren.Begin(); i != m_AttackableFriendlyChildren.End();
          ++i)
     {
         if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) != m_PlayerIndex)
         {
-            m_LastDetectedFleetInfoOfAlliedEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true);
+            m_LastDetectedFleetInfoOfAlliedEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true, pFleetFacts);
         }
     }
     for (EntityList::ConstIterator i = m_AttackableEnemyChildren.Begin(); i != m_AttackableEnemyChildren.End(); ++i)
     {
-        m_LastDetectedFleetInfoOfEnemyEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true);
+        m_LastDetectedFleetInfoOfEnemyEntities.AddEntity(*i, (*i)->GetGalaxy(), false, pPlayer, true, pFleetFacts);
     }
 }
 

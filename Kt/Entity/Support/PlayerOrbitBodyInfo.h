@@ -82,8 +82,9 @@ public:
     // Empties the friendly and enemy lists; the owned lists stay.
     void ClearClassification();
     // Re-reads the well as the player sees it now: explored, its owner, its maximum population, the
-    // strength of the forces there and, for the player at this machine, what the well holds.
-    void Refresh();
+    // strength of the forces there and, for the player at this machine, what the well holds. The
+    // cache, when given, serves the facts of the entities that the fleet summaries count.
+    void Refresh(FleetInfo::EntityFactsCache* pFleetFacts = nullptr);
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -101,7 +102,7 @@ private:
     // The owned lists of the entity's kind besides ownedChildren.
     FixedVector<IndexedEntityList*, 2> GetOwnedKindLists(const Entity& entity);
     void RefreshExplored();
-    void RefreshFleetInfos();
+    void RefreshFleetInfos(FleetInfo::EntityFactsCache* pFleetFacts);
     // The first exploration of a planet counts in the player's statistics and tells the local player.
     void OnDiscovered();
     Entity* GetPlayer() const;

@@ -190,6 +190,37 @@ TEST_F(FleetInfoTest, FrigateRolesCountUnderTheFleetRolesOfTheSameName)
     }
 }
 
+// Summaries made through one cache of entity facts (as every player's view of a well is refreshed in
+// one sensor pass) count every entry as summaries that read each entity themselves: fighting ships
+// (a capital ship fights even unarmed, so the hulk's 4000 count with them), an armed scout that does
+// not fight, a dead gunboat, each player's race giving the worth. A fact kept from the wrong entity,
+// or one left out, shows in the totals.
+TEST_F(FleetInfoTest, SummariesSharingEntityFactsCountAsSummariesReadingEachEntity)
+{
+    Entity* pDead = Place(L"Gunboat", 0);
+    pDead->GetIDamagePtr()->Kill(false);
+    const std::vector<Entity*> entities = {Place(L"Gunboat", 0), Place(L"Scout", 0), pDead,
+                                           Place(L"Capital", 1), Place(L"Hulk", 1),  Place(L"Escort", 2)};
+    FleetInfo::EntityFactsCache cache;
+    for (int player = 0; player < 2; ++player)
+    {
+        SCOPED_TRACE(player);
+        const Entity* const pPlayer = m_Galaxy.GetPlayerSystem().GetNormalPlayer(player);
+        FleetInfo alone;
+        FleetInfo shared;
+        for (const Entity* pEntity : entities)
+        {
+            alone.AddEntity(pEntity, &m_Galaxy, false, pPlayer, true);
+            shared.AddEntity(pEntity, &m_Galaxy, false, pPlayer, true, &cache);
+        }
+        EXPECT_EQ(shared.GetCheckSum().GetValue(), alone.GetCheckSum().GetValue());
+        EXPECT_FLOAT_EQ(shared.GetTotalStrength(), 24.0f);
+        EXPECT_FLOAT_EQ(shared.GetCombatHitPoints()[ArmorType::CapitalShip], 7000.0f);
+        EXPECT_FLOAT_EQ(shared.GetNonCombatHitPoints()[ArmorType::CapitalShip], 1000.0f);
+        EXPECT_FLOAT_EQ(shared.GetRoleValue(FleetRoleType::CapitalShip), 2000.0f);
+    }
+}
+
 // Time to destroy: hit points over the damage that hurts their class (the composite guns do full
 // damage to the capital ship class). The ratio is how long first needs over how long second needs:
 // a gunboat (6/s, 1000) against a capital ship (12/s, 1000) needs 1000/6 s where the capital ship
