@@ -2,12 +2,14 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -297,6 +299,53 @@ TEST_F(AttackerTest, AWellSearchKeepsTheWellsOrderAcrossTargetsWithinAndBeyondWe
         ASSERT_EQ(output.Size(), 1);
         EXPECT_EQ(*output.Begin(), pWithin);
         for (Entity* pEntity : {pGunner, pBeyond, pWithin})
+        {
+            m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
+    }
+}
+
+// A well search measures its reach from the point the attacker returns to, and its weapon range from
+// where it stands: what lies beyond the reach is left out however near the attacker has drifted to
+// it, within weapon range or not, and what the reach holds is chosen though the weapons do not
+// reach it yet.
+TEST_F(AttackerTest, AWellSearchMeasuresItsReachFromTheReturnPoint)
+{
+    struct Case
+    {
+        AutoAttackRange::Enum range;
+        const char* expected;
+        bool isNearListed;
+    } const cases[] = {
+        // The reach is the beam's 10000 around the return point: only the far heavy.
+        {AutoAttackRange::None, "far", false},
+        // The whole well: the near heavy, the nearest, and the only one within weapon range.
+        {AutoAttackRange::GravityWell, "near", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(AutoAttackRange::ToString(c.range));
+        Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        IAttacker& attacker = *pGunner->GetIAttackerPtr();
+        ASSERT_TRUE(attacker.CanMoveToAttack());
+        attacker.SetAutoAttackRange(c.range);
+        pGunner->GetIOrderPtr()->RecordPreAutoActionPosition();
+        pGunner->GetISpatialModificationPtr()->GetBasis().position = GalaxyPosition(0, 0, 0, Ahead(-20000.0f));
+        // From the return point and from the gunner: 9000 and 29000, 35000 and 15000, 25000 and 5000.
+        Entity* pFar = Spawn(L"Heavy", 1, Ahead(9000.0f));
+        Entity* pBehind = Spawn(L"Heavy", 1, Ahead(-35000.0f));
+        Entity* pNear = Spawn(L"Heavy", 1, Ahead(-25000.0f));
+        EntityList output;
+        const Entity* pChosen = attacker.GetBestTargetAtGravityWell(&output);
+        const std::string chosen = pChosen == pFar      ? "far"
+                                   : pChosen == pBehind ? "behind"
+                                   : pChosen == pNear   ? "near"
+                                                        : "none";
+        EXPECT_EQ(chosen, c.expected);
+        EXPECT_EQ(output.Size(), c.isNearListed ? 1 : 0);
+        EXPECT_EQ(output.Contains(pNear), c.isNearListed);
+        for (Entity* pEntity : {pGunner, pFar, pBehind, pNear})
         {
             m_Galaxy.ReleaseEntity(pEntity);
         }
