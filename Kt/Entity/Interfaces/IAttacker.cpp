@@ -236,9 +236,23 @@ public:
         m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || pCandidate->IsOfAnyCombatKind();
     }
 
+    // Counts a candidate left out altogether, where AddUnfiled would keep it: the caller files it
+    // afresh, with all the others, once a question may concern it (MayHoldSkipped).
+    void NoteSkipped(const Entity& candidate)
+    {
+        ++m_SkippedCount;
+        m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || candidate.IsOfAnyCombatKind();
+    }
+
+    // Whether a skipped candidate may belong to the group.
+    bool MayHoldSkipped(int group) const { return m_SkippedCount != 0 && MayHoldUnfiledKinds(group); }
+
     // Whether no candidate stands in the group, whatever its band and armour: the choice then need
     // not ask after its lists.
-    bool HoldsNone(int group) const { return m_GroupCounts[group] == 0 && !MayHoldUnfiled(group); }
+    bool HoldsNone(int group) const
+    {
+        return m_GroupCounts[group] == 0 && !MayHoldUnfiled(group) && !MayHoldSkipped(group);
+    }
 
     template <typename IsAttackable>
     bool IsEmpty(int group, int band, int armor, const IsAttackable& isAttackable)
@@ -307,15 +321,18 @@ private:
         }
     }
 
-    // Whether an unfiled entry may belong to the group.
-    bool MayHoldUnfiled(int group) const
+    // Whether a candidate left unfiled or skipped may belong to the group, by the kinds among them.
+    bool MayHoldUnfiledKinds(int group) const
     {
-        if (m_UnfiledCount == 0 || group == GROUP_UNLIKELY)
+        if (group == GROUP_UNLIKELY)
         {
             return false;
         }
         return group == GROUP_COMBAT || group == GROUP_OTHER || m_HasUnfiledOfCombatKind;
     }
+
+    // Whether an unfiled entry may belong to the group.
+    bool MayHoldUnfiled(int group) const { return m_UnfiledCount != 0 && MayHoldUnfiledKinds(group); }
 
     // Works out the groups of the unfiled entries, where they stand.
     void FileGroups()
@@ -445,6 +462,8 @@ private:
     const AttackerReach& m_Reach;
     std::vector<Entry> m_Entries;
     int m_UnfiledCount = 0;
+    int m_SkippedCount = 0;
+    // Whether a candidate of a combat kind is among the unfiled or the skipped ones.
     bool m_HasUnfiledOfCombatKind = false;
     // The filed entries that stand in each group, or may once settled.
     int m_GroupCounts[GROUP_COUNT] = {};
@@ -1609,11 +1628,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     {
         reach = GetAttackerReach(*this, pOwner, attackRange);
     }
-    TargetGroups groups(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
+    std::optional<TargetGroups> groups;
+    groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
     EntityList bestArmorList;
     const OwnerPlace ownerPlace = ignoreRange ? OwnerPlace() : GetOwnerPlace(pOwner);
     const bool isReachFromOwner =
         !ignoreRange && reach.hasOwnerPosition && IsSamePosition(reach.reference, ownerPlace.position);
+    const bool isListing = pOutput != nullptr && pWeapons != nullptr;
     // Whether the candidate may be attacked now; in target search also that the damage on its way
     // leaves it alive.
     const auto isAttackable = [&](const Entity* pCandidate)
@@ -1621,91 +1642,128 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
                (ignoreRange || !IDamage::WillDieFromPendingDamage(pCandidate));
     };
-    for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+    // For each candidate that drew from the stream, in candidate order, whether it was passed over.
+    std::vector<bool> passedOverDraws;
+    // A well search's first walk over the candidates skips the ones it neither draws for nor lists,
+    // counting them only: most choices end before a question concerns them. When one may, a second
+    // walk files every candidate afresh, measuring each again (nothing the search does changes what
+    // it measures), taking the first walk's draws and listing nothing. A choice by hand asks after
+    // every group, so it files them all at the first walk.
+    const auto fileCandidates = [&](bool isSecondWalk)
     {
-        Entity* pCandidate = *it;
-        float distance = 0.0f;
-        if (pCandidate == nullptr)
+        const bool isFilingAll = isSecondWalk || ignoreRange;
+        size_t drawIndex = 0;
+        for (auto it = candidates.Begin(); it != candidates.End(); ++it)
         {
-            continue;
-        }
-        bool isReachTested = true;
-        if (ignoreRange)
-        {
-            distance = ISpatial::GetDistance(pOwner, pCandidate, true);
-        }
-        else
-        {
-            const ReachAnswer answer =
-                MeasureCandidate(reach, isReachFromOwner, pOwner, ownerPlace, pCandidate, distance);
-            if (answer == ReachAnswer::Beyond)
+            Entity* pCandidate = *it;
+            float distance = 0.0f;
+            if (pCandidate == nullptr)
             {
                 continue;
             }
-            isReachTested = answer == ReachAnswer::Within;
-        }
-        // Read of a candidate beyond the reach too, when that is yet to be tested: reading it changes
-        // nothing.
-        const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
-        const bool isInWeaponRange = pOutput != nullptr && pWeapons != nullptr && distance <= attackRange;
-        // A candidate that draws from the stream (one that may be passed over) or that may go on the
-        // output list takes the reach and attack tests now, in candidate order; the others when the
-        // choice reaches a group they may belong to.
-        const bool isAttackChecked = unlikely > 0.0f || isInWeaponRange;
-        if (!isAttackChecked)
-        {
-            groups.AddUnfiled(distance, pCandidate, isReachTested);
-            continue;
-        }
-        if ((!isReachTested && !IsWithinAttackerReach(reach, pCandidate)) || !isAttackable(pCandidate))
-        {
-            continue;
-        }
-        const int band = GetDistanceBand(distance);
-        const bool isMine = pCandidate->IsSpaceMineKind();
-        const bool isStructure = IsStructure(*pCandidate);
-        const bool isFighterish = IsFighterish(*pCandidate);
-        const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
-        const int armorIndex = GetArmorIndex(armor);
-        if (unlikely > 0.0f)
-        {
-            if (CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely)
+            bool isReachTested = true;
+            if (ignoreRange)
             {
-                groups.Add(GROUP_UNLIKELY, GROUP_UNLIKELY, band, armorIndex, pCandidate, true);
-                if (!ignoreRange)
-                {
-                    continue;
-                }
-            }
-        }
-        if (isInWeaponRange)
-        {
-            if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
-            {
-                pOutput->PushFront(pCandidate);
+                distance = ISpatial::GetDistance(pOwner, pCandidate, true);
             }
             else
             {
-                pOutput->PushBack(pCandidate);
-                // A focused attacker takes the first of the list: once it holds one, the others
-                // need not be asked whether they fight.
-                const bool isBestArmorListOpen = !isFocused || bestArmorList.Size() == 0;
-                if (attackType != AttackType::Invalid && armor == bestArmor && isBestArmorListOpen &&
-                    IsCombatTarget(pCandidate))
+                const ReachAnswer answer =
+                    MeasureCandidate(reach, isReachFromOwner, pOwner, ownerPlace, pCandidate, distance);
+                if (answer == ReachAnswer::Beyond)
                 {
-                    bestArmorList.PushBack(pCandidate);
+                    continue;
+                }
+                isReachTested = answer == ReachAnswer::Within;
+            }
+            // Read of a candidate beyond the reach too, when that is yet to be tested: reading it
+            // changes nothing.
+            const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
+            const bool isInWeaponRange = isListing && distance <= attackRange;
+            // A candidate that draws from the stream (one that may be passed over) or that may go on
+            // the output list takes the reach and attack tests now, in candidate order; the others
+            // when the choice reaches a group they may belong to.
+            const bool isAttackChecked = unlikely > 0.0f || isInWeaponRange;
+            if (!isAttackChecked)
+            {
+                if (isFilingAll)
+                {
+                    groups->AddUnfiled(distance, pCandidate, isReachTested);
+                }
+                else
+                {
+                    groups->NoteSkipped(*pCandidate);
+                }
+                continue;
+            }
+            if ((!isReachTested && !IsWithinAttackerReach(reach, pCandidate)) || !isAttackable(pCandidate))
+            {
+                continue;
+            }
+            const int band = GetDistanceBand(distance);
+            const bool isMine = pCandidate->IsSpaceMineKind();
+            const bool isStructure = IsStructure(*pCandidate);
+            const bool isFighterish = IsFighterish(*pCandidate);
+            const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
+            const int armorIndex = GetArmorIndex(armor);
+            if (unlikely > 0.0f)
+            {
+                bool isPassedOver = false;
+                if (isSecondWalk)
+                {
+                    ASSERT(drawIndex < passedOverDraws.size());
+                    isPassedOver = drawIndex < passedOverDraws.size() && passedOverDraws[drawIndex];
+                    ++drawIndex;
+                }
+                else
+                {
+                    isPassedOver = CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely;
+                    passedOverDraws.push_back(isPassedOver);
+                }
+                if (isPassedOver)
+                {
+                    groups->Add(GROUP_UNLIKELY, GROUP_UNLIKELY, band, armorIndex, pCandidate, true);
+                    if (!ignoreRange)
+                    {
+                        continue;
+                    }
                 }
             }
+            if (isInWeaponRange && !isSecondWalk)
+            {
+                if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
+                {
+                    pOutput->PushFront(pCandidate);
+                }
+                else
+                {
+                    pOutput->PushBack(pCandidate);
+                    // A focused attacker takes the first of the list: once it holds one, the others
+                    // need not be asked whether they fight.
+                    const bool isBestArmorListOpen = !isFocused || bestArmorList.Size() == 0;
+                    if (attackType != AttackType::Invalid && armor == bestArmor && isBestArmorListOpen &&
+                        IsCombatTarget(pCandidate))
+                    {
+                        bestArmorList.PushBack(pCandidate);
+                    }
+                }
+            }
+            const TargetGroupPair pair = GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine,
+                                                            isStructure, isFighterish);
+            groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
         }
-        const TargetGroupPair pair =
-            GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine, isStructure, isFighterish);
-        groups.Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
-    }
+    };
+    fileCandidates(false);
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
     const auto chooseFromGroup = [&](int group, bool isGroupFocused, bool isNearestFirst) -> Entity*
     {
-        if (groups.HoldsNone(group))
+        if (groups->MayHoldSkipped(group))
+        {
+            groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
+            fileCandidates(true);
+        }
+        if (groups->HoldsNone(group))
         {
             return nullptr;
         }
@@ -1719,12 +1777,12 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 damageData.GetSortedArmorTypes(attackType);
             for (int i = 0; i < ArmorType::Count; ++i)
             {
-                if (groups.IsEmpty(group, band, order[i], isAttackable))
+                if (groups->IsEmpty(group, band, order[i], isAttackable))
                 {
                     continue;
                 }
                 EntityList list;
-                groups.CopyList(group, band, order[i], list, isAttackable);
+                groups->CopyList(group, band, order[i], list, isAttackable);
                 Entity* pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
                 const ArmorType::Enum chosenArmor = IDamage::GetEntityArmorType(pChosen);
                 if (pChosen != nullptr && pChosen->GetISquadPtr() != nullptr && chosenArmor != order[0] &&
