@@ -1648,8 +1648,9 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     // counting them only: most choices end before a question concerns them. When one may, a second
     // walk files every candidate afresh, measuring each again (nothing the search does changes what
     // it measures), taking the first walk's draws and listing nothing. A choice by hand asks after
-    // every group, so it files them all at the first walk.
-    const auto fileCandidates = [&](bool isSecondWalk)
+    // every group, so it files them all at the first walk. The small facts read for every candidate
+    // are copied in, a step nearer than through a reference.
+    const auto fileCandidates = [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange](bool isSecondWalk)
     {
         const bool isFilingAll = isSecondWalk || ignoreRange;
         size_t drawIndex = 0;
