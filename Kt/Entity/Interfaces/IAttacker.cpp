@@ -1103,17 +1103,21 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         return false;
     }
-    const AttackType::Enum attackType = GetMainAttackType();
-    const bool isBestArmor = attackType != AttackType::Invalid &&
-                             IDamage::GetEntityArmorType(pTarget) ==
-                                 g_GameplayConstantsSystem.GetDamageData().GetSortedArmorTypes(attackType)[0] &&
-                             IsCombatTarget(pTarget);
+    // Asked only where the answer needs it: whether the target fights takes a look at its weapons.
+    const auto isBestArmor = [&]()
+    {
+        const AttackType::Enum attackType = GetMainAttackType();
+        return attackType != AttackType::Invalid &&
+               IDamage::GetEntityArmorType(pTarget) ==
+                   g_GameplayConstantsSystem.GetDamageData().GetSortedArmorTypes(attackType)[0] &&
+               IsCombatTarget(pTarget);
+    };
     bool result = false;
     const bool prefersFighters = PrefersFighters();
     const bool prefersStructures = PrefersStructures();
     if (prefersFighters)
     {
-        result = IsFighterish(*pTarget) && isBestArmor;
+        result = IsFighterish(*pTarget) && isBestArmor();
     }
     if (prefersStructures && !result)
     {
@@ -1123,7 +1127,7 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         return pTarget->GetISpaceMinePtr() != nullptr;
     }
-    return prefersFighters || prefersStructures ? result : isBestArmor;
+    return prefersFighters || prefersStructures ? result : isBestArmor();
 }
 
 bool IAttacker::IsInCombat() const
