@@ -236,12 +236,13 @@ public:
         m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || pCandidate->IsOfAnyCombatKind();
     }
 
-    // Counts a candidate left out altogether, where AddUnfiled would keep it: the caller files it
-    // afresh, with all the others, once a question may concern it (MayHoldSkipped).
-    void NoteSkipped(const Entity& candidate)
+    // Counts candidates left out altogether, where AddUnfiled would keep them, and whether one of
+    // them is of a combat kind: the caller files them afresh, with all the others, once a question
+    // may concern one (MayHoldSkipped).
+    void NoteSkipped(int count, bool hasCombatKind)
     {
-        ++m_SkippedCount;
-        m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || candidate.IsOfAnyCombatKind();
+        m_SkippedCount += count;
+        m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || hasCombatKind;
     }
 
     // Whether a skipped candidate may belong to the group.
@@ -1658,6 +1659,8 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     {
         const bool isFilingAll = isSecondWalk || ignoreRange;
         size_t drawIndex = 0;
+        int skippedCount = 0;
+        bool hasSkippedOfCombatKind = false;
         for (auto it = candidates.Begin(); it != candidates.End(); ++it)
         {
             Entity* pCandidate = *it;
@@ -1697,7 +1700,8 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
                 else
                 {
-                    groups->NoteSkipped(*pCandidate);
+                    ++skippedCount;
+                    hasSkippedOfCombatKind = hasSkippedOfCombatKind || pCandidate->IsOfAnyCombatKind();
                 }
                 continue;
             }
@@ -1757,6 +1761,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                                                             isStructure, isFighterish);
             groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
         }
+        groups->NoteSkipped(skippedCount, hasSkippedOfCombatKind);
     };
     fileCandidates(false);
 
