@@ -140,6 +140,11 @@ public:
     bool IsSpaceMineKind() const { return HasKind(KIND_SPACE_MINE); }
     bool IsPlanetModuleKind() const { return HasKind(KIND_PLANET_MODULE); }
     bool IsStarBaseKind() const { return HasKind(KIND_STAR_BASE); }
+    // Whether it is of any of the five kinds above.
+    bool IsOfAnyCombatKind() const
+    {
+        return HasKind(KIND_SQUAD | KIND_FIGHTER | KIND_SPACE_MINE | KIND_PLANET_MODULE | KIND_STAR_BASE);
+    }
     // Reads the kind bits of the fully made entity.
     void NoteKinds() { m_Kinds = ReadKinds(); }
 

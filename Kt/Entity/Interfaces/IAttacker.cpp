@@ -135,17 +135,57 @@ bool IsFighterish(const Entity& entity)
     return entity.IsSquadKind() || entity.IsFighterKind();
 }
 
+// Where an attacker measures its reach from and how far it reaches: the same for every candidate
+// of one target search, so it is worked out once per search rather than once per candidate.
+struct AttackerReach
+{
+    bool hasOwnerPosition = false;
+    GalaxyPosition reference;
+    float limit = 0.0f;
+};
+
+AttackerReach GetAttackerReach(const IAttacker& attacker, const Entity* pOwner, float range)
+{
+    AttackerReach reach;
+    const ISpatial* pOwnerSpatial = pOwner->GetISpatialPtr();
+    if (pOwnerSpatial == nullptr)
+    {
+        return reach;
+    }
+    reach.hasOwnerPosition = true;
+    reach.reference = attacker.CanMoveToAttack() ? CombatMoves::GetPreAutoActionReturnPosition(pOwner)
+                                                 : pOwnerSpatial->GetSpatialPosition();
+    reach.limit = attacker.GetAutoAttackDistance() + range;
+    return reach;
+}
+
+bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
+{
+    if (pTarget == nullptr || !reach.hasOwnerPosition)
+    {
+        return false;
+    }
+    const ISpatial* pTargetSpatial = pTarget->GetISpatialPtr();
+    const GalaxyPosition targetPosition =
+        pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition() : GalaxyPosition();
+    const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
+    const float distance = GalaxyPosition::Difference(reach.reference, targetPosition).GetLength() - targetRadius;
+    return distance <= reach.limit;
+}
+
 // The candidates of one search filed by group, distance band and armour type, each list in filing
 // order. Kept flat: a search fills a few of its 280 lists, and making every list for every search
 // cost more than the filing itself.
 //
 // Most candidates of a crowded well stand in groups and bands that the choice never reaches, so a
-// candidate that has yet to take the attack test may be filed by its groups and band alone: its
-// armour, and so its list, is read, in its place among the rest, when a question first concerns
-// one of its groups in its band. Often the choice never asks after its groups at all (a preferred
-// group or the list of targets in range gives it), so such a candidate is first filed by its groups
-// and distance only, in its place; the band is worked out when a question first concerns one of
-// its groups.
+// candidate that has yet to take the attack test is kept unfiled, with its distance, in its place
+// among the rest: its groups are worked out when a question first concerns a group it may belong
+// to, its band when one concerns either of its groups, and its armour, and so its list, when one
+// concerns either group in that band. Only a candidate of one of the combat kinds (squad, fighter,
+// mine, module, star base) can stand in the fighter, mine and structure groups, so while the
+// unfiled ones include none of those kinds, questions about these groups are answered without
+// them. Most choices end there or at the list of targets in range, and the groups of the many
+// candidates out of weapon range are never worked out.
 //
 // The choice mostly ends in the nearest band that holds a combat target, so the dear facts of a
 // candidate wait until a question concerns its list: whether it may be attacked at all (the attack
@@ -155,13 +195,22 @@ bool IsFighterish(const Entity& entity)
 class TargetGroups
 {
 public:
-    explicit TargetGroups(int capacity) { m_Entries.reserve(static_cast<size_t>(capacity)); }
+    // The attacker's preferences that decide a candidate's groups (see GetTargetGroupPair), and its
+    // reach, which an unfiled candidate may have yet to be tested against.
+    TargetGroups(int capacity, bool canFireAtFighters, bool prefersMines, bool prefersStructures,
+                 const AttackerReach& reach)
+        : m_CanFireAtFighters(canFireAtFighters), m_PrefersMines(prefersMines), m_PrefersStructures(prefersStructures),
+          m_Reach(reach)
+    {
+        m_Entries.reserve(static_cast<size_t>(capacity));
+    }
 
     // Files the candidate under the combat group when it is a combat target, else under the other
     // group (give the same group twice for one that goes there either way). Without isAttackChecked
     // it has yet to pass the attack test, and is left out when it fails.
     void Add(int combatGroup, int otherGroup, int band, int armor, Entity* pCandidate, bool isAttackChecked)
     {
+        CountInGroups(combatGroup, otherGroup);
         const int combatKey = GetKey(combatGroup, band, armor);
         const int otherKey = GetKey(otherGroup, band, armor);
         if (combatKey == otherKey && isAttackChecked)
@@ -175,18 +224,35 @@ public:
         ++m_UnsettledCounts[otherKey];
     }
 
-    // Files a candidate that has yet to take the attack test by its groups and its edge-to-edge
-    // distance; its band is worked out when a question first concerns either group, its armour when
-    // one concerns either group in that band.
-    void AddWithoutBand(const TargetGroupPair& groups, float distance, Entity* pCandidate)
+    // Keeps a candidate that has yet to take the attack test, with its edge-to-edge distance, in its
+    // place: its groups are worked out when a question first concerns a group it may belong to, its
+    // band when one concerns either of its groups, its armour when one concerns either group in
+    // that band. Without isReachTested it is tested against the reach with its groups, and left
+    // out beyond it.
+    void AddUnfiled(float distance, Entity* pCandidate, bool isReachTested)
     {
-        m_Entries.push_back({BANDLESS, BANDLESS, false, static_cast<int8_t>(groups.combatGroup),
-                             static_cast<int8_t>(groups.otherGroup), 0, distance, pCandidate});
-        ++m_BandlessCounts[groups.combatGroup];
-        if (groups.otherGroup != groups.combatGroup)
-        {
-            ++m_BandlessCounts[groups.otherGroup];
-        }
+        m_Entries.push_back({UNFILED, isReachTested ? UNFILED : REACH_UNTESTED, false, 0, 0, 0, distance, pCandidate});
+        ++m_UnfiledCount;
+        m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || pCandidate->IsOfAnyCombatKind();
+    }
+
+    // Counts candidates left out altogether, where AddUnfiled would keep them, and whether one of
+    // them is of a combat kind: the caller files them afresh, with all the others, once a question
+    // may concern one (MayHoldSkipped).
+    void NoteSkipped(int count, bool hasCombatKind)
+    {
+        m_SkippedCount += count;
+        m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || hasCombatKind;
+    }
+
+    // Whether a skipped candidate may belong to the group.
+    bool MayHoldSkipped(int group) const { return m_SkippedCount != 0 && MayHoldUnfiledKinds(group); }
+
+    // Whether no candidate stands in the group, whatever its band and armour: the choice then need
+    // not ask after its lists.
+    bool HoldsNone(int group) const
+    {
+        return m_GroupCounts[group] == 0 && !MayHoldUnfiled(group) && !MayHoldSkipped(group);
     }
 
     template <typename IsAttackable>
@@ -220,6 +286,10 @@ private:
     static constexpr int ARMORLESS = -3;
     // Both keys of an entry whose band has yet to be worked out.
     static constexpr int BANDLESS = -4;
+    // Both keys of an entry whose groups have yet to be worked out (the other key REACH_UNTESTED
+    // while it has yet to be tested against the reach).
+    static constexpr int UNFILED = -5;
+    static constexpr int REACH_UNTESTED = -6;
     static constexpr int KEY_COUNT = GROUP_COUNT * IAttacker::DISTANCE_BAND_COUNT * ArmorType::Count;
 
     struct Entry
@@ -243,10 +313,69 @@ private:
         return (group * IAttacker::DISTANCE_BAND_COUNT + band) * ArmorType::Count + armor;
     }
 
+    void CountInGroups(int combatGroup, int otherGroup)
+    {
+        ++m_GroupCounts[combatGroup];
+        if (otherGroup != combatGroup)
+        {
+            ++m_GroupCounts[otherGroup];
+        }
+    }
+
+    // Whether a candidate left unfiled or skipped may belong to the group, by the kinds among them.
+    bool MayHoldUnfiledKinds(int group) const
+    {
+        if (group == GROUP_UNLIKELY)
+        {
+            return false;
+        }
+        return group == GROUP_COMBAT || group == GROUP_OTHER || m_HasUnfiledOfCombatKind;
+    }
+
+    // Whether an unfiled entry may belong to the group.
+    bool MayHoldUnfiled(int group) const { return m_UnfiledCount != 0 && MayHoldUnfiledKinds(group); }
+
+    // Works out the groups of the unfiled entries, where they stand.
+    void FileGroups()
+    {
+        for (Entry& entry : m_Entries)
+        {
+            if (entry.key != UNFILED)
+            {
+                continue;
+            }
+            if (entry.otherKey == REACH_UNTESTED && !IsWithinAttackerReach(m_Reach, entry.pCandidate))
+            {
+                entry.key = LEFT_OUT;
+                entry.otherKey = SETTLED;
+                continue;
+            }
+            const Entity& candidate = *entry.pCandidate;
+            const TargetGroupPair groups = GetTargetGroupPair(
+                m_CanFireAtFighters, m_PrefersMines, m_PrefersStructures, m_PrefersMines && candidate.IsSpaceMineKind(),
+                m_PrefersStructures && IsStructure(candidate), m_CanFireAtFighters && IsFighterish(candidate));
+            entry.key = BANDLESS;
+            entry.otherKey = BANDLESS;
+            entry.combatGroup = static_cast<int8_t>(groups.combatGroup);
+            entry.otherGroup = static_cast<int8_t>(groups.otherGroup);
+            CountInGroups(groups.combatGroup, groups.otherGroup);
+            ++m_BandlessCounts[groups.combatGroup];
+            if (groups.otherGroup != groups.combatGroup)
+            {
+                ++m_BandlessCounts[groups.otherGroup];
+            }
+        }
+        m_UnfiledCount = 0;
+    }
+
     // Reads the armour of the entries of the group in the band that lack it, where they stand, and
     // files them as Add would have.
     void ReadArmor(int group, int band)
     {
+        if (MayHoldUnfiled(group))
+        {
+            FileGroups();
+        }
         if (m_BandlessCounts[group] != 0)
         {
             FindBands(group);
@@ -328,7 +457,17 @@ private:
         }
     }
 
+    const bool m_CanFireAtFighters;
+    const bool m_PrefersMines;
+    const bool m_PrefersStructures;
+    const AttackerReach& m_Reach;
     std::vector<Entry> m_Entries;
+    int m_UnfiledCount = 0;
+    int m_SkippedCount = 0;
+    // Whether a candidate of a combat kind is among the unfiled or the skipped ones.
+    bool m_HasUnfiledOfCombatKind = false;
+    // The filed entries that stand in each group, or may once settled.
+    int m_GroupCounts[GROUP_COUNT] = {};
     int m_BandlessCounts[GROUP_COUNT] = {};
     int m_ArmorlessCounts[GROUP_COUNT][IAttacker::DISTANCE_BAND_COUNT] = {};
     int m_Counts[KEY_COUNT] = {};
@@ -380,47 +519,6 @@ const Matrix33& GetRotation(const Entity* pEntity)
     return pSpatial != nullptr ? pSpatial->GetSpatialBasis().rotation : identity;
 }
 
-// Where an attacker measures its reach from and how far it reaches: the same for every candidate
-// of one target search, so it is worked out once per search rather than once per candidate.
-struct AttackerReach
-{
-    bool hasOwnerPosition = false;
-    GalaxyPosition reference;
-    // The reference's coordinates from the galaxy's origin, for candidates in other sectors.
-    Vector3 referenceAbsolute;
-    float limit = 0.0f;
-};
-
-AttackerReach GetAttackerReach(const IAttacker& attacker, const Entity* pOwner, float range)
-{
-    AttackerReach reach;
-    const ISpatial* pOwnerSpatial = pOwner->GetISpatialPtr();
-    if (pOwnerSpatial == nullptr)
-    {
-        return reach;
-    }
-    reach.hasOwnerPosition = true;
-    reach.reference = attacker.CanMoveToAttack() ? CombatMoves::GetPreAutoActionReturnPosition(pOwner)
-                                                 : pOwnerSpatial->GetSpatialPosition();
-    reach.referenceAbsolute = reach.reference.GetAbsolute();
-    reach.limit = attacker.GetAutoAttackDistance() + range;
-    return reach;
-}
-
-bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
-{
-    if (pTarget == nullptr || !reach.hasOwnerPosition)
-    {
-        return false;
-    }
-    const ISpatial* pTargetSpatial = pTarget->GetISpatialPtr();
-    const GalaxyPosition targetPosition =
-        pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition() : GalaxyPosition();
-    const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
-    const float distance = GalaxyPosition::Difference(reach.reference, targetPosition).GetLength() - targetRadius;
-    return distance <= reach.limit;
-}
-
 bool IsSamePosition(const GalaxyPosition& a, const GalaxyPosition& b)
 {
     return a.SectorIndexX == b.SectorIndexX && a.SectorIndexY == b.SectorIndexY && a.SectorIndexZ == b.SectorIndexZ &&
@@ -451,37 +549,33 @@ OwnerPlace GetOwnerPlace(const Entity* pOwner)
     return place;
 }
 
-// A candidate's place as a search measures to it: its coordinates from the galaxy's origin are
-// worked out when a measure across sectors first needs them, once for both of its measures.
-struct CandidatePlace
+// GalaxyPosition::Difference from the owner's place, to the same bits. Inline: asked for every
+// candidate in the attacker's well.
+inline Vector3 GetDifferenceFromOwner(const OwnerPlace& owner, const GalaxyPosition& to)
 {
-    const GalaxyPosition& position;
-    Vector3 absolute;
-    bool hasAbsolute = false;
-};
-
-// GalaxyPosition::Difference from a place whose absolute coordinates are known, to the same bits.
-// Inline: asked once or twice for every candidate in the attacker's well.
-inline Vector3 GetDifferenceToCandidate(const GalaxyPosition& from, const Vector3& fromAbsolute, CandidatePlace& to)
-{
-    if (from.SectorIndexX == to.position.SectorIndexX && from.SectorIndexY == to.position.SectorIndexY &&
-        from.SectorIndexZ == to.position.SectorIndexZ)
+    const GalaxyPosition& from = owner.position;
+    if (from.SectorIndexX == to.SectorIndexX && from.SectorIndexY == to.SectorIndexY &&
+        from.SectorIndexZ == to.SectorIndexZ)
     {
-        return to.position.SectorPosition - from.SectorPosition;
+        return to.SectorPosition - from.SectorPosition;
     }
-    if (!to.hasAbsolute)
-    {
-        to.absolute = to.position.GetAbsolute();
-        to.hasAbsolute = true;
-    }
-    return to.absolute - fromAbsolute;
+    return to.GetAbsolute() - owner.absolute;
 }
 
-// Whether the candidate is within the attacker's reach (as IsWithinAttackerReach answers) and, when
-// it is, its edge-to-edge distance from the owner (as ISpatial::GetDistance gives it). The
-// candidate's place is read once for both; when the reach is measured from where the owner stands,
-// the two share one length.
-bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, const Entity* pOwner,
+// How a candidate stands to the attacker's reach, as IsWithinAttackerReach answers, where the
+// measure of its distance answers it too.
+enum class ReachAnswer
+{
+    Within,
+    Beyond,
+    Untested,
+};
+
+// The candidate's edge-to-edge distance from the owner (as ISpatial::GetDistance gives it) when it
+// is not beyond the attacker's reach. The candidate's place is read once; when the reach is
+// measured from where the owner stands, the reach test shares its length, and otherwise it is left
+// to the caller (Untested): most candidates never need it.
+ReachAnswer MeasureCandidate(const AttackerReach& reach, bool isReachFromOwner, const Entity* pOwner,
                              const OwnerPlace& owner, const Entity* pCandidate, float& outDistance)
 {
     const ISpatial* const pCandidateSpatial = pCandidate->GetISpatialPtr();
@@ -489,35 +583,21 @@ bool IsWithinReachAtDistance(const AttackerReach& reach, bool isReachFromOwner, 
     {
         if (!IsWithinAttackerReach(reach, pCandidate))
         {
-            return false;
+            return ReachAnswer::Beyond;
         }
         outDistance = ISpatial::GetDistance(pOwner, pCandidate, true);
-        return true;
+        return ReachAnswer::Within;
     }
-    CandidatePlace candidate{pCandidateSpatial->GetSpatialBasis().position};
+    const GalaxyPosition& candidatePosition = pCandidateSpatial->GetSpatialBasis().position;
     const float candidateRadius = pCandidateSpatial->GetSpatialRadius();
-    float length = 0.0f;
-    if (isReachFromOwner)
+    const float length = GetDifferenceFromOwner(owner, candidatePosition).GetLength();
+    if (isReachFromOwner && !(length - candidateRadius <= reach.limit))
     {
-        length = GetDifferenceToCandidate(owner.position, owner.absolute, candidate).GetLength();
-        if (!(length - candidateRadius <= reach.limit))
-        {
-            return false;
-        }
-    }
-    else
-    {
-        if (!(GetDifferenceToCandidate(reach.reference, reach.referenceAbsolute, candidate).GetLength() -
-                  candidateRadius <=
-              reach.limit))
-        {
-            return false;
-        }
-        length = GetDifferenceToCandidate(owner.position, owner.absolute, candidate).GetLength();
+        return ReachAnswer::Beyond;
     }
     outDistance = length;
     outDistance -= owner.radius + candidateRadius;
-    return true;
+    return isReachFromOwner ? ReachAnswer::Within : ReachAnswer::Untested;
 }
 
 // The player's last look at the owner's well found enemy mines there, and the owner is not out
@@ -1049,17 +1129,21 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         return false;
     }
-    const AttackType::Enum attackType = GetMainAttackType();
-    const bool isBestArmor = attackType != AttackType::Invalid &&
-                             IDamage::GetEntityArmorType(pTarget) ==
-                                 g_GameplayConstantsSystem.GetDamageData().GetSortedArmorTypes(attackType)[0] &&
-                             IsCombatTarget(pTarget);
+    // Asked only where the answer needs it: whether the target fights takes a look at its weapons.
+    const auto isBestArmor = [&]()
+    {
+        const AttackType::Enum attackType = GetMainAttackType();
+        return attackType != AttackType::Invalid &&
+               IDamage::GetEntityArmorType(pTarget) ==
+                   g_GameplayConstantsSystem.GetDamageData().GetSortedArmorTypes(attackType)[0] &&
+               IsCombatTarget(pTarget);
+    };
     bool result = false;
     const bool prefersFighters = PrefersFighters();
     const bool prefersStructures = PrefersStructures();
     if (prefersFighters)
     {
-        result = IsFighterish(*pTarget) && isBestArmor;
+        result = IsFighterish(*pTarget) && isBestArmor();
     }
     if (prefersStructures && !result)
     {
@@ -1069,7 +1153,7 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         return pTarget->GetISpaceMinePtr() != nullptr;
     }
-    return prefersFighters || prefersStructures ? result : isBestArmor;
+    return prefersFighters || prefersStructures ? result : isBestArmor();
 }
 
 bool IAttacker::IsInCombat() const
@@ -1568,17 +1652,19 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
     const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
 
-    TargetGroups groups(candidates.Size());
-    EntityList bestArmorList;
     // Range first: it is the cheap test, and in a crowded well it turns most candidates away.
     AttackerReach reach;
     if (!ignoreRange)
     {
         reach = GetAttackerReach(*this, pOwner, attackRange);
     }
+    std::optional<TargetGroups> groups;
+    groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
+    EntityList bestArmorList;
     const OwnerPlace ownerPlace = ignoreRange ? OwnerPlace() : GetOwnerPlace(pOwner);
     const bool isReachFromOwner =
         !ignoreRange && reach.hasOwnerPosition && IsSamePosition(reach.reference, ownerPlace.position);
+    const bool isListing = pOutput != nullptr && pWeapons != nullptr;
     // Whether the candidate may be attacked now; in target search also that the damage on its way
     // leaves it alive.
     const auto isAttackable = [&](const Entity* pCandidate)
@@ -1586,83 +1672,136 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
                (ignoreRange || !IDamage::WillDieFromPendingDamage(pCandidate));
     };
-    for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+    // For each candidate that drew from the stream, in candidate order, whether it was passed over.
+    std::vector<bool> passedOverDraws;
+    // A well search's first walk over the candidates skips the ones it neither draws for nor lists,
+    // counting them only: most choices end before a question concerns them. When one may, a second
+    // walk files every candidate afresh, measuring each again (nothing the search does changes what
+    // it measures), taking the first walk's draws and listing nothing. A choice by hand asks after
+    // every group, so it files them all at the first walk. The small facts read for every candidate
+    // are copied in, a step nearer than through a reference.
+    const auto fileCandidates = [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange](bool isSecondWalk)
     {
-        Entity* pCandidate = *it;
-        float distance = 0.0f;
-        if (pCandidate == nullptr)
+        const bool isFilingAll = isSecondWalk || ignoreRange;
+        size_t drawIndex = 0;
+        int skippedCount = 0;
+        bool hasSkippedOfCombatKind = false;
+        for (auto it = candidates.Begin(); it != candidates.End(); ++it)
         {
-            continue;
-        }
-        if (ignoreRange)
-        {
-            distance = ISpatial::GetDistance(pOwner, pCandidate, true);
-        }
-        else if (!IsWithinReachAtDistance(reach, isReachFromOwner, pOwner, ownerPlace, pCandidate, distance))
-        {
-            continue;
-        }
-        const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
-        const bool isInWeaponRange = pOutput != nullptr && pWeapons != nullptr && distance <= attackRange;
-        // A candidate that draws from the stream (one that may be passed over) or that may go on the
-        // output list takes the attack test now, in candidate order; the others when their list is
-        // asked for.
-        const bool isAttackChecked = unlikely > 0.0f || isInWeaponRange;
-        if (isAttackChecked && !isAttackable(pCandidate))
-        {
-            continue;
-        }
-        if (!isAttackChecked)
-        {
-            // Neither drawn for nor listed: only the kinds the attacker prefers are asked, and the
-            // band and armour wait until the choice reaches the candidate's groups.
-            groups.AddWithoutBand(GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures,
-                                                     prefersMines && pCandidate->IsSpaceMineKind(),
-                                                     prefersStructures && IsStructure(*pCandidate),
-                                                     canFireAtFighters && IsFighterish(*pCandidate)),
-                                  distance, pCandidate);
-            continue;
-        }
-        const int band = GetDistanceBand(distance);
-        const bool isMine = pCandidate->IsSpaceMineKind();
-        const bool isStructure = IsStructure(*pCandidate);
-        const bool isFighterish = IsFighterish(*pCandidate);
-        const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
-        const int armorIndex = GetArmorIndex(armor);
-        if (unlikely > 0.0f)
-        {
-            if (CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely)
+            Entity* pCandidate = *it;
+            float distance = 0.0f;
+            if (pCandidate == nullptr)
             {
-                groups.Add(GROUP_UNLIKELY, GROUP_UNLIKELY, band, armorIndex, pCandidate, true);
-                if (!ignoreRange)
-                {
-                    continue;
-                }
+                continue;
             }
-        }
-        if (isInWeaponRange)
-        {
-            if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
+            bool isReachTested = true;
+            if (ignoreRange)
             {
-                pOutput->PushFront(pCandidate);
+                distance = ISpatial::GetDistance(pOwner, pCandidate, true);
             }
             else
             {
-                pOutput->PushBack(pCandidate);
-                if (attackType != AttackType::Invalid && armor == bestArmor && IsCombatTarget(pCandidate))
+                const ReachAnswer answer =
+                    MeasureCandidate(reach, isReachFromOwner, pOwner, ownerPlace, pCandidate, distance);
+                if (answer == ReachAnswer::Beyond)
                 {
-                    bestArmorList.PushBack(pCandidate);
+                    continue;
+                }
+                isReachTested = answer == ReachAnswer::Within;
+            }
+            // Read of a candidate beyond the reach too, when that is yet to be tested: reading it
+            // changes nothing.
+            const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
+            const bool isInWeaponRange = isListing && distance <= attackRange;
+            // A candidate that draws from the stream (one that may be passed over) or that may go on
+            // the output list takes the reach and attack tests now, in candidate order; the others
+            // when the choice reaches a group they may belong to.
+            const bool isAttackChecked = unlikely > 0.0f || isInWeaponRange;
+            if (!isAttackChecked)
+            {
+                if (isFilingAll)
+                {
+                    groups->AddUnfiled(distance, pCandidate, isReachTested);
+                }
+                else
+                {
+                    ++skippedCount;
+                    hasSkippedOfCombatKind = hasSkippedOfCombatKind || pCandidate->IsOfAnyCombatKind();
+                }
+                continue;
+            }
+            if ((!isReachTested && !IsWithinAttackerReach(reach, pCandidate)) || !isAttackable(pCandidate))
+            {
+                continue;
+            }
+            const int band = GetDistanceBand(distance);
+            const bool isMine = pCandidate->IsSpaceMineKind();
+            const bool isStructure = IsStructure(*pCandidate);
+            const bool isFighterish = IsFighterish(*pCandidate);
+            const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
+            const int armorIndex = GetArmorIndex(armor);
+            if (unlikely > 0.0f)
+            {
+                bool isPassedOver = false;
+                if (isSecondWalk)
+                {
+                    ASSERT(drawIndex < passedOverDraws.size());
+                    isPassedOver = drawIndex < passedOverDraws.size() && passedOverDraws[drawIndex];
+                    ++drawIndex;
+                }
+                else
+                {
+                    isPassedOver = CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < unlikely;
+                    passedOverDraws.push_back(isPassedOver);
+                }
+                if (isPassedOver)
+                {
+                    groups->Add(GROUP_UNLIKELY, GROUP_UNLIKELY, band, armorIndex, pCandidate, true);
+                    if (!ignoreRange)
+                    {
+                        continue;
+                    }
                 }
             }
+            if (isInWeaponRange && !isSecondWalk)
+            {
+                if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
+                {
+                    pOutput->PushFront(pCandidate);
+                }
+                else
+                {
+                    pOutput->PushBack(pCandidate);
+                    // A focused attacker takes the first of the list: once it holds one, the others
+                    // need not be asked whether they fight.
+                    const bool isBestArmorListOpen = !isFocused || bestArmorList.Size() == 0;
+                    if (attackType != AttackType::Invalid && armor == bestArmor && isBestArmorListOpen &&
+                        IsCombatTarget(pCandidate))
+                    {
+                        bestArmorList.PushBack(pCandidate);
+                    }
+                }
+            }
+            const TargetGroupPair pair = GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine,
+                                                            isStructure, isFighterish);
+            groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
         }
-        const TargetGroupPair pair =
-            GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine, isStructure, isFighterish);
-        groups.Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
-    }
+        groups->NoteSkipped(skippedCount, hasSkippedOfCombatKind);
+    };
+    fileCandidates(false);
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
     const auto chooseFromGroup = [&](int group, bool isGroupFocused, bool isNearestFirst) -> Entity*
     {
+        if (groups->MayHoldSkipped(group))
+        {
+            groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
+            fileCandidates(true);
+        }
+        if (groups->HoldsNone(group))
+        {
+            return nullptr;
+        }
         for (int band = 0; band < DISTANCE_BAND_COUNT; ++band)
         {
             if (attackType == AttackType::Invalid)
@@ -1673,12 +1812,12 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 damageData.GetSortedArmorTypes(attackType);
             for (int i = 0; i < ArmorType::Count; ++i)
             {
-                if (groups.IsEmpty(group, band, order[i], isAttackable))
+                if (groups->IsEmpty(group, band, order[i], isAttackable))
                 {
                     continue;
                 }
                 EntityList list;
-                groups.CopyList(group, band, order[i], list, isAttackable);
+                groups->CopyList(group, band, order[i], list, isAttackable);
                 Entity* pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
                 const ArmorType::Enum chosenArmor = IDamage::GetEntityArmorType(pChosen);
                 if (pChosen != nullptr && pChosen->GetISquadPtr() != nullptr && chosenArmor != order[0] &&

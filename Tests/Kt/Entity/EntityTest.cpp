@@ -249,6 +249,8 @@ TEST(EntityTest, KindsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
                 {
                     EXPECT_EQ(answered[kind], expected[kind]) << "kind " << kind;
                 }
+                EXPECT_EQ(entity.IsOfAnyCombatKind(),
+                          expected[0] || expected[1] || expected[2] || expected[3] || expected[4]);
             }
             for (int kind = 0; kind < 5; ++kind)
             {

@@ -1,13 +1,19 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/CombatLinks.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -39,6 +45,27 @@ protected:
         armedHeavy.armorType = L"Heavy";
         return {{"Gunner", gunner}, {"Scatter", scatter}, {"ShortGunner", shortGunner},
                 {"Heavy", heavy},   {"Pirate", pirate},   {"ArmedHeavy", armedHeavy}};
+    }
+
+    // A buff that has its holder passed over by target choice: every draw falls below its chance.
+    std::vector<std::pair<std::string, std::string>> GetExtraFiles() const override
+    {
+        const std::string evasive =
+            "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+            "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\nbuffExclusivityForAIType \"NotExclusive\"\n"
+            "isInterruptable FALSE\nisChannelling FALSE\nnumInstantActions 0\nnumPeriodicActions 0\n"
+            "numOverTimeActions 0\nnumEntityModifiers 1\nentityModifier\n"
+            "\tbuffEntityModifierType \"ChanceToBeNotOptimallyTargetted\"\n\tvalue\n\t\tLevel:0 1.0\n\t\tLevel:1 1.0\n"
+            "\t\tLevel:2 1.0\nnumEntityBoolModifiers 0\nnumFinishConditions 0\n";
+        return {{"TestEvasive", evasive}};
+    }
+
+    void MakeEvasive(Entity& ship)
+    {
+        ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(L"TestEvasive"), &ship, nullptr, &ship, nullptr, 0, 0.0f,
+                                               0.0f);
+        m_Galaxy.FlushCreatedEntities();
+        ship.GetIBuffContainerPtr()->Update(0.5f);
     }
 
     static EntityList ListOf(const std::vector<Entity*>& entities)
@@ -299,6 +326,91 @@ TEST_F(AttackerTest, AWellSearchKeepsTheWellsOrderAcrossTargetsWithinAndBeyondWe
         for (Entity* pEntity : {pGunner, pBeyond, pWithin})
         {
             m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
+    }
+}
+
+// A well search measures its reach from the point the attacker returns to, and its weapon range from
+// where it stands: what lies beyond the reach is left out however near the attacker has drifted to
+// it, within weapon range or not, and what the reach holds is chosen though the weapons do not
+// reach it yet.
+TEST_F(AttackerTest, AWellSearchMeasuresItsReachFromTheReturnPoint)
+{
+    struct Case
+    {
+        AutoAttackRange::Enum range;
+        const char* expected;
+        bool isNearListed;
+    } const cases[] = {
+        // The reach is the beam's 10000 around the return point: only the far heavy.
+        {AutoAttackRange::None, "far", false},
+        // The whole well: the near heavy, the nearest, and the only one within weapon range.
+        {AutoAttackRange::GravityWell, "near", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(AutoAttackRange::ToString(c.range));
+        Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        IAttacker& attacker = *pGunner->GetIAttackerPtr();
+        ASSERT_TRUE(attacker.CanMoveToAttack());
+        attacker.SetAutoAttackRange(c.range);
+        pGunner->GetIOrderPtr()->RecordPreAutoActionPosition();
+        pGunner->GetISpatialModificationPtr()->GetBasis().position = GalaxyPosition(0, 0, 0, Ahead(-20000.0f));
+        // From the return point and from the gunner: 9000 and 29000, 35000 and 15000, 25000 and 5000.
+        Entity* pFar = Spawn(L"Heavy", 1, Ahead(9000.0f));
+        Entity* pBehind = Spawn(L"Heavy", 1, Ahead(-35000.0f));
+        Entity* pNear = Spawn(L"Heavy", 1, Ahead(-25000.0f));
+        EntityList output;
+        const Entity* pChosen = attacker.GetBestTargetAtGravityWell(&output);
+        const std::string chosen = pChosen == pFar      ? "far"
+                                   : pChosen == pBehind ? "behind"
+                                   : pChosen == pNear   ? "near"
+                                                        : "none";
+        EXPECT_EQ(chosen, c.expected);
+        EXPECT_EQ(output.Size(), c.isNearListed ? 1 : 0);
+        EXPECT_EQ(output.Contains(pNear), c.isNearListed);
+        for (Entity* pEntity : {pGunner, pFar, pBehind, pNear})
+        {
+            m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
+    }
+}
+
+// A target that is passed over (its one draw falls below its chance) is chosen only when nothing else
+// is left, wherever the others stand; it is not listed though in weapon range, and the search draws
+// once for it, however far the choice has to look for the others.
+TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasOther;
+    } const cases[] = {
+        {"beside a heavy beyond weapon range", true},
+        {"alone", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        Entity* pEvasive = Spawn(L"Heavy", 1, Ahead(2000.0f));
+        MakeEvasive(*pEvasive);
+        ASSERT_GT(CombatBuffs::GetChanceToBeNotOptimallyTargetted(pEvasive), 0.0f);
+        Entity* pOther = c.hasOther ? Spawn(L"Heavy", 1, Ahead(15000.0f)) : nullptr;
+        RandomStream expected = CombatRules::GetSimulationStream();
+        expected.GetUnitFloat();
+        EntityList output;
+        EXPECT_EQ(pGunner->GetIAttackerPtr()->GetBestTargetAtGravityWell(&output), c.hasOther ? pOther : pEvasive);
+        EXPECT_EQ(output.Size(), 0);
+        EXPECT_EQ(CombatRules::GetSimulationStream().GetUnitFloat(), expected.GetUnitFloat());
+        for (Entity* pEntity : {pGunner, pEvasive, pOther})
+        {
+            if (pEntity != nullptr)
+            {
+                m_Galaxy.ReleaseEntity(pEntity);
+            }
         }
         m_Galaxy.FlushReleasedEntities();
     }
