@@ -184,9 +184,13 @@ bool PlayerAlliance::IsAtPeaceWithEntity(const Entity* pEntity) const
     {
         return false;
     }
-    const int ownerIndex = pOwned->GetPlayerIndex();
+    return IsAtPeaceWithOwnedEntity(*pEntity, pOwned->GetPlayerIndex());
+}
+
+bool PlayerAlliance::IsAtPeaceWithOwnedEntity(const Entity& entity, int ownerIndex) const
+{
     // Trade partners' cargo ships pass freely even without peace.
-    if (ICargoShip::IsEntityCargoShip(pEntity) && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
+    if (ICargoShip::IsEntityCargoShip(&entity) && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
     {
         return true;
     }
@@ -204,11 +208,8 @@ bool PlayerAlliance::IsEnemy(const Entity* pEntity) const
         return IsEnemyPlayerIndex(pPlayer->GetIndex());
     }
     const IPlayerOwned* pOwned = pEntity->GetIPlayerOwnedPtr();
-    if (pOwned == nullptr || pOwned->GetPlayerIndex() == -1)
-    {
-        return false;
-    }
-    return !IsAtPeaceWithEntity(pEntity);
+    const int ownerIndex = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+    return ownerIndex != -1 && !IsAtPeaceWithOwnedEntity(*pEntity, ownerIndex);
 }
 
 bool PlayerAlliance::IsSelfOrTradePartner(int playerIndex) const
