@@ -155,8 +155,25 @@ bool PlayerAlliance::IsAtPeaceWith(int playerIndex) const
     {
         return true;
     }
-    return HasMutualAllianceType(playerIndex, AllianceType::CeaseFire) ||
-           HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty) || IsInGracePeriodWithoutPeace(playerIndex);
+    if (!IsValidIndex(playerIndex))
+    {
+        return false;
+    }
+    // This player's own word is read first: without it there is nothing mutual to ask the other
+    // player about, and between players at war (what target search mostly meets) there is none.
+    const AllianceStatus* const pStatuses = m_PlayerInfos[playerIndex].statuses;
+    const UISimulationContext simulation = UISimulationContext::Simulation;
+    if (pStatuses[AllianceType::CeaseFire].IsAllied(simulation) &&
+        HasMutualAllianceType(playerIndex, AllianceType::CeaseFire))
+    {
+        return true;
+    }
+    if (pStatuses[AllianceType::PeaceTreaty].IsAllied(simulation) &&
+        HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty))
+    {
+        return true;
+    }
+    return IsInGracePeriodWithoutPeace(playerIndex);
 }
 
 bool PlayerAlliance::IsAtPeaceWithOther(int playerIndex) const
