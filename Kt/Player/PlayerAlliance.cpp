@@ -155,8 +155,25 @@ bool PlayerAlliance::IsAtPeaceWith(int playerIndex) const
     {
         return true;
     }
-    return HasMutualAllianceType(playerIndex, AllianceType::CeaseFire) ||
-           HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty) || IsInGracePeriodWithoutPeace(playerIndex);
+    if (!IsValidIndex(playerIndex))
+    {
+        return false;
+    }
+    // This player's own word is read first: without it there is nothing mutual to ask the other
+    // player about, and between players at war (what target search mostly meets) there is none.
+    const AllianceStatus* const pStatuses = m_PlayerInfos[playerIndex].statuses;
+    const UISimulationContext simulation = UISimulationContext::Simulation;
+    if (pStatuses[AllianceType::CeaseFire].IsAllied(simulation) &&
+        HasMutualAllianceType(playerIndex, AllianceType::CeaseFire))
+    {
+        return true;
+    }
+    if (pStatuses[AllianceType::PeaceTreaty].IsAllied(simulation) &&
+        HasMutualAllianceType(playerIndex, AllianceType::PeaceTreaty))
+    {
+        return true;
+    }
+    return IsInGracePeriodWithoutPeace(playerIndex);
 }
 
 bool PlayerAlliance::IsAtPeaceWithOther(int playerIndex) const
@@ -184,9 +201,13 @@ bool PlayerAlliance::IsAtPeaceWithEntity(const Entity* pEntity) const
     {
         return false;
     }
-    const int ownerIndex = pOwned->GetPlayerIndex();
+    return IsAtPeaceWithOwnedEntity(*pEntity, pOwned->GetPlayerIndex());
+}
+
+bool PlayerAlliance::IsAtPeaceWithOwnedEntity(const Entity& entity, int ownerIndex) const
+{
     // Trade partners' cargo ships pass freely even without peace.
-    if (ICargoShip::IsEntityCargoShip(pEntity) && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
+    if (ICargoShip::IsEntityCargoShip(&entity) && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
     {
         return true;
     }
@@ -204,11 +225,8 @@ bool PlayerAlliance::IsEnemy(const Entity* pEntity) const
         return IsEnemyPlayerIndex(pPlayer->GetIndex());
     }
     const IPlayerOwned* pOwned = pEntity->GetIPlayerOwnedPtr();
-    if (pOwned == nullptr || pOwned->GetPlayerIndex() == -1)
-    {
-        return false;
-    }
-    return !IsAtPeaceWithEntity(pEntity);
+    const int ownerIndex = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+    return ownerIndex != -1 && !IsAtPeaceWithOwnedEntity(*pEntity, ownerIndex);
 }
 
 bool PlayerAlliance::IsSelfOrTradePartner(int playerIndex) const

@@ -115,6 +115,9 @@ private:
     // IsInBrokenPeaceTreatyGracePeriod for a player already known to hold neither cease-fire nor peace
     // treaty mutually: IsAtPeaceWith has just asked both, and target search asks it of every candidate.
     bool IsInGracePeriodWithoutPeace(int playerIndex) const;
+    // IsAtPeaceWithEntity for an entity that is no player, owned by the given player: the rest of
+    // the answer, shared with IsEnemy, which has just read the owner.
+    bool IsAtPeaceWithOwnedEntity(const Entity& entity, int ownerIndex) const;
     EntityList* GetPartnerList(AllianceType::Enum type);
     void RebuildPartnerList(AllianceType::Enum type);
     void ApplyPactBonus(AllianceType::Enum type, bool isFormed, const EntityDefName& subjectName);

@@ -15,18 +15,34 @@ namespace Yarv
 namespace
 {
 
-bool IsOfKind(const Entity& entity, IChild::AncestorKind kind)
+// The first of the entity and those above it that is wanted. The tree is shallow (star, planet,
+// well children, their squads); the walk is bounded all the same, so that a cycle a damaged save
+// could make cannot hang the simulation. The kind is turned into a test once, outside the walk:
+// the well above an entity is asked for every candidate target and every steering step.
+template <typename IsWanted>
+Entity* FindUpwards(Entity* pFirst, IsWanted isWanted)
 {
-    switch (kind)
+    Entity* pEntity = pFirst;
+    for (int depth = 0; pEntity != nullptr && depth < 64; ++depth)
     {
-        case IChild::AncestorKind::Star:
-            return entity.GetIStarPtr() != nullptr;
-        case IChild::AncestorKind::Planet:
-            return entity.GetIPlanetPtr() != nullptr;
-        case IChild::AncestorKind::OrbitBody:
-            return entity.GetIOrbitBodyPtr() != nullptr;
+        if (isWanted(*pEntity))
+        {
+            return pEntity;
+        }
+        const IChild* const pChild = pEntity->GetIChildPtr();
+        pEntity = pChild != nullptr ? pChild->GetParent() : nullptr;
     }
-    return false;
+    return nullptr;
+}
+
+template <typename IsWanted>
+Entity* FindAncestorOf(Entity* pOwner, Entity* pParent, bool includeSelf, IsWanted isWanted)
+{
+    if (includeSelf && isWanted(*pOwner))
+    {
+        return pOwner;
+    }
+    return FindUpwards(pParent, isWanted);
 }
 
 } // namespace
@@ -83,21 +99,17 @@ void IChild::ApplyParentChange(int mode)
 
 Entity* IChild::FindAncestor(AncestorKind kind, bool includeSelf) const
 {
-    if (includeSelf && IsOfKind(*GetOwner(), kind))
+    switch (kind)
     {
-        return GetOwner();
-    }
-    // The tree is shallow (star, planet, well children, their squads); the walk is bounded all the
-    // same, so that a cycle a damaged save could make cannot hang the simulation.
-    Entity* pEntity = m_pParent;
-    for (int depth = 0; pEntity != nullptr && depth < 64; ++depth)
-    {
-        if (IsOfKind(*pEntity, kind))
-        {
-            return pEntity;
-        }
-        const IChild* const pChild = pEntity->GetIChildPtr();
-        pEntity = pChild != nullptr ? pChild->m_pParent : nullptr;
+        case AncestorKind::Star:
+            return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
+                                  [](const Entity& entity) { return entity.GetIStarPtr() != nullptr; });
+        case AncestorKind::Planet:
+            return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
+                                  [](const Entity& entity) { return entity.GetIPlanetPtr() != nullptr; });
+        case AncestorKind::OrbitBody:
+            return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
+                                  [](const Entity& entity) { return entity.GetIOrbitBodyPtr() != nullptr; });
     }
     return nullptr;
 }

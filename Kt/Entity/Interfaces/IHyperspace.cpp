@@ -207,9 +207,13 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
         return const_cast<Entity*>(pEntity);
     }
     const IHyperspace* const pHyperspace = pEntity->GetIHyperspacePtr();
-    if (pHyperspace == nullptr || IsInNormalSpace(pEntity))
+    const int state = pHyperspace != nullptr ? pHyperspace->GetState() : STATE_NONE;
+    if (state == STATE_NONE || state == STATE_CHARGING)
     {
-        return IChild::GetEntityOrbitBody(pEntity);
+        // In normal space: the well above it in the tree. The entity itself is known to be none, so
+        // the walk starts at its parent (the move-target test asks this of every candidate target).
+        const IChild* const pChild = pEntity->GetIChildPtr();
+        return pChild != nullptr ? pChild->FindAncestor(IChild::AncestorKind::OrbitBody, false) : nullptr;
     }
     Leg leg;
     Entity* const pDestination = pHyperspace->GetLeg(leg) ? leg.pDestination : nullptr;

@@ -1209,13 +1209,17 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
     {
         return MOVE_TARGET_OUT_OF_MINE_RANGE;
     }
+    if (!isElsewhere || pOwner->GetIHyperspacePtr() == nullptr)
+    {
+        return MOVE_TARGET_VALID;
+    }
+    // Elsewhere: the target must be reached by a jump, through the local wormhole or along a route.
     const Entity* const pLocalWell = facts.pLocalWell;
     const IOrbitBody* const pLocalOrbitBody = pLocalWell != nullptr ? pLocalWell->GetIOrbitBodyPtr() : nullptr;
     const bool isThroughLocalWormhole = pLocalOrbitBody != nullptr && pTargetWell != nullptr &&
                                         pLocalOrbitBody->GetWormholeDestination() == pTargetWell;
     Galaxy* const pGalaxy = pOwner->GetGalaxy();
-    if (isElsewhere && !isThroughLocalWormhole && pOwner->GetIHyperspacePtr() != nullptr && pGalaxy != nullptr &&
-        pTargetWell != nullptr)
+    if (!isThroughLocalWormhole && pGalaxy != nullptr && pTargetWell != nullptr)
     {
         PathFinder& pathFinder = pGalaxy->GetPathFinder();
         if (pathFinder.GetWorld().GetOrbitBody(*pOwner) == nullptr)
@@ -1250,13 +1254,10 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
             return MOVE_TARGET_NO_ROUTE;
         }
     }
-    if (isElsewhere && pOwner->GetIHyperspacePtr() != nullptr)
+    const int order = IOrder::GetCurrentOrderType(pOwner);
+    if (OrderType::IsAutomatic(static_cast<OrderType::Enum>(order)) && order != OrderType::MOVEARBITRARYAUTO)
     {
-        const int order = IOrder::GetCurrentOrderType(pOwner);
-        if (OrderType::IsAutomatic(static_cast<OrderType::Enum>(order)) && order != OrderType::MOVEARBITRARYAUTO)
-        {
-            return MOVE_TARGET_AUTOMATIC_ORDER_CANNOT_JUMP;
-        }
+        return MOVE_TARGET_AUTOMATIC_ORDER_CANNOT_JUMP;
     }
     return MOVE_TARGET_VALID;
 }
