@@ -1296,11 +1296,11 @@ void IAttacker::Update()
         return;
     }
     EntityList candidates;
-    AcquireTargetsHook(candidates);
-    FireUpdate(candidates);
+    const Entity* pTestedTarget = AcquireTargetsHook(candidates);
+    FireUpdate(candidates, pTestedTarget);
 }
 
-void IAttacker::AcquireTargets(EntityList* pCandidates)
+const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
 {
     Entity* pOwner = GetOwner();
     // Nothing up to the choice of the AI target changes what the attack test asks of the owner: its
@@ -1359,6 +1359,16 @@ void IAttacker::AcquireTargets(EntityList* pCandidates)
             RefillCandidatesFromBanks(*pCandidates);
         }
     }
+    // A user target left standing passed the attack test above, and so did an AI target just set.
+    if (m_pTauntTarget != nullptr)
+    {
+        return nullptr;
+    }
+    if (m_pUserTarget != nullptr)
+    {
+        return m_pUserTarget;
+    }
+    return m_pAITarget == pTarget ? pTarget : nullptr;
 }
 
 void IAttacker::RefillCandidatesFromBanks(EntityList& candidates)
@@ -1476,7 +1486,7 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     return layout;
 }
 
-void IAttacker::FireUpdate(EntityList& candidates)
+void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget)
 {
     Entity* pOwner = GetOwner();
     if (CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::WeaponsDisabled) ||
@@ -1493,7 +1503,7 @@ void IAttacker::FireUpdate(EntityList& candidates)
         const BankLayout layout = GetBankLayout();
         if (hasCurrentTarget)
         {
-            AssignCurrentTargetToBanks(facts, layout);
+            AssignCurrentTargetToBanks(facts, layout, pTestedTarget);
         }
         if (fillsFromCandidates)
         {
@@ -1503,11 +1513,15 @@ void IAttacker::FireUpdate(EntityList& candidates)
     FireAtBankTargets();
 }
 
-void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout)
+void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout,
+                                           const Entity* pTestedTarget)
 {
     Entity* pOwner = GetOwner();
     Entity* pMember = ResolveSquadMember(GetCurrentTarget(), pOwner->GetEntityID());
-    if (GetAttackTargetStatus(pMember, facts) != AttackTargetStatus::CanAttack)
+    // Nothing since the acquisition (the choice of the AI target) changes the answer of its attack
+    // test; a squad's member was not tested there.
+    const bool isKnownAttackable = pMember != nullptr && pMember == pTestedTarget;
+    if (!isKnownAttackable && GetAttackTargetStatus(pMember, facts) != AttackTargetStatus::CanAttack)
     {
         return;
     }
@@ -1548,10 +1562,13 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
         float bestAngle = 0.0f;
         Entity* pBestMember = nullptr;
         // A candidate other than a squad is the same member for every bank: it is tested, and its
-        // direction worked out, once.
-        bool isMemberTested = false;
-        const Entity* pTestedMember = nullptr;
-        bool isTestedMemberAttackable = false;
+        // direction worked out, once. Only this update's target search fills the list, and it lists
+        // a candidate only when the attack test passed; nothing since (the choice of the AI target,
+        // the banks filled so far) changes that answer, so such a candidate is not tested again. A
+        // squad's members were not tested.
+        bool isMemberTested = !(*it)->IsSquadKind();
+        const Entity* pTestedMember = *it;
+        bool isTestedMemberAttackable = isMemberTested;
         bool hasMemberDirection = false;
         Vector3 memberDirection;
         for (int bank = 0; bank < WeaponBank::Count; ++bank)

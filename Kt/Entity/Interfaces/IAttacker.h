@@ -152,10 +152,12 @@ public:
 
     // Per update.
     void Update();
-    void AcquireTargets(EntityList* pCandidates);
+    // Answers the current target when this acquisition has found it attackable, null otherwise.
+    const Entity* AcquireTargets(EntityList* pCandidates);
     void ChooseSquadMemberTarget();
     void RetargetSquadMembers();
-    void FireUpdate(EntityList& candidates);
+    // pTestedTarget: the current target when the acquisition of this update found it attackable.
+    void FireUpdate(EntityList& candidates, const Entity* pTestedTarget);
     void FireAtBankTargets();
     // The best target of the candidates; also puts candidates in weapon range on the output list,
     // the preferred ones first. With ignoreRange, range and pending damage are not considered.
@@ -169,8 +171,8 @@ public:
 
     // Hooks the entity type supplies.
     // Acquires targets: with the candidate list (ships, star bases, modules), without it (squads), or
-    // from its squad (fighters).
-    virtual void AcquireTargetsHook(EntityList& candidates) { AcquireTargets(&candidates); }
+    // from its squad (fighters). Answers the current target when it was found attackable on the way.
+    virtual const Entity* AcquireTargetsHook(EntityList& candidates) { return AcquireTargets(&candidates); }
     // The weapon owner definition's main attack type; -1 when its weapons do no damage.
     virtual AttackType::Enum GetMainAttackType() const;
     // Whether the candidates found by target choice also fill the banks.
@@ -206,7 +208,7 @@ private:
     BankLayout GetBankLayout() const;
     // Both take the attacker's facts and bank layout of the one fire update: filling the banks
     // changes none of them.
-    void AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout);
+    void AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout, const Entity* pTestedTarget);
     void AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts, const BankLayout& layout);
     void RefillCandidatesFromBanks(EntityList& candidates);
     Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;

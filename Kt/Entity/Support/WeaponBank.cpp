@@ -51,7 +51,14 @@ Vector3 GetDirection(Enum bank, const Matrix33& orientation)
 
 bool IsInArc(const Vector3& unitDirection, const Vector3& bankDirection, float* pAngle)
 {
-    const float angle = Math::ACos(Vector3::GetClampedDot(unitDirection, bankDirection));
+    const float cosine = Vector3::GetClampedDot(unitDirection, bankDirection);
+    // The arc cosine of a cosine of 0 or less is a right angle or more, far beyond the arc: most
+    // banks face away from a target, and they are turned away without it.
+    if (cosine <= 0.0f)
+    {
+        return false;
+    }
+    const float angle = Math::ACos(cosine);
     if (pAngle != nullptr)
     {
         *pAngle = angle;

@@ -31,7 +31,8 @@ const wchar_t* ToString(Enum value);
 Vector3 GetDirection(Enum bank, const Matrix33& orientation);
 
 // Whether a unit direction lies in the arc around a bank direction: the angle between them (the
-// arc cosine of their clamped dot product), also handed back, is at most ARC_HALF_ANGLE.
+// arc cosine of their clamped dot product) is at most ARC_HALF_ANGLE. *pAngle receives the angle
+// when the direction is in the arc; outside it, its value means nothing.
 bool IsInArc(const Vector3& unitDirection, const Vector3& bankDirection, float* pAngle = nullptr);
 
 // A key formed with a bank's name, such as "DamagePerBank:FRONT".

@@ -156,7 +156,11 @@ public:
     void OnRelease() override;
 
     // IAttacker: a fighter attacks its squad's target (one fighter of it, when that is a squad).
-    void AcquireTargetsHook(EntityList&) override { ChooseSquadMemberTarget(); }
+    const Entity* AcquireTargetsHook(EntityList&) override
+    {
+        ChooseSquadMemberTarget();
+        return nullptr;
+    }
     bool FillsBanksFromCandidates() const override { return false; }
 
 protected:

@@ -128,7 +128,7 @@ public:
 
     // IAttacker: a squad chooses its target without a candidate list and fires nothing itself; its
     // fighters take their targets from it.
-    void AcquireTargetsHook(EntityList&) override { AcquireTargets(nullptr); }
+    const Entity* AcquireTargetsHook(EntityList&) override { return AcquireTargets(nullptr); }
     bool FillsBanksFromCandidates() const override { return false; }
     AttackType::Enum GetMainAttackType() const override;
 
