@@ -120,14 +120,6 @@ float GetTotal(const Entity* pEntity, Float modifier)
     return pContainer != nullptr ? pContainer->GetFloatModifierTotal(ToBuffFloatModifier(modifier)) : 0.0f;
 }
 
-float GetChanceToBeNotOptimallyTargetted(const Entity* pEntity)
-{
-    const IBuffContainer* pContainer = GetCombatBuffContainer(pEntity);
-    return pContainer != nullptr
-               ? pContainer->GetFloatModifierTotal(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
-               : 0.0f;
-}
-
 float GetMultiplier(const Entity* pEntity, Float modifier)
 {
     return ModifierToMultiplier(GetTotal(pEntity, modifier));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Support/WeaponClassType.h"
 
 namespace Yarv
@@ -60,9 +62,16 @@ enum class Bool
 
 // 0 for an entity without a buff container (or null).
 float GetTotal(const Entity* pEntity, Float modifier);
-// GetTotal of ChanceToBeNotOptimallyTargetted with the kind known here: target search asks it of
-// every candidate within reach.
-float GetChanceToBeNotOptimallyTargetted(const Entity* pEntity);
+// GetTotal of ChanceToBeNotOptimallyTargetted with the kind known here. Inline: target search asks
+// it of every candidate within reach.
+inline float GetChanceToBeNotOptimallyTargetted(const Entity* pEntity)
+{
+    const IBuffContainer* pContainer =
+        pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIBuffContainerPtr() : nullptr;
+    return pContainer != nullptr
+               ? pContainer->GetFloatModifierTotal(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
+               : 0.0f;
+}
 // ModifierToMultiplier of the total: 1 without a buff container.
 float GetMultiplier(const Entity* pEntity, Float modifier);
 // The GetMultiplier of EnergyWeaponCooldown, PhysicalWeaponCooldown and WeaponCooldown together:
