@@ -97,42 +97,48 @@ LinearScalars GetLinearScalars(const Entity& owner, bool isSafeInGravityWell)
     return scalars;
 }
 
-float GetScaledTopSpeed(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
+// One linear limit of the definition scaled by the buff modifier and by the pace and safety scalars
+// that stand for it, in that order.
+struct LinearLimit
 {
-    float speed = def.maxSpeedLinear;
+    BuffEntityModifierType::Enum buffModifier;
+    float GameplayConstantsSystem::ShipPhysicsSpeedData::*paceScalar;
+    float GameplayConstantsSystem::PhysicsData::*safeScalar;
+};
+
+constexpr LinearLimit TOP_SPEED = {BuffEntityModifierType::LinearMaxSpeed,
+                                   &GameplayConstantsSystem::ShipPhysicsSpeedData::shipLinearMaxSpeedGameSpeedScalar,
+                                   &GameplayConstantsSystem::PhysicsData::shipLinearMaxSpeedWhileSafeScalar};
+constexpr LinearLimit MAX_ACCELERATION = {
+    BuffEntityModifierType::LinearThrust,
+    &GameplayConstantsSystem::ShipPhysicsSpeedData::shipLinearAccelerationGameSpeedScalar,
+    &GameplayConstantsSystem::PhysicsData::shipLinearAccelerationWhileSafeScalar};
+
+float GetScaledLimit(float limit, const LinearLimit& kind, const Entity& owner, const LinearScalars& scalars)
+{
     if (scalars.hasBuffs)
     {
-        speed *= ModifierToMultiplier(
-            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearMaxSpeed));
+        limit *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, kind.buffModifier));
     }
     if (scalars.pPace != nullptr)
     {
-        speed *= ModifierToMultiplier(scalars.pPace->shipLinearMaxSpeedGameSpeedScalar);
+        limit *= ModifierToMultiplier(scalars.pPace->*kind.paceScalar);
     }
     if (scalars.pSafe != nullptr)
     {
-        speed *= ModifierToMultiplier(scalars.pSafe->shipLinearMaxSpeedWhileSafeScalar);
+        limit *= ModifierToMultiplier(scalars.pSafe->*kind.safeScalar);
     }
-    return speed;
+    return limit;
+}
+
+float GetScaledTopSpeed(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
+{
+    return GetScaledLimit(def.maxSpeedLinear, TOP_SPEED, owner, scalars);
 }
 
 float GetScaledMaxAcceleration(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
 {
-    float acceleration = def.maxAccelerationLinear;
-    if (scalars.hasBuffs)
-    {
-        acceleration *= ModifierToMultiplier(
-            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::LinearThrust));
-    }
-    if (scalars.pPace != nullptr)
-    {
-        acceleration *= ModifierToMultiplier(scalars.pPace->shipLinearAccelerationGameSpeedScalar);
-    }
-    if (scalars.pSafe != nullptr)
-    {
-        acceleration *= ModifierToMultiplier(scalars.pSafe->shipLinearAccelerationWhileSafeScalar);
-    }
-    return acceleration;
+    return GetScaledLimit(def.maxAccelerationLinear, MAX_ACCELERATION, owner, scalars);
 }
 
 float GetPilotRadius(const Entity& entity)
