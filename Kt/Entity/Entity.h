@@ -145,8 +145,15 @@ public:
     {
         return HasKind(KIND_SQUAD | KIND_FIGHTER | KIND_SPACE_MINE | KIND_PLANET_MODULE | KIND_STAR_BASE);
     }
-    // Reads the kind bits of the fully made entity.
-    void NoteKinds() { m_Kinds = ReadKinds(); }
+    // Reads the kind bits and the spatial part of the fully made entity.
+    void NoteKinds()
+    {
+        m_Kinds = ReadKinds();
+        m_pNotedSpatial = GetISpatialPtr();
+    }
+    // GetISpatialPtr's answer without the virtual call once noted: an entity's parts are
+    // subobjects of it, fixed for its life (and an entity is never copied).
+    const ISpatial* GetNotedISpatialPtr() const { return m_Kinds != 0 ? m_pNotedSpatial : GetISpatialPtr(); }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer
@@ -357,6 +364,8 @@ private:
     int m_EntityID;
     // KIND_* bits once noted; 0 until then.
     uint8_t m_Kinds = 0;
+    // The spatial part once the kinds are noted (may be null).
+    const ISpatial* m_pNotedSpatial = nullptr;
 };
 
 } // namespace Yarv

@@ -578,7 +578,7 @@ enum class ReachAnswer
 ReachAnswer MeasureCandidate(const AttackerReach& reach, bool isReachFromOwner, const Entity* pOwner,
                              const OwnerPlace& owner, const Entity* pCandidate, float& outDistance)
 {
-    const ISpatial* const pCandidateSpatial = pCandidate->GetISpatialPtr();
+    const ISpatial* const pCandidateSpatial = pCandidate->GetNotedISpatialPtr();
     if (pCandidateSpatial == nullptr || pCandidate == pOwner || owner.pSpatial == nullptr)
     {
         if (!IsWithinAttackerReach(reach, pCandidate))

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Yarv
@@ -223,9 +224,10 @@ TEST(EntityTest, EntitiesAnswerOnlyTheirOwnInterfaces)
     EXPECT_EQ(refineryOnly, std::set<std::string>{"GetIRefineryPtr"});
 }
 
-TEST(EntityTest, KindsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
+TEST(EntityTest, KindsAndSpatialPartAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
 {
-    // Each kind is asked of every type, so that a bit noted for the wrong accessor shows.
+    // Each kind is asked of every type, so that a bit noted for the wrong accessor shows; the noted
+    // spatial part is the part itself, not a copy or a part of another type's layout.
     int kindCounts[5] = {};
     ForEachSupportedType(
         [&](EntityType::Enum type)
@@ -251,6 +253,7 @@ TEST(EntityTest, KindsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
                 }
                 EXPECT_EQ(entity.IsOfAnyCombatKind(),
                           expected[0] || expected[1] || expected[2] || expected[3] || expected[4]);
+                EXPECT_EQ(entity.GetNotedISpatialPtr(), std::as_const(entity).GetISpatialPtr());
             }
             for (int kind = 0; kind < 5; ++kind)
             {
