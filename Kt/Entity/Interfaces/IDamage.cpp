@@ -167,6 +167,9 @@ bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
         return false;
     }
     const float threshold = 0.75f * pDamage->m_TotalPendingDamage;
+    // Both the mitigation and the armour need the owner's player: it is found once for the two.
+    const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(pEntity);
+    const float mitigation = pDamage->GetShieldMitigation(pPlayer);
     // With nothing pending only negative effective hit points fall below the threshold. With shield and
     // hull points not negative and an armour increase per point within [0, 1], the armour factor is
     // not negative either, so the points can only be negative through a shield mitigation above 1:
@@ -174,11 +177,12 @@ bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
     // waits for that case. The answer is the one the full formula gives.
     const float increasePerPoint = GetDamageData().hullPointPercentageIncreasePerArmorPoint;
     if (threshold <= 0.0f && pDamage->m_CurrentShieldPoints >= 0.0f && pDamage->m_CurrentHullPoints >= 0.0f &&
-        increasePerPoint >= 0.0f && increasePerPoint <= 1.0f && !(1.0f - pDamage->GetShieldMitigation() < 0.0f))
+        increasePerPoint >= 0.0f && increasePerPoint <= 1.0f && !(1.0f - mitigation < 0.0f))
     {
         return false;
     }
-    return pDamage->GetEffectiveHitPoints() < threshold;
+    const float armorReduction = pDamage->GetArmorDamageReductionFromPoints(pDamage->GetArmorPoints(pPlayer));
+    return pDamage->GetEffectiveHitPoints(armorReduction, mitigation) < threshold;
 }
 
 float IDamage::GetMaxHullPoints(const Galaxy* pGalaxy) const
@@ -257,9 +261,14 @@ float IDamage::GetShieldPointRestoreRate() const
 
 float IDamage::GetShieldMitigation() const
 {
+    return GetShieldMitigation(CombatRules::GetOwnerPlayer(GetOwner()));
+}
+
+float IDamage::GetShieldMitigation(const IPlayer* pPlayer) const
+{
     const Entity* pOwner = GetOwner();
     float mitigation = m_ShieldBonus + CombatBuffs::GetTotal(pOwner, CombatBuffs::Float::ShieldMitigation);
-    if (const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(pOwner))
+    if (pPlayer != nullptr)
     {
         mitigation += pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::ShieldMaxMitigationAdjustment);
         const float culture =
@@ -279,11 +288,22 @@ float IDamage::GetShieldMitigation() const
 float IDamage::GetArmorPoints(const Galaxy* pGalaxy) const
 {
     const Entity* pOwner = GetOwner();
-    float armor = GetBaseArmorPoints();
+    const IPlayer* pPlayer = nullptr;
     if (IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != -1)
     {
         ASSERT_TEXT(pGalaxy != nullptr, L"galaxy != NULL");
-        const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(pOwner, pGalaxy);
+        pPlayer = CombatRules::GetOwnerPlayer(pOwner, pGalaxy);
+    }
+    return GetArmorPoints(pPlayer);
+}
+
+float IDamage::GetArmorPoints(const IPlayer* pPlayer) const
+{
+    const Entity* pOwner = GetOwner();
+    float armor = GetBaseArmorPoints();
+    // Research is added for every owned entity, even when its player is not found (it then adds zero).
+    if (IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != -1)
+    {
         armor += GetResearch(pPlayer, ResearchFloatModifierType::ArmorBaseAdjustment);
         if (IsStarBase(*pOwner))
         {
@@ -295,7 +315,11 @@ float IDamage::GetArmorPoints(const Galaxy* pGalaxy) const
 
 float IDamage::GetArmorDamageReduction(const Galaxy* pGalaxy) const
 {
-    const float armor = GetArmorPoints(pGalaxy);
+    return GetArmorDamageReductionFromPoints(GetArmorPoints(pGalaxy));
+}
+
+float IDamage::GetArmorDamageReductionFromPoints(float armor) const
+{
     const float increasePerPoint = GetDamageData().hullPointPercentageIncreasePerArmorPoint;
     if (armor >= 0.0f)
     {
@@ -324,8 +348,12 @@ float IDamage::GetShieldPercentage() const
 
 float IDamage::GetEffectiveHitPoints() const
 {
-    return (m_CurrentShieldPoints + m_CurrentHullPoints / (1.0f - GetArmorDamageReduction())) /
-           (1.0f - GetShieldMitigation());
+    return GetEffectiveHitPoints(GetArmorDamageReduction(), GetShieldMitigation());
+}
+
+float IDamage::GetEffectiveHitPoints(float armorDamageReduction, float shieldMitigation) const
+{
+    return (m_CurrentShieldPoints + m_CurrentHullPoints / (1.0f - armorDamageReduction)) / (1.0f - shieldMitigation);
 }
 
 float IDamage::GetMaxEffectiveHitPoints(const Galaxy* pGalaxy) const

@@ -18,6 +18,7 @@ class Entity;
 class ExplosionEffect;
 class File;
 class Galaxy;
+class IPlayer;
 class Price;
 class Vector3;
 
@@ -212,6 +213,13 @@ protected:
 private:
     // A salvage or experience share computed from data: only a finite, positive amount is paid.
     static bool IsPayable(float amount);
+
+    // The figures above for an owner player already looked up (CombatRules::GetOwnerPlayer of the owner in
+    // the galaxy meant), so that one question needing several of them finds the player once.
+    float GetShieldMitigation(const IPlayer* pOwnerPlayer) const;
+    float GetArmorPoints(const IPlayer* pOwnerPlayer) const;
+    float GetArmorDamageReductionFromPoints(float armor) const;
+    float GetEffectiveHitPoints(float armorDamageReduction, float shieldMitigation) const;
 
     float ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer, bool& outIgnoresShields) const;
     void QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity* pDealer, const DamageInfo& damageInfo,

@@ -54,6 +54,19 @@ protected:
              "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 1\npriority 1.0\n"
              "researchBoolModifiers 0\nresearchFloatModifiers 1\nresearchModifier\n"
              "\tmodifierType \"SalvageWreckagePercent\"\n\tbaseValue 0.5\n\tperLevelValue 0.0\n"
+             "artifactPicture \"\"\n"},
+            // Ten points of armour and a quarter more shield mitigation, from the start.
+            {"TestHardening",
+             "TXT\nentityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
+             "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"Combat\"\nPrerequisites\n"
+             "\tNumResearchPrerequisites 0\nMinimumArtifactLevel -1\nBaseUpgradeTime 10.0\nPerLevelUpgradeTime 0.0\n"
+             "BaseCost\n\tcredits 100.0\n\tmetal 10.0\n\tcrystal 0.0\n"
+             "PerLevelCostIncrease\n\tcredits 50.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+             "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 1\npriority 1.0\n"
+             "researchBoolModifiers 0\nresearchFloatModifiers 2\nresearchModifier\n"
+             "\tmodifierType \"ArmorBaseAdjustment\"\n\tbaseValue 10.0\n\tperLevelValue 0.0\n"
+             "researchModifier\n"
+             "\tmodifierType \"ShieldMaxMitigationAdjustment\"\n\tbaseValue 0.25\n\tperLevelValue 0.0\n"
              "artifactPicture \"\"\n"}};
     }
 
@@ -109,6 +122,42 @@ TEST_F(DamageTest, AHitPaysOutThroughShieldsArmourAndHull)
         EXPECT_EQ(damage.GetDamageAppliers().Size(), 0);
         EXPECT_FLOAT_EQ(damage.GetTotalPendingDamage(), 0.0f);
         SetTime(0.0);
+    }
+}
+
+// Queued damage kills when the effective hit points fall below three quarters of it, and those
+// count the owner's research in both the armour and the mitigation: 500 shields and 1000 hull
+// behind armour 10 (a reduction of 1/3) and a mitigation of 0.25 + 0.25 make 4000, where leaving
+// out either research would make 3000 or less.
+TEST_F(DamageTest, QueuedDamageKillsByTheOwnersResearchedArmourAndMitigation)
+{
+    const EntityDefName hardening(L"TestHardening");
+    Player(1).CreateResearchSubjects(&hardening, 1);
+    struct Case
+    {
+        const char* name;
+        float pending;
+        bool willDie;
+    } const cases[] = {
+        {"nothing queued", 0.0f, false},
+        {"three quarters of it short of 4000", 5200.0f, false},
+        {"three quarters of it beyond 4000", 5600.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* pShip = SpawnSettled(L"Plain");
+        IDamage& damage = *pShip->GetIDamagePtr();
+        ASSERT_FLOAT_EQ(damage.GetShieldMitigation(), 0.5f);
+        ASSERT_FLOAT_EQ(damage.GetEffectiveHitPoints(), 4000.0f);
+        if (c.pending > 0.0f)
+        {
+            Hit(pShip, nullptr, c.pending, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+        }
+        ASSERT_FLOAT_EQ(damage.GetTotalPendingDamage(), c.pending);
+        EXPECT_EQ(IDamage::WillDieFromPendingDamage(pShip), c.willDie);
+        m_Galaxy.ReleaseEntity(pShip);
+        m_Galaxy.FlushReleasedEntities();
     }
 }
 
