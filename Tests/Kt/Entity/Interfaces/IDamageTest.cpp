@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Yarv
 {
@@ -41,33 +42,32 @@ protected:
         return {{"Plain", plain}, {"Armored", armored}, {"Brittle", brittle}, {"Prize", prize}, {"Capital", capital}};
     }
 
+    // A research subject of one level, researched from the start, with the given modifiers.
+    static std::string MakeResearchSubject(int modifierCount, const std::string& modifiers)
+    {
+        return "TXT\nentityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
+               "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"Combat\"\nPrerequisites\n"
+               "\tNumResearchPrerequisites 0\nMinimumArtifactLevel -1\nBaseUpgradeTime 10.0\nPerLevelUpgradeTime 0.0\n"
+               "BaseCost\n\tcredits 100.0\n\tmetal 10.0\n\tcrystal 0.0\n"
+               "PerLevelCostIncrease\n\tcredits 50.0\n\tmetal 0.0\n\tcrystal 0.0\n"
+               "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 1\npriority 1.0\n"
+               "researchBoolModifiers 0\nresearchFloatModifiers " +
+               std::to_string(modifierCount) + "\n" + modifiers + "artifactPicture \"\"\n";
+    }
+
     std::vector<std::pair<std::string, std::string>> GetExtraFiles() const override
     {
-        // Half of a wreck's price as salvage, from the start.
-        return {
-            {"TestSalvage",
-             "TXT\nentityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
-             "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"Combat\"\nPrerequisites\n"
-             "\tNumResearchPrerequisites 0\nMinimumArtifactLevel -1\nBaseUpgradeTime 10.0\nPerLevelUpgradeTime 0.0\n"
-             "BaseCost\n\tcredits 100.0\n\tmetal 10.0\n\tcrystal 0.0\n"
-             "PerLevelCostIncrease\n\tcredits 50.0\n\tmetal 0.0\n\tcrystal 0.0\n"
-             "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 1\npriority 1.0\n"
-             "researchBoolModifiers 0\nresearchFloatModifiers 1\nresearchModifier\n"
-             "\tmodifierType \"SalvageWreckagePercent\"\n\tbaseValue 0.5\n\tperLevelValue 0.0\n"
-             "artifactPicture \"\"\n"},
-            // Ten points of armour and a quarter more shield mitigation, from the start.
-            {"TestHardening",
-             "TXT\nentityType \"ResearchSubject\"\nNameStringID \"IDS_TEST\"\nDescriptionStringID \"\"\n"
-             "researchWindowLocation\n\tblock 0\n\tpos [ 0 , 0 ]\nResearchField \"Combat\"\nPrerequisites\n"
-             "\tNumResearchPrerequisites 0\nMinimumArtifactLevel -1\nBaseUpgradeTime 10.0\nPerLevelUpgradeTime 0.0\n"
-             "BaseCost\n\tcredits 100.0\n\tmetal 10.0\n\tcrystal 0.0\n"
-             "PerLevelCostIncrease\n\tcredits 50.0\n\tmetal 0.0\n\tcrystal 0.0\n"
-             "Tier 0\nonlyWorksIfTierLabsExist FALSE\nMaxNumResearchLevels 1\npriority 1.0\n"
-             "researchBoolModifiers 0\nresearchFloatModifiers 2\nresearchModifier\n"
-             "\tmodifierType \"ArmorBaseAdjustment\"\n\tbaseValue 10.0\n\tperLevelValue 0.0\n"
-             "researchModifier\n"
-             "\tmodifierType \"ShieldMaxMitigationAdjustment\"\n\tbaseValue 0.25\n\tperLevelValue 0.0\n"
-             "artifactPicture \"\"\n"}};
+        return {// Half of a wreck's price as salvage, from the start.
+                {"TestSalvage", MakeResearchSubject(1, "researchModifier\n"
+                                                       "\tmodifierType \"SalvageWreckagePercent\"\n\tbaseValue 0.5\n"
+                                                       "\tperLevelValue 0.0\n")},
+                // Ten points of armour and a quarter more shield mitigation, from the start.
+                {"TestHardening", MakeResearchSubject(2, "researchModifier\n"
+                                                         "\tmodifierType \"ArmorBaseAdjustment\"\n\tbaseValue 10.0\n"
+                                                         "\tperLevelValue 0.0\n"
+                                                         "researchModifier\n"
+                                                         "\tmodifierType \"ShieldMaxMitigationAdjustment\"\n"
+                                                         "\tbaseValue 0.25\n\tperLevelValue 0.0\n")}};
     }
 
     float GetShieldMitigationFloor() const override { return 0.25f; }
