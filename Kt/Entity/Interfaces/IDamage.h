@@ -188,8 +188,8 @@ public:
 protected:
     virtual ~IDamage() = default;
 
-    // Hooks the entity type supplies. Types whose values are not built yet answer 0 and never
-    // regenerate.
+    // Hooks the entity type supplies; every type that takes damage answers its own values, and the
+    // defaults stand for none.
     virtual bool CanTakeDamage() const { return true; }
     virtual float GetBaseMaxHullPoints() const { return 0.0f; }
     virtual float GetBaseMaxShieldPoints() const { return 0.0f; }
