@@ -1682,6 +1682,9 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     const bool isReachFromOwner =
         !ignoreRange && reach.hasOwnerPosition && IsSamePosition(reach.reference, ownerPlace.position);
     const bool isListing = pOutput != nullptr && pWeapons != nullptr;
+    // While no entity anywhere may be passed over, no candidate draws from the stream, and the
+    // chance need not be read of each.
+    const bool mayBePassedOver = IBuffContainer::MayAnyBeNotOptimallyTargetted();
     // Whether the candidate may be attacked now; in target search also that the damage on its way
     // leaves it alive.
     const auto isAttackable = [&](const Entity* pCandidate)
@@ -1697,7 +1700,8 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     // it measures), taking the first walk's draws and listing nothing. A choice by hand asks after
     // every group, so it files them all at the first walk. The small facts read for every candidate
     // are copied in, a step nearer than through a reference.
-    const auto fileCandidates = [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange](bool isSecondWalk)
+    const auto fileCandidates =
+        [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange, mayBePassedOver](bool isSecondWalk)
     {
         const bool isFilingAll = isSecondWalk || ignoreRange;
         size_t drawIndex = 0;
@@ -1728,7 +1732,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             }
             // Read of a candidate beyond the reach too, when that is yet to be tested: reading it
             // changes nothing.
-            const float unlikely = CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate);
+            const float unlikely = mayBePassedOver ? CombatBuffs::GetChanceToBeNotOptimallyTargetted(pCandidate) : 0.0f;
             const bool isInWeaponRange = isListing && distance <= attackRange;
             // A candidate that draws from the stream (one that may be passed over) or that may go on
             // the output list takes the reach and attack tests now, in candidate order; the others

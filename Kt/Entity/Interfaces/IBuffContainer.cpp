@@ -94,6 +94,10 @@ IBuffContainer::~IBuffContainer()
 {
     ASSERT_TEXT(m_AddedBuffs.Size() == 0, L"addedBuffs.Size() == 0");
     RemoveAllBuffs(true);
+    if (m_IsNotOptimallyTargetted)
+    {
+        s_NotOptimallyTargettedCount.fetch_sub(1, std::memory_order_relaxed);
+    }
 }
 
 void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawner, Entity* firstSpawnerPlayerOwner,
@@ -716,6 +720,13 @@ void IBuffContainer::RecomputeModifiers()
                 MarkOwnerWellDetected(pPlayer);
             }
         }
+    }
+    const FixedArray<float, 2>& chance = m_FloatModifiers[BuffEntityModifierType::ChanceToBeNotOptimallyTargetted];
+    const bool isNotOptimallyTargetted = chance[0] != 0.0f || chance[1] != 0.0f;
+    if (isNotOptimallyTargetted != m_IsNotOptimallyTargetted)
+    {
+        m_IsNotOptimallyTargetted = isNotOptimallyTargetted;
+        s_NotOptimallyTargettedCount.fetch_add(isNotOptimallyTargetted ? 1 : -1, std::memory_order_relaxed);
     }
 }
 

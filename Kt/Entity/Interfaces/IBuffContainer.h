@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/List.h"
@@ -49,6 +51,12 @@ public:
         return pPair[0] + pPair[1];
     }
     float GetFloatModifierMultiplier(BuffEntityModifierType::Enum type) const;
+    // False while no buff container anywhere has a chance to be not optimally targetted other than
+    // zero: every such total is then zero, and target search need not read it of each candidate.
+    static bool MayAnyBeNotOptimallyTargetted()
+    {
+        return s_NotOptimallyTargettedCount.load(std::memory_order_relaxed) != 0;
+    }
     // The sums of the non-negative and of the negative contributions.
     float GetFloatModifierPositive(BuffEntityModifierType::Enum type) const { return m_FloatModifiers[type][0]; }
     float GetFloatModifierNegative(BuffEntityModifierType::Enum type) const { return m_FloatModifiers[type][1]; }
@@ -147,6 +155,12 @@ private:
     FixedArray<FixedArray<float, 2>, BuffEntityModifierType::Count> m_FloatModifiers;
     FixedArray<bool, BuffEntityBoolModifierType::Count> m_BoolModifiers;
     bool m_CachedPlayerOrbitBodyInfoState = false;
+    // Whether this container's ChanceToBeNotOptimallyTargetted pair is other than (0, 0) (a NaN
+    // counts), and so counted in s_NotOptimallyTargettedCount. Only the constructor and
+    // RecomputeModifiers write the pairs.
+    bool m_IsNotOptimallyTargetted = false;
+    // The live containers whose pair is other than (0, 0), in every galaxy of the process.
+    static inline std::atomic<int> s_NotOptimallyTargettedCount{0};
 };
 
 } // namespace Yarv

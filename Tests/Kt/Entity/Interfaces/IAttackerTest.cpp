@@ -394,10 +394,13 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // Whether an entity left by another test somewhere may be passed over.
+        const bool wasAnyEvasive = IBuffContainer::MayAnyBeNotOptimallyTargetted();
         Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
         Entity* pEvasive = Spawn(L"Heavy", 1, Ahead(2000.0f));
         MakeEvasive(*pEvasive);
         ASSERT_GT(CombatBuffs::GetChanceToBeNotOptimallyTargetted(pEvasive), 0.0f);
+        EXPECT_TRUE(IBuffContainer::MayAnyBeNotOptimallyTargetted());
         Entity* pOther = c.hasOther ? Spawn(L"Heavy", 1, Ahead(15000.0f)) : nullptr;
         RandomStream expected = CombatRules::GetSimulationStream();
         expected.GetUnitFloat();
@@ -413,6 +416,7 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
             }
         }
         m_Galaxy.FlushReleasedEntities();
+        EXPECT_EQ(IBuffContainer::MayAnyBeNotOptimallyTargetted(), wasAnyEvasive);
     }
 }
 
