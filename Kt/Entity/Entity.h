@@ -141,9 +141,13 @@ public:
     bool IsPlanetModuleKind() const { return HasKind(KIND_PLANET_MODULE); }
     bool IsStarBaseKind() const { return HasKind(KIND_STAR_BASE); }
     // Whether it is of any of the five kinds above.
-    bool IsOfAnyCombatKind() const
+    bool IsOfAnyCombatKind() const { return HasAnyCombatKind(GetKindBits()); }
+    // The kind bits, for a caller that gathers them over many entities and asks once whether any
+    // was of a combat kind.
+    uint8_t GetKindBits() const { return m_Kinds != 0 ? m_Kinds : ReadKinds(); }
+    static bool HasAnyCombatKind(uint8_t kindBits)
     {
-        return HasKind(KIND_SQUAD | KIND_FIGHTER | KIND_SPACE_MINE | KIND_PLANET_MODULE | KIND_STAR_BASE);
+        return (kindBits & (KIND_SQUAD | KIND_FIGHTER | KIND_SPACE_MINE | KIND_PLANET_MODULE | KIND_STAR_BASE)) != 0;
     }
     // Reads the kind bits and the spatial part of the fully made entity.
     void NoteKinds()
@@ -356,7 +360,7 @@ private:
         KIND_STAR_BASE = 32,
     };
 
-    bool HasKind(uint8_t kind) const { return ((m_Kinds != 0 ? m_Kinds : ReadKinds()) & kind) != 0; }
+    bool HasKind(uint8_t kind) const { return (GetKindBits() & kind) != 0; }
     uint8_t ReadKinds() const;
 
     const EntityDef* m_pEntityDef;

@@ -1706,7 +1706,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         const bool isFilingAll = isSecondWalk || ignoreRange;
         size_t drawIndex = 0;
         int skippedCount = 0;
-        bool hasSkippedOfCombatKind = false;
+        uint8_t skippedKindBits = 0;
         for (auto it = candidates.Begin(); it != candidates.End(); ++it)
         {
             Entity* pCandidate = *it;
@@ -1747,7 +1747,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 else
                 {
                     ++skippedCount;
-                    hasSkippedOfCombatKind = hasSkippedOfCombatKind || pCandidate->IsOfAnyCombatKind();
+                    skippedKindBits |= pCandidate->GetKindBits();
                 }
                 continue;
             }
@@ -1807,7 +1807,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                                                             isStructure, isFighterish);
             groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
         }
-        groups->NoteSkipped(skippedCount, hasSkippedOfCombatKind);
+        groups->NoteSkipped(skippedCount, Entity::HasAnyCombatKind(skippedKindBits));
     };
     fileCandidates(false);
 
