@@ -38,11 +38,6 @@ Vector3& Matrix33::GetRow(int row)
     return m_Rows[row < 0 ? 0 : (row > 2 ? 2 : row)];
 }
 
-const Vector3& Matrix33::GetRow(int row) const
-{
-    return const_cast<Matrix33&>(*this).GetRow(row);
-}
-
 void Matrix33::SetOrientation(const Vector3& forward, const Vector3& up)
 {
     m_Rows[2] = forward.GetNormalized();
@@ -151,10 +146,7 @@ void Matrix33::SetRotationZ(float angle)
     m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
 }
 
-namespace
-{
-
-Matrix33 CreateRotationAboutAxisBy(const Vector3& axis, float c, float s)
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float c, float s)
 {
     const Vector3 u = axis.GetNormalized();
     const float t = 1.0f - c;
@@ -164,18 +156,16 @@ Matrix33 CreateRotationAboutAxisBy(const Vector3& axis, float c, float s)
                     Vector3(t * u.x * u.z + s * u.y, t * u.y * u.z - s * u.x, t * u.z * u.z + c));
 }
 
-} // namespace
-
 Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
 {
-    return CreateRotationAboutAxisBy(axis, Math::Cos(angle), Math::Sin(angle));
+    return CreateRotationAboutAxis(axis, Math::Cos(angle), Math::Sin(angle));
 }
 
 Matrix33 Matrix33::CreateQuarterTurnAboutAxis(const Vector3& axis)
 {
     static const float cosine = Math::Cos(MathConst::HalfPi());
     static const float sine = Math::Sin(MathConst::HalfPi());
-    return CreateRotationAboutAxisBy(axis, cosine, sine);
+    return CreateRotationAboutAxis(axis, cosine, sine);
 }
 
 Vector3 Matrix33::GetRotationVector() const

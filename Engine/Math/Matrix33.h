@@ -30,7 +30,16 @@ public:
         return const_cast<Matrix33&>(*this)(row, column);
     }
     Vector3& GetRow(int row);
-    const Vector3& GetRow(int row) const;
+    // Inline like the element read: a vector times a matrix reads the three rows. Out of range it
+    // goes through the writing form, which reports and clamps.
+    const Vector3& GetRow(int row) const
+    {
+        if (row >= 0 && row < 3)
+        {
+            return m_Rows[row];
+        }
+        return const_cast<Matrix33&>(*this).GetRow(row);
+    }
     void SetRow(int row, const Vector3& value) { GetRow(row) = value; }
 
     const Vector3& GetCross() const { return m_Rows[0]; }
@@ -55,6 +64,9 @@ public:
     void SetRotationZ(float angle);
     // The right-handed rotation by the angle in radians about the axis (made unit length first).
     static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float angle);
+    // The same rotation for an angle whose cosine and sine (Math::Cos, Math::Sin) the caller has
+    // worked out, for several rotations by one angle.
+    static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float cosine, float sine);
     // The quarter turn about the axis: the same matrix as for the angle pi / 2, its sine and cosine
     // worked out once rather than on every call.
     static Matrix33 CreateQuarterTurnAboutAxis(const Vector3& axis);

@@ -479,22 +479,13 @@ bool IBuffContainer::GetPhysicsAngularSpeed(float& angularSpeed) const
     return pBuff != nullptr;
 }
 
-bool IBuffContainer::GetPhysicsVelocity(Vector3& velocity) const
+bool IBuffContainer::GetPhysicsMotion(Vector3& velocity, Vector3& rotationAxis) const
 {
     const IBuff* const pBuff = FindBuffWithPhysicsValues();
     if (pBuff != nullptr)
     {
         velocity = pBuff->GetPhysicsVelocity();
-    }
-    return pBuff != nullptr;
-}
-
-bool IBuffContainer::GetPhysicsRotationAxis(Vector3& axis) const
-{
-    const IBuff* const pBuff = FindBuffWithPhysicsValues();
-    if (pBuff != nullptr)
-    {
-        axis = pBuff->GetPhysicsRotationAxis();
+        rotationAxis = pBuff->GetPhysicsRotationAxis();
     }
     return pBuff != nullptr;
 }

@@ -76,8 +76,9 @@ public:
     float GetInstantActionInfoValue(int infoKind) const;
     float GetOverTimeActionInfoValue(int infoKind) const;
     bool GetPhysicsAngularSpeed(float& angularSpeed) const;
-    bool GetPhysicsVelocity(Vector3& velocity) const;
-    bool GetPhysicsRotationAxis(Vector3& axis) const;
+    // The velocity and the rotation axis that the first buff with physics values imposes, read
+    // from one search: false, with both left as they were, without such a buff.
+    bool GetPhysicsMotion(Vector3& velocity, Vector3& rotationAxis) const;
 
     bool HasChannellingBuff() const;
     bool HasInterruptableBuff() const;

@@ -222,16 +222,20 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         if (rollStep != 0.0f)
         {
             state.Roll += rollStep;
+            // Both the current and the desired orientation turn by the roll: its cosine and sine
+            // are worked out once for the two.
+            const float rollCosine = Math::Cos(state.Roll);
+            const float rollSine = Math::Sin(state.Roll);
             const Vector3 currentForward = basis.rotation.GetForward();
             Matrix33 rolled = GetOrientation(currentForward, up);
-            rolled *= Matrix33::CreateRotationAboutAxis(currentForward, state.Roll);
+            rolled *= Matrix33::CreateRotationAboutAxis(currentForward, rollCosine, rollSine);
             if (isAngularUsable)
             {
                 basis.rotation = rolled;
                 basis.rotation.Orthonormalize();
             }
             state.desiredOrientation *=
-                Matrix33::CreateRotationAboutAxis(state.desiredOrientation.GetForward(), state.Roll);
+                Matrix33::CreateRotationAboutAxis(state.desiredOrientation.GetForward(), rollCosine, rollSine);
         }
 
         // 5. Angular control.

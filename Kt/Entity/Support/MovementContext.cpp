@@ -97,8 +97,9 @@ BuffMotion GetBuffMotion(const Entity& entity)
     }
     if (pBuffs != nullptr)
     {
-        motion.hasImposedVelocity = pBuffs->GetPhysicsVelocity(motion.imposedVelocity);
-        motion.hasImposedRotationAxis = pBuffs->GetPhysicsRotationAxis(motion.imposedRotationAxis);
+        // One buff imposes both, so either both flags are set or neither.
+        motion.hasImposedVelocity = pBuffs->GetPhysicsMotion(motion.imposedVelocity, motion.imposedRotationAxis);
+        motion.hasImposedRotationAxis = motion.hasImposedVelocity;
     }
     return motion;
 }
