@@ -9,20 +9,6 @@
 namespace Yarv
 {
 
-Matrix33::Matrix33()
-{
-    m_Rows[0] = Vector3(1.0f, 0.0f, 0.0f);
-    m_Rows[1] = Vector3(0.0f, 1.0f, 0.0f);
-    m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
-}
-
-Matrix33::Matrix33(const Vector3& cross, const Vector3& up, const Vector3& forward)
-{
-    m_Rows[0] = cross;
-    m_Rows[1] = up;
-    m_Rows[2] = forward;
-}
-
 float& Matrix33::operator()(int row, int column)
 {
     ASSERT((0 <= row) && (row < 3));
@@ -94,6 +80,36 @@ Matrix33 Matrix33::GetProduct(const Matrix33& a, const Matrix33& b)
 {
     Matrix33 product(a);
     product *= b;
+    return product;
+}
+
+Matrix33 Matrix33::GetTransposeProduct(const Matrix33& a, const Matrix33& b)
+{
+    // Element (i, k) of a^T is a(k, i).
+    Matrix33 product;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            product.m_Rows[i][j] =
+                a.m_Rows[0][i] * b.m_Rows[0][j] + a.m_Rows[1][i] * b.m_Rows[1][j] + a.m_Rows[2][i] * b.m_Rows[2][j];
+        }
+    }
+    return product;
+}
+
+Matrix33 Matrix33::GetProductTranspose(const Matrix33& a, const Matrix33& b)
+{
+    // Element (k, j) of b^T is b(j, k).
+    Matrix33 product;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            product.m_Rows[i][j] =
+                a.m_Rows[i][0] * b.m_Rows[j][0] + a.m_Rows[i][1] * b.m_Rows[j][1] + a.m_Rows[i][2] * b.m_Rows[j][2];
+        }
+    }
     return product;
 }
 

@@ -12,8 +12,18 @@ class Quaternion;
 class Matrix33
 {
 public:
-    Matrix33();
-    Matrix33(const Vector3& cross, const Vector3& up, const Vector3& forward);
+    Matrix33()
+    {
+        m_Rows[0] = Vector3(1.0f, 0.0f, 0.0f);
+        m_Rows[1] = Vector3(0.0f, 1.0f, 0.0f);
+        m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
+    }
+    Matrix33(const Vector3& cross, const Vector3& up, const Vector3& forward)
+    {
+        m_Rows[0] = cross;
+        m_Rows[1] = up;
+        m_Rows[2] = forward;
+    }
 
     static Matrix33 GetIdentity() { return Matrix33(); }
 
@@ -56,6 +66,11 @@ public:
     // this = this * other.
     Matrix33& operator*=(const Matrix33& other);
     static Matrix33 GetProduct(const Matrix33& a, const Matrix33& b);
+    // The products with one factor transposed, the very bits of GetTranspose then GetProduct
+    // (each element the same three products summed in the same order), without the transposed
+    // copy: a^T * b and a * b^T.
+    static Matrix33 GetTransposeProduct(const Matrix33& a, const Matrix33& b);
+    static Matrix33 GetProductTranspose(const Matrix33& a, const Matrix33& b);
 
     void GetTranspose(Matrix33& transpose) const;
     // The adjugate divided by the determinant; a singular matrix is reported and inverted anyway.

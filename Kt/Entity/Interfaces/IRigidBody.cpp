@@ -147,9 +147,7 @@ const Matrix33& IRigidBody::GetWorldInverseInertia(const Matrix33& rotation)
     if (!cache.isSet || !AreSameBits(cache.rotation, rotation) ||
         !AreSameBits(cache.inertiaInverse, m_InertiaTensorInverse))
     {
-        Matrix33 transpose;
-        rotation.GetTranspose(transpose);
-        cache.world = Matrix33::GetProduct(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), transpose);
+        cache.world = Matrix33::GetProductTranspose(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), rotation);
         cache.rotation = rotation;
         cache.inertiaInverse = m_InertiaTensorInverse;
         cache.isSet = true;

@@ -241,9 +241,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         // 5. Angular control.
         if (!state.DoneAngular)
         {
-            Matrix33 inverse;
-            basis.rotation.GetTranspose(inverse);
-            const Matrix33 error = Matrix33::GetProduct(inverse, state.desiredOrientation);
+            const Matrix33 error = Matrix33::GetTransposeProduct(basis.rotation, state.desiredOrientation);
             // Facing exactly away has no rotation axis of its own: turn about the well's up.
             state.angularErrorVector =
                 Math::Abs(state.DotToDest + 1.0f) < 0.001f ? up * MathConst::Pi() : error.GetRotationVector();
@@ -479,9 +477,8 @@ void IShipPhysics::TurnFighterTowards(const Vector3& forward, const GalaxyBasis&
     }
     State& state = m_ShipPhysicsState;
     state.desiredOrientation = GetOrientation(forward, ISpatial::GetEntityBasis(pCarrier).rotation.GetUp());
-    Matrix33 inverse;
-    basis.rotation.GetTranspose(inverse);
-    state.angularErrorVector = Matrix33::GetProduct(inverse, state.desiredOrientation).GetRotationVector();
+    state.angularErrorVector =
+        Matrix33::GetTransposeProduct(basis.rotation, state.desiredOrientation).GetRotationVector();
     state.angularError = state.angularErrorVector.GetLength();
     if (state.angularError <= DEGREES_TO_RADIANS)
     {
