@@ -389,24 +389,20 @@ bool IBuffContainer::IsPhaseJumpDisabled() const
             !m_BoolModifiers[BuffEntityBoolModifierType::JumpBlockerImmune] && !IsImmuneToNonUltimateDisable());
 }
 
-bool IBuffContainer::AreLinearEnginesDisabled() const
+void IBuffContainer::GetDisabledEngines(bool& areLinearEnginesDisabled, bool& areAngularEnginesDisabled) const
 {
     if (GetOwner()->GetIShipPhysicsPtr() == nullptr)
     {
-        return false;
+        areLinearEnginesDisabled = false;
+        areAngularEnginesDisabled = false;
+        return;
     }
-    return IsPhasedOut() ||
-           (m_BoolModifiers[BuffEntityBoolModifierType::DisableLinearEngines] && !IsImmuneToNonUltimateDisable());
-}
-
-bool IBuffContainer::AreAngularEnginesDisabled() const
-{
-    if (GetOwner()->GetIShipPhysicsPtr() == nullptr)
-    {
-        return false;
-    }
-    return IsPhasedOut() ||
-           (m_BoolModifiers[BuffEntityBoolModifierType::DisableAngularEngines] && !IsImmuneToNonUltimateDisable());
+    const bool isPhasedOut = IsPhasedOut();
+    const bool isImmune = IsImmuneToNonUltimateDisable();
+    areLinearEnginesDisabled =
+        isPhasedOut || (m_BoolModifiers[BuffEntityBoolModifierType::DisableLinearEngines] && !isImmune);
+    areAngularEnginesDisabled =
+        isPhasedOut || (m_BoolModifiers[BuffEntityBoolModifierType::DisableAngularEngines] && !isImmune);
 }
 
 bool IBuffContainer::IsRegenerationDisabled() const

@@ -65,8 +65,8 @@ public:
     bool IsConstructionBlocked() const;
     bool IsModuleFunctionalityDisabled() const;
     bool IsPhaseJumpDisabled() const;
-    bool AreLinearEnginesDisabled() const;
-    bool AreAngularEnginesDisabled() const;
+    // Whether the linear and the angular engines are disabled, both at once: a physics step asks both.
+    void GetDisabledEngines(bool& areLinearEnginesDisabled, bool& areAngularEnginesDisabled) const;
     bool IsRegenerationDisabled() const;
     // Any entity; false for one without a container.
     static bool IsEntityPhasedOut(const Entity* pEntity);

@@ -62,9 +62,10 @@ float IRigidBody::GetMass() const
 {
     float factor = 1.0f;
     const Entity* const pOwner = GetOwner();
-    if (pOwner != nullptr && pOwner->GetIPlayerOwnedPtr() != nullptr)
+    const IPlayerOwned* const pOwned = pOwner != nullptr ? pOwner->GetIPlayerOwnedPtr() : nullptr;
+    if (pOwned != nullptr)
     {
-        const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pOwner);
+        const Entity* const pPlayer = pOwned->GetPlayer();
         const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
         if (pIPlayer != nullptr)
         {

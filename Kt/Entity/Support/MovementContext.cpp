@@ -92,8 +92,7 @@ BuffMotion GetBuffMotion(const Entity& entity)
     }
     else if (pBuffs != nullptr)
     {
-        motion.areLinearEnginesDisabled = pBuffs->AreLinearEnginesDisabled();
-        motion.areAngularEnginesDisabled = pBuffs->AreAngularEnginesDisabled();
+        pBuffs->GetDisabledEngines(motion.areLinearEnginesDisabled, motion.areAngularEnginesDisabled);
     }
     if (pBuffs != nullptr)
     {
