@@ -9,20 +9,6 @@
 namespace Yarv
 {
 
-Matrix33::Matrix33()
-{
-    m_Rows[0] = Vector3(1.0f, 0.0f, 0.0f);
-    m_Rows[1] = Vector3(0.0f, 1.0f, 0.0f);
-    m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
-}
-
-Matrix33::Matrix33(const Vector3& cross, const Vector3& up, const Vector3& forward)
-{
-    m_Rows[0] = cross;
-    m_Rows[1] = up;
-    m_Rows[2] = forward;
-}
-
 float& Matrix33::operator()(int row, int column)
 {
     ASSERT((0 <= row) && (row < 3));
@@ -36,11 +22,6 @@ Vector3& Matrix33::GetRow(int row)
 {
     ASSERT((row >= 0) && (row < 3));
     return m_Rows[row < 0 ? 0 : (row > 2 ? 2 : row)];
-}
-
-const Vector3& Matrix33::GetRow(int row) const
-{
-    return const_cast<Matrix33&>(*this).GetRow(row);
 }
 
 void Matrix33::SetOrientation(const Vector3& forward, const Vector3& up)
@@ -102,6 +83,36 @@ Matrix33 Matrix33::GetProduct(const Matrix33& a, const Matrix33& b)
     return product;
 }
 
+Matrix33 Matrix33::GetTransposeProduct(const Matrix33& a, const Matrix33& b)
+{
+    // Element (i, k) of a^T is a(k, i).
+    Matrix33 product;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            product.m_Rows[i][j] =
+                a.m_Rows[0][i] * b.m_Rows[0][j] + a.m_Rows[1][i] * b.m_Rows[1][j] + a.m_Rows[2][i] * b.m_Rows[2][j];
+        }
+    }
+    return product;
+}
+
+Matrix33 Matrix33::GetProductTranspose(const Matrix33& a, const Matrix33& b)
+{
+    // Element (k, j) of b^T is b(j, k).
+    Matrix33 product;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            product.m_Rows[i][j] =
+                a.m_Rows[i][0] * b.m_Rows[j][0] + a.m_Rows[i][1] * b.m_Rows[j][1] + a.m_Rows[i][2] * b.m_Rows[j][2];
+        }
+    }
+    return product;
+}
+
 void Matrix33::GetTranspose(Matrix33& transpose) const
 {
     const Matrix33 source(*this); // the target may be this matrix
@@ -151,10 +162,7 @@ void Matrix33::SetRotationZ(float angle)
     m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
 }
 
-namespace
-{
-
-Matrix33 CreateRotationAboutAxisBy(const Vector3& axis, float c, float s)
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float c, float s)
 {
     const Vector3 u = axis.GetNormalized();
     const float t = 1.0f - c;
@@ -164,18 +172,16 @@ Matrix33 CreateRotationAboutAxisBy(const Vector3& axis, float c, float s)
                     Vector3(t * u.x * u.z + s * u.y, t * u.y * u.z - s * u.x, t * u.z * u.z + c));
 }
 
-} // namespace
-
 Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
 {
-    return CreateRotationAboutAxisBy(axis, Math::Cos(angle), Math::Sin(angle));
+    return CreateRotationAboutAxis(axis, Math::Cos(angle), Math::Sin(angle));
 }
 
 Matrix33 Matrix33::CreateQuarterTurnAboutAxis(const Vector3& axis)
 {
     static const float cosine = Math::Cos(MathConst::HalfPi());
     static const float sine = Math::Sin(MathConst::HalfPi());
-    return CreateRotationAboutAxisBy(axis, cosine, sine);
+    return CreateRotationAboutAxis(axis, cosine, sine);
 }
 
 Vector3 Matrix33::GetRotationVector() const

@@ -12,8 +12,18 @@ class Quaternion;
 class Matrix33
 {
 public:
-    Matrix33();
-    Matrix33(const Vector3& cross, const Vector3& up, const Vector3& forward);
+    Matrix33()
+    {
+        m_Rows[0] = Vector3(1.0f, 0.0f, 0.0f);
+        m_Rows[1] = Vector3(0.0f, 1.0f, 0.0f);
+        m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
+    }
+    Matrix33(const Vector3& cross, const Vector3& up, const Vector3& forward)
+    {
+        m_Rows[0] = cross;
+        m_Rows[1] = up;
+        m_Rows[2] = forward;
+    }
 
     static Matrix33 GetIdentity() { return Matrix33(); }
 
@@ -30,7 +40,16 @@ public:
         return const_cast<Matrix33&>(*this)(row, column);
     }
     Vector3& GetRow(int row);
-    const Vector3& GetRow(int row) const;
+    // Inline like the element read: a vector times a matrix reads the three rows. Out of range it
+    // goes through the writing form, which reports and clamps.
+    const Vector3& GetRow(int row) const
+    {
+        if (row >= 0 && row < 3)
+        {
+            return m_Rows[row];
+        }
+        return const_cast<Matrix33&>(*this).GetRow(row);
+    }
     void SetRow(int row, const Vector3& value) { GetRow(row) = value; }
 
     const Vector3& GetCross() const { return m_Rows[0]; }
@@ -47,6 +66,11 @@ public:
     // this = this * other.
     Matrix33& operator*=(const Matrix33& other);
     static Matrix33 GetProduct(const Matrix33& a, const Matrix33& b);
+    // The products with one factor transposed, the very bits of GetTranspose then GetProduct
+    // (each element the same three products summed in the same order), without the transposed
+    // copy: a^T * b and a * b^T.
+    static Matrix33 GetTransposeProduct(const Matrix33& a, const Matrix33& b);
+    static Matrix33 GetProductTranspose(const Matrix33& a, const Matrix33& b);
 
     void GetTranspose(Matrix33& transpose) const;
     // The adjugate divided by the determinant; a singular matrix is reported and inverted anyway.
@@ -55,6 +79,9 @@ public:
     void SetRotationZ(float angle);
     // The right-handed rotation by the angle in radians about the axis (made unit length first).
     static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float angle);
+    // The same rotation for an angle whose cosine and sine (Math::Cos, Math::Sin) the caller has
+    // worked out, for several rotations by one angle.
+    static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float cosine, float sine);
     // The quarter turn about the axis: the same matrix as for the angle pi / 2, its sine and cosine
     // worked out once rather than on every call.
     static Matrix33 CreateQuarterTurnAboutAxis(const Vector3& axis);

@@ -45,28 +45,6 @@ Vector3 Vector3::operator*(const Matrix44& m) const
                    x * m(0, 2) + y * m(1, 2) + z * m(2, 2) + m(3, 2));
 }
 
-Vector3& Vector3::Normalize()
-{
-    const float length = GetLength();
-    if (length > MathConst::ZeroWithErrorTolerance())
-    {
-        *this *= 1.0f / length;
-    }
-    else
-    {
-        x = 0.0f;
-        y = 0.0f;
-        z = 0.0f;
-    }
-    return *this;
-}
-
-Vector3 Vector3::GetNormalized() const
-{
-    Vector3 result(*this);
-    return result.Normalize();
-}
-
 bool Vector3::IsNormalized() const
 {
     return Math::Abs(x * x + y * y + z * z - 1.0f) < 0.2f;
@@ -76,15 +54,6 @@ bool Vector3::IsFinite() const
 {
     // x - x is 0 for a finite x and NaN for an infinite or NaN one.
     return (x - x) == 0.0f && (y - y) == 0.0f && (z - z) == 0.0f;
-}
-
-void Vector3::ClampLength(float maxLength)
-{
-    const float length = GetLength();
-    if (length > maxLength)
-    {
-        *this *= maxLength / length;
-    }
 }
 
 void Vector3::SetToFloatMax()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Math.h"
+#include "Engine/Math/MathConst.h"
 
 namespace Yarv
 {
@@ -71,12 +72,39 @@ public:
     float GetLength() const { return Math::Sqrt(GetLengthSquared()); }
 
     // Scales to unit length; a vector no longer than the near-zero tolerance becomes (0, 0, 0).
-    Vector3& Normalize();
-    Vector3 GetNormalized() const;
+    // Inline, with the two below: physics and steering normalise and clamp several vectors per ship
+    // and step.
+    Vector3& Normalize()
+    {
+        const float length = GetLength();
+        if (length > MathConst::ZeroWithErrorTolerance())
+        {
+            *this *= 1.0f / length;
+        }
+        else
+        {
+            x = 0.0f;
+            y = 0.0f;
+            z = 0.0f;
+        }
+        return *this;
+    }
+    Vector3 GetNormalized() const
+    {
+        Vector3 result(*this);
+        return result.Normalize();
+    }
     bool IsNormalized() const;
     bool IsFinite() const;
     // Scales the vector down to the given length when it is longer.
-    void ClampLength(float maxLength);
+    void ClampLength(float maxLength)
+    {
+        const float length = GetLength();
+        if (length > maxLength)
+        {
+            *this *= maxLength / length;
+        }
+    }
 
     // The unset marker: all three components at the largest float.
     void SetToFloatMax();

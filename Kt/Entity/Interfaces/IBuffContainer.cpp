@@ -393,24 +393,20 @@ bool IBuffContainer::IsPhaseJumpDisabled() const
             !m_BoolModifiers[BuffEntityBoolModifierType::JumpBlockerImmune] && !IsImmuneToNonUltimateDisable());
 }
 
-bool IBuffContainer::AreLinearEnginesDisabled() const
+void IBuffContainer::GetDisabledEngines(bool& areLinearEnginesDisabled, bool& areAngularEnginesDisabled) const
 {
     if (GetOwner()->GetIShipPhysicsPtr() == nullptr)
     {
-        return false;
+        areLinearEnginesDisabled = false;
+        areAngularEnginesDisabled = false;
+        return;
     }
-    return IsPhasedOut() ||
-           (m_BoolModifiers[BuffEntityBoolModifierType::DisableLinearEngines] && !IsImmuneToNonUltimateDisable());
-}
-
-bool IBuffContainer::AreAngularEnginesDisabled() const
-{
-    if (GetOwner()->GetIShipPhysicsPtr() == nullptr)
-    {
-        return false;
-    }
-    return IsPhasedOut() ||
-           (m_BoolModifiers[BuffEntityBoolModifierType::DisableAngularEngines] && !IsImmuneToNonUltimateDisable());
+    const bool isPhasedOut = IsPhasedOut();
+    const bool isImmune = IsImmuneToNonUltimateDisable();
+    areLinearEnginesDisabled =
+        isPhasedOut || (m_BoolModifiers[BuffEntityBoolModifierType::DisableLinearEngines] && !isImmune);
+    areAngularEnginesDisabled =
+        isPhasedOut || (m_BoolModifiers[BuffEntityBoolModifierType::DisableAngularEngines] && !isImmune);
 }
 
 bool IBuffContainer::IsRegenerationDisabled() const
@@ -483,22 +479,13 @@ bool IBuffContainer::GetPhysicsAngularSpeed(float& angularSpeed) const
     return pBuff != nullptr;
 }
 
-bool IBuffContainer::GetPhysicsVelocity(Vector3& velocity) const
+bool IBuffContainer::GetPhysicsMotion(Vector3& velocity, Vector3& rotationAxis) const
 {
     const IBuff* const pBuff = FindBuffWithPhysicsValues();
     if (pBuff != nullptr)
     {
         velocity = pBuff->GetPhysicsVelocity();
-    }
-    return pBuff != nullptr;
-}
-
-bool IBuffContainer::GetPhysicsRotationAxis(Vector3& axis) const
-{
-    const IBuff* const pBuff = FindBuffWithPhysicsValues();
-    if (pBuff != nullptr)
-    {
-        axis = pBuff->GetPhysicsRotationAxis();
+        rotationAxis = pBuff->GetPhysicsRotationAxis();
     }
     return pBuff != nullptr;
 }

@@ -73,8 +73,8 @@ public:
     bool IsConstructionBlocked() const;
     bool IsModuleFunctionalityDisabled() const;
     bool IsPhaseJumpDisabled() const;
-    bool AreLinearEnginesDisabled() const;
-    bool AreAngularEnginesDisabled() const;
+    // Whether the linear and the angular engines are disabled, both at once: a physics step asks both.
+    void GetDisabledEngines(bool& areLinearEnginesDisabled, bool& areAngularEnginesDisabled) const;
     bool IsRegenerationDisabled() const;
     // Any entity; false for one without a container.
     static bool IsEntityPhasedOut(const Entity* pEntity);
@@ -84,8 +84,9 @@ public:
     float GetInstantActionInfoValue(int infoKind) const;
     float GetOverTimeActionInfoValue(int infoKind) const;
     bool GetPhysicsAngularSpeed(float& angularSpeed) const;
-    bool GetPhysicsVelocity(Vector3& velocity) const;
-    bool GetPhysicsRotationAxis(Vector3& axis) const;
+    // The velocity and the rotation axis that the first buff with physics values imposes, read
+    // from one search: false, with both left as they were, without such a buff.
+    bool GetPhysicsMotion(Vector3& velocity, Vector3& rotationAxis) const;
 
     bool HasChannellingBuff() const;
     bool HasInterruptableBuff() const;

@@ -62,9 +62,10 @@ float IRigidBody::GetMass() const
 {
     float factor = 1.0f;
     const Entity* const pOwner = GetOwner();
-    if (pOwner != nullptr && pOwner->GetIPlayerOwnedPtr() != nullptr)
+    const IPlayerOwned* const pOwned = pOwner != nullptr ? pOwner->GetIPlayerOwnedPtr() : nullptr;
+    if (pOwned != nullptr)
     {
-        const Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pOwner);
+        const Entity* const pPlayer = pOwned->GetPlayer();
         const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
         if (pIPlayer != nullptr)
         {
@@ -147,9 +148,7 @@ const Matrix33& IRigidBody::GetWorldInverseInertia(const Matrix33& rotation)
     if (!cache.isSet || !AreSameBits(cache.rotation, rotation) ||
         !AreSameBits(cache.inertiaInverse, m_InertiaTensorInverse))
     {
-        Matrix33 transpose;
-        rotation.GetTranspose(transpose);
-        cache.world = Matrix33::GetProduct(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), transpose);
+        cache.world = Matrix33::GetProductTranspose(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), rotation);
         cache.rotation = rotation;
         cache.inertiaInverse = m_InertiaTensorInverse;
         cache.isSet = true;

@@ -10,6 +10,7 @@
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -80,8 +81,8 @@ const IPlayer* GetPilotPlayer(const Entity& entity)
 // What scales a ship's linear top speed and acceleration, besides its definition.
 struct LinearScalars
 {
-    // The buffs' modifiers are summed.
-    bool hasBuffs = false;
+    // The buffs whose modifiers are summed; null without a container.
+    const IBuffContainer* pBuffs = nullptr;
     // Null for fighters: the game's pace leaves them as they are.
     const GameplayConstantsSystem::ShipPhysicsSpeedData* pPace = nullptr;
     // Null unless the ship is safe in its well.
@@ -91,7 +92,7 @@ struct LinearScalars
 LinearScalars GetLinearScalars(const Entity& owner, bool isSafeInGravityWell)
 {
     LinearScalars scalars;
-    scalars.hasBuffs = owner.GetIBuffContainerPtr() != nullptr;
+    scalars.pBuffs = owner.GetIBuffContainerPtr();
     scalars.pPace = IsFighterPilot(owner) ? nullptr : GetPaceData(owner);
     scalars.pSafe = isSafeInGravityWell ? GetSafeData() : nullptr;
     return scalars;
@@ -114,11 +115,11 @@ constexpr LinearLimit MAX_ACCELERATION = {
     &GameplayConstantsSystem::ShipPhysicsSpeedData::shipLinearAccelerationGameSpeedScalar,
     &GameplayConstantsSystem::PhysicsData::shipLinearAccelerationWhileSafeScalar};
 
-float GetScaledLimit(float limit, const LinearLimit& kind, const Entity& owner, const LinearScalars& scalars)
+float GetScaledLimit(float limit, const LinearLimit& kind, const LinearScalars& scalars)
 {
-    if (scalars.hasBuffs)
+    if (scalars.pBuffs != nullptr)
     {
-        limit *= ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(owner, kind.buffModifier));
+        limit *= ModifierToMultiplier(scalars.pBuffs->GetFloatModifierTotal(kind.buffModifier));
     }
     if (scalars.pPace != nullptr)
     {
@@ -131,14 +132,14 @@ float GetScaledLimit(float limit, const LinearLimit& kind, const Entity& owner, 
     return limit;
 }
 
-float GetScaledTopSpeed(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
+float GetScaledTopSpeed(const IShipPhysicsDefinition& def, const LinearScalars& scalars)
 {
-    return GetScaledLimit(def.maxSpeedLinear, TOP_SPEED, owner, scalars);
+    return GetScaledLimit(def.maxSpeedLinear, TOP_SPEED, scalars);
 }
 
-float GetScaledMaxAcceleration(const IShipPhysicsDefinition& def, const Entity& owner, const LinearScalars& scalars)
+float GetScaledMaxAcceleration(const IShipPhysicsDefinition& def, const LinearScalars& scalars)
 {
-    return GetScaledLimit(def.maxAccelerationLinear, MAX_ACCELERATION, owner, scalars);
+    return GetScaledLimit(def.maxAccelerationLinear, MAX_ACCELERATION, scalars);
 }
 
 float GetPilotRadius(const Entity& entity)
@@ -373,7 +374,7 @@ float IShipPhysics::GetMaxSpeedLinear() const
 
 float IShipPhysics::GetMaxSpeedLinear(bool isSafeInGravityWell) const
 {
-    return GetScaledTopSpeed(*m_pShipPhysicsDef, *GetOwner(), GetLinearScalars(*GetOwner(), isSafeInGravityWell));
+    return GetScaledTopSpeed(*m_pShipPhysicsDef, GetLinearScalars(*GetOwner(), isSafeInGravityWell));
 }
 
 float IShipPhysics::GetMaxAccelerationLinear() const
@@ -383,15 +384,14 @@ float IShipPhysics::GetMaxAccelerationLinear() const
 
 float IShipPhysics::GetMaxAccelerationLinear(bool isSafeInGravityWell) const
 {
-    return GetScaledMaxAcceleration(*m_pShipPhysicsDef, *GetOwner(),
-                                    GetLinearScalars(*GetOwner(), isSafeInGravityWell));
+    return GetScaledMaxAcceleration(*m_pShipPhysicsDef, GetLinearScalars(*GetOwner(), isSafeInGravityWell));
 }
 
 void IShipPhysics::GetLinearLimits(bool isSafeInGravityWell, float& topSpeed, float& maxAcceleration) const
 {
     const LinearScalars scalars = GetLinearScalars(*GetOwner(), isSafeInGravityWell);
-    topSpeed = GetScaledTopSpeed(*m_pShipPhysicsDef, *GetOwner(), scalars);
-    maxAcceleration = GetScaledMaxAcceleration(*m_pShipPhysicsDef, *GetOwner(), scalars);
+    topSpeed = GetScaledTopSpeed(*m_pShipPhysicsDef, scalars);
+    maxAcceleration = GetScaledMaxAcceleration(*m_pShipPhysicsDef, scalars);
 }
 
 float IShipPhysics::GetMaxDecelerationLinear() const
@@ -424,10 +424,9 @@ float IShipPhysics::GetMaxAccelerationAngular() const
                 ResearchFloatModifierType::CapitalShipAngularThrustAdjustment);
         }
     }
-    if (owner.GetIBuffContainerPtr() != nullptr)
+    if (const IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
     {
-        acceleration *= ModifierToMultiplier(
-            MovementContext::GetBuffFloatModifierTotal(owner, BuffEntityModifierType::AngularThrust));
+        acceleration *= ModifierToMultiplier(pBuffs->GetFloatModifierTotal(BuffEntityModifierType::AngularThrust));
     }
     return acceleration;
 }

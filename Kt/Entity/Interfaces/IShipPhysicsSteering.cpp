@@ -222,24 +222,26 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         if (rollStep != 0.0f)
         {
             state.Roll += rollStep;
+            // Both the current and the desired orientation turn by the roll: its cosine and sine
+            // are worked out once for the two.
+            const float rollCosine = Math::Cos(state.Roll);
+            const float rollSine = Math::Sin(state.Roll);
             const Vector3 currentForward = basis.rotation.GetForward();
             Matrix33 rolled = GetOrientation(currentForward, up);
-            rolled *= Matrix33::CreateRotationAboutAxis(currentForward, state.Roll);
+            rolled *= Matrix33::CreateRotationAboutAxis(currentForward, rollCosine, rollSine);
             if (isAngularUsable)
             {
                 basis.rotation = rolled;
                 basis.rotation.Orthonormalize();
             }
             state.desiredOrientation *=
-                Matrix33::CreateRotationAboutAxis(state.desiredOrientation.GetForward(), state.Roll);
+                Matrix33::CreateRotationAboutAxis(state.desiredOrientation.GetForward(), rollCosine, rollSine);
         }
 
         // 5. Angular control.
         if (!state.DoneAngular)
         {
-            Matrix33 inverse;
-            basis.rotation.GetTranspose(inverse);
-            const Matrix33 error = Matrix33::GetProduct(inverse, state.desiredOrientation);
+            const Matrix33 error = Matrix33::GetTransposeProduct(basis.rotation, state.desiredOrientation);
             // Facing exactly away has no rotation axis of its own: turn about the well's up.
             state.angularErrorVector =
                 Math::Abs(state.DotToDest + 1.0f) < 0.001f ? up * MathConst::Pi() : error.GetRotationVector();
@@ -475,9 +477,8 @@ void IShipPhysics::TurnFighterTowards(const Vector3& forward, const GalaxyBasis&
     }
     State& state = m_ShipPhysicsState;
     state.desiredOrientation = GetOrientation(forward, ISpatial::GetEntityBasis(pCarrier).rotation.GetUp());
-    Matrix33 inverse;
-    basis.rotation.GetTranspose(inverse);
-    state.angularErrorVector = Matrix33::GetProduct(inverse, state.desiredOrientation).GetRotationVector();
+    state.angularErrorVector =
+        Matrix33::GetTransposeProduct(basis.rotation, state.desiredOrientation).GetRotationVector();
     state.angularError = state.angularErrorVector.GetLength();
     if (state.angularError <= DEGREES_TO_RADIANS)
     {

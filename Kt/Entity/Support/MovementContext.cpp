@@ -92,13 +92,13 @@ BuffMotion GetBuffMotion(const Entity& entity)
     }
     else if (pBuffs != nullptr)
     {
-        motion.areLinearEnginesDisabled = pBuffs->AreLinearEnginesDisabled();
-        motion.areAngularEnginesDisabled = pBuffs->AreAngularEnginesDisabled();
+        pBuffs->GetDisabledEngines(motion.areLinearEnginesDisabled, motion.areAngularEnginesDisabled);
     }
     if (pBuffs != nullptr)
     {
-        motion.hasImposedVelocity = pBuffs->GetPhysicsVelocity(motion.imposedVelocity);
-        motion.hasImposedRotationAxis = pBuffs->GetPhysicsRotationAxis(motion.imposedRotationAxis);
+        // One buff imposes both, so either both flags are set or neither.
+        motion.hasImposedVelocity = pBuffs->GetPhysicsMotion(motion.imposedVelocity, motion.imposedRotationAxis);
+        motion.hasImposedRotationAxis = motion.hasImposedVelocity;
     }
     return motion;
 }

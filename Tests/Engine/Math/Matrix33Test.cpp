@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace Yarv
 {
@@ -218,6 +219,44 @@ TEST(Matrix33Test, QuarterTurnIsTheRotationByHalfPiToTheBit)
                 EXPECT_EQ(std::bit_cast<uint32_t>(quarter(row, column)), std::bit_cast<uint32_t>(general(row, column)))
                     << axis.x << " " << axis.y << " " << axis.z << " (" << row << ", " << column << ")";
             }
+        }
+    }
+}
+
+// Ship steering and the rigid body's world inertia multiply by a transposed rotation without making
+// the transposed copy: each element must keep the bits of the product with the copy, or ships would
+// turn another way. Rounding-sensitive entries, a signed zero and a skewed, non-orthonormal matrix.
+TEST(Matrix33Test, ProductsWithATransposedFactorKeepTheBitsOfTheTransposedCopy)
+{
+    const Matrix33 matrices[] = {
+        Matrix33(),
+        Matrix33::CreateRotationAboutAxis(Vector3(1.0f, -2.0f, 0.5f), 1.1f),
+        Matrix33(Vector3(0.1f, -0.0f, 3.3f), Vector3(1e-7f, 0.7f, -0.3f), Vector3(-2.5f, 1e7f, 0.3333333f)),
+        Matrix33(Vector3(-0.0f, 0.0f, -0.0f), Vector3(0.0f, -0.0f, 0.0f), Vector3(-0.0f, -0.0f, 0.0f)),
+    };
+    const auto expectSameBits = [](const Matrix33& actual, const Matrix33& expected, size_t a, size_t b)
+    {
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+            {
+                EXPECT_EQ(std::bit_cast<uint32_t>(actual(row, column)), std::bit_cast<uint32_t>(expected(row, column)))
+                    << "matrices " << a << " and " << b << " (" << row << ", " << column << ")";
+            }
+        }
+    };
+    for (size_t a = 0; a < std::size(matrices); ++a)
+    {
+        for (size_t b = 0; b < std::size(matrices); ++b)
+        {
+            Matrix33 transposedA;
+            matrices[a].GetTranspose(transposedA);
+            expectSameBits(Matrix33::GetTransposeProduct(matrices[a], matrices[b]),
+                           Matrix33::GetProduct(transposedA, matrices[b]), a, b);
+            Matrix33 transposedB;
+            matrices[b].GetTranspose(transposedB);
+            expectSameBits(Matrix33::GetProductTranspose(matrices[a], matrices[b]),
+                           Matrix33::GetProduct(matrices[a], transposedB), a, b);
         }
     }
 }
