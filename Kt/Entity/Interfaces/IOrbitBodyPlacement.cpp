@@ -39,7 +39,7 @@ namespace
 PlacementSphere GetPlacementSphere(const Entity& entity)
 {
     PlacementSphere sphere;
-    if (const ISpatial* const pSpatial = entity.GetISpatialPtr())
+    if (const ISpatial* const pSpatial = entity.GetNotedISpatialPtr())
     {
         sphere.center = pSpatial->GetSpatialPosition();
         sphere.radius = pSpatial->GetSpatialRadius();
@@ -230,12 +230,15 @@ private:
     {
         const PlacementSphere& sphere = query.sphere;
         const LocalBox& bounds = query.bounds;
-        const auto isMetAndDone = [&](int index)
+        // Both boxes are bounded when the bubble comes from a cell the sphere's box covers: only a
+        // bounded box has cells.
+        const auto isMetAndDone = [&](int index, bool areBoxesBounded)
         {
             const GridBubble& candidate = m_Bubbles[static_cast<size_t>(index)];
             // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
             // cells' are, turn them away before the dearer sphere test.
-            if (!DoBoxesOverlap(bounds, candidate.bounds))
+            if (areBoxesBounded ? !DoBoundedBoxesOverlap(bounds, candidate.bounds)
+                                : !DoBoxesOverlap(bounds, candidate.bounds))
             {
                 return false;
             }
@@ -246,7 +249,7 @@ private:
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
             {
-                if (isMetAndDone(i))
+                if (isMetAndDone(i, false))
                 {
                     return true;
                 }
@@ -255,7 +258,7 @@ private:
         }
         for (const int index : m_Wide)
         {
-            if (isMetAndDone(index))
+            if (isMetAndDone(index, false))
             {
                 return true;
             }
@@ -291,7 +294,7 @@ private:
                             }
                             stamp = m_Stamp;
                         }
-                        if (isMetAndDone(cell.bubble))
+                        if (isMetAndDone(cell.bubble, true))
                         {
                             return true;
                         }
@@ -342,10 +345,11 @@ private:
     // Boxes too large or too far to place are taken to overlap everything.
     static bool DoBoxesOverlap(const LocalBox& a, const LocalBox& b)
     {
-        if (!a.isBounded || !b.isBounded)
-        {
-            return true;
-        }
+        return !a.isBounded || !b.isBounded || DoBoundedBoxesOverlap(a, b);
+    }
+
+    static bool DoBoundedBoxesOverlap(const LocalBox& a, const LocalBox& b)
+    {
         for (int axis = 0; axis < 3; ++axis)
         {
             if (a.high[axis] < b.low[axis] || b.high[axis] < a.low[axis])
