@@ -14,12 +14,14 @@
 #include "Kt/Render/MeshVisibilityHelper.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Yarv
 {
 
 class Archive;
+class CollisionBubbleRoom;
 class RandomStream;
 class Vector3;
 
@@ -73,6 +75,11 @@ public:
     class CollisionBubbleList
     {
     public:
+        CollisionBubbleList();
+        ~CollisionBubbleList();
+        CollisionBubbleList(const CollisionBubbleList&) = delete;
+        CollisionBubbleList& operator=(const CollisionBubbleList&) = delete;
+
         int Size() const { return m_Count; }
         CollisionBubble* Begin() { return m_Bubbles.data(); }
         CollisionBubble* End() { return m_Bubbles.data() + m_Count; }
@@ -82,9 +89,13 @@ public:
         // Adding may move the bubbles: hold indices across it, not references.
         CollisionBubble& Add();
         void Clear() { m_Count = 0; }
+        // What building the bubbles works with (their grid, the entities waiting to join them), kept
+        // here for the same reason as the bubbles: made on first use, never cleared but by the build.
+        CollisionBubbleRoom& GetBuildRoom();
 
     private:
         std::vector<CollisionBubble> m_Bubbles;
+        std::unique_ptr<CollisionBubbleRoom> m_pBuildRoom;
         int m_Count = 0;
     };
 

@@ -25,20 +25,21 @@
 namespace Yarv
 {
 
-namespace
-{
-
-// What the entity takes up and where: its spatial sphere.
+// What the entity takes up and where: its spatial sphere. It and the bubble grid below stand outside
+// the anonymous namespace, since the bubble list that keeps the grid's room names them.
 struct PlacementSphere
 {
     GalaxyPosition center;
     float radius = 0.0f;
 };
 
+namespace
+{
+
 PlacementSphere GetPlacementSphere(const Entity& entity)
 {
     PlacementSphere sphere;
-    if (const ISpatial* const pSpatial = entity.GetISpatialPtr())
+    if (const ISpatial* const pSpatial = entity.GetNotedISpatialPtr())
     {
         sphere.center = pSpatial->GetSpatialPosition();
         sphere.radius = pSpatial->GetSpatialRadius();
@@ -99,6 +100,8 @@ bool IsSpotFreeOf(const EntityList& entities, const GalaxyPosition& position, fl
     return true;
 }
 
+} // namespace
+
 // A uniform hash grid over the collision bubbles of one well, in well-local coordinates, so that an
 // entity is tested only against the bubbles near it rather than against every bubble of the well.
 // The grid only turns away bubbles whose boxes cannot overlap the entity's; whether a sphere meets a
@@ -133,12 +136,27 @@ public:
         CellBox cells;
     };
 
-    // The buckets are sized by the ships that may start a bubble, and only made once one does:
-    // every well is asked every tick, and most have no mover.
-    CollisionBubbleGrid(const GalaxyPosition& origin, int shipCount)
-        : m_OriginSectors{origin.SectorIndexX, origin.SectorIndexY, origin.SectorIndexZ},
-          m_OriginPositions{origin.SectorPosition.x, origin.SectorPosition.y, origin.SectorPosition.z}
+    // Empties the grid for the bubbles of a well about the origin, keeping its room. The buckets are
+    // sized by the ships that may start a bubble. Every bucket head is -1 between builds: the table
+    // only grows, and a build's end leaves it holding chains of no more than the entries it made.
+    void Reset(const GalaxyPosition& origin, int shipCount)
     {
+        for (const CellEntry& entry : m_Entries)
+        {
+            m_Heads[GetBucket(entry.key)] = -1;
+        }
+        m_Entries.clear();
+        m_Bubbles.clear();
+        m_Wide.clear();
+        m_Stamps.clear();
+        m_Stamp = 0;
+        m_OriginSectors[0] = origin.SectorIndexX;
+        m_OriginSectors[1] = origin.SectorIndexY;
+        m_OriginSectors[2] = origin.SectorIndexZ;
+        m_OriginPositions[0] = origin.SectorPosition.x;
+        m_OriginPositions[1] = origin.SectorPosition.y;
+        m_OriginPositions[2] = origin.SectorPosition.z;
+        m_BucketMask = MIN_BUCKET_MASK;
         while (m_BucketMask < MAX_BUCKET_MASK && m_BucketMask < static_cast<uint64_t>(shipCount) * 4u)
         {
             m_BucketMask = m_BucketMask * 2u + 1u;
@@ -148,7 +166,8 @@ public:
     // Bubbles are numbered as they are added, as the list they are added to numbers them.
     void Add(const IOrbitBody::CollisionBubble& bubble)
     {
-        if (m_Heads.empty())
+        // Every well is asked every step, and most have no mover: the table is only made once one does.
+        if (m_Heads.size() <= static_cast<size_t>(m_BucketMask))
         {
             m_Heads.assign(static_cast<size_t>(m_BucketMask) + 1u, -1);
         }
@@ -211,23 +230,26 @@ private:
     {
         const PlacementSphere& sphere = query.sphere;
         const LocalBox& bounds = query.bounds;
-        const auto isMetAndDone = [&](int index)
+        // Both boxes are bounded when the bubble comes from a cell the sphere's box covers: only a
+        // bounded box has cells.
+        const auto isMetAndDone = [&](int index, bool areBoxesBounded)
         {
             const GridBubble& candidate = m_Bubbles[static_cast<size_t>(index)];
             // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
             // cells' are, turn them away before the dearer sphere test.
-            if (!DoBoxesOverlap(bounds, candidate.bounds))
+            if (areBoxesBounded ? !DoBoundedBoxesOverlap(bounds, candidate.bounds)
+                                : !DoBoxesOverlap(bounds, candidate.bounds))
             {
                 return false;
             }
             return DoSpheresMeet(sphere.center, sphere.radius, candidate.center, candidate.radius) && visit(index);
         };
         const CellBox& box = query.cells;
-        if (!box.isBounded || m_Heads.empty())
+        if (!box.isBounded || m_Bubbles.empty())
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
             {
-                if (isMetAndDone(i))
+                if (isMetAndDone(i, false))
                 {
                     return true;
                 }
@@ -236,7 +258,7 @@ private:
         }
         for (const int index : m_Wide)
         {
-            if (isMetAndDone(index))
+            if (isMetAndDone(index, false))
             {
                 return true;
             }
@@ -272,7 +294,7 @@ private:
                             }
                             stamp = m_Stamp;
                         }
-                        if (isMetAndDone(cell.bubble))
+                        if (isMetAndDone(cell.bubble, true))
                         {
                             return true;
                         }
@@ -291,6 +313,7 @@ private:
     static constexpr double MAX_LOCAL_COORDINATE = 1.0e9;
 
     // The cells' bubbles, chained from a table of buckets: one entry a bubble and cell.
+    static constexpr uint64_t MIN_BUCKET_MASK = 15u;
     static constexpr uint64_t MAX_BUCKET_MASK = 8191u;
     struct CellEntry
     {
@@ -322,10 +345,11 @@ private:
     // Boxes too large or too far to place are taken to overlap everything.
     static bool DoBoxesOverlap(const LocalBox& a, const LocalBox& b)
     {
-        if (!a.isBounded || !b.isBounded)
-        {
-            return true;
-        }
+        return !a.isBounded || !b.isBounded || DoBoundedBoxesOverlap(a, b);
+    }
+
+    static bool DoBoundedBoxesOverlap(const LocalBox& a, const LocalBox& b)
+    {
         for (int axis = 0; axis < 3; ++axis)
         {
             if (a.high[axis] < b.low[axis] || b.high[axis] < a.low[axis])
@@ -402,9 +426,9 @@ private:
         return box;
     }
 
-    int64_t m_OriginSectors[3];
-    double m_OriginPositions[3];
-    uint64_t m_BucketMask = 15u;
+    int64_t m_OriginSectors[3] = {0, 0, 0};
+    double m_OriginPositions[3] = {0.0, 0.0, 0.0};
+    uint64_t m_BucketMask = MIN_BUCKET_MASK;
     std::vector<GridBubble> m_Bubbles;
     std::vector<int> m_Heads;
     std::vector<CellEntry> m_Entries;
@@ -412,6 +436,23 @@ private:
     std::vector<uint32_t> m_Stamps;
     uint32_t m_Stamp = 0;
 };
+
+class CollisionBubbleRoom
+{
+public:
+    // A ship that waits for the bubbles to be started before it joins those it meets, with its query.
+    struct Waiting
+    {
+        Entity* pEntity;
+        CollisionBubbleGrid::Query query;
+    };
+
+    CollisionBubbleGrid grid;
+    std::vector<Waiting> waiting;
+};
+
+namespace
+{
 
 void AddToMetBubbles(CollisionBubbleGrid& grid, IOrbitBody::CollisionBubbleList& bubbles, Entity* pEntity,
                      const CollisionBubbleGrid::Query& query)
@@ -590,6 +631,19 @@ void IOrbitBody::SetUpNewBubble(CollisionBubble& bubble, Entity* pEntity, const 
     bubble.members.push_back(pEntity);
 }
 
+IOrbitBody::CollisionBubbleList::CollisionBubbleList() = default;
+
+IOrbitBody::CollisionBubbleList::~CollisionBubbleList() = default;
+
+CollisionBubbleRoom& IOrbitBody::CollisionBubbleList::GetBuildRoom()
+{
+    if (m_pBuildRoom == nullptr)
+    {
+        m_pBuildRoom = std::make_unique<CollisionBubbleRoom>();
+    }
+    return *m_pBuildRoom;
+}
+
 IOrbitBody::CollisionBubble& IOrbitBody::CollisionBubbleList::Add()
 {
     if (m_Count == static_cast<int>(m_Bubbles.size()))
@@ -613,16 +667,13 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         return;
     }
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
-    // Most ships of a well wait here for the bubbles: an array rather than a list of pooled nodes. A
-    // ship's query stays good till then, since nothing here moves it.
-    struct SetAside
-    {
-        Entity* pEntity;
-        CollisionBubbleGrid::Query query;
-    };
-    std::vector<SetAside> setAside;
-    setAside.reserve(static_cast<size_t>(ships.Size()));
-    CollisionBubbleGrid grid(GetPlacementSphere(*pWell).center, ships.Size());
+    // Most ships of a well wait for the bubbles: an array rather than a list of pooled nodes. A ship's
+    // query stays good till then, since nothing here moves it.
+    CollisionBubbleRoom& room = bubbles.GetBuildRoom();
+    std::vector<CollisionBubbleRoom::Waiting>& setAside = room.waiting;
+    setAside.clear();
+    CollisionBubbleGrid& grid = room.grid;
+    grid.Reset(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
         Entity* const pEntity = *it;
@@ -631,7 +682,7 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         const CollisionBubbleGrid::Query query = grid.MakeQuery(GetPlacementSphere(*pEntity));
         if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || grid.MeetsAny(query))
         {
-            setAside.push_back(SetAside{pEntity, query});
+            setAside.push_back(CollisionBubbleRoom::Waiting{pEntity, query});
             continue;
         }
         const PlacementSphere& sphere = query.sphere;
@@ -651,7 +702,7 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
         grid.Add(bubble);
     }
-    for (const SetAside& waiting : setAside)
+    for (const CollisionBubbleRoom::Waiting& waiting : setAside)
     {
         AddToMetBubbles(grid, bubbles, waiting.pEntity, waiting.query);
     }
