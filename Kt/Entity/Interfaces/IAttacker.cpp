@@ -873,7 +873,7 @@ struct IAttacker::AttackerFacts
     IMove::MoverFacts mover;
 
     // Whether the player takes a player-owned entity for an enemy turns on the entity's owner and on
-    // whether it is a cargo ship, nothing else of it; the answers are kept for the one search that
+    // whether it is a cargo ship, nothing else of it; the answers are kept for the one update that
     // these facts serve, through which no alliance changes.
     static constexpr int ENEMY_ANSWER_OWNERS = 32;
     mutable int8_t enemyAnswers[ENEMY_ANSWER_OWNERS][2] = {};
@@ -897,7 +897,7 @@ struct IAttacker::AttackerFacts
     // The player sees anything at a gravity well exactly when it sees the well, so targets under
     // one parent that stands at a well share the answer: the last such parent's serves them (nearly
     // every target is a child of the attacker's own well). Neither a sensor pass nor a change of
-    // parent happens within the search or the fire update that these facts serve.
+    // parent happens within the update that these facts serve.
     mutable const Entity* pLastTargetParent = nullptr;
     mutable bool isLastTargetParentDetected = false;
 
@@ -1296,16 +1296,19 @@ void IAttacker::Update()
         return;
     }
     EntityList candidates;
-    const Entity* pTestedTarget = AcquireTargetsHook(candidates);
-    FireUpdate(candidates, pTestedTarget);
+    // Nothing from the acquisition to the end of the fire update changes what the attack test asks
+    // of the owner: it chooses and lists targets, refills candidates, fills banks and draws from the
+    // stream, but changes no player, alliance, detection, weapon, buff, position or parent. So the
+    // owner's facts are worked out at the first test and serve every later one. Firing, which can
+    // change buffs and kill, comes after the last test.
+    AttackerFactsSlot facts;
+    const Entity* pTestedTarget = AcquireTargetsHook(candidates, facts);
+    FireUpdate(candidates, pTestedTarget, facts);
 }
 
-const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
+const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSlot& facts)
 {
     Entity* pOwner = GetOwner();
-    // Nothing up to the choice of the AI target changes what the attack test asks of the owner: its
-    // facts are worked out at the first test and serve every later one.
-    std::optional<AttackerFacts> facts;
     const auto canAttack = [&](const Entity* pTarget)
     { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
     if (m_pUserTarget != nullptr && !canAttack(m_pUserTarget))
@@ -1351,12 +1354,12 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
     {
         if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod || isEvaluated)
         {
-            GetBestTargetAtGravityWell(pCandidates);
+            GetBestTargetAtGravityWell(pCandidates, facts);
             m_EvalTargetsTimer.Start();
         }
         else
         {
-            RefillCandidatesFromBanks(*pCandidates);
+            RefillCandidatesFromBanks(*pCandidates, facts);
         }
     }
     // A user target left standing passed the attack test above, and so did an AI target just set.
@@ -1371,20 +1374,12 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
     return m_pAITarget == pTarget ? pTarget : nullptr;
 }
 
-void IAttacker::RefillCandidatesFromBanks(EntityList& candidates)
+void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts)
 {
     const float range = GetAttackRange();
-    // Refilling changes nothing the attack test asks of the owner: its facts are worked out when the
-    // first target is tested, once for all.
-    std::optional<AttackerFacts> facts;
+    // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
-    {
-        if (!facts)
-        {
-            facts = GetAttackerFacts();
-        }
-        return GetAttackTargetStatus(pTarget, *facts) == AttackTargetStatus::CanAttack;
-    };
+    { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const EntityList& targets = m_BankTargets[bank];
@@ -1486,7 +1481,7 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     return layout;
 }
 
-void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget)
+void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts)
 {
     Entity* pOwner = GetOwner();
     if (CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::WeaponsDisabled) ||
@@ -1499,15 +1494,15 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget)
     const bool fillsFromCandidates = FillsBanksFromCandidates() && candidates.Size() > 0;
     if (hasCurrentTarget || fillsFromCandidates)
     {
-        const AttackerFacts facts = GetAttackerFacts();
+        const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
         const BankLayout layout = GetBankLayout();
         if (hasCurrentTarget)
         {
-            AssignCurrentTargetToBanks(facts, layout, pTestedTarget);
+            AssignCurrentTargetToBanks(ownerFacts, layout, pTestedTarget);
         }
         if (fillsFromCandidates)
         {
-            AssignCandidatesToBanks(candidates, facts, layout);
+            AssignCandidatesToBanks(candidates, ownerFacts, layout);
         }
     }
     FireAtBankTargets();
