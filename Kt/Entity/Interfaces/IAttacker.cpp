@@ -500,18 +500,6 @@ Entity* ResolveSquadMember(Entity* pTarget, int index)
     return CombatSquads::GetFighter(pTarget, member < 0 ? member + count : member);
 }
 
-Vector3 GetUnitDirection(const Entity* pFrom, const Entity* pTo)
-{
-    const ISpatial* pFromSpatial = pFrom->GetISpatialPtr();
-    const ISpatial* pToSpatial = pTo != nullptr ? pTo->GetISpatialPtr() : nullptr;
-    if (pFromSpatial == nullptr || pToSpatial == nullptr)
-    {
-        return Vector3(0.0f, 0.0f, 0.0f);
-    }
-    return GalaxyPosition::Difference(pFromSpatial->GetSpatialPosition(), pToSpatial->GetSpatialPosition())
-        .GetNormalized();
-}
-
 const Matrix33& GetRotation(const Entity* pEntity)
 {
     static const Matrix33 identity;
@@ -1459,10 +1447,24 @@ struct IAttacker::BankLayout
     // None for a bank without weapons.
     int capacities[WeaponBank::Count] = {};
     Vector3 directions[WeaponBank::Count];
+    // Where the owner stands; null without a spatial part.
+    const ISpatial* pOwnerSpatial = nullptr;
+    GalaxyPosition ownerPosition;
 
     bool HasRoom(const IAttacker& attacker, int bank) const
     {
         return attacker.GetBankTargetCount(static_cast<WeaponBank::Enum>(bank)) < capacities[bank];
+    }
+
+    // The unit direction from the owner to the target; none when either lacks a spatial part.
+    Vector3 GetDirectionTo(const Entity* pTarget) const
+    {
+        const ISpatial* pTargetSpatial = pTarget != nullptr ? pTarget->GetNotedISpatialPtr() : nullptr;
+        if (pOwnerSpatial == nullptr || pTargetSpatial == nullptr)
+        {
+            return Vector3(0.0f, 0.0f, 0.0f);
+        }
+        return GalaxyPosition::Difference(ownerPosition, pTargetSpatial->GetSpatialPosition()).GetNormalized();
     }
 };
 
@@ -1471,6 +1473,12 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
     const Matrix33& rotation = GetRotation(GetOwner());
     BankLayout layout;
+    // Filling the banks moves nothing: the owner's place serves every target of the fire update.
+    layout.pOwnerSpatial = GetOwner()->GetNotedISpatialPtr();
+    if (layout.pOwnerSpatial != nullptr)
+    {
+        layout.ownerPosition = layout.pOwnerSpatial->GetSpatialPosition();
+    }
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
@@ -1520,7 +1528,7 @@ void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const Ban
     {
         return;
     }
-    const Vector3 direction = GetUnitDirection(pOwner, pMember);
+    const Vector3 direction = layout.GetDirectionTo(pMember);
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         if (layout.HasRoom(*this, bank) && WeaponBank::IsInArc(direction, layout.directions[bank]))
@@ -1587,7 +1595,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
             }
             if (!hasMemberDirection)
             {
-                memberDirection = GetUnitDirection(pOwner, pMember);
+                memberDirection = layout.GetDirectionTo(pMember);
                 hasMemberDirection = true;
             }
             float angle = 0.0f;
