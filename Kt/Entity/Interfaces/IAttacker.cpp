@@ -1456,16 +1456,33 @@ struct IAttacker::BankLayout
         return attacker.GetBankTargetCount(static_cast<WeaponBank::Enum>(bank)) < capacities[bank];
     }
 
-    // The unit direction from the owner to the target; none when either lacks a spatial part.
+    // The unit direction from the owner to the target; none when either lacks a spatial part. The
+    // first answer (the current target's, when there is one) is kept: the current target is mostly
+    // among the candidates too, and nothing moves within the fire update.
     Vector3 GetDirectionTo(const Entity* pTarget) const
     {
+        if (pTarget == pFirstTarget && pTarget != nullptr)
+        {
+            return firstDirection;
+        }
         const ISpatial* pTargetSpatial = pTarget != nullptr ? pTarget->GetNotedISpatialPtr() : nullptr;
         if (pOwnerSpatial == nullptr || pTargetSpatial == nullptr)
         {
             return Vector3(0.0f, 0.0f, 0.0f);
         }
-        return GalaxyPosition::Difference(ownerPosition, pTargetSpatial->GetSpatialPosition()).GetNormalized();
+        const Vector3 direction =
+            GalaxyPosition::Difference(ownerPosition, pTargetSpatial->GetSpatialPosition()).GetNormalized();
+        if (pFirstTarget == nullptr)
+        {
+            pFirstTarget = pTarget;
+            firstDirection = direction;
+        }
+        return direction;
     }
+
+    // GetDirectionTo's first target and answer.
+    mutable const Entity* pFirstTarget = nullptr;
+    mutable Vector3 firstDirection;
 };
 
 IAttacker::BankLayout IAttacker::GetBankLayout() const
