@@ -889,6 +889,13 @@ struct IAttacker::AttackerFacts
     mutable const Entity* pLastTargetParent = nullptr;
     mutable bool isLastTargetParentDetected = false;
 
+    // The last target tested with these facts and its answer: the acquisition tests again the
+    // target that the search it asked for has just chosen and tested. No answer changes within the
+    // update that these facts serve: it kills nothing, changes no buff, moves nothing and changes
+    // no owner, alliance or detection before its last test.
+    mutable const Entity* pLastTested = nullptr;
+    mutable AttackTargetStatus::Enum lastTestedStatus = AttackTargetStatus::CanAttack;
+
     bool IsDetected(const Entity& target) const
     {
         const IChild* const pChild = target.GetIOrbitBodyPtr() == nullptr ? target.GetIChildPtr() : nullptr;
@@ -939,7 +946,11 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
     return GetAttackTargetStatus(pTarget, GetAttackerFacts());
 }
 
-AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const
+namespace
+{
+
+// The attack test itself, by the target and the attacker's facts alone.
+AttackTargetStatus::Enum TestAttackTarget(const Entity* pTarget, const IAttacker::AttackerFacts& facts)
 {
     if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
@@ -995,6 +1006,20 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
         }
     }
     return AttackTargetStatus::CanAttack;
+}
+
+} // namespace
+
+AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const
+{
+    if (pTarget != nullptr && pTarget == facts.pLastTested)
+    {
+        return facts.lastTestedStatus;
+    }
+    const AttackTargetStatus::Enum status = TestAttackTarget(pTarget, facts);
+    facts.pLastTested = pTarget;
+    facts.lastTestedStatus = status;
+    return status;
 }
 
 bool IAttacker::CanEntityAttack(const Entity* pEntity)
