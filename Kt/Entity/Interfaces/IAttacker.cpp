@@ -500,18 +500,6 @@ Entity* ResolveSquadMember(Entity* pTarget, int index)
     return CombatSquads::GetFighter(pTarget, member < 0 ? member + count : member);
 }
 
-Vector3 GetUnitDirection(const Entity* pFrom, const Entity* pTo)
-{
-    const ISpatial* pFromSpatial = pFrom->GetISpatialPtr();
-    const ISpatial* pToSpatial = pTo != nullptr ? pTo->GetISpatialPtr() : nullptr;
-    if (pFromSpatial == nullptr || pToSpatial == nullptr)
-    {
-        return Vector3(0.0f, 0.0f, 0.0f);
-    }
-    return GalaxyPosition::Difference(pFromSpatial->GetSpatialPosition(), pToSpatial->GetSpatialPosition())
-        .GetNormalized();
-}
-
 const Matrix33& GetRotation(const Entity* pEntity)
 {
     static const Matrix33 identity;
@@ -873,7 +861,7 @@ struct IAttacker::AttackerFacts
     IMove::MoverFacts mover;
 
     // Whether the player takes a player-owned entity for an enemy turns on the entity's owner and on
-    // whether it is a cargo ship, nothing else of it; the answers are kept for the one search that
+    // whether it is a cargo ship, nothing else of it; the answers are kept for the one update that
     // these facts serve, through which no alliance changes.
     static constexpr int ENEMY_ANSWER_OWNERS = 32;
     mutable int8_t enemyAnswers[ENEMY_ANSWER_OWNERS][2] = {};
@@ -897,9 +885,16 @@ struct IAttacker::AttackerFacts
     // The player sees anything at a gravity well exactly when it sees the well, so targets under
     // one parent that stands at a well share the answer: the last such parent's serves them (nearly
     // every target is a child of the attacker's own well). Neither a sensor pass nor a change of
-    // parent happens within the search or the fire update that these facts serve.
+    // parent happens within the update that these facts serve.
     mutable const Entity* pLastTargetParent = nullptr;
     mutable bool isLastTargetParentDetected = false;
+
+    // The last target tested with these facts and its answer: the acquisition tests again the
+    // target that the search it asked for has just chosen and tested. No answer changes within the
+    // update that these facts serve: it kills nothing, changes no buff, moves nothing and changes
+    // no owner, alliance or detection before its last test.
+    mutable const Entity* pLastTested = nullptr;
+    mutable AttackTargetStatus::Enum lastTestedStatus = AttackTargetStatus::CanAttack;
 
     bool IsDetected(const Entity& target) const
     {
@@ -951,7 +946,11 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
     return GetAttackTargetStatus(pTarget, GetAttackerFacts());
 }
 
-AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const
+namespace
+{
+
+// The attack test itself, by the target and the attacker's facts alone.
+AttackTargetStatus::Enum TestAttackTarget(const Entity* pTarget, const IAttacker::AttackerFacts& facts)
 {
     if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
@@ -1007,6 +1006,20 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget,
         }
     }
     return AttackTargetStatus::CanAttack;
+}
+
+} // namespace
+
+AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const
+{
+    if (pTarget != nullptr && pTarget == facts.pLastTested)
+    {
+        return facts.lastTestedStatus;
+    }
+    const AttackTargetStatus::Enum status = TestAttackTarget(pTarget, facts);
+    facts.pLastTested = pTarget;
+    facts.lastTestedStatus = status;
+    return status;
 }
 
 bool IAttacker::CanEntityAttack(const Entity* pEntity)
@@ -1296,16 +1309,19 @@ void IAttacker::Update()
         return;
     }
     EntityList candidates;
-    const Entity* pTestedTarget = AcquireTargetsHook(candidates);
-    FireUpdate(candidates, pTestedTarget);
+    // Nothing from the acquisition to the end of the fire update changes what the attack test asks
+    // of the owner: it chooses and lists targets, refills candidates, fills banks and draws from the
+    // stream, but changes no player, alliance, detection, weapon, buff, position or parent. So the
+    // owner's facts are worked out at the first test and serve every later one. Firing, which can
+    // change buffs and kill, comes after the last test.
+    AttackerFactsSlot facts;
+    const Entity* pTestedTarget = AcquireTargetsHook(candidates, facts);
+    FireUpdate(candidates, pTestedTarget, facts);
 }
 
-const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
+const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSlot& facts)
 {
     Entity* pOwner = GetOwner();
-    // Nothing up to the choice of the AI target changes what the attack test asks of the owner: its
-    // facts are worked out at the first test and serve every later one.
-    std::optional<AttackerFacts> facts;
     const auto canAttack = [&](const Entity* pTarget)
     { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
     if (m_pUserTarget != nullptr && !canAttack(m_pUserTarget))
@@ -1351,12 +1367,12 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
     {
         if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod || isEvaluated)
         {
-            GetBestTargetAtGravityWell(pCandidates);
+            GetBestTargetAtGravityWell(pCandidates, facts);
             m_EvalTargetsTimer.Start();
         }
         else
         {
-            RefillCandidatesFromBanks(*pCandidates);
+            RefillCandidatesFromBanks(*pCandidates, facts);
         }
     }
     // A user target left standing passed the attack test above, and so did an AI target just set.
@@ -1371,20 +1387,12 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates)
     return m_pAITarget == pTarget ? pTarget : nullptr;
 }
 
-void IAttacker::RefillCandidatesFromBanks(EntityList& candidates)
+void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts)
 {
     const float range = GetAttackRange();
-    // Refilling changes nothing the attack test asks of the owner: its facts are worked out when the
-    // first target is tested, once for all.
-    std::optional<AttackerFacts> facts;
+    // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
-    {
-        if (!facts)
-        {
-            facts = GetAttackerFacts();
-        }
-        return GetAttackTargetStatus(pTarget, *facts) == AttackTargetStatus::CanAttack;
-    };
+    { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const EntityList& targets = m_BankTargets[bank];
@@ -1464,11 +1472,42 @@ struct IAttacker::BankLayout
     // None for a bank without weapons.
     int capacities[WeaponBank::Count] = {};
     Vector3 directions[WeaponBank::Count];
+    // Where the owner stands; null without a spatial part.
+    const ISpatial* pOwnerSpatial = nullptr;
+    GalaxyPosition ownerPosition;
 
     bool HasRoom(const IAttacker& attacker, int bank) const
     {
         return attacker.GetBankTargetCount(static_cast<WeaponBank::Enum>(bank)) < capacities[bank];
     }
+
+    // The unit direction from the owner to the target; none when either lacks a spatial part. The
+    // first answer (the current target's, when there is one) is kept: the current target is mostly
+    // among the candidates too, and nothing moves within the fire update.
+    Vector3 GetDirectionTo(const Entity* pTarget) const
+    {
+        if (pTarget == pFirstTarget && pTarget != nullptr)
+        {
+            return firstDirection;
+        }
+        const ISpatial* pTargetSpatial = pTarget != nullptr ? pTarget->GetNotedISpatialPtr() : nullptr;
+        if (pOwnerSpatial == nullptr || pTargetSpatial == nullptr)
+        {
+            return Vector3(0.0f, 0.0f, 0.0f);
+        }
+        const Vector3 direction =
+            GalaxyPosition::Difference(ownerPosition, pTargetSpatial->GetSpatialPosition()).GetNormalized();
+        if (pFirstTarget == nullptr)
+        {
+            pFirstTarget = pTarget;
+            firstDirection = direction;
+        }
+        return direction;
+    }
+
+    // GetDirectionTo's first target and answer.
+    mutable const Entity* pFirstTarget = nullptr;
+    mutable Vector3 firstDirection;
 };
 
 IAttacker::BankLayout IAttacker::GetBankLayout() const
@@ -1476,6 +1515,12 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     const IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
     const Matrix33& rotation = GetRotation(GetOwner());
     BankLayout layout;
+    // Filling the banks moves nothing: the owner's place serves every target of the fire update.
+    layout.pOwnerSpatial = GetOwner()->GetNotedISpatialPtr();
+    if (layout.pOwnerSpatial != nullptr)
+    {
+        layout.ownerPosition = layout.pOwnerSpatial->GetSpatialPosition();
+    }
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
@@ -1486,7 +1531,7 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     return layout;
 }
 
-void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget)
+void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts)
 {
     Entity* pOwner = GetOwner();
     if (CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::WeaponsDisabled) ||
@@ -1499,15 +1544,15 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget)
     const bool fillsFromCandidates = FillsBanksFromCandidates() && candidates.Size() > 0;
     if (hasCurrentTarget || fillsFromCandidates)
     {
-        const AttackerFacts facts = GetAttackerFacts();
+        const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
         const BankLayout layout = GetBankLayout();
         if (hasCurrentTarget)
         {
-            AssignCurrentTargetToBanks(facts, layout, pTestedTarget);
+            AssignCurrentTargetToBanks(ownerFacts, layout, pTestedTarget);
         }
         if (fillsFromCandidates)
         {
-            AssignCandidatesToBanks(candidates, facts, layout);
+            AssignCandidatesToBanks(candidates, ownerFacts, layout);
         }
     }
     FireAtBankTargets();
@@ -1525,7 +1570,7 @@ void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const Ban
     {
         return;
     }
-    const Vector3 direction = GetUnitDirection(pOwner, pMember);
+    const Vector3 direction = layout.GetDirectionTo(pMember);
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         if (layout.HasRoom(*this, bank) && WeaponBank::IsInArc(direction, layout.directions[bank]))
@@ -1592,7 +1637,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
             }
             if (!hasMemberDirection)
             {
-                memberDirection = GetUnitDirection(pOwner, pMember);
+                memberDirection = layout.GetDirectionTo(pMember);
                 hasMemberDirection = true;
             }
             float angle = 0.0f;

@@ -150,14 +150,21 @@ public:
     void ClearBankTargets();
     void RemoveTargetFromBank(WeaponBank::Enum bank, const Entity* pTarget);
 
+    // What the attack test asks of the owner alone (its player, weapons and movement): worked out at
+    // the first test of an update and kept for the rest of it (see Update).
+    struct AttackerFacts;
+    using AttackerFactsSlot = std::optional<AttackerFacts>;
+
     // Per update.
     void Update();
     // Answers the current target when this acquisition has found it attackable, null otherwise.
-    const Entity* AcquireTargets(EntityList* pCandidates);
+    // facts: the owner's facts of this update, filled at the first need.
+    const Entity* AcquireTargets(EntityList* pCandidates, AttackerFactsSlot& facts);
     void ChooseSquadMemberTarget();
     void RetargetSquadMembers();
-    // pTestedTarget: the current target when the acquisition of this update found it attackable.
-    void FireUpdate(EntityList& candidates, const Entity* pTestedTarget);
+    // pTestedTarget: the current target when the acquisition of this update found it attackable;
+    // facts: the owner's facts that acquisition worked out, if it needed them.
+    void FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts);
     void FireAtBankTargets();
     // The best target of the candidates; also puts candidates in weapon range on the output list,
     // the preferred ones first. With ignoreRange, range and pending damage are not considered.
@@ -172,7 +179,11 @@ public:
     // Hooks the entity type supplies.
     // Acquires targets: with the candidate list (ships, star bases, modules), without it (squads), or
     // from its squad (fighters). Answers the current target when it was found attackable on the way.
-    virtual const Entity* AcquireTargetsHook(EntityList& candidates) { return AcquireTargets(&candidates); }
+    // facts: the owner's facts of this update (see AcquireTargets).
+    virtual const Entity* AcquireTargetsHook(EntityList& candidates, AttackerFactsSlot& facts)
+    {
+        return AcquireTargets(&candidates, facts);
+    }
     // The weapon owner definition's main attack type; -1 when its weapons do no damage.
     virtual AttackType::Enum GetMainAttackType() const;
     // Whether the candidates found by target choice also fill the banks.
@@ -189,9 +200,7 @@ protected:
     virtual ~IAttacker();
 
 private:
-    // What the attack test asks of the owner alone: the same for every candidate of one target
-    // search, so a search works it out once. The test with these facts answers as the plain one.
-    struct AttackerFacts;
+    // The attack test with the facts of the owner worked out beforehand answers as the plain one.
     AttackerFacts GetAttackerFacts() const;
     AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const;
     // The facts of the owner, worked out at the first call and kept for the later ones.
@@ -210,7 +219,7 @@ private:
     // changes none of them.
     void AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout, const Entity* pTestedTarget);
     void AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts, const BankLayout& layout);
-    void RefillCandidatesFromBanks(EntityList& candidates);
+    void RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts);
     Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
     // Tells the galaxy's attack system that this attacker holds the target, so that it is asked
     // when the target changes.

@@ -302,7 +302,9 @@ float IDamage::GetArmorPoints(const IPlayer* pPlayer) const
     const Entity* pOwner = GetOwner();
     float armor = GetBaseArmorPoints();
     // Research is added for every owned entity, even when its player is not found (it then adds zero).
-    if (IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != -1)
+    // The owner's player is found only for an owned entity, so with one the owner index need not be
+    // read.
+    if (pPlayer != nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != -1)
     {
         armor += GetResearch(pPlayer, ResearchFloatModifierType::ArmorBaseAdjustment);
         if (IsStarBase(*pOwner))

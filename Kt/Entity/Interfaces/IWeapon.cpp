@@ -331,7 +331,6 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
     const IAttacker* pAttacker = pOwnerEntity->GetIAttackerPtr();
     const Entity* pCurrentTarget = pAttacker != nullptr ? pAttacker->GetCurrentTarget() : nullptr;
     const bool hasUserTarget = pAttacker != nullptr && pAttacker->GetUserTarget() != nullptr;
-    const Matrix33& orientation = GetOrientation(pOwnerEntity);
     const float now = CombatRules::GetNow();
     RandomStream& stream = CombatRules::GetSimulationStream();
     bool hasShotCurrentTarget = false;
@@ -363,7 +362,7 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
         {
             continue;
         }
-        const Vector3 bankDirection = WeaponBank::GetDirection(bank, orientation);
+        const Vector3 bankDirection = WeaponBank::GetDirection(bank, GetOrientation(pOwnerEntity));
         const int pointsPerTarget = pointCount / targetCount > 1 ? pointCount / targetCount : 1;
         int first = 0;
         int last = pointsPerTarget - 1;

@@ -473,21 +473,6 @@ void IWeaponOwner::ReleaseMeshWeaponPoints()
     m_pMeshDefData = nullptr;
 }
 
-const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* IWeaponOwner::GetPointsInfo(int weaponIndex) const
-{
-    if (m_pMeshDefData == nullptr || weaponIndex < 0 || weaponIndex >= m_pMeshDefData->weapons.Size())
-    {
-        return nullptr;
-    }
-    return &m_pMeshDefData->weapons[weaponIndex];
-}
-
-int IWeaponOwner::GetNumWeaponPoints(int weaponIndex, WeaponBank::Enum bank) const
-{
-    const auto* pInfo = GetPointsInfo(weaponIndex);
-    return pInfo != nullptr ? pInfo->points[bank].Size() + (pInfo->hasDefaultPoint[bank] ? 1 : 0) : 0;
-}
-
 Vector3 IWeaponOwner::GetWeaponPointPosition(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const
 {
     const auto* pInfo = GetPointsInfo(weaponIndex);

@@ -111,7 +111,12 @@ public:
 
     int GetNumWeapons() const { return m_Weapons.Size(); }
     Entity* GetWeapon(int index) const { return m_Weapons[index]; }
-    int GetNumWeaponPoints(int weaponIndex, WeaponBank::Enum bank) const;
+    // Inline: asked for every bank at every shot and fire update.
+    int GetNumWeaponPoints(int weaponIndex, WeaponBank::Enum bank) const
+    {
+        const auto* pInfo = GetPointsInfo(weaponIndex);
+        return pInfo != nullptr ? pInfo->points[bank].Size() + (pInfo->hasDefaultPoint[bank] ? 1 : 0) : 0;
+    }
     // In mesh space.
     Vector3 GetWeaponPointPosition(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const;
     Matrix33 GetWeaponPointOrientation(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const;
@@ -154,7 +159,14 @@ protected:
     virtual ~IWeaponOwner();
 
 private:
-    const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* GetPointsInfo(int weaponIndex) const;
+    const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* GetPointsInfo(int weaponIndex) const
+    {
+        if (m_pMeshDefData == nullptr || weaponIndex < 0 || weaponIndex >= m_pMeshDefData->weapons.Size())
+        {
+            return nullptr;
+        }
+        return &m_pMeshDefData->weapons[weaponIndex];
+    }
 
     const IWeaponOwnerDefinition* m_pDefinition;
     IWeaponOwnerMeshDefData* m_pMeshDefData = nullptr;

@@ -156,7 +156,7 @@ public:
     void OnRelease() override;
 
     // IAttacker: a fighter attacks its squad's target (one fighter of it, when that is a squad).
-    const Entity* AcquireTargetsHook(EntityList&) override
+    const Entity* AcquireTargetsHook(EntityList&, AttackerFactsSlot&) override
     {
         ChooseSquadMemberTarget();
         return nullptr;

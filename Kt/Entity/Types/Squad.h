@@ -128,7 +128,10 @@ public:
 
     // IAttacker: a squad chooses its target without a candidate list and fires nothing itself; its
     // fighters take their targets from it.
-    const Entity* AcquireTargetsHook(EntityList&) override { return AcquireTargets(nullptr); }
+    const Entity* AcquireTargetsHook(EntityList&, AttackerFactsSlot& facts) override
+    {
+        return AcquireTargets(nullptr, facts);
+    }
     bool FillsBanksFromCandidates() const override { return false; }
     AttackType::Enum GetMainAttackType() const override;
 
