@@ -41,6 +41,7 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <optional>
 #include <vector>
 
 namespace Yarv
@@ -866,6 +867,9 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     }
 
     const bool isPhysicsDone = pPhysics != nullptr && pPhysics->IsDone();
+    // The destination of a leg whose test has worked it out: the goal below takes the same one,
+    // as nothing between the test and the goal moves the owner, the target or the leg's offset.
+    std::optional<GalaxyPosition> testedDestination;
     if (segment.m_goToPosition)
     {
         if (segment.m_follow)
@@ -920,6 +924,7 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
         segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||
                          HasFailSafeExpired(destination);
+        testedDestination = destination;
     }
     else if (segment.m_hyperspaceToPosition)
     {
@@ -1005,7 +1010,9 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 
     if (!segment.m_done && &segment == GetCurrentMoveSegment())
     {
-        SetShipPhysicsGoal(segment, GetNextMoveSegment(), GetRefreshedDestinationPosition(segment));
+        SetShipPhysicsGoal(segment, GetNextMoveSegment(),
+                           testedDestination.has_value() ? *testedDestination
+                                                         : GetRefreshedDestinationPosition(segment));
     }
 }
 
