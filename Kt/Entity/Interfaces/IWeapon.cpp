@@ -334,6 +334,9 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
     const float now = CombatRules::GetNow();
     RandomStream& stream = CombatRules::GetSimulationStream();
     bool hasShotCurrentTarget = false;
+    // This weapon's cooldown by the owner facts at hand: the same for every bank, worked out at the
+    // first bank that asks and dropped with the facts.
+    std::optional<float> cooldown;
     for (int bankIndex = 0; bankIndex < WeaponBank::Count; ++bankIndex)
     {
         const WeaponBank::Enum bank = static_cast<WeaponBank::Enum>(bankIndex);
@@ -354,7 +357,11 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
         {
             ownerFacts = GetOwnerFacts(pOwnerEntity);
         }
-        if (GetCooldownTime(*ownerFacts) * spread > now - m_LastFireTime[bank])
+        if (!cooldown)
+        {
+            cooldown = GetCooldownTime(*ownerFacts);
+        }
+        if (*cooldown * spread > now - m_LastFireTime[bank])
         {
             continue;
         }
@@ -385,6 +392,7 @@ bool IWeapon::FireAtTargets(const EntityList* const (&bankTargets)[WeaponBank::C
                 FirePoints(bank, first, last, pTarget, distance, damageInfo);
                 // A hit can change what the owner deals or how fast it reloads (a buff, a kill).
                 ownerFacts.reset();
+                cooldown.reset();
                 m_LastFireTime[bank] = now;
                 if (hasUserTarget && pTarget == pCurrentTarget)
                 {
