@@ -45,6 +45,8 @@ Entity* FindAncestorOf(Entity* pOwner, Entity* pParent, bool includeSelf, IsWant
     return FindUpwards(pParent, isWanted);
 }
 
+constexpr auto IS_ORBIT_BODY = [](const Entity& entity) { return entity.GetIOrbitBodyPtr() != nullptr; };
+
 } // namespace
 
 void IChild::SetParent(Entity* pNewParent)
@@ -108,10 +110,20 @@ Entity* IChild::FindAncestor(AncestorKind kind, bool includeSelf) const
             return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
                                   [](const Entity& entity) { return entity.GetIPlanetPtr() != nullptr; });
         case AncestorKind::OrbitBody:
-            return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
-                                  [](const Entity& entity) { return entity.GetIOrbitBodyPtr() != nullptr; });
+            return includeSelf ? GetOrbitBody() : GetOrbitBodyAbove();
     }
     return nullptr;
+}
+
+Entity* IChild::GetOrbitBody() const
+{
+    Entity* const pOwner = GetOwner();
+    return IS_ORBIT_BODY(*pOwner) ? pOwner : FindUpwards(m_pParent, IS_ORBIT_BODY);
+}
+
+Entity* IChild::GetOrbitBodyAbove() const
+{
+    return FindUpwards(m_pParent, IS_ORBIT_BODY);
 }
 
 Entity* IChild::GetStar() const

@@ -102,6 +102,39 @@ float GetFleetInfoFrigateCredits(const Entity* pPlayer, FrigateRoleType::Enum ro
     return pFrigate != nullptr ? pFrigate->GetDefinition().basePrice.credits : 0.0f;
 }
 
+// GetStrengthValue's answer where it is the same for every player; false for squads and mines,
+// whose worth comes from the player's race.
+bool GetPlayerFreeStrengthValue(const Entity* pEntity, float& value)
+{
+    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    {
+        value = pFrigate->GetDefinition().basePrice.credits;
+        return true;
+    }
+    if (const ICapitalShip* const pShip = pEntity->GetICapitalShipPtr())
+    {
+        value = pShip->GetDefinition().basePrice.credits;
+        return true;
+    }
+    if (pEntity->GetISquadPtr() != nullptr || IsFleetInfoMine(pEntity))
+    {
+        return false;
+    }
+    if (const IPlanetModule* const pModule = pEntity->GetIPlanetModulePtr())
+    {
+        value = pModule->GetDefinition().basePrice.credits * 2.5f;
+        return true;
+    }
+    if (const IStarBase* const pStarBase = pEntity->GetIStarBasePtr())
+    {
+        value =
+            10.0f * static_cast<float>(pStarBase->GetUsedUpgradeLevels(false, UISimulationContext::Simulation)) + 40.0f;
+        return true;
+    }
+    value = 1.0f;
+    return true;
+}
+
 } // namespace
 
 void FleetInfo::Clear()
@@ -133,13 +166,10 @@ float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
     {
         return 1.0f;
     }
-    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    float value = 0.0f;
+    if (GetPlayerFreeStrengthValue(pEntity, value))
     {
-        return pFrigate->GetDefinition().basePrice.credits;
-    }
-    if (const ICapitalShip* const pShip = pEntity->GetICapitalShipPtr())
-    {
-        return pShip->GetDefinition().basePrice.credits;
+        return value;
     }
     if (pEntity->GetISquadPtr() != nullptr)
     {
@@ -153,22 +183,16 @@ float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
         const int commandPoints = pHangar != nullptr ? pHangar->GetCommandPoints() : 0;
         return (commandPoints >= 1 ? credits / static_cast<float>(commandPoints) : credits) / 3.0f;
     }
-    if (IsFleetInfoMine(pEntity))
-    {
-        const Entity* pLayer = nullptr;
-        const float credits = GetFleetInfoFrigateCredits(pPlayer, FrigateRoleType::MineLayer, &pLayer);
-        return pLayer != nullptr ? credits / 5.0f : 1.0f;
-    }
-    if (const IPlanetModule* const pModule = pEntity->GetIPlanetModulePtr())
-    {
-        return pModule->GetDefinition().basePrice.credits * 2.5f;
-    }
-    if (const IStarBase* const pStarBase = pEntity->GetIStarBasePtr())
-    {
-        return 10.0f * static_cast<float>(pStarBase->GetUsedUpgradeLevels(false, UISimulationContext::Simulation)) +
-               40.0f;
-    }
-    return 1.0f;
+    // A mine.
+    const Entity* pLayer = nullptr;
+    const float credits = GetFleetInfoFrigateCredits(pPlayer, FrigateRoleType::MineLayer, &pLayer);
+    return pLayer != nullptr ? credits / 5.0f : 1.0f;
+}
+
+float FleetInfo::GetStrengthValue(const EntityFacts& facts, const Entity* pEntity, const Entity* pPlayer)
+{
+    // Without a player the plain query reports it and answers 1.
+    return facts.hasStrengthValue && pPlayer != nullptr ? facts.strengthValue : GetStrengthValue(pEntity, pPlayer);
 }
 
 FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues)
@@ -191,6 +215,7 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
             useMaximumValues ? pDamage->GetMaxEffectiveHitPoints(pGalaxy) : pDamage->GetEffectiveHitPoints();
     }
     facts.armorType = IDamage::GetEntityArmorType(pEntity);
+    facts.hasStrengthValue = GetPlayerFreeStrengthValue(pEntity, facts.strengthValue);
     if (!facts.isCombat)
     {
         return facts;
@@ -259,11 +284,16 @@ FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
         }
         i = (i + 1) & mask;
     }
+    return Insert(pEntity, i);
+}
+
+FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Insert(const Entity* pEntity, size_t slot)
+{
     // Only full strength reads the galaxy; the cache serves what the entity has now.
-    m_Slots[i].pEntity = pEntity;
-    m_Slots[i].facts = GatherEntityFacts(pEntity, nullptr, false);
+    m_Slots[slot].pEntity = pEntity;
+    m_Slots[slot].facts = GatherEntityFacts(pEntity, nullptr, false);
     ++m_Count;
-    return m_Slots[i].facts;
+    return m_Slots[slot].facts;
 }
 
 void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,
@@ -290,7 +320,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         }
         if (pEntity->GetIPlanetModulePtr() != nullptr)
         {
-            m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(pEntity, pPlayer);
+            m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(facts, pEntity, pPlayer);
         }
         return;
     }
@@ -306,7 +336,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     {
         AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished, pCache);
     }
-    const float value = GetStrengthValue(pEntity, pPlayer);
+    const float value = GetStrengthValue(facts, pEntity, pPlayer);
     if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
     {
         const auto& roles = pFrigate->GetDefinition().roleTypes;
