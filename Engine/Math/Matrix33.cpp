@@ -151,12 +151,16 @@ void Matrix33::SetRotationZ(float angle)
     m_Rows[2] = Vector3(0.0f, 0.0f, 1.0f);
 }
 
-namespace
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
 {
+    return CreateRotationAboutAxis(axis, Math::Cos(angle), Math::Sin(angle));
+}
 
-Matrix33 CreateRotationAboutAxisBy(const Vector3& axis, float c, float s)
+Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float cosine, float sine)
 {
     const Vector3 u = axis.GetNormalized();
+    const float c = cosine;
+    const float s = sine;
     const float t = 1.0f - c;
     // Rows for row vectors: the transpose of the column form of Rodrigues' rotation.
     return Matrix33(Vector3(t * u.x * u.x + c, t * u.x * u.y + s * u.z, t * u.x * u.z - s * u.y),
@@ -164,18 +168,11 @@ Matrix33 CreateRotationAboutAxisBy(const Vector3& axis, float c, float s)
                     Vector3(t * u.x * u.z + s * u.y, t * u.y * u.z - s * u.x, t * u.z * u.z + c));
 }
 
-} // namespace
-
-Matrix33 Matrix33::CreateRotationAboutAxis(const Vector3& axis, float angle)
-{
-    return CreateRotationAboutAxisBy(axis, Math::Cos(angle), Math::Sin(angle));
-}
-
 Matrix33 Matrix33::CreateQuarterTurnAboutAxis(const Vector3& axis)
 {
     static const float cosine = Math::Cos(MathConst::HalfPi());
     static const float sine = Math::Sin(MathConst::HalfPi());
-    return CreateRotationAboutAxisBy(axis, cosine, sine);
+    return CreateRotationAboutAxis(axis, cosine, sine);
 }
 
 Vector3 Matrix33::GetRotationVector() const

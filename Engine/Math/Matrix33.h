@@ -55,6 +55,9 @@ public:
     void SetRotationZ(float angle);
     // The right-handed rotation by the angle in radians about the axis (made unit length first).
     static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float angle);
+    // The same rotation given the angle's cosine and sine, for a caller that turns by one angle many
+    // times and works them out once.
+    static Matrix33 CreateRotationAboutAxis(const Vector3& axis, float cosine, float sine);
     // The quarter turn about the axis: the same matrix as for the angle pi / 2, its sine and cosine
     // worked out once rather than on every call.
     static Matrix33 CreateQuarterTurnAboutAxis(const Vector3& axis);

@@ -29,7 +29,7 @@ Entity* FindUpwards(Entity* pFirst, IsWanted isWanted)
         {
             return pEntity;
         }
-        const IChild* const pChild = pEntity->GetIChildPtr();
+        const IChild* const pChild = pEntity->GetNotedIChildPtr();
         pEntity = pChild != nullptr ? pChild->GetParent() : nullptr;
     }
     return nullptr;
@@ -45,7 +45,7 @@ Entity* FindAncestorOf(Entity* pOwner, Entity* pParent, bool includeSelf, IsWant
     return FindUpwards(pParent, isWanted);
 }
 
-constexpr auto IS_ORBIT_BODY = [](const Entity& entity) { return entity.GetIOrbitBodyPtr() != nullptr; };
+constexpr auto IS_ORBIT_BODY = [](const Entity& entity) { return entity.IsOrbitBodyKind(); };
 
 } // namespace
 
@@ -170,19 +170,19 @@ Entity* IChild::GetBestOrbitBody() const
 
 Entity* IChild::GetEntityParent(const Entity* pEntity)
 {
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetParent() : nullptr;
 }
 
 Entity* IChild::GetEntityStar(const Entity* pEntity)
 {
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetStar() : nullptr;
 }
 
 Entity* IChild::GetEntityOrbitBody(const Entity* pEntity)
 {
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
 }
 

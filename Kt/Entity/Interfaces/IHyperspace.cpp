@@ -41,6 +41,8 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <bit>
+#include <cstdint>
 #include <cwchar>
 
 namespace Yarv
@@ -103,6 +105,28 @@ Vector3 WithoutComponent(const Vector3& vector, const Vector3& axis)
 Vector3 Turned(const Vector3& vector, const Vector3& axis, float angle)
 {
     return vector * Matrix33::CreateRotationAboutAxis(axis, angle);
+}
+
+// Turned by the jump angle or its negative. The angle is a constant of the data that every
+// departure off the line to its destination turns by: its cosine and sine are worked out once for
+// each value met (one memo per sign, and per thread, as tests may run galaxies on several).
+Vector3 TurnedByJumpAngle(const Vector3& vector, const Vector3& axis, float angle)
+{
+    struct Turn
+    {
+        bool isKnown = false;
+        uint32_t angleBits = 0;
+        float cosine = 1.0f;
+        float sine = 0.0f;
+    };
+    thread_local Turn turns[2];
+    Turn& turn = turns[angle < 0.0f ? 1 : 0];
+    const uint32_t angleBits = std::bit_cast<uint32_t>(angle);
+    if (!turn.isKnown || turn.angleBits != angleBits)
+    {
+        turn = Turn{true, angleBits, Math::Cos(angle), Math::Sin(angle)};
+    }
+    return vector * Matrix33::CreateRotationAboutAxis(axis, turn.cosine, turn.sine);
 }
 
 // A frigate whose roles make it no fleet (a scout, a colony ship, an envoy) raises no fleet notice.
@@ -214,7 +238,7 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
     {
         return nullptr;
     }
-    if (pEntity->GetIOrbitBodyPtr() != nullptr)
+    if (pEntity->IsOrbitBodyKind())
     {
         return const_cast<Entity*>(pEntity);
     }
@@ -224,7 +248,7 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
     {
         // In normal space: the well above it in the tree. The entity itself is known to be none, so
         // the walk starts at its parent (the move-target test asks this of every candidate target).
-        const IChild* const pChild = pEntity->GetIChildPtr();
+        const IChild* const pChild = pEntity->GetNotedIChildPtr();
         return pChild != nullptr ? pChild->GetOrbitBodyAbove() : nullptr;
     }
     return pHyperspace->GetDestinationForObserver(pObserver, ignoreObserver);
@@ -426,7 +450,8 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
         Matrix33 frame;
         frame.SetOrientation(line, up);
         const float jumpAngle = GetJumpAngle();
-        direction = Turned(line, up, Vector3::GetDot(frame.GetCross(), bearing) >= 0.0f ? jumpAngle : -jumpAngle);
+        direction =
+            TurnedByJumpAngle(line, up, Vector3::GetDot(frame.GetCross(), bearing) >= 0.0f ? jumpAngle : -jumpAngle);
     }
     if (isRadiusAdded)
     {
