@@ -135,25 +135,31 @@ Entity* IChild::GetStar() const
 
 Entity* IChild::GetBestOrbitBody() const
 {
+    // Every mover asks this on every step: the parts are asked for once each, and only a squad
+    // out of the tree asks for its squad part.
     const Entity* const pOwner = GetOwner();
-    if (!IHyperspace::IsInNormalSpace(pOwner))
+    const IHyperspace* const pHyperspace = pOwner->GetIHyperspacePtr();
+    const int hyperspaceState = pHyperspace != nullptr ? pHyperspace->GetState() : IHyperspace::STATE_NONE;
+    if (hyperspaceState != IHyperspace::STATE_NONE && hyperspaceState != IHyperspace::STATE_CHARGING)
     {
         if (Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pOwner, nullptr, true))
         {
             return pDestination;
         }
     }
-    else if (IOrder::GetCurrentOrderType(pOwner) == OrderType::FORCEHYPERSPACE)
+    else if (const IOrder* const pOrder = pOwner->GetIOrderPtr();
+             pOrder != nullptr && pOrder->GetCurrentOrderType() == OrderType::FORCEHYPERSPACE)
     {
-        Entity* const pTarget = pOwner->GetIOrderPtr()->GetCurrentOrderSegment()->m_target;
+        Entity* const pTarget = pOrder->GetCurrentOrderSegment()->m_target;
         if (pTarget != nullptr)
         {
             return pTarget;
         }
     }
     // A squad whose fighters are all docked has left the tree; it is where its carrier is.
-    if (const ISquad* const pSquad = pOwner->GetISquadPtr(); pSquad != nullptr && m_pParent == nullptr)
+    if (m_pParent == nullptr && pOwner->IsSquadKind())
     {
+        const ISquad* const pSquad = pOwner->GetISquadPtr();
         const Entity* const pCarrier = pSquad->GetOwner();
         ASSERT_TEXT(pCarrier != nullptr, L"owner != 0");
         const IChild* const pCarrierChild = pCarrier != nullptr ? pCarrier->GetIChildPtr() : nullptr;

@@ -270,6 +270,23 @@ void FleetInfo::EntityFactsCache::Grow()
 
 FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
 {
+    // Most entities are met again (once for every player's view of the well): a hit only probes.
+    if (!m_Slots.empty())
+    {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t i = GetHomeSlot(pEntity); m_Slots[i].pEntity != nullptr; i = (i + 1) & mask)
+        {
+            if (m_Slots[i].pEntity == pEntity)
+            {
+                return m_Slots[i].facts;
+            }
+        }
+    }
+    return Insert(pEntity);
+}
+
+FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Insert(const Entity* pEntity)
+{
     if (static_cast<size_t>(m_Count + 1) * 2 > m_Slots.size())
     {
         Grow();
@@ -278,22 +295,13 @@ FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
     size_t i = GetHomeSlot(pEntity);
     while (m_Slots[i].pEntity != nullptr)
     {
-        if (m_Slots[i].pEntity == pEntity)
-        {
-            return m_Slots[i].facts;
-        }
         i = (i + 1) & mask;
     }
-    return Insert(pEntity, i);
-}
-
-FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Insert(const Entity* pEntity, size_t slot)
-{
     // Only full strength reads the galaxy; the cache serves what the entity has now.
-    m_Slots[slot].pEntity = pEntity;
-    m_Slots[slot].facts = GatherEntityFacts(pEntity, nullptr, false);
+    m_Slots[i].pEntity = pEntity;
+    m_Slots[i].facts = GatherEntityFacts(pEntity, nullptr, false);
     ++m_Count;
-    return m_Slots[slot].facts;
+    return m_Slots[i].facts;
 }
 
 void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues, const Entity* pPlayer,

@@ -94,8 +94,9 @@ public:
             EntityFacts facts;
         };
         size_t GetHomeSlot(const Entity* pEntity) const;
-        // The entity's first visit: gathers its facts into the free slot.
-        EntityFacts Insert(const Entity* pEntity, size_t slot);
+        // The entity's first visit: gathers its facts into a free slot, the table grown first when
+        // it would be more than half full.
+        EntityFacts Insert(const Entity* pEntity);
         void Grow();
 
         std::vector<Slot> m_Slots;
