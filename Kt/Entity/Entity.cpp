@@ -25,6 +25,7 @@ uint8_t Entity::ReadKinds() const
     kinds |= GetISpaceMinePtr() != nullptr ? KIND_SPACE_MINE : 0;
     kinds |= GetIPlanetModulePtr() != nullptr ? KIND_PLANET_MODULE : 0;
     kinds |= GetIStarBasePtr() != nullptr ? KIND_STAR_BASE : 0;
+    kinds |= GetIOrbitBodyPtr() != nullptr ? KIND_ORBIT_BODY : 0;
     return kinds;
 }
 

@@ -140,7 +140,13 @@ public:
     bool IsSpaceMineKind() const { return HasKind(KIND_SPACE_MINE); }
     bool IsPlanetModuleKind() const { return HasKind(KIND_PLANET_MODULE); }
     bool IsStarBaseKind() const { return HasKind(KIND_STAR_BASE); }
-    // Whether it is of any of the five kinds above.
+    // Whether it is a gravity well: asked at every step of every walk up the entity tree. An entity
+    // not noted asks its accessor alone rather than reading all its kinds.
+    bool IsOrbitBodyKind() const
+    {
+        return m_Kinds != 0 ? (m_Kinds & KIND_ORBIT_BODY) != 0 : GetIOrbitBodyPtr() != nullptr;
+    }
+    // Whether it is of any of the five combat kinds above.
     bool IsOfAnyCombatKind() const { return HasAnyCombatKind(GetKindBits()); }
     // The kind bits, for a caller that gathers them over many entities and asks once whether any
     // was of a combat kind.
@@ -149,15 +155,23 @@ public:
     {
         return (kindBits & (KIND_SQUAD | KIND_FIGHTER | KIND_SPACE_MINE | KIND_PLANET_MODULE | KIND_STAR_BASE)) != 0;
     }
-    // Reads the kind bits and the spatial part of the fully made entity.
+    // Reads the kind bits and the parts below of the fully made entity.
     void NoteKinds()
     {
         m_Kinds = ReadKinds();
         m_pNotedSpatial = GetISpatialPtr();
+        m_pNotedChild = GetIChildPtr();
+        m_pNotedPlayerOwned = GetIPlayerOwnedPtr();
     }
-    // GetISpatialPtr's answer without the virtual call once noted: an entity's parts are
-    // subobjects of it, fixed for its life (and an entity is never copied).
+    // The accessors' answers without the virtual call once noted: an entity's parts are
+    // subobjects of it, fixed for its life (and an entity is never copied). These are the parts
+    // that the queries on any entity (where it is, the well above it, its owner) ask for most.
     const ISpatial* GetNotedISpatialPtr() const { return m_Kinds != 0 ? m_pNotedSpatial : GetISpatialPtr(); }
+    const IChild* GetNotedIChildPtr() const { return m_Kinds != 0 ? m_pNotedChild : GetIChildPtr(); }
+    const IPlayerOwned* GetNotedIPlayerOwnedPtr() const
+    {
+        return m_Kinds != 0 ? m_pNotedPlayerOwned : GetIPlayerOwnedPtr();
+    }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer
@@ -358,6 +372,7 @@ private:
         KIND_SPACE_MINE = 8,
         KIND_PLANET_MODULE = 16,
         KIND_STAR_BASE = 32,
+        KIND_ORBIT_BODY = 64,
     };
 
     bool HasKind(uint8_t kind) const { return (GetKindBits() & kind) != 0; }
@@ -368,8 +383,10 @@ private:
     int m_EntityID;
     // KIND_* bits once noted; 0 until then.
     uint8_t m_Kinds = 0;
-    // The spatial part once the kinds are noted (may be null).
+    // The parts once the kinds are noted (each may be null).
     const ISpatial* m_pNotedSpatial = nullptr;
+    const IChild* m_pNotedChild = nullptr;
+    const IPlayerOwned* m_pNotedPlayerOwned = nullptr;
 };
 
 } // namespace Yarv

@@ -29,7 +29,7 @@ Entity* FindUpwards(Entity* pFirst, IsWanted isWanted)
         {
             return pEntity;
         }
-        const IChild* const pChild = pEntity->GetIChildPtr();
+        const IChild* const pChild = pEntity->GetNotedIChildPtr();
         pEntity = pChild != nullptr ? pChild->GetParent() : nullptr;
     }
     return nullptr;
@@ -44,6 +44,8 @@ Entity* FindAncestorOf(Entity* pOwner, Entity* pParent, bool includeSelf, IsWant
     }
     return FindUpwards(pParent, isWanted);
 }
+
+constexpr auto IS_ORBIT_BODY = [](const Entity& entity) { return entity.IsOrbitBodyKind(); };
 
 } // namespace
 
@@ -108,10 +110,20 @@ Entity* IChild::FindAncestor(AncestorKind kind, bool includeSelf) const
             return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
                                   [](const Entity& entity) { return entity.GetIPlanetPtr() != nullptr; });
         case AncestorKind::OrbitBody:
-            return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
-                                  [](const Entity& entity) { return entity.GetIOrbitBodyPtr() != nullptr; });
+            return includeSelf ? GetOrbitBody() : GetOrbitBodyAbove();
     }
     return nullptr;
+}
+
+Entity* IChild::GetOrbitBody() const
+{
+    Entity* const pOwner = GetOwner();
+    return IS_ORBIT_BODY(*pOwner) ? pOwner : FindUpwards(m_pParent, IS_ORBIT_BODY);
+}
+
+Entity* IChild::GetOrbitBodyAbove() const
+{
+    return FindUpwards(m_pParent, IS_ORBIT_BODY);
 }
 
 Entity* IChild::GetStar() const
@@ -123,25 +135,31 @@ Entity* IChild::GetStar() const
 
 Entity* IChild::GetBestOrbitBody() const
 {
+    // Every mover asks this on every step: the parts are asked for once each, and only a squad
+    // out of the tree asks for its squad part.
     const Entity* const pOwner = GetOwner();
-    if (!IHyperspace::IsInNormalSpace(pOwner))
+    const IHyperspace* const pHyperspace = pOwner->GetIHyperspacePtr();
+    const int hyperspaceState = pHyperspace != nullptr ? pHyperspace->GetState() : IHyperspace::STATE_NONE;
+    if (hyperspaceState != IHyperspace::STATE_NONE && hyperspaceState != IHyperspace::STATE_CHARGING)
     {
         if (Entity* const pDestination = IHyperspace::GetEntityOrbitBodyForObserver(pOwner, nullptr, true))
         {
             return pDestination;
         }
     }
-    else if (IOrder::GetCurrentOrderType(pOwner) == OrderType::FORCEHYPERSPACE)
+    else if (const IOrder* const pOrder = pOwner->GetIOrderPtr();
+             pOrder != nullptr && pOrder->GetCurrentOrderType() == OrderType::FORCEHYPERSPACE)
     {
-        Entity* const pTarget = pOwner->GetIOrderPtr()->GetCurrentOrderSegment()->m_target;
+        Entity* const pTarget = pOrder->GetCurrentOrderSegment()->m_target;
         if (pTarget != nullptr)
         {
             return pTarget;
         }
     }
     // A squad whose fighters are all docked has left the tree; it is where its carrier is.
-    if (const ISquad* const pSquad = pOwner->GetISquadPtr(); pSquad != nullptr && m_pParent == nullptr)
+    if (m_pParent == nullptr && pOwner->IsSquadKind())
     {
+        const ISquad* const pSquad = pOwner->GetISquadPtr();
         const Entity* const pCarrier = pSquad->GetOwner();
         ASSERT_TEXT(pCarrier != nullptr, L"owner != 0");
         const IChild* const pCarrierChild = pCarrier != nullptr ? pCarrier->GetIChildPtr() : nullptr;
@@ -158,19 +176,19 @@ Entity* IChild::GetBestOrbitBody() const
 
 Entity* IChild::GetEntityParent(const Entity* pEntity)
 {
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetParent() : nullptr;
 }
 
 Entity* IChild::GetEntityStar(const Entity* pEntity)
 {
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetStar() : nullptr;
 }
 
 Entity* IChild::GetEntityOrbitBody(const Entity* pEntity)
 {
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetIChildPtr() : nullptr;
+    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
 }
 

@@ -37,7 +37,10 @@ public:
     // The nearest entity of the kind walking up the tree, the owner itself first when asked.
     Entity* FindAncestor(AncestorKind kind, bool includeSelf) const;
     Entity* GetPlanet() const { return FindAncestor(AncestorKind::Planet, true); }
-    Entity* GetOrbitBody() const { return FindAncestor(AncestorKind::OrbitBody, true); }
+    // The orbit body kind of FindAncestor, with the test chosen at compile time: the well an entity
+    // is in is asked for every steering step and every candidate target.
+    Entity* GetOrbitBody() const;
+    Entity* GetOrbitBodyAbove() const;
     Entity* GetStar() const;
     // The gravity well the entity counts as being at for game logic.
     Entity* GetBestOrbitBody() const;

@@ -41,6 +41,8 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <bit>
+#include <cstdint>
 #include <cwchar>
 
 namespace Yarv
@@ -69,7 +71,7 @@ const GalaxyPosition& GetJumpPosition(const Entity* pEntity)
 
 float GetJumpRadius(const Entity* pEntity)
 {
-    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
+    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetNotedISpatialPtr() : nullptr;
     return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
@@ -83,6 +85,18 @@ float GetJumpAngle()
     return g_GameplayConstantsSystem.IsStartedUp() ? g_GameplayConstantsSystem.GetJumpAngle() : 0.0f;
 }
 
+// Both from the well's centre: to the position and to the target well.
+bool IsWithinJumpAngleOf(const Vector3& toPosition, const Vector3& toTarget)
+{
+    return Math::ACos(Vector3::GetClampedDot(toPosition.GetNormalized(), toTarget.GetNormalized())) < GetJumpAngle();
+}
+
+// The jumper at that distance from the well's centre, its radius counted, reaches the exit distance.
+bool IsJumperInRange(const Entity* pJumper, float fromCenter, float exitDistance)
+{
+    return fromCenter + GetJumpRadius(pJumper) >= exitDistance;
+}
+
 Vector3 WithoutComponent(const Vector3& vector, const Vector3& axis)
 {
     return vector - axis * Vector3::GetDot(vector, axis);
@@ -91,6 +105,28 @@ Vector3 WithoutComponent(const Vector3& vector, const Vector3& axis)
 Vector3 Turned(const Vector3& vector, const Vector3& axis, float angle)
 {
     return vector * Matrix33::CreateRotationAboutAxis(axis, angle);
+}
+
+// Turned by the jump angle or its negative. The angle is a constant of the data that every
+// departure off the line to its destination turns by: its cosine and sine are worked out once for
+// each value met (one memo per sign, and per thread, as tests may run galaxies on several).
+Vector3 TurnedByJumpAngle(const Vector3& vector, const Vector3& axis, float angle)
+{
+    struct Turn
+    {
+        bool isKnown = false;
+        uint32_t angleBits = 0;
+        float cosine = 1.0f;
+        float sine = 0.0f;
+    };
+    thread_local Turn turns[2];
+    Turn& turn = turns[angle < 0.0f ? 1 : 0];
+    const uint32_t angleBits = std::bit_cast<uint32_t>(angle);
+    if (!turn.isKnown || turn.angleBits != angleBits)
+    {
+        turn = Turn{true, angleBits, Math::Cos(angle), Math::Sin(angle)};
+    }
+    return vector * Matrix33::CreateRotationAboutAxis(axis, turn.cosine, turn.sine);
 }
 
 // A frigate whose roles make it no fleet (a scout, a colony ship, an envoy) raises no fleet notice.
@@ -202,7 +238,7 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
     {
         return nullptr;
     }
-    if (pEntity->GetIOrbitBodyPtr() != nullptr)
+    if (pEntity->IsOrbitBodyKind())
     {
         return const_cast<Entity*>(pEntity);
     }
@@ -212,11 +248,19 @@ Entity* IHyperspace::GetEntityOrbitBodyForObserver(const Entity* pEntity, const 
     {
         // In normal space: the well above it in the tree. The entity itself is known to be none, so
         // the walk starts at its parent (the move-target test asks this of every candidate target).
-        const IChild* const pChild = pEntity->GetIChildPtr();
-        return pChild != nullptr ? pChild->FindAncestor(IChild::AncestorKind::OrbitBody, false) : nullptr;
+        const IChild* const pChild = pEntity->GetNotedIChildPtr();
+        return pChild != nullptr ? pChild->GetOrbitBodyAbove() : nullptr;
     }
+    return pHyperspace->GetDestinationForObserver(pObserver, ignoreObserver);
+}
+
+Entity* IHyperspace::GetDestinationForObserver(const Entity* pObserver, bool ignoreObserver) const
+{
+    // Kept apart from the normal-space answer above, which most askers get: that one then needs no
+    // room for what this one keeps.
+    const Entity* const pEntity = GetOwner();
     Leg leg;
-    Entity* const pDestination = pHyperspace->GetLeg(leg) ? leg.pDestination : nullptr;
+    Entity* const pDestination = GetLeg(leg) ? leg.pDestination : nullptr;
     if (!ignoreObserver && pObserver != nullptr)
     {
         const int shipOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity);
@@ -270,7 +314,7 @@ bool IHyperspace::IsInJumpRange(const Entity* pWell, const GalaxyPosition& posit
         return false;
     }
     const float fromCenter = GalaxyPosition::Difference(GetJumpPosition(pWell), position).GetLength();
-    return fromCenter + GetJumpRadius(GetOwner()) >= GetHyperspaceExitDistance(pWell);
+    return IsJumperInRange(GetOwner(), fromCenter, GetHyperspaceExitDistance(pWell));
 }
 
 bool IHyperspace::IsWithinJumpAngle(const Entity* pWell, const GalaxyPosition& position,
@@ -281,9 +325,8 @@ bool IHyperspace::IsWithinJumpAngle(const Entity* pWell, const GalaxyPosition& p
         return false;
     }
     const GalaxyPosition& center = GetJumpPosition(pWell);
-    const Vector3 toPosition = GalaxyPosition::Difference(center, position).GetNormalized();
-    const Vector3 toTarget = GalaxyPosition::Difference(center, GetJumpPosition(pTargetWell)).GetNormalized();
-    return Math::ACos(Vector3::GetClampedDot(toPosition, toTarget)) < GetJumpAngle();
+    return IsWithinJumpAngleOf(GalaxyPosition::Difference(center, position),
+                               GalaxyPosition::Difference(center, GetJumpPosition(pTargetWell)));
 }
 
 bool IHyperspace::CanEnterWormhole(const Entity* pWell) const
@@ -380,30 +423,35 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
         return from;
     }
     float exitDistance = GetHyperspaceExitDistance(pSource);
-    const GalaxyPosition& center = GetJumpPosition(pSource);
-    const Vector3& up = ISpatial::GetEntityBasis(pSource).rotation.GetUp();
+    const GalaxyBasis& sourceBasis = ISpatial::GetEntityBasis(pSource);
+    const GalaxyPosition& center = sourceBasis.position;
+    const Vector3& up = sourceBasis.rotation.GetUp();
     const Vector3 fromCenter = GalaxyPosition::Difference(center, from);
     const Vector3 bearing = WithoutComponent(fromCenter, up).GetNormalized();
+    // The angle and range tests measure from the same centre to the same points as this does: the
+    // differences are taken once for all of them.
+    const Vector3 toDestination =
+        pDestination != nullptr ? GalaxyPosition::Difference(center, GetJumpPosition(pDestination)) : Vector3();
     bool isRadiusAdded = !isRadiusLeftOut;
     Vector3 direction;
-    if (IsWithinJumpAngle(pSource, from, pDestination))
+    if (pDestination != nullptr && IsWithinJumpAngleOf(fromCenter, toDestination))
     {
         direction = bearing;
-        if (IsInJumpRange(pSource, from))
+        const float distanceFromCenter = fromCenter.GetLength();
+        if (IsJumperInRange(GetOwner(), distanceFromCenter, exitDistance))
         {
-            exitDistance = Math::Max(exitDistance, fromCenter.GetLength());
+            exitDistance = Math::Max(exitDistance, distanceFromCenter);
             isRadiusAdded = false;
         }
     }
     else
     {
-        const Vector3 toDestination =
-            pDestination != nullptr ? GalaxyPosition::Difference(center, GetJumpPosition(pDestination)) : Vector3();
         const Vector3 line = WithoutComponent(toDestination, up).GetNormalized();
         Matrix33 frame;
         frame.SetOrientation(line, up);
         const float jumpAngle = GetJumpAngle();
-        direction = Turned(line, up, Vector3::GetDot(frame.GetCross(), bearing) >= 0.0f ? jumpAngle : -jumpAngle);
+        direction =
+            TurnedByJumpAngle(line, up, Vector3::GetDot(frame.GetCross(), bearing) >= 0.0f ? jumpAngle : -jumpAngle);
     }
     if (isRadiusAdded)
     {

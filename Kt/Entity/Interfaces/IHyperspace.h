@@ -126,6 +126,8 @@ private:
         Vector3 offsetFromSource;
     };
     bool GetLeg(Leg& leg) const;
+    // GetEntityOrbitBodyForObserver for this ship in transit.
+    Entity* GetDestinationForObserver(const Entity* pObserver, bool ignoreObserver) const;
 
     void CancelCharging();
     void EnterTransit(int mode, const Leg& leg);

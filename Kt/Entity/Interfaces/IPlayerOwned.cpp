@@ -82,19 +82,19 @@ int IPlayerOwned::GetVisiblePlayerIndex() const
 
 int IPlayerOwned::GetEntityPlayerOwnerIndex(const Entity* pEntity)
 {
-    const IPlayerOwned* const pOwned = pEntity != nullptr ? pEntity->GetIPlayerOwnedPtr() : nullptr;
+    const IPlayerOwned* const pOwned = pEntity != nullptr ? pEntity->GetNotedIPlayerOwnedPtr() : nullptr;
     return pOwned != nullptr ? pOwned->m_PlayerIndex : -1;
 }
 
 int IPlayerOwned::GetEntityPlayerOwnerIndex(const Entity* pEntity, int viewerPlayerIndex)
 {
-    const IPlayerOwned* const pOwned = pEntity != nullptr ? pEntity->GetIPlayerOwnedPtr() : nullptr;
+    const IPlayerOwned* const pOwned = pEntity != nullptr ? pEntity->GetNotedIPlayerOwnedPtr() : nullptr;
     return pOwned != nullptr ? pOwned->GetPlayerIndex(viewerPlayerIndex) : -1;
 }
 
 int IPlayerOwned::GetEntityVisiblePlayerOwnerIndex(const Entity* pEntity)
 {
-    const IPlayerOwned* const pOwned = pEntity != nullptr ? pEntity->GetIPlayerOwnedPtr() : nullptr;
+    const IPlayerOwned* const pOwned = pEntity != nullptr ? pEntity->GetNotedIPlayerOwnedPtr() : nullptr;
     return pOwned != nullptr ? pOwned->GetVisiblePlayerIndex() : -1;
 }
 

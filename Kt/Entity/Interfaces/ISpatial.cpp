@@ -41,7 +41,7 @@ ISpatial::Snapshot ISpatial::GetSnapshot() const
 
 const GalaxyBasis& ISpatial::GetEntityBasis(const Entity* pEntity)
 {
-    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
+    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetNotedISpatialPtr() : nullptr;
     return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GetOriginBasis();
 }
 
@@ -52,14 +52,14 @@ const GalaxyPosition& ISpatial::GetEntityPosition(const Entity* pEntity)
 
 float ISpatial::GetEntityRadius(const Entity* pEntity)
 {
-    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetISpatialPtr() : nullptr;
+    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetNotedISpatialPtr() : nullptr;
     return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
 float ISpatial::GetDistance(const Entity* pA, const Entity* pB, bool isEdgeToEdge)
 {
-    const ISpatial* const pSpatialA = pA != nullptr ? pA->GetISpatialPtr() : nullptr;
-    const ISpatial* const pSpatialB = pB != nullptr ? pB->GetISpatialPtr() : nullptr;
+    const ISpatial* const pSpatialA = pA != nullptr ? pA->GetNotedISpatialPtr() : nullptr;
+    const ISpatial* const pSpatialB = pB != nullptr ? pB->GetNotedISpatialPtr() : nullptr;
     if (pSpatialA == nullptr || pSpatialB == nullptr || pA == pB)
     {
         return 0.0f;

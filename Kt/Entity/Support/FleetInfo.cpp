@@ -102,6 +102,39 @@ float GetFleetInfoFrigateCredits(const Entity* pPlayer, FrigateRoleType::Enum ro
     return pFrigate != nullptr ? pFrigate->GetDefinition().basePrice.credits : 0.0f;
 }
 
+// GetStrengthValue's answer where it is the same for every player; false for squads and mines,
+// whose worth comes from the player's race.
+bool GetPlayerFreeStrengthValue(const Entity* pEntity, float& value)
+{
+    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    {
+        value = pFrigate->GetDefinition().basePrice.credits;
+        return true;
+    }
+    if (const ICapitalShip* const pShip = pEntity->GetICapitalShipPtr())
+    {
+        value = pShip->GetDefinition().basePrice.credits;
+        return true;
+    }
+    if (pEntity->GetISquadPtr() != nullptr || IsFleetInfoMine(pEntity))
+    {
+        return false;
+    }
+    if (const IPlanetModule* const pModule = pEntity->GetIPlanetModulePtr())
+    {
+        value = pModule->GetDefinition().basePrice.credits * 2.5f;
+        return true;
+    }
+    if (const IStarBase* const pStarBase = pEntity->GetIStarBasePtr())
+    {
+        value =
+            10.0f * static_cast<float>(pStarBase->GetUsedUpgradeLevels(false, UISimulationContext::Simulation)) + 40.0f;
+        return true;
+    }
+    value = 1.0f;
+    return true;
+}
+
 } // namespace
 
 void FleetInfo::Clear()
@@ -133,13 +166,10 @@ float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
     {
         return 1.0f;
     }
-    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    float value = 0.0f;
+    if (GetPlayerFreeStrengthValue(pEntity, value))
     {
-        return pFrigate->GetDefinition().basePrice.credits;
-    }
-    if (const ICapitalShip* const pShip = pEntity->GetICapitalShipPtr())
-    {
-        return pShip->GetDefinition().basePrice.credits;
+        return value;
     }
     if (pEntity->GetISquadPtr() != nullptr)
     {
@@ -153,22 +183,16 @@ float FleetInfo::GetStrengthValue(const Entity* pEntity, const Entity* pPlayer)
         const int commandPoints = pHangar != nullptr ? pHangar->GetCommandPoints() : 0;
         return (commandPoints >= 1 ? credits / static_cast<float>(commandPoints) : credits) / 3.0f;
     }
-    if (IsFleetInfoMine(pEntity))
-    {
-        const Entity* pLayer = nullptr;
-        const float credits = GetFleetInfoFrigateCredits(pPlayer, FrigateRoleType::MineLayer, &pLayer);
-        return pLayer != nullptr ? credits / 5.0f : 1.0f;
-    }
-    if (const IPlanetModule* const pModule = pEntity->GetIPlanetModulePtr())
-    {
-        return pModule->GetDefinition().basePrice.credits * 2.5f;
-    }
-    if (const IStarBase* const pStarBase = pEntity->GetIStarBasePtr())
-    {
-        return 10.0f * static_cast<float>(pStarBase->GetUsedUpgradeLevels(false, UISimulationContext::Simulation)) +
-               40.0f;
-    }
-    return 1.0f;
+    // A mine.
+    const Entity* pLayer = nullptr;
+    const float credits = GetFleetInfoFrigateCredits(pPlayer, FrigateRoleType::MineLayer, &pLayer);
+    return pLayer != nullptr ? credits / 5.0f : 1.0f;
+}
+
+float FleetInfo::GetStrengthValue(const EntityFacts& facts, const Entity* pEntity, const Entity* pPlayer)
+{
+    // Without a player the plain query reports it and answers 1.
+    return facts.hasStrengthValue && pPlayer != nullptr ? facts.strengthValue : GetStrengthValue(pEntity, pPlayer);
 }
 
 FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues)
@@ -191,6 +215,7 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
             useMaximumValues ? pDamage->GetMaxEffectiveHitPoints(pGalaxy) : pDamage->GetEffectiveHitPoints();
     }
     facts.armorType = IDamage::GetEntityArmorType(pEntity);
+    facts.hasStrengthValue = GetPlayerFreeStrengthValue(pEntity, facts.strengthValue);
     if (!facts.isCombat)
     {
         return facts;
@@ -245,6 +270,23 @@ void FleetInfo::EntityFactsCache::Grow()
 
 FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
 {
+    // Most entities are met again (once for every player's view of the well): a hit only probes.
+    if (!m_Slots.empty())
+    {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t i = GetHomeSlot(pEntity); m_Slots[i].pEntity != nullptr; i = (i + 1) & mask)
+        {
+            if (m_Slots[i].pEntity == pEntity)
+            {
+                return m_Slots[i].facts;
+            }
+        }
+    }
+    return Insert(pEntity);
+}
+
+FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Insert(const Entity* pEntity)
+{
     if (static_cast<size_t>(m_Count + 1) * 2 > m_Slots.size())
     {
         Grow();
@@ -253,10 +295,6 @@ FleetInfo::EntityFacts FleetInfo::EntityFactsCache::Get(const Entity* pEntity)
     size_t i = GetHomeSlot(pEntity);
     while (m_Slots[i].pEntity != nullptr)
     {
-        if (m_Slots[i].pEntity == pEntity)
-        {
-            return m_Slots[i].facts;
-        }
         i = (i + 1) & mask;
     }
     // Only full strength reads the galaxy; the cache serves what the entity has now.
@@ -290,7 +328,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         }
         if (pEntity->GetIPlanetModulePtr() != nullptr)
         {
-            m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(pEntity, pPlayer);
+            m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(facts, pEntity, pPlayer);
         }
         return;
     }
@@ -306,7 +344,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     {
         AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished, pCache);
     }
-    const float value = GetStrengthValue(pEntity, pPlayer);
+    const float value = GetStrengthValue(facts, pEntity, pPlayer);
     if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
     {
         const auto& roles = pFrigate->GetDefinition().roleTypes;

@@ -68,6 +68,10 @@ public:
         AttackType::Enum attackType = AttackType::Invalid;
         float hitPoints = 0.0f;
         float damagePerSecond = 0.0f;
+        // GetStrengthValue for any player, for the kinds whose worth does not hang on the player
+        // (all but squads and mines): a summary then adds it without asking again.
+        bool hasStrengthValue = false;
+        float strengthValue = 0.0f;
     };
 
     // The facts of entities as they are now, gathered once for several summaries. Hold one only
@@ -90,6 +94,9 @@ public:
             EntityFacts facts;
         };
         size_t GetHomeSlot(const Entity* pEntity) const;
+        // The entity's first visit: gathers its facts into a free slot, the table grown first when
+        // it would be more than half full.
+        EntityFacts Insert(const Entity* pEntity);
         void Grow();
 
         std::vector<Slot> m_Slots;
@@ -139,6 +146,8 @@ public:
 
 private:
     static EntityFacts GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues);
+    // GetStrengthValue, from the facts where they hold it.
+    static float GetStrengthValue(const EntityFacts& facts, const Entity* pEntity, const Entity* pPlayer);
     void AddCarrierFighters(const ISquadOwner& hangar, const Galaxy* pGalaxy, bool useMaximumValues,
                             const Entity* pPlayer, bool onlyFinished, EntityFactsCache* pCache);
 

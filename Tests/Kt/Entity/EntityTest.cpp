@@ -224,20 +224,20 @@ TEST(EntityTest, EntitiesAnswerOnlyTheirOwnInterfaces)
     EXPECT_EQ(refineryOnly, std::set<std::string>{"GetIRefineryPtr"});
 }
 
-TEST(EntityTest, KindsAndSpatialPartAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
+TEST(EntityTest, KindsAndNotedPartsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNoted)
 {
-    // Each kind is asked of every type, so that a bit noted for the wrong accessor shows; the noted
-    // spatial part is the part itself, not a copy or a part of another type's layout.
-    int kindCounts[5] = {};
+    // Each kind is asked of every type, so that a bit noted for the wrong accessor shows; a noted
+    // part is the part itself, not a copy or a part of another type's layout.
+    int kindCounts[6] = {};
     ForEachSupportedType(
         [&](EntityType::Enum type)
         {
             MadeEntity made(type);
             ASSERT_NE(made.pEntity, nullptr);
             Entity& entity = *made.pEntity;
-            const bool expected[5] = {entity.GetISquadPtr() != nullptr, entity.GetIFighterPtr() != nullptr,
+            const bool expected[6] = {entity.GetISquadPtr() != nullptr,     entity.GetIFighterPtr() != nullptr,
                                       entity.GetISpaceMinePtr() != nullptr, entity.GetIPlanetModulePtr() != nullptr,
-                                      entity.GetIStarBasePtr() != nullptr};
+                                      entity.GetIStarBasePtr() != nullptr,  entity.GetIOrbitBodyPtr() != nullptr};
             for (const bool isNoted : {false, true})
             {
                 SCOPED_TRACE(isNoted ? "noted" : "not noted");
@@ -245,22 +245,25 @@ TEST(EntityTest, KindsAndSpatialPartAnswerAsTheirAccessorsBeforeAndAfterTheyAreN
                 {
                     entity.NoteKinds();
                 }
-                const bool answered[5] = {entity.IsSquadKind(), entity.IsFighterKind(), entity.IsSpaceMineKind(),
-                                          entity.IsPlanetModuleKind(), entity.IsStarBaseKind()};
-                for (int kind = 0; kind < 5; ++kind)
+                const bool answered[6] = {entity.IsSquadKind(),     entity.IsFighterKind(),
+                                          entity.IsSpaceMineKind(), entity.IsPlanetModuleKind(),
+                                          entity.IsStarBaseKind(),  entity.IsOrbitBodyKind()};
+                for (int kind = 0; kind < 6; ++kind)
                 {
                     EXPECT_EQ(answered[kind], expected[kind]) << "kind " << kind;
                 }
                 EXPECT_EQ(entity.IsOfAnyCombatKind(),
                           expected[0] || expected[1] || expected[2] || expected[3] || expected[4]);
                 EXPECT_EQ(entity.GetNotedISpatialPtr(), std::as_const(entity).GetISpatialPtr());
+                EXPECT_EQ(entity.GetNotedIChildPtr(), std::as_const(entity).GetIChildPtr());
+                EXPECT_EQ(entity.GetNotedIPlayerOwnedPtr(), std::as_const(entity).GetIPlayerOwnedPtr());
             }
-            for (int kind = 0; kind < 5; ++kind)
+            for (int kind = 0; kind < 6; ++kind)
             {
                 kindCounts[kind] += expected[kind] ? 1 : 0;
             }
         });
-    for (int kind = 0; kind < 5; ++kind)
+    for (int kind = 0; kind < 6; ++kind)
     {
         EXPECT_GT(kindCounts[kind], 0) << "kind " << kind;
     }
