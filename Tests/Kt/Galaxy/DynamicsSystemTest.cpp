@@ -139,7 +139,8 @@ TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder
 
 // Bubbles are found through a grid of cells; what they hold must be what testing every bubble gives.
 // Clusters of ships, some moving, straddle the cell lines about wells near the galaxy's origin, on a
-// sector boundary and far out; each bubble's members are checked against a scan of every bubble.
+// sector boundary and far out; each bubble's members are checked against a scan of every bubble, in a
+// new list and in one kept from the other wells, as the dynamics system keeps its own.
 TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWhereverTheWellLies)
 {
     const auto meet = [](const Entity& a, const GalaxyPosition& center, float radius)
@@ -154,6 +155,17 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
     {
         seed = seed * 1664525u + 1013904223u;
         return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    IOrbitBody::CollisionBubbleList kept;
+    Entity* pLastWell = nullptr;
+    const auto getMembers = [](const IOrbitBody::CollisionBubbleList& bubbles)
+    {
+        std::vector<std::vector<Entity*>> members;
+        for (auto b = bubbles.Begin(); b != bubbles.End(); ++b)
+        {
+            members.push_back(b->members);
+        }
+        return members;
     };
     for (const Vector3& place : wellPlaces)
     {
@@ -234,6 +246,14 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
             }
         }
         EXPECT_EQ(built, expected);
+        // The kept list has just held the last well's bubbles: nothing of them may reach this well's.
+        if (pLastWell != nullptr)
+        {
+            IOrbitBody::BuildCollisionBubbles(kept, pLastWell);
+        }
+        IOrbitBody::BuildCollisionBubbles(kept, pWell);
+        EXPECT_EQ(getMembers(kept), expected);
+        pLastWell = pWell;
         // The layout is crowded enough to matter: many bubbles, ships in more than one.
         EXPECT_EQ(built.size(), 32u);
         EXPECT_GE(std::count_if(bubblesOf.begin(), bubblesOf.end(), [](const auto& entry) { return entry.second > 1; }),
