@@ -3,6 +3,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 
 namespace Yarv
 {
@@ -27,6 +28,12 @@ uint8_t Entity::ReadKinds() const
     kinds |= GetIStarBasePtr() != nullptr ? KIND_STAR_BASE : 0;
     kinds |= GetIOrbitBodyPtr() != nullptr ? KIND_ORBIT_BODY : 0;
     return kinds;
+}
+
+const GalaxyBasis* Entity::ReadSpatialBasisPtr() const
+{
+    const ISpatial* const pSpatial = GetISpatialPtr();
+    return pSpatial != nullptr ? &pSpatial->GetSpatialBasis() : nullptr;
 }
 
 void Entity::ReplaceEntityDef(const EntityDef& def)

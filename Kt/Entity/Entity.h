@@ -9,6 +9,7 @@ namespace Yarv
 
 class EntityDef;
 class Galaxy;
+class GalaxyBasis;
 template <int N>
 class IChangeMesh;
 class IAbility;
@@ -162,6 +163,7 @@ public:
         m_pNotedSpatial = GetISpatialPtr();
         m_pNotedChild = GetIChildPtr();
         m_pNotedPlayerOwned = GetIPlayerOwnedPtr();
+        m_pNotedBasis = ReadSpatialBasisPtr();
     }
     // The accessors' answers without the virtual call once noted: an entity's parts are
     // subobjects of it, fixed for its life (and an entity is never copied). These are the parts
@@ -172,6 +174,10 @@ public:
     {
         return m_Kinds != 0 ? m_pNotedPlayerOwned : GetIPlayerOwnedPtr();
     }
+    // The basis the spatial part answers, once noted; null before, or without a spatial part. Every
+    // spatial part answers a basis it holds (or the origin's), so its address is fixed for the
+    // entity's life too.
+    const GalaxyBasis* GetNotedSpatialBasisPtr() const { return m_pNotedBasis; }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer
@@ -377,6 +383,7 @@ private:
 
     bool HasKind(uint8_t kind) const { return (GetKindBits() & kind) != 0; }
     uint8_t ReadKinds() const;
+    const GalaxyBasis* ReadSpatialBasisPtr() const;
 
     const EntityDef* m_pEntityDef;
     Galaxy* m_pGalaxy;
@@ -387,6 +394,7 @@ private:
     const ISpatial* m_pNotedSpatial = nullptr;
     const IChild* m_pNotedChild = nullptr;
     const IPlayerOwned* m_pNotedPlayerOwned = nullptr;
+    const GalaxyBasis* m_pNotedBasis = nullptr;
 };
 
 } // namespace Yarv

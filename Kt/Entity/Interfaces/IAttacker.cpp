@@ -576,7 +576,9 @@ ReachAnswer MeasureCandidate(const AttackerReach& reach, bool isReachFromOwner, 
         outDistance = ISpatial::GetDistance(pOwner, pCandidate, true);
         return ReachAnswer::Within;
     }
-    const GalaxyPosition& candidatePosition = pCandidateSpatial->GetSpatialBasis().position;
+    const GalaxyBasis* const pNotedBasis = pCandidate->GetNotedSpatialBasisPtr();
+    const GalaxyPosition& candidatePosition =
+        (pNotedBasis != nullptr ? *pNotedBasis : pCandidateSpatial->GetSpatialBasis()).position;
     const float candidateRadius = pCandidateSpatial->GetSpatialRadius();
     const float length = GetDifferenceFromOwner(owner, candidatePosition).GetLength();
     if (isReachFromOwner && !(length - candidateRadius <= reach.limit))

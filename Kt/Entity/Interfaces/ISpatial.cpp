@@ -41,7 +41,15 @@ ISpatial::Snapshot ISpatial::GetSnapshot() const
 
 const GalaxyBasis& ISpatial::GetEntityBasis(const Entity* pEntity)
 {
-    const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetNotedISpatialPtr() : nullptr;
+    if (pEntity == nullptr)
+    {
+        return GetOriginBasis();
+    }
+    if (const GalaxyBasis* const pBasis = pEntity->GetNotedSpatialBasisPtr())
+    {
+        return *pBasis;
+    }
+    const ISpatial* const pSpatial = pEntity->GetNotedISpatialPtr();
     return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GetOriginBasis();
 }
 

@@ -29,6 +29,8 @@ public:
 
     explicit ISpatial(Entity* pOwner) : EntityInterface(pOwner) {}
 
+    // An override answers a basis the entity holds for its whole life (or the origin's): the entity
+    // notes its address once it is made.
     virtual const GalaxyBasis& GetSpatialBasis() const;
     virtual float GetSpatialRadius() const { return 0.0f; }
     const GalaxyPosition& GetSpatialPosition() const;

@@ -7,6 +7,7 @@
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -257,6 +258,9 @@ TEST(EntityTest, KindsAndNotedPartsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNo
                 EXPECT_EQ(entity.GetNotedISpatialPtr(), std::as_const(entity).GetISpatialPtr());
                 EXPECT_EQ(entity.GetNotedIChildPtr(), std::as_const(entity).GetIChildPtr());
                 EXPECT_EQ(entity.GetNotedIPlayerOwnedPtr(), std::as_const(entity).GetIPlayerOwnedPtr());
+                const ISpatial* const pSpatial = std::as_const(entity).GetISpatialPtr();
+                EXPECT_EQ(entity.GetNotedSpatialBasisPtr(),
+                          isNoted && pSpatial != nullptr ? &pSpatial->GetSpatialBasis() : nullptr);
             }
             for (int kind = 0; kind < 6; ++kind)
             {
