@@ -852,8 +852,13 @@ void IAttacker::ReexamineTarget(const Entity* pEntity)
 struct IAttacker::AttackerFacts
 {
     const IPlayer* pPlayer = nullptr;
+    // The owner's preferences, as CanFireAtFighters and the Prefers questions answer them: they turn
+    // on its weapons, their blocking and its frigate role, none of which the update changes before
+    // its last test.
     bool canFireAtFighters = false;
+    bool prefersFighters = false;
     bool prefersStructures = false;
+    bool prefersMines = false;
     // Without engines the attacker only takes what its weapons reach from where it stands.
     bool isImmobile = true;
     const IWeaponOwner* pWeapons = nullptr;
@@ -920,8 +925,12 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     const Entity* pOwner = GetOwner();
     AttackerFacts facts;
     facts.pPlayer = GetPlayerOf(pOwner);
+    // The Prefers questions each begin by asking whether the owner may attack at all: asked once here.
+    const bool canAttack = CanEntityAttack(pOwner);
     facts.canFireAtFighters = CanFireAtFighters();
-    facts.prefersStructures = PrefersStructures();
+    facts.prefersFighters = canAttack && facts.canFireAtFighters && PrefersFightersAsAttacker();
+    facts.prefersStructures = canAttack && PrefersStructuresAsAttacker();
+    facts.prefersMines = canAttack && PrefersMinesAsAttacker();
     facts.pMove = pOwner->GetIMovePtr();
     facts.isImmobile = facts.pMove == nullptr || !CombatMoves::CanEntityMove(pOwner);
     facts.pWeapons = pOwner->GetIWeaponOwnerPtr();
@@ -1081,11 +1090,22 @@ bool IAttacker::CanFireAtFighters() const
 
 bool IAttacker::PrefersFighters() const
 {
+    return CanEntityAttack(GetOwner()) && CanFireAtFighters() && PrefersFightersAsAttacker();
+}
+
+bool IAttacker::PrefersStructures() const
+{
+    return CanEntityAttack(GetOwner()) && PrefersStructuresAsAttacker();
+}
+
+bool IAttacker::PrefersMines() const
+{
+    return CanEntityAttack(GetOwner()) && PrefersMinesAsAttacker();
+}
+
+bool IAttacker::PrefersFightersAsAttacker() const
+{
     const Entity* pOwner = GetOwner();
-    if (!CanEntityAttack(pOwner) || !CanFireAtFighters())
-    {
-        return false;
-    }
     if (pOwner->GetIFrigatePtr() != nullptr)
     {
         return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
@@ -1094,13 +1114,9 @@ bool IAttacker::PrefersFighters() const
     return attackType == AttackType::ANTIVERYLIGHT || attackType == AttackType::ANTILIGHT;
 }
 
-bool IAttacker::PrefersStructures() const
+bool IAttacker::PrefersStructuresAsAttacker() const
 {
     const Entity* pOwner = GetOwner();
-    if (!CanEntityAttack(pOwner))
-    {
-        return false;
-    }
     if (pOwner->GetIFrigatePtr() != nullptr)
     {
         return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiModule);
@@ -1108,11 +1124,11 @@ bool IAttacker::PrefersStructures() const
     return GetMainAttackType() == AttackType::ANTIMODULE;
 }
 
-bool IAttacker::PrefersMines() const
+bool IAttacker::PrefersMinesAsAttacker() const
 {
     const Entity* pOwner = GetOwner();
-    return CanEntityAttack(pOwner) && (CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine) ||
-                                       CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter));
+    return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine) ||
+           CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
 }
 
 bool IAttacker::IsCombatTarget(const Entity* pEntity)
@@ -1142,6 +1158,22 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         return false;
     }
+    return IsOptimalTarget(pTarget, PrefersFighters(), PrefersStructures(), PrefersMines());
+}
+
+bool IAttacker::IsOptimalTarget(const Entity* pTarget, AttackerFactsSlot& facts) const
+{
+    if (pTarget == nullptr || CombatBuffs::GetChanceToBeNotOptimallyTargetted(pTarget) > 0.0f)
+    {
+        return false;
+    }
+    const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
+    return IsOptimalTarget(pTarget, ownerFacts.prefersFighters, ownerFacts.prefersStructures, ownerFacts.prefersMines);
+}
+
+bool IAttacker::IsOptimalTarget(const Entity* pTarget, bool prefersFighters, bool prefersStructures,
+                                bool prefersMines) const
+{
     // Asked only where the answer needs it: whether the target fights takes a look at its weapons.
     const auto isBestArmor = [&]()
     {
@@ -1152,8 +1184,6 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
                IsCombatTarget(pTarget);
     };
     bool result = false;
-    const bool prefersFighters = PrefersFighters();
-    const bool prefersStructures = PrefersStructures();
     if (prefersFighters)
     {
         result = IsFighterish(*pTarget) && isBestArmor();
@@ -1162,7 +1192,7 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         result = IsStructure(*pTarget) && IsCombatTarget(pTarget);
     }
-    if (PrefersMines() && !result)
+    if (prefersMines && !result)
     {
         return pTarget->GetISpaceMinePtr() != nullptr;
     }
@@ -1328,6 +1358,17 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
     {
         SetUserTarget(nullptr);
     }
+    // The attack range, worked out at the first need: nothing in the acquisition changes the owner's
+    // weapons, research or buffs, so the range test and the refill from the banks share it.
+    std::optional<float> attackRange;
+    const auto getAttackRange = [&]()
+    {
+        if (!attackRange)
+        {
+            attackRange = GetAttackRange();
+        }
+        return *attackRange;
+    };
     Entity* pTarget = GetCurrentTarget();
     bool isEvaluated = false;
     const bool isAutoAttackEnabled = IsAutoAttackEnabled(UISimulationContext::Simulation);
@@ -1342,14 +1383,14 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
         if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod)
         {
             isLookingForBetter =
-                IsDefendingPlanet() && IBombPlanet::CanEntityBomb(pTarget) ? false : !IsOptimalTarget(pTarget);
+                IsDefendingPlanet() && IBombPlanet::CanEntityBomb(pTarget) ? false : !IsOptimalTarget(pTarget, facts);
             m_EvalTargetsTimer.Start();
             isEvaluated = true;
         }
         if (pTarget == nullptr || isLookingForBetter)
         {
             Entity* pBest = GetBestTargetAtGravityWell(pCandidates, facts);
-            if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest)))
+            if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest, facts)))
             {
                 pTarget = pBest;
             }
@@ -1357,7 +1398,7 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
     }
     // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared.
     if (!isAutoAttackEnabled || !canAttack(pTarget) || GetOrbitBody(pTarget) != GetOrbitBody(pOwner) ||
-        !IsInAttackRange(pTarget))
+        !IsInAttackRange(pTarget, getAttackRange()))
     {
         pTarget = nullptr;
     }
@@ -1372,7 +1413,7 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
         }
         else
         {
-            RefillCandidatesFromBanks(*pCandidates, facts);
+            RefillCandidatesFromBanks(*pCandidates, facts, getAttackRange());
         }
     }
     // A user target left standing passed the attack test above, and so did an AI target just set.
@@ -1387,9 +1428,8 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
     return m_pAITarget == pTarget ? pTarget : nullptr;
 }
 
-void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts)
+void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts, float range)
 {
-    const float range = GetAttackRange();
     // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
     { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
@@ -1702,10 +1742,10 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                                  const AttackerFacts& facts) const
 {
     Entity* pOwner = GetOwner();
-    const bool canFireAtFighters = CanFireAtFighters();
-    const bool prefersFighters = PrefersFighters();
-    const bool prefersStructures = PrefersStructures();
-    const bool prefersMines = PrefersMines();
+    const bool canFireAtFighters = facts.canFireAtFighters;
+    const bool prefersFighters = facts.prefersFighters;
+    const bool prefersStructures = facts.prefersStructures;
+    const bool prefersMines = facts.prefersMines;
     const bool isFocused = m_pDefinition == nullptr || m_pDefinition->prefersToFocusFire;
     const AttackType::Enum attackType = GetMainAttackType();
     const GameplayConstantsSystem::DamageData& damageData = g_GameplayConstantsSystem.GetDamageData();
