@@ -859,6 +859,9 @@ struct IAttacker::AttackerFacts
     bool prefersFighters = false;
     bool prefersStructures = false;
     bool prefersMines = false;
+    // The owner's attack range (none without weapons or a squad): its weapons, research and buffs
+    // stay as they are through the acquisition, which alone asks for it.
+    float attackRange = 0.0f;
     // Without engines the attacker only takes what its weapons reach from where it stands.
     bool isImmobile = true;
     const IWeaponOwner* pWeapons = nullptr;
@@ -934,6 +937,7 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     facts.pMove = pOwner->GetIMovePtr();
     facts.isImmobile = facts.pMove == nullptr || !CombatMoves::CanEntityMove(pOwner);
     facts.pWeapons = pOwner->GetIWeaponOwnerPtr();
+    facts.attackRange = facts.pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
     if (!facts.isImmobile)
     {
         facts.mover = facts.pMove->GetMoverFacts();
@@ -1358,17 +1362,6 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
     {
         SetUserTarget(nullptr);
     }
-    // The attack range, worked out at the first need: nothing in the acquisition changes the owner's
-    // weapons, research or buffs, so the range test and the refill from the banks share it.
-    std::optional<float> attackRange;
-    const auto getAttackRange = [&]()
-    {
-        if (!attackRange)
-        {
-            attackRange = GetAttackRange();
-        }
-        return *attackRange;
-    };
     Entity* pTarget = GetCurrentTarget();
     bool isEvaluated = false;
     const bool isAutoAttackEnabled = IsAutoAttackEnabled(UISimulationContext::Simulation);
@@ -1396,9 +1389,10 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
             }
         }
     }
-    // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared.
+    // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared. The
+    // range test comes after the attack test, which has filled the facts.
     if (!isAutoAttackEnabled || !canAttack(pTarget) || GetOrbitBody(pTarget) != GetOrbitBody(pOwner) ||
-        !IsInAttackRange(pTarget, getAttackRange()))
+        !IsInAttackRange(pTarget, GetAttackerFacts(facts).attackRange))
     {
         pTarget = nullptr;
     }
@@ -1413,7 +1407,7 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
         }
         else
         {
-            RefillCandidatesFromBanks(*pCandidates, facts, getAttackRange());
+            RefillCandidatesFromBanks(*pCandidates, facts);
         }
     }
     // A user target left standing passed the attack test above, and so did an AI target just set.
@@ -1428,7 +1422,7 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
     return m_pAITarget == pTarget ? pTarget : nullptr;
 }
 
-void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts, float range)
+void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts)
 {
     // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
@@ -1439,8 +1433,9 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
         for (auto it = targets.Begin(); it != targets.End(); ++it)
         {
             Entity* pTarget = *it;
+            // The attack test fills the facts before the range is read of them.
             if (!candidates.Contains(pTarget) && canAttack(pTarget) &&
-                ISpatial::GetDistance(GetOwner(), pTarget, true) <= range)
+                ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
             {
                 candidates.PushBack(pTarget);
             }
@@ -1752,7 +1747,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     const ArmorType::Enum bestArmor =
         attackType != AttackType::Invalid ? damageData.GetSortedArmorTypes(attackType)[0] : ArmorType::Invalid;
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-    const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
+    const float attackRange = facts.attackRange;
 
     // Range first: it is the cheap test, and in a crowded well it turns most candidates away.
     AttackerReach reach;

@@ -230,8 +230,7 @@ private:
     // changes none of them.
     void AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout, const Entity* pTestedTarget);
     void AssignCandidatesToBanks(const EntityList& candidates, const AttackerFacts& facts, const BankLayout& layout);
-    // range: the owner's attack range.
-    void RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts, float range);
+    void RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts);
     Entity* ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const;
     // Tells the galaxy's attack system that this attacker holds the target, so that it is asked
     // when the target changes.
