@@ -854,8 +854,16 @@ void IAttacker::ReexamineTarget(const Entity* pEntity)
 struct IAttacker::AttackerFacts
 {
     const IPlayer* pPlayer = nullptr;
+    // The owner's preferences, as CanFireAtFighters and the Prefers questions answer them: they turn
+    // on its weapons, their blocking and its frigate role, none of which the update changes before
+    // its last test.
     bool canFireAtFighters = false;
+    bool prefersFighters = false;
     bool prefersStructures = false;
+    bool prefersMines = false;
+    // The owner's attack range (none without weapons or a squad): its weapons, research and buffs
+    // stay as they are through the acquisition, which alone asks for it.
+    float attackRange = 0.0f;
     // Without engines the attacker only takes what its weapons reach from where it stands.
     bool isImmobile = true;
     const IWeaponOwner* pWeapons = nullptr;
@@ -922,11 +930,16 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     const Entity* pOwner = GetOwner();
     AttackerFacts facts;
     facts.pPlayer = GetPlayerOf(pOwner);
+    // The Prefers questions each begin by asking whether the owner may attack at all: asked once here.
+    const bool canAttack = CanEntityAttack(pOwner);
     facts.canFireAtFighters = CanFireAtFighters();
-    facts.prefersStructures = PrefersStructures();
+    facts.prefersFighters = canAttack && facts.canFireAtFighters && PrefersFightersAsAttacker();
+    facts.prefersStructures = canAttack && PrefersStructuresAsAttacker();
+    facts.prefersMines = canAttack && PrefersMinesAsAttacker();
     facts.pMove = pOwner->GetIMovePtr();
     facts.isImmobile = facts.pMove == nullptr || !CombatMoves::CanEntityMove(pOwner);
     facts.pWeapons = pOwner->GetIWeaponOwnerPtr();
+    facts.attackRange = facts.pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
     if (!facts.isImmobile)
     {
         facts.mover = facts.pMove->GetMoverFacts();
@@ -1083,11 +1096,22 @@ bool IAttacker::CanFireAtFighters() const
 
 bool IAttacker::PrefersFighters() const
 {
+    return CanEntityAttack(GetOwner()) && CanFireAtFighters() && PrefersFightersAsAttacker();
+}
+
+bool IAttacker::PrefersStructures() const
+{
+    return CanEntityAttack(GetOwner()) && PrefersStructuresAsAttacker();
+}
+
+bool IAttacker::PrefersMines() const
+{
+    return CanEntityAttack(GetOwner()) && PrefersMinesAsAttacker();
+}
+
+bool IAttacker::PrefersFightersAsAttacker() const
+{
     const Entity* pOwner = GetOwner();
-    if (!CanEntityAttack(pOwner) || !CanFireAtFighters())
-    {
-        return false;
-    }
     if (pOwner->GetIFrigatePtr() != nullptr)
     {
         return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
@@ -1096,13 +1120,9 @@ bool IAttacker::PrefersFighters() const
     return attackType == AttackType::ANTIVERYLIGHT || attackType == AttackType::ANTILIGHT;
 }
 
-bool IAttacker::PrefersStructures() const
+bool IAttacker::PrefersStructuresAsAttacker() const
 {
     const Entity* pOwner = GetOwner();
-    if (!CanEntityAttack(pOwner))
-    {
-        return false;
-    }
     if (pOwner->GetIFrigatePtr() != nullptr)
     {
         return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiModule);
@@ -1110,11 +1130,11 @@ bool IAttacker::PrefersStructures() const
     return GetMainAttackType() == AttackType::ANTIMODULE;
 }
 
-bool IAttacker::PrefersMines() const
+bool IAttacker::PrefersMinesAsAttacker() const
 {
     const Entity* pOwner = GetOwner();
-    return CanEntityAttack(pOwner) && (CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine) ||
-                                       CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter));
+    return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine) ||
+           CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
 }
 
 bool IAttacker::IsCombatTarget(const Entity* pEntity)
@@ -1144,6 +1164,22 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         return false;
     }
+    return IsOptimalTarget(pTarget, PrefersFighters(), PrefersStructures(), PrefersMines());
+}
+
+bool IAttacker::IsOptimalTarget(const Entity* pTarget, AttackerFactsSlot& facts) const
+{
+    if (pTarget == nullptr || CombatBuffs::GetChanceToBeNotOptimallyTargetted(pTarget) > 0.0f)
+    {
+        return false;
+    }
+    const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
+    return IsOptimalTarget(pTarget, ownerFacts.prefersFighters, ownerFacts.prefersStructures, ownerFacts.prefersMines);
+}
+
+bool IAttacker::IsOptimalTarget(const Entity* pTarget, bool prefersFighters, bool prefersStructures,
+                                bool prefersMines) const
+{
     // Asked only where the answer needs it: whether the target fights takes a look at its weapons.
     const auto isBestArmor = [&]()
     {
@@ -1154,8 +1190,6 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
                IsCombatTarget(pTarget);
     };
     bool result = false;
-    const bool prefersFighters = PrefersFighters();
-    const bool prefersStructures = PrefersStructures();
     if (prefersFighters)
     {
         result = IsFighterish(*pTarget) && isBestArmor();
@@ -1164,7 +1198,7 @@ bool IAttacker::IsOptimalTarget(const Entity* pTarget) const
     {
         result = IsStructure(*pTarget) && IsCombatTarget(pTarget);
     }
-    if (PrefersMines() && !result)
+    if (prefersMines && !result)
     {
         return pTarget->GetISpaceMinePtr() != nullptr;
     }
@@ -1344,22 +1378,23 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
         if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod)
         {
             isLookingForBetter =
-                IsDefendingPlanet() && IBombPlanet::CanEntityBomb(pTarget) ? false : !IsOptimalTarget(pTarget);
+                IsDefendingPlanet() && IBombPlanet::CanEntityBomb(pTarget) ? false : !IsOptimalTarget(pTarget, facts);
             m_EvalTargetsTimer.Start();
             isEvaluated = true;
         }
         if (pTarget == nullptr || isLookingForBetter)
         {
             Entity* pBest = GetBestTargetAtGravityWell(pCandidates, facts);
-            if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest)))
+            if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest, facts)))
             {
                 pTarget = pBest;
             }
         }
     }
-    // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared.
+    // A valid user or taunt target becomes the AI target too; with auto-attack off it is cleared. The
+    // range test comes after the attack test, which has filled the facts.
     if (!isAutoAttackEnabled || !canAttack(pTarget) || GetOrbitBody(pTarget) != GetOrbitBody(pOwner) ||
-        !IsInAttackRange(pTarget))
+        !IsInAttackRange(pTarget, GetAttackerFacts(facts).attackRange))
     {
         pTarget = nullptr;
     }
@@ -1391,7 +1426,6 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
 
 void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts)
 {
-    const float range = GetAttackRange();
     // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
     { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
@@ -1401,8 +1435,9 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
         for (auto it = targets.Begin(); it != targets.End(); ++it)
         {
             Entity* pTarget = *it;
+            // The attack test fills the facts before the range is read of them.
             if (!candidates.Contains(pTarget) && canAttack(pTarget) &&
-                ISpatial::GetDistance(GetOwner(), pTarget, true) <= range)
+                ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
             {
                 candidates.PushBack(pTarget);
             }
@@ -1704,17 +1739,17 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                                  const AttackerFacts& facts) const
 {
     Entity* pOwner = GetOwner();
-    const bool canFireAtFighters = CanFireAtFighters();
-    const bool prefersFighters = PrefersFighters();
-    const bool prefersStructures = PrefersStructures();
-    const bool prefersMines = PrefersMines();
+    const bool canFireAtFighters = facts.canFireAtFighters;
+    const bool prefersFighters = facts.prefersFighters;
+    const bool prefersStructures = facts.prefersStructures;
+    const bool prefersMines = facts.prefersMines;
     const bool isFocused = m_pDefinition == nullptr || m_pDefinition->prefersToFocusFire;
     const AttackType::Enum attackType = GetMainAttackType();
     const GameplayConstantsSystem::DamageData& damageData = g_GameplayConstantsSystem.GetDamageData();
     const ArmorType::Enum bestArmor =
         attackType != AttackType::Invalid ? damageData.GetSortedArmorTypes(attackType)[0] : ArmorType::Invalid;
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-    const float attackRange = pWeapons != nullptr || pOwner->GetISquadPtr() != nullptr ? GetAttackRange() : 0.0f;
+    const float attackRange = facts.attackRange;
 
     // Range first: it is the cheap test, and in a crowded well it turns most candidates away.
     AttackerReach reach;

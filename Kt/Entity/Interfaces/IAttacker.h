@@ -203,6 +203,17 @@ private:
     // The attack test with the facts of the owner worked out beforehand answers as the plain one.
     AttackerFacts GetAttackerFacts() const;
     AttackTargetStatus::Enum GetAttackTargetStatus(const Entity* pTarget, const AttackerFacts& facts) const;
+    // The Prefers questions once the owner is known to be able to attack (and, for fighters, to fire
+    // at them).
+    bool PrefersFightersAsAttacker() const;
+    bool PrefersStructuresAsAttacker() const;
+    bool PrefersMinesAsAttacker() const;
+    // IsOptimalTarget with the owner's preferences taken from its facts, filled only when the target
+    // is not null and may be optimally targetted.
+    bool IsOptimalTarget(const Entity* pTarget, AttackerFactsSlot& facts) const;
+    // IsOptimalTarget with the owner's preferences given, for a target that is not null and may be
+    // optimally targetted.
+    bool IsOptimalTarget(const Entity* pTarget, bool prefersFighters, bool prefersStructures, bool prefersMines) const;
     // The facts of the owner, worked out at the first call and kept for the later ones.
     const AttackerFacts& GetAttackerFacts(std::optional<AttackerFacts>& facts) const;
     // Target choice with the facts of the owner worked out beforehand (or, for the search at the
