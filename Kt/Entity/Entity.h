@@ -162,16 +162,24 @@ public:
         m_pNotedSpatial = GetISpatialPtr();
         m_pNotedChild = GetIChildPtr();
         m_pNotedPlayerOwned = GetIPlayerOwnedPtr();
+        m_pNotedBuffContainer = GetIBuffContainerPtr();
+        m_pNotedDamage = GetIDamagePtr();
     }
     // The accessors' answers without the virtual call once noted: an entity's parts are
     // subobjects of it, fixed for its life (and an entity is never copied). These are the parts
-    // that the queries on any entity (where it is, the well above it, its owner) ask for most.
+    // that the queries on any entity (where it is, the well above it, its owner, its buff sums,
+    // whether it is dead) ask for most.
     const ISpatial* GetNotedISpatialPtr() const { return m_Kinds != 0 ? m_pNotedSpatial : GetISpatialPtr(); }
     const IChild* GetNotedIChildPtr() const { return m_Kinds != 0 ? m_pNotedChild : GetIChildPtr(); }
     const IPlayerOwned* GetNotedIPlayerOwnedPtr() const
     {
         return m_Kinds != 0 ? m_pNotedPlayerOwned : GetIPlayerOwnedPtr();
     }
+    IBuffContainer* GetNotedIBuffContainerPtr() const
+    {
+        return m_Kinds != 0 ? m_pNotedBuffContainer : const_cast<Entity*>(this)->GetIBuffContainerPtr();
+    }
+    const IDamage* GetNotedIDamagePtr() const { return m_Kinds != 0 ? m_pNotedDamage : GetIDamagePtr(); }
     // Whether the kinds and parts above are noted: a walk that reads many entities checks this once
     // per entity and then reads the noted answers with no virtual call left in its loop.
     bool IsNoted() const { return m_Kinds != 0; }
@@ -390,6 +398,9 @@ private:
     const ISpatial* m_pNotedSpatial = nullptr;
     const IChild* m_pNotedChild = nullptr;
     const IPlayerOwned* m_pNotedPlayerOwned = nullptr;
+    // Mutable through a const entity as combat has always reached it (see CombatBuffs).
+    IBuffContainer* m_pNotedBuffContainer = nullptr;
+    const IDamage* m_pNotedDamage = nullptr;
 };
 
 } // namespace Yarv

@@ -257,6 +257,8 @@ TEST(EntityTest, KindsAndNotedPartsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNo
                 EXPECT_EQ(entity.GetNotedISpatialPtr(), std::as_const(entity).GetISpatialPtr());
                 EXPECT_EQ(entity.GetNotedIChildPtr(), std::as_const(entity).GetIChildPtr());
                 EXPECT_EQ(entity.GetNotedIPlayerOwnedPtr(), std::as_const(entity).GetIPlayerOwnedPtr());
+                EXPECT_EQ(entity.GetNotedIBuffContainerPtr(), std::as_const(entity).GetIBuffContainerPtr());
+                EXPECT_EQ(entity.GetNotedIDamagePtr(), std::as_const(entity).GetIDamagePtr());
             }
             for (int kind = 0; kind < 6; ++kind)
             {
