@@ -164,10 +164,13 @@ public:
         m_pNotedChild = GetIChildPtr();
         m_pNotedPlayerOwned = GetIPlayerOwnedPtr();
         m_pNotedBasis = ReadSpatialBasisPtr();
+        m_pNotedBuffContainer = GetIBuffContainerPtr();
+        m_pNotedDamage = GetIDamagePtr();
     }
     // The accessors' answers without the virtual call once noted: an entity's parts are
     // subobjects of it, fixed for its life (and an entity is never copied). These are the parts
-    // that the queries on any entity (where it is, the well above it, its owner) ask for most.
+    // that the queries on any entity (where it is, the well above it, its owner, its buff sums,
+    // whether it is dead) ask for most.
     const ISpatial* GetNotedISpatialPtr() const { return m_Kinds != 0 ? m_pNotedSpatial : GetISpatialPtr(); }
     const IChild* GetNotedIChildPtr() const { return m_Kinds != 0 ? m_pNotedChild : GetIChildPtr(); }
     const IPlayerOwned* GetNotedIPlayerOwnedPtr() const
@@ -178,6 +181,14 @@ public:
     // spatial part answers a basis it holds (or the origin's), so its address is fixed for the
     // entity's life too.
     const GalaxyBasis* GetNotedSpatialBasisPtr() const { return m_pNotedBasis; }
+    IBuffContainer* GetNotedIBuffContainerPtr() const
+    {
+        return m_Kinds != 0 ? m_pNotedBuffContainer : const_cast<Entity*>(this)->GetIBuffContainerPtr();
+    }
+    const IDamage* GetNotedIDamagePtr() const { return m_Kinds != 0 ? m_pNotedDamage : GetIDamagePtr(); }
+    // Whether the kinds and parts above are noted: a walk that reads many entities checks this once
+    // per entity and then reads the noted answers with no virtual call left in its loop.
+    bool IsNoted() const { return m_Kinds != 0; }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer
@@ -395,6 +406,9 @@ private:
     const IChild* m_pNotedChild = nullptr;
     const IPlayerOwned* m_pNotedPlayerOwned = nullptr;
     const GalaxyBasis* m_pNotedBasis = nullptr;
+    // Mutable through a const entity as combat has always reached it (see CombatBuffs).
+    IBuffContainer* m_pNotedBuffContainer = nullptr;
+    const IDamage* m_pNotedDamage = nullptr;
 };
 
 } // namespace Yarv

@@ -131,7 +131,7 @@ IDamage::IDamage(Entity* pOwner, const IDamageDefinition& definition)
 
 bool IDamage::IsEntityDead(const Entity* pEntity)
 {
-    const IDamage* pDamage = pEntity != nullptr ? pEntity->GetIDamagePtr() : nullptr;
+    const IDamage* pDamage = pEntity != nullptr ? pEntity->GetNotedIDamagePtr() : nullptr;
     return pDamage != nullptr && pDamage->IsDead();
 }
 

@@ -109,7 +109,7 @@ BuffEntityBoolModifierType::Enum ToBuffBoolModifier(Bool modifier)
 
 IBuffContainer* GetCombatBuffContainer(const Entity* pEntity)
 {
-    return pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIBuffContainerPtr() : nullptr;
+    return pEntity != nullptr ? pEntity->GetNotedIBuffContainerPtr() : nullptr;
 }
 
 } // namespace

@@ -66,8 +66,7 @@ float GetTotal(const Entity* pEntity, Float modifier);
 // it of every candidate within reach.
 inline float GetChanceToBeNotOptimallyTargetted(const Entity* pEntity)
 {
-    const IBuffContainer* pContainer =
-        pEntity != nullptr ? const_cast<Entity*>(pEntity)->GetIBuffContainerPtr() : nullptr;
+    const IBuffContainer* pContainer = pEntity != nullptr ? pEntity->GetNotedIBuffContainerPtr() : nullptr;
     return pContainer != nullptr
                ? pContainer->GetFloatModifierTotal(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
                : 0.0f;

@@ -17,7 +17,7 @@ namespace Yarv::CombatRules
 
 IPlayer* GetOwnerPlayer(const Entity* pEntity, const Galaxy* pGalaxy)
 {
-    const IPlayerOwned* pOwned = pEntity != nullptr ? pEntity->GetIPlayerOwnedPtr() : nullptr;
+    const IPlayerOwned* pOwned = pEntity != nullptr ? pEntity->GetNotedIPlayerOwnedPtr() : nullptr;
     if (pOwned == nullptr || pOwned->GetPlayerIndex() == -1)
     {
         return nullptr;

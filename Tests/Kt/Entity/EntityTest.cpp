@@ -261,6 +261,8 @@ TEST(EntityTest, KindsAndNotedPartsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNo
                 const ISpatial* const pSpatial = std::as_const(entity).GetISpatialPtr();
                 EXPECT_EQ(entity.GetNotedSpatialBasisPtr(),
                           isNoted && pSpatial != nullptr ? &pSpatial->GetSpatialBasis() : nullptr);
+                EXPECT_EQ(entity.GetNotedIBuffContainerPtr(), std::as_const(entity).GetIBuffContainerPtr());
+                EXPECT_EQ(entity.GetNotedIDamagePtr(), std::as_const(entity).GetIDamagePtr());
             }
             for (int kind = 0; kind < 6; ++kind)
             {
