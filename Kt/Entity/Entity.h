@@ -186,9 +186,6 @@ public:
         return m_Kinds != 0 ? m_pNotedBuffContainer : const_cast<Entity*>(this)->GetIBuffContainerPtr();
     }
     const IDamage* GetNotedIDamagePtr() const { return m_Kinds != 0 ? m_pNotedDamage : GetIDamagePtr(); }
-    // Whether the kinds and parts above are noted: a walk that reads many entities checks this once
-    // per entity and then reads the noted answers with no virtual call left in its loop.
-    bool IsNoted() const { return m_Kinds != 0; }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer

@@ -15,16 +15,16 @@ namespace Yarv
 namespace
 {
 
-// The first of the entity and those above it that is wanted, counting the walk's steps from
-// `depth`. The tree is shallow (star, planet, well children, their squads); the walk is bounded all
-// the same, so that a cycle a damaged save could make cannot hang the simulation. The kind is turned
-// into a test once, outside the walk: the well above an entity is asked for every candidate target
-// and every steering step.
+// The first of the entity and those above it that is wanted. The tree is shallow (star, planet,
+// well children, their squads); the walk is bounded all the same, so that a cycle a damaged save
+// could make cannot hang the simulation. The kind is turned into a test once, outside the walk:
+// the well above an entity is asked for every candidate target and every steering step, and it
+// steps through the child part each entity noted.
 template <typename IsWanted>
-Entity* FindUpwards(Entity* pFirst, IsWanted isWanted, int depth = 0)
+Entity* FindUpwards(Entity* pFirst, IsWanted isWanted)
 {
     Entity* pEntity = pFirst;
-    for (; pEntity != nullptr && depth < 64; ++depth)
+    for (int depth = 0; pEntity != nullptr && depth < 64; ++depth)
     {
         if (isWanted(*pEntity))
         {
@@ -37,29 +37,6 @@ Entity* FindUpwards(Entity* pFirst, IsWanted isWanted, int depth = 0)
 }
 
 constexpr auto IS_ORBIT_BODY = [](const Entity& entity) { return entity.IsOrbitBodyKind(); };
-
-// FindUpwards for the well above, the walk asked most. Every entity of a galaxy is noted, so its
-// steps read the noted bits and child part alone and keep no virtual call in the loop; the first
-// entity not noted hands the rest of the walk, with the steps taken so far, to FindUpwards, so the
-// answer and the bound are those of FindUpwards for every tree.
-Entity* FindOrbitBodyUpwards(Entity* pFirst)
-{
-    Entity* pEntity = pFirst;
-    for (int depth = 0; pEntity != nullptr && depth < 64; ++depth)
-    {
-        if (!pEntity->IsNoted())
-        {
-            return FindUpwards(pEntity, IS_ORBIT_BODY, depth);
-        }
-        if (pEntity->IsOrbitBodyKind())
-        {
-            return pEntity;
-        }
-        const IChild* const pChild = pEntity->GetNotedIChildPtr();
-        pEntity = pChild != nullptr ? pChild->GetParent() : nullptr;
-    }
-    return nullptr;
-}
 
 template <typename IsWanted>
 Entity* FindAncestorOf(Entity* pOwner, Entity* pParent, bool includeSelf, IsWanted isWanted)
@@ -134,20 +111,19 @@ Entity* IChild::FindAncestor(AncestorKind kind, bool includeSelf) const
             return FindAncestorOf(GetOwner(), m_pParent, includeSelf,
                                   [](const Entity& entity) { return entity.GetIPlanetPtr() != nullptr; });
         case AncestorKind::OrbitBody:
-            return includeSelf ? GetOrbitBody() : GetOrbitBodyAbove();
+            return FindAncestorOf(GetOwner(), m_pParent, includeSelf, IS_ORBIT_BODY);
     }
     return nullptr;
 }
 
 Entity* IChild::GetOrbitBody() const
 {
-    Entity* const pOwner = GetOwner();
-    return IS_ORBIT_BODY(*pOwner) ? pOwner : FindOrbitBodyUpwards(m_pParent);
+    return FindAncestorOf(GetOwner(), m_pParent, true, IS_ORBIT_BODY);
 }
 
 Entity* IChild::GetOrbitBodyAbove() const
 {
-    return FindOrbitBodyUpwards(m_pParent);
+    return FindUpwards(m_pParent, IS_ORBIT_BODY);
 }
 
 Entity* IChild::GetStar() const
