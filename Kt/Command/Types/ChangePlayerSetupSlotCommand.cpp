@@ -16,7 +16,10 @@ ChangePlayerSetupSlotCommand::ChangePlayerSetupSlotCommand()
 void ChangePlayerSetupSlotCommand::Execute(Galaxy*)
 {
     Game* const game = CommandSystem::GetExecutingGame();
-    if (game == nullptr || playerIndex < 0 || playerIndex >= PlayerSetup::SLOT_COUNT)
+    // The host's lobby is the one these messages copy: it changes where the host decides (a join, a
+    // leave, a request), and the host's own copy of a message can arrive after a seat was taken
+    // since, which would free that seat for the next player to join.
+    if (game == nullptr || game->IsServerSetup() || playerIndex < 0 || playerIndex >= PlayerSetup::SLOT_COUNT)
     {
         return;
     }

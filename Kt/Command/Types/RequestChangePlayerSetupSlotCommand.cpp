@@ -26,6 +26,12 @@ void RequestChangePlayerSetupSlotCommand::Execute(Galaxy*)
     command.slot = slot;
     // Who sits in a seat is the host's to say: a request cannot hand it to another connection.
     command.slot.networkPlayerID = game->GetPlayerSetup().GetSlot(playerIndex).networkPlayerID;
+    // A host takes the change now and keeps its lobby from its own copy of the message; a game on
+    // its own takes it when the message loops back.
+    if (game->IsServerSetup())
+    {
+        game->GetPlayerSetup().OnChangePlayerSetupSlotCommand(playerIndex, command.slot);
+    }
     game->GetCommandSystem().SendCommand(command);
 }
 

@@ -1,6 +1,8 @@
+#include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Network/GameClient.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/ChangePlayerSetupSlotCommand.h"
 #include "Kt/Command/Types/LobbyChatMessageCommand.h"
 #include "Kt/Command/Types/RequestChangePlayerSetupSlotCommand.h"
 #include "Kt/Core/Game.h"
@@ -175,6 +177,38 @@ TEST_F(LobbyCommandTest, ASeatFreedByALeavingClientReachesTheOthers)
     ASSERT_TRUE(Run([&]() { return m_Games[1]->GetSlotNetworkId(leavingSlot) == 0; }));
     EXPECT_NE(m_Games[1]->GetSlotStatus(leavingSlot), NetworkGameServices::SLOT_HUMAN);
     EXPECT_TRUE(HasHostSeats(*m_Games[1]));
+}
+
+// The host's own copy of a lobby message can arrive after a seat was taken since: it leaves the
+// seat with its player, and the next player to join gets another one.
+TEST_F(LobbyCommandTest, TheHostKeepsASeatTakenAfterItsOlderLobbyMessage)
+{
+    Game& host = *m_Games[0];
+    const int seat = m_Games[2]->GetLocalSlot();
+    const int seatedId = host.GetSlotNetworkId(seat);
+    ChangePlayerSetupSlotCommand older;
+    older.playerIndex = seat;
+    older.slot = host.GetPlayerSetup().GetSlot(seat);
+    older.slot.status = PlayerSetupSlotStatus::Available;
+    older.slot.networkPlayerID = 0;
+    older.slot.name = L"";
+    BitStreamArchive stream;
+    CommandSystem::CommandHeader header;
+    header.commandId = older.GetCommandId();
+    header.receiveAction = static_cast<int32_t>(ReceiveAction::ExecuteNow);
+    header.Save(stream);
+    older.Save(stream);
+    host.ReceiveGameData(stream.GetData(), stream.GetSize(),
+                         host.GetNetworkSystem().GetGameClient().GetPlayerNetworkId(), false);
+    EXPECT_EQ(host.GetSlotStatus(seat), NetworkGameServices::SLOT_HUMAN);
+    EXPECT_EQ(host.GetSlotNetworkId(seat), seatedId);
+
+    const int lateId = seatedId + 10;
+    host.FillJoinedPlayerSlot(lateId, L"Late", false, 0, 0, 0);
+    const int lateSeat = host.GetPlayerSetup().FindSlotByNetworkPlayerID(lateId);
+    EXPECT_NE(lateSeat, -1);
+    EXPECT_NE(lateSeat, seat);
+    EXPECT_EQ(host.GetSlotNetworkId(seat), seatedId);
 }
 
 } // namespace Yarv

@@ -123,6 +123,12 @@ std::string DonePath(const Session& session, int peer)
     return session.folder + "/done" + std::to_string(peer);
 }
 
+// Written by the host once its own player has taken a seat.
+std::string HostSeatedPath(const Session& session)
+{
+    return session.folder + "/hostSeated";
+}
+
 // The bytes a client could put on the wire itself, past its own command system.
 void SendRaw(Game& game, const Command& command, ReceiveAction action)
 {
@@ -223,6 +229,20 @@ private:
             {
                 return false;
             }
+            // Seats go to players in the order their joins arrive, and the tests take the host for
+            // player 0: the other machines knock only once the host sits there.
+            const GameClient& ownClient = network.GetGameClient();
+            if (!RunUntil(
+                    [&]()
+                    {
+                        return ownClient.GetPlayerNetworkId() != GameProtocol::INVALID_PLAYER_ID &&
+                               lobby.FindSlotByNetworkPlayerID(ownClient.GetPlayerNetworkId()) == 0;
+                    },
+                    20.0))
+            {
+                return false;
+            }
+            std::ofstream(HostSeatedPath(m_Session)) << "seated\n";
             m_Stage = 1;
             const bool isEveryoneIn = RunUntil(
                 [&]()
@@ -248,7 +268,11 @@ private:
             }
             return gameSetup.StartGame();
         }
-        // The host's process may still be starting: knock again until it answers.
+        if (!RunUntil([&]() { return std::filesystem::exists(HostSeatedPath(m_Session)); }, 20.0))
+        {
+            return false;
+        }
+        // The host's server answers by now, but a knock can still go unanswered: knock again.
         const IpAddressAndPort host = Testing::Loopback(m_Session.ports[0]);
         bool isConnected = false;
         for (int attempt = 0; attempt < 100 && !isConnected; ++attempt)
