@@ -933,9 +933,22 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     // The Prefers questions each begin by asking whether the owner may attack at all: asked once here.
     const bool canAttack = CanEntityAttack(pOwner);
     facts.canFireAtFighters = CanFireAtFighters();
-    facts.prefersFighters = canAttack && facts.canFireAtFighters && PrefersFightersAsAttacker();
-    facts.prefersStructures = canAttack && PrefersStructuresAsAttacker();
-    facts.prefersMines = canAttack && PrefersMinesAsAttacker();
+    if (canAttack && pOwner->GetIFrigatePtr() != nullptr)
+    {
+        // A frigate's preferences are its roles (see the AsAttacker questions), read in one pass.
+        const unsigned roles = CombatRules::GetFrigateRoleBits(pOwner);
+        facts.prefersFighters =
+            facts.canFireAtFighters && CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
+        facts.prefersStructures = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiModule);
+        facts.prefersMines = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiMine) ||
+                             CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
+    }
+    else
+    {
+        facts.prefersFighters = canAttack && facts.canFireAtFighters && PrefersFightersAsAttacker();
+        facts.prefersStructures = canAttack && PrefersStructuresAsAttacker();
+        facts.prefersMines = canAttack && PrefersMinesAsAttacker();
+    }
     facts.pMove = pOwner->GetIMovePtr();
     facts.isImmobile = facts.pMove == nullptr || !CombatMoves::CanEntityMove(pOwner);
     facts.pWeapons = pOwner->GetIWeaponOwnerPtr();
@@ -1558,11 +1571,11 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     {
         layout.ownerPosition = layout.pOwnerSpatial->GetSpatialPosition();
     }
+    const unsigned banksWithWeapons = pWeapons != nullptr ? pWeapons->GetBanksWithWeapons() : 0;
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-        layout.capacities[bank] =
-            pWeapons != nullptr && pWeapons->BankHasWeapons(bankValue) ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
+        layout.capacities[bank] = (banksWithWeapons >> bank & 1U) != 0 ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
         layout.directions[bank] = WeaponBank::GetDirection(bankValue, rotation);
     }
     return layout;

@@ -161,7 +161,7 @@ ArmorType::Enum IDamage::GetEntityArmorType(const Entity* pEntity)
 
 bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
 {
-    const IDamage* pDamage = pEntity != nullptr ? pEntity->GetIDamagePtr() : nullptr;
+    const IDamage* pDamage = pEntity != nullptr ? pEntity->GetNotedIDamagePtr() : nullptr;
     if (pDamage == nullptr)
     {
         return false;
@@ -393,12 +393,18 @@ float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const Entity* pDeale
 
 float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* pDealer) const
 {
-    if (CombatRules::GetOwnerPlayer(pDealer) == nullptr)
+    return GetChanceToIgnoreShields(damageInfo, pDealer, CombatRules::GetOwnerPlayer(pDealer));
+}
+
+float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* pDealer,
+                                        const IPlayer* pDealerPlayer) const
+{
+    if (pDealerPlayer == nullptr)
     {
         return 0.0f;
     }
-    return CombatRules::GetWeaponResearchTotal(pDealer, damageInfo.m_enums.m_WeaponClassType,
-                                               ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment) *
+    return pDealerPlayer->GetWeaponAdjustment(damageInfo.m_enums.m_WeaponClassType,
+                                              ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment) *
            CombatBuffs::GetMultiplier(GetOwner(), CombatBuffs::Float::ChanceToIgnoreShieldsAsDamageTarget) *
            CombatBuffs::GetMultiplier(pDealer, CombatBuffs::Float::ChanceToIgnoreShieldsAsDamageDealer);
 }
@@ -416,10 +422,12 @@ float IDamage::ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer
     {
         amount *= GetDamageData().damagePercentBonus[kinds.m_AttackType].Get(armorType);
     }
-    if (CombatRules::GetOwnerPlayer(pDealer) != nullptr)
+    // The dealer's player serves the research of the damage and of the chance to ignore shields.
+    const IPlayer* const pDealerPlayer = CombatRules::GetOwnerPlayer(pDealer);
+    if (pDealerPlayer != nullptr)
     {
-        amount *= ModifierToMultiplier(CombatRules::GetWeaponResearchTotal(
-            pDealer, kinds.m_WeaponClassType, ResearchFloatModifierType::WeaponDamageAdjustment));
+        amount *= ModifierToMultiplier(pDealerPlayer->GetWeaponAdjustment(
+            kinds.m_WeaponClassType, ResearchFloatModifierType::WeaponDamageAdjustment));
     }
     const bool isEnergy = kinds.m_DamageType == DamageType::ENERGY;
     if (pDealer != nullptr && pDealer->GetIBuffContainerPtr() != nullptr)
@@ -449,8 +457,8 @@ float IDamage::ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer
         }
     }
     // The draw is made whatever the chance, so that every hit draws alike.
-    outIgnoresShields =
-        CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(damageInfo, pDealer);
+    outIgnoresShields = CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) <
+                        GetChanceToIgnoreShields(damageInfo, pDealer, pDealerPlayer);
     return amount;
 }
 

@@ -221,6 +221,9 @@ private:
     float GetArmorDamageReductionFromPoints(float armor) const;
     float GetEffectiveHitPoints(float armorDamageReduction, float shieldMitigation) const;
 
+    // GetChanceToIgnoreShields with the dealer's owner player already looked up.
+    float GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* pDealer,
+                                   const IPlayer* pDealerPlayer) const;
     float ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer, bool& outIgnoresShields) const;
     void QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity* pDealer, const DamageInfo& damageInfo,
                      float timeToDamage, float damageDuration, bool canDamagePropagate);

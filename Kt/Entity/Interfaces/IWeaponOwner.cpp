@@ -507,14 +507,24 @@ Matrix33 IWeaponOwner::GetWeaponPointOrientation(int weaponIndex, int pointIndex
 
 bool IWeaponOwner::BankHasWeapons(WeaponBank::Enum bank) const
 {
-    for (int i = 0; i < m_Weapons.Size(); ++i)
+    return (GetBanksWithWeapons() >> bank & 1U) != 0;
+}
+
+unsigned IWeaponOwner::GetBanksWithWeapons() const
+{
+    constexpr unsigned ALL_BANKS = (1U << WeaponBank::Count) - 1U;
+    unsigned banks = 0;
+    for (int i = 0; i < m_Weapons.Size() && banks != ALL_BANKS; ++i)
     {
-        if (GetNumWeaponPoints(i, bank) > 0)
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
-            return true;
+            if (GetNumWeaponPoints(i, static_cast<WeaponBank::Enum>(bank)) > 0)
+            {
+                banks |= 1U << bank;
+            }
         }
     }
-    return false;
+    return banks;
 }
 
 int IWeaponOwner::GetTargetCountPerBank(WeaponBank::Enum bank) const

@@ -121,6 +121,8 @@ public:
     Vector3 GetWeaponPointPosition(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const;
     Matrix33 GetWeaponPointOrientation(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const;
     bool BankHasWeapons(WeaponBank::Enum bank) const;
+    // The banks that BankHasWeapons answers for, one bit each (1 << bank), found in one pass.
+    unsigned GetBanksWithWeapons() const;
     int GetTargetCountPerBank(WeaponBank::Enum bank) const;
     // The range of the range weapon; 0 without it.
     float GetWeaponRange() const;
