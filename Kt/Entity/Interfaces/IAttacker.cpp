@@ -1352,6 +1352,12 @@ void IAttacker::ValidateTauntTarget()
 
 void IAttacker::Update()
 {
+    std::optional<IWeapon::OwnerFacts> weaponFacts;
+    Update(weaponFacts);
+}
+
+void IAttacker::Update(std::optional<IWeapon::OwnerFacts>& weaponFacts)
+{
     ValidateTauntTarget();
     if (!CanEntityAttack(GetOwner()))
     {
@@ -1365,7 +1371,7 @@ void IAttacker::Update()
     // change buffs and kill, comes after the last test.
     AttackerFactsSlot facts;
     const Entity* pTestedTarget = AcquireTargetsHook(candidates, facts);
-    FireUpdate(candidates, pTestedTarget, facts);
+    FireUpdate(candidates, pTestedTarget, facts, weaponFacts);
 }
 
 const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSlot& facts)
@@ -1581,7 +1587,8 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     return layout;
 }
 
-void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts)
+void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts,
+                           std::optional<IWeapon::OwnerFacts>& weaponFacts)
 {
     Entity* pOwner = GetOwner();
     if (CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::WeaponsDisabled) ||
@@ -1605,7 +1612,7 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
             AssignCandidatesToBanks(candidates, ownerFacts, layout);
         }
     }
-    FireAtBankTargets();
+    FireAtBankTargets(weaponFacts);
 }
 
 void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout,
@@ -1708,6 +1715,12 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
 
 void IAttacker::FireAtBankTargets()
 {
+    std::optional<IWeapon::OwnerFacts> weaponFacts;
+    FireAtBankTargets(weaponFacts);
+}
+
+void IAttacker::FireAtBankTargets(std::optional<IWeapon::OwnerFacts>& weaponFacts)
+{
     IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
     if (GetCurrentTarget() == nullptr || pWeapons == nullptr)
     {
@@ -1715,7 +1728,7 @@ void IAttacker::FireAtBankTargets()
     }
     const EntityList* const bankTargets[WeaponBank::Count] = {&m_BankTargets[0], &m_BankTargets[1], &m_BankTargets[2],
                                                               &m_BankTargets[3]};
-    pWeapons->FireWeapons(bankTargets);
+    pWeapons->FireWeapons(bankTargets, weaponFacts);
 }
 
 Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const

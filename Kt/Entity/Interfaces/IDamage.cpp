@@ -213,20 +213,29 @@ float IDamage::GetMaxHullPoints() const
 
 float IDamage::GetMaxShieldPoints(const Galaxy* pGalaxy) const
 {
+    const float base = GetBaseMaxShieldPoints();
+    const bool hasResearch = base > 0.0f && pGalaxy != nullptr;
+    return GetMaxShieldPoints(base, hasResearch ? CombatRules::GetOwnerPlayer(GetOwner(), pGalaxy) : nullptr);
+}
+
+float IDamage::GetMaxShieldPointsWithOwnerPlayer(const IPlayer* pOwnerPlayer) const
+{
+    // A player is found at all only in the owner's galaxy.
+    return GetMaxShieldPoints(GetBaseMaxShieldPoints(), pOwnerPlayer);
+}
+
+float IDamage::GetMaxShieldPoints(float base, const IPlayer* pPlayer) const
+{
     const Entity* pOwner = GetOwner();
-    float value = GetBaseMaxShieldPoints();
-    if (value > 0.0f && pGalaxy != nullptr)
+    float value = base;
+    if (value > 0.0f && pPlayer != nullptr)
     {
-        if (const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(pOwner, pGalaxy))
+        float research = pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::ShieldPointsMaxAdjustment);
+        if (IsStarBase(*pOwner))
         {
-            float research = pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::ShieldPointsMaxAdjustment);
-            if (IsStarBase(*pOwner))
-            {
-                research +=
-                    pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::StarBaseShieldPointsMaxAdjustment);
-            }
-            value *= ModifierToMultiplier(research);
+            research += pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::StarBaseShieldPointsMaxAdjustment);
         }
+        value *= ModifierToMultiplier(research);
     }
     // Added in every case, so that an entity without base shields can gain shields from a buff.
     return value + CombatBuffs::GetTotal(pOwner, CombatBuffs::Float::MaxShieldPoints);
@@ -517,7 +526,7 @@ void IDamage::TakeDamageFromEffect(Entity* pDealer, const DamageInfo& damageInfo
 }
 
 void IDamage::SplitByShields(float amount, bool ignoresShields, DamageAffectType::Enum affectType,
-                             float& outShieldDamage, float& outRest) const
+                             const IPlayer* pOwnerPlayer, float& outShieldDamage, float& outRest) const
 {
     outShieldDamage = 0.0f;
     outRest = amount;
@@ -525,7 +534,7 @@ void IDamage::SplitByShields(float amount, bool ignoresShields, DamageAffectType
     {
         return;
     }
-    const float mitigation = GetShieldMitigation();
+    const float mitigation = GetShieldMitigation(pOwnerPlayer);
     if (mitigation >= 1.0f)
     {
         outRest = 0.0f;
@@ -553,8 +562,8 @@ void IDamage::QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity
 
     float shieldDamage = 0.0f;
     float rest = 0.0f;
-    SplitByShields(applier.m_DamageDealt, applier.m_IgnoresShields, damageInfo.m_enums.m_DamageAffectType, shieldDamage,
-                   rest);
+    SplitByShields(applier.m_DamageDealt, applier.m_IgnoresShields, damageInfo.m_enums.m_DamageAffectType,
+                   CombatRules::GetOwnerPlayer(GetOwner()), shieldDamage, rest);
     if (pOutReachesHull != nullptr)
     {
         *pOutReachesHull = applier.m_IgnoresShields || rest > 0.0f;
@@ -634,13 +643,16 @@ void IDamage::ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bo
     m_TotalPendingDamage -= amount;
 
     const DamageAffectType::Enum affectType = damageInfo.m_enums.m_DamageAffectType;
+    // The shield, armour and shield bonus figures all need the owner's player, which nothing here
+    // changes: it is found once for them.
+    const IPlayer* const pOwnerPlayer = CombatRules::GetOwnerPlayer(pOwner);
     float shieldDamage = 0.0f;
     float rest = 0.0f;
-    SplitByShields(amount, ignoresShields, affectType, shieldDamage, rest);
+    SplitByShields(amount, ignoresShields, affectType, pOwnerPlayer, shieldDamage, rest);
     float hullDamage = 0.0f;
     if (affectType == DamageAffectType::AFFECTS_ONLY_HULL || affectType == DamageAffectType::AFFECTS_SHIELDS_AND_HULL)
     {
-        hullDamage = (1.0f - GetArmorDamageReduction()) * rest;
+        hullDamage = (1.0f - GetArmorDamageReductionFromPoints(GetArmorPoints(pOwnerPlayer))) * rest;
     }
     ASSERT_TEXT(hullDamage >= 0.0f, L"damageToHull >= 0.f");
 
@@ -652,8 +664,8 @@ void IDamage::ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bo
     AddPlayerStat(pDealer, STAT_SHIELD_DAMAGE_DONE, shieldDamage);
     IStats::AddDamage(pOwner, pDealer, shieldDamage, IStats::ShieldDamageTaken, IStats::ShieldDamageDone);
 
-    GrowShieldBonus(amount);
-    const float mitigation = GetShieldMitigation();
+    GrowShieldBonus(amount, pOwnerPlayer);
+    const float mitigation = GetShieldMitigation(pOwnerPlayer);
     if (mitigation > m_MaxMitigationSeen)
     {
         m_MaxMitigationSeen = mitigation;
@@ -677,10 +689,10 @@ void IDamage::ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bo
     RaiseUnderAttackNotifications(pDealer);
 }
 
-void IDamage::GrowShieldBonus(float amount)
+void IDamage::GrowShieldBonus(float amount, const IPlayer* pOwnerPlayer)
 {
-    const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(GetOwner());
-    if (pPlayer == nullptr || !(GetMaxShieldPoints() > 0.0f))
+    const IPlayer* pPlayer = pOwnerPlayer;
+    if (pPlayer == nullptr || !(GetMaxShieldPointsWithOwnerPlayer(pPlayer) > 0.0f))
     {
         return;
     }

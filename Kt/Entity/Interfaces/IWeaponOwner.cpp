@@ -652,6 +652,13 @@ AttackType::Enum IWeaponOwner::GetMainAttackType() const
 
 void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank::Count])
 {
+    std::optional<IWeapon::OwnerFacts> ownerFacts;
+    FireWeapons(bankTargets, ownerFacts);
+}
+
+void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank::Count],
+                               std::optional<IWeapon::OwnerFacts>& ownerFacts)
+{
     ASSERT_TEXT(m_IsSetup, L"m_IsSetup");
     Entity* pOwner = GetOwner();
     if (CombatBuffs::AreWeaponsDisabled(pOwner) || CombatBuffs::IsChannelling(pOwner))
@@ -659,9 +666,8 @@ void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank
         return;
     }
     bool hasShotCurrentTarget = false;
-    // Worked out by the first weapon that needs them, for every later weapon of this owner until one
-    // fires.
-    std::optional<IWeapon::OwnerFacts> ownerFacts;
+    // Worked out by the first weapon that needs them (unless the caller brought them), for every
+    // later weapon of this owner until one fires.
     for (int i = 0; i < m_Weapons.Size() && !hasShotCurrentTarget; ++i)
     {
         IWeapon* const pWeapon = m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr() : nullptr;
@@ -678,6 +684,8 @@ void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank
         {
             std::optional<IWeapon::OwnerFacts> ownFacts;
             hasShotCurrentTarget = pWeapon->FireAtTargets(bankTargets, ownFacts);
+            // Whatever its shots changed is not known here: this owner's facts are worked out again.
+            ownerFacts.reset();
         }
     }
     IAttacker* pAttacker = pOwner->GetIAttackerPtr();
