@@ -711,7 +711,7 @@ Entity* IAttacker::GetCurrentTarget() const
 
 bool IAttacker::IsSafeToAttachTarget(const Entity* pTarget)
 {
-    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
+    if (pTarget == nullptr || (pTarget->GetNotedIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
         return false;
     }
@@ -878,7 +878,7 @@ struct IAttacker::AttackerFacts
 
     bool IsEnemy(const Entity& target) const
     {
-        const IPlayerOwned* const pOwned = target.GetIPlayerOwnedPtr();
+        const IPlayerOwned* const pOwned = target.GetNotedIPlayerOwnedPtr();
         const int owner = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
         if (target.GetIPlayerPtr() != nullptr || owner < 0 || owner >= ENEMY_ANSWER_OWNERS)
         {
@@ -908,7 +908,7 @@ struct IAttacker::AttackerFacts
 
     bool IsDetected(const Entity& target) const
     {
-        const IChild* const pChild = target.GetIOrbitBodyPtr() == nullptr ? target.GetIChildPtr() : nullptr;
+        const IChild* const pChild = !target.IsOrbitBodyKind() ? target.GetNotedIChildPtr() : nullptr;
         const Entity* const pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
         if (pParent != nullptr && pParent == pLastTargetParent)
         {
@@ -977,10 +977,11 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
 namespace
 {
 
-// The attack test itself, by the target and the attacker's facts alone.
+// The attack test itself, by the target and the attacker's facts alone. It reads the target's parts
+// that the entity notes rather than asking for them by virtual calls.
 AttackTargetStatus::Enum TestAttackTarget(const Entity* pTarget, const IAttacker::AttackerFacts& facts)
 {
-    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
+    if (pTarget == nullptr || (pTarget->GetNotedIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
         return AttackTargetStatus::NotDamagable;
     }
@@ -997,7 +998,7 @@ AttackTargetStatus::Enum TestAttackTarget(const Entity* pTarget, const IAttacker
         return AttackTargetStatus::SquadEmpty;
     }
     const IPlayer* pPlayer = facts.pPlayer;
-    const bool isPlayerOwned = pTarget->GetIPlayerOwnedPtr() != nullptr;
+    const bool isPlayerOwned = pTarget->GetNotedIPlayerOwnedPtr() != nullptr;
     if (isPlayerOwned && (pPlayer == nullptr || !facts.IsEnemy(*pTarget)))
     {
         return AttackTargetStatus::NotEnemy;

@@ -860,10 +860,12 @@ void IDamage::UpdatePersistentDamageEffects()
     {
         return;
     }
-    // One effect per definition ends in each update while more live than are wanted.
+    // One effect per definition ends in each update while more live than are wanted. No count is
+    // wanted below 0, so a definition without live effects need not work out its wanted count.
     for (int i = 0; i < m_PersistentDamageEffectCounts.Size(); ++i)
     {
-        if (m_PersistentDamageEffectCounts[i] > GetWantedPersistentDamageEffectCount(i))
+        if (m_PersistentDamageEffectCounts[i] > 0 &&
+            m_PersistentDamageEffectCounts[i] > GetWantedPersistentDamageEffectCount(i))
         {
             --m_PersistentDamageEffectCounts[i];
         }
