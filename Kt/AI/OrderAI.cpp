@@ -174,11 +174,14 @@ void OrderAI::FastUpdate(float dt)
     }
     if (IAttacker* const pAttacker = m_pUnit->GetIAttackerPtr())
     {
+        // The weapon facts that the update's own firing leaves standing serve this firing: nothing
+        // runs between the two.
+        std::optional<IWeapon::OwnerFacts> weaponFacts;
         if (IsFastTargetPicker(m_pUnit))
         {
-            pAttacker->Update();
+            pAttacker->Update(weaponFacts);
         }
-        pAttacker->FireAtBankTargets();
+        pAttacker->FireAtBankTargets(weaponFacts);
     }
     IOrder* const pOrder = m_pUnit->GetIOrderPtr();
     if (pOrder == nullptr)

@@ -711,7 +711,7 @@ Entity* IAttacker::GetCurrentTarget() const
 
 bool IAttacker::IsSafeToAttachTarget(const Entity* pTarget)
 {
-    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
+    if (pTarget == nullptr || (pTarget->GetNotedIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
         return false;
     }
@@ -878,7 +878,7 @@ struct IAttacker::AttackerFacts
 
     bool IsEnemy(const Entity& target) const
     {
-        const IPlayerOwned* const pOwned = target.GetIPlayerOwnedPtr();
+        const IPlayerOwned* const pOwned = target.GetNotedIPlayerOwnedPtr();
         const int owner = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
         if (target.GetIPlayerPtr() != nullptr || owner < 0 || owner >= ENEMY_ANSWER_OWNERS)
         {
@@ -908,7 +908,7 @@ struct IAttacker::AttackerFacts
 
     bool IsDetected(const Entity& target) const
     {
-        const IChild* const pChild = target.GetIOrbitBodyPtr() == nullptr ? target.GetIChildPtr() : nullptr;
+        const IChild* const pChild = !target.IsOrbitBodyKind() ? target.GetNotedIChildPtr() : nullptr;
         const Entity* const pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
         if (pParent != nullptr && pParent == pLastTargetParent)
         {
@@ -933,9 +933,22 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     // The Prefers questions each begin by asking whether the owner may attack at all: asked once here.
     const bool canAttack = CanEntityAttack(pOwner);
     facts.canFireAtFighters = CanFireAtFighters();
-    facts.prefersFighters = canAttack && facts.canFireAtFighters && PrefersFightersAsAttacker();
-    facts.prefersStructures = canAttack && PrefersStructuresAsAttacker();
-    facts.prefersMines = canAttack && PrefersMinesAsAttacker();
+    if (canAttack && pOwner->GetIFrigatePtr() != nullptr)
+    {
+        // A frigate's preferences are its roles (see the AsAttacker questions), read in one pass.
+        const unsigned roles = CombatRules::GetFrigateRoleBits(pOwner);
+        facts.prefersFighters =
+            facts.canFireAtFighters && CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
+        facts.prefersStructures = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiModule);
+        facts.prefersMines = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiMine) ||
+                             CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
+    }
+    else
+    {
+        facts.prefersFighters = canAttack && facts.canFireAtFighters && PrefersFightersAsAttacker();
+        facts.prefersStructures = canAttack && PrefersStructuresAsAttacker();
+        facts.prefersMines = canAttack && PrefersMinesAsAttacker();
+    }
     facts.pMove = pOwner->GetIMovePtr();
     facts.isImmobile = facts.pMove == nullptr || !CombatMoves::CanEntityMove(pOwner);
     facts.pWeapons = pOwner->GetIWeaponOwnerPtr();
@@ -964,10 +977,11 @@ AttackTargetStatus::Enum IAttacker::GetAttackTargetStatus(const Entity* pTarget)
 namespace
 {
 
-// The attack test itself, by the target and the attacker's facts alone.
+// The attack test itself, by the target and the attacker's facts alone. It reads the target's parts
+// that the entity notes rather than asking for them by virtual calls.
 AttackTargetStatus::Enum TestAttackTarget(const Entity* pTarget, const IAttacker::AttackerFacts& facts)
 {
-    if (pTarget == nullptr || (pTarget->GetIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
+    if (pTarget == nullptr || (pTarget->GetNotedIDamagePtr() == nullptr && !pTarget->IsSquadKind()))
     {
         return AttackTargetStatus::NotDamagable;
     }
@@ -984,7 +998,7 @@ AttackTargetStatus::Enum TestAttackTarget(const Entity* pTarget, const IAttacker
         return AttackTargetStatus::SquadEmpty;
     }
     const IPlayer* pPlayer = facts.pPlayer;
-    const bool isPlayerOwned = pTarget->GetIPlayerOwnedPtr() != nullptr;
+    const bool isPlayerOwned = pTarget->GetNotedIPlayerOwnedPtr() != nullptr;
     if (isPlayerOwned && (pPlayer == nullptr || !facts.IsEnemy(*pTarget)))
     {
         return AttackTargetStatus::NotEnemy;
@@ -1339,6 +1353,12 @@ void IAttacker::ValidateTauntTarget()
 
 void IAttacker::Update()
 {
+    std::optional<IWeapon::OwnerFacts> weaponFacts;
+    Update(weaponFacts);
+}
+
+void IAttacker::Update(std::optional<IWeapon::OwnerFacts>& weaponFacts)
+{
     ValidateTauntTarget();
     if (!CanEntityAttack(GetOwner()))
     {
@@ -1352,7 +1372,7 @@ void IAttacker::Update()
     // change buffs and kill, comes after the last test.
     AttackerFactsSlot facts;
     const Entity* pTestedTarget = AcquireTargetsHook(candidates, facts);
-    FireUpdate(candidates, pTestedTarget, facts);
+    FireUpdate(candidates, pTestedTarget, facts, weaponFacts);
 }
 
 const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSlot& facts)
@@ -1558,17 +1578,18 @@ IAttacker::BankLayout IAttacker::GetBankLayout() const
     {
         layout.ownerPosition = layout.pOwnerSpatial->GetSpatialPosition();
     }
+    const unsigned banksWithWeapons = pWeapons != nullptr ? pWeapons->GetBanksWithWeapons() : 0;
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-        layout.capacities[bank] =
-            pWeapons != nullptr && pWeapons->BankHasWeapons(bankValue) ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
+        layout.capacities[bank] = (banksWithWeapons >> bank & 1U) != 0 ? pWeapons->GetTargetCountPerBank(bankValue) : 0;
         layout.directions[bank] = WeaponBank::GetDirection(bankValue, rotation);
     }
     return layout;
 }
 
-void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts)
+void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts,
+                           std::optional<IWeapon::OwnerFacts>& weaponFacts)
 {
     Entity* pOwner = GetOwner();
     if (CombatRules::IsSwitchOn(pOwner, SimulationSwitches::Switch::WeaponsDisabled) ||
@@ -1592,7 +1613,7 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
             AssignCandidatesToBanks(candidates, ownerFacts, layout);
         }
     }
-    FireAtBankTargets();
+    FireAtBankTargets(weaponFacts);
 }
 
 void IAttacker::AssignCurrentTargetToBanks(const AttackerFacts& facts, const BankLayout& layout,
@@ -1695,6 +1716,12 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
 
 void IAttacker::FireAtBankTargets()
 {
+    std::optional<IWeapon::OwnerFacts> weaponFacts;
+    FireAtBankTargets(weaponFacts);
+}
+
+void IAttacker::FireAtBankTargets(std::optional<IWeapon::OwnerFacts>& weaponFacts)
+{
     IWeaponOwner* pWeapons = GetOwner()->GetIWeaponOwnerPtr();
     if (GetCurrentTarget() == nullptr || pWeapons == nullptr)
     {
@@ -1702,7 +1729,7 @@ void IAttacker::FireAtBankTargets()
     }
     const EntityList* const bankTargets[WeaponBank::Count] = {&m_BankTargets[0], &m_BankTargets[1], &m_BankTargets[2],
                                                               &m_BankTargets[3]};
-    pWeapons->FireWeapons(bankTargets);
+    pWeapons->FireWeapons(bankTargets, weaponFacts);
 }
 
 Entity* IAttacker::ChooseFromList(EntityList& list, bool isFocused, bool isNearestFirst) const

@@ -9,6 +9,7 @@
 #include "Engine/DataStructures/UISimulationValue.h"
 #include "Engine/Time/Timer.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Entity/Interfaces/IWeapon.h"
 #include "Kt/Entity/Support/AttackType.h"
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Entity/Support/WeaponBank.h"
@@ -157,6 +158,9 @@ public:
 
     // Per update.
     void Update();
+    // weaponFacts: left holding the owner's weapon facts when its firing leaves them standing (see
+    // IWeaponOwner::FireWeapons), for a FireAtBankTargets that follows at once.
+    void Update(std::optional<IWeapon::OwnerFacts>& weaponFacts);
     // Answers the current target when this acquisition has found it attackable, null otherwise.
     // facts: the owner's facts of this update, filled at the first need.
     const Entity* AcquireTargets(EntityList* pCandidates, AttackerFactsSlot& facts);
@@ -164,8 +168,11 @@ public:
     void RetargetSquadMembers();
     // pTestedTarget: the current target when the acquisition of this update found it attackable;
     // facts: the owner's facts that acquisition worked out, if it needed them.
-    void FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts);
+    void FireUpdate(EntityList& candidates, const Entity* pTestedTarget, AttackerFactsSlot& facts,
+                    std::optional<IWeapon::OwnerFacts>& weaponFacts);
     void FireAtBankTargets();
+    // weaponFacts: see IWeaponOwner::FireWeapons.
+    void FireAtBankTargets(std::optional<IWeapon::OwnerFacts>& weaponFacts);
     // The best target of the candidates; also puts candidates in weapon range on the output list,
     // the preferred ones first. With ignoreRange, range and pending damage are not considered.
     Entity* GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange) const;

@@ -161,7 +161,7 @@ ArmorType::Enum IDamage::GetEntityArmorType(const Entity* pEntity)
 
 bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
 {
-    const IDamage* pDamage = pEntity != nullptr ? pEntity->GetIDamagePtr() : nullptr;
+    const IDamage* pDamage = pEntity != nullptr ? pEntity->GetNotedIDamagePtr() : nullptr;
     if (pDamage == nullptr)
     {
         return false;
@@ -213,20 +213,29 @@ float IDamage::GetMaxHullPoints() const
 
 float IDamage::GetMaxShieldPoints(const Galaxy* pGalaxy) const
 {
+    const float base = GetBaseMaxShieldPoints();
+    const bool hasResearch = base > 0.0f && pGalaxy != nullptr;
+    return GetMaxShieldPoints(base, hasResearch ? CombatRules::GetOwnerPlayer(GetOwner(), pGalaxy) : nullptr);
+}
+
+float IDamage::GetMaxShieldPointsWithOwnerPlayer(const IPlayer* pOwnerPlayer) const
+{
+    // A player is found at all only in the owner's galaxy.
+    return GetMaxShieldPoints(GetBaseMaxShieldPoints(), pOwnerPlayer);
+}
+
+float IDamage::GetMaxShieldPoints(float base, const IPlayer* pPlayer) const
+{
     const Entity* pOwner = GetOwner();
-    float value = GetBaseMaxShieldPoints();
-    if (value > 0.0f && pGalaxy != nullptr)
+    float value = base;
+    if (value > 0.0f && pPlayer != nullptr)
     {
-        if (const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(pOwner, pGalaxy))
+        float research = pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::ShieldPointsMaxAdjustment);
+        if (IsStarBase(*pOwner))
         {
-            float research = pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::ShieldPointsMaxAdjustment);
-            if (IsStarBase(*pOwner))
-            {
-                research +=
-                    pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::StarBaseShieldPointsMaxAdjustment);
-            }
-            value *= ModifierToMultiplier(research);
+            research += pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::StarBaseShieldPointsMaxAdjustment);
         }
+        value *= ModifierToMultiplier(research);
     }
     // Added in every case, so that an entity without base shields can gain shields from a buff.
     return value + CombatBuffs::GetTotal(pOwner, CombatBuffs::Float::MaxShieldPoints);
@@ -393,12 +402,18 @@ float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const Entity* pDeale
 
 float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* pDealer) const
 {
-    if (CombatRules::GetOwnerPlayer(pDealer) == nullptr)
+    return GetChanceToIgnoreShields(damageInfo, pDealer, CombatRules::GetOwnerPlayer(pDealer));
+}
+
+float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* pDealer,
+                                        const IPlayer* pDealerPlayer) const
+{
+    if (pDealerPlayer == nullptr)
     {
         return 0.0f;
     }
-    return CombatRules::GetWeaponResearchTotal(pDealer, damageInfo.m_enums.m_WeaponClassType,
-                                               ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment) *
+    return pDealerPlayer->GetWeaponAdjustment(damageInfo.m_enums.m_WeaponClassType,
+                                              ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment) *
            CombatBuffs::GetMultiplier(GetOwner(), CombatBuffs::Float::ChanceToIgnoreShieldsAsDamageTarget) *
            CombatBuffs::GetMultiplier(pDealer, CombatBuffs::Float::ChanceToIgnoreShieldsAsDamageDealer);
 }
@@ -416,10 +431,12 @@ float IDamage::ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer
     {
         amount *= GetDamageData().damagePercentBonus[kinds.m_AttackType].Get(armorType);
     }
-    if (CombatRules::GetOwnerPlayer(pDealer) != nullptr)
+    // The dealer's player serves the research of the damage and of the chance to ignore shields.
+    const IPlayer* const pDealerPlayer = CombatRules::GetOwnerPlayer(pDealer);
+    if (pDealerPlayer != nullptr)
     {
-        amount *= ModifierToMultiplier(CombatRules::GetWeaponResearchTotal(
-            pDealer, kinds.m_WeaponClassType, ResearchFloatModifierType::WeaponDamageAdjustment));
+        amount *= ModifierToMultiplier(pDealerPlayer->GetWeaponAdjustment(
+            kinds.m_WeaponClassType, ResearchFloatModifierType::WeaponDamageAdjustment));
     }
     const bool isEnergy = kinds.m_DamageType == DamageType::ENERGY;
     if (pDealer != nullptr && pDealer->GetIBuffContainerPtr() != nullptr)
@@ -449,8 +466,8 @@ float IDamage::ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer
         }
     }
     // The draw is made whatever the chance, so that every hit draws alike.
-    outIgnoresShields =
-        CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(damageInfo, pDealer);
+    outIgnoresShields = CombatRules::GetSimulationStream().GetFloat(0.0f, 1.0f) <
+                        GetChanceToIgnoreShields(damageInfo, pDealer, pDealerPlayer);
     return amount;
 }
 
@@ -509,7 +526,7 @@ void IDamage::TakeDamageFromEffect(Entity* pDealer, const DamageInfo& damageInfo
 }
 
 void IDamage::SplitByShields(float amount, bool ignoresShields, DamageAffectType::Enum affectType,
-                             float& outShieldDamage, float& outRest) const
+                             const IPlayer* pOwnerPlayer, float& outShieldDamage, float& outRest) const
 {
     outShieldDamage = 0.0f;
     outRest = amount;
@@ -517,7 +534,7 @@ void IDamage::SplitByShields(float amount, bool ignoresShields, DamageAffectType
     {
         return;
     }
-    const float mitigation = GetShieldMitigation();
+    const float mitigation = GetShieldMitigation(pOwnerPlayer);
     if (mitigation >= 1.0f)
     {
         outRest = 0.0f;
@@ -545,8 +562,8 @@ void IDamage::QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity
 
     float shieldDamage = 0.0f;
     float rest = 0.0f;
-    SplitByShields(applier.m_DamageDealt, applier.m_IgnoresShields, damageInfo.m_enums.m_DamageAffectType, shieldDamage,
-                   rest);
+    SplitByShields(applier.m_DamageDealt, applier.m_IgnoresShields, damageInfo.m_enums.m_DamageAffectType,
+                   CombatRules::GetOwnerPlayer(GetOwner()), shieldDamage, rest);
     if (pOutReachesHull != nullptr)
     {
         *pOutReachesHull = applier.m_IgnoresShields || rest > 0.0f;
@@ -626,13 +643,16 @@ void IDamage::ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bo
     m_TotalPendingDamage -= amount;
 
     const DamageAffectType::Enum affectType = damageInfo.m_enums.m_DamageAffectType;
+    // The shield, armour and shield bonus figures all need the owner's player, which nothing here
+    // changes: it is found once for them.
+    const IPlayer* const pOwnerPlayer = CombatRules::GetOwnerPlayer(pOwner);
     float shieldDamage = 0.0f;
     float rest = 0.0f;
-    SplitByShields(amount, ignoresShields, affectType, shieldDamage, rest);
+    SplitByShields(amount, ignoresShields, affectType, pOwnerPlayer, shieldDamage, rest);
     float hullDamage = 0.0f;
     if (affectType == DamageAffectType::AFFECTS_ONLY_HULL || affectType == DamageAffectType::AFFECTS_SHIELDS_AND_HULL)
     {
-        hullDamage = (1.0f - GetArmorDamageReduction()) * rest;
+        hullDamage = (1.0f - GetArmorDamageReductionFromPoints(GetArmorPoints(pOwnerPlayer))) * rest;
     }
     ASSERT_TEXT(hullDamage >= 0.0f, L"damageToHull >= 0.f");
 
@@ -644,8 +664,8 @@ void IDamage::ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bo
     AddPlayerStat(pDealer, STAT_SHIELD_DAMAGE_DONE, shieldDamage);
     IStats::AddDamage(pOwner, pDealer, shieldDamage, IStats::ShieldDamageTaken, IStats::ShieldDamageDone);
 
-    GrowShieldBonus(amount);
-    const float mitigation = GetShieldMitigation();
+    GrowShieldBonus(amount, pOwnerPlayer);
+    const float mitigation = GetShieldMitigation(pOwnerPlayer);
     if (mitigation > m_MaxMitigationSeen)
     {
         m_MaxMitigationSeen = mitigation;
@@ -669,10 +689,10 @@ void IDamage::ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bo
     RaiseUnderAttackNotifications(pDealer);
 }
 
-void IDamage::GrowShieldBonus(float amount)
+void IDamage::GrowShieldBonus(float amount, const IPlayer* pOwnerPlayer)
 {
-    const IPlayer* pPlayer = CombatRules::GetOwnerPlayer(GetOwner());
-    if (pPlayer == nullptr || !(GetMaxShieldPoints() > 0.0f))
+    const IPlayer* pPlayer = pOwnerPlayer;
+    if (pPlayer == nullptr || !(GetMaxShieldPointsWithOwnerPlayer(pPlayer) > 0.0f))
     {
         return;
     }
@@ -840,10 +860,12 @@ void IDamage::UpdatePersistentDamageEffects()
     {
         return;
     }
-    // One effect per definition ends in each update while more live than are wanted.
+    // One effect per definition ends in each update while more live than are wanted. No count is
+    // wanted below 0, so a definition without live effects need not work out its wanted count.
     for (int i = 0; i < m_PersistentDamageEffectCounts.Size(); ++i)
     {
-        if (m_PersistentDamageEffectCounts[i] > GetWantedPersistentDamageEffectCount(i))
+        if (m_PersistentDamageEffectCounts[i] > 0 &&
+            m_PersistentDamageEffectCounts[i] > GetWantedPersistentDamageEffectCount(i))
         {
             --m_PersistentDamageEffectCounts[i];
         }

@@ -218,9 +218,16 @@ private:
     // the galaxy meant), so that one question needing several of them finds the player once.
     float GetShieldMitigation(const IPlayer* pOwnerPlayer) const;
     float GetArmorPoints(const IPlayer* pOwnerPlayer) const;
+    // GetMaxShieldPoints in the owner's own galaxy.
+    float GetMaxShieldPointsWithOwnerPlayer(const IPlayer* pOwnerPlayer) const;
+    // The maximum from the base points, with the research of the player (none when null).
+    float GetMaxShieldPoints(float base, const IPlayer* pPlayer) const;
     float GetArmorDamageReductionFromPoints(float armor) const;
     float GetEffectiveHitPoints(float armorDamageReduction, float shieldMitigation) const;
 
+    // GetChanceToIgnoreShields with the dealer's owner player already looked up.
+    float GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* pDealer,
+                                   const IPlayer* pDealerPlayer) const;
     float ComputeDamage(const DamageInfo& damageInfo, const Entity* pDealer, bool& outIgnoresShields) const;
     void QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity* pDealer, const DamageInfo& damageInfo,
                      float timeToDamage, float damageDuration, bool canDamagePropagate);
@@ -228,10 +235,11 @@ private:
     bool PayOut(DamageApplier& applier, float elapsed);
     void ApplyDamage(Entity* pDealer, float amount, bool ignoresShields, bool canDamagePropagate,
                      const DamageInfo& damageInfo);
-    // The shield step: what the shields take and what goes on to the hull.
-    void SplitByShields(float amount, bool ignoresShields, DamageAffectType::Enum affectType, float& outShieldDamage,
-                        float& outRest) const;
-    void GrowShieldBonus(float amount);
+    // The shield step: what the shields take and what goes on to the hull. Both take the owner's
+    // player already looked up.
+    void SplitByShields(float amount, bool ignoresShields, DamageAffectType::Enum affectType,
+                        const IPlayer* pOwnerPlayer, float& outShieldDamage, float& outRest) const;
+    void GrowShieldBonus(float amount, const IPlayer* pOwnerPlayer);
     void DecayShieldBonus(float elapsed);
     void UpdatePersistentDamageEffects();
     void AwardExperience(Entity* pDealer);

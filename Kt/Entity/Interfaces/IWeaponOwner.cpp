@@ -507,14 +507,24 @@ Matrix33 IWeaponOwner::GetWeaponPointOrientation(int weaponIndex, int pointIndex
 
 bool IWeaponOwner::BankHasWeapons(WeaponBank::Enum bank) const
 {
-    for (int i = 0; i < m_Weapons.Size(); ++i)
+    return (GetBanksWithWeapons() >> bank & 1U) != 0;
+}
+
+unsigned IWeaponOwner::GetBanksWithWeapons() const
+{
+    constexpr unsigned ALL_BANKS = (1U << WeaponBank::Count) - 1U;
+    unsigned banks = 0;
+    for (int i = 0; i < m_Weapons.Size() && banks != ALL_BANKS; ++i)
     {
-        if (GetNumWeaponPoints(i, bank) > 0)
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
-            return true;
+            if (GetNumWeaponPoints(i, static_cast<WeaponBank::Enum>(bank)) > 0)
+            {
+                banks |= 1U << bank;
+            }
         }
     }
-    return false;
+    return banks;
 }
 
 int IWeaponOwner::GetTargetCountPerBank(WeaponBank::Enum bank) const
@@ -642,6 +652,13 @@ AttackType::Enum IWeaponOwner::GetMainAttackType() const
 
 void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank::Count])
 {
+    std::optional<IWeapon::OwnerFacts> ownerFacts;
+    FireWeapons(bankTargets, ownerFacts);
+}
+
+void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank::Count],
+                               std::optional<IWeapon::OwnerFacts>& ownerFacts)
+{
     ASSERT_TEXT(m_IsSetup, L"m_IsSetup");
     Entity* pOwner = GetOwner();
     if (CombatBuffs::AreWeaponsDisabled(pOwner) || CombatBuffs::IsChannelling(pOwner))
@@ -649,9 +666,8 @@ void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank
         return;
     }
     bool hasShotCurrentTarget = false;
-    // Worked out by the first weapon that needs them, for every later weapon of this owner until one
-    // fires.
-    std::optional<IWeapon::OwnerFacts> ownerFacts;
+    // Worked out by the first weapon that needs them (unless the caller brought them), for every
+    // later weapon of this owner until one fires.
     for (int i = 0; i < m_Weapons.Size() && !hasShotCurrentTarget; ++i)
     {
         IWeapon* const pWeapon = m_Weapons[i] != nullptr ? m_Weapons[i]->GetIWeaponPtr() : nullptr;
@@ -668,6 +684,8 @@ void IWeaponOwner::FireWeapons(const EntityList* const (&bankTargets)[WeaponBank
         {
             std::optional<IWeapon::OwnerFacts> ownFacts;
             hasShotCurrentTarget = pWeapon->FireAtTargets(bankTargets, ownFacts);
+            // Whatever its shots changed is not known here: this owner's facts are worked out again.
+            ownerFacts.reset();
         }
     }
     IAttacker* pAttacker = pOwner->GetIAttackerPtr();

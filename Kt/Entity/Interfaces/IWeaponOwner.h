@@ -121,6 +121,8 @@ public:
     Vector3 GetWeaponPointPosition(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const;
     Matrix33 GetWeaponPointOrientation(int weaponIndex, int pointIndex, WeaponBank::Enum bank) const;
     bool BankHasWeapons(WeaponBank::Enum bank) const;
+    // The banks that BankHasWeapons answers for, one bit each (1 << bank), found in one pass.
+    unsigned GetBanksWithWeapons() const;
     int GetTargetCountPerBank(WeaponBank::Enum bank) const;
     // The range of the range weapon; 0 without it.
     float GetWeaponRange() const;
@@ -135,6 +137,11 @@ public:
 
     // The attacker's four bank lists; fires only while the attacker has a current target.
     void FireWeapons(const EntityList* const (&bankTargets)[WeaponBank::Count]);
+    // The same with the owner's weapon facts (IWeapon::FireAtTargets) in the caller's hands: they
+    // come in filled when worked out since anything last changed them, and are left filled when no
+    // weapon fired after they were worked out, for a firing that follows with nothing in between.
+    void FireWeapons(const EntityList* const (&bankTargets)[WeaponBank::Count],
+                     std::optional<IWeapon::OwnerFacts>& ownerFacts);
     // After a load: the weapons take their definitions again and the mesh its points.
     void OnLoaded();
     // A hit of the owner's weapons landed (the debug damage figures).

@@ -88,6 +88,26 @@ bool IsFrigateOfRole(const Entity* pEntity, FrigateRoleType::Enum role)
     return false;
 }
 
+unsigned GetFrigateRoleBits(const Entity* pEntity)
+{
+    static_assert(FrigateRoleType::Count <= 32, "a role bit for every role");
+    const IFrigate* pFrigate = pEntity != nullptr ? pEntity->GetIFrigatePtr() : nullptr;
+    if (pFrigate == nullptr)
+    {
+        return 0;
+    }
+    const auto& roles = pFrigate->GetDefinition().roleTypes;
+    unsigned bits = 0;
+    for (int i = 0; i < roles.Size(); ++i)
+    {
+        if (roles[i] >= 0 && roles[i] < FrigateRoleType::Count)
+        {
+            bits |= 1U << roles[i];
+        }
+    }
+    return bits;
+}
+
 bool IsCargoShip(const Entity* pEntity)
 {
     return ICargoShip::IsEntityCargoShip(pEntity);

@@ -33,6 +33,13 @@ float GetCultureLevel(const Entity* pEntity, int playerIndex);
 
 // A frigate whose definition lists the role.
 bool IsFrigateOfRole(const Entity* pEntity, FrigateRoleType::Enum role);
+// The roles a frigate's definition lists, one bit each (1 << role), for a caller that asks about
+// several of them; none for an entity that is not a frigate.
+unsigned GetFrigateRoleBits(const Entity* pEntity);
+constexpr bool HasFrigateRole(unsigned roleBits, FrigateRoleType::Enum role)
+{
+    return (roleBits >> role & 1U) != 0;
+}
 bool IsCargoShip(const Entity* pEntity);
 
 float GetNow();

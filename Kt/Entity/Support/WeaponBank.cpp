@@ -52,6 +52,10 @@ Vector3 GetDirection(Enum bank, const Matrix33& orientation)
 bool IsInArc(const Vector3& unitDirection, const Vector3& bankDirection, float* pAngle)
 {
     const float cosine = Vector3::GetClampedDot(unitDirection, bankDirection);
+    if (pAngle == nullptr)
+    {
+        return cosine >= ARC_HALF_ANGLE_SMALLEST_COSINE;
+    }
     // The arc cosine of a cosine of 0 or less is a right angle or more, far beyond the arc: most
     // banks face away from a target, and they are turned away without it.
     if (cosine <= 0.0f)
@@ -59,10 +63,7 @@ bool IsInArc(const Vector3& unitDirection, const Vector3& bankDirection, float* 
         return false;
     }
     const float angle = Math::ACos(cosine);
-    if (pAngle != nullptr)
-    {
-        *pAngle = angle;
-    }
+    *pAngle = angle;
     return angle <= ARC_HALF_ANGLE;
 }
 

@@ -22,6 +22,10 @@ enum Enum
 
 // Half the width of every bank's arc: 67.5 degrees in radians, as a float.
 constexpr float ARC_HALF_ANGLE = 3.14159265358979323846f / 180.0f * 67.5f;
+// The smallest cosine whose arc cosine (Math::ACos) is at most ARC_HALF_ANGLE. Math::ACos was run
+// over every float of (0, 1]: it answers within the arc for every cosine from this one up and for
+// none below, so the arc test needs no arc cosine when it is not asked for the angle.
+constexpr float ARC_HALF_ANGLE_SMALLEST_COSINE = 0x1.87de28p-2f;
 
 // The name of the value; null, reported, for anything else (-1 included).
 const wchar_t* ToString(Enum value);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -33,6 +34,41 @@ TEST(WeaponBankTest, EveryCosineOfARightAngleOrMoreLiesBeyondTheArc)
         const float cosine = FromBits(bits);
         ASSERT_GT(Math::ACos(cosine), WeaponBank::ARC_HALF_ANGLE) << "cosine " << cosine;
     }
+}
+
+// Without the angle the arc test compares the cosine with the smallest one whose arc cosine is
+// within the arc, a bound found by running Math::ACos over every float of (0, 1]. The test with the
+// angle takes the arc cosine, so the two must agree on every cosine: here on every float within
+// 2^16 of the bound and every 1024th float of (0, 1], through directions whose dot product with the
+// bank is that cosine exactly.
+TEST(WeaponBankTest, TheArcTestWithoutTheAngleAgreesWithTheArcCosineOnEveryCosine)
+{
+    const float bound = WeaponBank::ARC_HALF_ANGLE_SMALLEST_COSINE;
+    EXPECT_LE(Math::ACos(bound), WeaponBank::ARC_HALF_ANGLE);
+    EXPECT_GT(Math::ACos(std::nextafter(bound, 0.0f)), WeaponBank::ARC_HALF_ANGLE);
+    const Vector3 bank(0.0f, 0.0f, 1.0f);
+    uint32_t boundBits = 0;
+    std::memcpy(&boundBits, &bound, sizeof(boundBits));
+    const auto expectAgreement = [&](uint32_t bits)
+    {
+        const float cosine = FromBits(bits);
+        const Vector3 direction(Math::Sqrt(1.0f - cosine * cosine), 0.0f, cosine);
+        float angle = 0.0f;
+        const bool isInArcByAngle = WeaponBank::IsInArc(direction, bank, &angle);
+        EXPECT_EQ(isInArcByAngle, Math::ACos(cosine) <= WeaponBank::ARC_HALF_ANGLE) << "cosine " << cosine;
+        EXPECT_EQ(WeaponBank::IsInArc(direction, bank), isInArcByAngle) << "cosine " << cosine;
+        return WeaponBank::IsInArc(direction, bank) == isInArcByAngle;
+    };
+    for (uint32_t bits = boundBits - 65536; bits <= boundBits + 65536; ++bits)
+    {
+        ASSERT_TRUE(expectAgreement(bits));
+    }
+    const uint32_t oneBits = 0x3F800000u;
+    for (uint32_t bits = 1; bits <= oneBits; bits += 1024)
+    {
+        ASSERT_TRUE(expectAgreement(bits));
+    }
+    ASSERT_TRUE(expectAgreement(oneBits));
 }
 
 struct ArcCase
