@@ -76,6 +76,11 @@ public:
     void Save(Archive& archive) const;
     CheckSum GetCheckSum() const;
 
+    // Whether every velocity, momentum, force and torque holds +0 in each axis, bit for bit: a body
+    // that nothing has pushed since it came to rest. Steering skips the brakes of such a body and
+    // the integration leaves it where it is (see Integrate).
+    bool IsStill() const;
+
     // Any entity; zero without a rigid body.
     static Vector3 GetEntityLinearVelocity(const Entity* pEntity);
     static Vector3 GetEntityAngularVelocity(const Entity* pEntity);
@@ -90,16 +95,15 @@ private:
     // The inverse inertia in world axes: R * I^-1 * R^T for the basis rotation R.
     const Matrix33& GetWorldInverseInertia(const Matrix33& rotation);
 
-    // The last world inverse inertia with the rotation and inverse inertia it was made from: a body
-    // that has not turned since its last step (most of them, at rest) takes it again rather than
-    // multiplying two matrices. Both inputs are compared bit for bit, so any change of either (a
-    // turn, a load) makes it anew, and it is the very matrix the products give. Neither saved nor
-    // summed.
+    // The last world inverse inertia with the rotation it was made from: a body that has not turned
+    // since its last step (most of them, at rest) takes it again rather than multiplying two
+    // matrices. The rotation is compared bit for bit, so any turn makes it anew; the inverse inertia,
+    // which only the constructor and Load write, is taken as it was because Load drops the cache. It
+    // is the very matrix the products give. Neither saved nor summed.
     struct WorldInverseInertiaCache
     {
         bool isSet = false;
         Matrix33 rotation;
-        Matrix33 inertiaInverse;
         Matrix33 world;
     };
 

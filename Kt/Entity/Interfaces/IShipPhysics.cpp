@@ -24,6 +24,8 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <cmath>
+
 namespace Yarv
 {
 
@@ -601,24 +603,28 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
             isAngularUsable = false;
             isMovedByBuff = true;
         }
-        if (isLinearUsable || isAngularUsable)
+        // A settled ship would only brake, and the brakes add nothing to a still body.
+        if (!IsSettled(dt, body))
         {
-            if (IsFighterPilot(owner))
+            if (isLinearUsable || isAngularUsable)
             {
-                SteerFighter(dt, basis, isLinearUsable, isAngularUsable, body);
+                if (IsFighterPilot(owner))
+                {
+                    SteerFighter(dt, basis, isLinearUsable, isAngularUsable, body);
+                }
+                else
+                {
+                    SteerShip(dt, basis, isLinearUsable, isAngularUsable, body);
+                }
             }
-            else
+            if (!isLinearUsable)
             {
-                SteerShip(dt, basis, isLinearUsable, isAngularUsable, body);
+                ApplyLinearBrake(dt, body);
             }
-        }
-        if (!isLinearUsable)
-        {
-            ApplyLinearBrake(dt, body);
-        }
-        if (!isAngularUsable)
-        {
-            ApplyAngularBrake(dt, body);
+            if (!isAngularUsable)
+            {
+                ApplyAngularBrake(dt, body);
+            }
         }
     }
 
@@ -627,6 +633,14 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
         pBody->Integrate(dt, basis, body.mass);
         pBody->ClearForceAndTorque();
     }
+}
+
+bool IShipPhysics::IsSettled(float dt, const StepBody& body) const
+{
+    const State& state = m_ShipPhysicsState;
+    return body.pBody != nullptr && state.DoneLinear && state.DoneAngular && Math::IsNear(state.Roll, 0.0f, 0.01f) &&
+           dt > 0.0f && dt <= LARGEST_FLOAT && !std::signbit(body.mass) && body.mass <= LARGEST_FLOAT &&
+           body.pBody->IsStill();
 }
 
 void IShipPhysics::UpdateHyperspaceTravel(float dt, GalaxyBasis& basis)
