@@ -10,7 +10,6 @@
 #include "Kt/Research/ResearchModifierTypes.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -33,16 +32,6 @@ static_assert(sizeof(Matrix33) == 9 * sizeof(float), "a Matrix33 is its nine flo
 bool AreSameBits(const Matrix33& a, const Matrix33& b)
 {
     return std::memcmp(&a, &b, sizeof(Matrix33)) == 0;
-}
-
-static_assert(sizeof(Vector3) == 3 * sizeof(uint32_t), "a Vector3 is its three floats");
-
-// +0 in each axis, bit for bit (not -0, which the equality operator would also take).
-bool IsPositiveZero(const Vector3& vector)
-{
-    uint32_t bits[3];
-    std::memcpy(bits, &vector, sizeof(bits));
-    return (bits[0] | bits[1] | bits[2]) == 0;
 }
 
 // Whether moving the position by +0 and normalising it leave it as it is: true of every coordinate
@@ -91,7 +80,7 @@ float IRigidBody::GetMass() const
 {
     float factor = 1.0f;
     const Entity* const pOwner = GetOwner();
-    const IPlayerOwned* const pOwned = pOwner != nullptr ? pOwner->GetIPlayerOwnedPtr() : nullptr;
+    const IPlayerOwned* const pOwned = pOwner != nullptr ? pOwner->GetNotedIPlayerOwnedPtr() : nullptr;
     if (pOwned != nullptr)
     {
         const Entity* const pPlayer = pOwned->GetPlayer();
@@ -219,12 +208,6 @@ CheckSum IRigidBody::GetCheckSum() const
     return CheckSum::FromVector3(m_LinearVelocity) + CheckSum::FromVector3(m_AngularVelocity) +
            CheckSum::FromVector3(m_Force) + CheckSum::FromVector3(m_Torque) + CheckSum::FromVector3(m_LinearMomentum) +
            CheckSum::FromVector3(m_AngularMomentum) + CheckSum::FromMatrix33(m_InertiaTensorInverse);
-}
-
-bool IRigidBody::IsStill() const
-{
-    return IsPositiveZero(m_LinearVelocity) && IsPositiveZero(m_AngularVelocity) && IsPositiveZero(m_Force) &&
-           IsPositiveZero(m_Torque) && IsPositiveZero(m_LinearMomentum) && IsPositiveZero(m_AngularMomentum);
 }
 
 Vector3 IRigidBody::GetEntityLinearVelocity(const Entity* pEntity)

@@ -6,6 +6,9 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Yarv
 {
 
@@ -78,8 +81,12 @@ public:
 
     // Whether every velocity, momentum, force and torque holds +0 in each axis, bit for bit: a body
     // that nothing has pushed since it came to rest. Steering skips the brakes of such a body and
-    // the integration leaves it where it is (see Integrate).
-    bool IsStill() const;
+    // the integration leaves it where it is (see Integrate). Inline: every physics step asks it.
+    bool IsStill() const
+    {
+        return IsPositiveZero(m_LinearVelocity) && IsPositiveZero(m_AngularVelocity) && IsPositiveZero(m_Force) &&
+               IsPositiveZero(m_Torque) && IsPositiveZero(m_LinearMomentum) && IsPositiveZero(m_AngularMomentum);
+    }
 
     // Any entity; zero without a rigid body.
     static Vector3 GetEntityLinearVelocity(const Entity* pEntity);
@@ -89,6 +96,12 @@ protected:
     ~IRigidBody() = default;
 
 private:
+    // +0 in each axis, bit for bit (not -0, which the equality operator would also take).
+    static bool IsPositiveZero(const Vector3& vector)
+    {
+        return (std::bit_cast<uint32_t>(vector.x) | std::bit_cast<uint32_t>(vector.y) |
+                std::bit_cast<uint32_t>(vector.z)) == 0;
+    }
     // v / mass, or zero for a mass that is not positive.
     Vector3 DivideByMass(const Vector3& value) const;
     static Vector3 DivideByMass(const Vector3& value, float mass);

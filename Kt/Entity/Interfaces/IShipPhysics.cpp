@@ -60,8 +60,12 @@ const GameplayConstantsSystem::ShipPhysicsSpeedData* GetPaceData(const Entity& e
         return nullptr;
     }
     const Galaxy* const pGalaxy = entity.GetGalaxy();
-    return &g_GameplayConstantsSystem.GetShipPhysicsSpeedData(
-        pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetGameOptions() : GameOptions());
+    if (pGalaxy != nullptr)
+    {
+        return &g_GameplayConstantsSystem.GetShipPhysicsSpeedData(pGalaxy->GetPlayerSystem().GetGameOptions());
+    }
+    static const GameOptions defaultOptions;
+    return &g_GameplayConstantsSystem.GetShipPhysicsSpeedData(defaultOptions);
 }
 
 const GameplayConstantsSystem::PhysicsData* GetSafeData()
@@ -94,7 +98,7 @@ struct LinearScalars
 LinearScalars GetLinearScalars(const Entity& owner, bool isSafeInGravityWell)
 {
     LinearScalars scalars;
-    scalars.pBuffs = owner.GetIBuffContainerPtr();
+    scalars.pBuffs = owner.GetNotedIBuffContainerPtr();
     scalars.pPace = IsFighterPilot(owner) ? nullptr : GetPaceData(owner);
     scalars.pSafe = isSafeInGravityWell ? GetSafeData() : nullptr;
     return scalars;
@@ -146,7 +150,7 @@ float GetScaledMaxAcceleration(const IShipPhysicsDefinition& def, const LinearSc
 
 float GetPilotRadius(const Entity& entity)
 {
-    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    const ISpatial* const pSpatial = entity.GetNotedISpatialPtr();
     return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
@@ -540,12 +544,13 @@ bool IShipPhysics::CanEntityMove(const Entity* pEntity)
 void IShipPhysics::Update(float dt, GalaxyBasis& basis)
 {
     Entity& owner = *GetOwner();
-    if (IHyperspace* const pHyperspace = owner.GetIHyperspacePtr())
+    IHyperspace* const pHyperspace = owner.GetIHyperspacePtr();
+    if (pHyperspace != nullptr)
     {
         pHyperspace->Update(dt);
     }
 
-    const int state = IHyperspace::GetHyperspaceState(&owner);
+    const int state = pHyperspace != nullptr ? pHyperspace->GetState() : IHyperspace::STATE_NONE;
     if (state == IHyperspace::STATE_HYPERSPACE)
     {
         UpdateHyperspaceTravel(dt, basis);
