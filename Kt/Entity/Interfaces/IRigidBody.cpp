@@ -150,7 +150,9 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis, float mass)
 
     m_LinearMomentum += m_Force * dt;
     m_LinearVelocity = DivideByMass(m_LinearMomentum, mass);
-    basis.position = basis.position + m_LinearVelocity * dt;
+    // In place: what position + vector does to its copy, without the copy.
+    basis.position.SectorPosition += m_LinearVelocity * dt;
+    basis.position.Normalize();
 
     const Matrix33& rotation = basis.rotation;
     const Matrix33& worldInverseInertia = GetWorldInverseInertia(rotation);

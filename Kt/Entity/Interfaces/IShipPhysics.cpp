@@ -430,7 +430,7 @@ float IShipPhysics::GetMaxAccelerationAngular() const
                 ResearchFloatModifierType::CapitalShipAngularThrustAdjustment);
         }
     }
-    if (const IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
+    if (const IBuffContainer* const pBuffs = owner.GetNotedIBuffContainerPtr())
     {
         acceleration *= ModifierToMultiplier(pBuffs->GetFloatModifierTotal(BuffEntityModifierType::AngularThrust));
     }
@@ -670,7 +670,9 @@ void IShipPhysics::UpdateHyperspaceTravel(float dt, GalaxyBasis& basis)
         }
         else
         {
-            basis.position = basis.position + step;
+            // In place: what position + vector does to its copy, without the copy.
+            basis.position.SectorPosition += step;
+            basis.position.Normalize();
             state.DoneLinear = false;
         }
         const Vector3 up = basis.rotation.GetUp();
