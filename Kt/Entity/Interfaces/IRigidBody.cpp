@@ -9,7 +9,9 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Yarv
 {
@@ -30,6 +32,22 @@ static_assert(sizeof(Matrix33) == 9 * sizeof(float), "a Matrix33 is its nine flo
 bool AreSameBits(const Matrix33& a, const Matrix33& b)
 {
     return std::memcmp(&a, &b, sizeof(Matrix33)) == 0;
+}
+
+// Whether moving the position by +0 and normalising it leave it as it is: true of every coordinate
+// in [0, SECTOR_SIZE] without a sign bit. A -0 would come back +0, and NaN or a coordinate out of
+// range (as a file may hold) would change or move sectors.
+bool IsKeptByZeroStep(const GalaxyPosition& position)
+{
+    const Vector3& p = position.SectorPosition;
+    return !std::signbit(p.x) && p.x <= GalaxyPosition::SECTOR_SIZE_FLOAT && !std::signbit(p.y) &&
+           p.y <= GalaxyPosition::SECTOR_SIZE_FLOAT && !std::signbit(p.z) && p.z <= GalaxyPosition::SECTOR_SIZE_FLOAT;
+}
+
+Vector3 GetMatrixTimesVector(const Matrix33& W, const Vector3& L)
+{
+    return Vector3(W(0, 0) * L.x + W(0, 1) * L.y + W(0, 2) * L.z, W(1, 0) * L.x + W(1, 1) * L.y + W(1, 2) * L.z,
+                   W(2, 0) * L.x + W(2, 1) * L.y + W(2, 2) * L.z);
 }
 
 } // namespace
@@ -62,7 +80,7 @@ float IRigidBody::GetMass() const
 {
     float factor = 1.0f;
     const Entity* const pOwner = GetOwner();
-    const IPlayerOwned* const pOwned = pOwner != nullptr ? pOwner->GetIPlayerOwnedPtr() : nullptr;
+    const IPlayerOwned* const pOwned = pOwner != nullptr ? pOwner->GetNotedIPlayerOwnedPtr() : nullptr;
     if (pOwned != nullptr)
     {
         const Entity* const pPlayer = pOwned->GetPlayer();
@@ -119,18 +137,27 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis)
 
 void IRigidBody::Integrate(float dt, GalaxyBasis& basis, float mass)
 {
+    if (IsStill() && dt > 0.0f && dt <= std::numeric_limits<float>::max() && IsKeptByZeroStep(basis.position))
+    {
+        // What the full step below makes of a still body in a finite positive step: both momenta
+        // gain +0 * dt = +0 and stay +0; the linear velocity is +0 / mass or the zero vector, +0
+        // either way; the position moves by +0 * dt = +0, which leaves it as it is. The angular
+        // velocity is worked out as always (an odd inverse inertia may make -0 or NaN of a zero
+        // momentum); its step is then ±0 or NaN, whose length is not above 0, so the rotation stays.
+        m_AngularVelocity = GetMatrixTimesVector(GetWorldInverseInertia(basis.rotation), m_AngularMomentum);
+        return;
+    }
+
     m_LinearMomentum += m_Force * dt;
     m_LinearVelocity = DivideByMass(m_LinearMomentum, mass);
-    basis.position = basis.position + m_LinearVelocity * dt;
+    // In place: what position + vector does to its copy, without the copy.
+    basis.position.SectorPosition += m_LinearVelocity * dt;
+    basis.position.Normalize();
 
     const Matrix33& rotation = basis.rotation;
     const Matrix33& worldInverseInertia = GetWorldInverseInertia(rotation);
     m_AngularMomentum += m_Torque * dt;
-    const Vector3& L = m_AngularMomentum;
-    const Matrix33& W = worldInverseInertia;
-    m_AngularVelocity =
-        Vector3(W(0, 0) * L.x + W(0, 1) * L.y + W(0, 2) * L.z, W(1, 0) * L.x + W(1, 1) * L.y + W(1, 2) * L.z,
-                W(2, 0) * L.x + W(2, 1) * L.y + W(2, 2) * L.z);
+    m_AngularVelocity = GetMatrixTimesVector(worldInverseInertia, m_AngularMomentum);
 
     const Vector3 step = m_AngularVelocity * dt;
     const float angle = step.GetLength();
@@ -145,12 +172,10 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis, float mass)
 const Matrix33& IRigidBody::GetWorldInverseInertia(const Matrix33& rotation)
 {
     WorldInverseInertiaCache& cache = m_WorldInverseInertia;
-    if (!cache.isSet || !AreSameBits(cache.rotation, rotation) ||
-        !AreSameBits(cache.inertiaInverse, m_InertiaTensorInverse))
+    if (!cache.isSet || !AreSameBits(cache.rotation, rotation))
     {
         cache.world = Matrix33::GetProductTranspose(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), rotation);
         cache.rotation = rotation;
-        cache.inertiaInverse = m_InertiaTensorInverse;
         cache.isSet = true;
     }
     return cache.world;
@@ -165,6 +190,8 @@ void IRigidBody::Load(Archive& archive)
     archive.ReadVector3(L"linearMomentum", m_LinearMomentum);
     archive.ReadVector3(L"angularMomentum", m_AngularMomentum);
     archive.ReadMatrix33(L"inertiaTensorInverse", m_InertiaTensorInverse);
+    // The cached world inverse inertia was made from the inverse inertia just replaced.
+    m_WorldInverseInertia.isSet = false;
 }
 
 void IRigidBody::Save(Archive& archive) const

@@ -6,6 +6,9 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Yarv
 {
 
@@ -76,6 +79,15 @@ public:
     void Save(Archive& archive) const;
     CheckSum GetCheckSum() const;
 
+    // Whether every velocity, momentum, force and torque holds +0 in each axis, bit for bit: a body
+    // that nothing has pushed since it came to rest. Steering skips the brakes of such a body and
+    // the integration leaves it where it is (see Integrate). Inline: every physics step asks it.
+    bool IsStill() const
+    {
+        return IsPositiveZero(m_LinearVelocity) && IsPositiveZero(m_AngularVelocity) && IsPositiveZero(m_Force) &&
+               IsPositiveZero(m_Torque) && IsPositiveZero(m_LinearMomentum) && IsPositiveZero(m_AngularMomentum);
+    }
+
     // Any entity; zero without a rigid body.
     static Vector3 GetEntityLinearVelocity(const Entity* pEntity);
     static Vector3 GetEntityAngularVelocity(const Entity* pEntity);
@@ -84,22 +96,27 @@ protected:
     ~IRigidBody() = default;
 
 private:
+    // +0 in each axis, bit for bit (not -0, which the equality operator would also take).
+    static bool IsPositiveZero(const Vector3& vector)
+    {
+        return (std::bit_cast<uint32_t>(vector.x) | std::bit_cast<uint32_t>(vector.y) |
+                std::bit_cast<uint32_t>(vector.z)) == 0;
+    }
     // v / mass, or zero for a mass that is not positive.
     Vector3 DivideByMass(const Vector3& value) const;
     static Vector3 DivideByMass(const Vector3& value, float mass);
     // The inverse inertia in world axes: R * I^-1 * R^T for the basis rotation R.
     const Matrix33& GetWorldInverseInertia(const Matrix33& rotation);
 
-    // The last world inverse inertia with the rotation and inverse inertia it was made from: a body
-    // that has not turned since its last step (most of them, at rest) takes it again rather than
-    // multiplying two matrices. Both inputs are compared bit for bit, so any change of either (a
-    // turn, a load) makes it anew, and it is the very matrix the products give. Neither saved nor
-    // summed.
+    // The last world inverse inertia with the rotation it was made from: a body that has not turned
+    // since its last step (most of them, at rest) takes it again rather than multiplying two
+    // matrices. The rotation is compared bit for bit, so any turn makes it anew; the inverse inertia,
+    // which only the constructor and Load write, is taken as it was because Load drops the cache. It
+    // is the very matrix the products give. Neither saved nor summed.
     struct WorldInverseInertiaCache
     {
         bool isSet = false;
         Matrix33 rotation;
-        Matrix33 inertiaInverse;
         Matrix33 world;
     };
 

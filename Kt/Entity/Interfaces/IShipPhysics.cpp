@@ -24,6 +24,8 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <cmath>
+
 namespace Yarv
 {
 
@@ -58,8 +60,12 @@ const GameplayConstantsSystem::ShipPhysicsSpeedData* GetPaceData(const Entity& e
         return nullptr;
     }
     const Galaxy* const pGalaxy = entity.GetGalaxy();
-    return &g_GameplayConstantsSystem.GetShipPhysicsSpeedData(
-        pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetGameOptions() : GameOptions());
+    if (pGalaxy != nullptr)
+    {
+        return &g_GameplayConstantsSystem.GetShipPhysicsSpeedData(pGalaxy->GetPlayerSystem().GetGameOptions());
+    }
+    static const GameOptions defaultOptions;
+    return &g_GameplayConstantsSystem.GetShipPhysicsSpeedData(defaultOptions);
 }
 
 const GameplayConstantsSystem::PhysicsData* GetSafeData()
@@ -92,7 +98,7 @@ struct LinearScalars
 LinearScalars GetLinearScalars(const Entity& owner, bool isSafeInGravityWell)
 {
     LinearScalars scalars;
-    scalars.pBuffs = owner.GetIBuffContainerPtr();
+    scalars.pBuffs = owner.GetNotedIBuffContainerPtr();
     scalars.pPace = IsFighterPilot(owner) ? nullptr : GetPaceData(owner);
     scalars.pSafe = isSafeInGravityWell ? GetSafeData() : nullptr;
     return scalars;
@@ -144,7 +150,7 @@ float GetScaledMaxAcceleration(const IShipPhysicsDefinition& def, const LinearSc
 
 float GetPilotRadius(const Entity& entity)
 {
-    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    const ISpatial* const pSpatial = entity.GetNotedISpatialPtr();
     return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
 }
 
@@ -424,7 +430,7 @@ float IShipPhysics::GetMaxAccelerationAngular() const
                 ResearchFloatModifierType::CapitalShipAngularThrustAdjustment);
         }
     }
-    if (const IBuffContainer* const pBuffs = owner.GetIBuffContainerPtr())
+    if (const IBuffContainer* const pBuffs = owner.GetNotedIBuffContainerPtr())
     {
         acceleration *= ModifierToMultiplier(pBuffs->GetFloatModifierTotal(BuffEntityModifierType::AngularThrust));
     }
@@ -538,12 +544,13 @@ bool IShipPhysics::CanEntityMove(const Entity* pEntity)
 void IShipPhysics::Update(float dt, GalaxyBasis& basis)
 {
     Entity& owner = *GetOwner();
-    if (IHyperspace* const pHyperspace = owner.GetIHyperspacePtr())
+    IHyperspace* const pHyperspace = owner.GetIHyperspacePtr();
+    if (pHyperspace != nullptr)
     {
         pHyperspace->Update(dt);
     }
 
-    const int state = IHyperspace::GetHyperspaceState(&owner);
+    const int state = pHyperspace != nullptr ? pHyperspace->GetState() : IHyperspace::STATE_NONE;
     if (state == IHyperspace::STATE_HYPERSPACE)
     {
         UpdateHyperspaceTravel(dt, basis);
@@ -601,24 +608,28 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
             isAngularUsable = false;
             isMovedByBuff = true;
         }
-        if (isLinearUsable || isAngularUsable)
+        // A settled ship would only brake, and the brakes add nothing to a still body.
+        if (!IsSettled(dt, body))
         {
-            if (IsFighterPilot(owner))
+            if (isLinearUsable || isAngularUsable)
             {
-                SteerFighter(dt, basis, isLinearUsable, isAngularUsable, body);
+                if (IsFighterPilot(owner))
+                {
+                    SteerFighter(dt, basis, isLinearUsable, isAngularUsable, body);
+                }
+                else
+                {
+                    SteerShip(dt, basis, isLinearUsable, isAngularUsable, body);
+                }
             }
-            else
+            if (!isLinearUsable)
             {
-                SteerShip(dt, basis, isLinearUsable, isAngularUsable, body);
+                ApplyLinearBrake(dt, body);
             }
-        }
-        if (!isLinearUsable)
-        {
-            ApplyLinearBrake(dt, body);
-        }
-        if (!isAngularUsable)
-        {
-            ApplyAngularBrake(dt, body);
+            if (!isAngularUsable)
+            {
+                ApplyAngularBrake(dt, body);
+            }
         }
     }
 
@@ -627,6 +638,14 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
         pBody->Integrate(dt, basis, body.mass);
         pBody->ClearForceAndTorque();
     }
+}
+
+bool IShipPhysics::IsSettled(float dt, const StepBody& body) const
+{
+    const State& state = m_ShipPhysicsState;
+    return body.pBody != nullptr && state.DoneLinear && state.DoneAngular && Math::IsNear(state.Roll, 0.0f, 0.01f) &&
+           dt > 0.0f && dt <= LARGEST_FLOAT && !std::signbit(body.mass) && body.mass <= LARGEST_FLOAT &&
+           body.pBody->IsStill();
 }
 
 void IShipPhysics::UpdateHyperspaceTravel(float dt, GalaxyBasis& basis)
@@ -651,7 +670,9 @@ void IShipPhysics::UpdateHyperspaceTravel(float dt, GalaxyBasis& basis)
         }
         else
         {
-            basis.position = basis.position + step;
+            // In place: what position + vector does to its copy, without the copy.
+            basis.position.SectorPosition += step;
+            basis.position.Normalize();
             state.DoneLinear = false;
         }
         const Vector3 up = basis.rotation.GetUp();

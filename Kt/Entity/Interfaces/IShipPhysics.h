@@ -202,6 +202,13 @@ private:
         float mass = 0.0f;
     };
 
+    // Whether the step's steering and brakes would leave everything as it is: the body is still
+    // (IRigidBody::IsStill), both parts are done with no bank left to level, dt is finite and
+    // positive and the mass finite without a sign bit. Steering a ship or a fighter then only
+    // brakes. The linear brake of a still body adds -(+0) / dt = -0 to a force of +0, which stays
+    // +0; the angular brake sets the angular momentum to +0 * mass = +0. Neither writes anything
+    // else.
+    bool IsSettled(float dt, const StepBody& body) const;
     // For the ship's gravity well, already looked up (null outside one).
     bool IsSafeInGravityWell(const Entity* pWell) const;
     // The limits for a ship whose safety in its well was already asked: a step asks it once.

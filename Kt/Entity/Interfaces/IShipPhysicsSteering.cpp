@@ -102,7 +102,7 @@ void IShipPhysics::SteerShip(float dt, GalaxyBasis& basis, bool isLinearUsable, 
         const Vector3 velocityDirection = velocity.GetNormalized();
         state.stoppingDistance = GetStoppingDistance(speed, maxAcceleration);
         const float reachedDistance = GetDestinationReachedDistance();
-        const ISpatial* const pSpatial = owner.GetISpatialPtr();
+        const ISpatial* const pSpatial = owner.GetNotedISpatialPtr();
         const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
         const float headingError = state.DoneLinear ? 0.0f : Math::ACos(Vector3::GetClampedDot(forward, direction));
         const float angularSpeed = GetAngularVelocity(body.pBody).GetLength();

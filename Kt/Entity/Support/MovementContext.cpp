@@ -82,7 +82,7 @@ bool IsPhaseJumpDisabled(const Entity& entity)
 BuffMotion GetBuffMotion(const Entity& entity)
 {
     BuffMotion motion;
-    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    const IBuffContainer* const pBuffs = entity.GetNotedIBuffContainerPtr();
     if (g_BuffBoolModifierSource != nullptr)
     {
         motion.areLinearEnginesDisabled =
@@ -94,7 +94,8 @@ BuffMotion GetBuffMotion(const Entity& entity)
     {
         pBuffs->GetDisabledEngines(motion.areLinearEnginesDisabled, motion.areAngularEnginesDisabled);
     }
-    if (pBuffs != nullptr)
+    // Only a running buff imposes motion: a container without one (most of them) is not searched.
+    if (pBuffs != nullptr && pBuffs->GetBuffs().Size() != 0)
     {
         // One buff imposes both, so either both flags are set or neither.
         motion.hasImposedVelocity = pBuffs->GetPhysicsMotion(motion.imposedVelocity, motion.imposedRotationAxis);

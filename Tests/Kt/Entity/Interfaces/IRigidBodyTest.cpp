@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace Yarv
 {
 namespace
@@ -99,6 +102,44 @@ TEST_F(RigidBodyTest, ABodyWithoutMassStaysWhereItIs)
     EXPECT_EQ(body.GetAngularVelocity(), Vector3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(basis.position.SectorPosition, Vector3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(basis.rotation, Matrix33());
+}
+
+// A body at rest, with no force, keeps its place and rotation bit for bit, as the full step would
+// keep them; the full step's addition of +0 still turns a -0 coordinate into +0 and its
+// normalisation moves a coordinate out of its sector's range, so a rest that skips them must not
+// take those places.
+TEST_F(RigidBodyTest, AStepAtRestKeepsThePlaceExceptWhereTheFullStepChangesIt)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 position;
+        int32_t sectorX;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"inside the sector", Vector3(0.0f, 50000.0f, 100000.0f), 1, Vector3(0.0f, 50000.0f, 100000.0f)},
+        {"-0 becomes +0", Vector3(-0.0f, 5.0f, 5.0f), 1, Vector3(0.0f, 5.0f, 5.0f)},
+        {"past the far edge", Vector3(100000.5f, 5.0f, 5.0f), 2, Vector3(0.5f, 5.0f, 5.0f)},
+        {"below the near edge", Vector3(-2.0f, 5.0f, 5.0f), 0, Vector3(99998.0f, 5.0f, 5.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* const pFrigate = CreateShip(L"TestFrigate");
+        IRigidBody& body = Body(pFrigate);
+        ASSERT_TRUE(body.IsStill());
+        GalaxyBasis basis = BasisAt(c.position);
+        // Not orthonormal: a rotation that is re-orthonormalised would show it.
+        basis.rotation = Matrix33(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1.5f));
+        const Matrix33 rotation = basis.rotation;
+        body.Integrate(DT, basis);
+        EXPECT_EQ(basis.position.SectorIndexX, c.sectorX);
+        EXPECT_EQ(basis.position.SectorPosition, c.expected);
+        EXPECT_FALSE(std::signbit(basis.position.SectorPosition.x));
+        EXPECT_EQ(basis.rotation, rotation);
+        EXPECT_TRUE(body.IsStill()) << "every velocity and momentum still +0";
+    }
 }
 
 } // namespace
