@@ -736,7 +736,8 @@ Matrix33 IMove::GetMoveOrientation() const
     return orientation;
 }
 
-GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from) const
+GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from,
+                                   DepartureFacts* pFacts) const
 {
     const IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr();
     if (pHyperspace == nullptr)
@@ -752,10 +753,10 @@ GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestinati
         return pLeaderMove->GetExitPoint(pWell, pDestination, ISpatial::GetEntityPosition(pLeader)) +
                pMember->GetSlotWorldOffset();
     }
-    return pHyperspace->GetDeparturePoint(pWell, pDestination, from, false);
+    return pHyperspace->GetDeparturePoint(pWell, pDestination, from, false, pFacts);
 }
 
-void IMove::RefreshSegment(MoveSegment& segment) const
+void IMove::RefreshSegment(MoveSegment& segment, DepartureFacts* pFacts) const
 {
     if (segment.m_rotateToCharge)
     {
@@ -771,7 +772,7 @@ void IMove::RefreshSegment(MoveSegment& segment) const
     else if (segment.m_exitGravityWell && segment.m_target != nullptr)
     {
         const GalaxyPosition exitPoint =
-            GetExitPoint(segment.m_target, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(GetOwner()));
+            GetExitPoint(segment.m_target, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(GetOwner()), pFacts);
         segment.m_offset = GalaxyPosition::Difference(ISpatial::GetEntityPosition(segment.m_target), exitPoint);
     }
 }
@@ -826,7 +827,11 @@ GalaxyPosition IMove::GetRefreshedDestinationPosition(const MoveSegment& segment
 
 void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 {
-    RefreshSegment(segment);
+    // An exit leg's refresh works out whether the owner, where it is, may jump from the leg's well
+    // towards the leg's destination: nothing below moves the owner or a well before the leg's test
+    // asks the same.
+    DepartureFacts departure;
+    RefreshSegment(segment, &departure);
     if (segment.m_done)
     {
         return;
@@ -917,9 +922,12 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         }
         ASSERT_TEXT(pLocalWell != nullptr, L"orbitBody != NULL");
         const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
-        const bool mayJump = pHyperspace != nullptr && pLocalWell != nullptr &&
-                             pHyperspace->IsInJumpRange(pLocalWell, position) &&
-                             pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget);
+        const bool isDepartureKnown = departure.isKnown && pLocalWell == segment.m_target;
+        const bool mayJump =
+            pHyperspace != nullptr && pLocalWell != nullptr &&
+            (isDepartureKnown ? departure.mayJump
+                              : pHyperspace->IsInJumpRange(pLocalWell, position) &&
+                                    pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget));
         const float reached = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
         const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
         segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||
