@@ -196,6 +196,16 @@ const wchar_t* IMove::MoveSegment::GetKindName() const
 
 bool IMove::MoveSegment::IsStillValid() const
 {
+    return IsStillValid(false, nullptr);
+}
+
+bool IMove::MoveSegment::IsStillValidFrom(const Entity* pOwnerLocalWell) const
+{
+    return IsStillValid(true, pOwnerLocalWell);
+}
+
+bool IMove::MoveSegment::IsStillValid(bool isOwnerWellKnown, const Entity* pOwnerLocalWell) const
+{
     if ((m_rotateToCharge || m_faceDirection) && m_target == nullptr)
     {
         return true;
@@ -210,7 +220,19 @@ bool IMove::MoveSegment::IsStillValid() const
         return false;
     }
     const IMove* const pMove = m_owner->GetIMovePtr();
-    return pMove != nullptr && pMove->IsValidMoveTarget(m_target);
+    if (pMove == nullptr)
+    {
+        return false;
+    }
+    if (!isOwnerWellKnown)
+    {
+        return pMove->IsValidMoveTarget(m_target);
+    }
+    // IsValidMoveTarget's test, with the well that its mover facts look up given.
+    MoverFacts facts;
+    facts.pOwnerPlayer = GetOwnerPlayer(m_owner);
+    facts.pLocalWell = pOwnerLocalWell;
+    return pMove->GetMoveTargetStatus(m_target, false, true, facts, false) == MOVE_TARGET_VALID;
 }
 
 bool IMove::MoveSegment::IsChasingOrbitingTarget(const MoveSegment& segment)
@@ -839,7 +861,10 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     Entity* const pOwner = GetOwner();
     IShipPhysics* const pPhysics = GetShipPhysics(pOwner);
     IHyperspace* const pHyperspace = pOwner->GetIHyperspacePtr();
-    if (!segment.IsStillValid())
+    // The well the owner is at, looked up once for the validity test and the leg's own tests: only
+    // the jump begun below, after its last use, moves the owner to another.
+    Entity* const pLocalWell = GetLocalOrbitBody();
+    if (!(segment.m_owner == pOwner ? segment.IsStillValidFrom(pLocalWell) : segment.IsStillValid()))
     {
         segment.m_done = true;
         return;
@@ -856,9 +881,6 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         return;
     }
 
-    // The well the owner is at, looked up once: only the jump begun below, after its last use, moves
-    // the owner to another.
-    Entity* const pLocalWell = GetLocalOrbitBody();
     if (pHyperspace != nullptr && !segment.m_rotateToCharge && !segment.m_hyperspaceToPosition &&
         IsInAnotherGravityWell(segment.m_target, pLocalWell))
     {

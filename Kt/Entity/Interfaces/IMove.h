@@ -59,6 +59,8 @@ public:
         static bool IsChasingOrbitingTarget(const MoveSegment& segment);
         // A facing-only segment without a target, or one whose target may still be moved to.
         bool IsStillValid() const;
+        // The same, with the well the owner is at already looked up (IMove::GetLocalOrbitBody).
+        bool IsStillValidFrom(const Entity* pOwnerLocalWell) const;
         // The kind's field name, for debug text.
         const wchar_t* GetKindName() const;
 
@@ -90,6 +92,9 @@ public:
         Vector3 m_direction;
         // A go-to leg that keeps chasing its target and never completes by itself.
         bool m_follow = false;
+
+    private:
+        bool IsStillValid(bool isOwnerWellKnown, const Entity* pOwnerLocalWell) const;
     };
 
     struct MoveSegmentPoolTag;
