@@ -127,27 +127,6 @@ void RefreshCollidablesForAvoidance(Entity& body)
     }
 }
 
-// On the other ticks only the pair tests read boxes, and only those of the members of a bubble of
-// two or more: the boxes of the body's other children would be made for no reader (nothing else
-// reads a box, and every pass makes the boxes it reads before it starts).
-void RefreshPairTestedBoxes(const IOrbitBody::CollisionBubbleList& bubbles)
-{
-    for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
-    {
-        if (b->members.size() < 2)
-        {
-            continue;
-        }
-        for (Entity* const pMember : b->members)
-        {
-            if (ICollidable* const pCollidable = pMember->GetICollidablePtr())
-            {
-                pCollidable->UpdateBox();
-            }
-        }
-    }
-}
-
 void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& bubble)
 {
     ICollidable* const pCollidable = entity.GetICollidablePtr();
@@ -249,13 +228,10 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
 {
     IOrbitBody::CollisionBubbleList& bubbles = m_Bubbles;
     IOrbitBody::BuildCollisionBubbles(bubbles, &body);
+    // On the other ticks the pair tests alone read boxes, and each pair makes its two anew (ResolvePair).
     if (isLongPeriodTick)
     {
         RefreshCollidablesForAvoidance(body);
-    }
-    else
-    {
-        RefreshPairTestedBoxes(bubbles);
     }
     std::vector<CollisionPassMember> members;
     for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
@@ -317,10 +293,17 @@ bool DynamicsSystem::IsMoving(const Entity& entity) const
 void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
 {
     ICollidable* const pCollidable = a.GetICollidablePtr();
-    if (pCollidable == nullptr || b.GetICollidablePtr() == nullptr)
+    ICollidable* const pOtherCollidable = b.GetICollidablePtr();
+    if (pCollidable == nullptr || pOtherCollidable == nullptr)
     {
         return;
     }
+    // The boxes as the two face now. Only the ship physics turns a ship, never this pass, so a box
+    // made here is the one made before the pass began; the pass of every tick makes the boxes of
+    // the members it tests, and a box read nowhere else (nothing here is saved or summed) needs
+    // making only for a pair that is tested.
+    pCollidable->UpdateBox();
+    pOtherCollidable->UpdateBox();
     Vector3 normal;
     Vector3 push;
     if (ICollidable::TestCollision(a, b, normal, push))

@@ -416,7 +416,8 @@ float IHyperspace::GetHyperspaceSpeed() const
 // Geometry ----------------------------------------------------------------------------------------
 
 GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entity* pDestination,
-                                              const GalaxyPosition& from, bool isRadiusLeftOut) const
+                                              const GalaxyPosition& from, bool isRadiusLeftOut,
+                                              DepartureFacts* pFacts) const
 {
     if (pSource == nullptr)
     {
@@ -434,12 +435,15 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
         pDestination != nullptr ? GalaxyPosition::Difference(center, GetJumpPosition(pDestination)) : Vector3();
     bool isRadiusAdded = !isRadiusLeftOut;
     Vector3 direction;
+    // IsInJumpRange and IsWithinJumpAngle ask what is asked here, of the same differences.
+    bool mayJump = false;
     if (pDestination != nullptr && IsWithinJumpAngleOf(fromCenter, toDestination))
     {
         direction = bearing;
         const float distanceFromCenter = fromCenter.GetLength();
         if (IsJumperInRange(GetOwner(), distanceFromCenter, exitDistance))
         {
+            mayJump = true;
             exitDistance = Math::Max(exitDistance, distanceFromCenter);
             isRadiusAdded = false;
         }
@@ -452,6 +456,11 @@ GalaxyPosition IHyperspace::GetDeparturePoint(const Entity* pSource, const Entit
         const float jumpAngle = GetJumpAngle();
         direction =
             TurnedByJumpAngle(line, up, Vector3::GetDot(frame.GetCross(), bearing) >= 0.0f ? jumpAngle : -jumpAngle);
+    }
+    if (pFacts != nullptr)
+    {
+        pFacts->isKnown = true;
+        pFacts->mayJump = mayJump;
     }
     if (isRadiusAdded)
     {

@@ -12,6 +12,14 @@ namespace Yarv
 class Archive;
 class GalaxyPosition;
 
+// What working out a departure point learns besides the point (IHyperspace::GetDeparturePoint).
+struct DepartureFacts
+{
+    // Unset until a departure point was worked out from the owner's own source.
+    bool isKnown = false;
+    bool mayJump = false;
+};
+
 // The jumps of a ship between gravity wells. A jump is one leg of a ship's move: the move segments
 // plan a hyperspace leg from the well the ship is in (the source) to a destination well, fly the
 // ship to a departure point at the edge of its well, and begin the jump here. This part holds the
@@ -84,9 +92,11 @@ public:
     // Units per second in transit.
     float GetHyperspaceSpeed() const;
 
-    // Where a leg leaving the source towards the destination ends, started from the position.
+    // Where a leg leaving the source towards the destination ends, started from the position. With
+    // facts, also whether the position may jump: IsInJumpRange(pSource, from) &&
+    // IsWithinJumpAngle(pSource, from, pDestination), learnt on the way from the same differences.
     GalaxyPosition GetDeparturePoint(const Entity* pSource, const Entity* pDestination, const GalaxyPosition& from,
-                                     bool isRadiusLeftOut) const;
+                                     bool isRadiusLeftOut, DepartureFacts* pFacts = nullptr) const;
     // Where the ship arrives in the destination, having left the source from the offset.
     GalaxyPosition GetArrivalPoint(const Entity* pSource, const Entity* pDestination, bool isSimple,
                                    const Vector3& offsetFromSource) const;

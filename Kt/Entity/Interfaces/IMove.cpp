@@ -196,6 +196,16 @@ const wchar_t* IMove::MoveSegment::GetKindName() const
 
 bool IMove::MoveSegment::IsStillValid() const
 {
+    return IsStillValid(false, nullptr);
+}
+
+bool IMove::MoveSegment::IsStillValidFrom(const Entity* pOwnerLocalWell) const
+{
+    return IsStillValid(true, pOwnerLocalWell);
+}
+
+bool IMove::MoveSegment::IsStillValid(bool isOwnerWellKnown, const Entity* pOwnerLocalWell) const
+{
     if ((m_rotateToCharge || m_faceDirection) && m_target == nullptr)
     {
         return true;
@@ -210,7 +220,19 @@ bool IMove::MoveSegment::IsStillValid() const
         return false;
     }
     const IMove* const pMove = m_owner->GetIMovePtr();
-    return pMove != nullptr && pMove->IsValidMoveTarget(m_target);
+    if (pMove == nullptr)
+    {
+        return false;
+    }
+    if (!isOwnerWellKnown)
+    {
+        return pMove->IsValidMoveTarget(m_target);
+    }
+    // IsValidMoveTarget's test, with the well that its mover facts look up given.
+    MoverFacts facts;
+    facts.pOwnerPlayer = GetOwnerPlayer(m_owner);
+    facts.pLocalWell = pOwnerLocalWell;
+    return pMove->GetMoveTargetStatus(m_target, false, true, facts, false) == MOVE_TARGET_VALID;
 }
 
 bool IMove::MoveSegment::IsChasingOrbitingTarget(const MoveSegment& segment)
@@ -736,7 +758,8 @@ Matrix33 IMove::GetMoveOrientation() const
     return orientation;
 }
 
-GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from) const
+GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from,
+                                   DepartureFacts* pFacts) const
 {
     const IHyperspace* const pHyperspace = GetOwner()->GetIHyperspacePtr();
     if (pHyperspace == nullptr)
@@ -752,10 +775,10 @@ GalaxyPosition IMove::GetExitPoint(const Entity* pWell, const Entity* pDestinati
         return pLeaderMove->GetExitPoint(pWell, pDestination, ISpatial::GetEntityPosition(pLeader)) +
                pMember->GetSlotWorldOffset();
     }
-    return pHyperspace->GetDeparturePoint(pWell, pDestination, from, false);
+    return pHyperspace->GetDeparturePoint(pWell, pDestination, from, false, pFacts);
 }
 
-void IMove::RefreshSegment(MoveSegment& segment) const
+void IMove::RefreshSegment(MoveSegment& segment, DepartureFacts* pFacts) const
 {
     if (segment.m_rotateToCharge)
     {
@@ -771,7 +794,7 @@ void IMove::RefreshSegment(MoveSegment& segment) const
     else if (segment.m_exitGravityWell && segment.m_target != nullptr)
     {
         const GalaxyPosition exitPoint =
-            GetExitPoint(segment.m_target, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(GetOwner()));
+            GetExitPoint(segment.m_target, segment.m_hyperspaceTarget, ISpatial::GetEntityPosition(GetOwner()), pFacts);
         segment.m_offset = GalaxyPosition::Difference(ISpatial::GetEntityPosition(segment.m_target), exitPoint);
     }
 }
@@ -826,7 +849,11 @@ GalaxyPosition IMove::GetRefreshedDestinationPosition(const MoveSegment& segment
 
 void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
 {
-    RefreshSegment(segment);
+    // An exit leg's refresh works out whether the owner, where it is, may jump from the leg's well
+    // towards the leg's destination: nothing below moves the owner or a well before the leg's test
+    // asks the same.
+    DepartureFacts departure;
+    RefreshSegment(segment, &departure);
     if (segment.m_done)
     {
         return;
@@ -834,7 +861,10 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
     Entity* const pOwner = GetOwner();
     IShipPhysics* const pPhysics = GetShipPhysics(pOwner);
     IHyperspace* const pHyperspace = pOwner->GetIHyperspacePtr();
-    if (!segment.IsStillValid())
+    // The well the owner is at, looked up once for the validity test and the leg's own tests: only
+    // the jump begun below, after its last use, moves the owner to another.
+    Entity* const pLocalWell = GetLocalOrbitBody();
+    if (!(segment.m_owner == pOwner ? segment.IsStillValidFrom(pLocalWell) : segment.IsStillValid()))
     {
         segment.m_done = true;
         return;
@@ -851,9 +881,6 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         return;
     }
 
-    // The well the owner is at, looked up once: only the jump begun below, after its last use, moves
-    // the owner to another.
-    Entity* const pLocalWell = GetLocalOrbitBody();
     if (pHyperspace != nullptr && !segment.m_rotateToCharge && !segment.m_hyperspaceToPosition &&
         IsInAnotherGravityWell(segment.m_target, pLocalWell))
     {
@@ -917,9 +944,12 @@ void IMove::UpdateSegment(MoveSegment& segment, bool mayBeginJump)
         }
         ASSERT_TEXT(pLocalWell != nullptr, L"orbitBody != NULL");
         const GalaxyPosition& position = ISpatial::GetEntityPosition(pOwner);
-        const bool mayJump = pHyperspace != nullptr && pLocalWell != nullptr &&
-                             pHyperspace->IsInJumpRange(pLocalWell, position) &&
-                             pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget);
+        const bool isDepartureKnown = departure.isKnown && pLocalWell == segment.m_target;
+        const bool mayJump =
+            pHyperspace != nullptr && pLocalWell != nullptr &&
+            (isDepartureKnown ? departure.mayJump
+                              : pHyperspace->IsInJumpRange(pLocalWell, position) &&
+                                    pHyperspace->IsWithinJumpAngle(pLocalWell, position, segment.m_hyperspaceTarget));
         const float reached = pPhysics != nullptr ? pPhysics->GetDestinationReachedDistance() : 0.0f;
         const GalaxyPosition destination = GetRefreshedDestinationPosition(segment);
         segment.m_done = mayJump || ISpatial::GetDistanceToPosition(pOwner, destination, false) <= reached ||

@@ -22,6 +22,7 @@ class FixedString;
 using DebugTextLines = DynamicVector<FixedString<256>, 1>;
 class IPlayer;
 class Matrix33;
+struct DepartureFacts;
 
 // Turns a destination into motion: the moving entity's list of move segments, the front one being
 // flown. Orders, collision avoidance, fleets and formations add segments; at each of the owner's
@@ -58,6 +59,8 @@ public:
         static bool IsChasingOrbitingTarget(const MoveSegment& segment);
         // A facing-only segment without a target, or one whose target may still be moved to.
         bool IsStillValid() const;
+        // The same, with the well the owner is at already looked up (IMove::GetLocalOrbitBody).
+        bool IsStillValidFrom(const Entity* pOwnerLocalWell) const;
         // The kind's field name, for debug text.
         const wchar_t* GetKindName() const;
 
@@ -89,6 +92,9 @@ public:
         Vector3 m_direction;
         // A go-to leg that keeps chasing its target and never completes by itself.
         bool m_follow = false;
+
+    private:
+        bool IsStillValid(bool isOwnerWellKnown, const Entity* pOwnerLocalWell) const;
     };
 
     struct MoveSegmentPoolTag;
@@ -168,8 +174,10 @@ public:
     Matrix33 GetMoveOrientation() const;
 
     // The exit point of a jump out of the well towards the destination, started from the
-    // position; a formation member leaves beside its leader. Shared with the order lines.
-    GalaxyPosition GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from) const;
+    // position; a formation member leaves beside its leader. Shared with the order lines. The
+    // facts, when given, are learnt only of a departure point worked out for the owner itself.
+    GalaxyPosition GetExitPoint(const Entity* pWell, const Entity* pDestination, const GalaxyPosition& from,
+                                DepartureFacts* pFacts = nullptr) const;
 
     // The distance at which the owner counts as having reached the target.
     float GetReachDistance(const Entity* pTarget) const;
@@ -227,7 +235,8 @@ private:
     // A leg of the kind to the target's position moved by the offset, replacing the list.
     void MoveBesideTarget(bool MoveSegment::*kind, const Vector3& offset, Entity* pTarget);
     void StartFrontSegment();
-    void RefreshSegment(MoveSegment& segment) const;
+    // With facts, an exit leg's refresh tells what it learnt of the owner's departure.
+    void RefreshSegment(MoveSegment& segment, DepartureFacts* pFacts = nullptr) const;
     // Refreshes the segment, then the completion test; jumps begin only when allowed.
     void UpdateSegment(MoveSegment& segment, bool mayBeginJump);
     // The destination of a segment whose refresh has just run: an exit leg's refresh has worked out

@@ -199,10 +199,16 @@ public:
     Query MakeQuery(const PlacementSphere& sphere) const
     {
         Query query;
+        MakeQuery(sphere, query);
+        return query;
+    }
+
+    // The same, made in place: a ship's query is kept in its waiting slot rather than copied there.
+    void MakeQuery(const PlacementSphere& sphere, Query& query) const
+    {
         query.sphere = sphere;
         query.bounds = GetLocalBox(sphere.center, sphere.radius);
         query.cells = GetCellBox(query.bounds);
-        return query;
     }
 
     // Whether the sphere meets any bubble.
@@ -443,11 +449,13 @@ public:
     // A ship that waits for the bubbles to be started before it joins those it meets, with its query.
     struct Waiting
     {
-        Entity* pEntity;
+        Entity* pEntity = nullptr;
         CollisionBubbleGrid::Query query;
     };
 
     CollisionBubbleGrid grid;
+    // Slots kept from build to build: a build uses as many from the front as ships wait, each
+    // slot overwritten whole before it is read.
     std::vector<Waiting> waiting;
 };
 
@@ -668,21 +676,29 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
     }
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
     // Most ships of a well wait for the bubbles: an array rather than a list of pooled nodes. A ship's
-    // query stays good till then, since nothing here moves it.
+    // query stays good till then, since nothing here moves it. Each ship's query is made in the
+    // next free slot, which it keeps only if it waits.
     CollisionBubbleRoom& room = bubbles.GetBuildRoom();
     std::vector<CollisionBubbleRoom::Waiting>& setAside = room.waiting;
-    setAside.clear();
+    size_t waitingCount = 0;
     CollisionBubbleGrid& grid = room.grid;
     grid.Reset(GetPlacementSphere(*pWell).center, ships.Size());
     for (auto it = ships.Begin(); it != ships.End(); ++it)
     {
         Entity* const pEntity = *it;
+        if (waitingCount == setAside.size())
+        {
+            setAside.emplace_back();
+        }
+        CollisionBubbleRoom::Waiting& slot = setAside[waitingCount];
+        slot.pEntity = pEntity;
+        const CollisionBubbleGrid::Query& query = slot.query;
+        grid.MakeQuery(GetPlacementSphere(*pEntity), slot.query);
         // Only an entity that needs collision tests (a mover) starts a bubble.
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        const CollisionBubbleGrid::Query query = grid.MakeQuery(GetPlacementSphere(*pEntity));
         if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || grid.MeetsAny(query))
         {
-            setAside.push_back(CollisionBubbleRoom::Waiting{pEntity, query});
+            ++waitingCount;
             continue;
         }
         const PlacementSphere& sphere = query.sphere;
@@ -702,9 +718,9 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
         grid.Add(bubble);
     }
-    for (const CollisionBubbleRoom::Waiting& waiting : setAside)
+    for (size_t i = 0; i < waitingCount; ++i)
     {
-        AddToMetBubbles(grid, bubbles, waiting.pEntity, waiting.query);
+        AddToMetBubbles(grid, bubbles, setAside[i].pEntity, setAside[i].query);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)

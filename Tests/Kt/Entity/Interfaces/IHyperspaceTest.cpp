@@ -159,6 +159,39 @@ TEST_F(HyperspaceTest, DeparturesLeaveWithinTheJumpCone)
     EXPECT_FALSE(hyperspace.IsInJumpRange(m_pSource, center + Vector3(14800.0f, 0.0f, 0.0f)));
 }
 
+// The departure point's working-out tells an exit leg whether the ship may jump from where it
+// starts: the range and angle tests' own answer, at the edges of both as well.
+TEST_F(HyperspaceTest, ADepartureTellsWhetherItsStartMayJump)
+{
+    IHyperspace& hyperspace = Hyperspace();
+    const GalaxyPosition& center = ISpatial::GetEntityPosition(m_pSource);
+    const struct
+    {
+        Vector3 from;
+        const Entity* pDestination;
+        bool mayJump;
+    } cases[] = {
+        {Vector3(300.0f, 50.0f, 0.0f), m_pDestination, false},      // in the cone, short of the range
+        {Vector3(14900.0f, 0.0f, 0.0f), m_pDestination, true},      // in the cone, just in range
+        {Vector3(14800.0f, 0.0f, 0.0f), m_pDestination, false},     // in the cone, just short
+        {Vector3(16000.0f, 0.0f, 11000.0f), m_pDestination, true},  // beyond the range, in the cone
+        {Vector3(16000.0f, 0.0f, 12000.0f), m_pDestination, false}, // beyond the range, beside it
+        {Vector3(0.0f, 0.0f, -16000.0f), m_pDestination, false},    // beyond the range, far beside
+        {Vector3(16000.0f, 0.0f, 0.0f), nullptr, false},            // no destination
+    };
+    for (const auto& c : cases)
+    {
+        const GalaxyPosition from = center + c.from;
+        DepartureFacts facts;
+        hyperspace.GetDeparturePoint(m_pSource, c.pDestination, from, false, &facts);
+        EXPECT_TRUE(facts.isKnown);
+        EXPECT_EQ(facts.mayJump, c.mayJump) << c.from.x << " " << c.from.z;
+        EXPECT_EQ(facts.mayJump, hyperspace.IsInJumpRange(m_pSource, from) &&
+                                     hyperspace.IsWithinJumpAngle(m_pSource, from, c.pDestination))
+            << c.from.x << " " << c.from.z;
+    }
+}
+
 // The buff that blocks phase jumps, on every entity while it is on.
 bool g_IsPhaseJumpDisabled = false;
 
