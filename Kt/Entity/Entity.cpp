@@ -36,6 +36,12 @@ const GalaxyBasis* Entity::ReadSpatialBasisPtr() const
     return pSpatial != nullptr ? &pSpatial->GetSpatialBasis() : nullptr;
 }
 
+const Mesh* const* Entity::ReadRadiusMeshMember() const
+{
+    const ISpatial* const pSpatial = GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetRadiusMeshMember() : nullptr;
+}
+
 void Entity::ReplaceEntityDef(const EntityDef& def)
 {
     if (def.GetEntityType() != m_pEntityDef->GetEntityType())

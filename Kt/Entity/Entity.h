@@ -10,6 +10,7 @@ namespace Yarv
 class EntityDef;
 class Galaxy;
 class GalaxyBasis;
+class Mesh;
 template <int N>
 class IChangeMesh;
 class IAbility;
@@ -164,6 +165,7 @@ public:
         m_pNotedChild = GetIChildPtr();
         m_pNotedPlayerOwned = GetIPlayerOwnedPtr();
         m_pNotedBasis = ReadSpatialBasisPtr();
+        m_pNotedRadiusMesh = ReadRadiusMeshMember();
         m_pNotedBuffContainer = GetIBuffContainerPtr();
         m_pNotedDamage = GetIDamagePtr();
     }
@@ -181,6 +183,9 @@ public:
     // spatial part answers a basis it holds (or the origin's), so its address is fixed for the
     // entity's life too.
     const GalaxyBasis* GetNotedSpatialBasisPtr() const { return m_pNotedBasis; }
+    // The member holding the mesh whose bounding radius the spatial part answers as its radius
+    // (ISpatial::GetRadiusMeshMember), once noted; null before, and for any other spatial part.
+    const Mesh* const* GetNotedRadiusMeshMember() const { return m_pNotedRadiusMesh; }
     IBuffContainer* GetNotedIBuffContainerPtr() const
     {
         return m_Kinds != 0 ? m_pNotedBuffContainer : const_cast<Entity*>(this)->GetIBuffContainerPtr();
@@ -392,6 +397,7 @@ private:
     bool HasKind(uint8_t kind) const { return (GetKindBits() & kind) != 0; }
     uint8_t ReadKinds() const;
     const GalaxyBasis* ReadSpatialBasisPtr() const;
+    const Mesh* const* ReadRadiusMeshMember() const;
 
     const EntityDef* m_pEntityDef;
     Galaxy* m_pGalaxy;
@@ -403,6 +409,7 @@ private:
     const IChild* m_pNotedChild = nullptr;
     const IPlayerOwned* m_pNotedPlayerOwned = nullptr;
     const GalaxyBasis* m_pNotedBasis = nullptr;
+    const Mesh* const* m_pNotedRadiusMesh = nullptr;
     // Mutable through a const entity as combat has always reached it (see CombatBuffs).
     IBuffContainer* m_pNotedBuffContainer = nullptr;
     const IDamage* m_pNotedDamage = nullptr;

@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/String.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -550,6 +551,22 @@ inline Vector3 GetDifferenceFromOwner(const OwnerPlace& owner, const GalaxyPosit
     return to.GetAbsolute() - owner.absolute;
 }
 
+// The radius of a spatial part that answers its mesh's bounding radius, read through the noted mesh
+// member (Entity::GetNotedRadiusMeshMember): the same expression without the virtual call.
+inline float ReadMeshRadius(const Mesh* const* ppMesh)
+{
+    const Mesh* const pMesh = *ppMesh;
+    return pMesh != nullptr ? pMesh->GetData().BoundingRadius : 0.0f;
+}
+
+// The candidate's radius as its spatial part answers it: the walk over a well's candidates asks it
+// of every one.
+inline float GetCandidateRadius(const Entity& candidate, const ISpatial& spatial)
+{
+    const Mesh* const* const ppMesh = candidate.GetNotedRadiusMeshMember();
+    return ppMesh != nullptr ? ReadMeshRadius(ppMesh) : spatial.GetSpatialRadius();
+}
+
 // How a candidate stands to the attacker's reach, as IsWithinAttackerReach answers, where the
 // measure of its distance answers it too.
 enum class ReachAnswer
@@ -579,7 +596,7 @@ ReachAnswer MeasureCandidate(const AttackerReach& reach, bool isReachFromOwner, 
     const GalaxyBasis* const pNotedBasis = pCandidate->GetNotedSpatialBasisPtr();
     const GalaxyPosition& candidatePosition =
         (pNotedBasis != nullptr ? *pNotedBasis : pCandidateSpatial->GetSpatialBasis()).position;
-    const float candidateRadius = pCandidateSpatial->GetSpatialRadius();
+    const float candidateRadius = GetCandidateRadius(*pCandidate, *pCandidateSpatial);
     const float length = GetDifferenceFromOwner(owner, candidatePosition).GetLength();
     if (isReachFromOwner && !(length - candidateRadius <= reach.limit))
     {
@@ -1813,6 +1830,10 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange, mayBePassedOver](bool isSecondWalk)
     {
         const bool isFilingAll = isSecondWalk || ignoreRange;
+        // The first walk of a well search while no candidate may be passed over, the common one:
+        // a candidate with a noted basis and a mesh-sized radius (a ship) is measured here as
+        // MeasureCandidate measures it, and one out of weapon range is counted at once, as below.
+        const bool isCountingQuickly = !isFilingAll && !mayBePassedOver && ownerPlace.pSpatial != nullptr;
         size_t drawIndex = 0;
         int skippedCount = 0;
         uint8_t skippedKindBits = 0;
@@ -1825,7 +1846,28 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 continue;
             }
             bool isReachTested = true;
-            if (ignoreRange)
+            const GalaxyBasis* const pNotedBasis = pCandidate->GetNotedSpatialBasisPtr();
+            const Mesh* const* const ppRadiusMesh = pCandidate->GetNotedRadiusMeshMember();
+            if (isCountingQuickly && pNotedBasis != nullptr && ppRadiusMesh != nullptr && pCandidate != pOwner)
+            {
+                // A noted radius member means a spatial part, as MeasureCandidate asks.
+                const float candidateRadius = ReadMeshRadius(ppRadiusMesh);
+                const float length = GetDifferenceFromOwner(ownerPlace, pNotedBasis->position).GetLength();
+                if (isReachFromOwner && !(length - candidateRadius <= reach.limit))
+                {
+                    continue;
+                }
+                isReachTested = isReachFromOwner;
+                distance = length;
+                distance -= ownerPlace.radius + candidateRadius;
+                if (!(isListing && distance <= attackRange))
+                {
+                    ++skippedCount;
+                    skippedKindBits |= pCandidate->GetKindBits();
+                    continue;
+                }
+            }
+            else if (ignoreRange)
             {
                 distance = ISpatial::GetDistance(pOwner, pCandidate, true);
             }

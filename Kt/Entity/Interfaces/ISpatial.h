@@ -8,6 +8,7 @@ namespace Yarv
 {
 
 class GalaxyBasis;
+class Mesh;
 class Vector3;
 
 // Where an entity is: its basis (position and orientation) and the radius of the sphere it takes
@@ -33,6 +34,11 @@ public:
     // notes its address once it is made.
     virtual const GalaxyBasis& GetSpatialBasis() const;
     virtual float GetSpatialRadius() const { return 0.0f; }
+    // For a part whose radius is always its mesh's bounding radius (0 without a mesh), and stays so
+    // (its GetSpatialRadius is final): the member that holds that mesh, for its whole life. The
+    // entity notes it, and target search reads the radius through it without the virtual call.
+    // Null for any other part.
+    virtual const Mesh* const* GetRadiusMeshMember() const { return nullptr; }
     const GalaxyPosition& GetSpatialPosition() const;
     Snapshot GetSnapshot() const;
 

@@ -147,7 +147,8 @@ public:
 
     // IMesh, ISpatial: the mesh's bounding radius is the fighter's size.
     const Mesh* GetMesh() const override { return m_pMesh; }
-    float GetSpatialRadius() const override { return CombatMesh::GetRadius(m_pMesh); }
+    float GetSpatialRadius() const final { return CombatMesh::GetRadius(m_pMesh); }
+    const Mesh* const* GetRadiusMeshMember() const override { return &m_pMesh; }
 
     // IShipPhysics: fighters count as there at twice their size.
     float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }

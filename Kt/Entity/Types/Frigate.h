@@ -267,7 +267,8 @@ public:
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
-    float GetSpatialRadius() const override;
+    float GetSpatialRadius() const final;
+    const Mesh* const* GetRadiusMeshMember() const override { return &m_pMesh; }
     GalaxyBasis& GetBasis() override { return m_Basis; }
 
     // ICollidable: a ship using a targeted ability that need not face its target takes part in no

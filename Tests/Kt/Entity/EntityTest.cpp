@@ -6,6 +6,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
@@ -236,6 +237,9 @@ TEST(EntityTest, KindsAndNotedPartsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNo
             MadeEntity made(type);
             ASSERT_NE(made.pEntity, nullptr);
             Entity& entity = *made.pEntity;
+            // The ship kinds whose radius is their mesh's bounding radius.
+            const bool hasRadiusMesh =
+                type == EntityType::CapitalShip || type == EntityType::Fighter || type == EntityType::Frigate;
             const bool expected[6] = {entity.GetISquadPtr() != nullptr,     entity.GetIFighterPtr() != nullptr,
                                       entity.GetISpaceMinePtr() != nullptr, entity.GetIPlanetModulePtr() != nullptr,
                                       entity.GetIStarBasePtr() != nullptr,  entity.GetIOrbitBodyPtr() != nullptr};
@@ -263,6 +267,16 @@ TEST(EntityTest, KindsAndNotedPartsAnswerAsTheirAccessorsBeforeAndAfterTheyAreNo
                           isNoted && pSpatial != nullptr ? &pSpatial->GetSpatialBasis() : nullptr);
                 EXPECT_EQ(entity.GetNotedIBuffContainerPtr(), std::as_const(entity).GetIBuffContainerPtr());
                 EXPECT_EQ(entity.GetNotedIDamagePtr(), std::as_const(entity).GetIDamagePtr());
+                // The radius member is the mesh the entity answers, and its bounding radius (0
+                // without one) is the spatial radius.
+                const Mesh* const* const ppRadiusMesh = entity.GetNotedRadiusMeshMember();
+                EXPECT_EQ(ppRadiusMesh != nullptr, isNoted && hasRadiusMesh);
+                if (ppRadiusMesh != nullptr)
+                {
+                    ASSERT_NE(entity.GetIMeshPtr(), nullptr);
+                    EXPECT_EQ(*ppRadiusMesh, entity.GetIMeshPtr()->GetMesh());
+                    EXPECT_EQ(IMesh::GetBoundingRadius(*ppRadiusMesh), pSpatial->GetSpatialRadius());
+                }
             }
             for (int kind = 0; kind < 6; ++kind)
             {
