@@ -95,14 +95,30 @@ int Wrap(int value, int min, int max);
 
 // Elementary functions ----------------------------------------------------------------------------
 
-// Correctly rounded (IEEE square root is exact), so the hardware instruction is used.
+// Correctly rounded (IEEE square root is exact), so the hardware instruction is used. On x86-64 it
+// is named directly: the builtin keeps errno's contract, testing every result and calling the C
+// library's sqrt for a negative argument, which runs the same instruction (the same bits for every
+// input, a NaN for every negative one) only to set errno, which nothing here reads. Square roots
+// are taken in the simulation's hottest walks.
 inline float Sqrt(float x)
 {
+#if defined(__x86_64__)
+    float root = x;
+    __asm__("sqrtss %0, %0" : "+x"(root));
+    return root;
+#else
     return __builtin_sqrtf(x);
+#endif
 }
 inline double Sqrt(double x)
 {
+#if defined(__x86_64__)
+    double root = x;
+    __asm__("sqrtsd %0, %0" : "+x"(root));
+    return root;
+#else
     return __builtin_sqrt(x);
+#endif
 }
 
 // Sine, cosine and tangent of an angle in radians: within 1 ulp for every finite argument (huge

@@ -386,6 +386,43 @@ TEST(MathElementaryTest, HugeArgumentsAreReducedExactly)
     EXPECT_EQ(Math::Sin(-1e22), 0.8522008497671888);
 }
 
+TEST(MathElementaryTest, SqrtGivesTheCLibrarysBitsForEveryKindOfArgument)
+{
+    // Math::Sqrt names the instruction itself where the C library would also set errno: the same
+    // bits are asked for at the edges too (signed zeros, denormals, infinities, negative numbers,
+    // NaNs with a sign and a payload, a signalling NaN). The arguments pass through volatile, so
+    // that the library's answer is worked out when the test runs, not while it is compiled.
+    const uint32_t floatCases[] = {
+        0x00000000, 0x80000000, 0x00000001, 0x007fffff, 0x00800000, 0x3f800000, 0x40000000,
+        0x3f7fffff, 0x7f7fffff, 0x7f800000, 0xff800000, 0xbf800000, 0x80000001, 0xff7fffff,
+        0x7fc00000, 0xffc00000, 0x7fc12345, 0xffc12345, 0x7f812345,
+    };
+    for (const uint32_t bits : floatCases)
+    {
+        volatile float argument = std::bit_cast<float>(bits);
+        const uint32_t ours = std::bit_cast<uint32_t>(Math::Sqrt(argument));
+        const uint32_t library = std::bit_cast<uint32_t>(std::sqrt(argument));
+        EXPECT_EQ(ours, library) << std::hex << "sqrt of float 0x" << bits;
+        EXPECT_EQ(std::isnan(std::bit_cast<float>(ours)), std::isnan(argument) || argument < 0.0f)
+            << std::hex << "sqrt of float 0x" << bits;
+    }
+    const uint64_t doubleCases[] = {
+        0x0000000000000000, 0x8000000000000000, 0x0000000000000001, 0x000fffffffffffff, 0x0010000000000000,
+        0x3ff0000000000000, 0x4000000000000000, 0x3fefffffffffffff, 0x7fefffffffffffff, 0x7ff0000000000000,
+        0xfff0000000000000, 0xbff0000000000000, 0x8000000000000001, 0x7ff8000000000000, 0xfff8000000000000,
+        0x7ff8000000012345, 0xfff8000000012345, 0x7ff0000000012345,
+    };
+    for (const uint64_t bits : doubleCases)
+    {
+        volatile double argument = std::bit_cast<double>(bits);
+        const uint64_t ours = std::bit_cast<uint64_t>(Math::Sqrt(argument));
+        const uint64_t library = std::bit_cast<uint64_t>(std::sqrt(argument));
+        EXPECT_EQ(ours, library) << std::hex << "sqrt of double 0x" << bits;
+        EXPECT_EQ(std::isnan(std::bit_cast<double>(ours)), std::isnan(argument) || argument < 0.0)
+            << std::hex << "sqrt of double 0x" << bits;
+    }
+}
+
 TEST(MathElementaryTest, FloatArcCosineReportsAnArgumentOutsideMinusOneToOne)
 {
     Testing::ExpectedReports reports;
