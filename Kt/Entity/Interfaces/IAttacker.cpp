@@ -1664,19 +1664,17 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
     {
         return;
     }
-    const auto hasRoom = [&](int bank) { return layout.HasRoom(*this, bank); };
-    const auto hasAnyRoom = [&]()
+    // The banks with room, a bit each. Only AddTargetToBank below fills a bank here, and a bank
+    // only fills up, so a bank's bit is asked again only after a target went into it.
+    unsigned banksWithRoom = 0;
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        if (layout.HasRoom(*this, bank))
         {
-            if (hasRoom(bank))
-            {
-                return true;
-            }
+            banksWithRoom |= 1U << bank;
         }
-        return false;
-    };
-    for (auto it = candidates.Begin(); it != candidates.End() && hasAnyRoom(); ++it)
+    }
+    for (auto it = candidates.Begin(); it != candidates.End() && banksWithRoom != 0; ++it)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
@@ -1693,12 +1691,12 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
         Vector3 memberDirection;
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
-            const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-            Entity* pMember = ResolveSquadMember(*it, bank);
-            if (!hasRoom(bank))
+            if ((banksWithRoom >> bank & 1U) == 0)
             {
                 continue;
             }
+            const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+            Entity* pMember = ResolveSquadMember(*it, bank);
             if (!isMemberTested || pMember != pTestedMember)
             {
                 isMemberTested = true;
@@ -1727,6 +1725,10 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
         if (bestBank != -1)
         {
             AddTargetToBank(static_cast<WeaponBank::Enum>(bestBank), pBestMember);
+            if (!layout.HasRoom(*this, bestBank))
+            {
+                banksWithRoom &= ~(1U << bestBank);
+            }
         }
     }
 }
