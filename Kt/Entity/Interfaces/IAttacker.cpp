@@ -551,6 +551,23 @@ inline Vector3 GetDifferenceFromOwner(const OwnerPlace& owner, const GalaxyPosit
     return to.GetAbsolute() - owner.absolute;
 }
 
+// What a frigate prefers to attack, by its roles (CombatRules::GetFrigateRoleBits).
+struct RolePreferences
+{
+    bool fighters = false;
+    bool structures = false;
+    bool mines = false;
+};
+
+RolePreferences GetRolePreferences(unsigned roles)
+{
+    RolePreferences preferences;
+    preferences.fighters = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
+    preferences.structures = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiModule);
+    preferences.mines = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiMine) || preferences.fighters;
+    return preferences;
+}
+
 // The radius of a spatial part that answers its mesh's bounding radius, read through the noted mesh
 // member (Entity::GetNotedRadiusMeshMember): the same expression without the virtual call.
 inline float ReadMeshRadius(const Mesh* const* ppMesh)
@@ -576,6 +593,21 @@ enum class ReachAnswer
     Untested,
 };
 
+// The edge-to-edge distance from the owner to a candidate at the position with the radius, when it
+// is not beyond the attacker's reach, as MeasureCandidate answers it.
+inline ReachAnswer MeasurePlace(const AttackerReach& reach, bool isReachFromOwner, const OwnerPlace& owner,
+                                const GalaxyPosition& position, float radius, float& outDistance)
+{
+    const float length = GetDifferenceFromOwner(owner, position).GetLength();
+    if (isReachFromOwner && !(length - radius <= reach.limit))
+    {
+        return ReachAnswer::Beyond;
+    }
+    outDistance = length;
+    outDistance -= owner.radius + radius;
+    return isReachFromOwner ? ReachAnswer::Within : ReachAnswer::Untested;
+}
+
 // The candidate's edge-to-edge distance from the owner (as ISpatial::GetDistance gives it) when it
 // is not beyond the attacker's reach. The candidate's place is read once; when the reach is
 // measured from where the owner stands, the reach test shares its length, and otherwise it is left
@@ -596,15 +628,8 @@ ReachAnswer MeasureCandidate(const AttackerReach& reach, bool isReachFromOwner, 
     const GalaxyBasis* const pNotedBasis = pCandidate->GetNotedSpatialBasisPtr();
     const GalaxyPosition& candidatePosition =
         (pNotedBasis != nullptr ? *pNotedBasis : pCandidateSpatial->GetSpatialBasis()).position;
-    const float candidateRadius = GetCandidateRadius(*pCandidate, *pCandidateSpatial);
-    const float length = GetDifferenceFromOwner(owner, candidatePosition).GetLength();
-    if (isReachFromOwner && !(length - candidateRadius <= reach.limit))
-    {
-        return ReachAnswer::Beyond;
-    }
-    outDistance = length;
-    outDistance -= owner.radius + candidateRadius;
-    return isReachFromOwner ? ReachAnswer::Within : ReachAnswer::Untested;
+    return MeasurePlace(reach, isReachFromOwner, owner, candidatePosition,
+                        GetCandidateRadius(*pCandidate, *pCandidateSpatial), outDistance);
 }
 
 // The player's last look at the owner's well found enemy mines there, and the owner is not out
@@ -952,13 +977,11 @@ IAttacker::AttackerFacts IAttacker::GetAttackerFacts() const
     facts.canFireAtFighters = CanFireAtFighters();
     if (canAttack && pOwner->GetIFrigatePtr() != nullptr)
     {
-        // A frigate's preferences are its roles (see the AsAttacker questions), read in one pass.
-        const unsigned roles = CombatRules::GetFrigateRoleBits(pOwner);
-        facts.prefersFighters =
-            facts.canFireAtFighters && CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
-        facts.prefersStructures = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiModule);
-        facts.prefersMines = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiMine) ||
-                             CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiFighter);
+        // A frigate's preferences are its roles, read in one pass.
+        const RolePreferences preferences = GetRolePreferences(CombatRules::GetFrigateRoleBits(pOwner));
+        facts.prefersFighters = facts.canFireAtFighters && preferences.fighters;
+        facts.prefersStructures = preferences.structures;
+        facts.prefersMines = preferences.mines;
     }
     else
     {
@@ -1145,7 +1168,7 @@ bool IAttacker::PrefersFightersAsAttacker() const
     const Entity* pOwner = GetOwner();
     if (pOwner->GetIFrigatePtr() != nullptr)
     {
-        return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
+        return GetRolePreferences(CombatRules::GetFrigateRoleBits(pOwner)).fighters;
     }
     const AttackType::Enum attackType = GetMainAttackType();
     return attackType == AttackType::ANTIVERYLIGHT || attackType == AttackType::ANTILIGHT;
@@ -1156,16 +1179,15 @@ bool IAttacker::PrefersStructuresAsAttacker() const
     const Entity* pOwner = GetOwner();
     if (pOwner->GetIFrigatePtr() != nullptr)
     {
-        return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiModule);
+        return GetRolePreferences(CombatRules::GetFrigateRoleBits(pOwner)).structures;
     }
     return GetMainAttackType() == AttackType::ANTIMODULE;
 }
 
 bool IAttacker::PrefersMinesAsAttacker() const
 {
-    const Entity* pOwner = GetOwner();
-    return CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiMine) ||
-           CombatRules::IsFrigateOfRole(pOwner, FrigateRoleType::AntiFighter);
+    // Only a frigate has roles: anything else has none.
+    return GetRolePreferences(CombatRules::GetFrigateRoleBits(GetOwner())).mines;
 }
 
 bool IAttacker::IsCombatTarget(const Entity* pEntity)
@@ -1853,15 +1875,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             if (isCountingQuickly && pNotedBasis != nullptr && ppRadiusMesh != nullptr && pCandidate != pOwner)
             {
                 // A noted radius member means a spatial part, as MeasureCandidate asks.
-                const float candidateRadius = ReadMeshRadius(ppRadiusMesh);
-                const float length = GetDifferenceFromOwner(ownerPlace, pNotedBasis->position).GetLength();
-                if (isReachFromOwner && !(length - candidateRadius <= reach.limit))
+                const ReachAnswer answer = MeasurePlace(reach, isReachFromOwner, ownerPlace, pNotedBasis->position,
+                                                        ReadMeshRadius(ppRadiusMesh), distance);
+                if (answer == ReachAnswer::Beyond)
                 {
                     continue;
                 }
-                isReachTested = isReachFromOwner;
-                distance = length;
-                distance -= ownerPlace.radius + candidateRadius;
+                isReachTested = answer == ReachAnswer::Within;
                 if (!(isListing && distance <= attackRange))
                 {
                     ++skippedCount;
