@@ -453,11 +453,13 @@ bool Mesh::LoadData()
         m_Data.isLoaded = true;
         m_HasLoadFailed = true;
     }
+    ++s_DataLoadCount;
     return isLoaded;
 }
 
 bool Mesh::LoadData(Archive& archive, const wchar_t** pReason)
 {
+    ++s_DataLoadCount;
     const FixedString<260> fileName = m_Data.fileName;
     m_Data.Clear();
     m_Data.fileName = fileName;

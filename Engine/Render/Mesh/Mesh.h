@@ -167,6 +167,9 @@ public:
     bool LoadData(Archive& archive, const wchar_t** pReason);
     // Writes the "MeshData" block, the vertex lists by facing computed afresh.
     void SaveData(Archive& archive);
+    // Moves whenever any mesh's data is read afresh: a reader that copies the sizes of meshes knows
+    // its copy holds while the count stands.
+    static uint32_t GetDataLoadCount() { return s_DataLoadCount; }
 
     const Data& GetData() const { return m_Data; }
     Data& GetData() { return m_Data; }
@@ -231,6 +234,7 @@ public:
     void SetStandalone() { m_IsStandalone = true; }
 
 private:
+    static inline uint32_t s_DataLoadCount = 0;
     TextureLoadInfo m_TextureLoadInfo;
     Data m_Data;
     int m_RefCount = 0;

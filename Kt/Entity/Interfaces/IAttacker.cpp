@@ -21,6 +21,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/CandidatePlaces.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/OrderType.h"
@@ -29,6 +30,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -1804,7 +1807,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
 }
 
 Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange,
-                                 const AttackerFacts& facts) const
+                                 const AttackerFacts& facts, const PlayerOrbitBodyInfo* pView) const
 {
     Entity* pOwner = GetOwner();
     const bool canFireAtFighters = facts.canFireAtFighters;
@@ -1861,13 +1864,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         size_t drawIndex = 0;
         int skippedCount = 0;
         uint8_t skippedKindBits = 0;
-        for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+        // One candidate, in candidate order.
+        const auto fileCandidate = [&](Entity* pCandidate)
         {
-            Entity* pCandidate = *it;
             float distance = 0.0f;
             if (pCandidate == nullptr)
             {
-                continue;
+                return;
             }
             bool isReachTested = true;
             const GalaxyBasis* const pNotedBasis = pCandidate->GetNotedSpatialBasisPtr();
@@ -1879,14 +1882,14 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                                                         ReadMeshRadius(ppRadiusMesh), distance);
                 if (answer == ReachAnswer::Beyond)
                 {
-                    continue;
+                    return;
                 }
                 isReachTested = answer == ReachAnswer::Within;
                 if (!(isListing && distance <= attackRange))
                 {
                     ++skippedCount;
                     skippedKindBits |= pCandidate->GetKindBits();
-                    continue;
+                    return;
                 }
             }
             else if (ignoreRange)
@@ -1899,7 +1902,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                     MeasureCandidate(reach, isReachFromOwner, pOwner, ownerPlace, pCandidate, distance);
                 if (answer == ReachAnswer::Beyond)
                 {
-                    continue;
+                    return;
                 }
                 isReachTested = answer == ReachAnswer::Within;
             }
@@ -1922,11 +1925,11 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                     ++skippedCount;
                     skippedKindBits |= pCandidate->GetKindBits();
                 }
-                continue;
+                return;
             }
             if ((!isReachTested && !IsWithinAttackerReach(reach, pCandidate)) || !isAttackable(pCandidate))
             {
-                continue;
+                return;
             }
             const int band = GetDistanceBand(distance);
             const bool isMine = pCandidate->IsSpaceMineKind();
@@ -1953,7 +1956,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                     groups->Add(GROUP_UNLIKELY, GROUP_UNLIKELY, band, armorIndex, pCandidate, true);
                     if (!ignoreRange)
                     {
-                        continue;
+                        return;
                     }
                 }
             }
@@ -1979,8 +1982,45 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             const TargetGroupPair pair = GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine,
                                                             isStructure, isFighterish);
             groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
+        };
+        // The places serve a reach that covers the whole well (the usual one), where no candidate is
+        // beyond it.
+        const CandidatePlaces* const pWalkPlaces =
+            pView != nullptr && isCountingQuickly && reach.limit >= std::numeric_limits<float>::max()
+                ? &pView->GetAttackableEnemyPlaces()
+                : nullptr;
+        bool hasFarCombatShip = false;
+        if (pWalkPlaces != nullptr)
+        {
+            ASSERT(pWalkPlaces->GetCount() == candidates.Size());
+            // A ship beyond weapon reach (or any ship when the search lists nothing) is only counted,
+            // as the quick measure above counts it. The places find the ships that may be within
+            // reach; the rest certainly are not, and are counted without being touched.
+            const float ownerReach = std::max(0.0f, attackRange + std::max(0.0f, ownerPlace.radius));
+            std::vector<int> nearIndices;
+            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing, nearIndices);
+            int nearShips = 0;
+            int nearCombatShips = 0;
+            for (const int index : nearIndices)
+            {
+                if (pWalkPlaces->IsShip(index))
+                {
+                    ++nearShips;
+                    nearCombatShips += Entity::HasAnyCombatKind(pWalkPlaces->GetKindBits(index)) ? 1 : 0;
+                }
+                fileCandidate(pWalkPlaces->GetEntity(index));
+            }
+            skippedCount += pWalkPlaces->GetShipCount() - nearShips;
+            hasFarCombatShip = pWalkPlaces->GetCombatShipCount() > nearCombatShips;
         }
-        groups->NoteSkipped(skippedCount, Entity::HasAnyCombatKind(skippedKindBits));
+        else
+        {
+            for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+            {
+                fileCandidate(*it);
+            }
+        }
+        groups->NoteSkipped(skippedCount, hasFarCombatShip || Entity::HasAnyCombatKind(skippedKindBits));
     };
     fileCandidates(false);
 
@@ -2108,7 +2148,7 @@ Entity* IAttacker::GetBestTargetAtGravityWell(EntityList* pOutput, std::optional
     // The search changes nothing the attack test asks of the owner: the check of its answer takes the
     // same facts.
     const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
-    Entity* pTarget = GetBestTarget(candidates, pOutput, false, ownerFacts);
+    Entity* pTarget = GetBestTarget(candidates, pOutput, false, ownerFacts, pInfo);
     ASSERT_TEXT(pTarget == nullptr || GetAttackTargetStatus(pTarget, ownerFacts) == AttackTargetStatus::CanAttack,
                 L"target == NULL || CanAttackTarget(target)");
     return pTarget;

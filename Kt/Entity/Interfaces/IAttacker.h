@@ -21,6 +21,7 @@ namespace Yarv
 {
 
 class Entity;
+class PlayerOrbitBodyInfo;
 struct GalaxyEntityListTag;
 // The galaxy's entity list (Galaxy.h), declared again to keep this header lean.
 using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
@@ -224,9 +225,11 @@ private:
     // The facts of the owner, worked out at the first call and kept for the later ones.
     const AttackerFacts& GetAttackerFacts(std::optional<AttackerFacts>& facts) const;
     // Target choice with the facts of the owner worked out beforehand (or, for the search at the
-    // gravity well, at the first need): same answer as the calls without them.
+    // gravity well, at the first need): same answer as the calls without them. Given the well's view
+    // whose attackable enemies the candidates are, a well search finds the ships in weapon reach
+    // from their places (CandidatePlaces) and leaves the others untouched: the answer is the same.
     Entity* GetBestTarget(const EntityList& candidates, EntityList* pOutput, bool ignoreRange,
-                          const AttackerFacts& facts) const;
+                          const AttackerFacts& facts, const PlayerOrbitBodyInfo* pView = nullptr) const;
     Entity* GetBestTargetAtGravityWell(EntityList* pOutput, std::optional<AttackerFacts>& facts);
 
     void ValidateTauntTarget();

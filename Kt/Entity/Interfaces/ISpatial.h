@@ -4,6 +4,8 @@
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 
+#include <cstdint>
+
 namespace Yarv
 {
 
@@ -37,7 +39,8 @@ public:
     // For a part whose radius is always its mesh's bounding radius (0 without a mesh), and stays so
     // (its GetSpatialRadius is final): the member that holds that mesh, for its whole life. The
     // entity notes it, and target search reads the radius through it without the virtual call.
-    // Null for any other part.
+    // Null for any other part. A part that answers one notes a place change (NotePlaceChange) in
+    // its GetBasis and its Load, and changes its mesh through ChangingMesh, which notes one too.
     virtual const Mesh* const* GetRadiusMeshMember() const { return nullptr; }
     const GalaxyPosition& GetSpatialPosition() const;
     Snapshot GetSnapshot() const;
@@ -68,12 +71,21 @@ public:
     // The basis, the radius and the snapshot, summed.
     static CheckSum GetSpatialCheckSum(const Entity* pEntity);
 
+    // Moves whenever a ship's place or size may have changed: every GetBasis and Load of a part with a
+    // noted mesh-radius member, and every mesh change, notes it. A reader that copies ships' places
+    // and sizes (CandidatePlaces) knows its copy holds while the count stands.
+    static uint32_t GetPlaceChangeCount() { return s_PlaceChangeCount; }
+    static void NotePlaceChange() { ++s_PlaceChangeCount; }
+
     static const GalaxyBasis& GetEntityBasis(const Entity* pEntity);
     static const GalaxyPosition& GetEntityPosition(const Entity* pEntity);
     static float GetEntityRadius(const Entity* pEntity);
 
 protected:
     virtual ~ISpatial() = default;
+
+private:
+    static inline uint32_t s_PlaceChangeCount = 0;
 };
 
 } // namespace Yarv

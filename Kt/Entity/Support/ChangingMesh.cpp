@@ -1,6 +1,7 @@
 #include "Kt/Entity/Support/ChangingMesh.h"
 
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 
@@ -9,6 +10,8 @@ namespace Yarv::ChangingMesh
 
 void Change(Mesh*& pMesh, const wchar_t* meshName)
 {
+    // The entity's size may change with its mesh.
+    ISpatial::NotePlaceChange();
     CombatMesh::Release(pMesh);
     pMesh = CombatMesh::Acquire(meshName);
 }

@@ -26,6 +26,7 @@ void IndexedEntityList::RefreshIndex() const
 void IndexedEntityList::PushBack(Entity* pEntity)
 {
     RefreshIndex();
+    ++m_Version;
     const EntityList::Iterator added = m_List.Insert(m_List.End(), pEntity);
     Entry& entry = m_Index[pEntity];
     if (entry.count == 0)
@@ -49,6 +50,7 @@ bool IndexedEntityList::TryRemove(const Entity* pEntity)
     {
         return false;
     }
+    ++m_Version;
     Entry& entry = found->second;
     EntityList::Iterator next = m_List.Erase(entry.first);
     if (--entry.count == 0)
@@ -67,6 +69,7 @@ bool IndexedEntityList::TryRemove(const Entity* pEntity)
 
 void IndexedEntityList::Clear()
 {
+    ++m_Version;
     m_List.Clear();
     m_Index.clear();
     m_IsIndexStale = false;

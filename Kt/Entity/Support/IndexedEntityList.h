@@ -3,6 +3,7 @@
 #include "Engine/DataStructures/List.h"
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 namespace Yarv
@@ -34,6 +35,7 @@ public:
             m_List = other.m_List;
             m_Index.clear();
             m_IsIndexStale = true;
+            ++m_Version;
         }
         return *this;
     }
@@ -43,6 +45,7 @@ public:
     EntityList& GetListToFill()
     {
         m_IsIndexStale = true;
+        ++m_Version;
         return m_List;
     }
 
@@ -56,6 +59,10 @@ public:
     bool TryRemove(const Entity* pEntity);
     void Clear();
 
+    // Moves whenever the list may have changed: a reader that copies something of every member
+    // knows its copy holds while the version stands.
+    uint32_t GetVersion() const { return m_Version; }
+
 private:
     struct Entry
     {
@@ -68,6 +75,7 @@ private:
     EntityList m_List;
     mutable std::unordered_map<const Entity*, Entry> m_Index;
     mutable bool m_IsIndexStale = false;
+    uint32_t m_Version = 0;
 };
 
 } // namespace Yarv

@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Kt/Entity/Support/CandidatePlaces.h"
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Entity/Support/IndexedEntityList.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -54,6 +55,13 @@ public:
     const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips.GetList(); }
     const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren.GetList(); }
     const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren.GetList(); }
+    // Where the attackable enemy children stand, in their order; taken afresh when anything of them
+    // has changed since it was last asked.
+    const CandidatePlaces& GetAttackableEnemyPlaces() const
+    {
+        m_AttackableEnemyPlaces.Refresh(m_AttackableEnemyChildren);
+        return m_AttackableEnemyPlaces;
+    }
     const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips.GetList(); }
     const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips.GetList(); }
     const FleetInfo& GetLastDetectedFleetInfoOfOwnedEntities() const { return m_LastDetectedFleetInfoOfOwnedEntities; }
@@ -116,6 +124,7 @@ private:
     IndexedEntityList m_EnemyCapitalShips;
     IndexedEntityList m_AttackableFriendlyChildren;
     IndexedEntityList m_AttackableEnemyChildren;
+    mutable CandidatePlaces m_AttackableEnemyPlaces;
     IndexedEntityList m_AttackableEnemyColonyShips;
     IndexedEntityList m_AttackableEnemySiegeShips;
     int32_t m_SensorSystemLastDetectedFrame = -1;

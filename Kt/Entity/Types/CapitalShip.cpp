@@ -174,6 +174,7 @@ void CapitalShip::Load(Archive& archive)
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
+    ISpatial::NotePlaceChange();
     archive.ReadBlock(L"Basis", m_Basis);
     IAttacker::Load(archive);
     IBombPlanet::Load(archive);

@@ -272,7 +272,12 @@ public:
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
     float GetSpatialRadius() const final;
     const Mesh* const* GetRadiusMeshMember() const override { return &m_pMesh; }
-    GalaxyBasis& GetBasis() override { return m_Basis; }
+    // A place change, noted for the copies of ships' places (ISpatial::GetPlaceChangeCount).
+    GalaxyBasis& GetBasis() override
+    {
+        ISpatial::NotePlaceChange();
+        return m_Basis;
+    }
 
     // ICollidable: a ship using a targeted ability that need not face its target takes part in no
     // collision test as the tested one.

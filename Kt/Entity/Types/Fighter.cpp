@@ -124,6 +124,7 @@ void Fighter::OnDeath(Entity* pDealer)
 void Fighter::Load(Archive& archive)
 {
     IBuffContainer::Load(archive);
+    ISpatial::NotePlaceChange();
     archive.ReadBlock(L"Basis", m_Basis);
     IAttacker::Load(archive);
     IChild::Load(archive);

@@ -143,7 +143,12 @@ public:
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
-    GalaxyBasis& GetBasis() override { return m_Basis; }
+    // A place change, noted for the copies of ships' places (ISpatial::GetPlaceChangeCount).
+    GalaxyBasis& GetBasis() override
+    {
+        ISpatial::NotePlaceChange();
+        return m_Basis;
+    }
 
     // IMesh, ISpatial: the mesh's bounding radius is the fighter's size.
     const Mesh* GetMesh() const override { return m_pMesh; }

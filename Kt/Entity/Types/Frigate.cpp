@@ -196,6 +196,7 @@ void Frigate::Load(Archive& archive)
     IAbilityContainer::Load(archive);
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
+    ISpatial::NotePlaceChange();
     archive.ReadBlock(L"Basis", m_Basis);
     int level = 0;
     archive.ReadInt(L"level", level);

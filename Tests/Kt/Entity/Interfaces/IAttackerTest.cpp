@@ -6,12 +6,16 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -417,6 +421,98 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
         }
         m_Galaxy.FlushReleasedEntities();
         EXPECT_EQ(IBuffContainer::MayAnyBeNotOptimallyTargetted(), wasAnyEvasive);
+    }
+}
+
+// A well search finds the ships in weapon range among the well's places without measuring the far
+// ones: it answers as a walk over the whole list does, output list and all, whatever the ships stand
+// just inside or just beyond the beam, in another sector, or move between two searches of one tick.
+TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
+{
+    struct Target
+    {
+        const wchar_t* kind;
+        int sector;
+        Vector3 position;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Target> targets;
+    } const cases[] = {
+        {"at the beam's end, either side",
+         {{L"Heavy", 0, Ahead(6999.5f)},
+          {L"Pirate", 0, Ahead(7000.0f)},
+          {L"ArmedHeavy", 0, Ahead(7000.5f)},
+          {L"Pirate", 0, Vector3(-7001.0f, 0.0f, 0.0f)},
+          {L"Heavy", 0, Vector3(0.0f, 4949.0f, 4950.0f)}}},
+        {"only far ones", {{L"Pirate", 0, Ahead(7500.0f)}, {L"ArmedHeavy", 0, Ahead(-40000.0f)}}},
+        {"across a sector's edge",
+         {{L"Heavy", 1, Vector3(-93500.0f, 0.0f, 0.0f)},
+          {L"ArmedHeavy", -1, Vector3(93500.0f, 0.0f, 0.0f)},
+          {L"Pirate", 1, Vector3(-92000.0f, 0.0f, 0.0f)}}},
+        {"many, near and far",
+         {{L"Pirate", 0, Ahead(3000.0f)},
+          {L"Heavy", 0, Ahead(20000.0f)},
+          {L"ArmedHeavy", 0, Vector3(5000.0f, 0.0f, 4000.0f)},
+          {L"Heavy", 0, Vector3(-6000.0f, 0.0f, 3000.0f)},
+          {L"Pirate", 0, Vector3(0.0f, 0.0f, -9000.0f)},
+          {L"ArmedHeavy", 0, Vector3(12000.0f, 0.0f, 0.0f)}}},
+    };
+    const auto toVector = [](const EntityList& list)
+    {
+        std::vector<Entity*> entities;
+        for (auto it = list.Begin(); it != list.End(); ++it)
+        {
+            entities.push_back(*it);
+        }
+        return entities;
+    };
+    const auto expectSameAnswers = [&](Entity* pGunner)
+    {
+        IAttacker& attacker = *pGunner->GetIAttackerPtr();
+        const EntityList& wellOrder = IChild::GetEntityOrbitBody(pGunner)
+                                          ->GetIOrbitBodyPtr()
+                                          ->GetPlayerOrbitBodyInfo(0)
+                                          ->GetAttackableEnemyChildren();
+        EntityList walked;
+        Entity* pWalked = attacker.GetBestTarget(wellOrder, &walked, false);
+        EntityList found;
+        EXPECT_EQ(attacker.GetBestTargetAtGravityWell(&found), pWalked);
+        EXPECT_EQ(toVector(found), toVector(walked));
+        EXPECT_EQ(attacker.GetBestTargetAtGravityWell(nullptr), attacker.GetBestTarget(wellOrder, nullptr, false));
+        return toVector(found);
+    };
+    const auto move = [](Entity* pShip, int sector, const Vector3& position)
+    {
+        GalaxyBasis basis = ISpatial::GetEntityBasis(pShip);
+        basis.position = GalaxyPosition(sector, 0, 0, position);
+        basis.position.Normalize();
+        pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* pGunner = Spawn(L"ShortGunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        std::vector<Entity*> ships = {pGunner};
+        for (const Target& target : c.targets)
+        {
+            Entity* pShip = Spawn(target.kind, 1, Vector3());
+            move(pShip, target.sector, target.position);
+            ships.push_back(pShip);
+        }
+        expectSameAnswers(pGunner);
+        // In the same tick the last ship comes within range and the first leaves it.
+        Entity* pCloser = ships.back();
+        move(pCloser, 0, Ahead(100.0f));
+        move(ships[1], 0, Ahead(-30000.0f));
+        const std::vector<Entity*> found = expectSameAnswers(pGunner);
+        EXPECT_NE(std::find(found.begin(), found.end(), pCloser), found.end());
+        for (Entity* pEntity : ships)
+        {
+            m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
     }
 }
 

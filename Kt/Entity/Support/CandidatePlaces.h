@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Engine/Math/Vector3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Yarv
+{
+
+class Entity;
+class GalaxyPosition;
+class IndexedEntityList;
+
+// Where the members of a candidate list stand, copied out in the list's order, duplicates and all:
+// a well's target search finds the ships that may be within its weapons' reach in these compact
+// arrays, and counts the others without touching them.
+//
+// Only ships are copied with their place and size: the members with a noted basis and a noted
+// mesh-radius member (Entity::GetNotedRadiusMeshMember). Any other member (a squad, whose radius
+// follows its lead fighter's speed, a mine, a structure) is kept as a name only, and the search
+// measures it as before.
+//
+// The copy is taken again when the list, a ship's place or size, or the tick has changed since:
+// a ship's place only changes through its GetBasis or its Load, and its size through a mesh change
+// or a mesh load, each of which moves ISpatial's place change count or Mesh's load count. It is
+// never saved: a loaded game takes it afresh.
+class CandidatePlaces
+{
+public:
+    CandidatePlaces() = default;
+    // A copy of the owner takes its own places afresh at its first use.
+    CandidatePlaces(const CandidatePlaces&) {}
+    CandidatePlaces& operator=(const CandidatePlaces&)
+    {
+        m_IsTaken = false;
+        return *this;
+    }
+
+    // Brings the copy up to date with the list.
+    void Refresh(const IndexedEntityList& list);
+
+    int GetCount() const { return static_cast<int>(m_Entities.size()); }
+    Entity* GetEntity(int index) const { return m_Entities[static_cast<size_t>(index)]; }
+    bool IsShip(int index) const { return m_IsShip[static_cast<size_t>(index)] != 0; }
+    uint8_t GetKindBits(int index) const { return m_KindBits[static_cast<size_t>(index)]; }
+    int GetShipCount() const { return m_ShipCount; }
+    // The ships of a combat kind (Entity::HasAnyCombatKind).
+    int GetCombatShipCount() const { return m_CombatShipCount; }
+
+    // The indices, in order, of every member that is not a ship and, when ships are asked for, of
+    // every ship whose edge may lie within the reach of the place: a ship left out lies farther
+    // for certain, whatever float rounding the measure of its distance takes.
+    void FindNear(const GalaxyPosition& from, float reach, bool isAskingForShips, std::vector<int>& outIndices) const;
+
+private:
+    struct Stamp
+    {
+        int32_t updateCount = 0;
+        uint32_t placeChangeCount = 0;
+        uint32_t meshLoadCount = 0;
+        uint32_t listVersion = 0;
+        bool operator==(const Stamp& other) const
+        {
+            return updateCount == other.updateCount && placeChangeCount == other.placeChangeCount &&
+                   meshLoadCount == other.meshLoadCount && listVersion == other.listVersion;
+        }
+    };
+    static Stamp GetStamp(const IndexedEntityList& list);
+    // A position's offset from the reference sector's corner, in world units.
+    Vector3 GetOffset(const GalaxyPosition& position) const;
+
+    // By member, in the list's order. The offsets and radii of members that are not ships are
+    // never read; their radius is infinite, so that no reach leaves them out.
+    std::vector<Entity*> m_Entities;
+    std::vector<float> m_X;
+    std::vector<float> m_Y;
+    std::vector<float> m_Z;
+    std::vector<float> m_Radius;
+    std::vector<uint8_t> m_KindBits;
+    std::vector<uint8_t> m_IsShip;
+    int m_ShipCount = 0;
+    int m_CombatShipCount = 0;
+    // The largest magnitude of any coordinate of a ship's offset.
+    float m_LargestCoordinate = 0.0f;
+    int32_t m_ReferenceSector[3] = {0, 0, 0};
+    Stamp m_Stamp;
+    bool m_IsTaken = false;
+    // For FindNear: whether each member is near.
+    mutable std::vector<uint8_t> m_IsNear;
+};
+
+} // namespace Yarv
