@@ -40,7 +40,8 @@ public:
     // (its GetSpatialRadius is final): the member that holds that mesh, for its whole life. The
     // entity notes it, and target search reads the radius through it without the virtual call.
     // Null for any other part. A part that answers one notes a place change (NotePlaceChange) in
-    // its GetBasis and its Load, and changes its mesh through ChangingMesh, which notes one too.
+    // its GetBasis and its Load, and a size change in its Load; it changes its mesh through
+    // ChangingMesh, which notes a size change too.
     virtual const Mesh* const* GetRadiusMeshMember() const { return nullptr; }
     const GalaxyPosition& GetSpatialPosition() const;
     Snapshot GetSnapshot() const;
@@ -71,11 +72,14 @@ public:
     // The basis, the radius and the snapshot, summed.
     static CheckSum GetSpatialCheckSum(const Entity* pEntity);
 
-    // Moves whenever a ship's place or size may have changed: every GetBasis and Load of a part with a
-    // noted mesh-radius member, and every mesh change, notes it. A reader that copies ships' places
-    // and sizes (CandidatePlaces) knows its copy holds while the count stands.
+    // Counts that move whenever a ship's place, or its size, may have changed: every GetBasis and
+    // Load of a part with a noted mesh-radius member notes a place change, and every mesh change
+    // and Load a size change. A reader that copies ships' places and sizes (CandidatePlaces) knows
+    // its copy holds while the counts stand.
     static uint32_t GetPlaceChangeCount() { return s_PlaceChangeCount; }
     static void NotePlaceChange() { ++s_PlaceChangeCount; }
+    static uint32_t GetSizeChangeCount() { return s_SizeChangeCount; }
+    static void NoteSizeChange() { ++s_SizeChangeCount; }
 
     static const GalaxyBasis& GetEntityBasis(const Entity* pEntity);
     static const GalaxyPosition& GetEntityPosition(const Entity* pEntity);
@@ -86,6 +90,7 @@ protected:
 
 private:
     static inline uint32_t s_PlaceChangeCount = 0;
+    static inline uint32_t s_SizeChangeCount = 0;
 };
 
 } // namespace Yarv

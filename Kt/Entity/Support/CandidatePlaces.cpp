@@ -32,6 +32,7 @@ CandidatePlaces::Stamp CandidatePlaces::GetStamp(const IndexedEntityList& list)
     Stamp stamp;
     stamp.updateCount = g_TimeSystem.GetUpdateCount();
     stamp.placeChangeCount = ISpatial::GetPlaceChangeCount();
+    stamp.sizeChangeCount = ISpatial::GetSizeChangeCount();
     stamp.meshLoadCount = Mesh::GetDataLoadCount();
     stamp.listVersion = list.GetVersion();
     return stamp;
@@ -44,8 +45,23 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
     {
         return;
     }
+    if (m_IsTaken && stamp.HasSameMembersAndSizes(m_Stamp))
+    {
+        TakePlaces();
+    }
+    else
+    {
+        TakeMembers(list);
+    }
+    m_Stamp = stamp;
+    m_IsTaken = true;
+}
+
+void CandidatePlaces::TakeMembers(const IndexedEntityList& list)
+{
     const size_t count = static_cast<size_t>(list.Size());
     m_Entities.resize(count);
+    m_Bases.resize(count);
     m_X.resize(count);
     m_Y.resize(count);
     m_Z.resize(count);
@@ -55,7 +71,6 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
     m_ShipCount = 0;
     m_CombatShipCount = 0;
     bool hasReference = false;
-    float largest = 0.0f;
     size_t index = 0;
     for (auto it = list.Begin(); it != list.End(); ++it, ++index)
     {
@@ -65,6 +80,7 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
         m_Entities[index] = pEntity;
         if (pBasis == nullptr || ppRadiusMesh == nullptr)
         {
+            m_Bases[index] = nullptr;
             m_X[index] = 0.0f;
             m_Y[index] = 0.0f;
             m_Z[index] = 0.0f;
@@ -73,18 +89,14 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
             m_IsShip[index] = 0;
             continue;
         }
-        const GalaxyPosition& position = pBasis->position;
         if (!hasReference)
         {
-            m_ReferenceSector[0] = position.SectorIndexX;
-            m_ReferenceSector[1] = position.SectorIndexY;
-            m_ReferenceSector[2] = position.SectorIndexZ;
+            m_ReferenceSector[0] = pBasis->position.SectorIndexX;
+            m_ReferenceSector[1] = pBasis->position.SectorIndexY;
+            m_ReferenceSector[2] = pBasis->position.SectorIndexZ;
             hasReference = true;
         }
-        const Vector3 offset = GetOffset(position);
-        m_X[index] = offset.x;
-        m_Y[index] = offset.y;
-        m_Z[index] = offset.z;
+        m_Bases[index] = pBasis;
         const Mesh* const pMesh = *ppRadiusMesh;
         // An unloaded mesh answers -1: 0 is the larger, so the nearer to certain.
         m_Radius[index] = std::max(0.0f, pMesh != nullptr ? pMesh->GetData().BoundingRadius : 0.0f);
@@ -93,11 +105,28 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
         m_IsShip[index] = 1;
         ++m_ShipCount;
         m_CombatShipCount += Entity::HasAnyCombatKind(kindBits) ? 1 : 0;
+    }
+    TakePlaces();
+}
+
+void CandidatePlaces::TakePlaces()
+{
+    float largest = 0.0f;
+    const size_t count = m_Bases.size();
+    for (size_t index = 0; index < count; ++index)
+    {
+        const GalaxyBasis* const pBasis = m_Bases[index];
+        if (pBasis == nullptr)
+        {
+            continue;
+        }
+        const Vector3 offset = GetOffset(pBasis->position);
+        m_X[index] = offset.x;
+        m_Y[index] = offset.y;
+        m_Z[index] = offset.z;
         largest = std::max({largest, std::fabs(offset.x), std::fabs(offset.y), std::fabs(offset.z)});
     }
     m_LargestCoordinate = largest;
-    m_Stamp = stamp;
-    m_IsTaken = true;
 }
 
 void CandidatePlaces::FindNear(const GalaxyPosition& from, float reach, bool isAskingForShips,

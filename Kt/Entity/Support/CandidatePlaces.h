@@ -10,6 +10,7 @@ namespace Yarv
 {
 
 class Entity;
+class GalaxyBasis;
 class GalaxyPosition;
 class IndexedEntityList;
 
@@ -24,8 +25,9 @@ class IndexedEntityList;
 //
 // The copy is taken again when the list, a ship's place or size, or the tick has changed since:
 // a ship's place only changes through its GetBasis or its Load, and its size through a mesh change
-// or a mesh load, each of which moves ISpatial's place change count or Mesh's load count. It is
-// never saved: a loaded game takes it afresh.
+// or a mesh load, each of which moves ISpatial's place or size change count or Mesh's load count.
+// When only places may have changed, only the places are read again. It is never saved: a loaded
+// game takes it afresh.
 class CandidatePlaces
 {
 public:
@@ -59,21 +61,33 @@ private:
     {
         int32_t updateCount = 0;
         uint32_t placeChangeCount = 0;
+        uint32_t sizeChangeCount = 0;
         uint32_t meshLoadCount = 0;
         uint32_t listVersion = 0;
         bool operator==(const Stamp& other) const
         {
             return updateCount == other.updateCount && placeChangeCount == other.placeChangeCount &&
-                   meshLoadCount == other.meshLoadCount && listVersion == other.listVersion;
+                   HasSameMembersAndSizes(other);
+        }
+        bool HasSameMembersAndSizes(const Stamp& other) const
+        {
+            return sizeChangeCount == other.sizeChangeCount && meshLoadCount == other.meshLoadCount &&
+                   listVersion == other.listVersion;
         }
     };
     static Stamp GetStamp(const IndexedEntityList& list);
+    // Copies the members, their sizes and kinds, and then their places.
+    void TakeMembers(const IndexedEntityList& list);
+    // Copies the ships' places again: between two ticks most members stay, and only the places move.
+    void TakePlaces();
     // A position's offset from the reference sector's corner, in world units.
     Vector3 GetOffset(const GalaxyPosition& position) const;
 
     // By member, in the list's order. The offsets and radii of members that are not ships are
     // never read; their radius is infinite, so that no reach leaves them out.
     std::vector<Entity*> m_Entities;
+    // A ship's basis, null for any other member.
+    std::vector<const GalaxyBasis*> m_Bases;
     std::vector<float> m_X;
     std::vector<float> m_Y;
     std::vector<float> m_Z;

@@ -11,7 +11,7 @@ namespace Yarv::ChangingMesh
 void Change(Mesh*& pMesh, const wchar_t* meshName)
 {
     // The entity's size may change with its mesh.
-    ISpatial::NotePlaceChange();
+    ISpatial::NoteSizeChange();
     CombatMesh::Release(pMesh);
     pMesh = CombatMesh::Acquire(meshName);
 }

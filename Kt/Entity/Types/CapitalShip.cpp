@@ -175,6 +175,7 @@ void CapitalShip::Load(Archive& archive)
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
     ISpatial::NotePlaceChange();
+    ISpatial::NoteSizeChange();
     archive.ReadBlock(L"Basis", m_Basis);
     IAttacker::Load(archive);
     IBombPlanet::Load(archive);

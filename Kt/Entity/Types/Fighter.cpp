@@ -125,6 +125,7 @@ void Fighter::Load(Archive& archive)
 {
     IBuffContainer::Load(archive);
     ISpatial::NotePlaceChange();
+    ISpatial::NoteSizeChange();
     archive.ReadBlock(L"Basis", m_Basis);
     IAttacker::Load(archive);
     IChild::Load(archive);

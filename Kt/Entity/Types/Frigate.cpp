@@ -197,6 +197,7 @@ void Frigate::Load(Archive& archive)
     IAntiMatterPool::Load(archive);
     IBuffContainer::Load(archive);
     ISpatial::NotePlaceChange();
+    ISpatial::NoteSizeChange();
     archive.ReadBlock(L"Basis", m_Basis);
     int level = 0;
     archive.ReadInt(L"level", level);
