@@ -75,10 +75,11 @@ public:
     // Counts that move whenever a ship's place, or its size, may have changed: every GetBasis and
     // Load of a part with a noted mesh-radius member notes a place change, and every mesh change
     // and Load a size change. A reader that copies ships' places and sizes (CandidatePlaces) knows
-    // its copy holds while the counts stand.
-    static uint32_t GetPlaceChangeCount() { return s_PlaceChangeCount; }
+    // its copy holds while the counts stand. In 64 bits: bases are asked for about a million times
+    // a second in a large battle, which would run 32 bits round within the hour.
+    static uint64_t GetPlaceChangeCount() { return s_PlaceChangeCount; }
     static void NotePlaceChange() { ++s_PlaceChangeCount; }
-    static uint32_t GetSizeChangeCount() { return s_SizeChangeCount; }
+    static uint64_t GetSizeChangeCount() { return s_SizeChangeCount; }
     static void NoteSizeChange() { ++s_SizeChangeCount; }
 
     static const GalaxyBasis& GetEntityBasis(const Entity* pEntity);
@@ -89,8 +90,8 @@ protected:
     virtual ~ISpatial() = default;
 
 private:
-    static inline uint32_t s_PlaceChangeCount = 0;
-    static inline uint32_t s_SizeChangeCount = 0;
+    static inline uint64_t s_PlaceChangeCount = 0;
+    static inline uint64_t s_SizeChangeCount = 0;
 };
 
 } // namespace Yarv

@@ -60,8 +60,8 @@ private:
     struct Stamp
     {
         int32_t updateCount = 0;
-        uint32_t placeChangeCount = 0;
-        uint32_t sizeChangeCount = 0;
+        uint64_t placeChangeCount = 0;
+        uint64_t sizeChangeCount = 0;
         uint32_t meshLoadCount = 0;
         uint32_t listVersion = 0;
         bool operator==(const Stamp& other) const
