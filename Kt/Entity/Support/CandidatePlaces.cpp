@@ -1,5 +1,6 @@
 #include "Kt/Entity/Support/CandidatePlaces.h"
 
+#include "Engine/Debug/Report.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -45,7 +47,12 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
     {
         return;
     }
-    if (m_IsTaken && stamp.HasSameMembersAndSizes(m_Stamp))
+    const bool hasSameSizes = m_IsTaken && stamp.HasSameSizes(m_Stamp);
+    if (hasSameSizes && stamp.listVersion == m_Stamp.listVersion)
+    {
+        TakePlaces();
+    }
+    else if (hasSameSizes && FollowChanges(list))
     {
         TakePlaces();
     }
@@ -59,42 +66,88 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
 
 void CandidatePlaces::TakeMembers(const IndexedEntityList& list)
 {
-    const size_t count = static_cast<size_t>(list.Size());
-    m_Entities.resize(count);
-    m_Bases.resize(count);
-    m_X.resize(count);
-    m_Y.resize(count);
-    m_Z.resize(count);
-    m_Radius.resize(count);
-    m_KindBits.resize(count);
-    m_IsShip.resize(count);
+    m_Entities.clear();
+    m_Bases.clear();
+    m_X.clear();
+    m_Y.clear();
+    m_Z.clear();
+    m_Radius.clear();
+    m_KindBits.clear();
+    m_IsShip.clear();
     m_ShipCount = 0;
     m_CombatShipCount = 0;
-    bool hasReference = false;
-    size_t index = 0;
-    for (auto it = list.Begin(); it != list.End(); ++it, ++index)
+    m_HasReference = false;
+    const size_t count = static_cast<size_t>(list.Size());
+    m_Entities.reserve(count);
+    m_Bases.reserve(count);
+    m_X.reserve(count);
+    m_Y.reserve(count);
+    m_Z.reserve(count);
+    m_Radius.reserve(count);
+    m_KindBits.reserve(count);
+    m_IsShip.reserve(count);
+    for (auto it = list.Begin(); it != list.End(); ++it)
     {
-        Entity* const pEntity = *it;
+        AddMember(*it);
+    }
+    NoteMembersFrom(0);
+    TakePlaces();
+}
+
+bool CandidatePlaces::FollowChanges(const IndexedEntityList& list)
+{
+    // Additions go to the end, so the members that were there before stay ahead of every added one.
+    // An added member may have been removed and let go of since, so what it is is read only once
+    // every change is made, of the added members still there.
+    size_t formerCount = m_Entities.size();
+    const bool isFollowed = list.ForEachChangeSince(m_Stamp.listVersion,
+                                                    [this, &formerCount](const IndexedEntityList::Change& change)
+                                                    {
+                                                        if (change.isAdded)
+                                                        {
+                                                            AddMember(change.pEntity);
+                                                        }
+                                                        else if (RemoveMember(change.pEntity) < formerCount)
+                                                        {
+                                                            --formerCount;
+                                                        }
+                                                    });
+    if (isFollowed)
+    {
+        NoteMembersFrom(formerCount);
+    }
+    return isFollowed;
+}
+
+void CandidatePlaces::AddMember(Entity* pEntity)
+{
+    m_Entities.push_back(pEntity);
+    m_Bases.push_back(nullptr);
+    m_X.push_back(0.0f);
+    m_Y.push_back(0.0f);
+    m_Z.push_back(0.0f);
+    m_Radius.push_back(std::numeric_limits<float>::infinity());
+    m_KindBits.push_back(0);
+    m_IsShip.push_back(0);
+}
+
+void CandidatePlaces::NoteMembersFrom(size_t first)
+{
+    for (size_t index = first; index < m_Entities.size(); ++index)
+    {
+        Entity* const pEntity = m_Entities[index];
         const GalaxyBasis* const pBasis = pEntity != nullptr ? pEntity->GetNotedSpatialBasisPtr() : nullptr;
         const Mesh* const* const ppRadiusMesh = pEntity != nullptr ? pEntity->GetNotedRadiusMeshMember() : nullptr;
-        m_Entities[index] = pEntity;
         if (pBasis == nullptr || ppRadiusMesh == nullptr)
         {
-            m_Bases[index] = nullptr;
-            m_X[index] = 0.0f;
-            m_Y[index] = 0.0f;
-            m_Z[index] = 0.0f;
-            m_Radius[index] = std::numeric_limits<float>::infinity();
-            m_KindBits[index] = 0;
-            m_IsShip[index] = 0;
             continue;
         }
-        if (!hasReference)
+        if (!m_HasReference)
         {
             m_ReferenceSector[0] = pBasis->position.SectorIndexX;
             m_ReferenceSector[1] = pBasis->position.SectorIndexY;
             m_ReferenceSector[2] = pBasis->position.SectorIndexZ;
-            hasReference = true;
+            m_HasReference = true;
         }
         m_Bases[index] = pBasis;
         const Mesh* const pMesh = *ppRadiusMesh;
@@ -106,7 +159,33 @@ void CandidatePlaces::TakeMembers(const IndexedEntityList& list)
         ++m_ShipCount;
         m_CombatShipCount += Entity::HasAnyCombatKind(kindBits) ? 1 : 0;
     }
-    TakePlaces();
+}
+
+size_t CandidatePlaces::RemoveMember(const Entity* pEntity)
+{
+    // The list removes an entity's first appearance.
+    const auto found = std::find(m_Entities.begin(), m_Entities.end(), pEntity);
+    ASSERT(found != m_Entities.end());
+    if (found == m_Entities.end())
+    {
+        return m_Entities.size();
+    }
+    const size_t index = static_cast<size_t>(found - m_Entities.begin());
+    if (m_IsShip[index] != 0)
+    {
+        --m_ShipCount;
+        m_CombatShipCount -= Entity::HasAnyCombatKind(m_KindBits[index]) ? 1 : 0;
+    }
+    const auto erase = [index](auto& values) { values.erase(values.begin() + static_cast<std::ptrdiff_t>(index)); };
+    erase(m_Entities);
+    erase(m_Bases);
+    erase(m_X);
+    erase(m_Y);
+    erase(m_Z);
+    erase(m_Radius);
+    erase(m_KindBits);
+    erase(m_IsShip);
+    return index;
 }
 
 void CandidatePlaces::TakePlaces()

@@ -26,8 +26,9 @@ class IndexedEntityList;
 // The copy is taken again when the list, a ship's place or size, or the tick has changed since:
 // a ship's place only changes through its GetBasis or its Load, and its size through a mesh change
 // or a mesh load, each of which moves ISpatial's place or size change count or Mesh's load count.
-// When only places may have changed, only the places are read again. It is never saved: a loaded
-// game takes it afresh.
+// When only places may have changed, only the places are read again; when members were added or
+// removed since, the copy makes the same changes to its members. It is never saved: a loaded game
+// takes it afresh.
 class CandidatePlaces
 {
 public:
@@ -67,17 +68,26 @@ private:
         bool operator==(const Stamp& other) const
         {
             return updateCount == other.updateCount && placeChangeCount == other.placeChangeCount &&
-                   HasSameMembersAndSizes(other);
+                   listVersion == other.listVersion && HasSameSizes(other);
         }
-        bool HasSameMembersAndSizes(const Stamp& other) const
+        bool HasSameSizes(const Stamp& other) const
         {
-            return sizeChangeCount == other.sizeChangeCount && meshLoadCount == other.meshLoadCount &&
-                   listVersion == other.listVersion;
+            return sizeChangeCount == other.sizeChangeCount && meshLoadCount == other.meshLoadCount;
         }
     };
     static Stamp GetStamp(const IndexedEntityList& list);
     // Copies the members, their sizes and kinds, and then their places.
     void TakeMembers(const IndexedEntityList& list);
+    // Makes the list's changes since the copy was taken to the copy's members, as the list made
+    // them; false when the list no longer keeps them all (the members must then be taken afresh).
+    bool FollowChanges(const IndexedEntityList& list);
+    // A member added at the end, by name only: what it is waits for NoteMembersFrom.
+    void AddMember(Entity* pEntity);
+    // Copies what the members from the index on are (ship or not, size, kind); their places are
+    // left for TakePlaces.
+    void NoteMembersFrom(size_t first);
+    // The entity's first appearance taken out; answers where it stood.
+    size_t RemoveMember(const Entity* pEntity);
     // Copies the ships' places again: between two ticks most members stay, and only the places move.
     void TakePlaces();
     // A position's offset from the reference sector's corner, in world units.
@@ -99,6 +109,7 @@ private:
     // The largest magnitude of any coordinate of a ship's offset.
     float m_LargestCoordinate = 0.0f;
     int32_t m_ReferenceSector[3] = {0, 0, 0};
+    bool m_HasReference = false;
     Stamp m_Stamp;
     bool m_IsTaken = false;
     // For FindNear: whether each member is near.

@@ -26,7 +26,7 @@ void IndexedEntityList::RefreshIndex() const
 void IndexedEntityList::PushBack(Entity* pEntity)
 {
     RefreshIndex();
-    ++m_Version;
+    NoteChange(pEntity, true);
     const EntityList::Iterator added = m_List.Insert(m_List.End(), pEntity);
     Entry& entry = m_Index[pEntity];
     if (entry.count == 0)
@@ -50,7 +50,7 @@ bool IndexedEntityList::TryRemove(const Entity* pEntity)
     {
         return false;
     }
-    ++m_Version;
+    NoteChange(const_cast<Entity*>(pEntity), false);
     Entry& entry = found->second;
     EntityList::Iterator next = m_List.Erase(entry.first);
     if (--entry.count == 0)
@@ -69,7 +69,7 @@ bool IndexedEntityList::TryRemove(const Entity* pEntity)
 
 void IndexedEntityList::Clear()
 {
-    ++m_Version;
+    NoteUnfollowableChange();
     m_List.Clear();
     m_Index.clear();
     m_IsIndexStale = false;

@@ -3,6 +3,7 @@
 #include "Engine/DataStructures/List.h"
 #include "Engine/DataStructures/ListNodeFactory_Pool.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -35,7 +36,7 @@ public:
             m_List = other.m_List;
             m_Index.clear();
             m_IsIndexStale = true;
-            ++m_Version;
+            NoteUnfollowableChange();
         }
         return *this;
     }
@@ -45,7 +46,7 @@ public:
     EntityList& GetListToFill()
     {
         m_IsIndexStale = true;
-        ++m_Version;
+        NoteUnfollowableChange();
         return m_List;
     }
 
@@ -63,7 +64,43 @@ public:
     // knows its copy holds while the version stands.
     uint32_t GetVersion() const { return m_Version; }
 
+    // One change of the list: an entity added at the end, or an entity's first appearance removed.
+    struct Change
+    {
+        Entity* pEntity = nullptr;
+        bool isAdded = false;
+    };
+    // Calls the function with each change since the version, oldest first, and answers true; or
+    // calls nothing and answers false when those changes are no longer all kept (too many, or a
+    // clear, a fill or an assignment among them). Then a reader must copy the list afresh.
+    template <typename Function>
+    bool ForEachChangeSince(uint32_t version, const Function& function) const
+    {
+        if (version < m_UnfollowableVersion || version > m_Version || m_Version - version > KEPT_CHANGES)
+        {
+            return false;
+        }
+        for (uint32_t next = version + 1; next <= m_Version; ++next)
+        {
+            function(m_Changes[next % KEPT_CHANGES]);
+        }
+        return true;
+    }
+
 private:
+    static constexpr uint32_t KEPT_CHANGES = 16;
+
+    void NoteChange(Entity* pEntity, bool isAdded)
+    {
+        ++m_Version;
+        m_Changes[m_Version % KEPT_CHANGES] = Change{pEntity, isAdded};
+    }
+    void NoteUnfollowableChange()
+    {
+        ++m_Version;
+        m_UnfollowableVersion = m_Version;
+    }
+
     struct Entry
     {
         // The entity's first appearance in the list.
@@ -76,6 +113,10 @@ private:
     mutable std::unordered_map<const Entity*, Entry> m_Index;
     mutable bool m_IsIndexStale = false;
     uint32_t m_Version = 0;
+    // No reader can follow the changes up to this version one by one.
+    uint32_t m_UnfollowableVersion = 0;
+    // The last changes, by version.
+    std::array<Change, KEPT_CHANGES> m_Changes{};
 };
 
 } // namespace Yarv
