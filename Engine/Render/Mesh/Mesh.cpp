@@ -452,8 +452,8 @@ bool Mesh::LoadData()
         m_Data.ComputeDerivedBounds();
         m_Data.isLoaded = true;
         m_HasLoadFailed = true;
+        ++s_DataLoadCount;
     }
-    ++s_DataLoadCount;
     return isLoaded;
 }
 

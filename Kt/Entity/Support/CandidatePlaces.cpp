@@ -47,12 +47,9 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
     {
         return;
     }
+    // Between two ticks the members and their sizes nearly always stay, and only places move.
     const bool hasSameSizes = m_IsTaken && stamp.HasSameSizes(m_Stamp);
-    if (hasSameSizes && stamp.listVersion == m_Stamp.listVersion)
-    {
-        TakePlaces();
-    }
-    else if (hasSameSizes && FollowChanges(list))
+    if (hasSameSizes && (stamp.listVersion == m_Stamp.listVersion || FollowChanges(list)))
     {
         TakePlaces();
     }
@@ -66,26 +63,16 @@ void CandidatePlaces::Refresh(const IndexedEntityList& list)
 
 void CandidatePlaces::TakeMembers(const IndexedEntityList& list)
 {
-    m_Entities.clear();
-    m_Bases.clear();
-    m_X.clear();
-    m_Y.clear();
-    m_Z.clear();
-    m_Radius.clear();
-    m_KindBits.clear();
-    m_IsShip.clear();
+    const size_t count = static_cast<size_t>(list.Size());
+    ForEachColumn(
+        [count](auto& column)
+        {
+            column.clear();
+            column.reserve(count);
+        });
     m_ShipCount = 0;
     m_CombatShipCount = 0;
     m_HasReference = false;
-    const size_t count = static_cast<size_t>(list.Size());
-    m_Entities.reserve(count);
-    m_Bases.reserve(count);
-    m_X.reserve(count);
-    m_Y.reserve(count);
-    m_Z.reserve(count);
-    m_Radius.reserve(count);
-    m_KindBits.reserve(count);
-    m_IsShip.reserve(count);
     for (auto it = list.Begin(); it != list.End(); ++it)
     {
         AddMember(*it);
@@ -176,15 +163,7 @@ size_t CandidatePlaces::RemoveMember(const Entity* pEntity)
         --m_ShipCount;
         m_CombatShipCount -= Entity::HasAnyCombatKind(m_KindBits[index]) ? 1 : 0;
     }
-    const auto erase = [index](auto& values) { values.erase(values.begin() + static_cast<std::ptrdiff_t>(index)); };
-    erase(m_Entities);
-    erase(m_Bases);
-    erase(m_X);
-    erase(m_Y);
-    erase(m_Z);
-    erase(m_Radius);
-    erase(m_KindBits);
-    erase(m_IsShip);
+    ForEachColumn([index](auto& column) { column.erase(column.begin() + static_cast<std::ptrdiff_t>(index)); });
     return index;
 }
 

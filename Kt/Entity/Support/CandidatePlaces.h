@@ -88,6 +88,19 @@ private:
     void NoteMembersFrom(size_t first);
     // The entity's first appearance taken out; answers where it stood.
     size_t RemoveMember(const Entity* pEntity);
+    // Calls the function with each array kept by member.
+    template <typename Function>
+    void ForEachColumn(const Function& function)
+    {
+        function(m_Entities);
+        function(m_Bases);
+        function(m_X);
+        function(m_Y);
+        function(m_Z);
+        function(m_Radius);
+        function(m_KindBits);
+        function(m_IsShip);
+    }
     // Copies the ships' places again: between two ticks most members stay, and only the places move.
     void TakePlaces();
     // A position's offset from the reference sector's corner, in world units.
