@@ -9,22 +9,30 @@
 namespace Yarv
 {
 
+AttackSystem::AttackSystem()
+    : EntityListSystem(L"m_AttackerList.Size() == 0"),
+      m_Holders([this](Entity* pAttacker, const Entity* pTarget) {
+          return IsAdmitted(pAttacker) && pAttacker->GetIAttackerPtr()->HoldsTarget(pTarget);
+      })
+{
+}
+
 void AttackSystem::AddEntity(Entity& entity)
 {
     if (entity.GetIAttackerPtr() != nullptr && !IDamage::IsEntityDead(&entity))
     {
         Admit(entity);
-        // A loaded attacker brings targets that are resolved only after it joins: the set is built
-        // again when next asked. Any other joins with the targets it holds now, noted here rather
-        // than by walking every attacker again, which a galaxy filling with ships paid per ship.
+        // A loaded attacker brings targets that are resolved only after it joins: the holders are
+        // found again when next asked. Any other joins with the targets it holds now, noted here
+        // rather than by walking every attacker again, which a galaxy filling with ships paid per ship.
         const Galaxy* const pGalaxy = entity.GetGalaxy();
         if (pGalaxy == nullptr || pGalaxy->IsReadingContents())
         {
-            m_ArePossibleTargetsKnown = false;
+            m_AreHoldersKnown = false;
         }
-        else if (m_ArePossibleTargetsKnown)
+        else if (m_AreHoldersKnown)
         {
-            NoteTargetsOf(*entity.GetIAttackerPtr());
+            NoteTargetsOf(entity);
         }
     }
 }
@@ -37,26 +45,23 @@ void AttackSystem::RemoveEntity(Entity& entity, bool isReleased)
         // A released attacker lets go of everything it held.
         entity.GetIAttackerPtr()->RemoveTarget(&entity);
     }
-    // Only the attackers that may hold it have anything to forget or reexamine.
-    if (isTargetable && MayBeTarget(entity))
+    if (isTargetable)
     {
-        for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
-        {
-            IAttacker* pAttacker = (*it)->GetIAttackerPtr();
+        ForEachHolder(entity, [&entity, isReleased](IAttacker& attacker) {
             if (isReleased)
             {
-                pAttacker->RemoveTarget(&entity);
+                attacker.RemoveTarget(&entity);
             }
             else
             {
-                pAttacker->ReexamineTarget(&entity);
+                attacker.ReexamineTarget(&entity);
             }
-        }
+        });
     }
     if (isReleased)
     {
         // No attacker holds it any more, and its address may come back as another entity.
-        m_PossibleTargets.erase(&entity);
+        m_Holders.Forget(&entity);
     }
     if (entity.GetIAttackerPtr() != nullptr)
     {
@@ -66,25 +71,20 @@ void AttackSystem::RemoveEntity(Entity& entity, bool isReleased)
 
 void AttackSystem::ReexamineEntity(const Entity& entity)
 {
-    if (!MayBeTarget(entity))
-    {
-        return;
-    }
-    for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
-    {
-        (*it)->GetIAttackerPtr()->ReexamineTarget(&entity);
-    }
+    ForEachHolder(entity, [&entity](IAttacker& attacker) { attacker.ReexamineTarget(&entity); });
 }
 
 void AttackSystem::ForgetEntity(const Entity& entity)
 {
-    if (!MayBeTarget(entity))
+    if (!AreHoldersNoted(entity))
     {
         return;
     }
-    for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
+    ForEachHolder(entity, [&entity](IAttacker& attacker) { attacker.RemoveTarget(&entity); });
+    // An attacker that phases out while held lets go of everything it held too.
+    if (Entity* const pListed = FindAdmitted(&entity))
     {
-        (*it)->GetIAttackerPtr()->RemoveTarget(&entity);
+        pListed->GetIAttackerPtr()->RemoveTarget(&entity);
     }
 }
 
@@ -96,41 +96,66 @@ void AttackSystem::OnAllianceChanged()
     }
 }
 
-void AttackSystem::NoteTarget(const Entity* pTarget)
+void AttackSystem::NoteTarget(const Entity* pTarget, Entity& attacker)
 {
-    if (pTarget != nullptr)
+    if (pTarget != nullptr && m_AreHoldersKnown)
     {
-        m_PossibleTargets.insert(pTarget);
+        m_Holders.Note(pTarget, &attacker);
     }
 }
 
-void AttackSystem::NoteTargetsOf(const IAttacker& attacker)
+bool AttackSystem::MayHoldTarget(const Entity& attacker, const Entity& target) const
 {
-    NoteTarget(attacker.GetUserTarget());
-    NoteTarget(attacker.GetAITarget());
-    NoteTarget(attacker.GetTauntTarget());
+    return !m_AreHoldersKnown || m_Holders.MayName(&attacker, &target);
+}
+
+void AttackSystem::NoteTargetsOf(Entity& attacker)
+{
+    const IAttacker& part = *attacker.GetIAttackerPtr();
+    NoteTarget(part.GetUserTarget(), attacker);
+    NoteTarget(part.GetAITarget(), attacker);
+    NoteTarget(part.GetTauntTarget(), attacker);
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        const EntityList& targets = attacker.GetBankTargets(static_cast<WeaponBank::Enum>(bank));
+        const EntityList& targets = part.GetBankTargets(static_cast<WeaponBank::Enum>(bank));
         for (auto target = targets.Begin(); target != targets.End(); ++target)
         {
-            NoteTarget(*target);
+            NoteTarget(*target, attacker);
         }
     }
 }
 
-bool AttackSystem::MayBeTarget(const Entity& entity)
+bool AttackSystem::AreHoldersNoted(const Entity& entity)
 {
-    if (!m_ArePossibleTargetsKnown)
+    if (!m_AreHoldersKnown)
     {
-        m_PossibleTargets.clear();
+        m_Holders.Clear();
+        m_AreHoldersKnown = true;
         for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
         {
-            NoteTargetsOf(*(*it)->GetIAttackerPtr());
+            NoteTargetsOf(**it);
         }
-        m_ArePossibleTargetsKnown = true;
     }
-    return m_PossibleTargets.count(&entity) != 0;
+    return m_Holders.IsNamed(&entity);
+}
+
+template <typename Visit>
+void AttackSystem::ForEachHolder(const Entity& entity, const Visit& visit)
+{
+    if (!AreHoldersNoted(entity))
+    {
+        return;
+    }
+    // What an attacker forgets or reexamines touches none but itself, so the holders are told in
+    // any order. Those that have left the list since they were noted are passed over unread.
+    m_Holders.CopyNamers(&entity, m_HolderScratch);
+    for (Entity* const pHolder : m_HolderScratch)
+    {
+        if (IsAdmitted(pHolder))
+        {
+            visit(*pHolder->GetIAttackerPtr());
+        }
+    }
 }
 
 } // namespace Yarv

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Kt/Entity/Support/NamerIndex.h"
 #include "Kt/Galaxy/EntityListSystem.h"
 
-#include <unordered_set>
+#include <vector>
 
 namespace Yarv
 {
@@ -15,7 +16,7 @@ class IAttacker;
 class AttackSystem : public EntityListSystem
 {
 public:
-    AttackSystem() : EntityListSystem(L"m_AttackerList.Size() == 0") {}
+    AttackSystem();
 
     // Entities with an attacker part, not dead.
     void AddEntity(Entity& entity);
@@ -28,18 +29,26 @@ public:
     void ForgetEntity(const Entity& entity);
     // Every attacker drops the targets its player no longer counts as enemies.
     void OnAllianceChanged();
-    // An attacker now holds the entity in one of its target slots or banks.
-    void NoteTarget(const Entity* pTarget);
+    // The attacker now holds the entity in one of its target slots or banks.
+    void NoteTarget(const Entity* pTarget, Entity& attacker);
+    // Whether the attacker is among those noted as holding the target (always so while the holders
+    // wait to be found again after a load).
+    bool MayHoldTarget(const Entity& attacker, const Entity& target) const;
 
 private:
-    // Whether any attacker may hold the entity: only then need the attackers be asked about it
-    // when it changes hands, dies or goes. Built from every attacker's slots when first asked,
-    // then kept by NoteTarget and by each joining attacker's slots; it may name more than are held.
-    bool MayBeTarget(const Entity& entity);
-    void NoteTargetsOf(const IAttacker& attacker);
+    // Whether any attacker may hold the entity: only its holders need be asked about it when it
+    // changes hands, dies or goes. Found from every attacker's slots when first asked after a load,
+    // then kept by NoteTarget and by each joining attacker's slots.
+    bool AreHoldersNoted(const Entity& entity);
+    void NoteTargetsOf(Entity& attacker);
+    // Calls the function with the attacker part of each listed attacker that may hold the entity.
+    template <typename Visit>
+    void ForEachHolder(const Entity& entity, const Visit& visit);
 
-    std::unordered_set<const Entity*> m_PossibleTargets;
-    bool m_ArePossibleTargetsKnown = true;
+    // For each entity, the attackers that may hold it: every one that does, maybe more.
+    NamerIndex m_Holders;
+    bool m_AreHoldersKnown = true;
+    std::vector<Entity*> m_HolderScratch;
 };
 
 } // namespace Yarv

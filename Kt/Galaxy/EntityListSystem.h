@@ -29,6 +29,8 @@ public:
     EntityListSystem& operator=(const EntityListSystem&) = delete;
 
     const EntityList& GetEntities() const { return m_Entities; }
+    // Whether the entity is listed; the entity is not touched (it may have gone).
+    bool IsAdmitted(const Entity* pEntity) const { return m_Positions.count(pEntity) != 0; }
 
 protected:
     // The text names the list, as the empty check reports it ("m_AttackerList.Size() == 0").
@@ -39,6 +41,12 @@ protected:
     // Nothing for an entity the list does not hold. As cheap on a list of any length: every
     // entity of the galaxy leaves every list when the galaxy goes.
     void Leave(Entity& entity);
+    // The listed entity at this address, or null.
+    Entity* FindAdmitted(const Entity* pEntity) const
+    {
+        const auto found = m_Positions.find(pEntity);
+        return found != m_Positions.end() ? *found->second.front() : nullptr;
+    }
 
     EntityList m_Entities;
 

@@ -5,8 +5,18 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Yarv
 {
+
+MoveSystem::MoveSystem()
+    : m_Namers([this](Entity* pMover, const Entity* pNamed) {
+          return m_Positions.count(pMover) != 0 && pMover->GetIMovePtr()->NamesEntity(pNamed);
+      })
+{
+}
 
 MoveSystem::~MoveSystem()
 {
@@ -17,9 +27,20 @@ void MoveSystem::AddEntity(Entity& entity)
 {
     if (entity.GetIMovePtr() != nullptr && !IDamage::IsEntityDead(&entity))
     {
-        m_Positions.emplace(&entity, m_MoveEntityList.Insert(m_MoveEntityList.End(), &entity));
-        // Its segments may name entities no other mover names.
-        m_ArePossibleTargetsKnown = false;
+        const auto [position, isNew] =
+            m_Positions.emplace(&entity, Position{m_MoveEntityList.Insert(m_MoveEntityList.End(), &entity), m_NextPlace});
+        ++m_NextPlace;
+        // A loaded mover's segments name entities resolved only after it joins: the namers are found
+        // again when next asked. Any other joins with the entities its segments name now.
+        const Galaxy* const pGalaxy = entity.GetGalaxy();
+        if (pGalaxy == nullptr || pGalaxy->IsReadingContents())
+        {
+            m_AreNamersKnown = false;
+        }
+        else if (m_AreNamersKnown && isNew)
+        {
+            NoteSegmentsOf(entity);
+        }
     }
 }
 
@@ -31,65 +52,85 @@ void MoveSystem::RemoveEntity(Entity& entity, bool isReleased)
         if (position != m_Positions.end())
         {
             pMove->OnEntityReleased(&entity);
-            m_MoveEntityList.Erase(position->second);
+            m_MoveEntityList.Erase(position->second.iterator);
             m_Positions.erase(position);
         }
     }
-    if (entity.GetISpatialPtr() == nullptr || !MayBeTarget(entity))
+    if (entity.GetISpatialPtr() == nullptr)
     {
         return;
     }
-    for (EntityList::Iterator i = m_MoveEntityList.Begin(); i != m_MoveEntityList.End(); ++i)
-    {
-        (*i)->GetIMovePtr()->OnEntityReleased(&entity);
-    }
+    ForEachNamer(entity, [&entity](IMove& mover) { mover.OnEntityReleased(&entity); });
     if (isReleased)
     {
         // No segment names it any more, and its address may come back as another entity.
-        m_PossibleTargets.erase(&entity);
+        m_Namers.Forget(&entity);
     }
 }
 
 void MoveSystem::NotifyEntityChanged(const Entity& entity)
 {
-    if (!MayBeTarget(entity))
+    ForEachNamer(entity, [&entity](IMove& mover) { mover.ReexamineEntity(&entity); });
+}
+
+void MoveSystem::NoteTargets(Entity& mover, const Entity* pTarget, const Entity* pCollisionTarget)
+{
+    if (m_AreNamersKnown)
+    {
+        m_Namers.Note(pTarget, &mover);
+        m_Namers.Note(pCollisionTarget, &mover);
+    }
+}
+
+bool MoveSystem::MayNameEntity(const Entity& mover, const Entity& named) const
+{
+    return !m_AreNamersKnown || m_Namers.MayName(&mover, &named);
+}
+
+void MoveSystem::NoteSegmentsOf(Entity& mover)
+{
+    const IMove::MoveSegmentList& segments = mover.GetIMovePtr()->GetSegments();
+    for (IMove::MoveSegmentList::ConstIterator i = segments.Begin(); i != segments.End(); ++i)
+    {
+        NoteTargets(mover, (*i).m_target, (*i).m_collisionTarget);
+    }
+}
+
+template <typename Visit>
+void MoveSystem::ForEachNamer(const Entity& entity, const Visit& visit)
+{
+    if (!m_AreNamersKnown)
+    {
+        m_Namers.Clear();
+        m_AreNamersKnown = true;
+        for (EntityList::Iterator i = m_MoveEntityList.Begin(); i != m_MoveEntityList.End(); ++i)
+        {
+            NoteSegmentsOf(**i);
+        }
+    }
+    if (!m_Namers.IsNamed(&entity))
     {
         return;
     }
-    for (EntityList::Iterator i = m_MoveEntityList.Begin(); i != m_MoveEntityList.End(); ++i)
+    // What a mover does as it hears of the entity (its next segment starts, a jump ends) can reach
+    // others, so the movers are told in the list's order, as walking it would. Those that have left
+    // the list since they were noted are passed over unread.
+    m_Namers.CopyNamers(&entity, m_NamerScratch);
+    std::vector<std::pair<uint64_t, Entity*>> naming;
+    naming.reserve(m_NamerScratch.size());
+    for (Entity* const pMover : m_NamerScratch)
     {
-        (*i)->GetIMovePtr()->ReexamineEntity(&entity);
-    }
-}
-
-void MoveSystem::NoteTargets(const Entity* pTarget, const Entity* pCollisionTarget)
-{
-    if (pTarget != nullptr)
-    {
-        m_PossibleTargets.insert(pTarget);
-    }
-    if (pCollisionTarget != nullptr)
-    {
-        m_PossibleTargets.insert(pCollisionTarget);
-    }
-}
-
-bool MoveSystem::MayBeTarget(const Entity& entity)
-{
-    if (!m_ArePossibleTargetsKnown)
-    {
-        m_PossibleTargets.clear();
-        for (EntityList::Iterator i = m_MoveEntityList.Begin(); i != m_MoveEntityList.End(); ++i)
+        const auto position = m_Positions.find(pMover);
+        if (position != m_Positions.end())
         {
-            const IMove::MoveSegmentList& segments = (*i)->GetIMovePtr()->GetSegments();
-            for (IMove::MoveSegmentList::ConstIterator j = segments.Begin(); j != segments.End(); ++j)
-            {
-                NoteTargets((*j).m_target, (*j).m_collisionTarget);
-            }
+            naming.emplace_back(position->second.place, pMover);
         }
-        m_ArePossibleTargetsKnown = true;
     }
-    return m_PossibleTargets.count(&entity) != 0;
+    std::sort(naming.begin(), naming.end());
+    for (const auto& [place, pMover] : naming)
+    {
+        visit(*pMover->GetIMovePtr());
+    }
 }
 
 } // namespace Yarv

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Kt/Entity/Support/NamerIndex.h"
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace Yarv
 {
@@ -15,32 +17,45 @@ class Entity;
 class MoveSystem
 {
 public:
-    MoveSystem() = default;
+    MoveSystem();
     MoveSystem(const MoveSystem&) = delete;
     MoveSystem& operator=(const MoveSystem&) = delete;
     ~MoveSystem();
 
     void AddEntity(Entity& entity);
     void RemoveEntity(Entity& entity, bool isReleased);
-    // A buff or an owner changed the entity: every mover re-examines it as a target.
+    // A buff or an owner changed the entity: every mover whose segments name it re-examines it.
     void NotifyEntityChanged(const Entity& entity);
-    // A mover took a segment with these targets (either may be null).
-    void NoteTargets(const Entity* pTarget, const Entity* pCollisionTarget);
+    // The mover took a segment with these targets (either may be null).
+    void NoteTargets(Entity& mover, const Entity* pTarget, const Entity* pCollisionTarget);
+    // Whether the mover is among those noted as naming the entity in a segment (always so while
+    // the namers wait to be found again after a load).
+    bool MayNameEntity(const Entity& mover, const Entity& named) const;
 
     const EntityList& GetEntities() const { return m_MoveEntityList; }
 
 private:
-    // Whether any mover's segment may name the entity: when not, no mover need hear of it.
-    bool MayBeTarget(const Entity& entity);
+    void NoteSegmentsOf(Entity& mover);
+    // Calls the function with the move part of each listed mover that may name the entity, in the
+    // list's order. The namers are found from every mover's segments when first asked after a load.
+    template <typename Visit>
+    void ForEachNamer(const Entity& entity, const Visit& visit);
 
     EntityList m_MoveEntityList;
     // Lookups only, never walked: where each mover stands in the list, so that leaving it costs no
-    // search (a galaxy of 50,000 movers released at once would otherwise take quadratic time).
-    std::unordered_map<const Entity*, EntityList::Iterator> m_Positions;
-    // Every entity a segment has named since it was last rebuilt: more than the segments name now,
-    // never less. Rebuilt from the segments when movers joined (a loaded mover brings its own).
-    std::unordered_set<const Entity*> m_PossibleTargets;
-    bool m_ArePossibleTargetsKnown = true;
+    // search (a galaxy of 50,000 movers released at once would otherwise take quadratic time), and
+    // its place in the order of addition, which is the list's order.
+    struct Position
+    {
+        EntityList::Iterator iterator;
+        uint64_t place = 0;
+    };
+    std::unordered_map<const Entity*, Position> m_Positions;
+    uint64_t m_NextPlace = 0;
+    // For each entity, the movers whose segments may name it: every one that does, maybe more.
+    NamerIndex m_Namers;
+    bool m_AreNamersKnown = true;
+    std::vector<Entity*> m_NamerScratch;
 };
 
 } // namespace Yarv

@@ -12,10 +12,16 @@
 namespace Yarv
 {
 
+OrderSystem::OrderSystem()
+    : m_Namers([this](Entity* pUnit, const Entity* pNamed) {
+          return m_orderList.Contains(pUnit) && pUnit->GetIOrderPtr()->NamesEntity(pNamed);
+      })
+{
+}
+
 OrderSystem::~OrderSystem()
 {
     ASSERT_TEXT(m_orderList.Size() == 0, L"m_orderList.Size() == 0");
-    ASSERT_TEXT(m_UnitsNamingEntities.Size() == 0, L"m_UnitsNamingEntities.Size() == 0");
 }
 
 void OrderSystem::AddEntity(Entity& entity)
@@ -24,30 +30,29 @@ void OrderSystem::AddEntity(Entity& entity)
     {
         m_orderList.PushBack(&entity);
         m_Places[&entity] = m_NextPlace++;
-        if (entity.GetIOrderPtr()->NamesAnyEntity())
-        {
-            NoteUnitNamingEntities(entity);
-        }
+        NoteUnitNamingEntities(entity);
     }
 }
 
 void OrderSystem::NoteUnitNamingEntities(Entity& unit)
 {
-    if (m_orderList.Contains(&unit) && !m_UnitsNamingEntities.Contains(&unit))
+    if (m_orderList.Contains(&unit))
     {
-        m_UnitsNamingEntities.PushBack(&unit);
+        unit.GetIOrderPtr()->ForEachNamedEntity([this, &unit](const Entity* pNamed) { m_Namers.Note(pNamed, &unit); });
     }
+}
+
+bool OrderSystem::MayNameEntity(const Entity& unit, const Entity& named) const
+{
+    return m_Namers.MayName(&unit, &named);
 }
 
 void OrderSystem::OnLoaded()
 {
-    m_UnitsNamingEntities.Clear();
+    m_Namers.Clear();
     for (EntityList::ConstIterator i = m_orderList.Begin(); i != m_orderList.End(); ++i)
     {
-        if ((*i)->GetIOrderPtr()->NamesAnyEntity())
-        {
-            m_UnitsNamingEntities.PushBack(*i);
-        }
+        NoteUnitNamingEntities(**i);
     }
 }
 
@@ -60,31 +65,33 @@ void OrderSystem::RemoveEntity(Entity& entity, bool isReleased)
             pOrder->Leave(&entity);
             m_orderList.TryRemove(&entity);
             m_Places.erase(&entity);
-            m_UnitsNamingEntities.TryRemove(&entity);
         }
     }
-    if (entity.GetISpatialPtr() == nullptr)
+    if (entity.GetISpatialPtr() == nullptr || !m_Namers.IsNamed(&entity))
     {
         return;
     }
-    // Only a unit that names some entity can name this one; the units are told in the list's order.
+    // Only a unit noted as naming it can name it. What a unit does as it forgets it (its next order
+    // starts) can reach other units, so they are told in the list's order, as walking it would.
+    m_Namers.CopyNamers(&entity, m_NamerScratch);
     std::vector<std::pair<uint64_t, Entity*>> naming;
-    naming.reserve(static_cast<size_t>(m_UnitsNamingEntities.Size()));
-    for (EntityList::ConstIterator i = m_UnitsNamingEntities.Begin(); i != m_UnitsNamingEntities.End(); ++i)
+    naming.reserve(m_NamerScratch.size());
+    for (Entity* const pUnit : m_NamerScratch)
     {
-        naming.emplace_back(m_Places.at(*i), *i);
+        if (m_orderList.Contains(pUnit))
+        {
+            naming.emplace_back(m_Places.at(pUnit), pUnit);
+        }
     }
     std::sort(naming.begin(), naming.end());
     for (const auto& [place, pUnit] : naming)
     {
         pUnit->GetIOrderPtr()->ForgetEntity(&entity);
     }
-    for (const auto& [place, pUnit] : naming)
+    if (isReleased)
     {
-        if (!pUnit->GetIOrderPtr()->NamesAnyEntity())
-        {
-            m_UnitsNamingEntities.TryRemove(pUnit);
-        }
+        // No order names it any more, and its address may come back as another entity.
+        m_Namers.Forget(&entity);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Kt/Entity/Support/IndexedEntityList.h"
+#include "Kt/Entity/Support/NamerIndex.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace Yarv
 {
@@ -16,7 +18,7 @@ class Entity;
 class OrderSystem
 {
 public:
-    OrderSystem() = default;
+    OrderSystem();
     OrderSystem(const OrderSystem&) = delete;
     OrderSystem& operator=(const OrderSystem&) = delete;
     ~OrderSystem();
@@ -25,13 +27,13 @@ public:
     void RemoveEntity(Entity& entity, bool isReleased);
     // From IOrder, when a listed unit comes to name an entity in its orders.
     void NoteUnitNamingEntities(Entity& unit);
-    // After a load: the loaded units that name entities are noted.
+    // After a load: the entities the loaded units name are noted.
     void OnLoaded();
 
     const EntityList& GetEntities() const { return m_orderList.GetList(); }
-    // The listed units that may name an entity in their orders (every one that does, and some whose
-    // orders moved on since): only these are told of an entity that leaves.
-    const IndexedEntityList& GetUnitsNamingEntities() const { return m_UnitsNamingEntities; }
+    // Whether the unit is among those noted as naming the entity: every listed unit that names it
+    // is, and some whose orders moved on since. Only these are told of an entity that leaves.
+    bool MayNameEntity(const Entity& unit, const Entity& named) const;
 
 private:
     IndexedEntityList m_orderList;
@@ -39,7 +41,9 @@ private:
     // leaves are told in the list's order, as walking the whole list would.
     std::unordered_map<const Entity*, uint64_t> m_Places;
     uint64_t m_NextPlace = 0;
-    IndexedEntityList m_UnitsNamingEntities;
+    // For each entity, the units that may name it.
+    NamerIndex m_Namers;
+    std::vector<Entity*> m_NamerScratch;
 };
 
 } // namespace Yarv

@@ -873,18 +873,27 @@ void IAttacker::ClearNonEnemyTargets()
     }
 }
 
-void IAttacker::ReexamineTarget(const Entity* pEntity)
+bool IAttacker::HoldsTarget(const Entity* pEntity) const
 {
     if (pEntity == nullptr)
     {
-        return;
+        return false;
     }
     bool isHeld = pEntity == m_pUserTarget || pEntity == m_pAITarget || pEntity == m_pTauntTarget;
     for (int bank = 0; bank < WeaponBank::Count && !isHeld; ++bank)
     {
         isHeld = DoesBankHaveTarget(pEntity, static_cast<WeaponBank::Enum>(bank));
     }
-    if (!isHeld)
+    return isHeld;
+}
+
+void IAttacker::ReexamineTarget(const Entity* pEntity)
+{
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    if (!HoldsTarget(pEntity))
     {
         return;
     }
@@ -1544,7 +1553,7 @@ void IAttacker::NoteHeldTarget(const Entity* pTarget) const
     Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
     if (pTarget != nullptr && pGalaxy != nullptr)
     {
-        pGalaxy->GetCombatSystems().attack.NoteTarget(pTarget);
+        pGalaxy->GetCombatSystems().attack.NoteTarget(pTarget, *GetOwner());
     }
 }
 

@@ -117,6 +117,8 @@ public:
     // Drops the entity wherever it is held once it no longer qualifies as a target: gone from the
     // galaxy, dead, phased out, or no longer an enemy of the owner's player.
     void ReexamineTarget(const Entity* pEntity);
+    // Whether the entity is in a target slot or a bank.
+    bool HoldsTarget(const Entity* pEntity) const;
     static bool IsSafeToAttachTarget(const Entity* pTarget);
 
     // Tests.

@@ -522,7 +522,7 @@ void IMove::AddSegment(const MoveSegment& segment, bool clear, bool start)
                 L"!segment.m_hyperspaceToPosition || !(*m_moveSegments.Begin()).m_hyperspaceToPosition");
     if (Galaxy* const pGalaxy = GetOwner()->GetGalaxy())
     {
-        pGalaxy->GetMoveSystem().NoteTargets(segment.m_target, segment.m_collisionTarget);
+        pGalaxy->GetMoveSystem().NoteTargets(*GetOwner(), segment.m_target, segment.m_collisionTarget);
     }
     if (clear)
     {
@@ -1354,6 +1354,18 @@ void IMove::OnEntityReleased(Entity* pEntity)
     {
         StartFrontSegment();
     }
+}
+
+bool IMove::NamesEntity(const Entity* pEntity) const
+{
+    for (MoveSegmentList::ConstIterator i = m_MoveSegments.Begin(); i != m_MoveSegments.End(); ++i)
+    {
+        if (pEntity != nullptr && ((*i).m_target == pEntity || (*i).m_collisionTarget == pEntity))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void IMove::ReexamineEntity(const Entity* pEntity)

@@ -154,6 +154,8 @@ public:
     bool IsSegmentListEmpty() const { return m_MoveSegments.Size() == 0; }
     int GetSegmentCount() const { return m_MoveSegments.Size(); }
     const MoveSegmentList& GetSegments() const { return m_MoveSegments; }
+    // Whether a segment targets the entity or steers clear of it.
+    bool NamesEntity(const Entity* pEntity) const;
     MoveSegment* GetCurrentMoveSegment();
     const MoveSegment* GetCurrentMoveSegment() const;
     const MoveSegment* GetNextMoveSegment() const;

@@ -531,6 +531,13 @@ bool IOrder::NamesAnyEntity() const
     return false;
 }
 
+bool IOrder::NamesEntity(const Entity* pEntity) const
+{
+    bool isNamed = false;
+    ForEachNamedEntity([pEntity, &isNamed](const Entity* pNamed) { isNamed = isNamed || pNamed == pEntity; });
+    return isNamed;
+}
+
 void IOrder::NoteNamedEntity() const
 {
     Galaxy* const pGalaxy = GetOwner()->GetGalaxy();

@@ -149,6 +149,23 @@ public:
     void ForgetEntity(const Entity* pEntity) { RemoveOrdersWithTarget(pEntity); }
     // Whether an order or the place to go back to names an entity: what ForgetEntity looks at.
     bool NamesAnyEntity() const;
+    bool NamesEntity(const Entity* pEntity) const;
+    // Calls the function with each entity an order or the place to go back to names.
+    template <typename Visit>
+    void ForEachNamedEntity(const Visit& visit) const
+    {
+        if (preAutoActionTarget != nullptr)
+        {
+            visit(preAutoActionTarget);
+        }
+        for (OrderSegmentList::ConstIterator i = m_orderSegmentList.Begin(); i != m_orderSegmentList.End(); ++i)
+        {
+            if ((*i).m_target != nullptr)
+            {
+                visit((*i).m_target);
+            }
+        }
+    }
 
     // Where the unit stood before its last automatic action, for the order AI to walk it back.
     void RecordPreAutoActionPosition();

@@ -51,6 +51,8 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
                 const Testing::EntityNamesTally tally = Testing::CheckEntityNamesIndexes(game.GetGalaxy());
                 seen.abilitiesWithTarget = std::max(seen.abilitiesWithTarget, tally.abilitiesWithTarget);
                 seen.unitsNamingEntities = std::max(seen.unitsNamingEntities, tally.unitsNamingEntities);
+                seen.attackerTargets = std::max(seen.attackerTargets, tally.attackerTargets);
+                seen.moverNames = std::max(seen.moverNames, tally.moverNames);
                 seen.buffNames = std::max(seen.buffNames, tally.buffNames);
                 seen.entitiesWithDamageAppliers =
                     std::max(seen.entitiesWithDamageAppliers, tally.entitiesWithDamageAppliers);
@@ -108,12 +110,13 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
         EXPECT_EQ(FirstDifference(first, played), -1);
 
         EXPECT_EQ(seen.faults, std::vector<std::string>());
-        std::printf("names seen at most at once: %d abilities with a target, %d units naming entities, %d buff names, "
-                    "%d entities with queued hits\n",
-                    seen.abilitiesWithTarget, seen.unitsNamingEntities, seen.buffNames,
-                    seen.entitiesWithDamageAppliers);
+        std::printf("names seen at most at once: %d abilities with a target, %d units naming entities, %d targets "
+                    "held, %d names in move segments, %d buff names, %d entities with queued hits\n",
+                    seen.abilitiesWithTarget, seen.unitsNamingEntities, seen.attackerTargets, seen.moverNames,
+                    seen.buffNames, seen.entitiesWithDamageAppliers);
         EXPECT_GT(seen.abilitiesWithTarget, 0);
         EXPECT_GT(seen.unitsNamingEntities, 0);
+        EXPECT_GT(seen.moverNames, 0);
         EXPECT_GT(seen.buffNames, 0);
     }
 

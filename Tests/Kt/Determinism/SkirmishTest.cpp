@@ -5,8 +5,13 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Kt/Galaxy/EntityNamesIndexCheck.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -19,6 +24,7 @@ using Determinism::Harness;
 constexpr int SKIRMISH_TICKS = 6000;
 // After the fleets have closed in and the first shots, before the fight is decided.
 constexpr int SKIRMISH_SAVE_TICK = 2000;
+constexpr int SKIRMISH_NAMES_CHECK_PERIOD = 10;
 
 struct SkirmishOutcome
 {
@@ -55,13 +61,30 @@ SkirmishOutcome InspectSkirmish(Game& game)
 
 // Two fleets of five stand at one star out of each other's weapon range, and no command is sent:
 // their order AI finds the enemy, closes in and fights until ships die. Two runs agree on every
-// tick, and so does a run continued from a save taken in mid-fight.
+// tick, and so does a run continued from a save taken in mid-fight. All along, the indexes that
+// tell the attackers, units and movers of a ship that dies or goes hold every one that names it.
 TEST(SkirmishTest, FleetsAtOneWellEngageByThemselvesAlikeInEveryRunAndAcrossASave)
 {
     Harness::Options options{4711, 0, Harness::GalaxyKind::Skirmish};
     options.isCommanding = false;
     SkirmishOutcome outcome;
     options.inspectAtEnd = [&outcome](Game& game) { outcome = InspectSkirmish(game); };
+    int mostTargetsHeld = 0;
+    std::vector<std::string> faults;
+    options.script = [&mostTargetsHeld, &faults](Game& game, int tick) {
+        if (tick % SKIRMISH_NAMES_CHECK_PERIOD == 0)
+        {
+            const Testing::EntityNamesTally tally = Testing::CheckEntityNamesIndexes(game.GetGalaxy());
+            mostTargetsHeld = std::max(mostTargetsHeld, tally.attackerTargets);
+            for (const std::string& fault : tally.faults)
+            {
+                if (faults.size() < 20)
+                {
+                    faults.push_back("tick " + std::to_string(tick) + ": " + fault);
+                }
+            }
+        }
+    };
     Harness harness(options);
 
     const CheckSums first = harness.RunNewGame(SKIRMISH_TICKS, SKIRMISH_SAVE_TICK, L"Skirmish");
@@ -86,6 +109,8 @@ TEST(SkirmishTest, FleetsAtOneWellEngageByThemselvesAlikeInEveryRunAndAcrossASav
     EXPECT_EQ(Determinism::FirstDifference(rest, continued), -1);
     EXPECT_EQ(outcome.livingShips[0], firstOutcome.livingShips[0]);
     EXPECT_EQ(outcome.livingShips[1], firstOutcome.livingShips[1]);
+    EXPECT_GT(mostTargetsHeld, 0);
+    EXPECT_EQ(faults, std::vector<std::string>());
 }
 
 } // namespace

@@ -4,11 +4,17 @@
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Support/WeaponBank.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/BuffSystem.h"
+#include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/DamageSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/AttackSystem.h"
+#include "Kt/Galaxy/MoveSystem.h"
 #include "Kt/Galaxy/OrderSystem.h"
 
 #include <algorithm>
@@ -82,9 +88,67 @@ EntityNamesTally CheckEntityNamesIndexes(Galaxy& galaxy)
         if (order.NamesAnyEntity())
         {
             ++tally.unitsNamingEntities;
-            if (!orders.GetUnitsNamingEntities().Contains(*i))
+        }
+        order.ForEachNamedEntity([&](const Entity* pNamed) {
+            if (!orders.MayNameEntity(**i, *pNamed))
             {
-                tally.faults.push_back(DescribeNamed("unit", *i, "names an entity but is not indexed"));
+                tally.faults.push_back(DescribeNamed("unit", *i, "names an entity but is not indexed under it"));
+            }
+        });
+    }
+
+    const AttackSystem& attack = galaxy.GetCombatSystems().attack;
+    for (EntityList::ConstIterator i = attack.GetEntities().Begin(); i != attack.GetEntities().End(); ++i)
+    {
+        const IAttacker& attacker = *(*i)->GetIAttackerPtr();
+        std::vector<const Entity*> held = {attacker.GetUserTarget(), attacker.GetAITarget(), attacker.GetTauntTarget()};
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            const EntityList& targets = attacker.GetBankTargets(static_cast<WeaponBank::Enum>(bank));
+            for (auto target = targets.Begin(); target != targets.End(); ++target)
+            {
+                held.push_back(*target);
+            }
+        }
+        for (const Entity* const pTarget : held)
+        {
+            if (pTarget == nullptr)
+            {
+                continue;
+            }
+            ++tally.attackerTargets;
+            if (isGone(pTarget))
+            {
+                tally.faults.push_back(DescribeNamed("attacker", *i, "holds a released target"));
+            }
+            if (!attack.MayHoldTarget(**i, *pTarget))
+            {
+                tally.faults.push_back(DescribeNamed("attacker", *i, "holds a target but is not indexed under it"));
+            }
+        }
+    }
+
+    const MoveSystem& moves = galaxy.GetMoveSystem();
+    for (EntityList::ConstIterator i = moves.GetEntities().Begin(); i != moves.GetEntities().End(); ++i)
+    {
+        const IMove::MoveSegmentList& segments = (*i)->GetIMovePtr()->GetSegments();
+        for (auto segment = segments.Begin(); segment != segments.End(); ++segment)
+        {
+            for (const Entity* const pNamed : {(*segment).m_target, (*segment).m_collisionTarget})
+            {
+                if (pNamed == nullptr)
+                {
+                    continue;
+                }
+                ++tally.moverNames;
+                if (isGone(pNamed))
+                {
+                    tally.faults.push_back(DescribeNamed("mover", *i, "steers by a released entity"));
+                }
+                if (!moves.MayNameEntity(**i, *pNamed))
+                {
+                    tally.faults.push_back(DescribeNamed("mover", *i, "names an entity but is not indexed under it"));
+                }
             }
         }
     }

@@ -18,6 +18,8 @@ struct EntityNamesTally
 {
     int abilitiesWithTarget = 0;
     int unitsNamingEntities = 0;
+    int attackerTargets = 0;
+    int moverNames = 0;
     int buffNames = 0;
     int entitiesWithDamageAppliers = 0;
     // One line per fault found; empty when the indexes hold the truth.
