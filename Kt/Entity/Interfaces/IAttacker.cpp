@@ -775,8 +775,11 @@ void IAttacker::SetUserTarget(Entity* pTarget)
     ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
     if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
     {
-        m_pUserTarget = pTarget;
-        NoteHeldTarget(pTarget);
+        if (m_pUserTarget != pTarget)
+        {
+            m_pUserTarget = pTarget;
+            NoteHeldTarget(pTarget);
+        }
     }
     const Galaxy* pGalaxy = GetOwner()->GetGalaxy();
     if (pGalaxy != nullptr && pGalaxy->IsStartedUp() && !IDamage::IsEntityDead(GetOwner()))
@@ -802,8 +805,11 @@ void IAttacker::SetAITarget(Entity* pTarget)
     ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
     if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
     {
-        m_pAITarget = pTarget;
-        NoteHeldTarget(pTarget);
+        if (m_pAITarget != pTarget)
+        {
+            m_pAITarget = pTarget;
+            NoteHeldTarget(pTarget);
+        }
     }
     if (GetOwner()->GetISquadPtr() != nullptr)
     {
@@ -822,8 +828,11 @@ void IAttacker::SetTauntTarget(Entity* pTarget)
     ASSERT_TEXT(IsSafeToAttachTarget(pTarget), L"IsSafeToAttachTarget(target)");
     if (pTarget != GetOwner() && IsSafeToAttachTarget(pTarget))
     {
-        m_pTauntTarget = pTarget;
-        NoteHeldTarget(pTarget);
+        if (m_pTauntTarget != pTarget)
+        {
+            m_pTauntTarget = pTarget;
+            NoteHeldTarget(pTarget);
+        }
     }
     if (GetOwner()->GetISquadPtr() != nullptr)
     {
@@ -1368,7 +1377,29 @@ void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
     if (isSafeToAttach && pTarget != GetOwner() && pTarget->GetISquadPtr() == nullptr)
     {
         m_BankTargets[bank].PushBack(pTarget);
-        NoteHeldTarget(pTarget);
+        if (!m_IsRefillingBanks)
+        {
+            NoteHeldTarget(pTarget);
+        }
+    }
+}
+
+void IAttacker::NoteNewBankTargets(const EntityList (&heldBefore)[WeaponBank::Count]) const
+{
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
+        {
+            bool wasHeld = false;
+            for (int before = 0; before < WeaponBank::Count && !wasHeld; ++before)
+            {
+                wasHeld = heldBefore[before].Contains(*it);
+            }
+            if (!wasHeld)
+            {
+                NoteHeldTarget(*it);
+            }
+        }
     }
 }
 
@@ -1528,8 +1559,7 @@ void IAttacker::ChooseSquadMemberTarget()
     }
     if (pSquadTarget->GetISquadPtr() == nullptr)
     {
-        m_pAITarget = IsSafeToAttachTarget(pSquadTarget) ? pSquadTarget : nullptr;
-        NoteHeldTarget(m_pAITarget);
+        SetHeldAITarget(IsSafeToAttachTarget(pSquadTarget) ? pSquadTarget : nullptr);
         return;
     }
     Entity* pOwnTarget = GetCurrentTarget();
@@ -1544,8 +1574,17 @@ void IAttacker::ChooseSquadMemberTarget()
         return;
     }
     Entity* pFighter = CombatSquads::GetFighter(pSquadTarget, CombatRules::GetSimulationStream().GetIndex(count));
-    m_pAITarget = IsSafeToAttachTarget(pFighter) ? pFighter : nullptr;
-    NoteHeldTarget(m_pAITarget);
+    SetHeldAITarget(IsSafeToAttachTarget(pFighter) ? pFighter : nullptr);
+}
+
+void IAttacker::SetHeldAITarget(Entity* pTarget)
+{
+    // A target held already was noted when it was taken.
+    if (m_pAITarget != pTarget)
+    {
+        m_pAITarget = pTarget;
+        NoteHeldTarget(pTarget);
+    }
 }
 
 void IAttacker::NoteHeldTarget(const Entity* pTarget) const
@@ -1648,7 +1687,15 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
     {
         return;
     }
+    // The banks are filled afresh. What they held before is noted as held already: only the targets
+    // new to them are noted, once they are full (nothing between notes anything for this attacker).
+    EntityList heldBefore[WeaponBank::Count];
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        heldBefore[bank] = m_BankTargets[bank];
+    }
     ClearBankTargets();
+    m_IsRefillingBanks = true;
     const bool hasCurrentTarget = GetCurrentTarget() != nullptr;
     const bool fillsFromCandidates = FillsBanksFromCandidates() && candidates.Size() > 0;
     if (hasCurrentTarget || fillsFromCandidates)
@@ -1664,6 +1711,8 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
             AssignCandidatesToBanks(candidates, ownerFacts, layout);
         }
     }
+    m_IsRefillingBanks = false;
+    NoteNewBankTargets(heldBefore);
     FireAtBankTargets(weaponFacts);
 }
 

@@ -247,6 +247,10 @@ private:
     // Tells the galaxy's attack system that this attacker holds the target, so that it is asked
     // when the target changes.
     void NoteHeldTarget(const Entity* pTarget) const;
+    // A squad member's own pick, taken as its AI target.
+    void SetHeldAITarget(Entity* pTarget);
+    // After a fire update filled the banks afresh: notes the targets they did not hold before.
+    void NoteNewBankTargets(const EntityList (&heldBefore)[WeaponBank::Count]) const;
 
     const IAttackerDefinition* m_pDefinition;
     Entity* m_pUserTarget = nullptr;
@@ -254,6 +258,8 @@ private:
     Entity* m_pAITarget = nullptr;
     FixedArray<EntityList, WeaponBank::Count> m_BankTargets;
     Entity* m_pTauntTarget = nullptr;
+    // While a fire update fills the banks afresh: their targets are noted once they are full.
+    bool m_IsRefillingBanks = false;
     bool m_CanMoveToAttack = true;
     AutoAttackRange::Enum m_AutoAttackRange = AutoAttackRange::GravityWell;
     UISimulationValue<int> m_PendingAutoAttackRange;
