@@ -25,6 +25,8 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <algorithm>
+
 namespace Yarv
 {
 
@@ -251,14 +253,7 @@ void SensorSystem::EvaluateOrbitBody(Entity& orbitBody)
 
 void SensorSystem::EvaluateShipInHyperspace(Entity& ship)
 {
-    const bool reveal = IsRevealAll();
-    const PlayerSystem& players = m_Galaxy.GetPlayerSystem();
-    for (int i = 0; i < static_cast<int>(m_Flags.size()); ++i)
-    {
-        const Entity* const pPlayer = players.GetAnyPlayer(i);
-        m_Flags[i] = reveal || (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetResearchBoolModifier(
-                                                          ResearchBoolModifierType::HyperspaceDetectionAnyJumps));
-    }
+    m_Flags = m_AnyJumpFlags;
     SetFlagOfOwner(&ship);
     const IMove* const pMove = ship.GetIMovePtr();
     const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
@@ -267,29 +262,13 @@ void SensorSystem::EvaluateShipInHyperspace(Entity& ship)
     ASSERT_TEXT(pSegment == nullptr || pDestination != nullptr, L"shipTarget != NULL");
     if (pDestination != nullptr && pDestination->GetIOrbitBodyPtr() != nullptr)
     {
-        if (const IBuffContainer* const pBuffs = pDestination->GetIBuffContainerPtr())
+        const std::vector<bool>& watchers = GetDestinationWatchers(*pDestination);
+        for (size_t i = 0; i < m_Flags.size(); ++i)
         {
-            const EntityList& detectors = pBuffs->GetProxyHyperspaceDetectorPlayers();
-            for (EntityList::ConstIterator i = detectors.Begin(); i != detectors.End(); ++i)
-            {
-                SetFlagOfPlayer(*i);
-            }
-        }
-        if (const IParent* const pParent = pDestination->GetIParentPtr())
-        {
-            const EntityList& children = pParent->GetChildren();
-            for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
-            {
-                const IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
-                if (pBuffs != nullptr &&
-                    pBuffs->GetBoolModifier(BuffEntityBoolModifierType::DetectIncomingHyperspacingEntities))
-                {
-                    SetFlagOfOwner(*i);
-                }
-            }
+            m_Flags[i] = m_Flags[i] || watchers[i];
         }
     }
-    const EntityList& allPlayers = players.GetAllPlayers();
+    const EntityList& allPlayers = m_Galaxy.GetPlayerSystem().GetAllPlayers();
     for (EntityList::ConstIterator i = allPlayers.Begin(); i != allPlayers.End(); ++i)
     {
         if (IsDetectedBy(**i, ship))
@@ -297,6 +276,43 @@ void SensorSystem::EvaluateShipInHyperspace(Entity& ship)
             (*i)->GetIPlayerPtr()->AddDetectedShip(ship);
         }
     }
+}
+
+const std::vector<bool>& SensorSystem::GetDestinationWatchers(const Entity& destination)
+{
+    const auto [found, isNew] = m_DestinationWatchers.try_emplace(&destination);
+    if (!isNew)
+    {
+        return found->second;
+    }
+    // The players whose proxy detectors watch the body, and the owners of the entities at it that
+    // detect incoming jumps.
+    const std::vector<bool> shipFlags = m_Flags;
+    std::fill(m_Flags.begin(), m_Flags.end(), false);
+    if (const IBuffContainer* const pBuffs = destination.GetIBuffContainerPtr())
+    {
+        const EntityList& detectors = pBuffs->GetProxyHyperspaceDetectorPlayers();
+        for (EntityList::ConstIterator i = detectors.Begin(); i != detectors.End(); ++i)
+        {
+            SetFlagOfPlayer(*i);
+        }
+    }
+    if (const IParent* const pParent = destination.GetIParentPtr())
+    {
+        const EntityList& children = pParent->GetChildren();
+        for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
+        {
+            const IBuffContainer* const pBuffs = (*i)->GetIBuffContainerPtr();
+            if (pBuffs != nullptr &&
+                pBuffs->GetBoolModifier(BuffEntityBoolModifierType::DetectIncomingHyperspacingEntities))
+            {
+                SetFlagOfOwner(*i);
+            }
+        }
+    }
+    found->second = m_Flags;
+    m_Flags = shipFlags;
+    return found->second;
 }
 
 void SensorSystem::UpdateDetection()
@@ -320,6 +336,17 @@ void SensorSystem::UpdateDetection()
             EvaluateOrbitBody(**i);
         }
     }
+    // Nothing the ships' evaluation changes (what the players detect) bears on the research that
+    // sees every jump or on who watches a destination: both are worked out once for the pass.
+    const bool reveal = IsRevealAll();
+    m_AnyJumpFlags.assign(m_Flags.size(), false);
+    for (int i = 0; i < static_cast<int>(m_AnyJumpFlags.size()); ++i)
+    {
+        const Entity* const pPlayer = players.GetAnyPlayer(i);
+        m_AnyJumpFlags[i] = reveal || (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetResearchBoolModifier(
+                                                                 ResearchBoolModifierType::HyperspaceDetectionAnyJumps));
+    }
+    m_DestinationWatchers.clear();
     const EntityList& ships = m_Galaxy.GetOrbitSystem().GetShipsInHyperspace();
     for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
     {

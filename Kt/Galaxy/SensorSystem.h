@@ -5,6 +5,7 @@
 #include "Kt/Entity/Support/EntityStaggerUpdater.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Yarv
@@ -66,6 +67,9 @@ private:
     bool IsRevealAll() const;
     void EvaluateOrbitBody(Entity& orbitBody);
     void EvaluateShipInHyperspace(Entity& ship);
+    // By player index: who sees a ship bound for the body, whatever the ship. Worked out for the
+    // first ship bound there in a detection pass.
+    const std::vector<bool>& GetDestinationWatchers(const Entity& destination);
     // The player detects the entity through its own flag or the flags of its vision-sharing allies.
     bool IsDetectedBy(const Entity& player, const Entity& entity) const;
     void SetFlagOfOwner(const Entity* pEntity);
@@ -78,6 +82,10 @@ private:
     EntityList m_PotentiallyVisibleEntities;
     // Scratch flags by player index, reused for every body.
     std::vector<bool> m_Flags;
+    // For the ships in hyperspace of one detection pass: the players whose research sees every jump,
+    // and each destination's watchers. Looked up only, never walked.
+    std::vector<bool> m_AnyJumpFlags;
+    std::unordered_map<const Entity*, std::vector<bool>> m_DestinationWatchers;
     EntityStaggerUpdater m_PlayerOrbitBodyInfoUpdater;
 };
 

@@ -98,6 +98,50 @@ TEST_F(SensorSystemTest, PlayersDetectWhereTheyOwnAndWhatTheirVisionPartnersShar
     EXPECT_EQ(m_Galaxy.GetSensorSystem().GetLastUpdateFrame(), 50);
 }
 
+// A ship in hyperspace is seen by its owner and by whoever watches its destination (here a proxy
+// detector of player 3's on the planet), and by no one else; two ships bound for one destination
+// are both seen by its watchers, one bound elsewhere is not.
+TEST_F(SensorSystemTest, ShipsInHyperspaceAreSeenByTheirOwnersAndTheirDestinationsWatchers)
+{
+    Entity* const pSecond = CreateOwned(L"TestCapitalShip", 0);
+    pSecond->GetIChildPtr()->SetParent(m_pStarA);
+    Entity* const pElsewhere = CreateOwned(L"TestCapitalShip", 1);
+    pElsewhere->GetIChildPtr()->SetParent(m_pStarA);
+    m_Galaxy.FlushCreatedEntities();
+    m_pPlanet->GetIBuffContainerPtr()->AddProxyHyperspaceDetectorPlayer(Players().GetAnyPlayer(3));
+    const struct
+    {
+        Entity* pShip;
+        Entity* pDestination;
+    } jumps[] = {{m_pShip, m_pPlanet}, {pSecond, m_pPlanet}, {pElsewhere, m_pStarB}};
+    for (const auto& jump : jumps)
+    {
+        jump.pShip->GetIMovePtr()->MoveToTarget(false, jump.pDestination, false, 0.0f);
+        m_Galaxy.GetOrbitSystem().AddShipInHyperspace(jump.pShip, jump.pDestination);
+    }
+    PassAt(50);
+
+    const auto sees = [this](int player, Entity* pShip)
+    { return PlayerAt(player).GetDetectedShips().Contains(pShip); };
+    const struct
+    {
+        int player;
+        bool first;
+        bool second;
+        bool elsewhere;
+    } cases[] = {{0, true, true, false}, {1, false, false, true}, {3, true, true, false}, {5, false, false, false}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(sees(c.player, m_pShip), c.first) << c.player;
+        EXPECT_EQ(sees(c.player, pSecond), c.second) << c.player;
+        EXPECT_EQ(sees(c.player, pElsewhere), c.elsewhere) << c.player;
+    }
+    for (const auto& jump : jumps)
+    {
+        m_Galaxy.GetOrbitSystem().RemoveShipInHyperspace(jump.pShip, jump.pDestination);
+    }
+}
+
 // The full pass runs on every fiftieth tick; between passes a well stays detected, and one well
 // every ten ticks has the views of its detecting players re-read, which explores it. Once the ship
 // leaves, the well stays explored and the time since it was seen grows by 0.01 s a tick.
