@@ -191,6 +191,10 @@ public:
         return m_Kinds != 0 ? m_pNotedBuffContainer : const_cast<Entity*>(this)->GetIBuffContainerPtr();
     }
     const IDamage* GetNotedIDamagePtr() const { return m_Kinds != 0 ? m_pNotedDamage : GetIDamagePtr(); }
+    // The galaxy that released the entity (it waits to be destroyed at the end of the tick), or null.
+    // Galaxy::IsEntityReleased reads it here, in the entity in hand, rather than in its index.
+    const Galaxy* GetReleasingGalaxy() const { return m_pReleasingGalaxy; }
+    void NoteReleasedBy(const Galaxy& galaxy) { m_pReleasingGalaxy = &galaxy; }
 
     // One pair per interface kind, const and non-const, answering the same part. The three
     // IChangeMesh<10> pairs are distinct: capital ships, frigates and planet modules each answer
@@ -413,6 +417,7 @@ private:
     // Mutable through a const entity as combat has always reached it (see CombatBuffs).
     IBuffContainer* m_pNotedBuffContainer = nullptr;
     const IDamage* m_pNotedDamage = nullptr;
+    const Galaxy* m_pReleasingGalaxy = nullptr;
 };
 
 } // namespace Yarv

@@ -809,6 +809,7 @@ void Galaxy::ReleaseEntity(Entity* pEntity)
         return;
     }
     m_ReleasedEntities.PushBack(pEntity);
+    pEntity->NoteReleasedBy(*this);
     EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(pEntity->GetEntityID());
     if (pEntry != nullptr && pEntry->pEntity == pEntity)
     {
@@ -818,18 +819,7 @@ void Galaxy::ReleaseEntity(Entity* pEntity)
 
 bool Galaxy::IsEntityReleased(const Entity* pEntity) const
 {
-    if (pEntity == nullptr)
-    {
-        return false;
-    }
-    const EntityIDIndex::Entry* const pEntry = m_EntityIndex.Find(pEntity->GetEntityID());
-    if (pEntry != nullptr && pEntry->pEntity == pEntity)
-    {
-        return pEntry->isReleased;
-    }
-    // Not indexed: an entity read from a save before its first flush, or one already taken out
-    // of the galaxy and waiting to be destroyed.
-    return m_ReleasedEntities.Contains(const_cast<Entity*>(pEntity));
+    return pEntity != nullptr && pEntity->GetReleasingGalaxy() == this;
 }
 
 Entity* Galaxy::GetEntityByID(int entityID) const
