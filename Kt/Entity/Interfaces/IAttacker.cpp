@@ -1384,18 +1384,13 @@ void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
     }
 }
 
-void IAttacker::NoteNewBankTargets(const EntityList (&heldBefore)[WeaponBank::Count]) const
+void IAttacker::NoteNewBankTargets(const HeldBankTargets& heldBefore) const
 {
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
         for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
         {
-            bool wasHeld = false;
-            for (int before = 0; before < WeaponBank::Count && !wasHeld; ++before)
-            {
-                wasHeld = heldBefore[before].Contains(*it);
-            }
-            if (!wasHeld)
+            if (!heldBefore.Contains(*it))
             {
                 NoteHeldTarget(*it);
             }
@@ -1689,10 +1684,13 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
     }
     // The banks are filled afresh. What they held before is noted as held already: only the targets
     // new to them are noted, once they are full (nothing between notes anything for this attacker).
-    EntityList heldBefore[WeaponBank::Count];
+    HeldBankTargets heldBefore;
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        heldBefore[bank] = m_BankTargets[bank];
+        for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
+        {
+            heldBefore.Add(*it);
+        }
     }
     ClearBankTargets();
     m_IsRefillingBanks = true;

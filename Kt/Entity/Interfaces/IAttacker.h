@@ -249,8 +249,37 @@ private:
     void NoteHeldTarget(const Entity* pTarget) const;
     // A squad member's own pick, taken as its AI target.
     void SetHeldAITarget(Entity* pTarget);
+    // The targets the banks held before a fire update filled them afresh. Past its room a target
+    // counts as new, which only notes it once more.
+    class HeldBankTargets
+    {
+    public:
+        void Add(const Entity* pTarget)
+        {
+            if (m_Count < ROOM)
+            {
+                m_Targets[m_Count++] = pTarget;
+            }
+        }
+        bool Contains(const Entity* pTarget) const
+        {
+            for (int i = 0; i < m_Count; ++i)
+            {
+                if (m_Targets[i] == pTarget)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+    private:
+        static constexpr int ROOM = 32;
+        const Entity* m_Targets[ROOM];
+        int m_Count = 0;
+    };
     // After a fire update filled the banks afresh: notes the targets they did not hold before.
-    void NoteNewBankTargets(const EntityList (&heldBefore)[WeaponBank::Count]) const;
+    void NoteNewBankTargets(const HeldBankTargets& heldBefore) const;
 
     const IAttackerDefinition* m_pDefinition;
     Entity* m_pUserTarget = nullptr;
