@@ -97,6 +97,25 @@ EntityNamesTally CheckEntityNamesIndexes(Galaxy& galaxy)
         });
     }
 
+    // One name a holder gives: counted, of an entity still in the galaxy, and indexed under it.
+    const auto checkName = [&](const char* holderKind, const Entity* pHolder, const Entity* pNamed, int& count,
+                               const char* goneFault, const auto& isIndexed)
+    {
+        if (pNamed == nullptr)
+        {
+            return;
+        }
+        ++count;
+        if (isGone(pNamed))
+        {
+            tally.faults.push_back(DescribeNamed(holderKind, pHolder, goneFault));
+        }
+        if (!isIndexed(*pNamed))
+        {
+            tally.faults.push_back(DescribeNamed(holderKind, pHolder, "names an entity but is not indexed under it"));
+        }
+    };
+
     const AttackSystem& attack = galaxy.GetCombatSystems().attack;
     for (EntityList::ConstIterator i = attack.GetEntities().Begin(); i != attack.GetEntities().End(); ++i)
     {
@@ -112,19 +131,8 @@ EntityNamesTally CheckEntityNamesIndexes(Galaxy& galaxy)
         }
         for (const Entity* const pTarget : held)
         {
-            if (pTarget == nullptr)
-            {
-                continue;
-            }
-            ++tally.attackerTargets;
-            if (isGone(pTarget))
-            {
-                tally.faults.push_back(DescribeNamed("attacker", *i, "holds a released target"));
-            }
-            if (!attack.MayHoldTarget(**i, *pTarget))
-            {
-                tally.faults.push_back(DescribeNamed("attacker", *i, "holds a target but is not indexed under it"));
-            }
+            checkName("attacker", *i, pTarget, tally.attackerTargets, "holds a released target",
+                      [&](const Entity& target) { return attack.MayHoldTarget(**i, target); });
         }
     }
 
@@ -136,19 +144,8 @@ EntityNamesTally CheckEntityNamesIndexes(Galaxy& galaxy)
         {
             for (const Entity* const pNamed : {(*segment).m_target, (*segment).m_collisionTarget})
             {
-                if (pNamed == nullptr)
-                {
-                    continue;
-                }
-                ++tally.moverNames;
-                if (isGone(pNamed))
-                {
-                    tally.faults.push_back(DescribeNamed("mover", *i, "steers by a released entity"));
-                }
-                if (!moves.MayNameEntity(**i, *pNamed))
-                {
-                    tally.faults.push_back(DescribeNamed("mover", *i, "names an entity but is not indexed under it"));
-                }
+                checkName("mover", *i, pNamed, tally.moverNames, "steers by a released entity",
+                          [&](const Entity& named) { return moves.MayNameEntity(**i, named); });
             }
         }
     }
