@@ -1526,17 +1526,69 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
     // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
     { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
+    // The bank targets in bank order, and whether each is a candidate already: the candidates are
+    // walked once for all of them rather than once for each.
+    constexpr int ROOM = 32;
+    Entity* targets[ROOM];
+    bool isListed[ROOM];
+    int count = 0;
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
-        const EntityList& targets = m_BankTargets[bank];
-        for (auto it = targets.Begin(); it != targets.End(); ++it)
+        for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
         {
-            Entity* pTarget = *it;
-            // The attack test fills the facts before the range is read of them.
-            if (!candidates.Contains(pTarget) && canAttack(pTarget) &&
-                ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
+            if (count == ROOM)
             {
-                candidates.PushBack(pTarget);
+                // More than the room holds: each is looked for in the candidates as it comes.
+                count = -1;
+                break;
+            }
+            targets[count] = *it;
+            isListed[count] = false;
+            ++count;
+        }
+        if (count < 0)
+        {
+            break;
+        }
+    }
+    if (count < 0)
+    {
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
+            {
+                // The attack test fills the facts before the range is read of them.
+                if (!candidates.Contains(*it) && canAttack(*it) &&
+                    ISpatial::GetDistance(GetOwner(), *it, true) <= facts->attackRange)
+                {
+                    candidates.PushBack(*it);
+                }
+            }
+        }
+        return;
+    }
+    if (count == 0)
+    {
+        return;
+    }
+    for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            isListed[i] = isListed[i] || targets[i] == *it;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        Entity* const pTarget = targets[i];
+        // The attack test fills the facts before the range is read of them.
+        if (!isListed[i] && canAttack(pTarget) && ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
+        {
+            candidates.PushBack(pTarget);
+            // A later bank holding it finds it listed now.
+            for (int later = i + 1; later < count; ++later)
+            {
+                isListed[later] = isListed[later] || targets[later] == pTarget;
             }
         }
     }
