@@ -76,13 +76,10 @@ void AttackSystem::ReexamineEntity(const Entity& entity)
 
 void AttackSystem::ForgetEntity(const Entity& entity)
 {
-    if (!AreHoldersNoted(entity))
-    {
-        return;
-    }
-    ForEachHolder(entity, [&entity](IAttacker& attacker) { attacker.RemoveTarget(&entity); });
+    const bool isHeld = ForEachHolder(entity, [&entity](IAttacker& attacker) { attacker.RemoveTarget(&entity); });
     // An attacker that phases out while held lets go of everything it held too.
-    if (Entity* const pListed = FindAdmitted(&entity))
+    Entity* const pListed = isHeld ? FindAdmitted(&entity) : nullptr;
+    if (pListed != nullptr)
     {
         pListed->GetIAttackerPtr()->RemoveTarget(&entity);
     }
@@ -140,11 +137,11 @@ bool AttackSystem::AreHoldersNoted(const Entity& entity)
 }
 
 template <typename Visit>
-void AttackSystem::ForEachHolder(const Entity& entity, const Visit& visit)
+bool AttackSystem::ForEachHolder(const Entity& entity, const Visit& visit)
 {
     if (!AreHoldersNoted(entity))
     {
-        return;
+        return false;
     }
     // What an attacker forgets or reexamines touches none but itself, so the holders are told in
     // any order. Those that have left the list since they were noted are passed over unread.
@@ -156,6 +153,7 @@ void AttackSystem::ForEachHolder(const Entity& entity, const Visit& visit)
             visit(*pHolder->GetIAttackerPtr());
         }
     }
+    return true;
 }
 
 } // namespace Yarv

@@ -41,9 +41,10 @@ private:
     // then kept by NoteTarget and by each joining attacker's slots.
     bool AreHoldersNoted(const Entity& entity);
     void NoteTargetsOf(Entity& attacker);
-    // Calls the function with the attacker part of each listed attacker that may hold the entity.
+    // Calls the function with the attacker part of each listed attacker that may hold the entity;
+    // false when none was ever noted as holding it.
     template <typename Visit>
-    void ForEachHolder(const Entity& entity, const Visit& visit);
+    bool ForEachHolder(const Entity& entity, const Visit& visit);
 
     // For each entity, the attackers that may hold it: every one that does, maybe more.
     NamerIndex m_Holders;

@@ -5,8 +5,8 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 
-#include <algorithm>
-#include <utility>
+#include <optional>
+#include <vector>
 
 namespace Yarv
 {
@@ -115,19 +115,15 @@ void MoveSystem::ForEachNamer(const Entity& entity, const Visit& visit)
     // What a mover does as it hears of the entity (its next segment starts, a jump ends) can reach
     // others, so the movers are told in the list's order, as walking it would. Those that have left
     // the list since they were noted are passed over unread.
-    m_Namers.CopyNamers(&entity, m_NamerScratch);
-    std::vector<std::pair<uint64_t, Entity*>> naming;
-    naming.reserve(m_NamerScratch.size());
-    for (Entity* const pMover : m_NamerScratch)
-    {
-        const auto position = m_Positions.find(pMover);
-        if (position != m_Positions.end())
-        {
-            naming.emplace_back(position->second.place, pMover);
-        }
-    }
-    std::sort(naming.begin(), naming.end());
-    for (const auto& [place, pMover] : naming)
+    std::vector<Entity*> naming;
+    m_Namers.CopyNamersInOrder(
+        &entity,
+        [this](const Entity* pMover) {
+            const auto position = m_Positions.find(pMover);
+            return position != m_Positions.end() ? std::optional<uint64_t>(position->second.place) : std::nullopt;
+        },
+        naming);
+    for (Entity* const pMover : naming)
     {
         visit(*pMover->GetIMovePtr());
     }

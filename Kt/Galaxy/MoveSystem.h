@@ -55,7 +55,6 @@ private:
     // For each entity, the movers whose segments may name it: every one that does, maybe more.
     NamerIndex m_Namers;
     bool m_AreNamersKnown = true;
-    std::vector<Entity*> m_NamerScratch;
 };
 
 } // namespace Yarv

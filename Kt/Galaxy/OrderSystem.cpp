@@ -5,8 +5,7 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 
-#include <algorithm>
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace Yarv
@@ -73,18 +72,15 @@ void OrderSystem::RemoveEntity(Entity& entity, bool isReleased)
     }
     // Only a unit noted as naming it can name it. What a unit does as it forgets it (its next order
     // starts) can reach other units, so they are told in the list's order, as walking it would.
-    m_Namers.CopyNamers(&entity, m_NamerScratch);
-    std::vector<std::pair<uint64_t, Entity*>> naming;
-    naming.reserve(m_NamerScratch.size());
-    for (Entity* const pUnit : m_NamerScratch)
-    {
-        if (m_orderList.Contains(pUnit))
-        {
-            naming.emplace_back(m_Places.at(pUnit), pUnit);
-        }
-    }
-    std::sort(naming.begin(), naming.end());
-    for (const auto& [place, pUnit] : naming)
+    std::vector<Entity*> naming;
+    m_Namers.CopyNamersInOrder(
+        &entity,
+        [this](const Entity* pUnit) {
+            const auto place = m_Places.find(pUnit);
+            return place != m_Places.end() ? std::optional<uint64_t>(place->second) : std::nullopt;
+        },
+        naming);
+    for (Entity* const pUnit : naming)
     {
         pUnit->GetIOrderPtr()->ForgetEntity(&entity);
     }

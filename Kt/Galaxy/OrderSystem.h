@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 namespace Yarv
 {
@@ -43,7 +42,6 @@ private:
     uint64_t m_NextPlace = 0;
     // For each entity, the units that may name it.
     NamerIndex m_Namers;
-    std::vector<Entity*> m_NamerScratch;
 };
 
 } // namespace Yarv

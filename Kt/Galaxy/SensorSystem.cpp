@@ -253,20 +253,20 @@ void SensorSystem::EvaluateOrbitBody(Entity& orbitBody)
 
 void SensorSystem::EvaluateShipInHyperspace(Entity& ship)
 {
-    m_Flags = m_AnyJumpFlags;
-    SetFlagOfOwner(&ship);
     const IMove* const pMove = ship.GetIMovePtr();
     const IMove::MoveSegment* const pSegment = pMove != nullptr ? pMove->GetCurrentMoveSegment() : nullptr;
     ASSERT_TEXT(pSegment != nullptr, L"segment != NULL");
     Entity* const pDestination = pSegment != nullptr ? pSegment->m_target : nullptr;
     ASSERT_TEXT(pSegment == nullptr || pDestination != nullptr, L"shipTarget != NULL");
-    if (pDestination != nullptr && pDestination->GetIOrbitBodyPtr() != nullptr)
+    // The watchers first: working them out uses the flags.
+    const std::vector<bool>* const pWatchers = pDestination != nullptr && pDestination->GetIOrbitBodyPtr() != nullptr
+                                                   ? &GetDestinationWatchers(*pDestination)
+                                                   : nullptr;
+    m_Flags = m_AnyJumpFlags;
+    SetFlagOfOwner(&ship);
+    for (size_t i = 0; pWatchers != nullptr && i < m_Flags.size(); ++i)
     {
-        const std::vector<bool>& watchers = GetDestinationWatchers(*pDestination);
-        for (size_t i = 0; i < m_Flags.size(); ++i)
-        {
-            m_Flags[i] = m_Flags[i] || watchers[i];
-        }
+        m_Flags[i] = m_Flags[i] || (*pWatchers)[i];
     }
     const EntityList& allPlayers = m_Galaxy.GetPlayerSystem().GetAllPlayers();
     for (EntityList::ConstIterator i = allPlayers.Begin(); i != allPlayers.End(); ++i)
@@ -286,8 +286,7 @@ const std::vector<bool>& SensorSystem::GetDestinationWatchers(const Entity& dest
         return found->second;
     }
     // The players whose proxy detectors watch the body, and the owners of the entities at it that
-    // detect incoming jumps.
-    const std::vector<bool> shipFlags = m_Flags;
+    // detect incoming jumps, flagged afresh.
     std::fill(m_Flags.begin(), m_Flags.end(), false);
     if (const IBuffContainer* const pBuffs = destination.GetIBuffContainerPtr())
     {
@@ -311,7 +310,6 @@ const std::vector<bool>& SensorSystem::GetDestinationWatchers(const Entity& dest
         }
     }
     found->second = m_Flags;
-    m_Flags = shipFlags;
     return found->second;
 }
 

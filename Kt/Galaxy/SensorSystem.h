@@ -68,7 +68,7 @@ private:
     void EvaluateOrbitBody(Entity& orbitBody);
     void EvaluateShipInHyperspace(Entity& ship);
     // By player index: who sees a ship bound for the body, whatever the ship. Worked out for the
-    // first ship bound there in a detection pass.
+    // first ship bound there in a detection pass, in the scratch flags.
     const std::vector<bool>& GetDestinationWatchers(const Entity& destination);
     // The player detects the entity through its own flag or the flags of its vision-sharing allies.
     bool IsDetectedBy(const Entity& player, const Entity& entity) const;

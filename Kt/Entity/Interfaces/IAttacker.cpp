@@ -1384,7 +1384,35 @@ void IAttacker::AddTargetToBank(WeaponBank::Enum bank, Entity* pTarget)
     }
 }
 
-void IAttacker::NoteNewBankTargets(const HeldBankTargets& heldBefore) const
+IAttacker::BankTargets::BankTargets(const IAttacker& attacker)
+{
+    for (int bank = 0; bank < WeaponBank::Count && m_IsWhole; ++bank)
+    {
+        const EntityList& targets = attacker.m_BankTargets[bank];
+        for (auto it = targets.Begin(); it != targets.End() && m_IsWhole; ++it)
+        {
+            m_IsWhole = m_Count < ROOM;
+            if (m_IsWhole)
+            {
+                m_Targets[m_Count++] = *it;
+            }
+        }
+    }
+}
+
+bool IAttacker::BankTargets::Contains(const Entity* pTarget) const
+{
+    for (int i = 0; i < m_Count; ++i)
+    {
+        if (m_Targets[i] == pTarget)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void IAttacker::NoteNewBankTargets(const BankTargets& heldBefore) const
 {
     for (int bank = 0; bank < WeaponBank::Count; ++bank)
     {
@@ -1526,32 +1554,10 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
     // Refilling changes nothing the attack test asks of the owner.
     const auto canAttack = [&](const Entity* pTarget)
     { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
-    // The bank targets in bank order, and whether each is a candidate already: the candidates are
-    // walked once for all of them rather than once for each.
-    constexpr int ROOM = 32;
-    Entity* targets[ROOM];
-    bool isListed[ROOM];
-    int count = 0;
-    for (int bank = 0; bank < WeaponBank::Count; ++bank)
-    {
-        for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
-        {
-            if (count == ROOM)
-            {
-                // More than the room holds: each is looked for in the candidates as it comes.
-                count = -1;
-                break;
-            }
-            targets[count] = *it;
-            isListed[count] = false;
-            ++count;
-        }
-        if (count < 0)
-        {
-            break;
-        }
-    }
-    if (count < 0)
+    // Whether each bank target is a candidate already: the candidates are walked once for all of
+    // them rather than once for each. Past the snapshot's room each is looked for as it comes.
+    const BankTargets banks(*this);
+    if (!banks.IsWhole())
     {
         for (int bank = 0; bank < WeaponBank::Count; ++bank)
         {
@@ -1567,20 +1573,18 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
         }
         return;
     }
-    if (count == 0)
-    {
-        return;
-    }
-    for (auto it = candidates.Begin(); it != candidates.End(); ++it)
+    const int count = banks.GetCount();
+    bool isListed[BankTargets::ROOM] = {};
+    for (auto it = candidates.Begin(); it != candidates.End() && count > 0; ++it)
     {
         for (int i = 0; i < count; ++i)
         {
-            isListed[i] = isListed[i] || targets[i] == *it;
+            isListed[i] = isListed[i] || banks.Get(i) == *it;
         }
     }
     for (int i = 0; i < count; ++i)
     {
-        Entity* const pTarget = targets[i];
+        Entity* const pTarget = banks.Get(i);
         // The attack test fills the facts before the range is read of them.
         if (!isListed[i] && canAttack(pTarget) && ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
         {
@@ -1588,7 +1592,7 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
             // A later bank holding it finds it listed now.
             for (int later = i + 1; later < count; ++later)
             {
-                isListed[later] = isListed[later] || targets[later] == pTarget;
+                isListed[later] = isListed[later] || banks.Get(later) == pTarget;
             }
         }
     }
@@ -1736,14 +1740,7 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
     }
     // The banks are filled afresh. What they held before is noted as held already: only the targets
     // new to them are noted, once they are full (nothing between notes anything for this attacker).
-    HeldBankTargets heldBefore;
-    for (int bank = 0; bank < WeaponBank::Count; ++bank)
-    {
-        for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
-        {
-            heldBefore.Add(*it);
-        }
-    }
+    const BankTargets heldBefore(*this);
     ClearBankTargets();
     m_IsRefillingBanks = true;
     const bool hasCurrentTarget = GetCurrentTarget() != nullptr;

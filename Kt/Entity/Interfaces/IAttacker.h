@@ -249,37 +249,27 @@ private:
     void NoteHeldTarget(const Entity* pTarget) const;
     // A squad member's own pick, taken as its AI target.
     void SetHeldAITarget(Entity* pTarget);
-    // The targets the banks held before a fire update filled them afresh. Past its room a target
-    // counts as new, which only notes it once more.
-    class HeldBankTargets
+    // The banks' targets at one moment, in bank order, kept without allocating. Past its room it
+    // keeps no more and is not whole.
+    class BankTargets
     {
     public:
-        void Add(const Entity* pTarget)
-        {
-            if (m_Count < ROOM)
-            {
-                m_Targets[m_Count++] = pTarget;
-            }
-        }
-        bool Contains(const Entity* pTarget) const
-        {
-            for (int i = 0; i < m_Count; ++i)
-            {
-                if (m_Targets[i] == pTarget)
-                {
-                    return true;
-                }
-            }
-            return false;
-        }
+        static constexpr int ROOM = 32;
+
+        explicit BankTargets(const IAttacker& attacker);
+        int GetCount() const { return m_Count; }
+        Entity* Get(int index) const { return m_Targets[index]; }
+        bool IsWhole() const { return m_IsWhole; }
+        bool Contains(const Entity* pTarget) const;
 
     private:
-        static constexpr int ROOM = 32;
-        const Entity* m_Targets[ROOM];
+        Entity* m_Targets[ROOM];
         int m_Count = 0;
+        bool m_IsWhole = true;
     };
     // After a fire update filled the banks afresh: notes the targets they did not hold before.
-    void NoteNewBankTargets(const HeldBankTargets& heldBefore) const;
+    // A target past the snapshot's room counts as new, which only notes it once more.
+    void NoteNewBankTargets(const BankTargets& heldBefore) const;
 
     const IAttackerDefinition* m_pDefinition;
     Entity* m_pUserTarget = nullptr;

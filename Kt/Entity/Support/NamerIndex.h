@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,6 +42,33 @@ public:
     bool IsNamed(const Entity* pNamed) const { return m_Namers.count(pNamed) != 0; }
     // The entity's noted namers, copied: the callers' calls may note more.
     void CopyNamers(const Entity* pNamed, std::vector<Entity*>& outNamers) const;
+    // The entity's noted namers that are still the caller's, copied in the order of their places in
+    // its list: placeOf answers a namer's place there, or nothing for one that is no longer its own
+    // (without touching it).
+    template <typename PlaceOf>
+    void CopyNamersInOrder(const Entity* pNamed, const PlaceOf& placeOf, std::vector<Entity*>& outNamers) const
+    {
+        outNamers.clear();
+        const auto found = m_Namers.find(pNamed);
+        if (found == m_Namers.end())
+        {
+            return;
+        }
+        std::vector<std::pair<uint64_t, Entity*>> placed;
+        placed.reserve(found->second.entities.size());
+        for (Entity* const pNamer : found->second.entities)
+        {
+            if (const std::optional<uint64_t> place = placeOf(pNamer))
+            {
+                placed.emplace_back(*place, pNamer);
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        for (const auto& [place, pNamer] : placed)
+        {
+            outNamers.push_back(pNamer);
+        }
+    }
     // No namer names the entity any more (it went, and its address may come back as another).
     void Forget(const Entity* pNamed);
     void Clear();

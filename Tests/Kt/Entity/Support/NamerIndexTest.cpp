@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -54,6 +55,28 @@ TEST(NamerIndexTest, EachNamerIsKeptOnceUntilItsNamedEntityIsForgotten)
     index.Note(At(0), At(2));
     index.CopyNamers(At(0), namers);
     EXPECT_EQ(namers, std::vector<Entity*>{At(2)});
+}
+
+TEST(NamerIndexTest, NamersCopiedInOrderComeByTheirPlacesAndOnlyWhileTheyHaveOne)
+{
+    NamerIndex index([](Entity*, const Entity*) { return true; });
+    for (const int namer : {5, 3, 9, 1, 7})
+    {
+        index.Note(At(0), At(namer));
+    }
+    // Places run against the addresses; namer 9 has left the caller's list.
+    const auto placeOf = [](const Entity* pNamer) -> std::optional<uint64_t> {
+        if (pNamer == At(9))
+        {
+            return std::nullopt;
+        }
+        return 100 - static_cast<uint64_t>(reinterpret_cast<const char*>(pNamer) - &g_Storage[0]);
+    };
+    std::vector<Entity*> namers;
+    index.CopyNamersInOrder(At(0), placeOf, namers);
+    EXPECT_EQ(namers, (std::vector<Entity*>{At(7), At(5), At(3), At(1)}));
+    index.CopyNamersInOrder(At(1), placeOf, namers);
+    EXPECT_TRUE(namers.empty());
 }
 
 TEST(NamerIndexTest, NamersThatMovedOnAreDroppedAsTheListGrowsButNeverOneThatStillNames)
