@@ -11,9 +11,8 @@ namespace Yarv
 
 AttackSystem::AttackSystem()
     : EntityListSystem(L"m_AttackerList.Size() == 0"),
-      m_Holders([this](Entity* pAttacker, const Entity* pTarget) {
-          return IsAdmitted(pAttacker) && pAttacker->GetIAttackerPtr()->HoldsTarget(pTarget);
-      })
+      m_Holders([this](Entity* pAttacker, const Entity* pTarget)
+                { return IsAdmitted(pAttacker) && pAttacker->GetIAttackerPtr()->HoldsTarget(pTarget); })
 {
 }
 
@@ -47,16 +46,18 @@ void AttackSystem::RemoveEntity(Entity& entity, bool isReleased)
     }
     if (isTargetable)
     {
-        ForEachHolder(entity, [&entity, isReleased](IAttacker& attacker) {
-            if (isReleased)
-            {
-                attacker.RemoveTarget(&entity);
-            }
-            else
-            {
-                attacker.ReexamineTarget(&entity);
-            }
-        });
+        ForEachHolder(entity,
+                      [&entity, isReleased](IAttacker& attacker)
+                      {
+                          if (isReleased)
+                          {
+                              attacker.RemoveTarget(&entity);
+                          }
+                          else
+                          {
+                              attacker.ReexamineTarget(&entity);
+                          }
+                      });
     }
     if (isReleased)
     {

@@ -12,9 +12,8 @@ namespace Yarv
 {
 
 MoveSystem::MoveSystem()
-    : m_Namers([this](Entity* pMover, const Entity* pNamed) {
-          return m_Positions.count(pMover) != 0 && pMover->GetIMovePtr()->NamesEntity(pNamed);
-      })
+    : m_Namers([this](Entity* pMover, const Entity* pNamed)
+               { return m_Positions.count(pMover) != 0 && pMover->GetIMovePtr()->NamesEntity(pNamed); })
 {
 }
 
@@ -27,8 +26,8 @@ void MoveSystem::AddEntity(Entity& entity)
 {
     if (entity.GetIMovePtr() != nullptr && !IDamage::IsEntityDead(&entity))
     {
-        const auto [position, isNew] =
-            m_Positions.emplace(&entity, Position{m_MoveEntityList.Insert(m_MoveEntityList.End(), &entity), m_NextPlace});
+        const auto [position, isNew] = m_Positions.emplace(
+            &entity, Position{m_MoveEntityList.Insert(m_MoveEntityList.End(), &entity), m_NextPlace});
         ++m_NextPlace;
         // A loaded mover's segments name entities resolved only after it joins: the namers are found
         // again when next asked. Any other joins with the entities its segments name now.
@@ -118,7 +117,8 @@ void MoveSystem::ForEachNamer(const Entity& entity, const Visit& visit)
     std::vector<Entity*> naming;
     m_Namers.CopyNamersInOrder(
         &entity,
-        [this](const Entity* pMover) {
+        [this](const Entity* pMover)
+        {
             const auto position = m_Positions.find(pMover);
             return position != m_Positions.end() ? std::optional<uint64_t>(position->second.place) : std::nullopt;
         },

@@ -12,9 +12,8 @@ namespace Yarv
 {
 
 OrderSystem::OrderSystem()
-    : m_Namers([this](Entity* pUnit, const Entity* pNamed) {
-          return m_orderList.Contains(pUnit) && pUnit->GetIOrderPtr()->NamesEntity(pNamed);
-      })
+    : m_Namers([this](Entity* pUnit, const Entity* pNamed)
+               { return m_orderList.Contains(pUnit) && pUnit->GetIOrderPtr()->NamesEntity(pNamed); })
 {
 }
 
@@ -75,7 +74,8 @@ void OrderSystem::RemoveEntity(Entity& entity, bool isReleased)
     std::vector<Entity*> naming;
     m_Namers.CopyNamersInOrder(
         &entity,
-        [this](const Entity* pUnit) {
+        [this](const Entity* pUnit)
+        {
             const auto place = m_Places.find(pUnit);
             return place != m_Places.end() ? std::optional<uint64_t>(place->second) : std::nullopt;
         },

@@ -341,8 +341,9 @@ void SensorSystem::UpdateDetection()
     for (int i = 0; i < static_cast<int>(m_AnyJumpFlags.size()); ++i)
     {
         const Entity* const pPlayer = players.GetAnyPlayer(i);
-        m_AnyJumpFlags[i] = reveal || (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetResearchBoolModifier(
-                                                                 ResearchBoolModifierType::HyperspaceDetectionAnyJumps));
+        m_AnyJumpFlags[i] =
+            reveal || (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetResearchBoolModifier(
+                                                 ResearchBoolModifierType::HyperspaceDetectionAnyJumps));
     }
     m_DestinationWatchers.clear();
     const EntityList& ships = m_Galaxy.GetOrbitSystem().GetShipsInHyperspace();

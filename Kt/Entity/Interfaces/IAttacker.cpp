@@ -1586,7 +1586,8 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
     {
         Entity* const pTarget = banks.Get(i);
         // The attack test fills the facts before the range is read of them.
-        if (!isListed[i] && canAttack(pTarget) && ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
+        if (!isListed[i] && canAttack(pTarget) &&
+            ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
         {
             candidates.PushBack(pTarget);
             // A later bank holding it finds it listed now.

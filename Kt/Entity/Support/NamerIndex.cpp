@@ -65,14 +65,16 @@ void NamerIndex::Clear()
 
 void NamerIndex::Prune(const Entity* pNamed, Namers& namers, const Entity* pKept)
 {
-    const auto gone = std::remove_if(namers.entities.begin(), namers.entities.end(), [&](Entity* pNamer) {
-        if (pNamer == pKept || m_IsStillNamer(pNamer, pNamed))
-        {
-            return false;
-        }
-        m_Pairs.Erase(Pair(pNamed, pNamer));
-        return true;
-    });
+    const auto gone = std::remove_if(namers.entities.begin(), namers.entities.end(),
+                                     [&](Entity* pNamer)
+                                     {
+                                         if (pNamer == pKept || m_IsStillNamer(pNamer, pNamed))
+                                         {
+                                             return false;
+                                         }
+                                         m_Pairs.Erase(Pair(pNamed, pNamer));
+                                         return true;
+                                     });
     namers.entities.erase(gone, namers.entities.end());
     namers.prunedCount = namers.entities.size();
 }

@@ -71,7 +71,8 @@ TEST(SkirmishTest, FleetsAtOneWellEngageByThemselvesAlikeInEveryRunAndAcrossASav
     options.inspectAtEnd = [&outcome](Game& game) { outcome = InspectSkirmish(game); };
     int mostTargetsHeld = 0;
     std::vector<std::string> faults;
-    options.script = [&mostTargetsHeld, &faults](Game& game, int tick) {
+    options.script = [&mostTargetsHeld, &faults](Game& game, int tick)
+    {
         if (tick % SKIRMISH_NAMES_CHECK_PERIOD == 0)
         {
             const Testing::EntityNamesTally tally = Testing::CheckEntityNamesIndexes(game.GetGalaxy());

@@ -1,19 +1,19 @@
 #include "Tests/Kt/Galaxy/EntityNamesIndexCheck.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
-#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
-#include "Kt/Entity/Support/WeaponBank.h"
 #include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Entity/Support/WeaponBank.h"
+#include "Kt/Galaxy/AttackSystem.h"
 #include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/DamageSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
-#include "Kt/Galaxy/AttackSystem.h"
 #include "Kt/Galaxy/MoveSystem.h"
 #include "Kt/Galaxy/OrderSystem.h"
 
@@ -89,12 +89,14 @@ EntityNamesTally CheckEntityNamesIndexes(Galaxy& galaxy)
         {
             ++tally.unitsNamingEntities;
         }
-        order.ForEachNamedEntity([&](const Entity* pNamed) {
-            if (!orders.MayNameEntity(**i, *pNamed))
+        order.ForEachNamedEntity(
+            [&](const Entity* pNamed)
             {
-                tally.faults.push_back(DescribeNamed("unit", *i, "names an entity but is not indexed under it"));
-            }
-        });
+                if (!orders.MayNameEntity(**i, *pNamed))
+                {
+                    tally.faults.push_back(DescribeNamed("unit", *i, "names an entity but is not indexed under it"));
+                }
+            });
     }
 
     // One name a holder gives: counted, of an entity still in the galaxy, and indexed under it.

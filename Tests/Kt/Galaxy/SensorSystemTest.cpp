@@ -121,8 +121,7 @@ TEST_F(SensorSystemTest, ShipsInHyperspaceAreSeenByTheirOwnersAndTheirDestinatio
     }
     PassAt(50);
 
-    const auto sees = [this](int player, Entity* pShip)
-    { return PlayerAt(player).GetDetectedShips().Contains(pShip); };
+    const auto sees = [this](int player, Entity* pShip) { return PlayerAt(player).GetDetectedShips().Contains(pShip); };
     const struct
     {
         int player;

@@ -65,7 +65,8 @@ TEST(NamerIndexTest, NamersCopiedInOrderComeByTheirPlacesAndOnlyWhileTheyHaveOne
         index.Note(At(0), At(namer));
     }
     // Places run against the addresses; namer 9 has left the caller's list.
-    const auto placeOf = [](const Entity* pNamer) -> std::optional<uint64_t> {
+    const auto placeOf = [](const Entity* pNamer) -> std::optional<uint64_t>
+    {
         if (pNamer == At(9))
         {
             return std::nullopt;
