@@ -1,5 +1,6 @@
 #include "Kt/Galaxy/DynamicsSystem.h"
 
+#include "Engine/Math/Math.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -35,19 +36,62 @@ struct CollisionPassMember
     {
         position = ISpatial::GetEntityPosition(pEntity);
         radius = ISpatial::GetEntityRadius(pEntity);
+        // The place counted from the galaxy's origin, and a reach wide enough to hold the sphere
+        // whatever that rounding and the exact test's own lose: 2^-16 of the radius and 2^-18 of
+        // the coordinate are many times the few units in the last place either can lose, and the
+        // floor keeps a length's squares clear of the smallest floats.
+        absolute = position.GetAbsolute();
+        const float largest = Math::Max(Math::Abs(absolute.x), Math::Max(Math::Abs(absolute.y), Math::Abs(absolute.z)));
+        reach = radius * (1.0f + 0x1p-16f) + largest * 0x1p-18f + 0x1p-20f;
     }
 
     Entity* pEntity;
     GalaxyPosition position;
     float radius = 0.0f;
+    Vector3 absolute;
+    float reach = 0.0f;
     // Taken as a mover: tested against the rest once already.
     bool isTaken = false;
+    // The box is made as the member faces now (see MakeBox).
+    bool isBoxMade = false;
 };
+
+// The member's box as it faces now, made once in the pass. Only the ship physics turns a ship,
+// never this pass, so a box made here is the one made before the pass began; the pass of every
+// tick makes the boxes of the members it tests, and a box read nowhere else (nothing here is
+// saved or summed) needs making only for a member of a pair that is tested, and only once.
+void MakeBox(CollisionPassMember& member)
+{
+    if (member.isBoxMade)
+    {
+        return;
+    }
+    if (ICollidable* const pCollidable = member.pEntity->GetICollidablePtr())
+    {
+        pCollidable->UpdateBox();
+    }
+    member.isBoxMade = true;
+}
+
+// Whether two members stand too far apart along an axis for their spheres to meet. A quick
+// answer for the many pairs of a crowded bubble that stand well apart; one that is not sure
+// (a NaN place among them) says no.
+bool AreCollisionPassMembersApart(const CollisionPassMember& mover, const CollisionPassMember& other)
+{
+    const float reach = mover.reach + other.reach;
+    return Math::Abs(other.absolute.x - mover.absolute.x) > reach ||
+           Math::Abs(other.absolute.y - mover.absolute.y) > reach ||
+           Math::Abs(other.absolute.z - mover.absolute.z) > reach;
+}
 
 // The collidables' own sphere test, to the bit (ICollidable::TestCollision): spheres that stand
 // apart never collide, and asking no more of them changes nothing.
 bool DoCollisionPassSpheresMeet(const CollisionPassMember& mover, const CollisionPassMember& other)
 {
+    if (AreCollisionPassMembersApart(mover, other))
+    {
+        return false;
+    }
     const float distance = GalaxyPosition::Difference(other.position, mover.position).GetLength();
     return !(distance - (mover.radius + other.radius) > 0.0f);
 }
@@ -271,6 +315,8 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
                 {
                     continue;
                 }
+                MakeBox(members[self]);
+                MakeBox(other);
                 ResolvePair(a, *other.pEntity);
                 // A resolved pair has moved one or both of its two ships, and only those.
                 members[self].Refresh();
@@ -298,12 +344,6 @@ void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
     {
         return;
     }
-    // The boxes as the two face now. Only the ship physics turns a ship, never this pass, so a box
-    // made here is the one made before the pass began; the pass of every tick makes the boxes of
-    // the members it tests, and a box read nowhere else (nothing here is saved or summed) needs
-    // making only for a pair that is tested.
-    pCollidable->UpdateBox();
-    pOtherCollidable->UpdateBox();
     Vector3 normal;
     Vector3 push;
     if (ICollidable::TestCollision(a, b, normal, push))

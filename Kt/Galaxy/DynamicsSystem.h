@@ -37,7 +37,7 @@ public:
 
 protected:
     virtual bool IsMoving(const Entity& entity) const;
-    // Asked only for the pairs whose spheres meet: the rest cannot collide.
+    // Asked only for the pairs whose spheres meet (the rest cannot collide), with both boxes made.
     virtual void ResolvePair(Entity& a, Entity& b);
 
 private:

@@ -20,15 +20,23 @@ float GetProjectedRadius(const OrientedBox& box, const Vector3& axis)
            Math::Abs(Vector3::GetDot(axis, m.GetRow(2))) * box.m_HalfExtents.z;
 }
 
+// The separating-axis test of one axis, here where the box test below can take it in: that test
+// asks it of up to fifteen axes for every pair of boxes that come near.
+inline bool IsSeparatedOn(const Vector3& centerDifference, const OrientedBox& a, const Vector3& axis,
+                          const OrientedBox& b, float& overlap)
+{
+    const float radius = GetProjectedRadius(b, axis) + GetProjectedRadius(a, axis);
+    const float separation = Math::Abs(Vector3::GetDot(axis, centerDifference)) - radius;
+    overlap = Math::Abs(separation);
+    return separation >= 0.0f;
+}
+
 } // namespace
 
 bool OrientedBox::IsSeparatedOnAxis(const Vector3& centerDifference, const OrientedBox& a, const Vector3& axis,
                                     const OrientedBox& b, float* pOverlap)
 {
-    const float radius = GetProjectedRadius(b, axis) + GetProjectedRadius(a, axis);
-    const float separation = Math::Abs(Vector3::GetDot(axis, centerDifference)) - radius;
-    *pOverlap = Math::Abs(separation);
-    return separation >= 0.0f;
+    return IsSeparatedOn(centerDifference, a, axis, b, *pOverlap);
 }
 
 bool OrientedBox::Intersects(const OrientedBox& a, const OrientedBox& b, RandomStream& simulationStream,
@@ -48,7 +56,7 @@ bool OrientedBox::Intersects(const OrientedBox& a, const OrientedBox& b, RandomS
     auto testAxis = [&](const Vector3& axis)
     {
         float overlap;
-        if (IsSeparatedOnAxis(difference, a, axis, b, &overlap))
+        if (IsSeparatedOn(difference, a, axis, b, overlap))
         {
             return false;
         }

@@ -75,6 +75,8 @@ TEST_F(DynamicsSystemTest, EveryMovingShipOfABubbleIsTestedOnceAgainstEachOtherM
 // on a line 8,000 from the well, at offsets in frigate radii plus units, created in the order given
 // (a bubble lists its first mover, then the others in that order); a ship 2 radii + 10 away stands
 // apart, one 2 radii - 1 away just overlaps. Testing every pair would also name the ones apart.
+// Each layout is laid out near the galaxy's origin, across a sector boundary and far out, where
+// coordinates counted from the origin lose the units the pair tests turn on.
 TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder)
 {
     struct Ship
@@ -102,38 +104,46 @@ TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder
         {"a resting ship made before the mover is tested against it; one beyond reach is not",
          {{-1.0f, 0.0f, false}, {0.0f, 0.0f, true}, {-2.0f, -10.0f, false}},
          {{1, 0}}},
+        // Far out, coordinates from the origin come in steps of 2: these two would round apart.
+        {"a ship a hundredth of a unit within reach", {{0.0f, 0.9f, true}, {2.0f, 0.89f, false}}, {{0, 1}}},
     };
-    for (const Layout& layout : layouts)
+    // The ships of the second place straddle a sector boundary (every 100,000).
+    for (const float base : {0.0f, 91955.0f, 3.0e7f})
     {
-        SCOPED_TRACE(layout.name);
-        // A well of its own for each layout, far from the others.
-        const float wellX = 200000.0f * static_cast<float>(&layout - layouts.data());
-        Entity* const pWell = CreateWell(L"Planet_Barren", Vector3(wellX, 0.0f, 0.0f));
-        Entity* const pProbe = CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-8000.0f, 0.0f, 0.0f));
-        const float radius = ISpatial::GetEntityRadius(pProbe);
-        // Every ship of a layout lies in the first mover's bubble, at least 200 wide.
-        ASSERT_LT(radius, 60.0f);
-        PairCountingDynamics dynamics;
-        std::vector<Entity*> ships;
-        for (const Ship& ship : layout.ships)
+        for (const Layout& layout : layouts)
         {
-            const float x = 8000.0f + ship.radii * radius + ship.units;
-            ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(x, 0.0f, 0.0f)));
-            if (ship.isMoving)
+            SCOPED_TRACE(layout.name);
+            SCOPED_TRACE(base);
+            // A well of its own for each layout, far from the others.
+            const float wellX = base + 200000.0f * static_cast<float>(&layout - layouts.data());
+            Entity* const pWell = CreateWell(L"Planet_Barren", Vector3(wellX, 0.0f, 0.0f));
+            Entity* const pProbe = CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-8000.0f, 0.0f, 0.0f));
+            const float radius = ISpatial::GetEntityRadius(pProbe);
+            // Every ship of a layout lies in the first mover's bubble, at least 200 wide.
+            ASSERT_LT(radius, 60.0f);
+
+            PairCountingDynamics dynamics;
+            std::vector<Entity*> ships;
+            for (const Ship& ship : layout.ships)
             {
-                dynamics.moving.insert(ships.back());
-                ships.back()->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+                const float x = 8000.0f + ship.radii * radius + ship.units;
+                ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(x, 0.0f, 0.0f)));
+                if (ship.isMoving)
+                {
+                    dynamics.moving.insert(ships.back());
+                    ships.back()->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+                }
             }
+            dynamics.UpdateOrbitBodyCollisions(*pWell, false);
+            std::vector<std::pair<int, int>> pairs;
+            for (const auto& pair : dynamics.pairs)
+            {
+                const auto a = std::find(ships.begin(), ships.end(), pair.first);
+                const auto b = std::find(ships.begin(), ships.end(), pair.second);
+                pairs.push_back({static_cast<int>(a - ships.begin()), static_cast<int>(b - ships.begin())});
+            }
+            EXPECT_EQ(pairs, layout.pairs);
         }
-        dynamics.UpdateOrbitBodyCollisions(*pWell, false);
-        std::vector<std::pair<int, int>> pairs;
-        for (const auto& pair : dynamics.pairs)
-        {
-            const auto a = std::find(ships.begin(), ships.end(), pair.first);
-            const auto b = std::find(ships.begin(), ships.end(), pair.second);
-            pairs.push_back({static_cast<int>(a - ships.begin()), static_cast<int>(b - ships.begin())});
-        }
-        EXPECT_EQ(pairs, layout.pairs);
     }
 }
 
