@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/ICollidable.h"
@@ -17,6 +18,7 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Yarv
@@ -34,8 +36,32 @@ struct CollisionPassMember
 
     void Refresh()
     {
-        position = ISpatial::GetEntityPosition(pEntity);
         radius = ISpatial::GetEntityRadius(pEntity);
+        // A ship's radius is its mesh's: it holds while no mesh changes or loads.
+        hasShipRadius = pEntity->GetNotedRadiusMeshMember() != nullptr;
+        sizeChangeCount = ISpatial::GetSizeChangeCount();
+        meshLoadCount = Mesh::GetDataLoadCount();
+        RefreshPlace();
+    }
+
+    // After a resolved pair moved the member: its place, and its radius unless it is a ship's
+    // that holds.
+    void RefreshAfterMove()
+    {
+        if (hasShipRadius && sizeChangeCount == ISpatial::GetSizeChangeCount() &&
+            meshLoadCount == Mesh::GetDataLoadCount())
+        {
+            RefreshPlace();
+        }
+        else
+        {
+            Refresh();
+        }
+    }
+
+    void RefreshPlace()
+    {
+        position = ISpatial::GetEntityPosition(pEntity);
         // The place counted from the galaxy's origin, and a reach wide enough to hold the sphere
         // whatever that rounding and the exact test's own lose: 2^-16 of the radius and 2^-18 of
         // the coordinate are many times the few units in the last place either can lose, and the
@@ -50,6 +76,9 @@ struct CollisionPassMember
     float radius = 0.0f;
     Vector3 absolute;
     float reach = 0.0f;
+    bool hasShipRadius = false;
+    uint64_t sizeChangeCount = 0;
+    uint32_t meshLoadCount = 0;
     // Taken as a mover: tested against the rest once already.
     bool isTaken = false;
     // The box is made as the member faces now (see MakeBox).
@@ -85,15 +114,19 @@ bool AreCollisionPassMembersApart(const CollisionPassMember& mover, const Collis
 }
 
 // The collidables' own sphere test, to the bit (ICollidable::TestCollision): spheres that stand
-// apart never collide, and asking no more of them changes nothing.
-bool DoCollisionPassSpheresMeet(const CollisionPassMember& mover, const CollisionPassMember& other)
+// apart never collide, and asking no more of them changes nothing. The measure of spheres that
+// meet is the collidables' own (ICollidable::MeasurePair), handed on to their test.
+bool DoCollisionPassSpheresMeet(const CollisionPassMember& mover, const CollisionPassMember& other,
+                                ICollidable::PairMeasure& measure)
 {
     if (AreCollisionPassMembersApart(mover, other))
     {
         return false;
     }
-    const float distance = GalaxyPosition::Difference(other.position, mover.position).GetLength();
-    return !(distance - (mover.radius + other.radius) > 0.0f);
+    measure.between = GalaxyPosition::Difference(other.position, mover.position);
+    measure.distance = measure.between.GetLength();
+    measure.radii = mover.radius + other.radius;
+    return !(measure.distance - measure.radii > 0.0f);
 }
 
 void MoveByShipPhysics(Galaxy& galaxy, const EntityType::Enum (&types)[2], float dt)
@@ -311,16 +344,17 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
             for (size_t j = 0; j < members.size(); ++j)
             {
                 CollisionPassMember& other = members[j];
-                if (other.isTaken || !DoCollisionPassSpheresMeet(members[self], other))
+                ICollidable::PairMeasure measure;
+                if (other.isTaken || !DoCollisionPassSpheresMeet(members[self], other, measure))
                 {
                     continue;
                 }
                 MakeBox(members[self]);
                 MakeBox(other);
-                ResolvePair(a, *other.pEntity);
+                ResolvePair(a, *other.pEntity, measure);
                 // A resolved pair has moved one or both of its two ships, and only those.
-                members[self].Refresh();
-                other.Refresh();
+                members[self].RefreshAfterMove();
+                other.RefreshAfterMove();
             }
         }
     }
@@ -336,7 +370,7 @@ bool DynamicsSystem::IsMoving(const Entity& entity) const
     return pCollidable != nullptr && pCollidable->NeedsCollisionCheck();
 }
 
-void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
+void DynamicsSystem::ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure)
 {
     ICollidable* const pCollidable = a.GetICollidablePtr();
     ICollidable* const pOtherCollidable = b.GetICollidablePtr();
@@ -346,7 +380,7 @@ void DynamicsSystem::ResolvePair(Entity& a, Entity& b)
     }
     Vector3 normal;
     Vector3 push;
-    if (ICollidable::TestCollision(a, b, normal, push))
+    if (ICollidable::TestCollision(a, b, measure, normal, push))
     {
         ICollidable::ResolveCollision(a, b, normal, push);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kt/Entity/Interfaces/ICollidable.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 
 namespace Yarv
@@ -38,7 +39,8 @@ public:
 protected:
     virtual bool IsMoving(const Entity& entity) const;
     // Asked only for the pairs whose spheres meet (the rest cannot collide), with both boxes made.
-    virtual void ResolvePair(Entity& a, Entity& b);
+    // The measure is the pair's, as ICollidable::MeasurePair takes it.
+    virtual void ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure);
 
 private:
     IOrbitBody::CollisionBubbleList m_Bubbles;

@@ -141,14 +141,27 @@ void ICollidable::UpdatePathVolumes()
     m_SweptBox.m_Center = InFrame(center, m_SweptBox.m_Orientation) + sweep * growth;
 }
 
+ICollidable::PairMeasure ICollidable::MeasurePair(const Entity& x, const Entity& y)
+{
+    PairMeasure measure;
+    measure.between = GalaxyPosition::Difference(ISpatial::GetEntityPosition(&y), ISpatial::GetEntityPosition(&x));
+    measure.distance = measure.between.GetLength();
+    measure.radii = ISpatial::GetEntityRadius(&x) + ISpatial::GetEntityRadius(&y);
+    return measure;
+}
+
 bool ICollidable::TestCollision(Entity& x, Entity& y, Vector3& normal, Vector3& push)
+{
+    return TestCollision(x, y, MeasurePair(x, y), normal, push);
+}
+
+bool ICollidable::TestCollision(Entity& x, Entity& y, const PairMeasure& measure, Vector3& normal, Vector3& push)
 {
     // The spheres first: in a crowded bubble most pairs stand apart, and neither the mover's own
     // rule nor the normal is asked for them (both only read state, so the order changes no answer).
-    const Vector3 between =
-        GalaxyPosition::Difference(ISpatial::GetEntityPosition(&y), ISpatial::GetEntityPosition(&x));
-    const float distance = between.GetLength();
-    const float gap = distance - (ISpatial::GetEntityRadius(&x) + ISpatial::GetEntityRadius(&y));
+    const Vector3& between = measure.between;
+    const float distance = measure.distance;
+    const float gap = distance - measure.radii;
     if (gap > 0.0f || !IsEnabledAgainst(x, y))
     {
         return false;
@@ -320,16 +333,18 @@ void ICollidable::ReactToCollision(Entity& p, const Vector3& direction, Entity& 
 bool ICollidable::IsOnCollisionCourse(const Entity& mover, const Entity& other)
 {
     const ICollidable* const pCollidable = mover.GetICollidablePtr();
-    if (pCollidable == nullptr || !pCollidable->IsCollisionEnabled(&other) ||
-        IMove::IsChasingOrbitingTarget(&mover, &other))
+    if (pCollidable == nullptr)
     {
         return false;
     }
+    // The path's sphere first: most members of a bubble lie off the mover's path, and the mover's
+    // own rules, which only read state, need not be asked of them.
     const GalaxyPosition& otherPosition = ISpatial::GetEntityPosition(&other);
     const float otherRadius = ISpatial::GetEntityRadius(&other);
     const float reach = otherRadius + pCollidable->GetPathSphereRadius();
     if (GalaxyPosition::Difference(pCollidable->GetPathSphereCenter(), otherPosition).GetLengthSquared() >
-        reach * reach)
+            reach * reach ||
+        !pCollidable->IsCollisionEnabled(&other) || IMove::IsChasingOrbitingTarget(&mover, &other))
     {
         return false;
     }

@@ -44,9 +44,21 @@ public:
     // or enters a well through hyperspace is dear to work out).
     void UpdatePathVolumes();
 
+    // How two entities stand: the difference from x's centre to y's, its length and their radii
+    // summed, x's first.
+    struct PairMeasure
+    {
+        Vector3 between;
+        float distance = 0.0f;
+        float radii = 0.0f;
+    };
+    static PairMeasure MeasurePair(const Entity& x, const Entity& y);
+
     // Whether x (a mover) and y collide; the unit normal points from y to x and the push moves y away
     // from x (its reverse moves x away from y). Neither is set when they do not collide.
     static bool TestCollision(Entity& x, Entity& y, Vector3& normal, Vector3& push);
+    // The same for a pair measured already, as MeasurePair measures it.
+    static bool TestCollision(Entity& x, Entity& y, const PairMeasure& measure, Vector3& normal, Vector3& push);
     // The boxes of the two, placed at their owners; the push moves y away from x.
     static bool TestBoxOverlap(const Entity& x, const Entity& y, Vector3& push, float& depth);
     // Displaces whichever of the two can give way (x when neither can) and lets each one moved react.

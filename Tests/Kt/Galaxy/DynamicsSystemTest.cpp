@@ -20,7 +20,7 @@ namespace
 {
 
 // The collision pass with the collidables' answers replaced: the test says who moves, and counts
-// the pairs the pass resolves.
+// the pairs the pass resolves. The measure the pass hands on must be the collidables' own, to the bit.
 class PairCountingDynamics : public DynamicsSystem
 {
 public:
@@ -29,7 +29,14 @@ public:
 
 protected:
     bool IsMoving(const Entity& entity) const override { return moving.count(&entity) != 0; }
-    void ResolvePair(Entity& a, Entity& b) override { pairs.push_back({&a, &b}); }
+    void ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure) override
+    {
+        pairs.push_back({&a, &b});
+        const ICollidable::PairMeasure own = ICollidable::MeasurePair(a, b);
+        EXPECT_EQ(measure.between, own.between);
+        EXPECT_EQ(measure.distance, own.distance);
+        EXPECT_EQ(measure.radii, own.radii);
+    }
 };
 
 using DynamicsSystemTest = Testing::MovementTest;
