@@ -311,8 +311,10 @@ private:
         return false;
     }
 
-    // 4096 holds a bubble (at most 2,000 beyond its ship's radius) in two cells an axis.
-    static constexpr double CELL_SIZE = 4096.0;
+    // 2048 holds a bubble (at most 2,000 beyond its ship's radius) in at most three or four cells
+    // an axis, and most, far smaller, in one or two. Of 1024, 2048, 4096 and 8192, it costs the
+    // least in a well crowded with ships.
+    static constexpr double CELL_SIZE = 2048.0;
     // A box wider than this many cells an axis, or farther than this from the well, is tested
     // against everything instead.
     static constexpr int MAX_CELLS_PER_AXIS = 4;

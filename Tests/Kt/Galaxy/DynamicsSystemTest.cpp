@@ -188,7 +188,7 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
     {
         SCOPED_TRACE(place.x);
         Entity* const pWell = CreateWell(L"Planet_Barren", place);
-        // Sixteen clusters, each centred on a crossing of cell lines (every 4,096, the first 2,048 from
+        // Sixteen clusters, each centred on a crossing of cell lines (every 2,048, the first 1,024 from
         // the well, whose cell is centred on it) and laid along one axis: two movers whose bubbles (200 at rest) miss
         // each other's ship, a resting ship between them that both bubbles reach, and three resting ships strewn about.
         std::vector<Entity*> ships;
@@ -197,9 +197,9 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
         for (int i = 0; i < 16; ++i)
         {
             const float side = i % 2 == 0 ? 1.0f : -1.0f;
-            const Vector3 centre(side * (8192.0f + 4096.0f * static_cast<float>((i / 2) % 2)) + 2048.0f,
-                                 2048.0f - 4096.0f * static_cast<float>((i / 4) % 2),
-                                 2048.0f + 4096.0f * static_cast<float>((i / 8) % 2));
+            const Vector3 centre(side * (8192.0f + 4096.0f * static_cast<float>((i / 2) % 2)) + 1024.0f,
+                                 1024.0f - 4096.0f * static_cast<float>((i / 4) % 2),
+                                 1024.0f + 4096.0f * static_cast<float>((i / 8) % 2));
             Vector3 axis(0.0f, 0.0f, 0.0f);
             axis[i % 3] = 200.0f + 0.5f * radius;
             for (const Vector3& offset : {centre - axis, centre + axis, centre})
