@@ -324,6 +324,8 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
             members.push_back(CollisionPassMember(*pMember));
         }
         // Each moving ship against every member not yet taken as a mover, in the bubble's order.
+        // Every member before the first untaken one is taken: neither walk need start before it.
+        size_t firstUntaken = 0;
         for (size_t i = 0; i < members.size() && IsShipMember(members[i].pEntity); ++i)
         {
             Entity& a = *members[i].pEntity;
@@ -331,7 +333,7 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
             {
                 continue;
             }
-            size_t self = 0;
+            size_t self = firstUntaken;
             while (self < members.size() && (members[self].isTaken || members[self].pEntity != &a))
             {
                 ++self;
@@ -341,7 +343,11 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
                 continue;
             }
             members[self].isTaken = true;
-            for (size_t j = 0; j < members.size(); ++j)
+            while (firstUntaken < members.size() && members[firstUntaken].isTaken)
+            {
+                ++firstUntaken;
+            }
+            for (size_t j = firstUntaken; j < members.size(); ++j)
             {
                 CollisionPassMember& other = members[j];
                 ICollidable::PairMeasure measure;
