@@ -123,9 +123,7 @@ bool DoCollisionPassSpheresMeet(const CollisionPassMember& mover, const Collisio
     {
         return false;
     }
-    measure.between = GalaxyPosition::Difference(other.position, mover.position);
-    measure.distance = measure.between.GetLength();
-    measure.radii = mover.radius + other.radius;
+    measure = ICollidable::MeasurePair(mover.position, mover.radius, other.position, other.radius);
     return !(measure.distance - measure.radii > 0.0f);
 }
 

@@ -898,7 +898,7 @@ void Galaxy::AddEntity(Entity& entity)
         EntityIDIndex::Entry& entry = m_EntityIndex.Insert(entityID, &entity);
         if (isNewEntry)
         {
-            entry.isReleased = m_ReleasedEntities.Contains(&entity);
+            entry.isReleased = IsEntityReleased(&entity);
         }
         // Two entities with one id would leave lookups answering for only one of them.
         ASSERT_TEXT(entry.pEntity == &entity, L"!HasDuplicateEntityID(m_EntityListOfType.At(pEntity->GetDef()->type))");

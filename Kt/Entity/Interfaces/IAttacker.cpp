@@ -1551,9 +1551,20 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
 
 void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsSlot& facts)
 {
-    // Refilling changes nothing the attack test asks of the owner.
-    const auto canAttack = [&](const Entity* pTarget)
-    { return GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack; };
+    // A bank target not yet a candidate joins them when it may be attacked within range. Refilling
+    // changes nothing the attack test asks of the owner, and the test fills the facts before the
+    // range is read of them.
+    const auto addIfInReach = [&](Entity* pTarget)
+    {
+        const bool isInReach =
+            GetAttackTargetStatus(pTarget, GetAttackerFacts(facts)) == AttackTargetStatus::CanAttack &&
+            ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange;
+        if (isInReach)
+        {
+            candidates.PushBack(pTarget);
+        }
+        return isInReach;
+    };
     // Whether each bank target is a candidate already: the candidates are walked once for all of
     // them rather than once for each. Past the snapshot's room each is looked for as it comes.
     const BankTargets banks(*this);
@@ -1563,11 +1574,9 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
         {
             for (auto it = m_BankTargets[bank].Begin(); it != m_BankTargets[bank].End(); ++it)
             {
-                // The attack test fills the facts before the range is read of them.
-                if (!candidates.Contains(*it) && canAttack(*it) &&
-                    ISpatial::GetDistance(GetOwner(), *it, true) <= facts->attackRange)
+                if (!candidates.Contains(*it))
                 {
-                    candidates.PushBack(*it);
+                    addIfInReach(*it);
                 }
             }
         }
@@ -1585,11 +1594,8 @@ void IAttacker::RefillCandidatesFromBanks(EntityList& candidates, AttackerFactsS
     for (int i = 0; i < count; ++i)
     {
         Entity* const pTarget = banks.Get(i);
-        // The attack test fills the facts before the range is read of them.
-        if (!isListed[i] && canAttack(pTarget) &&
-            ISpatial::GetDistance(GetOwner(), pTarget, true) <= facts->attackRange)
+        if (!isListed[i] && addIfInReach(pTarget))
         {
-            candidates.PushBack(pTarget);
             // A later bank holding it finds it listed now.
             for (int later = i + 1; later < count; ++later)
             {

@@ -143,11 +143,8 @@ void ICollidable::UpdatePathVolumes()
 
 ICollidable::PairMeasure ICollidable::MeasurePair(const Entity& x, const Entity& y)
 {
-    PairMeasure measure;
-    measure.between = GalaxyPosition::Difference(ISpatial::GetEntityPosition(&y), ISpatial::GetEntityPosition(&x));
-    measure.distance = measure.between.GetLength();
-    measure.radii = ISpatial::GetEntityRadius(&x) + ISpatial::GetEntityRadius(&y);
-    return measure;
+    return MeasurePair(ISpatial::GetEntityPosition(&x), ISpatial::GetEntityRadius(&x), ISpatial::GetEntityPosition(&y),
+                       ISpatial::GetEntityRadius(&y));
 }
 
 bool ICollidable::TestCollision(Entity& x, Entity& y, Vector3& normal, Vector3& push)

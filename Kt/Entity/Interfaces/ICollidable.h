@@ -53,6 +53,16 @@ public:
         float radii = 0.0f;
     };
     static PairMeasure MeasurePair(const Entity& x, const Entity& y);
+    // The same of two places and radii: what the collision pass measures of its own copies.
+    static PairMeasure MeasurePair(const GalaxyPosition& xPosition, float xRadius, const GalaxyPosition& yPosition,
+                                   float yRadius)
+    {
+        PairMeasure measure;
+        measure.between = GalaxyPosition::Difference(yPosition, xPosition);
+        measure.distance = measure.between.GetLength();
+        measure.radii = xRadius + yRadius;
+        return measure;
+    }
 
     // Whether x (a mover) and y collide; the unit normal points from y to x and the push moves y away
     // from x (its reverse moves x away from y). Neither is set when they do not collide.
