@@ -77,19 +77,11 @@ float GetBySector(int32_t fromSector, float fromCoordinate, int32_t toSector, fl
 
 } // namespace
 
-void GalaxyPosition::Normalize()
+void GalaxyPosition::NormalizeAcrossSectors()
 {
     NormalizeAxis(SectorIndexX, SectorPosition.x);
     NormalizeAxis(SectorIndexY, SectorPosition.y);
     NormalizeAxis(SectorIndexZ, SectorPosition.z);
-}
-
-GalaxyPosition GalaxyPosition::operator+(const Vector3& vector) const
-{
-    GalaxyPosition result(*this);
-    result.SectorPosition += vector;
-    result.Normalize();
-    return result;
 }
 
 Vector3 GalaxyPosition::DifferenceAcrossSectors(const GalaxyPosition& from, const GalaxyPosition& to)

@@ -42,11 +42,25 @@ public:
     virtual ~GalaxyPosition() = default;
 
     // Brings every coordinate into its sector's range, axis by axis: a coordinate below 0 or
-    // above SECTOR_SIZE moves whole sectors; 0 and SECTOR_SIZE themselves stay.
-    void Normalize();
+    // above SECTOR_SIZE moves whole sectors; 0 and SECTOR_SIZE themselves stay. Inline, as is the
+    // move below: nearly every position is inside its sector already, and ships, collisions and
+    // bubbles move thousands of them a tick.
+    void Normalize()
+    {
+        if (!(IsInsideSector(SectorPosition.x) && IsInsideSector(SectorPosition.y) && IsInsideSector(SectorPosition.z)))
+        {
+            NormalizeAcrossSectors();
+        }
+    }
 
     // This position moved by the vector, normalised.
-    GalaxyPosition operator+(const Vector3& vector) const;
+    GalaxyPosition operator+(const Vector3& vector) const
+    {
+        GalaxyPosition result(*this);
+        result.SectorPosition += vector;
+        result.Normalize();
+        return result;
+    }
 
     // The vector from one position to another. Across sectors both are made absolute floats
     // first, which loses precision far from the origin; DifferenceBySector keeps it. Callers use
@@ -89,6 +103,9 @@ public:
     void Save(Archive& archive) const override;
 
 private:
+    // Whether a coordinate needs no normalising (a NaN needs none either, but is left to the walk).
+    static bool IsInsideSector(float coordinate) { return coordinate >= 0.0f && coordinate <= SECTOR_SIZE_FLOAT; }
+    void NormalizeAcrossSectors();
     static Vector3 DifferenceAcrossSectors(const GalaxyPosition& from, const GalaxyPosition& to);
 };
 

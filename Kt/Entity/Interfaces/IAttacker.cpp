@@ -163,16 +163,38 @@ AttackerReach GetAttackerReach(const IAttacker& attacker, const Entity* pOwner, 
     return reach;
 }
 
+// The radius of a spatial part that answers its mesh's bounding radius, read through the noted mesh
+// member (Entity::GetNotedRadiusMeshMember): the same expression without the virtual call.
+inline float ReadMeshRadius(const Mesh* const* ppMesh)
+{
+    const Mesh* const pMesh = *ppMesh;
+    return pMesh != nullptr ? pMesh->GetData().BoundingRadius : 0.0f;
+}
+
+// The candidate's radius as its spatial part answers it: the walk over a well's candidates asks it
+// of every one.
+inline float GetCandidateRadius(const Entity& candidate, const ISpatial& spatial)
+{
+    const Mesh* const* const ppMesh = candidate.GetNotedRadiusMeshMember();
+    return ppMesh != nullptr ? ReadMeshRadius(ppMesh) : spatial.GetSpatialRadius();
+}
+
 bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
 {
     if (pTarget == nullptr || !reach.hasOwnerPosition)
     {
         return false;
     }
-    const ISpatial* pTargetSpatial = pTarget->GetISpatialPtr();
-    const GalaxyPosition targetPosition =
-        pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition() : GalaxyPosition();
-    const float targetRadius = pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialRadius() : 0.0f;
+    // The place and radius are read through the parts the target noted, as the target search reads
+    // them: it asks this of every candidate in weapon range when its reach is not measured from the
+    // owner. A target without a spatial part stands at the origin with no radius.
+    const ISpatial* const pTargetSpatial = pTarget->GetNotedISpatialPtr();
+    static const GalaxyPosition origin;
+    const GalaxyBasis* const pNotedBasis = pTarget->GetNotedSpatialBasisPtr();
+    const GalaxyPosition& targetPosition = pNotedBasis != nullptr      ? pNotedBasis->position
+                                           : pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition()
+                                                                       : origin;
+    const float targetRadius = pTargetSpatial != nullptr ? GetCandidateRadius(*pTarget, *pTargetSpatial) : 0.0f;
     const float distance = GalaxyPosition::Difference(reach.reference, targetPosition).GetLength() - targetRadius;
     return distance <= reach.limit;
 }
@@ -569,22 +591,6 @@ RolePreferences GetRolePreferences(unsigned roles)
     preferences.structures = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiModule);
     preferences.mines = CombatRules::HasFrigateRole(roles, FrigateRoleType::AntiMine) || preferences.fighters;
     return preferences;
-}
-
-// The radius of a spatial part that answers its mesh's bounding radius, read through the noted mesh
-// member (Entity::GetNotedRadiusMeshMember): the same expression without the virtual call.
-inline float ReadMeshRadius(const Mesh* const* ppMesh)
-{
-    const Mesh* const pMesh = *ppMesh;
-    return pMesh != nullptr ? pMesh->GetData().BoundingRadius : 0.0f;
-}
-
-// The candidate's radius as its spatial part answers it: the walk over a well's candidates asks it
-// of every one.
-inline float GetCandidateRadius(const Entity& candidate, const ISpatial& spatial)
-{
-    const Mesh* const* const ppMesh = candidate.GetNotedRadiusMeshMember();
-    return ppMesh != nullptr ? ReadMeshRadius(ppMesh) : spatial.GetSpatialRadius();
 }
 
 // How a candidate stands to the attacker's reach, as IsWithinAttackerReach answers, where the

@@ -116,12 +116,7 @@ Entity* IChild::FindAncestor(AncestorKind kind, bool includeSelf) const
     return nullptr;
 }
 
-Entity* IChild::GetOrbitBody() const
-{
-    return FindAncestorOf(GetOwner(), m_pParent, true, IS_ORBIT_BODY);
-}
-
-Entity* IChild::GetOrbitBodyAbove() const
+Entity* IChild::WalkUpToOrbitBody() const
 {
     return FindUpwards(m_pParent, IS_ORBIT_BODY);
 }
@@ -184,12 +179,6 @@ Entity* IChild::GetEntityStar(const Entity* pEntity)
 {
     const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
     return pChild != nullptr ? pChild->GetStar() : nullptr;
-}
-
-Entity* IChild::GetEntityOrbitBody(const Entity* pEntity)
-{
-    const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
-    return pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
 }
 
 void IChild::Load(Archive& archive)

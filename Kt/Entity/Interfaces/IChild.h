@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Archive/CheckSum.h"
+#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 namespace Yarv
@@ -38,9 +39,17 @@ public:
     Entity* FindAncestor(AncestorKind kind, bool includeSelf) const;
     Entity* GetPlanet() const { return FindAncestor(AncestorKind::Planet, true); }
     // The orbit body kind of FindAncestor, with the test chosen at compile time: the well an entity
-    // is in is asked for every steering step and every candidate target.
-    Entity* GetOrbitBody() const;
-    Entity* GetOrbitBodyAbove() const;
+    // is in is asked for every steering step and every candidate target. A ship's parent is its
+    // well, so most walks end at their first step: that step is taken here, inline.
+    Entity* GetOrbitBody() const
+    {
+        Entity* const pOwner = GetOwner();
+        return pOwner->IsOrbitBodyKind() ? pOwner : GetOrbitBodyAbove();
+    }
+    Entity* GetOrbitBodyAbove() const
+    {
+        return m_pParent != nullptr && m_pParent->IsOrbitBodyKind() ? m_pParent : WalkUpToOrbitBody();
+    }
     Entity* GetStar() const;
     // The gravity well the entity counts as being at for game logic.
     Entity* GetBestOrbitBody() const;
@@ -48,7 +57,11 @@ public:
     // Any entity, null or without a parent link included.
     static Entity* GetEntityParent(const Entity* pEntity);
     static Entity* GetEntityStar(const Entity* pEntity);
-    static Entity* GetEntityOrbitBody(const Entity* pEntity);
+    static Entity* GetEntityOrbitBody(const Entity* pEntity)
+    {
+        const IChild* const pChild = pEntity != nullptr ? pEntity->GetNotedIChildPtr() : nullptr;
+        return pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
+    }
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;
@@ -59,6 +72,9 @@ protected:
 
 private:
     friend class IParent;
+
+    // The whole walk up the tree from the parent, when the parent is not a well itself.
+    Entity* WalkUpToOrbitBody() const;
 
     Entity* m_pParent = nullptr;
 };

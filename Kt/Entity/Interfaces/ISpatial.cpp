@@ -39,29 +39,10 @@ ISpatial::Snapshot ISpatial::GetSnapshot() const
     return snapshot;
 }
 
-const GalaxyBasis& ISpatial::GetEntityBasis(const Entity* pEntity)
-{
-    if (pEntity == nullptr)
-    {
-        return GetOriginBasis();
-    }
-    if (const GalaxyBasis* const pBasis = pEntity->GetNotedSpatialBasisPtr())
-    {
-        return *pBasis;
-    }
-    const ISpatial* const pSpatial = pEntity->GetNotedISpatialPtr();
-    return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GetOriginBasis();
-}
-
-const GalaxyPosition& ISpatial::GetEntityPosition(const Entity* pEntity)
-{
-    return GetEntityBasis(pEntity).position;
-}
-
-float ISpatial::GetEntityRadius(const Entity* pEntity)
+const GalaxyBasis& ISpatial::GetUnnotedEntityBasis(const Entity* pEntity)
 {
     const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetNotedISpatialPtr() : nullptr;
-    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+    return pSpatial != nullptr ? pSpatial->GetSpatialBasis() : GetOriginBasis();
 }
 
 float ISpatial::GetDistance(const Entity* pA, const Entity* pB, bool isEdgeToEdge)

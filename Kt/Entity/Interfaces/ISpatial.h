@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Engine/Archive/CheckSum.h"
+#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 namespace Yarv
 {
 
-class GalaxyBasis;
 class Mesh;
 class Vector3;
 
@@ -82,14 +83,28 @@ public:
     static uint64_t GetSizeChangeCount() { return s_SizeChangeCount; }
     static void NoteSizeChange() { ++s_SizeChangeCount; }
 
-    static const GalaxyBasis& GetEntityBasis(const Entity* pEntity);
-    static const GalaxyPosition& GetEntityPosition(const Entity* pEntity);
-    static float GetEntityRadius(const Entity* pEntity);
+    // Inline: collisions, steering and target search ask these of thousands of entities a tick,
+    // and nearly every one has its basis noted.
+    static const GalaxyBasis& GetEntityBasis(const Entity* pEntity)
+    {
+        const GalaxyBasis* const pBasis = pEntity != nullptr ? pEntity->GetNotedSpatialBasisPtr() : nullptr;
+        return pBasis != nullptr ? *pBasis : GetUnnotedEntityBasis(pEntity);
+    }
+    static const GalaxyPosition& GetEntityPosition(const Entity* pEntity) { return GetEntityBasis(pEntity).position; }
+    static float GetEntityRadius(const Entity* pEntity)
+    {
+        const ISpatial* const pSpatial = pEntity != nullptr ? pEntity->GetNotedISpatialPtr() : nullptr;
+        return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+    }
 
 protected:
     virtual ~ISpatial() = default;
 
 private:
+    // The basis of an entity with none noted (or of none at all): its spatial part's, or the
+    // origin's.
+    static const GalaxyBasis& GetUnnotedEntityBasis(const Entity* pEntity);
+
     static inline uint64_t s_PlaceChangeCount = 0;
     static inline uint64_t s_SizeChangeCount = 0;
 };

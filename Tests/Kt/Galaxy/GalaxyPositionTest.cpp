@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace Yarv
 {
@@ -67,6 +68,13 @@ TEST(GalaxyPositionTest, NormalizeMovesWholeSectorsAndKeepsTheBorders)
         {"a hair below zero lands on the border", OnX(0, -0.001f), OnX(-1, 100000.0f)},
         {"each axis on its own", GalaxyPosition(1, 2, 3, Vector3(-0.5f, 50.0f, 300000.0f)),
          GalaxyPosition(0, 2, 6, Vector3(99999.5f, 50.0f, 0.0f))},
+        {"only the last axis out", GalaxyPosition(1, 2, 3, Vector3(10.0f, 50.0f, -0.5f)),
+         GalaxyPosition(1, 2, 2, Vector3(10.0f, 50.0f, 99999.5f))},
+        {"negative zero stays as it is", GalaxyPosition(1, 2, 3, Vector3(-0.0f, 50.0f, -0.0f)),
+         GalaxyPosition(1, 2, 3, Vector3(-0.0f, 50.0f, -0.0f))},
+        {"a NaN stays, and the other axes still move",
+         GalaxyPosition(1, 2, 3, Vector3(std::numeric_limits<float>::quiet_NaN(), -0.5f, 50.0f)),
+         GalaxyPosition(1, 1, 3, Vector3(std::numeric_limits<float>::quiet_NaN(), 99999.5f, 50.0f))},
     };
     for (const Case& c : cases)
     {
