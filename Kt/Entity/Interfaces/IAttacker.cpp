@@ -189,11 +189,7 @@ bool IsWithinAttackerReach(const AttackerReach& reach, const Entity* pTarget)
     // them: it asks this of every candidate in weapon range when its reach is not measured from the
     // owner. A target without a spatial part stands at the origin with no radius.
     const ISpatial* const pTargetSpatial = pTarget->GetNotedISpatialPtr();
-    static const GalaxyPosition origin;
-    const GalaxyBasis* const pNotedBasis = pTarget->GetNotedSpatialBasisPtr();
-    const GalaxyPosition& targetPosition = pNotedBasis != nullptr      ? pNotedBasis->position
-                                           : pTargetSpatial != nullptr ? pTargetSpatial->GetSpatialPosition()
-                                                                       : origin;
+    const GalaxyPosition& targetPosition = ISpatial::GetEntityPosition(pTarget);
     const float targetRadius = pTargetSpatial != nullptr ? GetCandidateRadius(*pTarget, *pTargetSpatial) : 0.0f;
     const float distance = GalaxyPosition::Difference(reach.reference, targetPosition).GetLength() - targetRadius;
     return distance <= reach.limit;
