@@ -730,9 +730,9 @@ int PlayerSetup::FindSlotForJoiningPlayer(const wchar_t* name, bool isFriendAllo
     return -1;
 }
 
-FixedString<PlayerSetup::MAX_UNIQUE_NAME_LENGTH + 1> PlayerSetup::MakeUniqueName(const wchar_t* name) const
+FixedString<PlayerSetupSlot::MAX_NAME_LENGTH + 1> PlayerSetup::MakeUniqueName(const wchar_t* name) const
 {
-    FixedString<MAX_UNIQUE_NAME_LENGTH + 1> result;
+    FixedString<PlayerSetupSlot::MAX_NAME_LENGTH + 1> result;
     result.AssignTruncated(name != nullptr ? name : L"");
     const int nameLength = String::GetLength(name != nullptr ? name : L"");
     int counter = 0;
@@ -748,7 +748,7 @@ FixedString<PlayerSetup::MAX_UNIQUE_NAME_LENGTH + 1> PlayerSetup::MakeUniqueName
         const int room = MAX_UNIQUE_NAME_LENGTH - digitCount;
         const int copyNameLength = room < nameLength ? room : nameLength;
         ASSERT_TEXT(copyNameLength > 0, L"copyNameLength > 0");
-        result = FixedString<MAX_UNIQUE_NAME_LENGTH + 1>(name, 0, copyNameLength > 0 ? copyNameLength : 0);
+        result = FixedString<PlayerSetupSlot::MAX_NAME_LENGTH + 1>(name, 0, copyNameLength > 0 ? copyNameLength : 0);
         result.Append(digits);
         ++counter;
         i = -1;

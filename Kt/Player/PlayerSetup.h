@@ -237,9 +237,9 @@ public:
     // The seat a joining player takes: by exact name when given, else the first open seat of the
     // team with the most open seats (the lowest team on a tie); -1 when none is open.
     int FindSlotForJoiningPlayer(const wchar_t* name, bool isFriendAllowed) const;
-    // The name, or the name with a counter appended (at most 20 characters in all) when a human seat
-    // already holds it in any case.
-    FixedString<MAX_UNIQUE_NAME_LENGTH + 1> MakeUniqueName(const wchar_t* name) const;
+    // The name as given (a seat's name holds up to 50 characters) when no human seat holds it in any
+    // case; else the name cut to make room for an appended counter, at most 20 characters in all.
+    FixedString<PlayerSetupSlot::MAX_NAME_LENGTH + 1> MakeUniqueName(const wchar_t* name) const;
     int FindSlotByNetworkPlayerID(int32_t networkPlayerID) const;
     int FindSlotOfLocalPlayer(int32_t connectedNetworkPlayerID) const;
     bool CanStartGame() const;

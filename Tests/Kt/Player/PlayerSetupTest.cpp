@@ -94,15 +94,37 @@ TEST(PlayerSetupTest, PlayersJoinLeaveAndKeepTheColoursAPermutation)
         isTaken[setup.GetSlot(i).colorIndex] = true;
     }
 
-    EXPECT_STREQ(setup.MakeUniqueName(L"AVeryLongPlayerNameOfMany").GetText(), L"AVeryLongPlayerNameO");
-    setup.GetSlot(3).status = PlayerSetupSlotStatus::Human;
-    setup.GetSlot(3).name = L"host0";
-    EXPECT_STREQ(setup.MakeUniqueName(L"Host").GetText(), L"Host1");
-
     EXPECT_EQ(setup.FindSlotByNetworkPlayerID(7), 2);
     EXPECT_EQ(setup.OnPlayerLeft(7), 2);
     EXPECT_EQ(setup.GetSlot(2).status, PlayerSetupSlotStatus::Available);
     EXPECT_EQ(setup.OnPlayerLeft(0), -1);
+}
+
+TEST(PlayerSetupTest, OnlyTheNumberedFormOfAClashingNameIsCut)
+{
+    PlayerSetup setup = MakeLanHost();
+    setup.GetSlot(2).status = PlayerSetupSlotStatus::Human;
+    setup.GetSlot(2).name = L"AVeryLongPlayerNameOfMany";
+    setup.GetSlot(3).status = PlayerSetupSlotStatus::Human;
+    setup.GetSlot(3).name = L"host0";
+    // An AI seat's name is no clash.
+    setup.GetSlot(1).name = L"Robot";
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"ANameLongerThanTwentyLetters", L"ANameLongerThanTwentyLetters"},
+        {L"avERYlONGpLAYERnAMEoFmANY", L"avERYlONGpLAYERnAME0"},
+        {L"Host", L"Host1"},
+        {L"Robot", L"Robot"},
+        {L"Ona", L"Ona"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(setup.MakeUniqueName(c.name).GetText(), c.expected) << c.name;
+    }
 }
 
 TEST(PlayerSetupTest, WhenAGameCanStart)
