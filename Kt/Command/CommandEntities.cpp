@@ -58,6 +58,12 @@ IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlay
     return pPlayer->GetIPlayerPtr();
 }
 
+IPlayer* GetLocalPlayer(Galaxy& galaxy)
+{
+    Entity* const pPlayer = galaxy.GetPlayerSystem().GetActivePlayer();
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
 bool IsPayableAmount(const Command& command, float amount)
 {
     if (std::isfinite(amount) && amount >= 0.0f)

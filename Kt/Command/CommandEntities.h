@@ -25,6 +25,9 @@ bool IsOwnedBySender(const Entity& entity, const Command& command);
 // The player the payload names as the one who acts or pays, when it is the sender's own; null
 // (logged) for another player, a player that does not exist, and a command with no sender.
 IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlayerIndex);
+// This machine's player, whose view a prediction changes; null without one. A prediction runs for
+// this machine's own command, so what its payload names needs no check against a sender.
+IPlayer* GetLocalPlayer(Galaxy& galaxy);
 // Whether an amount a player sends to be paid or given is a finite number of zero or more; logs
 // the drop when it is not.
 bool IsPayableAmount(const Command& command, float amount);

@@ -161,6 +161,21 @@ UISimulationValue<float>* PlayerEconomy::GetPendingResourceEntries(ResourceType:
     return &m_PendingStocks[type];
 }
 
+void PlayerEconomy::AddPendingResources(const Price& signedAmounts)
+{
+    m_PendingStocks[ResourceType::Credits].AddPending(signedAmounts.credits);
+    m_PendingStocks[ResourceType::Metal].AddPending(signedAmounts.metal);
+    m_PendingStocks[ResourceType::Crystal].AddPending(signedAmounts.crystal);
+}
+
+void PlayerEconomy::RemoveOldestPendingResources()
+{
+    for (UISimulationValue<float>& pending : m_PendingStocks)
+    {
+        pending.RemoveOldest();
+    }
+}
+
 const ResourceChangeTotals& PlayerEconomy::GetResourceChangeTotals() const
 {
     return m_Owner.GetPlayerStats().GetResourceChangeTotals();

@@ -71,6 +71,11 @@ public:
     // Adds a signed amount to the stock and books it under the context. Nothing clamps the stock.
     void AddResource(ResourceType::Enum type, float amount, ResourceChangeContext::Enum context);
     UISimulationValue<float>* GetPendingResourceEntries(ResourceType::Enum type);
+    // A command in flight as the user interface shows it: one pending entry per resource, the
+    // signed amounts it will add to the stocks (a payment negative, a refund positive); and the
+    // oldest entry of each resource taken back just before the command executes.
+    void AddPendingResources(const Price& signedAmounts);
+    void RemoveOldestPendingResources();
 
     // Purchases. The show-message flag raises the refusal of the first resource missing for the
     // local player.

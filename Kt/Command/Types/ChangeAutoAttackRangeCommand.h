@@ -10,6 +10,10 @@ class ChangeAutoAttackRangeCommand : public EntityListSettingCommandBase
 {
 public:
     ChangeAutoAttackRangeCommand();
+
+    void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

@@ -6,8 +6,10 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -67,6 +69,69 @@ void ChangePlanetUpgradeQueuedLevelCommand::Execute(Galaxy* galaxy)
     else if (pPath->GetQueuedStageCount(UISimulationContext::Simulation) > 0)
     {
         pPath->CancelQueue(GetSenderPlayerIndex());
+    }
+}
+
+namespace
+{
+
+// The path the command names, for the prediction on the sending machine (its own command, so not
+// checked against a sender); null for a planet or path that is not there.
+PlanetUpgradePath* FindPredictedPath(Galaxy& galaxy, int32_t planetID, int32_t pathType)
+{
+    Entity* const pPlanet = galaxy.GetEntityByID(planetID);
+    IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    if (pIPlanet == nullptr || pathType < 0 || pathType >= PlanetUpgradePathType::Count)
+    {
+        return nullptr;
+    }
+    return pIPlanet->GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(pathType));
+}
+
+} // namespace
+
+void ChangePlanetUpgradeQueuedLevelCommand::Predict(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    PlanetUpgradePath* const pPath = FindPredictedPath(*galaxy, planetID, pathType);
+    int change = 0;
+    Price resources;
+    if (pPath != nullptr)
+    {
+        if (doIncrease && pPath->CanQueueNextStage(false, UISimulationContext::UI))
+        {
+            change = 1;
+            resources = Price(pPath->GetNextStagePrice(UISimulationContext::UI), -1.0f);
+        }
+        else if (!doIncrease && pPath->GetQueuedStageCount(UISimulationContext::UI) > 0)
+        {
+            change = -1;
+            resources = pPath->GetLastQueuedStagePrice(UISimulationContext::UI);
+        }
+        pPath->GetPendingQueuedStageCount().AddPending(change);
+    }
+    if (IPlayer* const pActive = CommandEntities::GetLocalPlayer(*galaxy))
+    {
+        pActive->AddPendingResources(resources);
+    }
+}
+
+void ChangePlanetUpgradeQueuedLevelCommand::RevertPrediction(Galaxy* galaxy)
+{
+    if (galaxy == nullptr)
+    {
+        return;
+    }
+    if (PlanetUpgradePath* const pPath = FindPredictedPath(*galaxy, planetID, pathType))
+    {
+        pPath->GetPendingQueuedStageCount().RemoveOldest();
+    }
+    if (IPlayer* const pActive = CommandEntities::GetLocalPlayer(*galaxy))
+    {
+        pActive->RemoveOldestPendingResources();
     }
 }
 

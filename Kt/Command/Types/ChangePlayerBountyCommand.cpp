@@ -2,11 +2,15 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
+#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <cmath>
 
 namespace Yarv
 {
@@ -45,6 +49,39 @@ void ChangePlayerBountyCommand::Execute(Galaxy* galaxy)
         return;
     }
     pPlacer->IncreaseBounty(bountyPlayerIndex, delta, true);
+}
+
+void ChangePlayerBountyCommand::Predict(Galaxy* galaxy)
+{
+    IPlayer* const pActive = galaxy != nullptr ? CommandEntities::GetLocalPlayer(*galaxy) : nullptr;
+    UISimulationValue<float>* const pBounty = pActive != nullptr && PlayerSystem::IsNormalPlayerIndex(bountyPlayerIndex)
+                                                  ? pActive->GetBounty().GetPendingEntries(bountyPlayerIndex)
+                                                  : nullptr;
+    if (pBounty == nullptr)
+    {
+        return;
+    }
+    // What the execution pays: at most the credits there are, and nothing for an amount it refuses.
+    const float credits = pActive->GetResourceAmount(ResourceType::Credits, UISimulationContext::UI);
+    const bool isPayable = std::isfinite(delta) && delta >= 0.0f;
+    const float payment = isPayable ? Math::Max(0.0f, Math::Min(delta, credits)) : 0.0f;
+    pActive->GetPendingResourceEntries(ResourceType::Credits)->AddPending(-payment);
+    pBounty->AddPending(payment *
+                        pActive->GetResearchFloatModifierMultiplier(ResearchFloatModifierType::BountyBoughtAdjustment));
+}
+
+void ChangePlayerBountyCommand::RevertPrediction(Galaxy* galaxy)
+{
+    IPlayer* const pActive = galaxy != nullptr ? CommandEntities::GetLocalPlayer(*galaxy) : nullptr;
+    UISimulationValue<float>* const pBounty = pActive != nullptr && PlayerSystem::IsNormalPlayerIndex(bountyPlayerIndex)
+                                                  ? pActive->GetBounty().GetPendingEntries(bountyPlayerIndex)
+                                                  : nullptr;
+    if (pBounty == nullptr)
+    {
+        return;
+    }
+    pActive->GetPendingResourceEntries(ResourceType::Credits)->RemoveOldest();
+    pBounty->RemoveOldest();
 }
 
 } // namespace Yarv

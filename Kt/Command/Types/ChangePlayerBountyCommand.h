@@ -18,6 +18,10 @@ public:
     void Save(Archive& archive) const override;
     // The placer, who must be the sender, pays at most its credits into its bounty on the other.
     void Execute(Galaxy* galaxy) override;
+    // On the sending machine: the local player's credits and its bounty on the other player show
+    // the payment until the command executes.
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerChangingBounty;

@@ -4,6 +4,7 @@
 #include "Kt/Command/CommandPayload.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Yarv
 {
@@ -15,6 +16,10 @@ class EntityListSettingCommandBase : public Command
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    // The listed live entities: for the execution only the sender's own, for the prediction (this
+    // machine's own command) all of them, in list order.
+    std::vector<Entity*> GatherListedEntities(Galaxy& galaxy, bool isExecuting) const;
 
     EntityIDList entityIDs;
 

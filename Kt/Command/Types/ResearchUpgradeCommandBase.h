@@ -18,6 +18,10 @@ public:
     // Buys (the add kind) or cancels one level of the sender's own subject; a payload naming
     // another player is dropped.
     void Execute(Galaxy* galaxy) override;
+    // On the sending machine: the subject's queued levels and the local player's stocks show the
+    // level bought (its price taken) or cancelled (its price given back) until the command executes.
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerIndex;

@@ -10,6 +10,10 @@ class ToggleAutoAttackCommand : public EntityListSettingCommandBase
 {
 public:
     ToggleAutoAttackCommand();
+
+    void Execute(Galaxy* galaxy) override;
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
 };
 
 } // namespace Yarv

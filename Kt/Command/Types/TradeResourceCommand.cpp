@@ -2,16 +2,20 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
 #include "Engine/String/String.h"
 #include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
+#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerSystem.h"
+
+#include <cmath>
 
 namespace Yarv
 {
@@ -65,6 +69,46 @@ void TradeResourceCommand::Execute(Galaxy* galaxy)
                                             GameEventText::PlayerName(players, traderPlayerIndex), amount,
                                             GameEventText::Lookup(ResourceType::GetNameStringID(type)))
                           .GetText()));
+    }
+}
+
+namespace
+{
+
+// The local player's pending entries of the command's resource; null for a resource that is none
+// of the three.
+UISimulationValue<float>* GetPredictedStock(Galaxy* galaxy, int32_t resource, IPlayer*& pActive)
+{
+    pActive = galaxy != nullptr ? CommandEntities::GetLocalPlayer(*galaxy) : nullptr;
+    if (pActive == nullptr || resource < 0 || resource >= ResourceType::Count)
+    {
+        return nullptr;
+    }
+    return pActive->GetPendingResourceEntries(static_cast<ResourceType::Enum>(resource));
+}
+
+} // namespace
+
+void TradeResourceCommand::Predict(Galaxy* galaxy)
+{
+    IPlayer* pActive = nullptr;
+    UISimulationValue<float>* const pStock = GetPredictedStock(galaxy, resource, pActive);
+    if (pStock == nullptr)
+    {
+        return;
+    }
+    // The gift is at most the stock the simulation holds, and nothing for an amount it refuses.
+    const float stock = pActive->GetResourceAmount(static_cast<ResourceType::Enum>(resource));
+    const bool isPayable = std::isfinite(delta) && delta >= 0.0f;
+    pStock->AddPending(isPayable ? -Math::Max(0.0f, Math::Min(delta, stock)) : 0.0f);
+}
+
+void TradeResourceCommand::RevertPrediction(Galaxy* galaxy)
+{
+    IPlayer* pActive = nullptr;
+    if (UISimulationValue<float>* const pStock = GetPredictedStock(galaxy, resource, pActive))
+    {
+        pStock->RemoveOldest();
     }
 }
 

@@ -18,6 +18,9 @@ public:
     void Save(Archive& archive) const override;
     // The trader, who must be the sender, gives at most its stock of the resource to the tradee.
     void Execute(Galaxy* galaxy) override;
+    // On the sending machine: the local player's stock shows the gift gone until the command executes.
+    void Predict(Galaxy* galaxy) override;
+    void RevertPrediction(Galaxy* galaxy) override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = traderPlayerIndex;

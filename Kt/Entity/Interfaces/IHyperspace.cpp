@@ -635,10 +635,20 @@ void IHyperspace::Update(float dt)
             m_State = STATE_WORMHOLE;
             break;
         case STATE_WORMHOLE:
-            // The player statistics keep no count of wormhole transits.
+        {
+            // The owner knows this wormhole from now on: its routes may take it, its explorers
+            // need not try it.
+            IPlayer* const pPlayer = GetJumperPlayer(&owner);
+            const IOrbitBody* const pSource = leg.pSource != nullptr ? leg.pSource->GetIOrbitBodyPtr() : nullptr;
+            Entity* const pConnection = pSource != nullptr ? pSource->GetWormholeConnection() : nullptr;
+            if (pPlayer != nullptr && pConnection != nullptr)
+            {
+                pPlayer->AddTravelledWormHoleConnection(*pConnection);
+            }
             Arrive(BEGIN_WORMHOLE, leg.pDestination);
             m_State = STATE_NONE;
             break;
+        }
         default:
             ASSERT_TEXT(false, L"false");
             m_State = STATE_NONE;
@@ -663,7 +673,15 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
     {
         owner.GetISquadOwnerPtr()->DockAllSquads();
     }
-    // The player statistics keep no count of interstellar jumps.
+    const Entity* const pSourceStar = IChild::GetEntityStar(leg.pSource);
+    const Entity* const pDestinationStar = IChild::GetEntityStar(leg.pDestination);
+    if (pSourceStar != nullptr && pDestinationStar != nullptr && pSourceStar != pDestinationStar)
+    {
+        if (IPlayer* const pPlayer = GetJumperPlayer(&owner))
+        {
+            pPlayer->SetHasTravelledStarLane();
+        }
+    }
     if (Galaxy* const pGalaxy = owner.GetGalaxy())
     {
         pGalaxy->GetOrbitSystem().AddShipInHyperspace(&owner, leg.pDestination);

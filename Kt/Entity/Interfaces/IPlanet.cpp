@@ -574,8 +574,13 @@ void IPlanet::Update(float elapsed)
                                                     planet, ownerIndex, L"CanPreventPlanetLossByBombing");
         if (isLost)
         {
-            // Placeholder: the tutorial's event 20 and the bounty paid to the last bomber, with the
-            // tutorials and the player system's bounties.
+            // Placeholder: the tutorial's event 20 here, with the tutorials.
+            // The bounty is worked out while the planet still names its owner.
+            Galaxy* const pGalaxy = planet.GetGalaxy();
+            if (pGalaxy != nullptr && m_LastBomberPlayerIndex != -1)
+            {
+                pGalaxy->GetPlayerSystem().PayBountyForKill(m_LastBomberPlayerIndex, planet);
+            }
             ChangeOwner(-1, OWNER_CHANGE_OTHER);
             PlanetContext::AddToMiscStat(planet, m_LastBomberPlayerIndex, STAT_PLANETS_DESTROYED, 1.0f);
         }

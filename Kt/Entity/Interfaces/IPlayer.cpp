@@ -7,6 +7,7 @@
 #include "Kt/Core/Achievements.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Types/Player.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -245,8 +246,23 @@ void IPlayer::SetHasLost(bool hasLost, int kind)
 {
     m_VictoryStatus = hasLost ? GAME_RESULT_LOST : GAME_RESULT_UNDECIDED;
     m_VictoryKind = hasLost ? kind : 0;
-    // A loser's capital ships and frigates drop their orders, and the HUD rebuilds its action grid
-    // for the local player, here.
+    if (!hasLost)
+    {
+        return;
+    }
+    // A player out of the game leaves no ship acting on what it last ordered.
+    const EntityList* const shipLists[] = {&GetOwnedCapitalShips(), &GetOwnedFrigates()};
+    for (const EntityList* pShips : shipLists)
+    {
+        for (EntityList::ConstIterator i = pShips->Begin(); i != pShips->End(); ++i)
+        {
+            if (IOrder* const pOrder = (*i)->GetIOrderPtr())
+            {
+                pOrder->ClearOrders();
+            }
+        }
+    }
+    // Placeholder: the HUD rebuilds its action grid here for the local player (HUD::OnPlayerLost), with the HUD.
 }
 
 void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)

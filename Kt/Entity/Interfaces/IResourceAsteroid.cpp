@@ -11,6 +11,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -168,8 +169,11 @@ float IResourceAsteroid::GetExtractionRate(const Entity* pAsteroidEntity, const 
         const float focus = focusScalar * pIPlayer->GetResearchFloatModifier(
                                               ResearchFloatModifierType::ExtractionRateFromResourceFocus);
         rate *= ModifierToMultiplier(adjustment + focus);
-        // The extractor's buff multiplier of ResourceExtractionRate applies here once buff
-        // containers carry modifiers.
+    }
+    const IBuffContainer* const pExtractorBuffs = pExtractor != nullptr ? pExtractor->GetIBuffContainerPtr() : nullptr;
+    if (pExtractorBuffs != nullptr)
+    {
+        rate *= pExtractorBuffs->GetFloatModifierMultiplier(BuffEntityModifierType::ResourceExtractionRate);
     }
     const int planetOwnerIndex = GetOwnerIndex(pPlanetEntity);
     if (pPlanet != nullptr && planetOwnerIndex != -1 && pIPlayer != nullptr && planetOwnerIndex == playerIndex)
@@ -185,7 +189,11 @@ float IResourceAsteroid::GetExtractionRate(const Entity* pAsteroidEntity, const 
         }
         return rate * bonus * pPlanet->modules.GetSite().GetAllegiance(*pPlanetEntity);
     }
-    // An extractor that a buff marks as capturable keeps its rate here once buffs carry flags.
+    // An extractor that a buff marks as capturable keeps its rate for whoever asks.
+    if (pExtractorBuffs != nullptr && pExtractorBuffs->GetBoolModifier(BuffEntityBoolModifierType::CanBeCaptured))
+    {
+        return rate;
+    }
     constexpr int FAR = GameplayConstantsSystem::ALLEGIANCE_DISTANCE_COUNT - 1;
     return rate * g_GameplayConstantsSystem.GetPlanetData().planetBaseAllegianceAtDistance[FAR];
 }

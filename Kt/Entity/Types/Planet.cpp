@@ -13,6 +13,7 @@
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
 {
@@ -142,6 +143,11 @@ const IPlanetDefinition::MeshInfo* Planet::GetMeshInfo() const
 {
     const auto& variants = IPlanet::GetDefinition().meshInfo;
     return m_MeshNameIndex >= 0 && m_MeshNameIndex < variants.Size() ? &variants[m_MeshNameIndex] : nullptr;
+}
+
+float Planet::GetBuildTimeFactor() const
+{
+    return 1.0f / ModifierToMultiplier(GetCultureInfo().GetCachedEnemyCultureBuildRatePenalty());
 }
 
 void Planet::ChangeToRuinedMesh(int)

@@ -165,8 +165,10 @@ public:
     // IRelease
     void OnRelease() override;
 
-    // IShipBuilder: a module constructor launched here serves this planet.
+    // IShipBuilder: a module constructor launched here serves this planet; enemy culture at the well
+    // slows every build here, as it slows the planet's modules.
     void OnShipLaunched(Entity& ship) override { modules.AddModuleConstructor(&ship); }
+    float GetBuildTimeFactor() const override;
 
     // IPlanet
     void ChangeToRuinedMesh(int ruinType) override;

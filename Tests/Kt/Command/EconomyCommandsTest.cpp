@@ -171,5 +171,47 @@ TEST_F(EconomyCommandsTest, EconomyCommandsActOnlyForTheirSenderAndDropBadAmount
     }
 }
 
+// The local player's gifts and bounties show at once in its view, as much as the execution will
+// take (at most the stock there is, nothing for an amount it refuses), and the revert before the
+// execution takes the prediction back.
+TEST_F(EconomyCommandsTest, AGiftOrABountySentShowsAtOnceInTheLocalPlayersView)
+{
+    constexpr UISimulationContext VIEW = UISimulationContext::UI;
+    m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(0);
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<Command>()> make;
+        Price shown;
+        float shownBountyOn2;
+    } cases[] = {
+        // 300 credits and 200 metal to start with.
+        {"trade", [] { return Trade(0, 2, ResourceType::Metal, 50.0f); }, {300.0f, 150.0f, 0.0f}, 0.0f},
+        {"trade above the stock", [] { return Trade(0, 2, ResourceType::Metal, 500.0f); }, {300.0f, 0.0f, 0.0f}, 0.0f},
+        {"negative trade", [] { return Trade(0, 2, ResourceType::Credits, -50.0f); }, {300.0f, 200.0f, 0.0f}, 0.0f},
+        {"trade of no resource", [] { return Trade(0, 2, ResourceType::Count, 10.0f); }, {300.0f, 200.0f, 0.0f}, 0.0f},
+        {"bounty", [] { return Bounty(0, 2, 100.0f); }, {200.0f, 200.0f, 0.0f}, 100.0f},
+        {"bounty above the credits", [] { return Bounty(0, 2, 1000.0f); }, {0.0f, 200.0f, 0.0f}, 300.0f},
+        {"bounty of no number", [] { return Bounty(0, 2, NAN_AMOUNT); }, {300.0f, 200.0f, 0.0f}, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Give(0, 300.0f - Stocks(0).credits, 200.0f - Stocks(0).metal, -Stocks(0).crystal);
+        const std::unique_ptr<Command> pCommand = c.make();
+        pCommand->SetSenderPlayerIndex(0);
+        pCommand->Predict(&m_Galaxy);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, c.shown.credits);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).metal, c.shown.metal);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetBountyOnPlayer(2, VIEW), c.shownBountyOn2);
+        EXPECT_FLOAT_EQ(Stocks(0).credits, 300.0f);
+        EXPECT_FLOAT_EQ(Stocks(0).metal, 200.0f);
+        pCommand->RevertPrediction(&m_Galaxy);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, 300.0f);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).metal, 200.0f);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetBountyOnPlayer(2, VIEW), 0.0f);
+    }
+}
+
 } // namespace
 } // namespace Yarv

@@ -1,3 +1,4 @@
+#include "Kt/Command/Types/ChangeAutoAttackRangeCommand.h"
 #include "Kt/Command/Types/LaunchOrDockSquadCommand.h"
 #include "Kt/Command/Types/MoveToRallyPointCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
@@ -5,6 +6,8 @@
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
 #include "Kt/Command/Types/SetGroupHyperspaceStateCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
+#include "Kt/Command/Types/ToggleAutoAttackCommand.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Tests/Kt/Command/PeerCommand.h"
@@ -202,6 +205,96 @@ TEST_F(ShipOrderCommandsTest, EachCommandOrdersOnlyItsSendersUnits)
         EXPECT_EQ(OrderTypes(m_pOtherSquad), Orders{OrderType::DOCK}) << "another player's squad is skipped";
     }
     EXPECT_EQ(m_pOwn->GetIOrderPtr()->GetCurrentOrderSegment(), nullptr);
+}
+
+// The auto-attack switch and range, sent by player 0 for its own battleship and player 1's: the
+// first named unit's value decides, and only the sender's unit takes the new value. The range
+// steps None, LocalArea, GravityWell and round again.
+TEST_F(ShipOrderCommandsTest, AutoAttackSettingsChangeOnlyForTheSendersUnits)
+{
+    IAttacker& own = *m_pOwn->GetIAttackerPtr();
+    IAttacker& other = *m_pOther->GetIAttackerPtr();
+    ASSERT_TRUE(own.IsAutoAttackEnabled(UISimulationContext::Simulation));
+    ASSERT_EQ(own.GetAutoAttackRange(UISimulationContext::Simulation), AutoAttackRange::GravityWell);
+    const bool isOtherEnabled = other.IsAutoAttackEnabled(UISimulationContext::Simulation);
+    const AutoAttackRange::Enum otherRange = other.GetAutoAttackRange(UISimulationContext::Simulation);
+
+    ToggleAutoAttackCommand toggle;
+    Name(toggle.entityIDs, {Id(m_pOwn), Id(m_pOther), m_GoneID});
+    ExecuteFromPeer(toggle, 0);
+    EXPECT_FALSE(own.IsAutoAttackEnabled(UISimulationContext::Simulation));
+    ExecuteFromPeer(toggle, 0);
+    EXPECT_TRUE(own.IsAutoAttackEnabled(UISimulationContext::Simulation));
+
+    const AutoAttackRange::Enum steps[] = {AutoAttackRange::None, AutoAttackRange::LocalArea,
+                                           AutoAttackRange::GravityWell, AutoAttackRange::None};
+    for (const AutoAttackRange::Enum expected : steps)
+    {
+        ChangeAutoAttackRangeCommand change;
+        Name(change.entityIDs, {Id(m_pOwn), Id(m_pOther), m_GoneID});
+        ExecuteFromPeer(change, 0);
+        EXPECT_EQ(own.GetAutoAttackRange(UISimulationContext::Simulation), expected);
+    }
+    EXPECT_EQ(other.IsAutoAttackEnabled(UISimulationContext::Simulation), isOtherEnabled);
+    EXPECT_EQ(other.GetAutoAttackRange(UISimulationContext::Simulation), otherRange);
+
+    // A sender who names only another player's unit changes nothing.
+    ToggleAutoAttackCommand forged;
+    Name(forged.entityIDs, {Id(m_pOther)});
+    ExecuteFromPeer(forged, 0);
+    EXPECT_EQ(other.IsAutoAttackEnabled(UISimulationContext::Simulation), isOtherEnabled);
+}
+
+// The local player's auto-attack commands show their values in the user interface before they
+// execute, and the revert takes each prediction back.
+TEST_F(ShipOrderCommandsTest, AutoAttackSettingsArePredictedUntilTheyExecute)
+{
+    IAttacker& own = *m_pOwn->GetIAttackerPtr();
+    ToggleAutoAttackCommand toggle;
+    toggle.SetSenderPlayerIndex(0);
+    Name(toggle.entityIDs, {Id(m_pOwn)});
+    toggle.Predict(&GetGalaxy());
+    EXPECT_FALSE(own.IsAutoAttackEnabled(UISimulationContext::UI));
+    EXPECT_TRUE(own.IsAutoAttackEnabled(UISimulationContext::Simulation));
+
+    ChangeAutoAttackRangeCommand change;
+    change.SetSenderPlayerIndex(0);
+    Name(change.entityIDs, {Id(m_pOwn)});
+    change.Predict(&GetGalaxy());
+    change.Predict(&GetGalaxy());
+    EXPECT_EQ(own.GetAutoAttackRange(UISimulationContext::UI), AutoAttackRange::LocalArea);
+    EXPECT_EQ(own.GetAutoAttackRange(UISimulationContext::Simulation), AutoAttackRange::GravityWell);
+
+    toggle.RevertPrediction(&GetGalaxy());
+    toggle.Execute(&GetGalaxy());
+    change.RevertPrediction(&GetGalaxy());
+    change.Execute(&GetGalaxy());
+    EXPECT_FALSE(own.IsAutoAttackEnabled(UISimulationContext::UI));
+    EXPECT_EQ(own.GetAutoAttackRange(UISimulationContext::Simulation), AutoAttackRange::None);
+    EXPECT_EQ(own.GetAutoAttackRange(UISimulationContext::UI), AutoAttackRange::LocalArea) << "one still pending";
+    change.RevertPrediction(&GetGalaxy());
+    change.Execute(&GetGalaxy());
+    EXPECT_EQ(own.GetAutoAttackRange(UISimulationContext::UI), AutoAttackRange::LocalArea);
+    EXPECT_EQ(own.GetPendingAutoAttackRange().GetPendingCount(), 0);
+    EXPECT_EQ(own.GetPendingAutoAttackEnabled().GetPendingCount(), 0);
+}
+
+// A player who has lost (a surrender takes the same path) leaves its capital ships and frigates
+// without orders; another player's ships keep theirs.
+TEST_F(ShipOrderCommandsTest, ALosersShipsDropTheirOrders)
+{
+    Entity* const pFrigate = CreateShip(L"Frigate_Halden_Light", 0, m_pA, Vector3(0.0f, -3000.0f, 0.0f));
+    for (Entity* pShip : {m_pOwn, m_pOther, pFrigate})
+    {
+        pShip->GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(), m_pB, IOrder::Keep);
+        ASSERT_EQ(OrderTypes(pShip).size(), 1u);
+    }
+    const Orders otherBefore = OrderTypes(m_pOther);
+
+    GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr()->SetHasLost(true);
+    EXPECT_EQ(OrderTypes(m_pOwn), Orders{});
+    EXPECT_EQ(OrderTypes(pFrigate), Orders{});
+    EXPECT_EQ(OrderTypes(m_pOther), otherBefore);
 }
 
 // The group hyperspace command sets the waiting-for-the-formation flag of the sender's own ships

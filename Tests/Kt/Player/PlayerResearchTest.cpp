@@ -306,5 +306,55 @@ TEST_F(PlayerResearchTest, ResearchCommandsActOnlyForTheirSender)
     }
 }
 
+// The local player's research commands show at once in its view: the queued level and the price
+// taken when a level is bought, the level gone and the price back when it is cancelled; the revert
+// before each execution leaves the view as the simulation then makes it.
+TEST_F(PlayerResearchTest, AResearchCommandSentShowsAtOnceInTheLocalPlayersView)
+{
+    constexpr UISimulationContext VIEW = UISimulationContext::UI;
+    SetCombatLabs(0, 0);
+    m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(0);
+    AddResearchUpgradeCommand add;
+    RemoveResearchUpgradeCommand remove;
+    for (ResearchUpgradeCommandBase* pCommand :
+         {static_cast<ResearchUpgradeCommandBase*>(&add), static_cast<ResearchUpgradeCommandBase*>(&remove)})
+    {
+        pCommand->playerIndex = 0;
+        pCommand->researchSubjectType = L"TestArmor";
+        pCommand->SetSenderPlayerIndex(0);
+    }
+    const int32_t checkSumBefore = m_Galaxy.GetCheckSum(true);
+
+    add.Predict(&m_Galaxy);
+    EXPECT_EQ(Armor().GetQueuedLevels(VIEW), 1);
+    EXPECT_EQ(Armor().GetQueuedLevels(SIMULATION), 0);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, 900.0f);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).metal, 90.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits, 1000.0f);
+    EXPECT_EQ(m_Galaxy.GetCheckSum(true), checkSumBefore) << "a prediction never reaches the simulation";
+    add.RevertPrediction(&m_Galaxy);
+    add.Execute(&m_Galaxy);
+    EXPECT_EQ(Armor().GetQueuedLevels(VIEW), 1);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, 900.0f);
+
+    remove.Predict(&m_Galaxy);
+    EXPECT_EQ(Armor().GetQueuedLevels(VIEW), 0);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, 1000.0f);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).metal, 100.0f);
+    remove.RevertPrediction(&m_Galaxy);
+    remove.Execute(&m_Galaxy);
+    EXPECT_EQ(Armor().GetQueuedLevels(VIEW), 0);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, 1000.0f);
+    EXPECT_EQ(Armor().GetPendingQueuedLevels().GetPendingCount(), 0);
+
+    // A cancel with nothing queued predicts nothing, but keeps its entries balanced.
+    remove.Predict(&m_Galaxy);
+    EXPECT_EQ(Armor().GetQueuedLevels(VIEW), 0);
+    EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, 1000.0f);
+    remove.RevertPrediction(&m_Galaxy);
+    EXPECT_EQ(Armor().GetPendingQueuedLevels().GetPendingCount(), 0);
+    EXPECT_EQ(PlayerAt(0).GetPendingResourceEntries(ResourceType::Credits)->GetPendingCount(), 0);
+}
+
 } // namespace
 } // namespace Yarv

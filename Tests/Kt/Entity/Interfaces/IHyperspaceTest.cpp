@@ -2,10 +2,12 @@
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Kt/Entity/Interfaces/ShipMotionFixture.h"
 
@@ -71,6 +73,31 @@ TEST_F(HyperspaceTest, AWormholeTransitTakesExactlyTwoUpdates)
     EXPECT_FALSE(m_Galaxy.GetOrbitSystem().GetShipsInHyperspace().Contains(m_pShip));
     EXPECT_FALSE(m_pDestination->GetIOrbitBodyPtr()->GetIncomingHyperspacers().Contains(m_pShip));
     EXPECT_TRUE(m_pDestination->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->IsExplored());
+}
+
+// The owner of a ship that goes through a wormhole to another star remembers both: it has
+// travelled between stars from the moment the ship leaves, and knows the wormhole once it is
+// through. Another player learns nothing.
+TEST_F(HyperspaceTest, AWormholeTransitToAnotherStarIsRememberedByTheShipsOwner)
+{
+    IPlayer& owner = *m_Galaxy.GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+    const IPlayer& other = *m_Galaxy.GetPlayerSystem().GetNormalPlayer(1)->GetIPlayerPtr();
+    Entity* const pConnection = m_pSource->GetIOrbitBodyPtr()->GetWormholeConnection();
+    ASSERT_NE(pConnection, nullptr);
+    EXPECT_FALSE(owner.HasTravelledStarLane());
+    EXPECT_FALSE(owner.HasTravelledWormHoleConnection(pConnection));
+
+    m_pShip->GetIMovePtr()->HyperspaceToPosition(m_pDestination, m_pSource, true, false);
+    Hyperspace().BeginHyperspace(IHyperspace::BEGIN_WORMHOLE);
+    Step();
+    EXPECT_TRUE(owner.HasTravelledStarLane());
+    EXPECT_FALSE(owner.HasTravelledWormHoleConnection(pConnection));
+    Step();
+    ASSERT_EQ(Hyperspace().GetState(), IHyperspace::STATE_NONE);
+    EXPECT_TRUE(owner.HasTravelledWormHoleConnection(pConnection));
+    EXPECT_EQ(owner.GetTravelledWormHoleConnections().Size(), 1);
+    EXPECT_FALSE(other.HasTravelledStarLane());
+    EXPECT_FALSE(other.HasTravelledWormHoleConnection(pConnection));
 }
 
 // A ship's antimatter (and its hull and shields) mends in normal space only: not from the moment

@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetBonus.h"
@@ -291,6 +292,20 @@ TEST_F(PlanetBonusesTest, AnAsteroidSharesItsRefineryRateAndScalesItsExtraction)
     EXPECT_FLOAT_EQ(pExtractor->GetIPlanetModulePtr()->GetExtractionRate(), paced * 1.25f);
     EXPECT_FLOAT_EQ(IResourceAsteroid::GetExtractionRate(pAsteroid, m_Galaxy.GetPlayerSystem().GetAnyPlayer(3)),
                     paced * far);
+
+    // A buff on the extractor that raises extraction by half raises it for the owner and for
+    // anybody else; one that makes the extractor capturable spares everybody the far allegiance.
+    Entity* pPlayer3 = m_Galaxy.GetPlayerSystem().GetAnyPlayer(3);
+    IBuffContainer& extractorBuffs = *pExtractor->GetIBuffContainerPtr();
+    extractorBuffs.ApplyBuff(EntityDefName(L"TestRichVein"), pExtractor, nullptr, pExtractor, nullptr, 0, 0.0f, 0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_FLOAT_EQ(extractorBuffs.GetFloatModifierMultiplier(BuffEntityModifierType::ResourceExtractionRate), 1.5f);
+    EXPECT_FLOAT_EQ(IResourceAsteroid::GetExtractionRate(pAsteroid, pPlayer0), paced * 1.25f * 1.5f);
+    EXPECT_FLOAT_EQ(IResourceAsteroid::GetExtractionRate(pAsteroid, pPlayer3), paced * far * 1.5f);
+    extractorBuffs.ApplyBuff(EntityDefName(L"TestCapturable"), pExtractor, nullptr, pExtractor, nullptr, 0, 0.0f, 0.0f);
+    m_Galaxy.FlushCreatedEntities();
+    EXPECT_FLOAT_EQ(IResourceAsteroid::GetExtractionRate(pAsteroid, pPlayer3), paced * 1.5f);
+    EXPECT_FLOAT_EQ(IResourceAsteroid::GetExtractionRate(pAsteroid, pPlayer0), paced * 1.25f * 1.5f);
 }
 
 } // namespace

@@ -93,6 +93,16 @@ inline std::string GetBonusKeys(int minLevel, int maxLevel, const std::string& e
            "\nnameStringID \"IDS_TEST\"\ndescStringID \"IDS_TEST\"\n" + extraKeys;
 }
 
+// A buff that lasts until removed: no actions, the given modifier lists.
+inline std::string GetBuffKeys(const std::string& modifierLists)
+{
+    return "entityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+           "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\nbuffExclusivityForAIType \"NotExclusive\"\n"
+           "isInterruptable FALSE\nisChannelling FALSE\nnumInstantActions 0\nnumPeriodicActions 0\n"
+           "numOverTimeActions 0\n" +
+           modifierLists + "numFinishConditions 0\n";
+}
+
 // What a test planet says of itself: it stands at the origin with radius 1000 in a well that ships
 // leave hyperspace 5000 from its centre, so a test module (offsets 500 and 1000) stands 1500 to
 // 4000 from the planet.
@@ -270,6 +280,12 @@ protected:
                                     GetBonusKeys(0, 0, "floatBonus:MetalIncomePerc 0.25\nintBonus:SpacePonies 2\n")},
             {"TestRefinery", "entityType \"" + refinery.entityType + "\"\n" + refinery.GetKeys()},
             {"TestTradePort", "entityType \"" + tradePort.entityType + "\"\n" + tradePort.GetKeys()},
+            {"TestRichVein", GetBuffKeys("numEntityModifiers 1\nentityModifier\n"
+                                         "\tbuffEntityModifierType \"ResourceExtractionRate\"\n"
+                                         "\tvalue\n\t\tLevel:0 0.5\n\t\tLevel:1 0.5\n\t\tLevel:2 0.5\n"
+                                         "numEntityBoolModifiers 0\n")},
+            {"TestCapturable", GetBuffKeys("numEntityModifiers 0\nnumEntityBoolModifiers 1\n"
+                                           "entityBoolModifier \"CanBeCaptured\"\n")},
         };
         std::string manifest = "TXT\nentityNameCount " + std::to_string(files.size()) + "\n";
         for (const auto& file : files)

@@ -1,4 +1,5 @@
 #include "Kt/Entity/Types/Planet.h"
+#include "Kt/Command/Types/ChangePlanetUpgradeQueuedLevelCommand.h"
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
@@ -8,6 +9,7 @@
 #include "Kt/Entity/Support/IsPlanetValid.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Player/PlayerStats.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 
 #include <cmath>
@@ -373,18 +375,95 @@ TEST_F(PlanetTest, ColonisationOwnershipAndLossRunThroughOneRoutine)
     EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(8), 1.0f);
 }
 
+// The local player's planet upgrade commands show at once in its view: the stage queued and its
+// price taken, the last stage cancelled and its price back; each revert before the execution leaves
+// the view as the simulation then makes it.
+TEST_F(PlanetTest, AnUpgradeCommandSentShowsAtOnceInTheLocalPlayersView)
+{
+    constexpr UISimulationContext VIEW = UISimulationContext::UI;
+    Planet& planet = MakePlanet(0);
+    m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(0);
+    Give(0, 1000.0f, 0.0f, 0.0f);
+    PlanetUpgradePath& path = Path(planet, PlanetUpgradePathType::Population);
+    const struct
+    {
+        bool doIncrease;
+        int shownCount;
+        float shownCredits;
+    } steps[] = {{true, 1, 900.0f}, {true, 2, 700.0f}, {false, 1, 900.0f}};
+    for (const auto& step : steps)
+    {
+        ChangePlanetUpgradeQueuedLevelCommand command;
+        command.planetID = planet.GetEntityID();
+        command.pathType = PlanetUpgradePathType::Population;
+        command.doIncrease = step.doIncrease;
+        command.SetSenderPlayerIndex(0);
+        const int simulatedCount = path.GetQueuedStageCount(UISimulationContext::Simulation);
+        const float simulatedCredits = Stocks(0).credits;
+        command.Predict(&m_Galaxy);
+        EXPECT_EQ(path.GetQueuedStageCount(VIEW), step.shownCount);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, step.shownCredits);
+        EXPECT_EQ(path.GetQueuedStageCount(UISimulationContext::Simulation), simulatedCount);
+        EXPECT_FLOAT_EQ(Stocks(0).credits, simulatedCredits);
+        command.RevertPrediction(&m_Galaxy);
+        command.Execute(&m_Galaxy);
+        EXPECT_EQ(path.GetQueuedStageCount(VIEW), step.shownCount);
+        EXPECT_FLOAT_EQ(PlayerAt(0).GetResources(VIEW).credits, step.shownCredits);
+    }
+    EXPECT_EQ(path.GetPendingQueuedStageCount().GetPendingCount(), 0);
+}
+
+// Enemy culture at the well lengthens every build at the planet by the same rule that slows its
+// modules: a penalty of -1 doubles the time, -3 makes it four times as long, none leaves it.
+TEST_F(PlanetTest, EnemyCultureAtTheWellSlowsShipBuilding)
+{
+    Planet& planet = MakePlanet(0);
+    EXPECT_FLOAT_EQ(planet.GetBuildTimeFactor(), 1.0f);
+    const struct
+    {
+        const char* penalty;
+        float factor;
+    } cases[] = {{"-1.0", 2.0f}, {"-3.0", 4.0f}, {"0.0", 1.0f}};
+    for (const auto& c : cases)
+    {
+        // The well's cached penalty as a save brings it back.
+        Testing::ArchiveFile file;
+        planet.GetCultureInfo().Save(file.OpenForWrite(FileArchiveSystem::KIND_TEXT));
+        file.Close();
+        std::string body = file.GetBody();
+        const std::string key = "cachedEnemyCultureBuildRatePenalty ";
+        const std::size_t start = body.find(key);
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t end = body.find('\r', start);
+        body.replace(start, end - start, key + c.penalty);
+        file.SetBody(body);
+        FileArchive* pIn = file.OpenForRead();
+        ASSERT_NE(pIn, nullptr);
+        planet.GetCultureInfo().Load(*pIn);
+        file.Close();
+        ASSERT_FLOAT_EQ(planet.GetCultureInfo().GetCachedEnemyCultureBuildRatePenalty(), std::stof(c.penalty));
+        EXPECT_FLOAT_EQ(planet.GetBuildTimeFactor(), c.factor) << c.penalty;
+    }
+}
+
 TEST_F(PlanetTest, BombingToZeroLosesThePlanetAtTheNextUpdate)
 {
     Planet& planet = MakePlanet(-1);
     planet.StartColonizing(1, 0.0f, true, false);
     ASSERT_EQ(planet.IPlayerOwned::GetPlayerIndex(), 1);
     Planet& bomberHome = MakePlanet(0);
+    // Player 2's bounty on the owner is smaller than the planet is worth, so all of it is paid.
+    PlayerAt(2).IncreaseBounty(1, 5.0f, false);
+    ASSERT_GT(PlayerAt(0).GetBountyValueOfEntity(planet), 5.0f);
+    const float creditsBefore = Stocks(0).credits;
     planet.OnBombed(&bomberHome, 1.0e9f, 10.0f);
     EXPECT_FLOAT_EQ(planet.GetHealth(), 0.0f);
     EXPECT_EQ(planet.GetLastBomberPlayerIndex(), 0);
     planet.IPlanet::Update(0.5f);
     EXPECT_EQ(planet.IPlayerOwned::GetPlayerIndex(), -1);
     EXPECT_FLOAT_EQ(PlayerAt(0).GetPlayerStats().GetMiscStat(9), 1.0f);
+    EXPECT_FLOAT_EQ(Stocks(0).credits, creditsBefore + 5.0f) << "the last bomber collects the bounty";
+    EXPECT_FLOAT_EQ(PlayerAt(2).GetBountyOnPlayer(1, UISimulationContext::Simulation), 0.0f);
 
     // An unowned planet takes no bombs.
     planet.OnBombed(&bomberHome, 10.0f, 1.0f);
