@@ -123,7 +123,8 @@ Core::SetupParameters::SetupParameters(bool isEnabled)
       m_IsSettingsEnabled(isEnabled), m_IsTextureSystemEnabled(isEnabled), m_IsMeshSystemEnabled(isEnabled),
       m_IsPrim2DEnabled(isEnabled), m_IsPrim3DEnabled(isEnabled), m_IsPipelineEffectsEnabled(isEnabled),
       m_IsFontsEnabled(isEnabled), m_IsStringSystemEnabled(isEnabled), m_IsComEnabled(isEnabled),
-      m_IsBrushSystemEnabled(isEnabled), m_IsFixedWindowSize(false), m_FixedWidth(0), m_FixedHeight(0)
+      m_IsBrushSystemEnabled(isEnabled), m_IsFixedWindowSize(false), m_FixedWidth(0), m_FixedHeight(0),
+      m_AreUnseenFramesDrawn(false)
 {
 }
 
@@ -166,6 +167,7 @@ bool Core::Setup(const SetupParameters& parameters, Platform::WindowHandle windo
     g_TextureSystem.GetBackgroundLoader().StartUp(window);
 
     m_pD3D9 = new D3D9(window, this);
+    m_pD3D9->SetUnseenFramesDrawn(m_SetupParameters.m_AreUnseenFramesDrawn);
 
     m_WindowWidth = Settings::GetInt(SettingIndex::VideoWindowedWidth);
     m_WindowHeight = Settings::GetInt(SettingIndex::VideoWindowedHeight);

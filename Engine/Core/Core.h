@@ -95,6 +95,9 @@ public:
         bool m_IsFixedWindowSize;
         int m_FixedWidth;
         int m_FixedHeight;
+        // Frames are drawn even on a device whose frames reach no screen (tests of drawing on the
+        // null device); off whatever isEnabled says, so that a headless host draws nothing.
+        bool m_AreUnseenFramesDrawn;
 
         explicit SetupParameters(bool isEnabled);
     };

@@ -337,6 +337,13 @@ void D3D9::RenderFrame()
         return;
     }
 
+    if (!d3dDevice->IsShown() && !m_AreUnseenFramesDrawn)
+    {
+        // Nobody sees the frame: nothing of it is drawn, and no screenshot can be taken of it.
+        screenshot.isRequested = false;
+        return;
+    }
+
     if (d3dDevice->BeginFrame())
     {
         if (m_pRenderCallback != nullptr)

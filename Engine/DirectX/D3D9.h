@@ -82,6 +82,11 @@ public:
     void RenderFrame();
     // One frame at once, from inside other work (loading screens, saves).
     void ForceRender();
+    // Whether frames are drawn on a device whose frames reach no screen (the null device). Off by
+    // default: a headless host draws nothing (no camera step, no visibility lists, no frame-rate
+    // text); tests of the drawing code on the null device turn it on.
+    void SetUnseenFramesDrawn(bool areDrawn) { m_AreUnseenFramesDrawn = areDrawn; }
+    bool AreUnseenFramesDrawn() const { return m_AreUnseenFramesDrawn; }
     // Destroys the device (as the destructor does).
     void Shutdown();
 
@@ -161,6 +166,7 @@ private:
     ScreenShotRequest screenshot;
     bool m_HasPendingRequest = false;
     D3D9DeviceRequest m_PendingRequest;
+    bool m_AreUnseenFramesDrawn = false;
 
     int m_FailedCreationCount = 0;
     // Numbers probed for unnamed screenshots run on from the last one of the run.

@@ -1,4 +1,4 @@
-#include "Engine/Platform/Os.h"
+#include "Engine/Platform/ProcessorCounters.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
@@ -10,7 +10,9 @@
 #include "Kt/Galaxy/GalaxySystems.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tools/Bench/BenchScratchFolder.h"
+#include "Tools/Bench/BenchTickMeter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <functional>
@@ -37,16 +39,16 @@ constexpr int CARRIERS = 10;
 constexpr int CARRIER_ENEMY_FRIGATES = 30;
 constexpr float CARRIER_GAP = 3000.0f;
 
-// The galaxy's own steps, timed: the unit AI updates (where units choose targets and fire), the
-// damage step (where hits pay out and the dead are updated) and all the rest.
+// The galaxy's own steps, timed on the thread's processor time: the unit AI updates (where units choose targets and
+// fire), the damage step (where hits pay out and the dead are updated) and all the rest.
 class TimedSystems : public GalaxySystems
 {
 public:
     void RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const GalaxyStepTime& time) override
     {
-        const int64_t start = Platform::GetNanoseconds();
+        const int64_t start = Platform::GetThreadProcessorNanoseconds();
         GalaxySystems::RunUpdateStep(galaxy, step, time);
-        const int64_t spent = Platform::GetNanoseconds() - start;
+        const int64_t spent = Platform::GetThreadProcessorNanoseconds() - start;
         if (step == GalaxyUpdateStep::AI_UPDATES)
         {
             m_AIUpdates += spent;
@@ -156,6 +158,25 @@ public:
         return living;
     }
 
+    // The latest time any ship was hit: it moves on in every tick in which ships fight.
+    float GetLastTimeAnyShipWasDamaged() const
+    {
+        float latest = 0.0f;
+        const Galaxy& galaxy = m_pGame->GetGalaxy();
+        for (const EntityType::Enum type : {EntityType::CapitalShip, EntityType::Frigate, EntityType::Fighter})
+        {
+            const EntityList& ships = galaxy.GetEntityListOfType(type);
+            for (auto it = ships.Begin(); it != ships.End(); ++it)
+            {
+                if (const IDamage* const pDamage = (*it)->GetIDamagePtr())
+                {
+                    latest = std::max(latest, pDamage->GetLastTimeDamaged());
+                }
+            }
+        }
+        return latest;
+    }
+
     int CountFightersOut() const
     {
         int out = 0;
@@ -211,46 +232,54 @@ private:
     TimedSystems m_Systems;
 };
 
-// Runs the battle's first ten seconds once per iteration: galaxy ticks per second of the machine and
-// how many times faster than real time (100 ticks a second) that is, the shares of the tick spent in
-// the unit AI updates (target choice, firing, the automatic decisions and the order routines) and in
-// the damage steps, how many of the ships were still alive at the end and how many fighters were out.
+// Runs the battle's first ten seconds once per iteration. The ticks in which some ship is hit are
+// the ones timed (Bench::TickMeter: ticks a processor second, instructions a tick, the reference
+// ratio); beside them, the shares of all the ticks' processor time spent in the unit AI updates
+// (target choice, firing, the automatic decisions and the order routines) and in the damage steps,
+// how many of the ticks were fighting, how many ships were still alive at the end and how many
+// fighters were out.
 void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Battle>()>& makeBattle)
 {
+    Bench::TickMeter meter;
     int64_t total = 0;
+    int64_t iterationTotal = 0;
     int64_t aiUpdates = 0;
     int64_t damage = 0;
-    int64_t ticks = 0;
+    int fightingTicks = 0;
     int living = 0;
     int fightersOut = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
         auto pBattle = makeBattle();
-        state.ResumeTiming();
-        const int64_t start = Platform::GetNanoseconds();
+        float lastHit = pBattle->GetLastTimeAnyShipWasDamaged();
         for (int i = 0; i < TICKS_PER_BATTLE; ++i)
         {
-            pBattle->Tick();
+            const Bench::TickSample sample = meter.Sample([&pBattle] { pBattle->Tick(); });
+            total += sample.nanoseconds;
+            iterationTotal += sample.nanoseconds;
+            const float hit = pBattle->GetLastTimeAnyShipWasDamaged();
+            if (hit > lastHit)
+            {
+                meter.Add(sample, 1);
+                ++fightingTicks;
+            }
+            lastHit = hit;
         }
-        total += Platform::GetNanoseconds() - start;
-        ticks += TICKS_PER_BATTLE;
-        state.PauseTiming();
         aiUpdates += pBattle->GetSystems().m_AIUpdates;
         damage += pBattle->GetSystems().m_Damage;
         living = pBattle->CountLiving();
         fightersOut = pBattle->CountFightersOut();
+        state.SetIterationTime(static_cast<double>(iterationTotal) * 1e-9);
+        iterationTotal = 0;
         pBattle.reset();
-        state.ResumeTiming();
     }
-    const double seconds = static_cast<double>(total) * 1e-9;
-    state.counters["ticks_per_s"] = static_cast<double>(ticks) / seconds;
-    state.counters["x_real_time"] = static_cast<double>(ticks) / seconds / 100.0;
-    state.counters["ai_share"] = static_cast<double>(aiUpdates) / static_cast<double>(total);
-    state.counters["damage_share"] = static_cast<double>(damage) / static_cast<double>(total);
+    meter.Report(state);
+    const double all = static_cast<double>(std::max<int64_t>(total, 1));
+    state.counters["fightingTicks"] = fightingTicks;
+    state.counters["ai_share"] = static_cast<double>(aiUpdates) / all;
+    state.counters["damage_share"] = static_cast<double>(damage) / all;
     state.counters["ships_left"] = living;
     state.counters["fighters_out"] = fightersOut;
-    state.SetItemsProcessed(ticks);
 }
 
 // 200 ships in reach of each other from the first tick.
@@ -258,21 +287,21 @@ void BM_CombatBattleTicks(benchmark::State& state)
 {
     RunBattles(state, [] { return std::make_unique<Battle>(SHIPS_PER_SIDE, GAP); });
 }
-BENCHMARK(BM_CombatBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombatBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // 300 ships under automatic behaviour only, out of reach at first.
 void BM_UnitAIBattleTicks(benchmark::State& state)
 {
     RunBattles(state, [] { return std::make_unique<Battle>(UNIT_AI_SHIPS_PER_SIDE, UNIT_AI_GAP); });
 }
-BENCHMARK(BM_UnitAIBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnitAIBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // Ten carriers launch full hangars at thirty frigates: the fighters' flight, routines and guns.
 void BM_CarrierBattleTicks(benchmark::State& state)
 {
     RunBattles(state, [] { return std::make_unique<Battle>(CARRIERS); });
 }
-BENCHMARK(BM_CarrierBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CarrierBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -19,7 +20,9 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tools/Bench/BenchScratchFolder.h"
+#include "Tools/Bench/BenchTickMeter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <functional>
@@ -115,31 +118,60 @@ public:
         return pShip;
     }
 
-    // The ticks of the simulation, one per iteration; before each, what the benchmark keeps going.
-    void Run(benchmark::State& state, const std::function<void(int tick)>& beforeTick)
+    // The ticks of the simulation, tickCount of them in the benchmark's one iteration, each measured on
+    // the thread's processor time. Before each tick, what the benchmark keeps going (not measured);
+    // after it, whether it is one of the ticks the benchmark times (a battle's ticks in which ships
+    // fight, say).
+    void Run(benchmark::State& state, int tickCount, const std::function<void(int tick)>& beforeTick,
+             const std::function<bool(int tick)>& isTimed = nullptr)
     {
         GetGalaxy().FlushCreatedEntities();
-        int tick = 0;
         int32_t checkSum = 0;
+        Bench::TickMeter meter;
         for (auto _ : state)
         {
-            beforeTick(tick++);
-            m_pGame->UpdateSimulation();
-            if (tick == CHECKSUM_TICK)
+            for (int tick = 0; tick < tickCount; ++tick)
             {
-                checkSum = GetGalaxy().GetCheckSum(true);
+                beforeTick(tick);
+                const Bench::TickSample sample = meter.Sample([this] { m_pGame->UpdateSimulation(); });
+                if (!isTimed || isTimed(tick))
+                {
+                    meter.Add(sample, 1);
+                }
+                if (tick + 1 == CHECKSUM_TICK)
+                {
+                    checkSum = GetGalaxy().GetCheckSum(true);
+                }
             }
+            state.SetIterationTime(meter.GetSeconds());
         }
-        state.counters["ticksPerSecond"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        meter.Report(state);
         // The galaxy's full checksum at a fixed tick, whatever the run's length: a change that makes
         // the tick faster must leave it as it was.
-        if (tick >= CHECKSUM_TICK)
+        if (tickCount >= CHECKSUM_TICK)
         {
             state.counters["checkSumAtTick2000"] = static_cast<double>(checkSum);
         }
-        // And at the run's last tick, which a timed run of fixed iterations always reaches.
+        // And at the run's last tick.
         state.counters["checkSumAtEnd"] = static_cast<double>(GetGalaxy().GetCheckSum(true));
+    }
+
+    // The latest time any ship was hit: it moves on in every tick in which ships fight.
+    float GetLastTimeAnyShipWasDamaged()
+    {
+        float latest = 0.0f;
+        for (const EntityType::Enum type : {EntityType::Frigate, EntityType::CapitalShip})
+        {
+            const EntityList& ships = GetGalaxy().GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+            {
+                if (const IDamage* const pDamage = (*i)->GetIDamagePtr())
+                {
+                    latest = std::max(latest, pDamage->GetLastTimeDamaged());
+                }
+            }
+        }
+        return latest;
     }
 
 private:
@@ -170,7 +202,7 @@ void BM_ShipsMovingAndCollidingInOneWell(benchmark::State& state)
         ring.push_back(Vector3(20000.0f * Math::Cos(angle), 0.0f, 20000.0f * Math::Sin(angle)));
         ships.push_back(bench.AddShip(i % 2, pWell, ring.back())->GetEntityID());
     }
-    bench.Run(state,
+    bench.Run(state, 6000,
               [&](int tick)
               {
                   if (tick % 6000 != 0)
@@ -187,11 +219,18 @@ void BM_ShipsMovingAndCollidingInOneWell(benchmark::State& state)
                   }
               });
 }
-BENCHMARK(BM_ShipsMovingAndCollidingInOneWell)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_ShipsMovingAndCollidingInOneWell)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-// 2,000 frigates spread over the four planets' wells; every 120 seconds half of them jump on to the
-// next planet, 150,000 away: charging, then in transit for most of the two minutes. Timed over the
-// first minute's ticks. Target: at least 5,000 ticks a second on one core.
+// 2,000 frigates of one player spread over the four planets' wells; every HYPERSPACE_ROUND_TICKS
+// half of them jump on to the next planet, 150,000 away: charging, in transit, arriving, and the
+// next round setting out. Nothing fights. The ships that reached the next planet are counted as they
+// arrive, within the run: proof that the jumps happen. Target: at least 5,000 ticks a second (50
+// times real time) on one core.
+constexpr int HYPERSPACE_ROUND_TICKS = 3000;
+constexpr int HYPERSPACE_RUN_TICKS = 6000;
+// Arrivals are looked for this often, outside the measured ticks.
+constexpr int ARRIVAL_CHECK_PERIOD = 50;
+
 void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
 {
     PhysicsBenchGame bench;
@@ -200,53 +239,156 @@ void BM_GalaxyWithShipsInHyperspace(benchmark::State& state)
     std::vector<int> jumpers;
     std::vector<const Entity*> lastWells;
     int arrivals = 0;
+    int ordered = 0;
     for (int i = 0; i < count; ++i)
     {
         Entity* const pHome = wells[static_cast<size_t>(i) % wells.size()];
         const float angle = MathConst::TwoPi() * static_cast<float>(i) / static_cast<float>(count);
         Entity* const pShip =
-            bench.AddShip(i % 10, pHome, Vector3(20000.0f * Math::Cos(angle), 0.0f, 16000.0f * Math::Sin(angle)));
+            bench.AddShip(0, pHome, Vector3(20000.0f * Math::Cos(angle), 0.0f, 16000.0f * Math::Sin(angle)));
         if (i % 2 == 0)
         {
             jumpers.push_back(pShip->GetEntityID());
             lastWells.push_back(pHome);
         }
     }
-    bench.Run(state,
+    bench.Run(state, HYPERSPACE_RUN_TICKS,
               [&](int tick)
               {
-                  if (tick % 12000 != 0)
+                  if (tick % ARRIVAL_CHECK_PERIOD == 0)
+                  {
+                      for (size_t j = 0; j < jumpers.size(); ++j)
+                      {
+                          Entity* const pShip = bench.GetShip(jumpers[j]);
+                          const Entity* const pWell = pShip != nullptr ? IChild::GetEntityOrbitBody(pShip) : nullptr;
+                          if (pWell != nullptr && pWell != lastWells[j])
+                          {
+                              ++arrivals;
+                              lastWells[j] = pWell;
+                          }
+                      }
+                  }
+                  if (tick % HYPERSPACE_ROUND_TICKS != 0)
                   {
                       return;
                   }
                   for (size_t j = 0; j < jumpers.size(); ++j)
                   {
                       Entity* const pShip = bench.GetShip(jumpers[j]);
-                      if (pShip == nullptr)
+                      Entity* const pWell = pShip != nullptr ? IChild::GetEntityOrbitBody(pShip) : nullptr;
+                      if (pWell == nullptr || IHyperspace::GetHyperspaceState(pShip) != IHyperspace::STATE_NONE)
                       {
                           continue;
                       }
-                      Entity* const pWell = IChild::GetEntityOrbitBody(pShip);
-                      arrivals += pWell != lastWells[j] ? 1 : 0;
-                      lastWells[j] = pWell;
                       size_t next = 0;
                       while (next < wells.size() && wells[next] != pWell)
                       {
                           ++next;
                       }
-                      if (pWell == nullptr || IHyperspace::GetHyperspaceState(pShip) != IHyperspace::STATE_NONE)
-                      {
-                          continue;
-                      }
                       Entity* const pNext = wells[(next + 1) % wells.size()];
                       pShip->GetIOrderPtr()->PushMoveToleranceOrder(pNext, IMove::GetReachDistance(pShip, pNext),
                                                                     IOrder::Clear);
+                      ++ordered;
                   }
               });
-    // The ships that reached the next planet by each round's start: proof that the jumps happen.
+    state.counters["jumpsOrdered"] = static_cast<double>(ordered);
     state.counters["arrivals"] = static_cast<double>(arrivals);
 }
-BENCHMARK(BM_GalaxyWithShipsInHyperspace)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_GalaxyWithShipsInHyperspace)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Ships of ten players placed about the four planets, the players taking turns around each ring, so
+// that every ship has enemies beside it. Ring after ring at a fixed spacing, each ring filled at a
+// fixed spacing along it: however many ships there are, each has as many neighbours as another.
+void PlaceFightingShips(PhysicsBenchGame& bench, int count)
+{
+    constexpr float FIRST_RING_RADIUS = 10000.0f;
+    constexpr float RING_SPACING = 400.0f;
+    constexpr float SHIP_SPACING = 400.0f;
+    const std::vector<Entity*>& wells = bench.GetWells();
+    const int perWell = (count + static_cast<int>(wells.size()) - 1) / static_cast<int>(wells.size());
+    int placed = 0;
+    for (size_t well = 0; well < wells.size() && placed < count; ++well)
+    {
+        float radius = FIRST_RING_RADIUS;
+        int inWell = 0;
+        while (inWell < perWell && placed < count)
+        {
+            const int onRing = std::min(perWell - inWell, static_cast<int>(MathConst::TwoPi() * radius / SHIP_SPACING));
+            for (int i = 0; i < onRing && placed < count; ++i, ++inWell, ++placed)
+            {
+                const float angle = MathConst::TwoPi() * static_cast<float>(i) / static_cast<float>(onRing);
+                bench.AddShip(placed % PlayerSystem::NORMAL_PLAYER_COUNT, wells[well],
+                              Vector3(radius * Math::Cos(angle), 0.0f, radius * Math::Sin(angle)));
+            }
+            radius += RING_SPACING;
+        }
+    }
+}
+
+// Runs the fighting galaxy, timing only the ticks in which some ship was hit.
+void RunFightingShips(benchmark::State& state, PhysicsBenchGame& bench, int tickCount)
+{
+    float lastHit = bench.GetLastTimeAnyShipWasDamaged();
+    int fightingTicks = 0;
+    bench.Run(
+        state, tickCount, [](int) {},
+        [&](int)
+        {
+            const float hit = bench.GetLastTimeAnyShipWasDamaged();
+            const bool isFighting = hit > lastHit;
+            lastHit = hit;
+            fightingTicks += isFighting ? 1 : 0;
+            return isFighting;
+        });
+    state.counters["fightingTicks"] = static_cast<double>(fightingTicks);
+}
+
+// Ten players, 2,000 frigates fighting in four wells: target acquisition, firing, damage, collisions
+// and the ships' own steering, with every ship in reach of enemies. Only the ticks in which ships are
+// hit are timed. Target: at most 0.93 M instructions a tick.
+void BM_TenPlayersFightingInFourWells(benchmark::State& state)
+{
+    PhysicsBenchGame bench;
+    PlaceFightingShips(bench, static_cast<int>(state.range(0)));
+    RunFightingShips(state, bench, 6000);
+}
+BENCHMARK(BM_TenPlayersFightingInFourWells)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The same fight from 1,000 to 8,000 ships at the same density (more rings, not closer ships): the
+// cost of a ship's tick should not grow with the galaxy. shipTicksPerReference is the ship-ticks
+// done in the time of one reference run, the measure to compare between rows (it falls as the cost
+// per ship grows); processorNanosecondsPerShipTick and instructionsPerShipTick say the same on this
+// machine. Target: at most 5 % more cost per ship for each doubling.
+constexpr int SCALING_TICKS = 1000;
+
+void BM_CostPerShipAtConstantDensity(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    PhysicsBenchGame bench;
+    PlaceFightingShips(bench, count);
+    RunFightingShips(state, bench, SCALING_TICKS);
+    const double ticks = state.counters["ticks"];
+    if (ticks > 0.0)
+    {
+        const double shipTicks = ticks * static_cast<double>(count);
+        state.counters["processorNanosecondsPerShipTick"] = 1e9 * ticks / state.counters["ticksPerSecond"] / shipTicks;
+        if (state.counters.count("instructionsPerTick") != 0)
+        {
+            state.counters["instructionsPerShipTick"] = state.counters["instructionsPerTick"] / count;
+        }
+        if (state.counters.count("ticksPerReference") != 0)
+        {
+            state.counters["shipTicksPerReference"] = state.counters["ticksPerReference"] * count;
+        }
+    }
+}
+BENCHMARK(BM_CostPerShipAtConstantDensity)
+    ->RangeMultiplier(2)
+    ->Range(1000, 8000)
+    ->ArgName("ships")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 } // namespace
 

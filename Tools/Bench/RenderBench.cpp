@@ -26,7 +26,9 @@ public:
     {
         Platform::SelectBackend(true);
         m_Window = Platform::CreateMainWindow(L"Calvorin", 1024, 768, Core::WindowProc);
-        m_IsStarted = g_Core.Setup(Core::SetupParameters(true), m_Window);
+        Core::SetupParameters parameters(true);
+        parameters.m_AreUnseenFramesDrawn = true;
+        m_IsStarted = g_Core.Setup(parameters, m_Window);
         g_Core.Tick();
         m_IsStarted = m_IsStarted && g_Core.IsStarted();
     }

@@ -1,6 +1,7 @@
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Kt/Determinism/ScriptedGame.h"
 #include "Tools/Bench/BenchScratchFolder.h"
+#include "Tools/Bench/BenchTickMeter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,12 @@ namespace Yarv
 namespace
 {
 
-// The determinism tests' scripted game, its 20,000 ticks played whole by its commands (commanded 1), beside the same
-// generated galaxy left to its computer players (commanded 0), at the game's own checksum settings: ticks per second,
-// and game time per second of the machine's time (100 ticks are a game second).
+// The determinism tests' scripted game, with fights: its 20,000 ticks played whole by its commands
+// (commanded 1), beside the same generated galaxy left to its computer players (commanded 0), at the
+// game's own checksum settings. The game is measured whole, its start included (Bench::TickMeter:
+// ticks a processor second, instructions a tick, the reference ratio). damagedAtEnd counts the ships
+// and planets that had been hit by the last tick, firstCombatTick when the first was seen hit: the
+// proof that the game fights.
 void BM_ScriptedGameTicks(benchmark::State& state)
 {
     const Bench::ScratchFolder folder("calvorin-scripted-bench");
@@ -21,17 +25,24 @@ void BM_ScriptedGameTicks(benchmark::State& state)
     Determinism::Harness::Options options = script.MakeOptions(isCommanding);
     options.isSummedEveryTick = false;
     Determinism::Harness harness(options);
-    int64_t ticks = 0;
+    Bench::TickMeter meter;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(harness.RunNewGame(Determinism::ScriptedGame::TICK_COUNT));
-        ticks += Determinism::ScriptedGame::TICK_COUNT;
+        meter.Measure(Determinism::ScriptedGame::TICK_COUNT, [&harness]
+                      { benchmark::DoNotOptimize(harness.RunNewGame(Determinism::ScriptedGame::TICK_COUNT)); });
+        state.SetIterationTime(meter.GetSeconds());
     }
-    state.counters["ticksPerSecond"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-    state.counters["timesRealTime"] =
-        benchmark::Counter(static_cast<double>(ticks) / 100.0, benchmark::Counter::kIsRate);
+    meter.Report(state);
+    state.counters["damagedAtEnd"] = script.GetDamagedCount();
+    state.counters["firstCombatTick"] = script.GetFirstCombatTick();
 }
-BENCHMARK(BM_ScriptedGameTicks)->Arg(1)->Arg(0)->ArgName("commanded")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScriptedGameTicks)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("commanded")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 } // namespace
 

@@ -101,7 +101,9 @@ TEST_F(CoreLoopTest, RenderHoldsTheDeterministicRandomStreamLock)
     LockCheckingFunctor game;
     g_Core.RemoveFunctor(&m_Game);
     g_Core.SetFunctor(&game);
-    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    Core::SetupParameters parameters(true);
+    parameters.m_AreUnseenFramesDrawn = true;
+    ASSERT_TRUE(g_Core.Setup(parameters, m_Window));
     // The first tick starts the game; the second draws it.
     g_Core.Tick();
     g_Core.Tick();
@@ -169,7 +171,10 @@ TEST_F(CoreLoopTest, HeadlessPumpSleepsUntilEachStepIsDue)
     ClosingFunctor game;
     g_Core.RemoveFunctor(&m_Game);
     g_Core.SetFunctor(&game);
-    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    // The frames count too: they end a loop that would never sleep.
+    Core::SetupParameters parameters(true);
+    parameters.m_AreUnseenFramesDrawn = true;
+    ASSERT_TRUE(g_Core.Setup(parameters, m_Window));
     const int sleptBefore = m_Clock.GetSleptMilliseconds();
 
     EXPECT_EQ(g_Core.RunMessagePump(), 0);
@@ -184,6 +189,25 @@ TEST_F(CoreLoopTest, HeadlessPumpSleepsUntilEachStepIsDue)
     g_Core.Shutdown();
     g_Core.RemoveFunctor(&game);
     g_Core.SetFunctor(&m_Game);
+}
+
+// A headless host, set up as the program sets itself up, draws no frame: the game's update steps
+// run at their pace while nothing of drawing (the camera, the visibility lists, the frame-rate
+// text) runs for a screen that does not exist.
+TEST_F(CoreLoopTest, HeadlessHostRunsEveryStepAndDrawsNoFrame)
+{
+    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    g_Core.Tick();
+    ASSERT_TRUE(g_Core.IsStarted());
+    // Each tick a second late: the ten steps a tick may run.
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        m_Clock.Advance(1.0);
+        g_Core.Tick();
+    }
+    EXPECT_EQ(m_Game.updateCount, 50);
+    EXPECT_EQ(m_Game.renderCount, 0);
+    EXPECT_EQ(g_Core.GetFramesPerSecond(), 0.0f);
 }
 
 } // namespace Yarv

@@ -31,7 +31,10 @@ void CoreTest::TearDown()
 
 void CoreTest::StartCore()
 {
-    ASSERT_TRUE(g_Core.Setup(Core::SetupParameters(true), m_Window));
+    // The loop's tests count the frames drawn on the null device.
+    Core::SetupParameters parameters(true);
+    parameters.m_AreUnseenFramesDrawn = true;
+    ASSERT_TRUE(g_Core.Setup(parameters, m_Window));
     g_Core.Tick();
     ASSERT_TRUE(g_Core.IsStarted());
 }

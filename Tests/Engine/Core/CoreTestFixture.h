@@ -59,7 +59,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs ticks until the core has started (the null device exists from the first present).
+    // Runs ticks until the core has started (the null device exists from the first present). Its
+    // frames are drawn although they reach no screen.
     void StartCore();
 
     FakeClock m_Clock;

@@ -53,6 +53,7 @@ protected:
         Platform::SelectBackend(true);
         m_Window = Platform::CreateMainWindow(L"Calvorin", 640, 480, nullptr);
         m_pD3D9 = new D3D9(m_Window, &m_Renderer);
+        m_pD3D9->SetUnseenFramesDrawn(true);
         m_pD3D9->AddDeviceChangeCallback(&m_First);
         m_pD3D9->AddDeviceChangeCallback(&m_Second);
     }
