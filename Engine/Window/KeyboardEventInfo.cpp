@@ -5,14 +5,19 @@
 namespace Yarv
 {
 
-bool KeyboardEventInfo::IsShiftDown() const
+bool KeyboardEventInfo::IsShiftDown()
 {
     return Platform::IsKeyDown(Platform::VirtualKey::SHIFT);
 }
 
-bool KeyboardEventInfo::IsControlDown() const
+bool KeyboardEventInfo::IsControlDown()
 {
     return Platform::IsKeyDown(Platform::VirtualKey::CONTROL);
+}
+
+bool KeyboardEventInfo::IsAltDown()
+{
+    return Platform::IsKeyDown(Platform::VirtualKey::MENU);
 }
 
 } // namespace Yarv

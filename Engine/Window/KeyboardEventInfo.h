@@ -13,6 +13,7 @@ enum Type : int
     CHARCODE = 0, // a typed character, carried in the character code
     BACKSPACE = 1,
     RETURN = 2,
+    ENTER = RETURN,
     ESCAPE = 3,
     TAB = 4,
     LINEFEED = 5,
@@ -21,6 +22,7 @@ enum Type : int
     LEFT = 8,
     RIGHT = 9,
     DELETE_KEY = 10,
+    DELETE = DELETE_KEY,
     HOME = 11,
     END = 12,
     F3 = 13,
@@ -59,8 +61,10 @@ public:
     }
 
     int GetRepeat() const { return m_Repeat; }
-    bool IsShiftDown() const;
-    bool IsControlDown() const;
+    // The keyboard as it is now (either key of the pair), read from the window system.
+    static bool IsShiftDown();
+    static bool IsControlDown();
+    static bool IsAltDown();
 
 private:
     Key::Type m_Key;

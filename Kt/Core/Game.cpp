@@ -16,6 +16,8 @@
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/Window.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Achievements.h"
 #include "Kt/Core/CheckSumSystem.h"
@@ -136,6 +138,7 @@ Game::Game()
     m_pSaveSystem->SetRecordSystem(m_pRecordSystem);
     m_pRecordSystem->SetEnvironment(m_pSaveServices);
     m_pAchievements = new Achievements();
+    m_pWindowDefs = new WindowDefs();
     m_pAchievementsEnvironment = new AchievementsEnvironment(*this);
     m_pAchievements->SetEnvironment(m_pAchievementsEnvironment);
     m_pGalaxy->GetPlayerSystem().SetAchievements(m_pAchievements);
@@ -166,6 +169,7 @@ Game::~Game()
     m_pGalaxyScenarioDef = nullptr;
     m_pGalaxy->GetPlayerSystem().SetAchievements(nullptr);
     delete m_pAchievements;
+    delete m_pWindowDefs;
     m_pAchievements = nullptr;
     delete m_pAchievementsEnvironment;
     m_pAchievementsEnvironment = nullptr;
@@ -231,7 +235,8 @@ bool Game::Setup()
     // This also starts the main camera's controller: it takes the galaxy and sets its projection.
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system and the HUD colour table start here.
-    // Placeholder: the window implementation, the front end and the HUD start here.
+    StartWindows();
+    // Placeholder: the front end and the HUD start here.
     // Placeholder: the user interface's timer, the move-to renderer and the music start here.
     g_GameLoadingSystem.Register();
     if (g_Core.GetD3D9() != nullptr)
@@ -329,8 +334,9 @@ void Game::Shutdown()
         g_GameLoadingSystem.End();
     }
     g_GameLoadingSystem.Unregister();
-    // Placeholder: the message window, the cursor, the window implementation, the HUD, the front end
-    // and the particle system shut down here.
+    ShutDownWindows();
+    // Placeholder: the message window, the cursor, the HUD, the front end and the particle system
+    // shut down here.
     if (g_SkyboxRenderer.IsStartedUp())
     {
         g_SkyboxRenderer.Shutdown();
@@ -410,11 +416,12 @@ void Game::Render(bool)
         g_GameLoadingSystem.Render(g_Core.GetScreenWidth(), g_Core.GetScreenHeight());
         return;
     }
+    m_IsCursorOverWindow = UpdateWindowCursor();
     if (m_IsGameCreated)
     {
         RenderGalaxy(*pDevice);
     }
-    // Placeholder: the HUD and the front end draw here.
+    RenderInterface();
     // Placeholder: the debug overlay draws the frame rate only while its "Show FPS" switch is on, once
     // the game's debug menu exists; until then the frame rate always shows.
     g_Core.RenderFpsText();
@@ -493,9 +500,12 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
     g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
     // Picking reads what the camera draws in this frame, before its lists are let go.
-    // Placeholder: the window tree has the cursor first here, with the windows.
+    // The window tree had the cursor first (Render): a window that claims it hides the galaxy's hover.
     g_UserInterface.Update();
-    g_UserInterface.UpdateCursorQuery();
+    if (!m_IsCursorOverWindow)
+    {
+        g_UserInterface.UpdateCursorQuery();
+    }
     g_UserInterface.UpdateCursorKind();
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
     if (g_PostProcess.IsEnabled())
@@ -510,17 +520,16 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     g_CameraSystem.EndFrame();
 }
 
-void Game::OnKeyboardEvent(const KeyboardEventInfo&)
+void Game::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
 {
     // The key bindings read the devices each frame (g_UserInputSystem); the typed key goes to the
-    // window tree.
-    // Placeholder: the focused window takes the key here.
+    // window tree. Placeholder: the debug menu is offered the key first, with the debug menus.
+    Window::HandleKeyboardEvent(&g_MainWindow, eventInfo);
 }
 
 void Game::OnCursorMoved(int x, int y)
 {
     g_Cursor.SetPosition(x, y);
-    // Placeholder: the window under the cursor follows the move here, with the windows.
 }
 
 const wchar_t* Game::GetRequiredDataFile() const

@@ -13,6 +13,7 @@ namespace Yarv
 {
 
 class Achievements;
+class WindowDefs;
 class CheckSumSystem;
 class CommandSystem;
 class Entity;
@@ -69,6 +70,11 @@ public:
     void Render(bool isWithinForceRender) override;
     // The main view of a created game, on a device that reaches a screen.
     void RenderGalaxy(Platform::GfxDevice& device);
+    // The interface pass: the band box, then the window tree, through the window painter.
+    void RenderInterface();
+    // Asks the window tree whether a window claims the cursor (hover); false while the band box is
+    // shown, which keeps the cursor for the galaxy view.
+    bool UpdateWindowCursor();
     // The main view's scene into the current target: normally, or as the glow's bloom source.
     void RenderScene(bool isBloomSource);
     void FocusCameraOnHomePlanet();
@@ -165,6 +171,8 @@ public:
     GameStats& GetGameStats() { return *m_pGameStats; }
     // The achievements of the person at this machine; they read the game and never change it.
     Achievements& GetAchievements() { return *m_pAchievements; }
+    // The layout files of every configurable window, and the defs and windows read from them.
+    WindowDefs& GetWindowDefs() { return *m_pWindowDefs; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
@@ -227,6 +235,11 @@ private:
     void ResetTurnState();
     // Data files that reload when they change while the game runs.
     void RegisterWatchedFiles();
+    // The window toolkit: the game's look of the controls, the root window's size, the painter's
+    // device. Started by set-up, ended by shut-down.
+    void StartWindows();
+    void ShutDownWindows();
+    void UpdateRootWindowRect();
 
     bool m_IsSetup = false;
     // Set-up turned the meshes' mock mode on, and shut-down turns it off again.
@@ -257,6 +270,9 @@ private:
     CheckSumSource* m_pCheckSumSource = nullptr;
     AchievementsEnvironment* m_pAchievementsEnvironment = nullptr;
     Achievements* m_pAchievements = nullptr;
+    WindowDefs* m_pWindowDefs = nullptr;
+    bool m_AreWindowsStarted = false;
+    bool m_IsCursorOverWindow = false;
     // What the input ids reach of this game; lives from set-up to shut-down.
     UserInputSystem::Handler* m_pUserInputHandler = nullptr;
     int32_t m_GameSpeed = 1;

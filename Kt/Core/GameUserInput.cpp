@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/DirectX/D3D9.h"
+#include "Engine/Window/Window.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/UserActionSystem.h"
@@ -76,7 +77,6 @@ bool GameUserInputHandler::PerformUserAction(UserInputID::Enum id)
 
 void GameUserInputHandler::OnCursorMove(int axis, float delta)
 {
-    // Placeholder: the window tree sees the motion first here, with the windows.
     if (axis == 0)
     {
         g_UserInterface.OnCursorMoveX(delta);
@@ -89,6 +89,11 @@ void GameUserInputHandler::OnCursorMove(int axis, float delta)
 
 void GameUserInputHandler::OnScrollWheel(float delta)
 {
+    // A window under the cursor (a list, a scroll bar) takes the wheel before the camera's zoom.
+    if (g_MainWindow.HandleScrollWheelMoved(CursorCoord{g_Cursor.GetX(), g_Cursor.GetY()}, delta))
+    {
+        return;
+    }
     g_UserInterface.OnScrollWheel(delta);
 }
 
@@ -96,15 +101,22 @@ void GameUserInputHandler::OnCursorButton(int button, bool isDown)
 {
     // Every reader agrees on the buttons during the event.
     g_Cursor.SetInputState(button, isDown ? Cursor::InputState::Down : Cursor::InputState::Up);
-    // Placeholder: the window tree is offered the button first here, with the windows; until then
-    // no window takes it.
+    const CursorCoord position{g_Cursor.GetX(), g_Cursor.GetY()};
+    // A press goes to the windows first: one that lands on a window never reaches the galaxy view.
     if (isDown)
     {
-        g_UserInterface.OnCursorDown(button);
+        if (!g_MainWindow.HandleCursorDown(position, button))
+        {
+            g_UserInterface.OnCursorDown(button);
+        }
         return;
     }
-    g_UserInterface.OnBandBoxCursorUp(button);
-    g_UserInterface.OnCursorUp(button);
+    // A release may end one of the galaxy view's own gestures (the band box) before any window
+    // sees it; otherwise the windows have it first.
+    if (g_UserInterface.OnBandBoxCursorUp(button) || !g_MainWindow.HandleCursorUp(position, button))
+    {
+        g_UserInterface.OnCursorUp(button);
+    }
 }
 
 void GameUserInputHandler::OnCursorPlaced(int x, int y)

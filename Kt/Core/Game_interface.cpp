@@ -1,0 +1,108 @@
+// The game's interface pass and the window toolkit's place in the game's start and end.
+#include "Kt/Core/Game.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/Window.h"
+#include "Engine/Window/WindowDefs.h"
+#include "Engine/Window/WindowImpl.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Engine/Window/WindowPainterRenderDevice.h"
+#include "Kt/Core/Cursor.h"
+#include "Kt/Core/UserInterface.h"
+#include "Kt/Window/WindowImplForKt.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+// Placeholder: the band box is drawn with the first brush of the HUD skin once the HUD's skins are
+// read, or by the post-process's band-box effect; until then with this brush of the common brushes.
+const BrushRef s_BandBoxBrush(L"BandBox");
+
+CursorCoord GetWindowCursor()
+{
+    return CursorCoord{g_Cursor.GetX(), g_Cursor.GetY()};
+}
+
+} // namespace
+
+void Game::StartWindows()
+{
+    WindowImpl::SetCreator(&WindowImplForKt::Create);
+    WindowImpl::Get().LoadDefs(*m_pWindowDefs);
+    // A game that draws paints through the device; a headless one keeps the painter's recording.
+    g_WindowPainter.SetDevice(g_Core.IsDrawing() ? &g_WindowPainterRenderDevice : nullptr);
+    UpdateRootWindowRect();
+    m_AreWindowsStarted = true;
+}
+
+void Game::ShutDownWindows()
+{
+    if (!m_AreWindowsStarted)
+    {
+        return;
+    }
+    m_AreWindowsStarted = false;
+    WindowImpl::Get().UnloadDefs(*m_pWindowDefs);
+    WindowImpl::Destroy();
+    g_WindowPainter.SetDevice(nullptr);
+}
+
+void Game::UpdateRootWindowRect()
+{
+    const Rectangle screen(0, 0, g_Core.GetScreenWidth(), g_Core.GetScreenHeight());
+    const Rectangle& root = g_MainWindow.GetRect();
+    if (root.m_Right != screen.m_Right || root.m_Bottom != screen.m_Bottom || root.m_Left != 0 || root.m_Top != 0)
+    {
+        g_MainWindow.SetRect(screen);
+    }
+}
+
+bool Game::UpdateWindowCursor()
+{
+    // The band box keeps the cursor for the galaxy view while it is drawn.
+    if (m_IsGameCreated && g_UserInterface.IsBandBoxActive())
+    {
+        return false;
+    }
+    UpdateRootWindowRect();
+    return g_MainWindow.HandleCursorQuery(GetWindowCursor());
+}
+
+void Game::RenderInterface()
+{
+    const CursorCoord cursor = GetWindowCursor();
+    g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down());
+    if (m_IsGameCreated && g_UserInterface.IsBandBoxActive())
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        g_UserInterface.GetBandBoxRect(left, top, right, bottom);
+        BrushInfo info;
+        info.pBrush = s_BandBoxBrush.GetBrush();
+        info.area = Rectangle(left, top, right, bottom);
+        info.drawType = BrushDrawType::NINE_PART;
+        if (info.pBrush != nullptr)
+        {
+            g_WindowPainter.PaintBrush(info);
+        }
+        else
+        {
+            g_WindowPainter.PaintOutline(info.area, Color(1.0f, 1.0f, 1.0f, 1.0f), 1);
+        }
+    }
+    // Placeholder: the main camera's main-view overlays and the user interface's own overlay draw
+    // here, between the band box and the window tree.
+    g_WindowPainter.EndRender();
+    g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down());
+    // Placeholder: the HUD's per-frame step runs here, with the HUD.
+    Window::Render(&g_MainWindow, cursor);
+    g_WindowPainter.EndRender();
+}
+
+} // namespace Yarv

@@ -1,0 +1,38 @@
+#include "Kt/Window/ScreenWindow.h"
+
+#include "Engine/Archive/Archive.h"
+
+namespace Yarv
+{
+
+Rectangle OffsetArea(const Rectangle& area, int x, int y)
+{
+    return Rectangle(area.m_Left + x, area.m_Top + y, area.m_Right + x, area.m_Bottom + y);
+}
+
+void ScreenWindow::Load(Archive& archive)
+{
+    archive.ReadRect(L"area", m_Area);
+}
+
+void ScreenWindow::Save(Archive& archive) const
+{
+    archive.WriteRect(L"area", m_Area);
+}
+
+void ScreenWindow::SetPosition(const Point& origin)
+{
+    m_FollowsParent = false;
+    SetRect(OffsetArea(m_Area, origin.x, origin.y));
+}
+
+void ScreenWindow::OnParentRectChanged()
+{
+    if (m_FollowsParent && HasParent())
+    {
+        const Rectangle& parent = GetParent()->GetRect();
+        SetRect(OffsetArea(m_Area, parent.m_Left, parent.m_Top));
+    }
+}
+
+} // namespace Yarv
