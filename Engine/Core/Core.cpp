@@ -678,22 +678,22 @@ Platform::WindowResult Core::WindowProc(Platform::WindowHandle window, uint32_t 
         case Platform::WindowMessage::SIZE:
             if (wParam == Platform::SizeKind::MINIMIZED)
             {
-                g_SoundSystem.SetMinimized(true);
+                g_SoundSystem.OnWindowMinimized(true);
             }
             else if (wParam == Platform::SizeKind::RESTORED || wParam == Platform::SizeKind::MAXIMIZED)
             {
-                g_SoundSystem.SetMinimized(false);
+                g_SoundSystem.OnWindowMinimized(false);
             }
             break;
         case Platform::WindowMessage::ACTIVATE:
             if (wParam != 0)
             {
                 g_DirectInput.Acquire();
-                g_SoundSystem.SetHasFocus(true);
+                g_SoundSystem.OnWindowActivated(true);
             }
             else
             {
-                g_SoundSystem.SetHasFocus(false);
+                g_SoundSystem.OnWindowActivated(false);
             }
             break;
         case Platform::WindowMessage::ACTIVATEAPP:

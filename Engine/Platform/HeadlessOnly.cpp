@@ -2,8 +2,9 @@
 // (YARV_WITH_SDL off): a build for machines that only ever run headless, such as the determinism
 // runner built for other processors, links none of those libraries. Each backend answers as one
 // whose device is not there: no window opens, no graphics device is made, no font or PNG picture is
-// read, no gateway maps a port.
+// read, no gateway maps a port, no sound card opens and no Ogg Vorbis file is decoded.
 
+#include "Engine/Platform/Audio.h"
 #include "Engine/Platform/FontRasterizer.h"
 #include "Engine/Platform/GfxAdapters.h"
 #include "Engine/Platform/GfxDevice.h"
@@ -78,5 +79,16 @@ bool RemoveTcpMapping(int)
 }
 
 } // namespace PortMapping
+
+int DecodeVorbis(const uint8_t*, size_t, AudioClip&)
+{
+    return AudioError::FILE_FORMAT;
+}
+
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice(int, std::string& errorText)
+{
+    errorText = "this build opens no sound card";
+    return nullptr;
+}
 
 } // namespace Yarv::Platform
