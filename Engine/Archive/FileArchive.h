@@ -21,8 +21,9 @@ public:
 
     // The wrap-around sum of the values read so far, 0 when the archive is opened. Two machines that
     // read the same data file get the same sum, so a peer can prove it plays with the same data
-    // without sending the file: ints add their values; floats, doubles and bools their checksums;
-    // strings their UTF-16 code units in the binary form and nothing in the text form.
+    // without sending the file: ints add their values (each of a pair or a rectangle too); floats,
+    // doubles and bools their checksums (each float of a vector, a matrix or a colour too); strings
+    // their UTF-16 code units in the binary form and nothing in the text form.
     uint32_t GetRunningSum() const { return m_RunningSum; }
 
 protected:

@@ -265,6 +265,7 @@ void TextFileArchive::ReadFloatRow(const wchar_t* text, float (&values)[N])
     for (int i = 0; i < N; ++i)
     {
         values[i] = m_IsBitExact ? ArchiveValues::BitsToFloat(static_cast<uint32_t>(bits[i])) : parsed[i];
+        AddToRunningSum(CheckSum::FromFloat(values[i]).GetBits());
     }
 }
 
@@ -502,9 +503,16 @@ void TextFileArchive::ReadMatrix44(const wchar_t* label, Matrix44& matrix)
 void TextFileArchive::ReadColor(const wchar_t* label, Color& color)
 {
     const wchar_t* text = FindLabel(label);
-    if (text != nullptr)
+    if (text == nullptr)
     {
-        ArchiveValues::SetColorFromText(color, text);
+        return;
+    }
+    ArchiveValues::SetColorFromText(color, text);
+    float values[4];
+    ArchiveValues::Get(color, values);
+    for (const float value : values)
+    {
+        AddToRunningSum(CheckSum::FromFloat(value).GetBits());
     }
 }
 
@@ -519,6 +527,8 @@ void TextFileArchive::ReadIntPair(const wchar_t* label, IntSize& size)
     ArchiveValues::Get(size, values);
     String::Scan(text, L"[ %d , %d ]", &values[0], &values[1]);
     ArchiveValues::Set(size, values);
+    AddToRunningSum(static_cast<uint32_t>(values[0]));
+    AddToRunningSum(static_cast<uint32_t>(values[1]));
 }
 
 void TextFileArchive::ReadIntPair(const wchar_t* label, Point& point)
@@ -532,6 +542,8 @@ void TextFileArchive::ReadIntPair(const wchar_t* label, Point& point)
     ArchiveValues::Get(point, values);
     String::Scan(text, L"[ %d , %d ]", &values[0], &values[1]);
     ArchiveValues::Set(point, values);
+    AddToRunningSum(static_cast<uint32_t>(values[0]));
+    AddToRunningSum(static_cast<uint32_t>(values[1]));
 }
 
 void TextFileArchive::ReadRect(const wchar_t* label, Rectangle& rectangle)
@@ -548,6 +560,10 @@ void TextFileArchive::ReadRect(const wchar_t* label, Rectangle& rectangle)
     String::Scan(text, L"[ %d , %d , %d , %d ]", &x, &y, &width, &height);
     const int values[4] = {x, y, AddWrapped(x, width), AddWrapped(y, height)};
     ArchiveValues::Set(rectangle, values);
+    for (const int value : {x, y, width, height})
+    {
+        AddToRunningSum(static_cast<uint32_t>(value));
+    }
 }
 
 void TextFileArchive::ReadSingleLine(const wchar_t* label, SingleLineArchivable& object)

@@ -40,6 +40,118 @@ void CommandSystem::SimulationCommandClump::Save(Archive& archive) const
     archive.WriteBlock(L"commands", commands);
 }
 
+namespace
+{
+
+// A clump that the pending commands are about to become, written in a clump's form; it owns none.
+class PendingClumpBlock final : public Archivable
+{
+public:
+    PendingClumpBlock(int32_t executeTick, const CommandVector& commands)
+        : m_ExecuteTick(executeTick), m_Commands(commands)
+    {
+    }
+    void Load(Archive&) override {}
+    void Save(Archive& archive) const override
+    {
+        archive.WriteInt(L"executeTick", m_ExecuteTick);
+        archive.WriteBlock(L"commands", m_Commands);
+    }
+
+private:
+    int32_t m_ExecuteTick;
+    const CommandVector& m_Commands;
+};
+
+} // namespace
+
+void QueuedCommandClumps::Load(Archive& archive)
+{
+    Clear();
+    int count = -1;
+    archive.ReadInt(L"queuedClumpCount", count);
+    // Every clump takes at least its tick and its count.
+    if (archive.HasFailed() || count < 0 || count > CommandSystem::MAX_CLUMPS ||
+        count > archive.GetMaxRemainingValueCount() / 2)
+    {
+        LOG(L"CommandSystem: a save of %d queued clumps cannot be right: refused.\n", count);
+        archive.SetFailed();
+        return;
+    }
+    int32_t earliestTick = g_TimeSystem.GetTick();
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        CommandSystem::SimulationCommandClump* const clump = new CommandSystem::SimulationCommandClump();
+        clumps.PushBack(clump);
+        archive.ReadBlock(L"queuedClump", *clump);
+        if (!archive.HasFailed() && clump->executeTick < earliestTick)
+        {
+            LOG(L"CommandSystem: a saved clump due at tick %d, before tick %d: refused.\n", clump->executeTick,
+                earliestTick);
+            archive.SetFailed();
+        }
+        earliestTick = clump->executeTick;
+    }
+    if (archive.HasFailed())
+    {
+        Clear();
+    }
+}
+
+void QueuedCommandClumps::Save(Archive& archive) const
+{
+    archive.WriteInt(L"queuedClumpCount", clumps.Size());
+    for (int i = 0; i < clumps.Size(); ++i)
+    {
+        archive.WriteBlock(L"queuedClump", *clumps[i]);
+    }
+}
+
+void QueuedCommandClumps::Clear()
+{
+    for (int i = 0; i < clumps.Size(); ++i)
+    {
+        delete clumps[i];
+    }
+    clumps.Clear();
+}
+
+void CommandSystem::WriteQueuedCommands(Archive& archive, const CommandSystem* pCommandSystem, bool isPendingKept)
+{
+    if (pCommandSystem == nullptr)
+    {
+        archive.WriteInt(L"queuedClumpCount", 0);
+        return;
+    }
+    const CommandSystem& system = *pCommandSystem;
+    const bool hasPending = isPendingKept && system.m_PendingCommands.Size() > 0;
+    const int aheadCount = system.m_Clumps.Size() - system.m_NextClumpIndex;
+    archive.WriteInt(L"queuedClumpCount", aheadCount + (hasPending ? 1 : 0));
+    for (int i = system.m_NextClumpIndex; i < system.m_Clumps.Size(); ++i)
+    {
+        archive.WriteBlock(L"queuedClump", *system.m_Clumps[i]);
+    }
+    if (hasPending)
+    {
+        // The tick FlushPendingCommands gives them.
+        const int32_t executeTick = g_TimeSystem.GetTick() + system.m_pEnvironment->GetReleasedTicksNotRun() + 1;
+        archive.WriteBlock(L"queuedClump", PendingClumpBlock(executeTick, system.m_PendingCommands));
+    }
+}
+
+void CommandSystem::TakeQueuedClumps(QueuedCommandClumps& queued)
+{
+    for (int i = 0; i < queued.clumps.Size(); ++i)
+    {
+        SimulationCommandClump* const clump = queued.clumps[i];
+        // Clumps are kept in the order of their ticks.
+        ASSERT_TEXT(m_Clumps.Size() == 0 || m_Clumps[m_Clumps.Size() - 1]->executeTick <= clump->executeTick,
+                    L"queued clumps follow the clumps held");
+        m_Clumps.PushBack(clump);
+    }
+    queued.clumps.Clear();
+}
+
 CommandSystem::CommandSystem() : m_pEnvironment(&m_DefaultEnvironment)
 {
     for (int i = 0; i < CommandID::COUNT; ++i)

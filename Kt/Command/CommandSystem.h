@@ -15,6 +15,7 @@ namespace Yarv
 
 class CheckSumSystem;
 class Command;
+class QueuedCommandClumps;
 class Galaxy;
 class Game;
 
@@ -126,6 +127,15 @@ public:
     void ReserveClumps();
     void ReleaseClumps();
 
+    // What a save keeps of the commands sent and not executed yet, in the form QueuedCommandClumps reads:
+    // the clumps still ahead and, where this machine turns its own pending commands into clumps (a
+    // game without a host, isPendingKept), those commands as the clump they become after this tick.
+    // A host's pending commands are left out: they go out in its next turn, which no other
+    // machine's save can hold. Without a command system, no queued command.
+    static void WriteQueuedCommands(Archive& archive, const CommandSystem* pCommandSystem, bool isPendingKept);
+    // A loaded game's queued clumps join its clump list, which then owns them.
+    void TakeQueuedClumps(QueuedCommandClumps& queued);
+
     // The clump list of a record: the clumps that execute before endTick (every one by default).
     void WriteClumps(Archive& archive, int endTick = INT32_MAX) const;
     // False, with no clump kept, when the archive is damaged.
@@ -193,6 +203,26 @@ private:
     CheckSumSystem* m_pCheckSumSystem = nullptr;
 
     static CommandSystem* s_pExecuting;
+};
+
+// The queued commands that a save read, held until the game that loads the save takes them
+// (CommandSystem::TakeQueuedClumps); owns its clumps. Stored as "queuedClumpCount", then one block
+// "queuedClump" per clump, in the order of their ticks. A save is outside input: a count beyond
+// what can follow or CommandSystem::MAX_CLUMPS, or a clump due before the loaded tick or before
+// the clump ahead of it, fails the archive.
+class QueuedCommandClumps : public Archivable
+{
+public:
+    QueuedCommandClumps() = default;
+    QueuedCommandClumps(const QueuedCommandClumps&) = delete;
+    QueuedCommandClumps& operator=(const QueuedCommandClumps&) = delete;
+    virtual ~QueuedCommandClumps() { Clear(); }
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+    void Clear();
+
+    DynamicVector<CommandSystem::SimulationCommandClump*, 1> clumps;
 };
 
 } // namespace Yarv

@@ -72,12 +72,13 @@ public:
     {
         for (int type = 0; type < AchievementType::Count && !archive.HasFailed(); ++type)
         {
-            // Read into a copy, so that a file cut short leaves the flag as it was.
+            // Read into a copy, so that a file cut short leaves the flag as it was. A flag is never
+            // cleared: one set here or in the file stays set.
             AchievementInfo info = m_Achievements.m_Infos[type];
             archive.ReadSingleLine(AchievementType::ToString(static_cast<AchievementType::Enum>(type)), info);
             if (!archive.HasFailed())
             {
-                m_Achievements.m_Infos[type] = info;
+                m_Achievements.m_Infos[type].achieved = m_Achievements.m_Infos[type].achieved || info.achieved;
             }
         }
     }
@@ -132,7 +133,12 @@ void Achievements::Save()
     {
         return;
     }
+    // Another copy of the game on this machine may have earned more since this one read the file:
+    // what the file holds now joins this copy's flags before they are written, so neither copy
+    // erases the other's.
     AchievementsVersionedFileArchive file(*this, m_FilePath);
+    file.SetQuiet(true);
+    file.Load();
     file.Save();
 }
 
@@ -361,20 +367,21 @@ void Achievements::CheckResearch(const IPlayer& player)
         }
         ++(pSubject->IsAtMaxLevel() ? atMaximum : belowMaximum)[field];
     }
-    // A whole field researched, and nothing of the other two main fields finished.
-    if (belowMaximum[ResearchField::Combat] == 0 && atMaximum[ResearchField::Defense] == 0 &&
-        atMaximum[ResearchField::NonCombat] == 0)
+    // A whole field researched, and nothing of the other two main fields finished. A field with no
+    // subject finished is not researched, however few subjects the race has in it.
+    if (atMaximum[ResearchField::Combat] > 0 && belowMaximum[ResearchField::Combat] == 0 &&
+        atMaximum[ResearchField::Defense] == 0 && atMaximum[ResearchField::NonCombat] == 0)
     {
         CompleteForRace(player, AchievementType::HasResearchedAllCombatTech, AchievementType::HasResearchedAllCombatPsi,
                         AchievementType::HasResearchedAllCombatPhase);
     }
-    if (belowMaximum[ResearchField::NonCombat] == 0 && atMaximum[ResearchField::Defense] == 0 &&
-        atMaximum[ResearchField::Combat] == 0)
+    if (atMaximum[ResearchField::NonCombat] > 0 && belowMaximum[ResearchField::NonCombat] == 0 &&
+        atMaximum[ResearchField::Defense] == 0 && atMaximum[ResearchField::Combat] == 0)
     {
         CompleteForRace(player, AchievementType::HasResearchedAllNonCombatTech,
                         AchievementType::HasResearchedAllNonCombatPsi, AchievementType::HasResearchedAllNonCombatPhase);
     }
-    if (belowMaximum[ResearchField::Artifact] == 0)
+    if (atMaximum[ResearchField::Artifact] > 0 && belowMaximum[ResearchField::Artifact] == 0)
     {
         Complete(AchievementType::HasFoundEveryArtifact);
     }

@@ -125,6 +125,7 @@ public:
     // Whether a save holds this machine's events; off while a checksum snapshot is written, so that
     // snapshots of different machines compare equal.
     static void SetArchivingLocalState(bool isArchiving) { s_IsArchivingLocalState = isArchiving; }
+    static bool IsArchivingLocalState() { return s_IsArchivingLocalState; }
 
 private:
     float GetNow() const;

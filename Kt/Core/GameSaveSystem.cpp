@@ -10,9 +10,11 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSetup.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -32,6 +34,25 @@ namespace Yarv
 
 namespace
 {
+
+// The commands sent and not executed yet, as the block "queuedCommands" of a save.
+class QueuedCommandsBlock final : public Archivable
+{
+public:
+    QueuedCommandsBlock(const CommandSystem* pCommandSystem, bool isPendingKept)
+        : m_pCommandSystem(pCommandSystem), m_IsPendingKept(isPendingKept)
+    {
+    }
+    void Load(Archive&) override {}
+    void Save(Archive& archive) const override
+    {
+        CommandSystem::WriteQueuedCommands(archive, m_pCommandSystem, m_IsPendingKept);
+    }
+
+private:
+    const CommandSystem* m_pCommandSystem;
+    bool m_IsPendingKept;
+};
 
 struct SaveTypeInfo
 {
@@ -225,10 +246,15 @@ void GameSaveInfo::Save(Archive& archive) const
     archive.WriteBlock(L"gameOptions", gameOptions);
 }
 
-GameSaveSystem::GameSaveSystem() : m_pEnvironment(&m_DefaultEnvironment), m_pReadPlayerSetup(new PlayerSetup()) {}
+GameSaveSystem::GameSaveSystem()
+    : m_pEnvironment(&m_DefaultEnvironment), m_pReadPlayerSetup(new PlayerSetup()),
+      m_pReadQueuedClumps(new QueuedCommandClumps())
+{
+}
 
 GameSaveSystem::~GameSaveSystem()
 {
+    delete m_pReadQueuedClumps;
     delete m_pReadPlayerSetup;
 }
 
@@ -423,7 +449,9 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     // machine-local state only while IsArchivingLocalState.
     const EmptyBlock emptyBlock;
     archive.WriteBlock(L"cameraSystem", g_CameraSystem);
-    archive.WriteBlock(L"selection", emptyBlock);
+    Selection::Saved selection;
+    g_Selection.GetSaved(m_IsArchivingLocalState, selection);
+    archive.WriteBlock(L"selection", selection);
     archive.WriteBlock(L"userInterface", emptyBlock);
     archive.WriteBlock(L"hud", emptyBlock);
     const GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
@@ -444,6 +472,9 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     {
         m_pEnvironment->WriteStatistics(archive, false);
     }
+    // Last: a command sent before the save and due after it executes in the loaded game too.
+    archive.WriteBlock(L"queuedCommands", QueuedCommandsBlock(m_pEnvironment->GetCommandSystem(),
+                                                              m_pEnvironment->ArePendingCommandsKept()));
 }
 
 GameFileReadOutcome GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy& galaxy) const
@@ -468,6 +499,7 @@ GameFileReadOutcome GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy& galax
 
 GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, GameFileReadOutcome& outcome) const
 {
+    m_pReadQueuedClumps->Clear();
     GameSaveInfo info;
     archive.ReadBlock(L"gameSaveInfo", info);
     if (!info.isValid)
@@ -500,7 +532,9 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     EntityArchive::BeginLoad();
     EmptyBlock emptyBlock;
     archive.ReadBlock(L"cameraSystem", g_CameraSystem);
-    archive.ReadBlock(L"selection", emptyBlock);
+    // Read aside: the selection takes it once the galaxy is whole.
+    Selection::Saved selection;
+    archive.ReadBlock(L"selection", selection);
     archive.ReadBlock(L"userInterface", emptyBlock);
     archive.ReadBlock(L"hud", emptyBlock);
     GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
@@ -561,6 +595,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     }
     galaxy.RebuildDerivedState();
     galaxy.RefreshPlayerOwnership();
+    g_Selection.Restore(selection);
 
     // Read aside: a damaged stream must not leave the simulation's stream half replaced.
     RandomStream randomStream;
@@ -587,6 +622,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     {
         m_pEnvironment->ReadStatistics(archive, false);
     }
+    archive.ReadBlock(L"queuedCommands", *m_pReadQueuedClumps);
     return archive.HasFailed() ? GameFileReadResult::Damaged : result;
 }
 
@@ -634,6 +670,13 @@ bool GameSaveSystem::Load(GameSaveType::Enum saveType, const wchar_t* fileName, 
         }
     }
     const bool isLoaded = !outcome.IsRefused(isRecord);
+    // A record's clump list holds every command of its game, the queued ones of its start too.
+    CommandSystem* const pCommandSystem = m_pEnvironment->GetCommandSystem();
+    if (isLoaded && !isRecord && pCommandSystem != nullptr)
+    {
+        pCommandSystem->TakeQueuedClumps(*m_pReadQueuedClumps);
+    }
+    m_pReadQueuedClumps->Clear();
     ReportReadOutcome(path, isRecord, outcome);
     if (!isRecord)
     {

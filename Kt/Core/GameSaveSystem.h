@@ -14,10 +14,12 @@ namespace Yarv
 {
 
 class Archive;
+class CommandSystem;
 class Galaxy;
 class GameEventSystem;
 class GameRecordSystem;
 class PlayerSetup;
+class QueuedCommandClumps;
 
 // The eight kinds of saved game. The kind decides the per-user folder and the extension.
 namespace GameSaveType
@@ -52,7 +54,7 @@ int GetDirectoryEntry(Enum type);
 class GameSaveInfo : public Archivable
 {
 public:
-    static constexpr int32_t VERSION_NUMBER = 29;
+    static constexpr int32_t VERSION_NUMBER = 30;
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -98,6 +100,11 @@ public:
         // ".stats" companion.
         virtual void WriteStatistics(Archive& archive, bool isFull) const {}
         virtual void ReadStatistics(Archive& archive, bool isFull) const {}
+        // The commands sent and not executed yet go with a save, and a game loaded from the save
+        // takes them back (a record holds its own): the game's command system, and whether it
+        // turns its own pending commands into clumps (a game without a host's turns).
+        virtual CommandSystem* GetCommandSystem() const { return nullptr; }
+        virtual bool ArePendingCommandsKept() const { return false; }
     };
 
     // File names are 1 to MAX_FILENAME_SIZE - 1 characters.
@@ -180,6 +187,8 @@ private:
     bool m_IsArchivingLocalState = true;
     FixedString<MAX_FILENAME_SIZE> m_PendingAutoSaveName;
     PlayerSetup* m_pReadPlayerSetup;
+    // The queued commands of the last body read, until the loading game takes them.
+    QueuedCommandClumps* m_pReadQueuedClumps;
 };
 
 } // namespace Yarv

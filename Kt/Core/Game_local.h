@@ -116,6 +116,9 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
 
     bool IsClientConnected() const override { return m_Game.IsClientConnected(); }
     bool IsSecondInstance() const override { return g_Core.IsDuplicateInstance(); }
+    CommandSystem* GetCommandSystem() const override { return &m_Game.GetCommandSystem(); }
+    // Only a game without a host turns its own pending commands into clumps after each tick.
+    bool ArePendingCommandsKept() const override { return !m_Game.IsClientConnected() && !m_Game.IsServerSetup(); }
     GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
     void PostHudNotice(const wchar_t* text) const override
     {

@@ -2,8 +2,6 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
-#include "Kt/Core/Game.h"
-#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
@@ -274,26 +272,53 @@ void Selection::GetSelectedEntitiesForFilter(SelectionFilter::Enum filter, Entit
     }
 }
 
-void Selection::Load(Archive& archive)
+void Selection::Saved::Load(Archive& archive)
 {
-    ArchivableEntityPtrList<EntityList> list(&m_SelectedEntities, L"SelectedEntities");
+    entities.Clear();
+    pSubSelectedEntity = nullptr;
+    ArchivableEntityPtrList<EntityList> list(&entities, L"SelectedEntities");
     list.Load(archive);
-    ArchivableEntityPtr subSelected(&m_pSubSelectedEntity);
+    ArchivableEntityPtr subSelected(&pSubSelectedEntity);
     archive.ReadSingleLine(L"SubSelectedEntity", subSelected);
 }
 
-void Selection::Save(Archive& archive) const
+void Selection::Saved::Save(Archive& archive) const
 {
-    if (!g_Game.GetSaveSystem().IsArchivingLocalState())
+    ArchivableEntityPtrList<EntityList>(&entities, L"SelectedEntities").Save(archive);
+    archive.WriteSingleLine(L"SubSelectedEntity", ArchivableEntityPtr(&pSubSelectedEntity));
+}
+
+void Selection::GetSaved(bool isLocalStateArchived, Saved& saved) const
+{
+    saved.entities.Clear();
+    saved.pSubSelectedEntity = nullptr;
+    if (!isLocalStateArchived)
     {
-        const EntityList empty;
-        ArchivableEntityPtrList<EntityList>(&empty, L"SelectedEntities").Save(archive);
-        Entity* const pNone = nullptr;
-        archive.WriteSingleLine(L"SubSelectedEntity", ArchivableEntityPtr(&pNone));
         return;
     }
-    ArchivableEntityPtrList<EntityList>(&m_SelectedEntities, L"SelectedEntities").Save(archive);
-    archive.WriteSingleLine(L"SubSelectedEntity", ArchivableEntityPtr(&m_pSubSelectedEntity));
+    for (EntityList::ConstIterator i = m_SelectedEntities.Begin(); i != m_SelectedEntities.End(); ++i)
+    {
+        saved.entities.PushBack(*i);
+    }
+    saved.pSubSelectedEntity = m_pSubSelectedEntity;
+}
+
+void Selection::Restore(const Saved& saved)
+{
+    SelectOnly(nullptr);
+    for (EntityList::ConstIterator i = saved.entities.Begin(); i != saved.entities.End(); ++i)
+    {
+        if (*i != nullptr)
+        {
+            Add(*i);
+        }
+    }
+    // The saved sub-selection only where it is still among the selected.
+    if (saved.pSubSelectedEntity != nullptr && m_SelectedEntities.Contains(saved.pSubSelectedEntity))
+    {
+        SetSubSelectedEntity(saved.pSubSelectedEntity);
+        OnChanged();
+    }
 }
 
 } // namespace Yarv

@@ -13,9 +13,22 @@ class Entity;
 // (whose details, abilities and build lists the HUD shows) and the one sub-selected before it. It
 // holds plain pointers, is local to this machine and never enters the simulation: orders reach the
 // simulation only as commands. Every change ends in one notification.
-class Selection : public Archivable
+class Selection
 {
 public:
+    // What a save holds of the selection: "SelectedEntities", then "SubSelectedEntity". A save reads
+    // it aside, and the selection takes it (Restore) only once the saved entities are found, so a
+    // save refused half read never leaves the selection pointing at nothing.
+    class Saved final : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        EntityList entities;
+        Entity* pSubSelectedEntity = nullptr;
+    };
+
     // Hears every change: the user action system drops modes and pages that no longer fit.
     class Listener
     {
@@ -50,9 +63,11 @@ public:
     Entity* GetFirstEntityForFilter(SelectionFilter::Enum filter) const;
     void GetSelectedEntitiesForFilter(SelectionFilter::Enum filter, EntityList& entities) const;
 
-    // "SelectedEntities" then "SubSelectedEntity"; empty while machine-local state is not archived.
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
+    // The selection as a save holds it: empty when the save leaves machine-local state out (a
+    // snapshot that machines compare).
+    void GetSaved(bool isLocalStateArchived, Saved& saved) const;
+    // A loaded game's selection: what of it can still be selected, in display order.
+    void Restore(const Saved& saved);
 
     // Not owned.
     void SetListener(Listener* pListener) { m_pListener = pListener; }

@@ -160,8 +160,8 @@ GAME_MESSAGES = [
     ("PLAYERCAPITALSHIPHULLSEVERELYDAMAGED", "A capital ship's hull is badly damaged!"),
     # ship
     ("PLAYERCAPITALSHIPLOST", "%s has been destroyed."),
-    # gravity well
-    ("PLAYERCAPITALSHIPLOSTDETAILS", "It was lost at %s."),
+    # level, ship type, gravity well
+    ("PLAYERCAPITALSHIPLOSTDETAILS", "A level %d %s, lost at %s."),
     ("PLAYERCAPITALSHIPSHIELDSDOWN", "A capital ship's shields are down!"),
     # planet
     ("PLAYERCULTUREFLIPPEDENEMYPLANET", "Our culture has turned %s against its rulers."),

@@ -12,10 +12,12 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -471,11 +473,21 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
     m_LastBomberPlayerIndex = bomberOwner;
     PlanetContext::AddToMiscStat(planet, pOwner->GetIndex(), STAT_BOMBING_DAMAGE_TAKEN, damageTaken);
     PlanetContext::AddToMiscStat(planet, bomberOwner, STAT_BOMBING_DAMAGE_DEALT, damageTaken);
-    PlanetContext::RaiseFocusedGameEvent(planet, pOwner->GetIndex(), GameEventType::PlayerPlanetUnderAttack,
-                                         L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK");
-    // Placeholder: the ally's notice (AllyPlanetUnderAttack) with its taunt, the owner's diplomacy AI's
-    // relationship change towards the bomber, and the quest managers' bombing notice, with the
-    // computer players.
+    const int active = PlanetContext::GetActivePlayerIndex(planet);
+    if (pOwner->GetIndex() == active)
+    {
+        PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::PlayerPlanetUnderAttack,
+                                             L"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK");
+    }
+    else if (PlanetContext::IsNoticedAlly(planet, active, pOwner->GetIndex()))
+    {
+        PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::AllyPlanetUnderAttack,
+                                             L"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK");
+        // Placeholder: the owner's computer player sends its taunt of kind 40, with the computer
+        // players.
+    }
+    // Placeholder: the owner's diplomacy AI's relationship change towards the bomber and the quest
+    // managers' bombing notice, with the computer players.
     return false;
 }
 
@@ -977,8 +989,20 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
     {
         m_Health = 0.0f;
     }
+    TellOwnerChange(oldPlayerIndex, newIndex, reason);
+}
+
+void IPlanet::TellOwnerChange(int oldPlayerIndex, int newPlayerIndex, int reason)
+{
+    Entity& planet = *GetOwner();
     const int active = PlanetContext::GetActivePlayerIndex(planet);
-    if (active != -1 && oldPlayerIndex == active)
+    const IPlayer* const pActive = PlanetContext::GetPlayer(planet, active);
+    if (pActive == nullptr)
+    {
+        return;
+    }
+    // The first that applies.
+    if (oldPlayerIndex == active)
     {
         if (reason == OWNER_CHANGE_LOST_TO_CULTURE)
         {
@@ -991,8 +1015,29 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
                                                  L"IDS_GAMEMESSAGE_PLAYERPLANETLOST");
         }
     }
-    // Placeholder: the ally's and the hostile planet's notices with their taunts, and the HUD's
-    // "IDS_NOTIFY_PLANET_ACQUIRED" notice, with the computer players and the HUD.
+    else if (PlanetContext::IsNoticedAlly(planet, active, oldPlayerIndex))
+    {
+        PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::AllyPlanetLost,
+                                             L"IDS_GAMEMESSAGE_ALLYPLANETLOST");
+        // Placeholder: the new owner's computer player sends its taunt of kind 39, with the computer
+        // players.
+    }
+    else if (oldPlayerIndex != -1 && pActive->IsEnemyPlayerIndex(oldPlayerIndex) && m_LastBomberPlayerIndex == active &&
+             pActive->IsEntityDetected(planet))
+    {
+        PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::HostilePlanetDestroyed,
+                                             L"IDS_GAMEMESSAGE_HOSTILEPLANETDESTROYED");
+        // Placeholder: the taunt of kind 44 with the new owner's index, with the computer players.
+    }
+    else if (newPlayerIndex == active)
+    {
+        // The notices name their text and its argument until the HUD's string table holds them.
+        const IName* const pName = planet.GetINamePtr();
+        GameEvent::Text notice;
+        String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_PLANET_ACQUIRED %s",
+                       pName != nullptr ? pName->GetName() : L"");
+        PlanetContext::PostNotice(planet, notice.GetText());
+    }
 }
 
 void IPlanet::ResetForOwnerChange(int oldPlayerIndex)

@@ -249,6 +249,9 @@ private:
     // Never below 0 nor above the diplomacy data's maximum.
     static float ClampEnvoyBonus(float bonus);
     void ResetForOwnerChange(int oldPlayerIndex);
+    // What the local player hears of the change: its own planet lost, an ally's lost, an enemy's
+    // planet it bombed lost, or a planet it acquired.
+    void TellOwnerChange(int oldPlayerIndex, int newPlayerIndex, int reason);
 
     const IPlanetDefinition& m_Definition;
     int32_t m_PlanetTypeIndex = -1;

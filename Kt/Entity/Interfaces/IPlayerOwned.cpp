@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -60,8 +61,10 @@ void IPlayerOwned::SetPlayerIndex(int newPlayerIndex, bool isInitialOwner)
     pGalaxy->OnEntityOwnerChanged(*pEntity, oldPlayerIndex);
     OnPlayerIndexChanged(oldPlayerIndex, isInitialOwner);
     RefreshPlayerColor();
-    // The selection refreshes if it holds the entity, and the HUD rebuilds its action grid when the
-    // local player is the new owner, here, once the user interface keeps a selection.
+    // What the action grid offers follows the owner.
+    g_Selection.RefreshIfSelected(pEntity);
+    // Placeholder: the HUD's bottom window rebuilds its action grid when the local player is the
+    // new owner, with the HUD.
 }
 
 int IPlayerOwned::GetVisiblePlayerIndex() const

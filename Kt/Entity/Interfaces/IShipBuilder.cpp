@@ -579,6 +579,16 @@ int IShipBuilder::GetNumCapitalShipRequestsOfPlayer(int playerIndex) const
     return count;
 }
 
+int IShipBuilder::GetNumFrigateRequestsOfPlayer(int playerIndex) const
+{
+    int count = 0;
+    for (const ShipRequest& request : m_Requests)
+    {
+        count += request.requestingPlayerIndex == playerIndex && !request.IsCapitalShip() ? 1 : 0;
+    }
+    return count;
+}
+
 float IShipBuilder::GetSlotsUsedByCapitalShips(int playerIndex) const
 {
     return playerIndex >= 0 && playerIndex < PLAYER_COUNT ? m_SlotsUsedByCapitalShips[playerIndex] : 0.0f;
@@ -734,10 +744,10 @@ void IShipBuilder::CompleteRequest(const ShipRequest& request, Entity* pFactory)
                       GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPCREATED", typeName).GetText(), pShip,
                       GetOwner()));
     }
-    else if (GetNumFrigateRequests(request.frigateType, request.requestingPlayerIndex,
-                                   UISimulationContext::Simulation) == 0)
+    else if (GetNumFrigateRequestsOfPlayer(request.requestingPlayerIndex) == 0)
     {
-        // The last frigate of a batch is announced, once.
+        // The last frigate of a batch is announced, once: the batch is every frigate the player asked
+        // of this builder, whatever its type.
         PlanetContext::RaiseGameEvent(*GetOwner(), request.requestingPlayerIndex,
                                       GameEvent(GameEventType::PlayerFrigateCreated,
                                                 GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERFRIGATECREATED",

@@ -125,6 +125,7 @@ public:
     // kind.
     static float GetShipSupplyCost(const EntityDefName& type, int playerIndex, bool isCapitalShip);
     int GetNumCapitalShipRequestsOfPlayer(int playerIndex) const;
+    int GetNumFrigateRequestsOfPlayer(int playerIndex) const;
     int GetNumRequests() const { return static_cast<int>(m_Requests.size()); }
     const ShipRequest& GetRequest(int index) const { return m_Requests[static_cast<size_t>(index)]; }
 

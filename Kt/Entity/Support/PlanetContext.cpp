@@ -1,4 +1,5 @@
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 
@@ -152,6 +153,27 @@ void RaiseGameEvent(const Entity& entity, int playerIndex, const GameEvent& even
         return;
     }
     pGalaxy->GetPlayerSystem().RaiseGameEvent(event);
+}
+
+void PostNotice(const Entity& entity, const wchar_t* text)
+{
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    Game* const pGame = pGalaxy != nullptr ? pGalaxy->GetGame() : nullptr;
+    if (pGame != nullptr && pGame->IsSimulationStarted())
+    {
+        pGame->PostNotice(text);
+    }
+}
+
+bool IsNoticedAlly(const Entity& entity, int activeIndex, int otherIndex)
+{
+    const IPlayer* const pActive = GetPlayer(entity, activeIndex);
+    if (pActive == nullptr || otherIndex == -1 || otherIndex == activeIndex || !pActive->IsAtPeaceWith(otherIndex) ||
+        !pActive->HasMutualAllianceType(otherIndex, AllianceType::PeaceTreaty))
+    {
+        return false;
+    }
+    return pActive->IsEntityDetected(entity);
 }
 
 void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount)

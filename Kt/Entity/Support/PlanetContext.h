@@ -51,6 +51,13 @@ void RaiseGameEvent(const Entity& entity, int playerIndex, GameEventType::Enum t
 void RaiseFocusedGameEvent(Entity& entity, int playerIndex, GameEventType::Enum type, const wchar_t* textID);
 // The same for an event the caller built (its own arguments, focus or throttle entity).
 void RaiseGameEvent(const Entity& entity, int playerIndex, const GameEvent& event);
+// A short notice for the HUD of this machine (its chat list), once the game's simulation has
+// started: the galaxy's generation posts none. Nowhere outside a game.
+void PostNotice(const Entity& entity, const wchar_t* text);
+// Whether the local player (activeIndex) counts the player (otherIndex) as an ally for its notices:
+// another player at peace with it, both holding a peace treaty towards each other, whose entity the
+// local player detects.
+bool IsNoticedAlly(const Entity& entity, int activeIndex, int otherIndex);
 // Adds to a player's misc statistic; -1 and unknown players are ignored.
 void AddToMiscStat(const Entity& planet, int playerIndex, int statIndex, float amount);
 

@@ -2,9 +2,14 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ChangingMesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Types/ShipCombat.h"
 
 #include <cmath>
@@ -331,10 +336,41 @@ float CapitalShip::GetExperiencePointsForDestroying() const
 void CapitalShip::OnDeath(Entity* pDealer)
 {
     IStats::AddOne(pDealer, IStats::NumCapitalShipsKilled);
-    // Placeholder: the local player hears of its own or an ally's lost ship (PlayerCapitalShipLost, AllyCapitalShipLost
-    // with the owner's taunt), with the effects and the game events' texts.
+    TellLoss();
     ShipCombat::OnDeath(*this, pDealer, true);
     GiveSalvage(m_Def.capitalShipDef.basePrice, 1.0f);
+}
+
+void CapitalShip::TellLoss()
+{
+    const int active = PlanetContext::GetActivePlayerIndex(*this);
+    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(this);
+    if (active == -1 || owner == -1)
+    {
+        return;
+    }
+    Entity* const pWell = IChild::GetEntityOrbitBody(this);
+    const wchar_t* const shipName = GameEventText::EntityName(this);
+    const wchar_t* const wellName = pWell != nullptr ? GameEventText::EntityName(pWell) : L"";
+    const wchar_t* const typeName = GameEventText::Show(GetDefinition().nameStringID.GetText());
+    const int shownLevel = GetExperienceLevel() + 1;
+    if (owner == active)
+    {
+        const GameEvent::Text title = GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOST", shipName);
+        const GameEvent::Text detail =
+            GameEventText::Format(L"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOSTDETAILS", shownLevel, typeName, wellName);
+        PlanetContext::RaiseGameEvent(
+            *this, active, GameEvent(GameEventType::PlayerCapitalShipLost, title.GetText(), detail.GetText(), pWell));
+    }
+    else if (PlanetContext::IsNoticedAlly(*this, active, owner))
+    {
+        const GameEvent::Text title =
+            GameEventText::Format(L"IDS_GAMEMESSAGE_ALLYCAPITALSHIPLOST", shipName, shownLevel, typeName, wellName);
+        PlanetContext::RaiseGameEvent(*this, active,
+                                      GameEvent(GameEventType::AllyCapitalShipLost, title.GetText(), pWell));
+        // Placeholder: the owner's computer player sends its taunt of kind 38 with the ship's name, with
+        // the computer players.
+    }
 }
 
 void CapitalShip::AddExperience(float amount)

@@ -323,6 +323,9 @@ protected:
     void OnBeforeMeshChange() override;
 
 private:
+    // The local player hears of its own or an ally's lost capital ship.
+    void TellLoss();
+
     const CapitalShipDef& m_Def;
     GalaxyBasis m_Basis;
     // The mesh of the candidate IChangeMesh chose.

@@ -76,9 +76,9 @@ void Planet::Load(Archive& archive)
     ChangeMesh();
     IAbilityContainer::Load(archive);
     IBuffContainer::Load(archive);
-    // Placeholder: the empire window and game event parts read their blocks here, with their
-    // interfaces.
     IChild::Load(archive);
+    // Placeholder: the empire window part reads its block here, with its interface.
+    IGameEvent::Read(archive);
     IName::Read(archive);
     IOrbitBody::Load(archive);
     IParent::Load(archive);
@@ -97,6 +97,7 @@ void Planet::Save(Archive& archive) const
     IAbilityContainer::Save(archive);
     IBuffContainer::Save(archive);
     IChild::Save(archive);
+    IGameEvent::Write(archive);
     IName::Write(archive);
     IOrbitBody::Save(archive);
     IParent::Save(archive);

@@ -52,14 +52,15 @@ Star::~Star()
     IMesh::ReleaseMesh(m_pMesh);
 }
 
-// The ability and buff containers, the empire-window entry, the game events and the ship builder
-// take their places in this order once they keep state.
+// The empire-window entry and the ship builder take their places in this order once they keep
+// state.
 void Star::Load(Archive& archive)
 {
     archive.ReadBlock(L"Basis", m_Basis);
     IAbilityContainer::Load(archive);
     IBuffContainer::Load(archive);
     IChild::Load(archive);
+    IGameEvent::Read(archive);
     IName::Read(archive);
     IOrbitBody::Load(archive);
     IParent::Load(archive);
@@ -72,6 +73,7 @@ void Star::Save(Archive& archive) const
     IAbilityContainer::Save(archive);
     IBuffContainer::Save(archive);
     IChild::Save(archive);
+    IGameEvent::Write(archive);
     IName::Write(archive);
     IOrbitBody::Save(archive);
     IParent::Save(archive);

@@ -152,15 +152,19 @@ protected:
         return achieved;
     }
 
-    // The player's research subjects anew, none researched: the relic, then those of GiveResearch.
-    void RecreateResearch()
+    // The player's research subjects anew, none researched: by default the relic, then those of
+    // GiveResearch.
+    void RecreateResearch(const std::vector<const wchar_t*>& subjects = {L"TestRelic", L"TestArmor", L"TestWeapons",
+                                                                         L"TestPacts", L"TestColonizeIce"})
     {
         Local().DestroyResearchSubjects();
         m_Galaxy.FlushReleasedEntities();
-        const EntityDefName names[] = {EntityDefName(L"TestRelic"), EntityDefName(L"TestArmor"),
-                                       EntityDefName(L"TestWeapons"), EntityDefName(L"TestPacts"),
-                                       EntityDefName(L"TestColonizeIce")};
-        Local().CreateResearchSubjects(names, 5);
+        std::vector<EntityDefName> names;
+        for (const wchar_t* subject : subjects)
+        {
+            names.emplace_back(subject);
+        }
+        Local().CreateResearchSubjects(names.data(), static_cast<int>(names.size()));
     }
 
 public:
@@ -303,29 +307,47 @@ TEST_F(AchievementsTest, APeriodicCheckEarnsWhatTheLocalPlayersStateReaches)
 }
 
 // A field counts as researched alone: all of it at its highest level and nothing of the other two
-// main fields finished. Every artifact counts when none is short of its level.
+// main fields finished. Every artifact counts when none is short of its level. A field of which
+// the player has no subject at all is not researched: a race without combat research has not
+// finished it at the game's first tick.
 TEST_F(AchievementsTest, ResearchEarnsAFieldFinishedAloneAndEveryArtifact)
 {
     using A = AchievementType::Enum;
+    const std::vector<const wchar_t*> every = {L"TestRelic", L"TestArmor", L"TestWeapons", L"TestPacts",
+                                               L"TestColonizeIce"};
     struct Case
     {
         const char* name;
+        std::vector<const wchar_t*> subjects;
         std::vector<const wchar_t*> finished;
         std::vector<A> achieved;
     };
     const Case cases[] = {
-        {"nothing finished", {}, {}},
-        {"combat finished", {L"TestArmor", L"TestWeapons"}, {A::HasResearchedAllCombatTech}},
-        {"combat short of a subject", {L"TestArmor"}, {}},
-        {"civic finished", {L"TestColonizeIce"}, {A::HasResearchedAllNonCombatTech}},
-        {"combat and civic finished", {L"TestArmor", L"TestWeapons", L"TestColonizeIce"}, {}},
-        {"diplomacy does not stand in the way", {L"TestColonizeIce", L"TestPacts"}, {A::HasResearchedAllNonCombatTech}},
-        {"the relic", {L"TestRelic"}, {A::HasFoundEveryArtifact}},
+        {"nothing finished", every, {}, {}},
+        {"combat finished", every, {L"TestArmor", L"TestWeapons"}, {A::HasResearchedAllCombatTech}},
+        {"combat short of a subject", every, {L"TestArmor"}, {}},
+        {"civic finished", every, {L"TestColonizeIce"}, {A::HasResearchedAllNonCombatTech}},
+        {"combat and civic finished", every, {L"TestArmor", L"TestWeapons", L"TestColonizeIce"}, {}},
+        {"diplomacy does not stand in the way",
+         every,
+         {L"TestColonizeIce", L"TestPacts"},
+         {A::HasResearchedAllNonCombatTech}},
+        {"the relic", every, {L"TestRelic"}, {A::HasFoundEveryArtifact}},
+        {"no research at all", {}, {}, {}},
+        {"no combat research, nothing finished", {L"TestRelic", L"TestPacts", L"TestColonizeIce"}, {}, {}},
+        {"no combat research, civic finished",
+         {L"TestRelic", L"TestColonizeIce"},
+         {L"TestColonizeIce"},
+         {A::HasResearchedAllNonCombatTech}},
+        {"no civic research, combat finished",
+         {L"TestArmor", L"TestWeapons"},
+         {L"TestArmor", L"TestWeapons"},
+         {A::HasResearchedAllCombatTech}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        RecreateResearch();
+        RecreateResearch(c.subjects);
         for (const wchar_t* subject : c.finished)
         {
             SubjectOf(0, subject).SetToMaxLevel(true);
@@ -579,6 +601,33 @@ TEST_F(AchievementsTest, TheFileKeepsEveryFlagAcrossStarts)
     EXPECT_TRUE(next.IsAchieved(AchievementType::HasPreviewedRandomGalaxy));
     EXPECT_FALSE(next.IsAchieved(AchievementType::HasWonAsPsi));
     EXPECT_FLOAT_EQ(next.GetCompletedFraction(), 2.0f / 63.0f);
+}
+
+// Two copies of the game on one machine each read the file when they started: what each earns
+// afterwards joins what the file holds when it is written, so neither erases the other's.
+TEST_F(AchievementsTest, TwoCopiesOfTheGameKeepEachOthersAchievements)
+{
+    m_pAchievements->Complete(AchievementType::HasWonAsTech);
+    Achievements first;
+    first.StartUp();
+    Achievements second;
+    second.StartUp();
+
+    first.Complete(AchievementType::HasWonAsPsi);
+    second.Complete(AchievementType::HasKilledPirates);
+    first.Complete(AchievementType::HasBombedPlanet);
+
+    const std::string text = AchievementsReadFile(GetFilePath());
+    for (const char* line : {"HasWonAsTech TRUE\r\n", "HasWonAsPsi TRUE\r\n", "HasKilledPirates TRUE\r\n",
+                             "HasBombedPlanet TRUE\r\n", "HasWonAsPhase FALSE\r\n"})
+    {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    Achievements next;
+    next.StartUp();
+    EXPECT_FLOAT_EQ(next.GetCompletedFraction(), 4.0f / 63.0f);
+    // The copy that wrote last knows what the other earned.
+    EXPECT_TRUE(first.IsAchieved(AchievementType::HasKilledPirates));
 }
 
 // The file is the person's own and may be damaged: what can be read is kept, the rest stays clear,

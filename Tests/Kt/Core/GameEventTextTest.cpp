@@ -1,13 +1,16 @@
 #include "Kt/Core/GameEventText.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Command/Types/PingAllyRequestCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventEnvironment.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPing.h"
@@ -16,7 +19,10 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Galaxy/Market.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerConst.h"
@@ -25,6 +31,7 @@
 #include "Tests/Support/FakeClock.h"
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -80,6 +87,13 @@ protected:
         {
             pPlanet->GetIPlanetPtr()->ChangeOwner(ownerIndex, IPlanet::OWNER_CHANGE_OTHER);
         }
+        return pPlanet;
+    }
+    // A planet of the owner that player 0 sees now.
+    Entity* CreateSeenPlanet(const wchar_t* name, int ownerIndex)
+    {
+        Entity* const pPlanet = CreateNamedPlanet(name, ownerIndex);
+        pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->MarkDetected();
         return pPlanet;
     }
     // A planet of the owner that player 0 has never seen, reached by one of player 0's frigates and
@@ -163,6 +177,60 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
          },
          GameEventType::AllianceCeaseFireFormed, L"Vessa and you now share a peace treaty.",
          GameEventFocusActionType::OpenPlayerWindow, 1},
+        // Vessa is an ally from here on.
+        {"an ally's planet lost",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(L"Halcyon", 1);
+             pPlanet->GetIPlanetPtr()->ChangeOwner(2, IPlanet::OWNER_CHANGE_OTHER);
+             return pPlanet;
+         },
+         GameEventType::AllyPlanetLost, L"Our ally has lost Halcyon.", GameEventFocusActionType::Invalid, -1},
+        {"an ally's planet bombed",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(L"Brisk", 1);
+             pPlanet->GetIPlanetPtr()->OnBombed(nullptr, 1.0f, 0.0f);
+             return pPlanet;
+         },
+         GameEventType::AllyPlanetUnderAttack, L"Allied planet Brisk is under attack.",
+         GameEventFocusActionType::Invalid, -1},
+        {"an enemy's planet bombed out by us",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(L"Corvane", 2);
+             Entity* const pBomber = CreateShip(L"Frigate_Halden_Light", 0, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+             pPlanet->GetIPlanetPtr()->OnBombed(pBomber, 1.0f, 0.0f);
+             pPlanet->GetIPlanetPtr()->ChangeOwner(-1, IPlanet::OWNER_CHANGE_OTHER);
+             return pPlanet;
+         },
+         GameEventType::HostilePlanetDestroyed, L"A hostile planet has been destroyed.",
+         GameEventFocusActionType::Invalid, -1},
+        {"our capital ship lost",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(L"Dunmere", 0);
+             Entity* const pShip =
+                 CreateShip(L"CapitalShip_Halden_Battleship", 0, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+             pShip->GetINamePtr()->SetName(L"Valiant");
+             pShip->GetIDamagePtr()->Kill();
+             return pPlanet;
+         },
+         GameEventType::PlayerCapitalShipLost, L"Valiant has been destroyed.", GameEventFocusActionType::Invalid, -1},
+        {"an ally's capital ship lost",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(L"Ebrin", 1);
+             Player(0).AddDetectedOrbitBody(*pPlanet);
+             Entity* const pShip =
+                 CreateShip(L"CapitalShip_Halden_Battleship", 1, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+             pShip->GetINamePtr()->SetName(L"Steadfast");
+             pShip->GetIDamagePtr()->Kill();
+             return pPlanet;
+         },
+         GameEventType::AllyCapitalShipLost,
+         L"Our ally lost Steadfast (level 1 IDS_CAPITALSHIP_HALDEN_BATTLESHIP_NAME) at Ebrin.",
+         GameEventFocusActionType::Invalid, -1},
         {"a planet lost",
          [&]
          {
@@ -259,6 +327,45 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
         EXPECT_EQ(pEvent->focusAction.playerIndex, c.focusPlayer);
     }
     ASSERT_NE(pResearch, nullptr);
+}
+
+// A batch is every frigate the player asked of one builder, whatever their types: its notice comes
+// once, when the last of them is launched.
+TEST_F(GameEventTextTest, TheLastFrigateOfABatchOfSeveralTypesIsAnnouncedOnce)
+{
+    Entity* const pPlanet = CreateNamedPlanet(L"Foundry", 0);
+    const EntityDefName factory(L"PlanetModule_Halden_FrigateFactory");
+    RandomStream placing;
+    GalaxyPosition position;
+    ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(pPlanet, factory, placing, position));
+    ASSERT_NE(pPlanet->GetIPlanetPtr()->modules.AddModule(position, nullptr, factory, true, true), nullptr);
+    for (int type = 0; type < ResourceType::Count; ++type)
+    {
+        Player(0).AddResource(static_cast<ResourceType::Enum>(type), 1.0e6f,
+                              ResourceChangeContext::GainedFromBountyRewarded);
+    }
+    IShipBuilder& builder = *pPlanet->GetIShipBuilderPtr();
+    for (const wchar_t* type : {L"Frigate_Halden_Light", L"Frigate_Halden_Scout", L"Frigate_Halden_Light"})
+    {
+        builder.AddFrigateRequest(EntityDefName(type), 0);
+    }
+    ASSERT_EQ(builder.GetNumRequests(), 3);
+    // One factory launches one frigate a step.
+    std::vector<int> noticesPerStep;
+    for (int step = 0; step < 3; ++step)
+    {
+        const int32_t before = Events().GetNextInstanceId();
+        builder.UpdateShipBuilder(1000.0f);
+        int notices = 0;
+        for (int32_t id = before; id < Events().GetNextInstanceId(); ++id)
+        {
+            const GameEvent* const pEvent = FindEvent(id);
+            notices += pEvent != nullptr && pEvent->type == GameEventType::PlayerFrigateCreated ? 1 : 0;
+        }
+        noticesPerStep.push_back(notices);
+    }
+    EXPECT_EQ(builder.GetNumRequests(), 0);
+    EXPECT_EQ(noticesPerStep, (std::vector<int>{0, 0, 1}));
 }
 
 // A ping marks its entity on the machines of the players at peace with the pinger, and the local

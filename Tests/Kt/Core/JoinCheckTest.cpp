@@ -219,6 +219,9 @@ TEST_F(JoinCheckTest, AMachineWithOtherDataOrAnotherMapIsRefusedWithItsMessage)
         {"a changed map",
          [this]() { ChangeShippedFile("Galaxy/Twin Reach.galaxy", "galaxyWidth 2080", "galaxyWidth 2090"); },
          {L"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST"}},
+        {"a planet of the map moved by one unit",
+         [this]() { ChangeShippedFile("Galaxy/Twin Reach.galaxy", "pos [ 620 , 500 ]", "pos [ 621 , 500 ]"); },
+         {L"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST"}},
     };
     for (const Case& c : cases)
     {

@@ -1,3 +1,4 @@
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
@@ -50,6 +51,33 @@ TEST_F(PlayerOwnershipTest, AChangeOfOwnerResortsTheWellsViews)
     EXPECT_EQ(Items(well.GetPlayerOrbitBodyInfo(0)->GetAttackableEnemyChildren()), (std::vector<Entity*>{pStarBase}));
     EXPECT_EQ(Items(well.GetPlayerOrbitBodyInfo(1)->GetOwnedStarBases()), (std::vector<Entity*>{pStarBase}));
     EXPECT_EQ(well.GetPlayerOrbitBodyInfo(1)->GetAttackableEnemyChildren().Size(), 0);
+}
+
+class CountingSelectionListener : public Selection::Listener
+{
+public:
+    void OnSelectionChanged() override { ++count; }
+    int count = 0;
+};
+
+// What the action grid offers follows the owner: a change of owner of a selected entity tells the
+// selection's listener, that of an entity outside the selection does not.
+TEST_F(PlayerOwnershipTest, AChangeOfOwnerRefreshesTheSelectionThatHoldsTheEntity)
+{
+    Entity* const pSelected = CreateOwned(L"TestCapitalShip", 0);
+    Entity* const pOther = CreateOwned(L"TestCapitalShip", 0);
+    g_Selection.SelectOnly(pSelected);
+    ASSERT_TRUE(g_Selection.IsSelected(pSelected));
+    CountingSelectionListener listener;
+    g_Selection.SetListener(&listener);
+
+    SetOwner(*pOther, 1);
+    EXPECT_EQ(listener.count, 0);
+    SetOwner(*pSelected, 1);
+    EXPECT_EQ(listener.count, 1);
+
+    g_Selection.SetListener(nullptr);
+    g_Selection.SelectOnly(nullptr);
 }
 
 } // namespace
