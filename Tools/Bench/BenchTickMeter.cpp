@@ -15,8 +15,9 @@ namespace
 {
 
 // The reference runs once every this much measured processor time: often enough that it sees the
-// same load as the ticks beside it, seldom enough that it adds a few percent to a run.
-constexpr int64_t REFERENCE_PERIOD_NANOSECONDS = 25000000;
+// same load as the ticks beside it and that its rate rests on many runs, at the price of a fifth or
+// so more time for the whole benchmark.
+constexpr int64_t REFERENCE_PERIOD_NANOSECONDS = 10000000;
 constexpr int REFERENCE_KEY_COUNT = 16384;
 
 // Set by scripts/bench --callgrind.
@@ -55,6 +56,11 @@ __attribute__((noinline)) void RunReferenceWork()
 
 TickMeter::TickMeter() : m_IsReferenceRun(!IsUnderCallgrind())
 {
+    // Once unmeasured, so that the first measured run does not pay for cold caches and a fresh heap.
+    if (m_IsReferenceRun)
+    {
+        RunReferenceWork();
+    }
     static bool s_IsReasonShown = false;
     if (!m_Counter.IsAvailable() && !s_IsReasonShown && m_IsReferenceRun)
     {

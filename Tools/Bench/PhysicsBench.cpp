@@ -383,8 +383,10 @@ void BM_CostPerShipAtConstantDensity(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CostPerShipAtConstantDensity)
-    ->RangeMultiplier(2)
-    ->Range(1000, 8000)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
     ->ArgName("ships")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
