@@ -18,6 +18,7 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -202,14 +203,15 @@ void RefreshCollidablesForAvoidance(Entity& body)
     }
 }
 
-void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& bubble)
+// candidates: room for the members on a collision course, kept from mover to mover.
+void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& bubble, std::vector<Entity*>& candidates)
 {
     ICollidable* const pCollidable = entity.GetICollidablePtr();
     if (pCollidable == nullptr)
     {
         return;
     }
-    std::vector<Entity*> candidates;
+    candidates.clear();
     for (Entity* const pMember : bubble.members)
     {
         if (pMember != &entity && ICollidable::IsOnCollisionCourse(entity, *pMember))
@@ -227,8 +229,27 @@ void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& b
     {
         return;
     }
-    std::stable_sort(candidates.begin(), candidates.end(), EntityQueries::CompareDistanceToEntity(&entity));
-    ICollidable::ReactToPredictedCollision(entity, *candidates.front());
+    // The nearest, the first of them where several are as near: the one a stable sort by distance
+    // puts first. Where a distance is not a number the order is not one, and the sort decides.
+    Entity* pNearest = candidates.front();
+    float nearest = ISpatial::GetDistance(pNearest, &entity, true);
+    bool isOrdered = !std::isnan(nearest);
+    for (size_t i = 1; i < candidates.size() && isOrdered; ++i)
+    {
+        const float distance = ISpatial::GetDistance(candidates[i], &entity, true);
+        isOrdered = !std::isnan(distance);
+        if (distance < nearest)
+        {
+            nearest = distance;
+            pNearest = candidates[i];
+        }
+    }
+    if (!isOrdered)
+    {
+        std::stable_sort(candidates.begin(), candidates.end(), EntityQueries::CompareDistanceToEntity(&entity));
+        pNearest = candidates.front();
+    }
+    ICollidable::ReactToPredictedCollision(entity, *pNearest);
 }
 
 void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
@@ -246,6 +267,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
             pCollidable->SetMarked(false);
         }
     }
+    std::vector<Entity*> candidates;
     for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
     {
         for (Entity* const pMember : b->members)
@@ -256,7 +278,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
             }
             if (IsAvoidingCollisions(*pMember))
             {
-                PushFromNearestOverlap(*pMember, *b);
+                PushFromNearestOverlap(*pMember, *b, candidates);
             }
         }
     }

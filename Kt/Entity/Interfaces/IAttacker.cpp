@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Yarv
@@ -2111,7 +2112,10 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             // as the quick measure above counts it. The places find the ships that may be within
             // reach; the rest certainly are not, and are counted without being touched.
             const float ownerReach = std::max(0.0f, attackRange + std::max(0.0f, ownerPlace.radius));
-            std::vector<int> nearIndices;
+            // The indices' room is kept from search to search of the thread: this search takes it,
+            // and gives it back at its end (a search begun within it would make its own).
+            static thread_local std::vector<int> s_NearIndicesRoom;
+            std::vector<int> nearIndices = std::move(s_NearIndicesRoom);
             pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing, nearIndices);
             int nearShips = 0;
             int nearCombatShips = 0;
@@ -2126,6 +2130,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             }
             skippedCount += pWalkPlaces->GetShipCount() - nearShips;
             hasFarCombatShip = pWalkPlaces->GetCombatShipCount() > nearCombatShips;
+            s_NearIndicesRoom = std::move(nearIndices);
         }
         else
         {

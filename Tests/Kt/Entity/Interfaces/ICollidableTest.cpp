@@ -220,6 +220,50 @@ TEST_F(CollisionTest, AShipDetoursAroundWhatLiesOnItsPathUntilThePathIsClear)
     EXPECT_FALSE(pMover->GetICollidablePtr()->IsMarked());
 }
 
+// Of several ships on its path, a ship detours around the nearest, and of two as near, around the
+// one that joined its bubble first, wherever each stands in the well's list.
+TEST_F(CollisionTest, AShipDetoursAroundTheNearestOfTheShipsOnItsPath)
+{
+    struct Case
+    {
+        Vector3 first;
+        Vector3 second;
+        bool isFirstChosen;
+    };
+    const Case cases[] = {
+        {Vector3(5300.0f, 0.0f, 0.0f), Vector3(5250.0f, 0.0f, 0.0f), false},
+        {Vector3(5250.0f, 0.0f, 0.0f), Vector3(5300.0f, 0.0f, 0.0f), true},
+        {Vector3(5300.0f, 0.0f, 40.0f), Vector3(5300.0f, 0.0f, -40.0f), true},
+        {Vector3(5300.0f, 0.0f, -40.0f), Vector3(5300.0f, 0.0f, 40.0f), true},
+    };
+    // Each case in its own stretch of the well.
+    float stretch = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first.x);
+        SCOPED_TRACE(c.first.z);
+        stretch += 20000.0f;
+        const Vector3 offset(0.0f, 0.0f, stretch);
+        Entity* const pMover = Place(L"TestFrigate", Vector3(5000.0f, 0.0f, 0.0f) + offset);
+        Entity* const pFirst = Place(L"TestFrigate", c.first + offset);
+        Entity* const pSecond = Place(L"TestFrigate", c.second + offset);
+        IMove& move = *pMover->GetIMovePtr();
+        move.GoToTargetWithOffset(Vector3(8000.0f, 0.0f, 0.0f) + offset, m_pStar);
+        GalaxyBasis& basis = pMover->GetISpatialModificationPtr()->GetBasis();
+        Body(pMover).SetLinearVelocity(Vector3(100.0f, 0.0f, 0.0f));
+        Body(pMover).Integrate(0.0f, basis);
+        pMover->GetICollidablePtr()->UpdateVolumes();
+        ASSERT_TRUE(ICollidable::IsOnCollisionCourse(*pMover, *pFirst));
+        ASSERT_TRUE(ICollidable::IsOnCollisionCourse(*pMover, *pSecond));
+
+        // Only the mover moves: the other two keep still.
+        DynamicsSystem dynamics;
+        dynamics.UpdateOrbitBodyCollisions(*m_pStar, true);
+        ASSERT_TRUE(move.IsOnCollisionSegment());
+        EXPECT_EQ(move.GetCurrentMoveSegment()->m_collisionTarget, c.isFirstChosen ? pFirst : pSecond);
+    }
+}
+
 // A ship whose destination lies inside the ship it bumps into stops there when the nearest point
 // outside that ship is within its reach (a quarter of its radius), else it detours to that point.
 TEST_F(CollisionTest, AShipWhoseDestinationIsInsideTheOtherStopsOrGoesToItsEdge)

@@ -5,6 +5,9 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -109,6 +112,97 @@ TEST_F(CandidatePlacesTest, ACopyThatFollowsTheListHoldsWhatAFreshCopyHolds)
             return;
         }
     }
+}
+
+// A search hands on every member that is not a ship and every ship whose edge lies within its
+// reach, each once and in the members' order, wherever the ships stand: spread over a well and
+// into the next sectors, crowded at one spot, or at a place that is not a number; and it leaves out
+// the ships far beyond the reach. Reaches too wide for a square to hold pass every ship.
+TEST_F(CandidatePlacesTest, ASearchFindsEveryShipWithinItsReachInTheMembersOrder)
+{
+    std::mt19937 random(11);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    // A place within 15,000 of the corner where four sectors meet, on either side.
+    const auto pickPlace = [&](float height)
+    {
+        const int sectorX = pick(2) - 1;
+        const int sectorZ = pick(2) - 1;
+        const auto pickCoordinate = [&](int sector)
+        { return static_cast<float>(sector < 0 ? 100000 - pick(15000) : pick(15000)); };
+        return GalaxyPosition(sectorX, 0, sectorZ, Vector3(pickCoordinate(sectorX), height, pickCoordinate(sectorZ)));
+    };
+    IndexedEntityList list;
+    std::vector<Entity*> ships;
+    for (int i = 0; i < 300; ++i)
+    {
+        if (i % 50 == 7)
+        {
+            // A member that is not a ship.
+            list.PushBack(nullptr);
+        }
+        Entity* const pShip = Spawn(L"Target", 1, Vector3(0.0f, 0.0f, 0.0f));
+        GalaxyBasis basis = ISpatial::GetEntityBasis(pShip);
+        if (i < 20)
+        {
+            // Crowded about one spot near a sector's corner.
+            basis.position =
+                GalaxyPosition(0, 0, 0, Vector3(static_cast<float>(pick(400)), 0.0f, static_cast<float>(pick(400))));
+        }
+        else
+        {
+            basis.position = pickPlace(static_cast<float>(pick(2000)) - 1000.0f);
+        }
+        if (i == 150)
+        {
+            basis.position = GalaxyPosition(0, 0, 0, Vector3(std::nanf(""), 0.0f, 5.0f));
+        }
+        pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        list.PushBack(pShip);
+        ships.push_back(pShip);
+    }
+    CandidatePlaces places;
+    places.Refresh(list);
+    ASSERT_EQ(places.GetShipCount(), 300);
+    for (int search = 0; search < 200; ++search)
+    {
+        SCOPED_TRACE(search);
+        const GalaxyPosition from = search % 10 == 0
+                                        ? GalaxyPosition(0, 0, 0, Vector3(static_cast<float>(pick(400)), 0.0f, 0.0f))
+                                        : pickPlace(0.0f);
+        const float reach = search == 199 ? 1e20f : static_cast<float>(200 + pick(6000));
+        std::vector<int> near;
+        places.FindNear(from, reach, true, near);
+        ASSERT_TRUE(std::is_sorted(near.begin(), near.end()));
+        ASSERT_TRUE(std::adjacent_find(near.begin(), near.end()) == near.end());
+        int index = 0;
+        for (auto it = list.Begin(); it != list.End(); ++it, ++index)
+        {
+            const bool isHandedOn = std::binary_search(near.begin(), near.end(), index);
+            if (*it == nullptr)
+            {
+                EXPECT_TRUE(isHandedOn) << index;
+                continue;
+            }
+            const GalaxyPosition& position = ISpatial::GetEntityPosition(*it);
+            const float edge = GalaxyPosition::Difference(from, position).GetLength() - ISpatial::GetEntityRadius(*it);
+            if (std::isnan(edge) || edge <= reach || reach == 1e20f)
+            {
+                EXPECT_TRUE(isHandedOn) << index << " at " << edge;
+            }
+            else if (edge > reach * 1.01f + 100.0f)
+            {
+                EXPECT_FALSE(isHandedOn) << index << " at " << edge;
+            }
+        }
+        if (HasFailure())
+        {
+            return;
+        }
+    }
+    // Asking for no ships hands on the other members alone.
+    std::vector<int> others;
+    places.FindNear(GalaxyPosition(), 1000.0f, false, others);
+    EXPECT_EQ(others, (std::vector<int>{7, 58, 109, 160, 211, 262}));
 }
 
 } // namespace
