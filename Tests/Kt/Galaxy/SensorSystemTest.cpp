@@ -1,6 +1,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/OrbitSystem.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
 #include <gtest/gtest.h>
