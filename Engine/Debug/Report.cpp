@@ -81,6 +81,12 @@ void CleanFilePath(const StringBuffer& destination, const wchar_t* source)
         FixedString<PATH_SIZE> after(pUp + 3);
         *pUp = 0;
         String::Append(destination, after);
+        // A path that starts by going up has no folder in front to drop: a header's path relative
+        // to the build folder, as a compiler cache gives it, is such a path and no broken one.
+        if (pUp == text)
+        {
+            continue;
+        }
 
         // Drop the backslash-delimited folder in front of where "../" stood.
         wchar_t* pSlash0 = String::FindLastChar(text);

@@ -235,9 +235,6 @@ int PlanetResources::SpawnAsteroids(int remaining, const wchar_t* definitionName
         {
             pChild->SetParent(m_pPlanet);
         }
-        // Placeholder: the asteroid holds its mesh from its creation, but its radius is still 0, not
-        // the mesh's bounding radius: taking it moves every asteroid's placement and collisions, a
-        // change of the golden checksums of its own.
         if (IPlayerOwned* pOwned = pAsteroid->GetIPlayerOwnedPtr())
         {
             pOwned->SetPlayerIndex(ownerIndex, true);

@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
@@ -32,8 +33,14 @@ ResourceAsteroid::~ResourceAsteroid()
     CombatMesh::Release(m_pMesh);
 }
 
+float ResourceAsteroid::GetSpatialRadius() const
+{
+    return m_pMesh != nullptr ? m_pMesh->GetData().BoundingRadius : 0.0f;
+}
+
 void ResourceAsteroid::ChangeMesh()
 {
+    ISpatial::NoteSizeChange();
     CombatMesh::Release(m_pMesh);
     const IResourceAsteroidDef& definition = IResourceAsteroid::GetDefinition();
     const int index = IResourceAsteroid::GetMeshNameIndex();

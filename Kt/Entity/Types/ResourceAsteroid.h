@@ -96,8 +96,9 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
-    // ISpatial
+    // ISpatial: the asteroid is as large as its mesh, so placement and collisions keep clear of it.
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }
+    float GetSpatialRadius() const override;
 
     // IMesh: the look the asteroid drew, read on the processor in every backend for its points.
     const Mesh* GetMesh() const override { return m_pMesh; }

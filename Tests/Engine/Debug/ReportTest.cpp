@@ -96,12 +96,14 @@ TEST(ReportTest, PathCleaningDropsTheFolderInFrontOfEachParentStep)
         {L"c:\\src\\Kt\\Render\\../../Engine/Foo", "c:\\src\\Engine\\Foo"},
         {L"c:\\src\\Kt\\../Engine/Foo", "c:\\src\\Engine\\Foo"},
         {L"Engine/Debug/Report", "Engine\\Debug\\Report"},
+        {L"../Engine/Debug/Report", "Engine\\Debug\\Report"},
     };
     for (const Case& pathCase : cases)
     {
         LogCapture log;
         Testing::ExpectedReports reports;
         Report::HandleFailedAssert(pathCase.path, 32, L"logFile == NULL");
+        EXPECT_EQ(reports.GetCount(), 1) << "the cleaning itself reports nothing";
         const std::string logged = log.Close();
         EXPECT_EQ(logged.substr(3, logged.find('(') - 3), pathCase.cleaned);
     }

@@ -195,8 +195,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 727695259},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 361578194},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -193188578},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 572387308},
     };
     for (const Case& c : cases)
     {

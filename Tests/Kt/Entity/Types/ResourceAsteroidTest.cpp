@@ -1,7 +1,9 @@
 #include "Kt/Entity/Types/ResourceAsteroid.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Render/Mesh/Mesh.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -13,6 +15,29 @@ namespace
 {
 
 using ResourceAsteroidTest = Testing::MovementTest;
+
+// An asteroid is as large as its mesh: a spot within its rock is taken for whatever the well
+// places there, one clear of it is free.
+TEST_F(ResourceAsteroidTest, AnAsteroidIsAsLargeAsItsMeshAndPlacementKeepsClearOfIt)
+{
+    Entity* const pPlanet = CreateWell(L"Planet_Barren", Vector3());
+    Entity* const pAsteroid = GetGalaxy().CreateEntity(EntityDefName(L"ResourceAsteroidMetal"));
+    ASSERT_NE(pAsteroid, nullptr);
+    static_cast<ResourceAsteroid*>(pAsteroid)->SetBasis(At(Vector3(12000.0f, 0.0f, 0.0f)));
+    pAsteroid->GetIChildPtr()->SetParent(pPlanet);
+    GetGalaxy().FlushCreatedEntities();
+
+    const Mesh* const pMesh = IMesh::GetEntityMesh(pAsteroid);
+    ASSERT_NE(pMesh, nullptr);
+    const float radius = ISpatial::GetEntityRadius(pAsteroid);
+    EXPECT_GT(radius, 0.0f);
+    EXPECT_FLOAT_EQ(radius, pMesh->GetData().BoundingRadius);
+
+    const GalaxyPosition center = ISpatial::GetEntityPosition(pAsteroid);
+    EXPECT_FALSE(IOrbitBody::IsSpotFree(center + Vector3(0.5f * radius, 0.0f, 0.0f), pPlanet, 0.0f));
+    EXPECT_FALSE(IOrbitBody::IsSpotFree(center + Vector3(1.5f * radius, 0.0f, 0.0f), pPlanet, radius));
+    EXPECT_TRUE(IOrbitBody::IsSpotFree(center + Vector3(2.5f * radius, 0.0f, 0.0f), pPlanet, radius));
+}
 
 // An extractor stands on its asteroid's "Extractor" point, turned with the asteroid: a rock lying
 // on its side carries the extractor out along its own up axis, not the galaxy's.
