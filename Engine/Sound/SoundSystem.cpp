@@ -256,6 +256,11 @@ void SoundSystem::PlayUISound(int type)
 
 void SoundSystem::PlaySoundByName(const wchar_t* name)
 {
+    // Without sound output (or before the sound data is loaded) nothing plays, quietly.
+    if (!g_AudioSystem.IsStarted() || !m_IsSetUp)
+    {
+        return;
+    }
     SoundData* pData = m_Pool.Find(name, true);
     if (pData == nullptr)
     {
@@ -278,6 +283,11 @@ void SoundSystem::PlaySoundByName(const wchar_t* name)
 
 void SoundSystem::PlaySound3D(const wchar_t* name, const Vector3& position)
 {
+    // Without sound output (or before the sound data is loaded) nothing plays, quietly.
+    if (!g_AudioSystem.IsStarted() || !m_IsSetUp)
+    {
+        return;
+    }
     SoundData* pData = m_Pool.Find(name, true);
     if (pData == nullptr)
     {

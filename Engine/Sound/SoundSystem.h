@@ -84,6 +84,14 @@ public:
     bool IsDialoguePlaying() const { return m_IsDialoguePlaying; }
     float GetCategoryVolume(int type) const;
     bool CanSoundsPlayNow() const;
+    // Back to the levels of a fresh start (0, rising to the settings).
+    void ResetCategoryLevels()
+    {
+        for (float& level : m_Levels)
+        {
+            level = 0.0f;
+        }
+    }
 
     void OnWindowMinimized(bool isMinimized);
     void OnWindowActivated(bool isActive);

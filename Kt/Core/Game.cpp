@@ -68,6 +68,8 @@
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
+#include "Kt/Sound/GameSound.h"
+#include "Kt/Sound/MusicSystem.h"
 
 namespace Yarv
 {
@@ -237,7 +239,10 @@ bool Game::Setup()
     // Placeholder: the particle system and the HUD colour table start here.
     StartWindows();
     // Placeholder: the front end and the HUD start here.
-    // Placeholder: the user interface's timer, the move-to renderer and the music start here.
+    // Placeholder: the user interface's timer and the move-to renderer start here.
+    GameSound::StartUp();
+    g_MusicSystem.ReloadMusicData();
+    g_MusicSystem.SetIsMusicAllowed(true);
     g_GameLoadingSystem.Register();
     if (g_Core.GetD3D9() != nullptr)
     {
@@ -312,6 +317,11 @@ void Game::RegisterWatchedFiles()
     watchedFiles.EndAddingWatchedFiles();
 }
 
+void Game::UpdateMusic()
+{
+    g_MusicSystem.Update(g_TimeSystem.GetUpdateCount());
+}
+
 void Game::Shutdown()
 {
     // The chain stops the game whether or not it started; only a started game has work to undo.
@@ -323,6 +333,7 @@ void Game::Shutdown()
     {
         ReleaseGame(false);
     }
+    GameSound::ShutDown();
     // Placeholder: the front end is deactivated and the four root-window children leave here.
     // Placeholder: the statistics screen shuts down here.
     // Placeholder: the presentation systems that set-up started shut down and their data unloads here.

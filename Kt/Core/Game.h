@@ -67,6 +67,7 @@ public:
     bool Setup() override;
     void Shutdown() override;
     void Update(float dt) override;
+    void UpdateMusic() override;
     void Render(bool isWithinForceRender) override;
     // The main view of a created game, on a device that reaches a screen.
     void RenderGalaxy(Platform::GfxDevice& device);
@@ -162,6 +163,7 @@ public:
     float GetSimulatedSeconds() const { return m_SimulatedSeconds; }
 
     Galaxy& GetGalaxy() { return *m_pGalaxy; }
+    bool HasGalaxy() const { return m_pGalaxy != nullptr; }
     CommandSystem& GetCommandSystem() { return *m_pCommandSystem; }
     CheckSumSystem& GetCheckSumSystem() { return *m_pCheckSumSystem; }
     GameSaveSystem& GetSaveSystem() { return *m_pSaveSystem; }

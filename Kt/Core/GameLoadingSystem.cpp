@@ -11,8 +11,10 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/Prim2D.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -194,8 +196,12 @@ void GameLoadingSystem::DrawFrame()
     }
     ++m_ForcedFrameCount;
     pD3D9->ForceRender();
-    // Placeholder: the sound system updates here by the time since the last frame, so that music
-    // plays on while loading, with the music.
+    // The sounds move on by the time since the last drawn frame, so that the music plays on while
+    // the game loads.
+    const double now = g_TimeSystem.GetRealTime();
+    const double elapsed = m_LastSoundUpdateTime >= 0.0 ? now - m_LastSoundUpdateTime : 0.0;
+    m_LastSoundUpdateTime = now;
+    g_SoundSystem.Update(static_cast<float>(elapsed));
 }
 
 void GameLoadingSystem::Render(int screenWidth, int screenHeight) const

@@ -107,6 +107,8 @@ private:
     int m_PictureIndex = -1;
     FixedString<256> m_CharacterDefName;
     int m_ForcedFrameCount = 0;
+    // The real time of the last sound update made while loading, -1 before the first.
+    double m_LastSoundUpdateTime = -1.0;
 };
 
 extern GameLoadingSystem g_GameLoadingSystem;

@@ -1,4 +1,6 @@
 #include "Kt/Core/Selection.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Kt/Entity/Interfaces/IUnitSound.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
@@ -60,7 +62,10 @@ void Selection::Add(Entity* pEntity)
     {
         SortByDisplayOrder();
     }
-    // Placeholder: a lone entity of the local player's plays its ONSELECTED unit sound here.
+    if (m_SelectedEntities.Size() == 1)
+    {
+        IUnitSound::PlayForLocalPlayer(pEntity, UnitSoundType::ONSELECTED);
+    }
     OnChanged();
     // Clicking a fighter selects its squad.
     const IFighter* const pFighter = pEntity->GetIFighterPtr();

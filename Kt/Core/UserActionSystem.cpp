@@ -1,4 +1,6 @@
 #include "Kt/Core/UserActionSystem.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Kt/Entity/Interfaces/IUnitSound.h"
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
@@ -62,6 +64,43 @@ UserActionSystem g_UserActionSystem;
 
 namespace
 {
+
+// The actions that play no button sound: opening screens, the escape action and the camera.
+bool IsSilentAction(UserInputID::Enum id)
+{
+    switch (id)
+    {
+        case UserInputID::ActionDoEscapeAction:
+        case UserInputID::ActionOpenGameMenuScreen:
+        case UserInputID::ActionOpenNetworkStatusScreen:
+        case UserInputID::ActionOpenPlayerScreen:
+        case UserInputID::ActionOpenRelationshipsScreen:
+        case UserInputID::ActionOpenResearchScreen:
+        case UserInputID::ActionOpenResearchCombatScreen:
+        case UserInputID::ActionOpenResearchDefenseScreen:
+        case UserInputID::ActionOpenResearchNonCombatScreen:
+        case UserInputID::ActionOpenResearchFleetScreen:
+        case UserInputID::ActionOpenResearchArtifactScreen:
+        case UserInputID::ActionOpenNPCScreen:
+        case UserInputID::ActionOpenMarketScreen:
+        case UserInputID::ActionOpenPirateScreen:
+        case UserInputID::ActionCameraZoomIn:
+        case UserInputID::ActionCameraZoomOut:
+        case UserInputID::ActionCameraStrafeLeft:
+        case UserInputID::ActionCameraStrafeRight:
+        case UserInputID::ActionCameraStrafeUp:
+        case UserInputID::ActionCameraStrafeDown:
+        case UserInputID::ActionCameraZoomInstant0:
+        case UserInputID::ActionCameraZoomInstant1:
+        case UserInputID::ActionCameraZoomInstant2:
+        case UserInputID::ActionCameraZoomInstantWithContext:
+        case UserInputID::ActionCameraToggleScreenShotMode:
+        case UserInputID::ActionCameraFocus:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int GetUserActionSlot(UserInputID::Enum id, UserInputID::Enum first)
 {
@@ -365,8 +404,11 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 break;
         }
     }
-    // Placeholder: the interface's ButtonPress sound plays here (unless the action is silent), and the
-    // tutorial hears of the id.
+    if (!IsSilentAction(id))
+    {
+        g_SoundSystem.PlayUISound(UISoundType::ButtonPress);
+    }
+    // Placeholder: the tutorial hears of the id.
     return true;
 }
 
@@ -520,7 +562,11 @@ void UserActionSystem::AttackTarget(Entity* pTarget, bool* pResult)
     attack.targetIDs.PushBack(pTarget->GetEntityID());
     attack.m_stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(attack);
-    // Placeholder: the speaker (the sub-selected attacker, else the first) plays its attack voice here.
+    const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntity();
+    IUnitSound::PlayForLocalPlayer(pSubSelected != nullptr && attackers.Contains(const_cast<Entity*>(pSubSelected))
+                                       ? pSubSelected
+                                       : *attackers.Begin(),
+                                   UnitSoundType::ONATTACKORDERISSUED);
     if (pTarget->GetIPlanetPtr() == nullptr)
     {
         return;
@@ -604,7 +650,8 @@ void UserActionSystem::MoveToTarget(Entity* pTarget, bool* pResult)
     move.targetID = pTarget->GetEntityID();
     move.stopAllOrders = GetStopAllOrders();
     m_pEnvironment->SendCommand(move);
-    // Placeholder: the speaker plays its ONGENERALORDERISSUED unit sound here.
+    IUnitSound::PlayForLocalPlayer(pSubSelected != nullptr ? pSubSelected : *movers.Begin(),
+                                   UnitSoundType::ONGENERALORDERISSUED);
 }
 
 void UserActionSystem::HelpBuildModuleTarget(EntityList& movers, Entity* pTarget, const Entity*& pSubSelected)
@@ -711,7 +758,7 @@ void UserActionSystem::SendRallyPoint(Entity* pTarget, bool useOffset, const Vec
     rally.useTargetOffset = useOffset;
     rally.targetOffset = useOffset ? offset : Vector3();
     m_pEnvironment->SendCommand(rally);
-    // Placeholder: the sound entry "UI_COMMON_SETRALLY" plays here, with the sound system.
+    g_SoundSystem.PlaySoundByName(L"UI_COMMON_SETRALLY");
 }
 
 bool UserActionSystem::CanSetRallyPointByRightClick() const
@@ -1134,8 +1181,11 @@ void UserActionSystem::SendAbilityUse(Entity* pUser, const Entity* pAbilityEntit
     use.m_stopAllOrders = GetStopAllOrders();
     use.m_offset = offset;
     m_pEnvironment->SendCommand(use);
-    // Placeholder: the user's unit sound named by the ability's orderAcknowledgementType plays here,
-    // with unit sounds.
+    const IAbility* const pAbility = pAbilityEntity->GetIAbilityPtr();
+    if (pAbility != nullptr)
+    {
+        IUnitSound::PlayForLocalPlayer(pUser, pAbility->GetDefinition().m_orderAcknowledgementType);
+    }
 }
 
 void UserActionSystem::ToggleAbilityAutoCast(int slot)

@@ -31,6 +31,7 @@
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 
+#include "Kt/Entity/Interfaces/IUnitSound.h"
 #include <algorithm>
 #include <vector>
 
@@ -614,8 +615,11 @@ void UserActionSystem::BuildPlanetModule(int slot)
     {
         SetActionModePlacePlanetModule(pPlanet, type);
     }
-    // Placeholder: a sub-selected module constructor frigate speaks its ONGENERALORDERISSUED unit sound
-    // here, with unit sounds.
+    const Entity* const pSubSelected = m_pSelection->GetSubSelectedEntity();
+    if (pSubSelected != nullptr && pSubSelected->GetIModuleConstructorPtr() != nullptr)
+    {
+        IUnitSound::PlayForLocalPlayer(pSubSelected, UnitSoundType::ONGENERALORDERISSUED);
+    }
 }
 
 EntityDefName UserActionSystem::GetExtractorType() const

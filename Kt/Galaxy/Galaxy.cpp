@@ -75,6 +75,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/SkyboxRenderer.h"
 
+#include "Kt/Sound/MusicSystem.h"
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -692,8 +693,9 @@ void Galaxy::StartUp()
     m_pMarket->StartUp();
     m_pMarketStats->StartUp();
     m_pPirateRaidSystem->StartUp();
-    // Placeholder: the music system's per-game state and the tutorial start, and the galaxy
-    // registers for setting changes, here.
+    g_MusicSystem.LeaveFrontEnd();
+    g_MusicSystem.ResetForNewGame();
+    // Placeholder: the tutorial starts, and the galaxy registers for setting changes, here.
 }
 
 void Galaxy::StartNewGame()

@@ -32,6 +32,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include "Kt/Sound/MusicSystem.h"
 #include <vector>
 
 namespace Yarv
@@ -145,7 +146,10 @@ void PirateRaidSystem::Update(float dt)
         if (m_FinishWaitingTime < now && m_pCurrentTargetPlayer != nullptr)
         {
             RaiseRaidEvent(false);
-            // Placeholder: the music system hears of the pirate player here, as of a planet discovery.
+            if (const Entity* pPirate = GetPiratePlayer())
+            {
+                g_MusicSystem.QueueAnnouncement(pPirate->GetIPlayerPtr()->GetIndex());
+            }
             if (m_Galaxy.GetGame() == nullptr || m_Galaxy.GetGame()->IsSimulationStarted())
             {
                 m_Galaxy.GetPlayerSystem().ClearUnannouncedBounties();

@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Galaxy/Galaxy.h"
 
+#include "Kt/Entity/Interfaces/IUnitSound.h"
 #include <algorithm>
 #include <vector>
 
@@ -48,9 +49,9 @@ void CreateFleetCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
-    // Placeholder: the leader plays its general-order sound for the local player, and the HUD
-    // rebuilds its action grid, with the unit sounds and the HUD.
+    // Placeholder: the HUD rebuilds its action grid, with the HUD.
     Entity* const pLeader = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, leaderID);
+    IUnitSound::PlayForLocalPlayer(pLeader, UnitSoundType::ONGENERALORDERISSUED);
     if (pLeader != nullptr && pLeader->GetIFleetMemberPtr() != nullptr &&
         std::find(ships.begin(), ships.end(), pLeader) != ships.end())
     {

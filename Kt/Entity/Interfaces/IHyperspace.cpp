@@ -41,6 +41,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include "Kt/Entity/Interfaces/IUnitSound.h"
 #include <bit>
 #include <cstdint>
 #include <cwchar>
@@ -565,9 +566,9 @@ void IHyperspace::BeginHyperspace(int mode)
     m_RandomJumpTimeOffset = g_Core.GetDeterministicRandomStream().GetFloat(-1.0f, 1.0f);
     m_ChargeUpTimeProgress = 0.0f;
     g_Selection.RefreshIfSelected(GetOwner());
-    // Placeholder: the local player's ship plays its ONSTARTPHASEJUMP unit sound with a throttled
-    // voice event, the charge-up effect attaches and the tutorial hears of the jump, with unit
-    // sounds, jump effects and the tutorial.
+    IUnitSound::PlayForLocalPlayer(GetOwner(), UnitSoundType::ONSTARTPHASEJUMP);
+    // Placeholder: the throttled voice event, the charge-up effect and the tutorial's hearing of the
+    // jump, with the game events, jump effects and the tutorial.
 }
 
 void IHyperspace::Update(float dt)

@@ -49,6 +49,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include "Kt/Entity/Interfaces/IUnitSound.h"
 #include <algorithm>
 #include <vector>
 
@@ -733,6 +734,7 @@ void IShipBuilder::CompleteRequest(const ShipRequest& request, Entity* pFactory)
     {
         return;
     }
+    IUnitSound::PlayForLocalPlayer(pShip, UnitSoundType::ONCREATION);
     if (request.IsCapitalShip())
     {
         const ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr();

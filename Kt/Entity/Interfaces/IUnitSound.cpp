@@ -2,7 +2,13 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -41,8 +47,12 @@ void IUnitSoundDefinition::Load(Archive& archive)
             {
                 sounds.PushBack(sound);
             }
+            // Kept in the list: playing it is the sound system's quiet failure.
+            if (g_SoundSystem.IsStartedUp() && !g_SoundSystem.HasSoundData(sound.GetText()))
+            {
+                LOG(L"SoundData does not exists for: %s\n", sound.GetText());
+            }
         }
-        // Placeholder: a sound name without sound data is logged here, with the sound data.
     }
 }
 
@@ -57,6 +67,42 @@ void IUnitSoundDefinition::Save(Archive& archive) const
             archive.WriteString(L"SoundID", sounds[i].GetText(), TEXT_SIZE);
         }
     }
+}
+
+void IUnitSound::PlayUnitSound(UnitSoundType::Enum type) const
+{
+    if (m_pDefinition == nullptr || type < 0 || type >= UnitSoundType::Count)
+    {
+        return;
+    }
+    const IUnitSoundDefinition::SoundsVector& sounds = m_pDefinition->GetSounds(type);
+    const int count = sounds.Size();
+    if (count < 1)
+    {
+        return;
+    }
+    int index = g_Core.GetNonDeterministicRandomStream().GetInt(0, count - 1);
+    if (type == m_LastType && index == m_LastIndex)
+    {
+        index = (index + 1) % count;
+    }
+    m_LastIndex = index;
+    m_LastType = type;
+    g_SoundSystem.PlaySoundByName(sounds[index].GetText());
+}
+
+void IUnitSound::PlayForLocalPlayer(const Entity* pEntity, UnitSoundType::Enum type)
+{
+    if (pEntity == nullptr || pEntity->GetIUnitSoundPtr() == nullptr || pEntity->GetGalaxy() == nullptr)
+    {
+        return;
+    }
+    const IPlayerOwned* const pOwned = pEntity->GetIPlayerOwnedPtr();
+    if (pOwned == nullptr || pOwned->GetPlayerIndex() != pEntity->GetGalaxy()->GetPlayerSystem().GetActivePlayerIndex())
+    {
+        return;
+    }
+    pEntity->GetIUnitSoundPtr()->PlayUnitSound(type);
 }
 
 } // namespace Yarv

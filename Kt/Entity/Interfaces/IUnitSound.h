@@ -27,12 +27,27 @@ public:
     FixedArray<SoundsVector, UnitSoundType::Count> m_Sounds;
 };
 
-// The unit sound part of an entity. For now it knows only its owner; its state and operations come
-// with the unit sound behaviour.
+// The unit sound part of an entity: the voice it speaks for the local player when it is selected,
+// ordered, built or starts a jump. One of the moment's sounds is picked from the presentation's
+// random stream, never the same one twice in a row; nothing here touches simulation state.
 class IUnitSound : public EntityInterface
 {
 public:
-    explicit IUnitSound(Entity* pOwner) : EntityInterface(pOwner) {}
+    IUnitSound(Entity* pOwner, const IUnitSoundDefinition* pDefinition)
+        : EntityInterface(pOwner), m_pDefinition(pDefinition)
+    {
+    }
+
+    // Presentation only: the last pick is remembered, nothing the simulation sees changes.
+    void PlayUnitSound(UnitSoundType::Enum type) const;
+    // The entity's voice for the moment, when it has one and belongs to the player at this screen.
+    static void PlayForLocalPlayer(const Entity* pEntity, UnitSoundType::Enum type);
+    int GetLastIndex() const { return m_LastIndex; }
+
+private:
+    const IUnitSoundDefinition* m_pDefinition;
+    mutable int m_LastIndex = -1;
+    mutable UnitSoundType::Enum m_LastType = UnitSoundType::Invalid;
 };
 
 } // namespace Yarv

@@ -85,8 +85,8 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       IMove(this), IMovingSound(this), IName(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this),
       IRelease(this), IRender(this, def.renderDef, 10), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
-      IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
-      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
+      IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this, &def.unitSoundDef), IUserInterface(this),
+      IOrder(this), IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     UpdateMesh(*this);

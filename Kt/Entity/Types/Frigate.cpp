@@ -129,8 +129,8 @@ Frigate::Frigate(const FrigateDef& def)
       IMove(this), IMovingSound(this), IOrbiter(this), IParent(this), IPing(this), IPlayerOwned(this), IRelease(this),
       IRender(this, def.renderDef, 10), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
-      IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this), IUserInterface(this), IOrder(this),
-      IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this, def.envoyDef), m_Def(def)
+      IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this, &def.unitSoundDef), IUserInterface(this),
+      IOrder(this), IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this, def.envoyDef), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     UpdateMesh(*this);

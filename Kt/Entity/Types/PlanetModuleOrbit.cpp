@@ -50,8 +50,8 @@ PlanetModuleOrbit::PlanetModuleOrbit(const PlanetModuleOrbitDef& def)
       IDamage(this, def.damageDef), IEmpireWindow(this), IFormationMember(this), IHUD(this), ILinearVelocity(this),
       IMainViewIcon(this), IMesh(this), IOrbiter(this), IParent(this), IPing(this),
       IPlanetModule(this, def.planetModule), IPlayerOwned(this), IRelease(this), IRender(this), IScuttle(this),
-      IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this), IUserInterface(this),
-      IOrder(this), m_OrbitDef(def)
+      IShield(this), ISpatial(this), ISpatialModification(this), IStats(this), IUnitSound(this, nullptr),
+      IUserInterface(this), IOrder(this), m_OrbitDef(def)
 {
     UpdateMesh(*this);
     m_ExplosionEffect.SetUp(&def.explosionName, this);

@@ -76,7 +76,7 @@ SpaceMine::SpaceMine(const SpaceMineDef& def)
       IMainViewIcon(this), IMesh(this), IMove(this), IOrbiter(this), IPlayerOwned(this),
       IRender(this, def.renderDef, 1), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShipPhysics(this, def.shipPhysicsDef), ISpaceMine(this, &def.spaceMineDef), ISpatial(this),
-      ISpatialModification(this), IUnitSound(this), IUserInterface(this), IOrder(this), m_Def(def)
+      ISpatialModification(this), IUnitSound(this, &def.unitSoundDef), IUserInterface(this), IOrder(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());

@@ -32,7 +32,8 @@ Squad::Squad(const SquadDef& def)
     : Entity(def), IAbilityContainer(this), IArchive(this), IAttacker(this, &def.attackerDef, true), IChild(this),
       ICheckSum(this), IEmpireWindow(this), IHUD(this), IMainViewIcon(this), IMove(this), IParent(this), IPing(this),
       IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, 10), IScuttle(this), ISpatial(this),
-      IStats(this), ISquad(this, &def.squadDef), IUnitSound(this), IUserInterface(this), IOrder(this), m_Def(def)
+      IStats(this), ISquad(this, &def.squadDef), IUnitSound(this, &def.unitSoundDef), IUserInterface(this),
+      IOrder(this), m_Def(def)
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
 }

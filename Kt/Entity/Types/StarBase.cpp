@@ -76,7 +76,7 @@ StarBase::StarBase(const StarBaseDef& def)
       IRelease(this), IRender(this, def.renderDef, 50), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShield(this, &def.shieldDef), IShipBuilderFactory(this), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
       ISpatialModification(this), IStarBase(this, def.starBaseDef), IStats(this), ISquadOwner(this, &def.squadOwnerDef),
-      ITradePort(this, def.tradePortDef), IUnitSound(this), IUserInterface(this), IOrder(this),
+      ITradePort(this, def.tradePortDef), IUnitSound(this, &def.unitSoundDef), IUserInterface(this), IOrder(this),
       IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
 {
     UpdateMesh(*this);

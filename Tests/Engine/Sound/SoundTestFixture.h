@@ -37,6 +37,7 @@ protected:
         SoundDataPool::ResetNotFoundReport();
         g_AudioSystem.InitWithDevice(Platform::OpenNullAudioDevice(), false);
         g_SoundSystem.Setup();
+        g_SoundSystem.ResetCategoryLevels();
         g_SoundSystem.SetHooks(&m_Hooks);
         g_SoundSystem.OnWindowMinimized(false);
         g_SoundSystem.OnWindowActivated(true);

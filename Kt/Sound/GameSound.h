@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Engine/Math/Vector3.h"
+
+namespace Yarv
+{
+
+class Entity;
+class GalaxyPosition;
+
+// Where the game's sounds meet the running game: the sound system's hooks (the game's pause and the
+// sounds that move with entities), the music's view of the game, and the explosions' sounds. All of
+// it reads the game and never changes it.
+namespace GameSound
+{
+
+// Installs the hooks, the music's environment and the explosion sounds; the game's start-up calls it.
+void StartUp();
+void ShutDown();
+
+// A galaxy position in the listener's frame: relative to the main camera, in its axes (x right,
+// y up, z forward). False when the main camera is not enabled.
+bool ToListenerFrame(const GalaxyPosition& position, Vector3& result);
+// An entity's sound position in the listener's frame.
+bool EntitySoundPosition(const Entity& entity, Vector3& result);
+// A 3D sound at the entity, heard from the main camera; nothing without a camera or a name.
+void PlaySoundAtEntity(const Entity& entity, const wchar_t* name);
+
+} // namespace GameSound
+
+} // namespace Yarv
