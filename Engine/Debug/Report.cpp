@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -70,50 +71,43 @@ void CleanFilePath(const StringBuffer& destination, const wchar_t* source)
 {
     String::Copy(destination, source);
     wchar_t* const text = destination.m_Buffer;
-    for (;;)
-    {
-        wchar_t* pUp = String::Find(text, L"../");
-        if (pUp == nullptr)
-        {
-            break;
-        }
-        // A is the text before "../", B the text after it: the destination becomes A then B.
-        FixedString<PATH_SIZE> after(pUp + 3);
-        *pUp = 0;
-        String::Append(destination, after);
-        // A path that starts by going up has no folder in front to drop: a header's path relative
-        // to the build folder, as a compiler cache gives it, is such a path and no broken one.
-        if (pUp == text)
-        {
-            continue;
-        }
-
-        // Drop the backslash-delimited folder in front of where "../" stood.
-        wchar_t* pSlash0 = String::FindLastChar(text);
-        ASSERT(pSlash0 != NULL);
-        if (pSlash0 == nullptr)
-        {
-            break;
-        }
-        FixedString<PATH_SIZE> tail(pSlash0 + 1);
-        *pSlash0 = 0;
-        wchar_t* pSlash1 = String::FindLastChar(text);
-        ASSERT(pSlash1 != NULL);
-        if (pSlash1 == nullptr)
-        {
-            *pSlash0 = L'\\';
-            break;
-        }
-        *pSlash1 = 0;
-        String::Append(destination, L"\\");
-        String::Append(destination, tail);
-    }
     for (wchar_t* p = text; *p != 0; ++p)
     {
         if (*p == L'/')
         {
             *p = L'\\';
         }
+    }
+    // Each "folder\..\" folds away. A path may go up from where it was built ("..\Engine\...", as
+    // a compiler cache writes a header's path relative to the build folder, or "Tests\..\Engine\..."
+    // through an include folder): every such path is a sound one and names the file from the tree.
+    for (;;)
+    {
+        wchar_t* pUp = String::Find(text, L"\\..\\");
+        if (pUp == nullptr)
+        {
+            break;
+        }
+        wchar_t* pFolder = pUp;
+        while (pFolder > text && pFolder[-1] != L'\\')
+        {
+            --pFolder;
+        }
+        if (pUp - pFolder == 2 && pFolder[0] == L'.' && pFolder[1] == L'.')
+        {
+            // "..\..\": nothing in front to fold; the leading steps are dropped below.
+            if (pFolder != text)
+            {
+                break;
+            }
+            pFolder = pUp + 1;
+        }
+        const wchar_t* pRest = pUp + 4;
+        std::memmove(pFolder, pRest, (std::wcslen(pRest) + 1) * sizeof(wchar_t));
+    }
+    while (String::Find(text, L"..\\") == text)
+    {
+        std::memmove(text, text + 3, (std::wcslen(text + 3) + 1) * sizeof(wchar_t));
     }
 }
 

@@ -97,6 +97,8 @@ TEST(ReportTest, PathCleaningDropsTheFolderInFrontOfEachParentStep)
         {L"c:\\src\\Kt\\../Engine/Foo", "c:\\src\\Engine\\Foo"},
         {L"Engine/Debug/Report", "Engine\\Debug\\Report"},
         {L"../Engine/Debug/Report", "Engine\\Debug\\Report"},
+        {L"Tests/../Engine/Debug/Report", "Engine\\Debug\\Report"},
+        {L"../Tests/../Engine/Debug/Report", "Engine\\Debug\\Report"},
     };
     for (const Case& pathCase : cases)
     {
