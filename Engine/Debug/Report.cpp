@@ -73,7 +73,9 @@ void CleanFilePath(const StringBuffer& destination, const wchar_t* source)
     for (;;)
     {
         wchar_t* pUp = String::Find(text, L"../");
-        if (pUp == nullptr)
+        // A path relative to the build folder (a compiler cache that rewrites the include paths)
+        // starts with "../": no folder stands in front of it to drop.
+        if (pUp == nullptr || pUp == text)
         {
             break;
         }

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Yarv
 {
@@ -96,6 +98,8 @@ TEST(ReportTest, PathCleaningDropsTheFolderInFrontOfEachParentStep)
         {L"c:\\src\\Kt\\Render\\../../Engine/Foo", "c:\\src\\Engine\\Foo"},
         {L"c:\\src\\Kt\\../Engine/Foo", "c:\\src\\Engine\\Foo"},
         {L"Engine/Debug/Report", "Engine\\Debug\\Report"},
+        // Relative to the build folder: nothing in front to drop, and no assertion of its own.
+        {L"../Engine/DataStructures/UIDMap", "..\\Engine\\DataStructures\\UIDMap"},
     };
     for (const Case& pathCase : cases)
     {
@@ -104,6 +108,7 @@ TEST(ReportTest, PathCleaningDropsTheFolderInFrontOfEachParentStep)
         Report::HandleFailedAssert(pathCase.path, 32, L"logFile == NULL");
         const std::string logged = log.Close();
         EXPECT_EQ(logged.substr(3, logged.find('(') - 3), pathCase.cleaned);
+        EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"logFile == NULL"})) << pathCase.cleaned;
     }
 }
 
