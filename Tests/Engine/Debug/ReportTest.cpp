@@ -8,7 +8,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Yarv
 {
@@ -108,6 +110,7 @@ TEST(ReportTest, PathCleaningDropsTheFolderInFrontOfEachParentStep)
         EXPECT_EQ(reports.GetCount(), 1) << "the cleaning itself reports nothing";
         const std::string logged = log.Close();
         EXPECT_EQ(logged.substr(3, logged.find('(') - 3), pathCase.cleaned);
+        EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"logFile == NULL"})) << pathCase.cleaned;
     }
 }
 

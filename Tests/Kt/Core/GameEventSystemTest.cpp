@@ -563,20 +563,23 @@ TEST_F(GameEventSystemTest, ExpiryAndCycling)
     EXPECT_EQ(m_System.GetSelectedEvent(GameEventCategory::Production), nullptr);
 }
 
-// The throttle stamps follow this machine's camera and selection: they must change neither what a
-// planet or a star saves nor its checksum, so that machines stay in step whatever they look at.
-TEST_F(GameEventSystemTest, StampsStayOutOfSavesAndCheckSums)
+// The throttle stamps follow this machine's camera and selection: they go with this machine's saves,
+// but a snapshot that machines compare holds zeros in their place and no checksum reads them, so
+// that machines stay in step whatever they look at.
+TEST_F(GameEventSystemTest, StampsGoWithSavesButStayOutOfSnapshotsAndCheckSums)
 {
     m_DefA.entityThrottleTime = 10.0f;
     LoadProductionKinds();
     Testing::TemporaryFolder folder;
     const std::string path = folder.GetPath() + "/body.save";
-    const auto saveBytes = [&path](Entity& entity)
+    const auto saveBytes = [&path](Entity& entity, bool isLocalStateArchived)
     {
+        GameEventSystem::SetArchivingLocalState(isLocalStateArchived);
         FileArchive* pArchive = g_Core.GetFileArchiveSystem().OpenForWrite(Testing::ToWide(path).c_str(),
                                                                            FileArchiveSystem::KIND_BINARY, false);
         entity.GetIArchivePtr()->Save(*pArchive);
         g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+        GameEventSystem::SetArchivingLocalState(true);
         return Testing::ReadFileBytes(path);
     };
     for (const EntityType::Enum type : {EntityType::Planet, EntityType::Star})
@@ -588,12 +591,14 @@ TEST_F(GameEventSystemTest, StampsStayOutOfSavesAndCheckSums)
         ASSERT_NE(pBody->GetIGameEventPtr(), nullptr);
         ASSERT_NE(pBody->GetIOrbitBodyPtr(), nullptr);
         const uint32_t checkSum = pBody->GetICheckSumPtr()->GetCheckSum();
-        const Testing::Bytes saved = saveBytes(*pBody);
+        const Testing::Bytes saved = saveBytes(*pBody, true);
+        const Testing::Bytes snapshot = saveBytes(*pBody, false);
 
         m_System.AddEvent(GameEvent(KIND_A, L"notice", pBody.get()));
         EXPECT_EQ(pBody->GetIGameEventPtr()->GetLastEventTime(KIND_A), 1.0f);
         EXPECT_EQ(pBody->GetICheckSumPtr()->GetCheckSum(), checkSum);
-        EXPECT_EQ(saveBytes(*pBody), saved);
+        EXPECT_NE(saveBytes(*pBody, true), saved);
+        EXPECT_EQ(saveBytes(*pBody, false), snapshot);
     }
 }
 
