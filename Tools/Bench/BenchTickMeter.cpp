@@ -123,6 +123,7 @@ void TickMeter::Report(benchmark::State& state)
     const double seconds = GetSeconds();
     const double ticksPerSecond = seconds > 0.0 ? static_cast<double>(m_Ticks) / seconds : 0.0;
     state.counters["ticks"] = static_cast<double>(m_Ticks);
+    state.counters["sampledTicks"] = static_cast<double>(m_Ticks + m_SkippedTicks);
     state.counters["ticksPerSecond"] = ticksPerSecond;
     state.counters["timesRealTime"] = ticksPerSecond / 100.0;
     if (m_Counter.IsAvailable())

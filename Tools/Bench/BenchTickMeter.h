@@ -35,7 +35,7 @@ struct TickSample
 // The figures of a simulation benchmark, measured on the thread's processor time (not wall time),
 // with the fixed reference workload run between the stretches of ticks, so that the two are measured
 // under the same load of the machine. It reports:
-// - "ticks": the ticks measured;
+// - "ticks": the ticks measured; "sampledTicks": those and the ones passed over (Skip);
 // - "ticksPerSecond" and "timesRealTime": ticks a processor second, and that over the game's 100;
 // - "instructionsPerTick": where the processor counts instructions (see Platform::InstructionCounter);
 //   elsewhere a line on standard error says why not, and scripts/bench --callgrind counts them;
@@ -54,6 +54,10 @@ public:
     // Counts a sampled stretch of that many ticks, and runs the reference workload when enough
     // measured time has gathered since it last ran.
     void Add(const TickSample& sample, int ticks);
+    // Passes over a sampled stretch of that many ticks that the benchmark does not time. Callgrind
+    // counts its instructions all the same: its ticks are counted in "sampledTicks", by which
+    // scripts/bench --callgrind divides.
+    void Skip(int ticks) { m_SkippedTicks += ticks; }
     // Sample and Add at once.
     void Measure(int ticks, const std::function<void()>& work) { Add(Sample(work), ticks); }
 
@@ -72,6 +76,7 @@ private:
     // Under callgrind the reference is left out: callgrind counts the instructions themselves.
     bool m_IsReferenceRun = true;
     int64_t m_Ticks = 0;
+    int64_t m_SkippedTicks = 0;
     int64_t m_Nanoseconds = 0;
     uint64_t m_Instructions = 0;
     int64_t m_NanosecondsSinceReference = 0;

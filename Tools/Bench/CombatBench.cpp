@@ -263,6 +263,10 @@ void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Bat
                 meter.Add(sample, 1);
                 ++fightingTicks;
             }
+            else
+            {
+                meter.Skip(1);
+            }
             lastHit = hit;
         }
         aiUpdates += pBattle->GetSystems().m_AIUpdates;

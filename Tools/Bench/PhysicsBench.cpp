@@ -138,6 +138,10 @@ public:
                 {
                     meter.Add(sample, 1);
                 }
+                else
+                {
+                    meter.Skip(1);
+                }
                 if (tick + 1 == CHECKSUM_TICK)
                 {
                     checkSum = GetGalaxy().GetCheckSum(true);
