@@ -25,9 +25,12 @@ bool IsOwnedBySender(const Entity& entity, const Command& command);
 // The player the payload names as the one who acts or pays, when it is the sender's own; null
 // (logged) for another player, a player that does not exist, and a command with no sender.
 IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlayerIndex);
-// Whether an amount a player sends to be paid or given is a finite number of zero or more; logs
-// the drop when it is not.
+// Whether an amount a player sends to be paid or given is a finite number of zero or more and no
+// more than a stock holds (PlayerEconomy::MAX_RESOURCE_AMOUNT); logs the drop when it is not.
 bool IsPayableAmount(const Command& command, float amount);
+// Whether a signed change a player sends is a finite number no larger either way than a stock
+// holds; logs the drop when it is not.
+bool IsBoundedAmount(const Command& command, float amount);
 // Whether the sender's race lists the type it names among what it may build (the test is one of
 // PlayerDefEntities' buildable checks); logs the drop when it does not. A type of another race would
 // be priced and built from its own definition, for the sender, at the sender's planet.
