@@ -23,6 +23,7 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerEconomy.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
