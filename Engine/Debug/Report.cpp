@@ -236,10 +236,12 @@ int ShowErrorBox(const wchar_t* title, const wchar_t* text)
     return pCallback->ShowErrorBox(title, boxText);
 }
 
-// A report raised while a quiet gathering lives is counted, and neither logged nor shown.
+// A report raised while a quiet gathering lives, or one that has logged its first reports, is
+// counted, and neither logged nor shown.
 bool IsQuietlyGathered(const wchar_t* text)
 {
-    if (t_pGathering == nullptr || !t_pGathering->IsQuiet())
+    if (t_pGathering == nullptr ||
+        (!t_pGathering->IsQuiet() && t_pGathering->GetCount() < Report::Gathering::MAX_WRITTEN_REPORTS))
     {
         return false;
     }
@@ -383,6 +385,11 @@ Gathering::Gathering(bool isQuiet) : m_pOuter(t_pGathering), m_IsQuiet(isQuiet)
 Gathering::~Gathering()
 {
     t_pGathering = m_pOuter;
+    if (!m_IsQuiet && m_Count > MAX_WRITTEN_REPORTS)
+    {
+        Log(nullptr, -1, L"... and %d more reports like these, counted and not written.\n",
+            m_Count - MAX_WRITTEN_REPORTS);
+    }
 }
 
 void Gathering::Count(const wchar_t* text)

@@ -117,12 +117,14 @@ void SetShowErrorsQuery(bool (*pIsShowErrorsOn)());
 // While one lives, the reports raised on its thread are logged as usual but show no box: they are
 // counted instead, and the first one's text is kept, so that the owner of a user's file can report
 // damage once, as one box naming the file and its first fault, instead of one box per bad line. A
-// quiet one does not even log them: its owner's one report says all there is to say. Scopes nest;
-// the innermost counts.
+// quiet one does not even log them: its owner's one report says all there is to say. Either way a
+// damaged file writes a bounded log: a gathering logs its first MAX_WRITTEN_REPORTS reports, counts
+// the rest, and writes their count as it ends. Scopes nest; the innermost counts.
 class Gathering
 {
 public:
     static constexpr int FIRST_TEXT_SIZE = 512;
+    static constexpr int MAX_WRITTEN_REPORTS = 20;
 
     explicit Gathering(bool isQuiet = false);
     ~Gathering();

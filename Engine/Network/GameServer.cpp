@@ -153,11 +153,50 @@ void GameServer::OnShutDown()
 
 void GameServer::OnAccepted(Socket* pSocket)
 {
-    pSocket->SetUserData(new PlayerRecord);
+    PlayerRecord* const pRecord = new PlayerRecord;
+    pRecord->acceptTime = g_TimeSystem.GetRealTime();
+    pSocket->SetUserData(pRecord);
     pSocket->SetMaxReceiveMessageSize(MAX_UNJOINED_MESSAGE_SIZE);
+    // The newcomer may be a player: the connection that has had the longest time to join makes room.
     if (GetAcceptedSocketCount() - m_PlayerSockets.Size() > MAX_UNJOINED_CONNECTIONS)
     {
-        DropConnection(pSocket, L"too many connections have not joined");
+        Socket* const pOldest = FindOldestUnjoined(pSocket);
+        DropConnection(pOldest != nullptr ? pOldest : pSocket, L"too many connections have not joined");
+    }
+}
+
+Socket* GameServer::FindOldestUnjoined(const Socket* pExcept) const
+{
+    Socket* pOldest = nullptr;
+    double oldestTime = 0.0;
+    for (int i = 0; i < GetAcceptedSocketCount(); ++i)
+    {
+        Socket* const pSocket = GetAcceptedSocket(i);
+        const PlayerRecord* const pRecord = GetRecord(pSocket);
+        if (pSocket == pExcept || pRecord == nullptr || pRecord->playerNetworkId != INVALID_PLAYER_ID)
+        {
+            continue;
+        }
+        if (pOldest == nullptr || pRecord->acceptTime < oldestTime)
+        {
+            pOldest = pSocket;
+            oldestTime = pRecord->acceptTime;
+        }
+    }
+    return pOldest;
+}
+
+void GameServer::CloseIdleUnjoined(double now)
+{
+    for (int i = GetAcceptedSocketCount() - 1; i >= 0; --i)
+    {
+        Socket* const pSocket = GetAcceptedSocket(i);
+        const PlayerRecord* const pRecord = GetRecord(pSocket);
+        if (pRecord != nullptr && pRecord->playerNetworkId == INVALID_PLAYER_ID &&
+            now - pRecord->acceptTime > m_UnjoinedTimeout)
+        {
+            DropConnection(pSocket, L"it did not join in time");
+        }
     }
 }
 
@@ -215,8 +254,14 @@ void GameServer::OnReceive(Socket* pSocket, const void* data, int size)
         case ClientMessage::GameData:
         {
             const PlayerRecord* const pRecord = GetRecord(pSocket);
-            m_pImpl->OnReceiveGameData(pRecord != nullptr ? pRecord->playerNetworkId : INVALID_PLAYER_ID,
-                                       static_cast<const uint8_t*>(data) + PACKET_HEADER_SIZE,
+            // A connection that has not joined speaks for nobody.
+            if (pRecord == nullptr || pRecord->playerNetworkId == INVALID_PLAYER_ID)
+            {
+                LOG(L"%s dropped game data from %s, which has not joined.\n", GetName(),
+                    pSocket->GetPeerAddress().ToString().GetText());
+                return;
+            }
+            m_pImpl->OnReceiveGameData(pRecord->playerNetworkId, static_cast<const uint8_t*>(data) + PACKET_HEADER_SIZE,
                                        size - PACKET_HEADER_SIZE);
             return;
         }
@@ -390,6 +435,7 @@ void GameServer::BroadcastGameData(const void* data, int size)
 void GameServer::OnUpdate()
 {
     const double now = g_TimeSystem.GetRealTime();
+    CloseIdleUnjoined(now);
     while (m_FakeLagQueue.Size() > 0 && m_FakeLagQueue[0].sendTime < now)
     {
         Packet* const pPacket = m_FakeLagQueue[0].pPacket;

@@ -38,15 +38,19 @@ protected:
 // Every message is outside input: one that is not a whole packet of its type, or whose text has no
 // terminator, closes its connection (with a log line); the other players go on. A connection that
 // has not joined is held to what joining needs: at most MAX_UNJOINED_CONNECTIONS of them at once
-// (a further one is closed as it comes), messages of at most MAX_UNJOINED_MESSAGE_SIZE bytes, and
-// no message of an unknown type (either closes it). A joined player's unknown messages are logged
-// and dropped.
+// (a further one takes the place of the one that has waited longest, which is closed), messages of
+// at most MAX_UNJOINED_MESSAGE_SIZE bytes, no message of an unknown type (either closes it), and
+// UNJOINED_TIMEOUT seconds of real time to join (it is closed then): idle connections cannot keep
+// a player out for longer. Its game data is logged and dropped. A joined player's unknown messages
+// are logged and dropped.
 class GameServer : public Server
 {
 public:
     static constexpr int MAX_UNJOINED_CONNECTIONS = 32;
     // Far above the largest message before joining (the join, 116 bytes).
     static constexpr int MAX_UNJOINED_MESSAGE_SIZE = 512;
+    // Ample for a handshake, a game info query and a join over any link a game can be played on.
+    static constexpr double UNJOINED_TIMEOUT = 10.0;
 
     explicit GameServer(GameServerImpl* pImpl);
     ~GameServer() override;
@@ -69,6 +73,8 @@ public:
 
     // The developer tools' "Fake Lag to Clients", in milliseconds (0 off).
     void SetFakeLagMilliseconds(int milliseconds) { m_FakeLagMilliseconds = milliseconds; }
+    // The seconds a connection has to join (UNJOINED_TIMEOUT unless a test says otherwise).
+    void SetUnjoinedTimeout(double seconds) { m_UnjoinedTimeout = seconds; }
 
 protected:
     void OnShutDown() override;
@@ -83,6 +89,8 @@ private:
     {
         int playerNetworkId = GameProtocol::INVALID_PLAYER_ID;
         int hostPort = 0;
+        // Real time of the accept, in seconds.
+        double acceptTime = 0.0;
     };
 
     void ReceiveJoin(Socket* pSocket, const GameProtocol::JoinGamePacket& packet);
@@ -90,6 +98,9 @@ private:
     void SendJoinResponse(Socket* pSocket, JoinGameResult::Type result, int playerNetworkId);
     void DropConnection(Socket* pSocket, const wchar_t* reason);
     static PlayerRecord* GetRecord(Socket* pSocket);
+    // The accepted connection that has not joined and has waited longest, other than the one given.
+    Socket* FindOldestUnjoined(const Socket* pExcept) const;
+    void CloseIdleUnjoined(double now);
     Socket* FindPlayerSocket(int playerNetworkId) const;
 
     GameServerImpl* m_pImpl;
@@ -101,6 +112,7 @@ private:
     int m_LastPlayerNetworkId = GameProtocol::INVALID_PLAYER_ID;
     DynamicVector<DataPacketWithFakeLag, 1> m_FakeLagQueue;
     int m_FakeLagMilliseconds = 0;
+    double m_UnjoinedTimeout = UNJOINED_TIMEOUT;
     bool m_IsShuttingDown = false;
 };
 

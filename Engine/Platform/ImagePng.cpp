@@ -58,6 +58,14 @@ bool DecodePngImage(const uint8_t* pBytes, size_t size, GfxImage& image, std::st
         error = "not a PNG file";
         return false;
     }
+    // The header chunk must come first, as the format says: the readers of a picture's size alone
+    // take it from there, and a file that puts another chunk before it would read as two pictures.
+    static const uint8_t HEADER_CHUNK[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (size < 33 || memcmp(pBytes + 8, HEADER_CHUNK, sizeof(HEADER_CHUNK)) != 0)
+    {
+        error = "the header chunk does not come first";
+        return false;
+    }
     png_structp pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, KeepError, IgnoreWarning);
     if (pPng == nullptr)
     {

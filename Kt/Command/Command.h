@@ -38,6 +38,9 @@ public:
     virtual bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const { return false; }
     // Only the host issues it, whatever its category: the host drops one from another client.
     virtual bool IsHostOnly() const { return false; }
+    // Whether the host takes it from another machine's client: false, with the reason logged, for
+    // what only the host's own game may ask (the host's own client and single player pass by it).
+    virtual bool IsAcceptedFromClient() const { return true; }
 
     int32_t GetCommandId() const { return m_CommandId; }
     int32_t GetSenderPlayerIndex() const { return m_SenderPlayerIndex; }

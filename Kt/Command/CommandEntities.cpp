@@ -10,6 +10,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerDefEntities.h"
+#include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Player/PlayerSystem.h"
 
 #include <cmath>
@@ -66,12 +67,24 @@ IPlayer* GetLocalPlayer(Galaxy& galaxy)
 
 bool IsPayableAmount(const Command& command, float amount)
 {
-    if (std::isfinite(amount) && amount >= 0.0f)
+    if (!(amount >= 0.0f))
+    {
+        LOG(L"%s: player %d sends an amount that is negative or not a number: dropped.\n",
+            CommandID::GetName(command.GetCommandId()), command.GetSenderPlayerIndex());
+        return false;
+    }
+    return IsBoundedAmount(command, amount);
+}
+
+bool IsBoundedAmount(const Command& command, float amount)
+{
+    // Also false for NaN.
+    if (std::fabs(amount) <= PlayerEconomy::MAX_RESOURCE_AMOUNT)
     {
         return true;
     }
-    LOG(L"%s: player %d sends an amount that is negative or not a finite number: dropped.\n",
-        CommandID::GetName(command.GetCommandId()), command.GetSenderPlayerIndex());
+    LOG(L"%s: player %d sends an amount beyond what a stock holds (%g): dropped.\n",
+        CommandID::GetName(command.GetCommandId()), command.GetSenderPlayerIndex(), amount);
     return false;
 }
 

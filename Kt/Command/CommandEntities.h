@@ -28,9 +28,12 @@ IPlayer* GetSenderPlayer(Galaxy& galaxy, const Command& command, int claimedPlay
 // This machine's player, whose view a prediction changes; null without one. A prediction runs for
 // this machine's own command, so what its payload names needs no check against a sender.
 IPlayer* GetLocalPlayer(Galaxy& galaxy);
-// Whether an amount a player sends to be paid or given is a finite number of zero or more; logs
-// the drop when it is not.
+// Whether an amount a player sends to be paid or given is a finite number of zero or more and no
+// more than a stock holds (PlayerEconomy::MAX_RESOURCE_AMOUNT); logs the drop when it is not.
 bool IsPayableAmount(const Command& command, float amount);
+// Whether a signed change a player sends is a finite number no larger either way than a stock
+// holds; logs the drop when it is not.
+bool IsBoundedAmount(const Command& command, float amount);
 // Whether the sender's race lists the type it names among what it may build (the test is one of
 // PlayerDefEntities' buildable checks); logs the drop when it does not. A type of another race would
 // be priced and built from its own definition, for the sender, at the sender's planet.

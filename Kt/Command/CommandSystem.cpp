@@ -160,6 +160,11 @@ CommandSystem::CommandSystem() : m_pEnvironment(&m_DefaultEnvironment)
         m_ReceivedCounts[i] = 0;
         m_ExecutedCounts[i] = 0;
     }
+    for (int i = 0; i < COUNTED_SENDERS; ++i)
+    {
+        m_TurnCommandCounts[i] = 0;
+        m_TurnDroppedCounts[i] = 0;
+    }
 }
 
 CommandSystem::~CommandSystem()
@@ -317,6 +322,10 @@ bool CommandSystem::CheckSender(Command& command, int32_t headerSender, const Co
             link.playerIndex);
         return false;
     }
+    if (!command.IsAcceptedFromClient())
+    {
+        return false;
+    }
     // A command sent before a game exists carries no sender.
     if (headerSender != -1 && headerSender != link.playerIndex)
     {
@@ -389,14 +398,7 @@ int CommandSystem::ReceiveCommand(BitStreamArchive& stream, const CommandLink& l
             delete command;
             break;
         case ReceiveAction::Queue:
-            if (m_pGalaxy != nullptr)
-            {
-                m_PendingCommands.PushBack(command);
-            }
-            else
-            {
-                delete command;
-            }
+            QueueReceived(command, link);
             break;
         default:
             ASSERT(false);
@@ -404,6 +406,43 @@ int CommandSystem::ReceiveCommand(BitStreamArchive& stream, const CommandLink& l
             break;
     }
     return header.commandId;
+}
+
+void CommandSystem::QueueReceived(Command* command, const CommandLink& link)
+{
+    if (m_pGalaxy == nullptr)
+    {
+        delete command;
+        return;
+    }
+    // The host's own commands are never dropped: beyond a turn's room they wait for the next one.
+    const int sender = link.playerIndex;
+    if (!link.isHostOwnClient && sender >= 0 && sender < COUNTED_SENDERS)
+    {
+        if (m_TurnCommandCounts[sender] >= MAX_CLIENT_COMMANDS_PER_TURN)
+        {
+            ++m_TurnDroppedCounts[sender];
+            ++m_FloodDroppedCount;
+            delete command;
+            return;
+        }
+        ++m_TurnCommandCounts[sender];
+    }
+    m_PendingCommands.PushBack(command);
+}
+
+void CommandSystem::EndTurnCounts()
+{
+    for (int i = 0; i < COUNTED_SENDERS; ++i)
+    {
+        if (m_TurnDroppedCounts[i] > 0)
+        {
+            LOG(L"CommandSystem: player %d sent more than %d commands for one turn: %d dropped.\n", i,
+                MAX_CLIENT_COMMANDS_PER_TURN, m_TurnDroppedCounts[i]);
+        }
+        m_TurnCommandCounts[i] = 0;
+        m_TurnDroppedCounts[i] = 0;
+    }
 }
 
 void CommandSystem::Execute(Command& command)
@@ -445,6 +484,7 @@ void CommandSystem::ExecuteDueCommands()
                 RevertPrediction(*clump.commands[i]);
                 Execute(*clump.commands[i]);
             }
+            KeepOrReleaseExecutedClump();
             break;
         }
     }
@@ -453,6 +493,27 @@ void CommandSystem::ExecuteDueCommands()
         m_pGalaxy->FlushCreatedEntities();
         m_pGalaxy->FlushReleasedEntities();
     }
+}
+
+void CommandSystem::KeepOrReleaseExecutedClump()
+{
+    const int index = m_NextClumpIndex - 1;
+    SimulationCommandClump* const clump = m_Clumps[index];
+    if (m_RecordEndTick == INT32_MAX)
+    {
+        if (m_RecordedCommandCount + clump->commands.Size() <= m_MaxRecordedCommands)
+        {
+            m_RecordedCommandCount += clump->commands.Size();
+            return;
+        }
+        m_RecordEndTick = clump->executeTick;
+        LOG(L"CommandSystem: the record holds %d commands, its most: it ends before tick %d, and later commands "
+            L"are let go once they have run.\n",
+            m_RecordedCommandCount, m_RecordEndTick);
+    }
+    delete clump;
+    m_Clumps.Erase(&m_Clumps[index]);
+    --m_NextClumpIndex;
 }
 
 void CommandSystem::AddClump(CommandVector& commands)
@@ -475,19 +536,48 @@ void CommandSystem::FlushPendingCommands()
 {
     AddClump(m_PendingCommands);
     m_PendingCommands.Clear();
+    EndTurnCounts();
 }
 
 void CommandSystem::SendHostTurn()
 {
+    const int count =
+        m_PendingCommands.Size() < CommandVector::MAX_COMMANDS ? m_PendingCommands.Size() : CommandVector::MAX_COMMANDS;
     UpdateSimulationCommand turn;
     turn.ownsCommands = false;
-    turn.simulationCommands.Resize(m_PendingCommands.Size(), false);
-    for (int i = 0; i < m_PendingCommands.Size(); ++i)
+    turn.simulationCommands.Resize(count, false);
+    for (int i = 0; i < count; ++i)
     {
         turn.simulationCommands.PushBack(m_PendingCommands[i]);
     }
     SendCommand(turn);
-    m_PendingCommands.DeleteAll();
+    if (count == m_PendingCommands.Size())
+    {
+        m_PendingCommands.DeleteAll();
+    }
+    else
+    {
+        // What did not fit waits, in its order, for the next turn.
+        DynamicVector<Command*, 1> waiting;
+        waiting.Resize(m_PendingCommands.Size() - count, false);
+        for (int i = 0; i < m_PendingCommands.Size(); ++i)
+        {
+            if (i < count)
+            {
+                delete m_PendingCommands[i];
+            }
+            else
+            {
+                waiting.PushBack(m_PendingCommands[i]);
+            }
+        }
+        m_PendingCommands.Clear();
+        for (int i = 0; i < waiting.Size(); ++i)
+        {
+            m_PendingCommands.PushBack(waiting[i]);
+        }
+    }
+    EndTurnCounts();
 }
 
 void CommandSystem::OnHostTurnExecuted()
@@ -501,6 +591,9 @@ void CommandSystem::Reset()
     m_PendingCommands.DeleteAll();
     DeleteClumps();
     m_NextClumpIndex = 0;
+    m_RecordEndTick = INT32_MAX;
+    m_RecordedCommandCount = 0;
+    EndTurnCounts();
 }
 
 void CommandSystem::ReserveClumps()

@@ -35,6 +35,14 @@ class Game;
 // the connection (one that names another player is dropped), and a message that is malformed in
 // any way (an unknown id, a count beyond its cap, too few bytes) is dropped whole. Each drop is
 // logged; nothing of a dropped command runs.
+//
+// Floods. The host queues at most MAX_CLIENT_COMMANDS_PER_TURN simulation commands of each other
+// machine's player for one turn; the rest are dropped and counted, one log line per player and
+// turn, so that a flooding peer loses its own commands and never another player's. A turn carries
+// at most CommandVector::MAX_COMMANDS, what every receiver reads; the host's own commands beyond
+// that wait for the next turn. The executed clumps kept for the record hold at most
+// MAX_RECORDED_COMMANDS: past that the record ends at the clump that would pass it
+// (GetRecordEndTick) and later clumps are let go once they have run.
 class CommandSystem
 {
 public:
@@ -145,6 +153,14 @@ public:
     const SimulationCommandClump& GetClump(int index) const { return *m_Clumps[index]; }
     int GetNextClumpIndex() const { return m_NextClumpIndex; }
     int GetPendingCommandCount() const { return m_PendingCommands.Size(); }
+    // The first tick whose clumps are no longer kept for the record; INT32_MAX while all are.
+    int GetRecordEndTick() const { return m_RecordEndTick; }
+    // The commands of the executed clumps kept for the record.
+    int GetRecordedCommandCount() const { return m_RecordedCommandCount; }
+    // The commands a record may keep (MAX_RECORDED_COMMANDS); a test sets fewer to reach the bound.
+    void SetMaxRecordedCommands(int count) { m_MaxRecordedCommands = count; }
+    // The simulation commands of other machines' players dropped because they sent too many.
+    int GetFloodDroppedCount() const { return m_FloodDroppedCount; }
 
     // For the network overlay.
     int GetSentCount(int commandId) const { return m_SentCounts[commandId]; }
@@ -168,6 +184,14 @@ public:
     static constexpr int MAX_CLUMPS = 1 << 20;
     // A game-data message: a turn of many commands fits, and nothing a peer sends is larger.
     static constexpr int MAX_MESSAGE_BYTES = 1 << 20;
+    // The simulation commands the host takes from one other machine's player for one turn (a turn
+    // is 5 ticks): far above what hands give, and all nine such players together stay well within
+    // a turn.
+    static constexpr int MAX_CLIENT_COMMANDS_PER_TURN = 64;
+    // The commands the executed clumps of a record may hold: hours of busy play by ten players.
+    static constexpr int MAX_RECORDED_COMMANDS = 1 << 19;
+    // Senders counted for the per-turn bound (the normal players).
+    static constexpr int COUNTED_SENDERS = 16;
 
 private:
     enum Route
@@ -185,6 +209,13 @@ private:
     void Execute(Command& command);
     void RevertPrediction(Command& command);
     void DeleteClumps();
+    // Queues a simulation command received from a client, within the per-turn bound of its player.
+    void QueueReceived(Command* command, const CommandLink& link);
+    // After the pending commands went into a turn or a clump: the per-turn counts start again and
+    // the drops of the turn are logged, one line per player.
+    void EndTurnCounts();
+    // After a clump ran: it is kept for the record, or let go once the record has ended.
+    void KeepOrReleaseExecutedClump();
 
     FixedArray<int32_t, CommandID::COUNT> m_SentCounts;
     FixedArray<int32_t, CommandID::COUNT> m_ReceivedCounts;
@@ -195,6 +226,12 @@ private:
     CommandVector m_PendingCommands;
     DynamicVector<SimulationCommandClump*, 1> m_Clumps;
     int32_t m_NextClumpIndex = 0;
+    int32_t m_RecordEndTick = INT32_MAX;
+    int32_t m_RecordedCommandCount = 0;
+    int32_t m_MaxRecordedCommands = MAX_RECORDED_COMMANDS;
+    FixedArray<int32_t, COUNTED_SENDERS> m_TurnCommandCounts;
+    FixedArray<int32_t, COUNTED_SENDERS> m_TurnDroppedCounts;
+    int32_t m_FloodDroppedCount = 0;
     BitStreamArchive m_Stream;
 
     CommandTransport* m_pTransport = nullptr;

@@ -109,6 +109,7 @@ void GameRecordSystem::StartRecord(const Galaxy& galaxy)
         }
     }
     m_Mode = GameRecordMode::Recording;
+    m_IsEndedByCommands = false;
     m_StartTick = g_TimeSystem.GetTick();
     m_pEnvironment->SaveEventSnapshot(L"Recording", L"StartRecord", galaxy);
 }
@@ -119,9 +120,26 @@ void GameRecordSystem::UpdateTick()
     if (m_Mode == GameRecordMode::Recording)
     {
         const int recordedTicks = m_SavedTickCheckSums.Size();
-        if (recordedTicks >= m_MaxRecordedTicks)
+        if (recordedTicks >= m_MaxRecordedTicks || m_IsEndedByCommands)
         {
             // A full record keeps what it holds; the game goes on.
+            return;
+        }
+        // The command system keeps no more clumps from its record's end on: the record ends there
+        // too, without the ticks it has already taken from that end on.
+        const int endTick = m_CommandSystem.GetRecordEndTick();
+        if (endTick <= m_StartTick + recordedTicks)
+        {
+            const int keptTicks = endTick > m_StartTick ? endTick - m_StartTick : 0;
+            int32_t dropped = 0;
+            while (m_SavedTickCheckSums.Size() > keptTicks)
+            {
+                m_SavedTickCheckSums.PopBack(dropped);
+            }
+            m_IsEndedByCommands = true;
+            LOG(L"GameRecordSystem: the record holds all the commands it may; the game goes on, and the record keeps "
+                L"the ticks before tick %d.\n",
+                m_StartTick + keptTicks);
             return;
         }
         ASSERT_TEXT((g_TimeSystem.GetTick() - m_StartTick) == recordedTicks,

@@ -37,10 +37,11 @@ const wchar_t* GetName(Enum mode);
 // Idle (Invalid) -> Recording (StartRecord) -> Idle (Stop); Idle -> Playing (StartPlayback) -> Idle
 // (Stop). A playback is over when its recorded ticks are used up.
 //
-// A record holds at most a day of play (MAX_RECORDED_TICKS) and the command clumps a reader takes
-// (CommandSystem::MAX_CLUMPS). A game that runs longer goes on as before: its record is full, keeps
-// the ticks it holds (said once in the log) and is written with the clumps of those ticks alone, so
-// that it plays back whole.
+// A record holds at most a day of play (MAX_RECORDED_TICKS), the command clumps a reader takes
+// (CommandSystem::MAX_CLUMPS) and the commands the command system keeps for it
+// (CommandSystem::MAX_RECORDED_COMMANDS, after which its GetRecordEndTick ends the record). A game that runs longer
+// goes on as before: its record is full, keeps the ticks it holds (said once in the log) and is written with the clumps
+// of those ticks alone, so that it plays back whole.
 class GameRecordSystem
 {
 public:
@@ -111,6 +112,8 @@ private:
     FixedString<260> m_RecordStamp;
     DynamicVector<int32_t, 1> m_SavedTickCheckSums;
     int32_t m_MaxRecordedTicks = MAX_RECORDED_TICKS;
+    // The command system's clumps ended the record before its ticks did.
+    bool m_IsEndedByCommands = false;
     bool m_IsAllVisible = false;
     int32_t m_PlaybackSimulationUpdateCount = 0;
     int32_t m_PlaybackMismatchCount = 0;

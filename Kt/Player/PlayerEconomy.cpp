@@ -140,15 +140,24 @@ Price PlayerEconomy::GetResources(UISimulationContext context) const
 
 void PlayerEconomy::AddResource(ResourceType::Enum type, float amount, ResourceChangeContext::Enum context)
 {
-    if (IsValidResource(type))
-    {
-        m_Stocks[type] += amount;
-    }
-    else
+    if (!IsValidResource(type))
     {
         ASSERT(false);
+        m_Owner.GetPlayerStats().GetResourceChangeTotals().AddChange(type, context, amount);
+        return;
     }
-    m_Owner.GetPlayerStats().GetResourceChangeTotals().AddChange(type, context, amount);
+    if (!std::isfinite(amount))
+    {
+        LOG(L"PlayerEconomy: player %d: a change of resource %d that is not a finite number: refused.\n",
+            m_Owner.GetIndex(), static_cast<int>(type));
+        return;
+    }
+    const float stock = m_Stocks[type];
+    const float sum = stock + amount;
+    m_Stocks[type] = Math::Clamp(sum, -MAX_RESOURCE_AMOUNT, MAX_RESOURCE_AMOUNT);
+    // The statistics book what the stock took: all of the amount unless the bound cut it.
+    const float booked = m_Stocks[type] == sum ? amount : m_Stocks[type] - stock;
+    m_Owner.GetPlayerStats().GetResourceChangeTotals().AddChange(type, context, booked);
 }
 
 UISimulationValue<float>* PlayerEconomy::GetPendingResourceEntries(ResourceType::Enum type)

@@ -49,7 +49,8 @@ public:
 //
 // Amounts that come from outside the simulation (commands, definitions) are checked where they
 // are spent: a price, refund or transfer that is negative or not a finite number is refused whole
-// and changes nothing.
+// and changes nothing. No stock ever holds more than MAX_RESOURCE_AMOUNT either way, nor anything
+// but a finite number: whatever peers send, sums of stocks and prices stay finite.
 //
 // A base of the player entity, which saves it as a block of its own: its Load and Save are not
 // virtual, so that they never meet the entity's own.
@@ -58,6 +59,10 @@ class PlayerEconomy
 public:
     static constexpr int MODULE_SLOT_TYPE_COUNT = 2;
     static constexpr float BUFF_CREDIT_WINDOW_SECONDS = 60.0f;
+    // The most a stock holds, and the largest amount a command may carry: far beyond any game
+    // (stocks run to tens of thousands), small enough that a sum or a product with a price stays
+    // finite, and printed whole in ten digits.
+    static constexpr float MAX_RESOURCE_AMOUNT = 1.0e9f;
 
     explicit PlayerEconomy(IPlayer& owner);
 
@@ -68,7 +73,8 @@ public:
         return GetResourceAmount(type, UISimulationContext::Simulation);
     }
     Price GetResources(UISimulationContext context) const;
-    // Adds a signed amount to the stock and books it under the context. Nothing clamps the stock.
+    // Adds a signed amount to the stock and books it under the context. The stock stays within
+    // MAX_RESOURCE_AMOUNT either way; an amount that is not a finite number is refused (logged).
     void AddResource(ResourceType::Enum type, float amount, ResourceChangeContext::Enum context);
     UISimulationValue<float>* GetPendingResourceEntries(ResourceType::Enum type);
     // A command in flight as the user interface shows it: one pending entry per resource, the

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace Yarv::Testing
@@ -95,6 +97,49 @@ std::vector<std::wstring> ExpectedReports::GetExpressions()
     }
     m_Boxes.clear();
     return expressions;
+}
+
+namespace
+{
+
+std::string ReadWholeFile(const std::wstring& path)
+{
+    char utf8[4096];
+    Platform::WideToUtf8(utf8, sizeof(utf8), path.c_str());
+    std::ifstream file(utf8, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+} // namespace
+
+LogCapture::LogCapture()
+{
+    Report::SetRepeatLimit(Report::GetRepeatLimit());
+    Report::OpenLogFile(Platform::GetProcessId());
+    m_Path = Report::GetLogFileName();
+}
+
+LogCapture::~LogCapture()
+{
+    Close();
+}
+
+std::string LogCapture::Close()
+{
+    if (m_IsOpen)
+    {
+        m_IsOpen = false;
+        Report::CloseLogFile();
+        m_Contents = ReadWholeFile(m_Path);
+    }
+    return m_Contents;
+}
+
+std::string LogCapture::Read() const
+{
+    return m_IsOpen ? ReadWholeFile(m_Path) : m_Contents;
 }
 
 TemporaryFolder::TemporaryFolder()

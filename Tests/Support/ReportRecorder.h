@@ -61,6 +61,28 @@ private:
     std::vector<RecordedBox> m_Boxes;
 };
 
+// What the log file held between opening and closing: the lines a test's code wrote. Lines that
+// earlier tests repeated past the repeat limit would tell their count into this log when their
+// place writes again, so it starts from empty slots.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Closes the log and returns what it held; later calls return the same.
+    std::string Close();
+    // What the log held so far (the log stays open).
+    std::string Read() const;
+
+private:
+    std::wstring m_Path;
+    bool m_IsOpen = true;
+    std::string m_Contents;
+};
+
 // A fresh folder under the build's temporary folder, removed at the end of the test.
 class TemporaryFolder
 {

@@ -31,6 +31,7 @@ std::string ReadAll(const std::filesystem::path& path)
 struct GameSeed
 {
     const char* name;
+    Harness::GalaxyKind galaxy;
     const wchar_t* mapName;
     int seed;
     // Ticks run, and the tick the save is taken at; the record covers them all.
@@ -39,16 +40,19 @@ struct GameSeed
 };
 
 // A random map and a hand-made one, each played for a while: bodies of every kind the maps place,
-// the players' starting ships and structures, and whatever the first seconds of a game make.
+// the players' starting ships and structures, and whatever the first seconds of a game make. Then
+// games that fight, saved mid-fight: fleets firing at each other, and a carrier's fighters out.
 const GameSeed GAME_SEEDS[] = {
-    {"random-small", Harness::GENERATED_MAP, 4711, 400, 300},
-    {"twin-reach", L"Twin Reach", 90210, 300, 150},
+    {"random-small", Harness::GalaxyKind::Generated, Harness::GENERATED_MAP, 4711, 400, 300},
+    {"twin-reach", Harness::GalaxyKind::Generated, L"Twin Reach", 90210, 300, 150},
+    {"duel", Harness::GalaxyKind::Duel, Harness::GENERATED_MAP, 4711, 700, 600},
+    {"carrier", Harness::GalaxyKind::Carrier, Harness::GENERATED_MAP, 4711, 700, 600},
 };
 
 bool WriteSeeds(const std::filesystem::path& userFolder, const std::filesystem::path& corpus, const GameSeed& game,
                 int archiveKind)
 {
-    Harness::Options options{game.seed, archiveKind, Harness::GalaxyKind::Generated};
+    Harness::Options options{game.seed, archiveKind, game.galaxy};
     options.mapName = game.mapName;
     Harness harness(options);
     if (harness.RunNewGame(game.tickCount, game.saveTick, L"Seed", L"Seed").empty())

@@ -10,6 +10,7 @@
 #include "Engine/Platform/Os.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
@@ -67,6 +68,10 @@ Game& GetGame()
     Settings::SetBool(SettingIndex::IsAutoSaveOn, false);
     Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
     g_Core.GetDataFileSystem().Setup();
+    // The program's start sets these up before any game: meshes give ships and bodies their sizes
+    // and the points fighters launch from, and the string table names what a game makes.
+    g_StringSystem.Setup();
+    g_MeshSystem.Setup();
     s_pGame = new Game();
     s_pGame->Setup();
     // The game and the settings close before the program's own statics go, as the program does.
@@ -79,6 +84,7 @@ Game& GetGame()
             Settings::Shutdown();
             // The meshes the games read are let go before the mesh system's own static goes.
             g_MeshSystem.ShutDown();
+            g_StringSystem.ShutDown();
         });
     return *s_pGame;
 }

@@ -1,6 +1,7 @@
 #include "Engine/Render/PipelineEffect/EffectFileCompiler.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -830,8 +831,11 @@ private:
             case ValueKind::FLOAT:
             {
                 float value = 0.0f;
-                isKnown = valueToken.kind == Token::NUMBER && ParseNumber(valueToken, value);
-                assignment.intValue = static_cast<int>(value);
+                isKnown = valueToken.kind == Token::NUMBER && ParseNumber(valueToken, value) && std::isfinite(value);
+                // Only a value within an int's range converts to one; an integer state takes nothing else.
+                const bool isIntRange = isKnown && value >= -2147483648.0f && value < 2147483648.0f;
+                isKnown = isKnown && (isIntRange || pState->kind == ValueKind::FLOAT);
+                assignment.intValue = isIntRange ? static_cast<int>(value) : 0;
                 assignment.floatValue = value;
                 break;
             }

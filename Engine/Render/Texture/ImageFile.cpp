@@ -410,7 +410,13 @@ bool ReadInfo(const uint8_t* pBytes, size_t size, Info& info)
     }
     if (size >= 24 && pBytes[0] == 0x89 && pBytes[1] == 'P' && pBytes[2] == 'N' && pBytes[3] == 'G')
     {
-        // The PNG's header chunk comes first: width and height big-endian at 16 and 20.
+        // The PNG's header chunk comes first (the reader refuses a file where it does not): width
+        // and height big-endian at 16 and 20.
+        static const uint8_t HEADER_CHUNK[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        if (memcmp(pBytes + 8, HEADER_CHUNK, sizeof(HEADER_CHUNK)) != 0)
+        {
+            return false;
+        }
         auto readBig = [&](size_t at)
         {
             return (static_cast<uint32_t>(pBytes[at]) << 24) | (static_cast<uint32_t>(pBytes[at + 1]) << 16) |

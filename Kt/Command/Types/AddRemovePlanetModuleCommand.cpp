@@ -66,7 +66,10 @@ void AddRemovePlanetModuleCommand::Execute(Galaxy* galaxy)
     }
     Entity* const pPlanet = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, planetID);
     IPlanet* const pIPlanet = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
-    ASSERT_TEXT(pPlanet == nullptr || pIPlanet != nullptr, L"planet->GetIPlanetPtr() != 0");
+    if (pPlanet != nullptr && pIPlanet == nullptr)
+    {
+        LOG(L"AddRemovePlanetModuleCommand: entity %d is no planet: ignored.\n", planetID);
+    }
     if (pIPlanet != nullptr)
     {
         PlanetModules& modules = pIPlanet->modules;

@@ -23,8 +23,13 @@ inline ICapitalShip* FindCommandedCapitalShip(Galaxy* galaxy, int32_t shipID, in
         return nullptr;
     }
     ICapitalShip* const pCapitalShip = pShip->GetICapitalShipPtr();
-    ASSERT_TEXT(pCapitalShip != nullptr, L"pCapitalShip->GetICapitalShipPtr() != 0");
-    if (pCapitalShip != nullptr && senderIndex >= 0 && IPlayerOwned::GetEntityPlayerOwnerIndex(pShip) != senderIndex)
+    // The id comes from a peer: naming another kind of entity is its fault, not a broken invariant.
+    if (pCapitalShip == nullptr)
+    {
+        LOG(L"%s: entity %d is no capital ship: ignored.\n", commandName, shipID);
+        return nullptr;
+    }
+    if (senderIndex >= 0 && IPlayerOwned::GetEntityPlayerOwnerIndex(pShip) != senderIndex)
     {
         LOG(L"%s: player %d acts on capital ship %d that it does not own: ignored.\n", commandName, senderIndex,
             shipID);

@@ -32,8 +32,8 @@ void ChangeMarketCommand::Save(Archive& archive) const
 }
 
 // Only the sender trades for itself, and only metal and crystal. A bucket change or a price share
-// may go either way but must be a finite number; what is sold or bought must be a finite amount of
-// zero or more.
+// may go either way but must be a finite number within what a stock holds; what is sold or bought
+// must be such an amount of zero or more.
 void ChangeMarketCommand::Execute(Galaxy* galaxy)
 {
     IPlayer* const pPlayer =
@@ -53,9 +53,8 @@ void ChangeMarketCommand::Execute(Galaxy* galaxy)
     {
         case ChangeMarketAction::ChangeBucketAmount:
         case ChangeMarketAction::ChangeBucketPricePerc:
-            if (!std::isfinite(value))
+            if (!CommandEntities::IsBoundedAmount(*this, value))
             {
-                LOG(L"ChangeMarketCommand: a change that is not a finite number: dropped.\n");
                 return;
             }
             if (action == ChangeMarketAction::ChangeBucketAmount)

@@ -43,9 +43,9 @@ void ChangePlanetUpgradeQueuedLevelCommand::Execute(Galaxy* galaxy)
         return;
     }
     IPlanet* const pIPlanet = pPlanet->GetIPlanetPtr();
-    ASSERT_TEXT(pIPlanet != nullptr, L"planet->GetIPlanetPtr() != 0");
     if (pIPlanet == nullptr)
     {
+        LOG(L"ChangePlanetUpgradeQueuedLevelCommand: entity %d is no planet: ignored.\n", planetID);
         return;
     }
     if (pathType < 0 || pathType >= PlanetUpgradePathType::Count)

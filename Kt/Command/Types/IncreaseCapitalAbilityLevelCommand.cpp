@@ -26,18 +26,6 @@ void IncreaseCapitalAbilityLevelCommand::Save(Archive& archive) const
     archive.WriteInt(L"AbilityIndex", abilityIndex);
 }
 
-void IncreaseCapitalAbilityLevelCommand::Execute(Galaxy* galaxy)
-{
-    ICapitalShip* const pShip =
-        FindCommandedCapitalShip(galaxy, capitalShipID, GetSenderPlayerIndex(), L"IncreaseCapitalAbilityLevelCommand");
-    if (pShip != nullptr &&
-        pShip->GetCanIncreaseAbilityLevelStatus(abilityIndex, false, UISimulationContext::Simulation) ==
-            CanIncreaseAbilityLevelStatus::CAN_INCREASE)
-    {
-        pShip->IncreaseAbilityLevel(abilityIndex);
-    }
-}
-
 namespace
 {
 
@@ -49,6 +37,28 @@ IAbility* GetCommandedAbility(ICapitalShip& ship, int abilityIndex)
 }
 
 } // namespace
+
+void IncreaseCapitalAbilityLevelCommand::Execute(Galaxy* galaxy)
+{
+    ICapitalShip* const pShip =
+        FindCommandedCapitalShip(galaxy, capitalShipID, GetSenderPlayerIndex(), L"IncreaseCapitalAbilityLevelCommand");
+    if (pShip == nullptr)
+    {
+        return;
+    }
+    // The index comes from a peer: one that names no ability of the ship is its fault.
+    if (GetCommandedAbility(*pShip, abilityIndex) == nullptr)
+    {
+        LOG(L"IncreaseCapitalAbilityLevelCommand: capital ship %d has no ability slot %d: ignored.\n", capitalShipID,
+            abilityIndex);
+        return;
+    }
+    if (pShip->GetCanIncreaseAbilityLevelStatus(abilityIndex, false, UISimulationContext::Simulation) ==
+        CanIncreaseAbilityLevelStatus::CAN_INCREASE)
+    {
+        pShip->IncreaseAbilityLevel(abilityIndex);
+    }
+}
 
 void IncreaseCapitalAbilityLevelCommand::Predict(Galaxy* galaxy)
 {

@@ -37,6 +37,22 @@ void PlayerChangeResourceCommand::Save(Archive& archive) const
     archive.WriteBlock(L"deltaResource", deltaResource);
 }
 
+bool PlayerChangeResourceCommand::IsAcceptedFromClient() const
+{
+    for (int type = 0; type < ResourceType::Count; ++type)
+    {
+        const float amount = deltaResource.GetAmount(static_cast<ResourceType::Enum>(type));
+        if (amount > 0.0f)
+        {
+            LOG(L"PlayerChangeResourceCommand: player %d adds %g of resource %d, but a change from a peer may only "
+                L"take from its own stock: refused.\n",
+                playerIndex, amount, type);
+            return false;
+        }
+    }
+    return true;
+}
+
 void PlayerChangeResourceCommand::Execute(Galaxy* galaxy)
 {
     IPlayer* const pPlayer =
@@ -44,6 +60,13 @@ void PlayerChangeResourceCommand::Execute(Galaxy* galaxy)
     if (pPlayer == nullptr)
     {
         return;
+    }
+    for (int type = 0; type < ResourceType::Count; ++type)
+    {
+        if (!CommandEntities::IsBoundedAmount(*this, deltaResource.GetAmount(static_cast<ResourceType::Enum>(type))))
+        {
+            return;
+        }
     }
     for (int type = 0; type < ResourceType::Count; ++type)
     {

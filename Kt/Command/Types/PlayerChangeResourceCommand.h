@@ -19,8 +19,10 @@ public:
     // stream fails and the command is dropped.
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
-    // Only the sender's own stocks change.
+    // Only the sender's own stocks change, and by amounts within what a stock holds.
     void Execute(Galaxy* galaxy) override;
+    // The game sends it to pay a quest's reward: from a peer, it may only take from its own stock.
+    bool IsAcceptedFromClient() const override;
     bool GetActingPlayerIndex(int32_t& actingPlayerIndex) const override
     {
         actingPlayerIndex = playerIndex;

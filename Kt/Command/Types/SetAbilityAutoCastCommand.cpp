@@ -28,8 +28,9 @@ void SetAbilityAutoCastCommand::Save(Archive& archive) const
 namespace
 {
 
-// The ability part of a listed entity; null for a missing entity, and reported for one without it.
-IAbility* FindAbility(Galaxy* galaxy, int32_t entityID)
+// The ability part of a listed entity; null for a missing entity, and logged for one without it
+// (the ids come from a peer).
+IAbility* FindAbility(Galaxy* galaxy, int32_t entityID, bool isLogged)
 {
     Entity* const pEntity = galaxy != nullptr ? galaxy->GetEntityByID(entityID) : nullptr;
     if (pEntity == nullptr)
@@ -37,7 +38,10 @@ IAbility* FindAbility(Galaxy* galaxy, int32_t entityID)
         return nullptr;
     }
     IAbility* const pAbility = pEntity->GetIAbilityPtr();
-    ASSERT_TEXT(pAbility != nullptr, L"ability->GetIAbilityPtr() != 0");
+    if (pAbility == nullptr && isLogged)
+    {
+        LOG(L"SetAbilityAutoCastCommand: entity %d is no ability: ignored.\n", entityID);
+    }
     return pAbility;
 }
 
@@ -47,7 +51,7 @@ void SetAbilityAutoCastCommand::Execute(Galaxy* galaxy)
 {
     for (auto it = abilityEntityIDs.Begin(); it != abilityEntityIDs.End(); ++it)
     {
-        IAbility* const pAbility = FindAbility(galaxy, *it);
+        IAbility* const pAbility = FindAbility(galaxy, *it, true);
         if (pAbility == nullptr)
         {
             continue;
@@ -71,7 +75,7 @@ void SetAbilityAutoCastCommand::Predict(Galaxy* galaxy)
 {
     for (auto it = abilityEntityIDs.Begin(); it != abilityEntityIDs.End(); ++it)
     {
-        if (IAbility* const pAbility = FindAbility(galaxy, *it))
+        if (IAbility* const pAbility = FindAbility(galaxy, *it, false))
         {
             pAbility->GetPendingAutoCast().AddPending(isAutoCastEnabled);
         }
@@ -82,7 +86,7 @@ void SetAbilityAutoCastCommand::RevertPrediction(Galaxy* galaxy)
 {
     for (auto it = abilityEntityIDs.Begin(); it != abilityEntityIDs.End(); ++it)
     {
-        if (IAbility* const pAbility = FindAbility(galaxy, *it))
+        if (IAbility* const pAbility = FindAbility(galaxy, *it, false))
         {
             pAbility->GetPendingAutoCast().RemoveOldest();
         }

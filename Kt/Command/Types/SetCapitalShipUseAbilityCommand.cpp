@@ -46,13 +46,17 @@ void SetCapitalShipUseAbilityCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
+    // The ids come from a peer: a targetter that holds no abilities or takes no orders is its fault.
     IAbilityContainer* const pContainer = pTargetter->GetIAbilityContainerPtr();
     IOrder* const pOrder = pTargetter->GetIOrderPtr();
-    ASSERT_TEXT(pContainer != nullptr, L"pTargetter->GetIAbilityContainerPtr() != NULL");
-    ASSERT_TEXT(pOrder != nullptr, L"pTargetter->GetIOrderPtr() != NULL");
-    Entity* const pAbilityEntity = pContainer != nullptr ? pContainer->FindAbility(abilityType) : nullptr;
+    if (pContainer == nullptr || pOrder == nullptr)
+    {
+        LOG(L"SetCapitalShipUseAbilityCommand: entity %d cannot use abilities: ignored.\n", targetterID);
+        return;
+    }
+    Entity* const pAbilityEntity = pContainer->FindAbility(abilityType);
     const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
-    if (pOrder == nullptr || pAbility == nullptr)
+    if (pAbility == nullptr)
     {
         return;
     }
@@ -63,9 +67,9 @@ void SetCapitalShipUseAbilityCommand::Execute(Galaxy* galaxy)
         {
             return;
         }
-        ASSERT_TEXT(pTarget->GetISpatialPtr() != nullptr, L"pTarget->GetISpatialPtr() != 0");
         if (pTarget->GetISpatialPtr() == nullptr)
         {
+            LOG(L"SetCapitalShipUseAbilityCommand: target %d has no place: ignored.\n", targetID);
             return;
         }
         pOrder->PushUseTargetAbilityOrder(m_offset, abilityType, pTarget, true,

@@ -32,12 +32,14 @@ void ToggleScuttleCapitalShipCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
+    // The id comes from a peer: an entity that cannot be scuttled is its fault.
     IScuttle* const pScuttle = pEntity->GetIScuttlePtr();
-    ASSERT_TEXT(pScuttle != nullptr, L"pEntity->GetIScuttlePtr() != 0");
-    if (pScuttle != nullptr)
+    if (pScuttle == nullptr)
     {
-        pScuttle->ToggleScuttle();
+        LOG(L"ToggleScuttleCapitalShipCommand: entity %d cannot be scuttled: ignored.\n", entityID);
+        return;
     }
+    pScuttle->ToggleScuttle();
 }
 
 } // namespace Yarv

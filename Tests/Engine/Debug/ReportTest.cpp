@@ -18,38 +18,7 @@ namespace Yarv
 namespace
 {
 
-std::string ReadFile(const wchar_t* path)
-{
-    char utf8[4096];
-    Platform::WideToUtf8(utf8, sizeof(utf8), path);
-    std::ifstream file(utf8, std::ios::binary);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-// What a log file held between opening and closing.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        // Lines that earlier tests repeated past the limit would tell their count into this log
-        // when their slot is taken over: start from empty slots.
-        Report::SetRepeatLimit(Report::GetRepeatLimit());
-        Report::OpenLogFile(Platform::GetProcessId());
-        m_Path = Report::GetLogFileName();
-    }
-
-    std::string Close()
-    {
-        Report::CloseLogFile();
-        return ReadFile(m_Path.c_str());
-    }
-
-private:
-    std::wstring m_Path;
-};
+using Testing::LogCapture;
 
 const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
@@ -336,6 +305,30 @@ TEST(ReportTest, GatheringCountsReportsInsteadOfShowingThem)
     EXPECT_EQ(reports.GetCount(), 0);
     Report::ErrorBox(L"shown\n");
     EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"shown\r\n"}));
+}
+
+// A damaged file that raises a report on every one of its million lines writes the first twenty and
+// then their count, once; every report still counts for the owner's one box.
+TEST(ReportTest, AGatheringWritesItsFirstReportsAndThenOnlyTheirCount)
+{
+    LogCapture log;
+    {
+        Report::Gathering gathering;
+        for (int i = 0; i < 100000; ++i)
+        {
+            Report::ErrorBox(L"Bad line %d\n", i);
+        }
+        EXPECT_EQ(gathering.GetCount(), 100000);
+        EXPECT_STREQ(gathering.GetFirstText(), L"Bad line 0\n");
+    }
+    const std::string logged = log.Close();
+    std::string expected = BYTE_ORDER_MARK;
+    for (int i = 0; i < 20; ++i)
+    {
+        expected += "Bad line " + std::to_string(i) + "\r\n";
+    }
+    expected += "... and 99980 more reports like these, counted and not written.\r\n";
+    EXPECT_EQ(logged, expected);
 }
 
 TEST(ReportTest, SystemErrorTextHasNoLineBreaks)

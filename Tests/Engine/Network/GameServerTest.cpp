@@ -260,20 +260,24 @@ TEST_F(GameSessionTest, GameDataOfAConnectionIsAlwaysItsOwnPlayers)
     TestPlayer& second = AddPlayer();
     ASSERT_EQ(ConnectAndJoin(first), JoinGameResult::Success);
     ASSERT_EQ(ConnectAndJoin(second), JoinGameResult::Success);
+    // A connection that has not joined speaks for nobody: its game data is dropped at the server,
+    // and the connection stays.
     RawPeer stranger;
     ConnectRaw(stranger);
     Packet* const pData = CreateDataPacket(ClientMessage::GameData, "x", 1);
     stranger.SendFrame(pData, pData->size);
     DestroyDataPacket(pData);
+    Run([&]() { return false; }, 50);
     second.client.SendGameData("y", 1);
-    ASSERT_TRUE(Run([&]() { return m_ServerImpl.received.size() == 2; }));
+    ASSERT_TRUE(Run([&]() { return m_ServerImpl.received.size() == 1; }));
+    Run([&]() { return false; }, 50);
     std::vector<std::pair<int, std::string>> senders;
     for (const Testing::RecordingGameServerImpl::Data& data : m_ServerImpl.received)
     {
         senders.emplace_back(data.playerNetworkId, data.bytes);
     }
-    std::sort(senders.begin(), senders.end());
-    EXPECT_EQ(senders, (std::vector<std::pair<int, std::string>>{{INVALID_PLAYER_ID, "x"}, {2, "y"}}));
+    EXPECT_EQ(senders, (std::vector<std::pair<int, std::string>>{{2, "y"}}));
+    EXPECT_TRUE(stranger.IsConnected());
 }
 
 } // namespace Yarv

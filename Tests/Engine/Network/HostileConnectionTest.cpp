@@ -201,6 +201,8 @@ TEST_F(GameSessionTest, ConnectionsThatHaveNotJoinedAreBoundedAndTheirPartialMes
     }
 
     {
+        // These connections are closed for their unfinished messages, not for failing to join.
+        m_Server.SetUnjoinedTimeout(2.0 * Server::PARTIAL_MESSAGE_TIMEOUT);
         Testing::FakeClock clock;
         clock.Advance(Server::PARTIAL_MESSAGE_TIMEOUT - 1.0);
         m_Server.Update();
@@ -221,6 +223,58 @@ TEST_F(GameSessionTest, ConnectionsThatHaveNotJoinedAreBoundedAndTheirPartialMes
 
     Testing::TestPlayer& player = AddPlayer();
     EXPECT_EQ(ConnectAndJoin(player), JoinGameResult::Success);
+}
+
+// A full table of idle connections that never ask to join: a player who comes joins at once, in the
+// place of the one that has waited longest; game data an idle connection sends is logged and
+// dropped; and once they have had their time to join, every idle connection is closed while the
+// player stays.
+TEST_F(GameSessionTest, IdleConnectionsMakeRoomForAPlayerAndAreClosedAfterTheirTimeToJoin)
+{
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < GameServer::MAX_UNJOINED_CONNECTIONS; ++i)
+    {
+        idle.push_back(std::make_unique<RawPeer>());
+        ConnectRaw(*idle.back());
+    }
+    ASSERT_EQ(m_Server.GetAcceptedSocketCount(), GameServer::MAX_UNJOINED_CONNECTIONS);
+
+    Packet* const pData = CreateDataPacket(ClientMessage::GameData, "forged", 6);
+    idle.back()->SendFrame(pData, pData->size);
+    DestroyDataPacket(pData);
+    Run([&]() { return false; }, 50);
+    EXPECT_TRUE(m_ServerImpl.received.empty());
+    EXPECT_TRUE(idle.back()->IsConnected());
+
+    Testing::TestPlayer& player = AddPlayer();
+    EXPECT_EQ(ConnectAndJoin(player), JoinGameResult::Success);
+    EXPECT_EQ(m_Server.GetPlayerCount(), 1);
+    ASSERT_TRUE(Run([&]() { return !idle.front()->IsConnected(); })) << "the longest waiting makes room";
+    EXPECT_EQ(m_Server.GetAcceptedSocketCount(), GameServer::MAX_UNJOINED_CONNECTIONS);
+
+    {
+        Testing::FakeClock clock;
+        clock.Advance(GameServer::UNJOINED_TIMEOUT - 5.0);
+        m_Server.Update();
+        EXPECT_EQ(m_Server.GetAcceptedSocketCount(), GameServer::MAX_UNJOINED_CONNECTIONS);
+        clock.Advance(6.0);
+        m_Server.Update();
+        EXPECT_EQ(m_Server.GetAcceptedSocketCount(), 1);
+        EXPECT_EQ(m_Server.GetPlayerCount(), 1);
+    }
+    EXPECT_TRUE(Run(
+        [&]()
+        {
+            for (const std::unique_ptr<RawPeer>& pPeer : idle)
+            {
+                if (pPeer->IsConnected())
+                {
+                    return false;
+                }
+            }
+            return true;
+        }));
+    EXPECT_TRUE(player.client.IsConnected());
 }
 
 } // namespace Yarv

@@ -416,6 +416,107 @@ TEST_F(CommandSystemTest, AMessageCutAtAnyByteIsDropped)
     EXPECT_EQ(network[0].commands.GetPendingCommandCount(), 2);
 }
 
+// A client that sends more simulation commands than a turn takes from one player loses the rest of
+// its own, counted; the other client's and the host's own commands all go into the turn, and the
+// next turn takes the flooding client's commands again.
+TEST_F(CommandSystemTest, AFloodingClientLosesOnlyItsOwnCommandsBeyondATurnsBound)
+{
+    CommandTestNetwork network({0, 1, 2});
+    network.SetGalaxy(&m_Galaxy);
+    const auto sendStops = [&](int machine, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            SetCapitalShipsStopCommand stop;
+            network[machine].commands.SendCommand(stop);
+        }
+    };
+    sendStops(1, 200);
+    sendStops(2, 3);
+    sendStops(0, 100);
+    CommandSystem& host = network[0].commands;
+    EXPECT_EQ(host.GetPendingCommandCount(), 64 + 3 + 100);
+    EXPECT_EQ(host.GetFloodDroppedCount(), 200 - 64);
+
+    g_TimeSystem.SetGameTime(100, 1.0);
+    host.SendHostTurn();
+    sendStops(1, 10);
+    host.SendHostTurn();
+    for (int i = 0; i < 3; ++i)
+    {
+        CommandSystem& commands = network[i].commands;
+        ASSERT_EQ(commands.GetClumpCount(), 2) << "machine " << i;
+        int senders[3] = {};
+        for (int c = 0; c < commands.GetClump(0).commands.Size(); ++c)
+        {
+            ++senders[commands.GetClump(0).commands[c]->GetSenderPlayerIndex()];
+        }
+        EXPECT_EQ(senders[0], 100) << "machine " << i;
+        EXPECT_EQ(senders[1], 64) << "machine " << i;
+        EXPECT_EQ(senders[2], 3) << "machine " << i;
+        EXPECT_EQ(commands.GetClump(1).commands.Size(), 10) << "machine " << i;
+    }
+    EXPECT_EQ(host.GetFloodDroppedCount(), 200 - 64);
+}
+
+// The host's own commands are never dropped, but a turn carries no more than every receiver reads:
+// what does not fit goes, in order, in the next turn.
+TEST_F(CommandSystemTest, ATurnCarriesWhatReceiversReadAndTheRestWaitsForTheNext)
+{
+    CommandTestNetwork network({0, 1});
+    network.SetGalaxy(&m_Galaxy);
+    const int count = CommandVector::MAX_COMMANDS + 904;
+    for (int i = 0; i < count; ++i)
+    {
+        ToggleScuttleCapitalShipCommand scuttle;
+        scuttle.entityID = i;
+        network[0].commands.SendCommand(scuttle);
+    }
+    g_TimeSystem.SetGameTime(100, 1.0);
+    network[0].commands.SendHostTurn();
+    EXPECT_EQ(network[0].commands.GetPendingCommandCount(), 904);
+    network[0].commands.SendHostTurn();
+    EXPECT_EQ(network[0].commands.GetPendingCommandCount(), 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        const CommandSystem& commands = network[i].commands;
+        ASSERT_EQ(commands.GetClumpCount(), 2) << "machine " << i;
+        ASSERT_EQ(commands.GetClump(0).commands.Size(), CommandVector::MAX_COMMANDS) << "machine " << i;
+        ASSERT_EQ(commands.GetClump(1).commands.Size(), 904) << "machine " << i;
+        EXPECT_EQ(static_cast<ToggleScuttleCapitalShipCommand*>(commands.GetClump(1).commands[0])->entityID,
+                  CommandVector::MAX_COMMANDS);
+        EXPECT_EQ(static_cast<ToggleScuttleCapitalShipCommand*>(commands.GetClump(1).commands[903])->entityID,
+                  count - 1);
+    }
+}
+
+// With room for 10 commands, clumps of 4 a tick: the first two are kept, the third would pass the
+// bound, so the record ends at its tick, and it and every later clump are let go once they ran.
+TEST_F(CommandSystemTest, TheRecordKeepsItsBoundOfCommandsAndLetsLaterClumpsGo)
+{
+    CommandSystem commands;
+    commands.SetGalaxy(&m_Galaxy);
+    commands.SetMaxRecordedCommands(10);
+    for (int round = 0; round < 10; ++round)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            SetCapitalShipsStopCommand stop;
+            commands.SendCommand(stop);
+        }
+        commands.FlushPendingCommands();
+        g_TimeSystem.Tick();
+        commands.ExecuteDueCommands();
+    }
+    EXPECT_EQ(commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP), 40);
+    EXPECT_EQ(commands.GetClumpCount(), 2);
+    EXPECT_EQ(commands.GetRecordedCommandCount(), 8);
+    EXPECT_EQ(commands.GetRecordEndTick(), 3);
+    EXPECT_EQ(commands.GetClump(1).executeTick, 2);
+    commands.Reset();
+    EXPECT_EQ(commands.GetRecordEndTick(), INT32_MAX);
+}
+
 TEST_F(CommandSystemTest, ClumpsOfARecord)
 {
     CommandSystem recorded;

@@ -15,6 +15,7 @@
 #include "Kt/Command/Types/SaveGameCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
 #include "Kt/Command/Types/StartGameCommand.h"
+#include "Kt/Command/Types/ToggleAutoAttackCommand.h"
 #include "Kt/Command/Types/TogglePausedCommand.h"
 #include "Kt/Command/Types/UpdateSimulationCommand.h"
 #include "Kt/Core/CheckSumSystem.h"
@@ -54,7 +55,9 @@ public:
         GameSystems::RunTickStep(game, step);
         if (step == SimulationTickStep::GALAXY)
         {
-            const int draws = 1 + game.GetCommandSystem().GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP);
+            const CommandSystem& commands = game.GetCommandSystem();
+            const int draws = 1 + commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP) +
+                              commands.GetExecutedCount(CommandID::TOGGLE_AUTO_ATTACK);
             for (int i = 0; i < draws; ++i)
             {
                 g_Core.GetDeterministicRandomStream().GetInt(0, 1000);
@@ -111,6 +114,11 @@ struct PeerResult
     int pausesUsed[10] = {};
     bool isPaused = false;
     int slotNetworkIds[10] = {};
+    int executedStops = 0;
+    int executedToggles = 0;
+    int floodDropped = 0;
+    int recordedCommands = 0;
+    int clumps = 0;
 };
 
 std::string ResultPath(const Session& session, int peer)
@@ -347,6 +355,9 @@ private:
             out << " " << m_Game.GetSlotNetworkId(i);
         }
         out << "\n";
+        out << "flood " << commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP) << " "
+            << commands.GetExecutedCount(CommandID::TOGGLE_AUTO_ATTACK) << " " << commands.GetFloodDroppedCount() << " "
+            << commands.GetRecordedCommandCount() << " " << commands.GetClumpCount() << "\n";
         out << "ticks " << m_Systems.states.size() << "\n";
         for (size_t i = 0; i < m_Systems.states.size(); ++i)
         {
@@ -404,6 +415,8 @@ PeerResult ReadResult(const Session& session, int peer)
     {
         in >> result.slotNetworkIds[i];
     }
+    in >> key >> result.executedStops >> result.executedToggles >> result.floodDropped >> result.recordedCommands >>
+        result.clumps;
     in >> key >> ticks;
     for (size_t i = 0; i < ticks && in; ++i)
     {
@@ -648,6 +661,60 @@ TEST(LockstepSessionTest, SessionCommandsRunEverywhereAndForgedOnesAreDropped)
     {
         EXPECT_EQ(results[0].pausesUsed[player], player == 0 ? 1 : player == pausingPlayer ? 10 : 0) << player;
     }
+}
+
+// A client floods the host with a thousand valid commands a frame for 600 ticks. The host takes at
+// most its bound of them for each turn and drops the rest; the host player's own commands, sent in
+// the middle of the flood and after it, execute on both machines; the machines stay in step; and
+// what both keep for the record stays within the bound the turns give, far below what was sent.
+TEST(LockstepSessionTest, AFloodingClientLeavesTheOtherPlayersCommandsExecutedAndMemoryBounded)
+{
+    Session session;
+    session.peerCount = 2;
+    session.ticks = 1500;
+    constexpr int FLOOD_START = 100;
+    constexpr int FLOOD_END = 700;
+    for (int tick = FLOOD_START; tick < FLOOD_END; tick += 2)
+    {
+        session.actions.push_back({1, tick,
+                                   [](Game& game)
+                                   {
+                                       for (int i = 0; i < 1000; ++i)
+                                       {
+                                           SetCapitalShipsStopCommand stop;
+                                           game.GetCommandSystem().SendCommand(stop);
+                                       }
+                                   }});
+    }
+    for (const int tick : {300, 500, 900})
+    {
+        session.actions.push_back({0, tick,
+                                   [](Game& game)
+                                   {
+                                       ToggleAutoAttackCommand toggle;
+                                       game.GetCommandSystem().SendCommand(toggle);
+                                   }});
+    }
+    const Testing::TemporaryFolder folder;
+    const std::vector<PeerResult> results = RunSession(session, folder);
+    ASSERT_EQ(results.size(), 2u);
+    ExpectInStep(results, 1500);
+    // Turns of five ticks, each with at most the bound of the flooding player: far below the
+    // 300,000 sent.
+    const int mostStops = (session.ticks / 5 + 20) * CommandSystem::MAX_CLIENT_COMMANDS_PER_TURN;
+    for (int peer = 0; peer < 2; ++peer)
+    {
+        SCOPED_TRACE(testing::Message() << "machine " << peer);
+        const PeerResult& result = results[peer];
+        EXPECT_EQ(result.stage, 4);
+        EXPECT_FALSE(result.isSyncErrorDetected);
+        EXPECT_EQ(result.executedToggles, 3);
+        EXPECT_GT(result.executedStops, 0);
+        EXPECT_LE(result.executedStops, mostStops);
+        EXPECT_EQ(result.executedStops, results[0].executedStops);
+        EXPECT_LE(result.recordedCommands, mostStops + 3);
+    }
+    EXPECT_GT(results[0].floodDropped, (FLOOD_END - FLOOD_START) / 2 * 1000 - mostStops);
 }
 
 // One machine's state is changed behind the game's back: at the next report the host finds the

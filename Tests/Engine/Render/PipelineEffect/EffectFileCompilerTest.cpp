@@ -123,6 +123,13 @@ TEST(EffectFileCompilerTest, FaultsAreReportedWithTheirLine)
         {"technique T { pass { Sparkle = true; } }", "Bad.fx(1): error: unknown render state 'Sparkle'"},
         {"technique T { pass { vertex { if (x) {", "Bad.fx(1): error: a code block is not closed"},
         {"varying float4x4 v;", "Bad.fx(1): error: a varying is float, float2, float3 or float4, not 'float4x4'"},
+        // Numbers no int holds, and a float that is infinite.
+        {"technique T { pass { AlphaRef = 1e30; vertex { } pixel { } } }",
+         "Bad.fx(1): error: '1e30' is no value of AlphaRef"},
+        {"technique T { pass { AlphaRef = -3000000000; vertex { } pixel { } } }",
+         "Bad.fx(1): error: '-3000000000' is no value of AlphaRef"},
+        {"technique T { pass { PointSize = 1e99; vertex { } pixel { } } }",
+         "Bad.fx(1): error: '1e99' is no value of PointSize"},
     };
     for (const auto& test : cases)
     {

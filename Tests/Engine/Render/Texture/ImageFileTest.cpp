@@ -195,6 +195,28 @@ TEST(ImageFileTest, PngRoundTrip)
     EXPECT_FALSE(error.empty());
 }
 
+// A chunk before the header chunk: the size check and the full read agree in refusing the file
+// (otherwise the size would be read from the other chunk's bytes, and the picture from the header).
+TEST(ImageFileTest, APngWhoseHeaderChunkIsNotFirstIsRefusedByBothReaders)
+{
+    GfxImage image;
+    image.format = GfxFormat::A8R8G8B8;
+    image.width = 3;
+    image.height = 2;
+    image.levelCount = 1;
+    image.Allocate();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Platform::EncodePngImage(image, bytes));
+    // An ancillary chunk of our own name ("zzZz"), 8 bytes of data holding a size of 9 x 9, and
+    // its CRC, right after the signature.
+    const uint8_t chunk[] = {0, 0, 0, 8, 'z', 'z', 'Z', 'z', 0, 0, 0, 9, 0, 0, 0, 9, 0x12, 0x34, 0x56, 0x78};
+    bytes.insert(bytes.begin() + 8, std::begin(chunk), std::end(chunk));
+    ImageFile::Info info;
+    EXPECT_FALSE(ImageFile::ReadInfo(bytes.data(), bytes.size(), info));
+    GfxImage decoded;
+    EXPECT_FALSE(ImageFile::Read(bytes.data(), bytes.size(), decoded));
+}
+
 // Each level averages the 2 x 2 texels above it; a level of odd width averages what there is.
 TEST(ImageFileTest, MipChainsAndSkippedLevels)
 {
