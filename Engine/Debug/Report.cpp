@@ -78,9 +78,16 @@ void CleanFilePath(const StringBuffer& destination, const wchar_t* source)
             break;
         }
         // A is the text before "../", B the text after it: the destination becomes A then B.
+        const bool hasFolderInFront = pUp != text;
         FixedString<PATH_SIZE> after(pUp + 3);
         *pUp = 0;
         String::Append(destination, after);
+        // A path relative to the build folder ("../Engine/...", as a compiler cache may write it)
+        // has no folder in front to drop.
+        if (!hasFolderInFront)
+        {
+            continue;
+        }
 
         // Drop the backslash-delimited folder in front of where "../" stood.
         wchar_t* pSlash0 = String::FindLastChar(text);
