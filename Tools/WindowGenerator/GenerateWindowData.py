@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the window toolkit's data: the interface skin texture (DataSource/Textures/WindowSkin.tga),
+"""Writes the window toolkit's data: the interface skin texture (DataSource/Textures/WindowSkin.png),
 the brush manifest (DataSource/brush.manifest), the common brushes (DataSource/Window/Common.brushes)
 and the common layout (DataSource/Window/Common.window) that gives the standard controls their look.
 
@@ -16,6 +16,7 @@ import argparse
 import os
 import struct
 import sys
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "Tools", "DataGen"))
@@ -23,7 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "Tools", "DataGen"))
 from ArchiveText import ArchiveText  # noqa: E402
 
 ATLAS_SIZE = 256
-TEXTURE_NAME = "WindowSkin.tga"
+TEXTURE_NAME = "WindowSkin.png"
 STATES = ["Disabled", "Pressed", "CursorOver", "Focused", "Normal"]
 
 # (fill, rim) per state, as RGBA.
@@ -67,12 +68,20 @@ class Atlas:
     def put(self, x, y, colour):
         self.pixels[y * ATLAS_SIZE + x] = colour
 
-    def tga(self):
-        header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, ATLAS_SIZE, ATLAS_SIZE, 32, 0x28)
-        body = bytearray()
-        for r, g, b, a in self.pixels:
-            body += bytes((b, g, r, a))
-        return header + bytes(body)
+    def png(self):
+        """An 8-bit RGBA PNG, rows unfiltered, compressed at a fixed level (the same bytes every run)."""
+        rows = bytearray()
+        for y in range(ATLAS_SIZE):
+            rows.append(0)
+            for r, g, b, a in self.pixels[y * ATLAS_SIZE:(y + 1) * ATLAS_SIZE]:
+                rows += bytes((r, g, b, a))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", ATLAS_SIZE, ATLAS_SIZE, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
+                chunk(b"IEND", b""))
 
 
 def draw_panel(atlas, box, state, rim_width=1, corner=2):
@@ -305,7 +314,7 @@ def main():
         sys.exit("the common layout names brushes that no brush file has: " + ", ".join(missing))
 
     outputs = {
-        os.path.join(ROOT, "DataSource", "Textures", TEXTURE_NAME): atlas.tga(),
+        os.path.join(ROOT, "DataSource", "Textures", TEXTURE_NAME): atlas.png(),
         os.path.join(ROOT, "DataSource", "brush.manifest"): to_bytes(build_manifest()),
         os.path.join(ROOT, "DataSource", "Window", "Common.brushes"): to_bytes(brush_archive),
         os.path.join(ROOT, "DataSource", "Window", "Common.window"): to_bytes(layout),

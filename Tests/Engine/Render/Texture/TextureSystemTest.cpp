@@ -1,6 +1,7 @@
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Platform/GfxDevice.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 #include "Tests/Engine/Render/Texture/ImageTestSupport.h"
 
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
+        // The counts below are the test's own textures: the interface brushes give theirs back.
+        g_Core.GetBrushSystem().ShutDown();
         UseScratchData();
     }
 
