@@ -4,6 +4,7 @@
 #include "Engine/Archive/SingleLineArchivable.h"
 #include "Engine/String/FixedString.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Yarv

@@ -4,6 +4,7 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Window/CursorCoord.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Yarv

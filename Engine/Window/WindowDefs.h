@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Yarv
