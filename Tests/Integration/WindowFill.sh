@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under Xvfb with Mesa's software renderer, on a screen the 1024x768 window fits: the window is made
 # small and then set to the size the settings ask for, and the started game's picture fills all of
-# it from there on, not only the corner the window first had.
+# it from there on, not only the corner the window first had. The meshes the game draws are read
+# before their render data is made: no mesh is found empty.
 source "$(dirname "$0")/Common.sh"
 window_tool=$2
 
@@ -40,4 +41,5 @@ wait_for_exit "$pid" 20
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"
 [ "$right" -gt 0 ] || fail "nothing drawn right of column 640"
 [ "$below" -gt 0 ] || fail "nothing drawn below row 480"
+if grep -q "has no vertices" "$work/game.out"; then fail "a mesh was drawn before it was read"; fi
 echo "a $size window drawn whole: $right bright pixels right of column 640, $below below row 480"
