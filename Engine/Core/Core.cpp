@@ -16,6 +16,8 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/KeyboardEventInfo.h"
 
+#include <cstdint>
+
 namespace Yarv
 {
 
@@ -726,11 +728,14 @@ Platform::WindowResult Core::WindowProc(Platform::WindowHandle window, uint32_t 
             {
                 g_Core.m_pD3D9->GetDevice()->SetCursorPosition(x, y);
             }
-            Platform::GetCursorScreenPosition(x, y);
-            Platform::ScreenToClient(window, x, y);
+            // The pointer's place in the window comes with the motion, as two signed 16-bit halves (left
+            // of or above the window while a held button keeps the pointer). It is where the pointer
+            // is, however it got there: moved, warped by a tool, placed by a tablet or a remote desktop.
+            const int clientX = static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFFu);
+            const int clientY = static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFFu);
             if (g_Core.m_pFunctor != nullptr)
             {
-                g_Core.m_pFunctor->OnCursorMoved(x, y);
+                g_Core.m_pFunctor->OnCursorMoved(clientX, clientY);
             }
             break;
         }

@@ -564,7 +564,15 @@ public:
         return true;
     }
 
-    bool BeginFrame() override { return m_SimulatedState == GfxDeviceState::OK; }
+    bool BeginFrame() override
+    {
+        if (m_SimulatedState != GfxDeviceState::OK)
+        {
+            return false;
+        }
+        FollowDrawableSize();
+        return true;
+    }
     void EndFrame() override {}
 
     bool Present() override
@@ -829,9 +837,38 @@ private:
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(m_pWindow, &width, &height);
+        m_DrawableWidth = width;
+        m_DrawableHeight = height;
         GfxViewport viewport;
         viewport.width = static_cast<uint32_t>(width);
         viewport.height = static_cast<uint32_t>(height);
+        SetViewport(viewport);
+    }
+
+    // The window system resizes the drawable when it will (a window made at one size and then set
+    // to another, a drag of its border, a switch to full screen), not when the device is reset. A
+    // viewport that covered the whole drawable goes on covering it, and the viewport is set again
+    // wherever it stands, since turning it to OpenGL's bottom-up rows uses the drawable's height.
+    void FollowDrawableSize()
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_pWindow, &width, &height);
+        if ((width == m_DrawableWidth && height == m_DrawableHeight) || width <= 0 || height <= 0)
+        {
+            return;
+        }
+        const bool wasWhole = m_Viewport.x == 0 && m_Viewport.y == 0 &&
+                              static_cast<int>(m_Viewport.width) == m_DrawableWidth &&
+                              static_cast<int>(m_Viewport.height) == m_DrawableHeight;
+        m_DrawableWidth = width;
+        m_DrawableHeight = height;
+        GfxViewport viewport = m_Viewport;
+        if (wasWhole && m_pRenderTarget == nullptr)
+        {
+            viewport.width = static_cast<uint32_t>(width);
+            viewport.height = static_cast<uint32_t>(height);
+        }
         SetViewport(viewport);
     }
 
@@ -963,6 +1000,8 @@ private:
     char m_Description[256];
     bool m_HasS3tc = false;
     GLuint m_VertexArray = 0;
+    int m_DrawableWidth = 0;
+    int m_DrawableHeight = 0;
     GfxRenderState m_AppliedState;
     bool m_IsStateApplied = false;
     std::map<uint32_t, GLuint> m_Samplers;

@@ -610,7 +610,10 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     m_pGalaxy->GetPlayerSystem().SetActivePlayerIndex(GetLocalSlot());
     // The galaxy builds itself from this setup when the simulation starts.
     m_pGalaxy->GetGalaxySetup() = galaxySetup;
-    // Placeholder: two developer menu toggles are switched off and the listed meshes load here.
+    // Placeholder: two developer menu toggles are switched off here.
+    // The meshes the entity definitions named without reading are read now, in a headless game as in
+    // a drawn one, so that both see the same mesh data.
+    g_MeshSystem.LoadAllMeshData();
     StartSimulation(randomSeed);
     // Every mesh the new game drew in is made ready to draw now, each one a step of the loading bar.
     g_MeshSystem.CreateAllRenderInfo(&g_GameLoadingSystem);

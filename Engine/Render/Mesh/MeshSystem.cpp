@@ -192,6 +192,20 @@ void MeshSystem::LoadAllMeshData()
     }
 }
 
+// A mesh named while its data was put off (a reference entity's) is read before its render data is
+// made from it; one whose file could not be read has nothing to draw.
+void MeshSystem::CreateLoadedRenderInfo(Mesh& mesh)
+{
+    if (!mesh.GetData().isLoaded && !mesh.HasLoadFailed())
+    {
+        LoadMeshData(mesh);
+    }
+    if (mesh.GetData().isLoaded && !mesh.HasLoadFailed())
+    {
+        mesh.CreateRenderInfo();
+    }
+}
+
 bool MeshSystem::IsKeepingRenderInfo() const
 {
     return !m_IsMock && g_Core.IsDrawing();
@@ -207,7 +221,7 @@ void MeshSystem::CreateAllRenderInfo(RenderInfoCreatedFunctor* pFunctor)
     {
         if (!m_MeshPtrVector[i]->HasInfoForRendering())
         {
-            m_MeshPtrVector[i]->CreateRenderInfo();
+            CreateLoadedRenderInfo(*m_MeshPtrVector[i]);
             if (pFunctor != nullptr)
             {
                 pFunctor->OnRenderInfoCreated();
@@ -226,7 +240,7 @@ void MeshSystem::OnCreateDevice()
     {
         if (!m_MeshPtrVector[i]->HasInfoForRendering())
         {
-            m_MeshPtrVector[i]->CreateRenderInfo();
+            CreateLoadedRenderInfo(*m_MeshPtrVector[i]);
         }
     }
 }

@@ -79,6 +79,7 @@ public:
 private:
     bool ResolveName(FixedString<260>& path, const wchar_t* name, bool isReported) const;
     void LoadMeshData(Mesh& mesh);
+    void CreateLoadedRenderInfo(Mesh& mesh);
     bool IsKeepingRenderInfo() const;
 
     bool m_IsMock = false;

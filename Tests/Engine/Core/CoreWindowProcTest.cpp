@@ -141,6 +141,39 @@ TEST_F(CoreWindowProcTest, KeysBecomeKeyboardEventsByTheKeyTable)
     }
 }
 
+TEST_F(CoreWindowProcTest, TheCursorIsWhereTheMotionSaysThePointerIs)
+{
+    // Each motion carries where the pointer now is in the window and how far it came. The place
+    // counts, not the distance: a warp, a tablet or a remote desktop jumps with no motion between.
+    struct MotionCase
+    {
+        const char* name;
+        int x, y, xrel, yrel;
+    };
+    const MotionCase cases[] = {
+        {"an ordinary move", 300, 200, 4, -3},
+        {"a jump with no relative motion", 1000, 700, 0, 0},
+        {"the top-left corner", 0, 0, 0, 0},
+        {"the far corner of a large window", 2559, 1439, 1, 1},
+        {"left of and above the window while a button holds the pointer", -25, -7, -2, -1},
+    };
+    for (const MotionCase& motionCase : cases)
+    {
+        SCOPED_TRACE(motionCase.name);
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = motionCase.x;
+        event.motion.y = motionCase.y;
+        event.motion.xrel = motionCase.xrel;
+        event.motion.yrel = motionCase.yrel;
+        Platform::Sdl::TranslateEvent(event, m_Window);
+        Pump();
+        EXPECT_EQ(m_Game.cursorX, motionCase.x);
+        EXPECT_EQ(m_Game.cursorY, motionCase.y);
+    }
+}
+
 TEST_F(CoreWindowProcTest, AltF4DoesNotCloseTheWindow)
 {
     Deliver({Down(SDLK_LALT), Down(SDLK_F4), Up(SDLK_F4), Up(SDLK_LALT), Down(SDLK_F10), Up(SDLK_F10)});
