@@ -1,6 +1,7 @@
 #include "Engine/Window/Button.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/GamePadEvent.h"
 #include "Engine/Window/KeyboardEventInfo.h"
 #include "Engine/Window/WindowImpl.h"
@@ -99,8 +100,7 @@ void Button::AddToFocusWindow()
 void Button::Press(ButtonPressType::Enum pressType)
 {
     LOG(L"Window(%s) Button Press from %s.\n", GetName(), ButtonPressType::GetName(pressType));
-    // Placeholder: the interface sound ButtonPress ("BUTTONPRESS") plays here, with the sound
-    // system's interface sounds.
+    g_SoundSystem.PlayUISound(UISoundType::ButtonPress);
     if (m_pButtonCallback != nullptr)
     {
         m_pButtonCallback->OnButtonPressed(*this, pressType);

@@ -2,6 +2,7 @@
 #include "Kt/Core/Game.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowDefs.h"
@@ -69,7 +70,9 @@ bool Game::UpdateWindowCursor()
         return false;
     }
     UpdateRootWindowRect();
-    return g_MainWindow.HandleCursorQuery(GetWindowCursor());
+    const bool isOverWindow = g_MainWindow.HandleCursorQuery(GetWindowCursor());
+    g_SoundSystem.UpdateHoverSound();
+    return isOverWindow;
 }
 
 void Game::RenderInterface()

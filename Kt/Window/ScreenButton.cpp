@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Font/Font.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Window/ScreenWindow.h"
@@ -75,8 +76,8 @@ void ScreenButton::OnParentRectChanged()
 
 bool ScreenButton::OnCursorQuery(const CursorCoord&)
 {
-    // Placeholder: the sound system hears of the hovered button here (SoundSystem::SetHoveredWindow)
-    // and plays "BUTTONHOVER" when it changes, with the interface sounds.
+    // The frame's hover sound plays when the hovered button changes (Game::UpdateWindowCursor).
+    g_SoundSystem.SetHoveredWindow(this);
     return true;
 }
 

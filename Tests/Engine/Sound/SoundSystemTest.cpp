@@ -1,5 +1,6 @@
 #include "Engine/Sound/Sound.h"
 #include "Engine/Sound/SoundID.h"
+#include "Engine/Window/Button.h"
 #include "Tests/Engine/Sound/SoundTestFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -350,6 +351,15 @@ TEST_F(SoundSystemTest, HoverPlaysOncePerButtonAndInterfaceSoundsCanBeSwitchedOf
     g_SoundSystem.SetUISoundsEnabled(true);
     g_SoundSystem.PlayUISound(UISoundType::WindowOpen);
     EXPECT_EQ(g_SoundSystem.GetPlayingCount(), 4);
+    g_SoundSystem.StopAllSounds();
+}
+
+TEST_F(SoundSystemTest, APressedButtonPlaysThePressSoundOnce)
+{
+    SettleLevels();
+    Button button(L"Pressed", nullptr);
+    button.Press(ButtonPressType::CURSOR_BUTTON_0);
+    EXPECT_EQ(g_SoundSystem.GetPlayingCount(), 1);
     g_SoundSystem.StopAllSounds();
 }
 
