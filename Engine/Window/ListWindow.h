@@ -4,6 +4,7 @@
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/ScrollBar.h"
 #include "Engine/Window/Window.h"
+#include "Engine/Window/WindowPainter.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +47,10 @@ public:
             RemoveChild(&m_ScrollBar);
         }
     }
+
+    // On from construction: the items are drawn under the item area only.
+    void SetIsClipped(bool isClipped) { m_IsClipped = isClipped; }
+    bool IsClipped() const { return m_IsClipped; }
 
     // False, with nothing added, beyond MAX_ITEMS.
     bool AddItem(const T& item)
@@ -187,6 +192,13 @@ public:
     {
         UpdateLayout();
         const Rectangle itemArea = GetItemArea();
+        // Clipped, the items queued so far are drawn first and the items themselves under the item
+        // area alone, so a row cut by its edges shows its visible part; unclipped, such a row is
+        // left out rather than drawn past the edge.
+        if (m_IsClipped)
+        {
+            g_WindowPainter.BeginClip(itemArea);
+        }
         for (int i = 0; i < GetNumItems(); ++i)
         {
             const Rectangle rect = GetItemRect(i);
@@ -194,12 +206,15 @@ public:
             {
                 continue;
             }
-            // Rows cut by the item area's edges are left out rather than drawn past them.
-            if (rect.m_Top < itemArea.m_Top || rect.m_Bottom > itemArea.m_Bottom + 1)
+            if (!m_IsClipped && (rect.m_Top < itemArea.m_Top || rect.m_Bottom > itemArea.m_Bottom + 1))
             {
                 continue;
             }
             OnItemRender(i, rect);
+        }
+        if (m_IsClipped)
+        {
+            g_WindowPainter.EndClip();
         }
         PaintFocusFrameIfEnabled(itemArea, Color(1.0f, 1.0f, 0.0f, 1.0f), 1);
     }
@@ -260,6 +275,7 @@ private:
     ScrollBar m_ScrollBar;
     bool m_HasScrollBar;
     bool m_DrawsBackdrop;
+    bool m_IsClipped = true;
     std::vector<T> m_Items;
     std::vector<int> m_ItemTops;
     bool m_IsLayoutDirty = true;

@@ -484,6 +484,66 @@ bool Window::IsShowWindowAreasOn()
     return s_IsShowWindowAreasOn;
 }
 
+namespace
+{
+
+// From the event's colour back to the line's own over the second after the event.
+Color FadeFromEvent(const Color& current, NamedColor eventColor, double eventTime)
+{
+    if (eventTime <= 0.0)
+    {
+        return current;
+    }
+    const float t = static_cast<float>(std::clamp(WindowTime::Now() - eventTime, 0.0, 1.0));
+    const Color from(eventColor);
+    return Color(from.r + (current.r - from.r) * t, from.g + (current.g - from.g) * t,
+                 from.b + (current.b - from.b) * t, from.a + (current.a - from.a) * t);
+}
+
+} // namespace
+
+void Window::PrintTree(const Window* pWindow, DebugTextRender::StringInfoVector& list, const CursorCoord& cursor,
+                       int depth)
+{
+    if (!pWindow->m_IsVisible)
+    {
+        return;
+    }
+    const Rectangle& area = pWindow->m_Area;
+    Color color(NAMED_COLOR_WHITE);
+    if (cursor.x > area.m_Left && cursor.x < area.m_Right && cursor.y > area.m_Top && cursor.y < area.m_Bottom)
+    {
+        color = Color(NAMED_COLOR_YELLOW_GREEN);
+    }
+    else if (pWindow->HasFocus())
+    {
+        color = Color(NAMED_COLOR_HOT_PINK);
+    }
+    color = FadeFromEvent(color, NAMED_COLOR_RED, pWindow->m_LastEventTimes[WindowEvent::CURSOR_UP]);
+    color = FadeFromEvent(color, NAMED_COLOR_BLUE, pWindow->m_LastEventTimes[WindowEvent::KEYBOARD]);
+    color = FadeFromEvent(color, NAMED_COLOR_YELLOW_GREEN, pWindow->m_LastEventTimes[WindowEvent::GAME_PAD]);
+    DebugTextRender::AddString(list, color, Color(NAMED_COLOR_BLACK), L"%*s[%s][%s]:%s (A=%.2f)", depth * 2, L"",
+                               pWindow->IsEnabled() ? L"E" : L".", pWindow->HasFocus() ? L"F" : L".", pWindow->m_Name,
+                               pWindow->m_Alpha);
+    int hiddenCount = 0;
+    for (const Window* pChild : pWindow->m_Children)
+    {
+        if (pChild->m_IsVisible)
+        {
+            PrintTree(pChild, list, cursor, depth + 1);
+        }
+        else
+        {
+            ++hiddenCount;
+        }
+    }
+    if (hiddenCount > 0)
+    {
+        DebugTextRender::AddString(list, Color(NAMED_COLOR_WHITE), Color(NAMED_COLOR_BLACK), L"%*sHidden Children x%d",
+                                   depth * 2 + 2, L"", hiddenCount);
+    }
+}
+
 void Window::PaintFocusFrameIfEnabled(const Rectangle& area, const Color& color, int thickness)
 {
     if (s_IsShowWindowAreasOn)

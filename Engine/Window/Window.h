@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Window/CursorCoord.h"
@@ -159,6 +160,13 @@ public:
     void PaintFocusFrame(const Color& color, int thickness) const;
     static void SetShowWindowAreas(bool isOn);
     static bool IsShowWindowAreasOn();
+
+    // The developer listing of the visible tree ("Show Window Status"): one line per visible window,
+    // "[E][F]:name (A=alpha)" indented by depth, yellow-green under the cursor, hot pink when it has
+    // the focus elsewhere; an event the window itself handled flashes the line for a second (a
+    // release red, a key blue, the pad yellow-green).
+    static void PrintTree(const Window* pWindow, DebugTextRender::StringInfoVector& list, const CursorCoord& cursor,
+                          int depth = 0);
 
 protected:
     bool DispatchEvent(WindowEvent::Code code, const CursorCoord* pCursorCoord, const int* pCursorInput,

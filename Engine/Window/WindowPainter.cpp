@@ -4,6 +4,8 @@
 #include "Engine/File/File.h"
 #include "Engine/Render/Texture/Texture.h"
 
+#include <initializer_list>
+
 namespace Yarv
 {
 
@@ -37,6 +39,21 @@ void WindowPainterRecording::BeginMode(Mode mode)
     Entry entry;
     entry.kind = Entry::Kind::MODE;
     entry.mode = mode;
+    Add(entry);
+}
+
+void WindowPainterRecording::BeginClip(const Rectangle& area)
+{
+    Entry entry;
+    entry.kind = Entry::Kind::CLIP_BEGIN;
+    entry.area = area;
+    Add(entry);
+}
+
+void WindowPainterRecording::EndClip()
+{
+    Entry entry;
+    entry.kind = Entry::Kind::CLIP_END;
     Add(entry);
 }
 
@@ -154,6 +171,15 @@ void WindowPainter::SetDevice(WindowPainterDevice* pDevice)
 
 void WindowPainter::BeginRender(const CursorCoord& cursor, bool isCursorButtonHeld, File* pReportFile)
 {
+    BeginRender(cursor, isCursorButtonHeld, nullptr, nullptr, pReportFile);
+}
+
+void WindowPainter::BeginRender(const CursorCoord& cursor, bool isCursorButtonHeld,
+                                DebugTextRender::StringInfoVector* pBrushesUnderCursor,
+                                DebugTextRender::StringInfoVector* pBrushesRendered, File* pReportFile)
+{
+    m_pBrushesUnderCursor = pBrushesUnderCursor;
+    m_pBrushesRendered = pBrushesRendered;
     ASSERT(!m_IsRendering);
     m_IsRendering = true;
     m_Cursor = cursor;
@@ -165,12 +191,31 @@ void WindowPainter::BeginRender(const CursorCoord& cursor, bool isCursorButtonHe
     }
 }
 
+void WindowPainter::BeginClip(const Rectangle& area)
+{
+    ASSERT(m_IsRendering);
+    ASSERT(!m_IsClipping);
+    Flush();
+    m_IsClipping = true;
+    m_pDevice->BeginClip(area);
+}
+
+void WindowPainter::EndClip()
+{
+    ASSERT(m_IsClipping);
+    Flush();
+    m_IsClipping = false;
+    m_pDevice->EndClip();
+}
+
 void WindowPainter::EndRender()
 {
     ASSERT(m_IsRendering);
     Flush();
     m_IsRendering = false;
     m_pReportFile = nullptr;
+    m_pBrushesUnderCursor = nullptr;
+    m_pBrushesRendered = nullptr;
 }
 
 void WindowPainter::ReportOutOfSpace(const wchar_t* tableName)
@@ -341,6 +386,22 @@ void WindowPainter::DrawBrushRecord(const BrushInfo& info)
     const int state = Brush::GetState(info.area, m_Cursor.x, m_Cursor.y, m_IsCursorButtonHeld, info.isFocused,
                                       info.isEnabled, info.isForceCursorOver);
     m_pDevice->OnBrush(*info.pBrush, state, info);
+    const Rectangle& area = info.area;
+    const bool isUnderCursor = m_pBrushesUnderCursor != nullptr && m_Cursor.x > area.m_Left &&
+                               m_Cursor.x < area.m_Right && m_Cursor.y > area.m_Top && m_Cursor.y < area.m_Bottom;
+    for (DebugTextRender::StringInfoVector* pList :
+         {isUnderCursor ? m_pBrushesUnderCursor : nullptr, m_pBrushesRendered})
+    {
+        if (pList != nullptr)
+        {
+            const Rectangle& box = info.pBrush->GetStateArea(state);
+            DebugTextRender::AddString(*pList, Color(NAMED_COLOR_WHITE), Color(NAMED_COLOR_BLACK),
+                                       L"%s(%s) Area[%d,%d,%d,%d] Tex[%d,%d,%d,%d]", info.pBrush->GetName(),
+                                       BrushState::GetStateName(state), area.m_Left, area.m_Top,
+                                       area.m_Right - area.m_Left, area.m_Bottom - area.m_Top, box.m_Left, box.m_Top,
+                                       box.m_Right - box.m_Left, box.m_Bottom - box.m_Top);
+        }
+    }
     if (m_pReportFile != nullptr)
     {
         const FileTexture* pTexture = info.pBrush->GetStateTexture(state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/Font.h"
@@ -137,6 +138,9 @@ public:
     virtual void DrawText(const FontTextInfo& info) = 0;
     // Told before the parts of each brush record (the recording keeps brush and state).
     virtual void OnBrush(const Brush&, int /*state*/, const BrushInfo&) {}
+    // What is drawn between the two is cut to the area (the painter flushes around them).
+    virtual void BeginClip(const Rectangle&) {}
+    virtual void EndClip() {}
 };
 
 // What a headless game's painter keeps of its last flush: every drawn item in order, enough for a
@@ -155,6 +159,8 @@ public:
             RECTANGLE_BORDER,
             LINE,
             MODE,
+            CLIP_BEGIN,
+            CLIP_END,
         };
         Kind kind = Kind::BRUSH;
         const Brush* pBrush = nullptr;
@@ -174,6 +180,8 @@ public:
     void DrawText(const FontTextInfo& info) override;
     void DrawBrushPart(const BrushPart& part) override;
     void OnBrush(const Brush& brush, int state, const BrushInfo& info) override;
+    void BeginClip(const Rectangle& area) override;
+    void EndClip() override;
 
     // Set off to only count (the benchmark's cost is the painter's, not the recording's).
     void SetIsRecording(bool isRecording) { m_IsRecording = isRecording; }
@@ -212,12 +220,19 @@ public:
     WindowPainter(const WindowPainter&) = delete;
     WindowPainter& operator=(const WindowPainter&) = delete;
 
-    // A report file, when given, gets the contents of every flush of the pass.
-    // Placeholder: the developer overlays' brush lines ("Show Brushes Under Cursor", "Show Brushes
-    // Rendered") join the pass's options with the debug menu.
+    // A report file, when given, gets the contents of every flush of the pass. The developer lists,
+    // when given, get one line per drawn brush whose area holds the cursor, and per drawn brush.
     void BeginRender(const CursorCoord& cursor, bool isCursorButtonHeld, File* pReportFile = nullptr);
+    void BeginRender(const CursorCoord& cursor, bool isCursorButtonHeld,
+                     DebugTextRender::StringInfoVector* pBrushesUnderCursor,
+                     DebugTextRender::StringInfoVector* pBrushesRendered, File* pReportFile = nullptr);
     void EndRender();
     void Flush();
+    // Cuts what is queued between the two to the area: the queue so far is drawn before, and what
+    // was queued inside is drawn before the cut is lifted. Clips do not nest.
+    void BeginClip(const Rectangle& area);
+    void EndClip();
+    bool IsClipping() const { return m_IsClipping; }
     bool IsRendering() const { return m_IsRendering; }
     // The pass's cursor, as given to BeginRender.
     const CursorCoord& GetCursor() const { return m_Cursor; }
@@ -257,11 +272,14 @@ private:
     void WriteReport();
 
     bool m_IsRendering = false;
+    bool m_IsClipping = false;
     CursorCoord m_Cursor;
     bool m_IsCursorButtonHeld = false;
     WindowPainterDevice::Mode m_Mode = WindowPainterDevice::Mode::NONE;
     int m_RectangleBlend = PaintBlend::NORMAL;
     File* m_pReportFile = nullptr;
+    DebugTextRender::StringInfoVector* m_pBrushesUnderCursor = nullptr;
+    DebugTextRender::StringInfoVector* m_pBrushesRendered = nullptr;
     bool m_HasReportedOutOfSpace = false;
     Tables* m_pTables;
     int m_PaintItemCount = 0;

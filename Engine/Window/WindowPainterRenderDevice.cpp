@@ -24,6 +24,25 @@ Prim2D::TextureCoords ToPrim2DCoords(const BrushQuad& quad)
 
 } // namespace
 
+void WindowPainterRenderDevice::BeginClip(const Rectangle& area)
+{
+    m_pClip = std::make_unique<ViewportChange>(area.m_Left, area.m_Top, area.m_Right, area.m_Bottom);
+    // An area with nothing on the screen changes nothing; nothing of a list shows there anyway.
+    if (!m_pClip->Start())
+    {
+        m_pClip.reset();
+    }
+}
+
+void WindowPainterRenderDevice::EndClip()
+{
+    if (m_pClip != nullptr)
+    {
+        m_pClip->Stop();
+        m_pClip.reset();
+    }
+}
+
 void WindowPainterRenderDevice::BeginMode(Mode mode)
 {
     switch (mode)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Engine/Render/Prim2D.h"
 #include "Engine/Window/WindowPainter.h"
+
+#include <memory>
 
 namespace Yarv
 {
@@ -17,6 +20,12 @@ public:
     void DrawLine(const LineInfo& info) override;
     void DrawText(const FontTextInfo& info) override;
     void DrawBrushPart(const BrushPart& part) override;
+    // Through the device's viewport, which cuts what lies outside it.
+    void BeginClip(const Rectangle& area) override;
+    void EndClip() override;
+
+private:
+    std::unique_ptr<ViewportChange> m_pClip;
 };
 
 extern WindowPainterRenderDevice g_WindowPainterRenderDevice;

@@ -40,9 +40,12 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/BrushesChangedCallback.h"
 #include "Kt/Debug/ExplosionEffectsChangedCallback.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
+#include "Kt/Debug/WindowDefChangedCallback.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
@@ -141,6 +144,7 @@ Game::Game()
     m_pRecordSystem->SetEnvironment(m_pSaveServices);
     m_pAchievements = new Achievements();
     m_pWindowDefs = new WindowDefs();
+    m_pDebugMenu = new GameDebugMenu();
     m_pAchievementsEnvironment = new AchievementsEnvironment(*this);
     m_pAchievements->SetEnvironment(m_pAchievementsEnvironment);
     m_pGalaxy->GetPlayerSystem().SetAchievements(m_pAchievements);
@@ -172,6 +176,8 @@ Game::~Game()
     m_pGalaxy->GetPlayerSystem().SetAchievements(nullptr);
     delete m_pAchievements;
     delete m_pWindowDefs;
+    delete m_pDebugMenu;
+    m_pDebugMenu = nullptr;
     m_pAchievements = nullptr;
     delete m_pAchievementsEnvironment;
     m_pAchievementsEnvironment = nullptr;
@@ -298,6 +304,11 @@ void Game::RegisterWatchedFiles()
     }
     watchedFiles.RemoveAllWatchedFiles();
     watchedFiles.BeginAddingWatchedFiles();
+    BrushSystem& brushSystem = g_Core.GetBrushSystem();
+    for (int i = 0; i < brushSystem.GetBrushSetCount(); ++i)
+    {
+        watchedFiles.AddWatchedFile(brushSystem.GetBrushSetFileName(i), BrushesChangedCallback(brushSystem, i));
+    }
     FilePath stringFilePath;
     if (g_StringSystem.GetLanguageFilePath(stringFilePath))
     {
@@ -313,6 +324,15 @@ void Game::RegisterWatchedFiles()
     if (g_Core.GetDataFileSystem().FindFile(explosionsFilePath, L"GameInfo", ExplosionEffectSystem::FILE_NAME, false))
     {
         watchedFiles.AddWatchedFile<ExplosionEffectsChangedCallback>(explosionsFilePath);
+    }
+    for (int i = 0; i < m_pWindowDefs->GetFileCount(); ++i)
+    {
+        // A layout that no data folder holds has nothing to watch.
+        const FixedString<256> layoutPath = m_pWindowDefs->GetFilePath(i);
+        if (layoutPath.GetText()[0] != 0)
+        {
+            watchedFiles.AddWatchedFile(layoutPath.GetText(), WindowDefChangedCallback(*m_pWindowDefs, i));
+        }
     }
     watchedFiles.EndAddingWatchedFiles();
 }
@@ -433,8 +453,8 @@ void Game::Render(bool)
         RenderGalaxy(*pDevice);
     }
     RenderInterface();
-    // Placeholder: the debug overlay draws the frame rate only while its "Show FPS" switch is on, once
-    // the game's debug menu exists; until then the frame rate always shows.
+    // Placeholder: the debug overlay draws the frame rate only while the debug menu's "Show FPS"
+    // switch is on, once its "Overlays" page holds it; until then the frame rate always shows.
     g_Core.RenderFpsText();
 }
 
@@ -534,8 +554,11 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
 void Game::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
 {
     // The key bindings read the devices each frame (g_UserInputSystem); the typed key goes to the
-    // window tree. Placeholder: the debug menu is offered the key first, with the debug menus.
-    Window::HandleKeyboardEvent(&g_MainWindow, eventInfo);
+    // debug menu while it is open, else to the window tree.
+    if (!m_pDebugMenu->OnKeyboardEvent(eventInfo))
+    {
+        Window::HandleKeyboardEvent(&g_MainWindow, eventInfo);
+    }
 }
 
 void Game::OnCursorMoved(int x, int y)

@@ -14,6 +14,7 @@ namespace Yarv
 
 class Achievements;
 class WindowDefs;
+class GameDebugMenu;
 class CheckSumSystem;
 class CommandSystem;
 class Entity;
@@ -175,6 +176,8 @@ public:
     Achievements& GetAchievements() { return *m_pAchievements; }
     // The layout files of every configurable window, and the defs and windows read from them.
     WindowDefs& GetWindowDefs() { return *m_pWindowDefs; }
+    // The developer menu and its switches; it takes the keyboard before the windows while open.
+    GameDebugMenu& GetDebugMenu() { return *m_pDebugMenu; }
     const GalaxyScenarioDef& GetGalaxyScenarioDef() const { return *m_pGalaxyScenarioDef; }
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
@@ -273,6 +276,7 @@ private:
     AchievementsEnvironment* m_pAchievementsEnvironment = nullptr;
     Achievements* m_pAchievements = nullptr;
     WindowDefs* m_pWindowDefs = nullptr;
+    GameDebugMenu* m_pDebugMenu = nullptr;
     bool m_AreWindowsStarted = false;
     bool m_IsCursorOverWindow = false;
     // What the input ids reach of this game; lives from set-up to shut-down.

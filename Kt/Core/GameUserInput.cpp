@@ -3,11 +3,13 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/DirectX/D3D9.h"
+#include "Engine/Window/GamePadEvent.h"
 #include "Engine/Window/Window.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -54,6 +56,8 @@ bool GameUserInputHandler::PerformGlobalAction(UserInputID::Enum id)
             // Placeholder: the engine debug menu opens or closes here.
             return true;
         case UserInputID::ToggleDebugMenu:
+            m_Game.GetDebugMenu().Toggle();
+            return true;
         case UserInputID::DEBUG_TOGGLE_DISABLEMINIMUMDISTANCETOTARGET:
         case UserInputID::DebugToggleProfiler:
         case UserInputID::DebugToggleEntityState:
@@ -122,6 +126,17 @@ void GameUserInputHandler::OnCursorButton(int button, bool isDown)
 void GameUserInputHandler::OnCursorPlaced(int x, int y)
 {
     m_Game.OnCursorMoved(x, y);
+}
+
+bool GameUserInputHandler::OnGamePadButton(int button, bool isDown)
+{
+    if (button != PAD_ACCEPT_BUTTON)
+    {
+        return false;
+    }
+    // The windows' accept button is button 0; its flag is set on the release, which no control
+    // presses on.
+    return g_MainWindow.HandleGamePadInput(GamePadEvent::MakeButton(0, !isDown));
 }
 
 bool GameUserInputHandler::AreMouseButtonsSwapped() const

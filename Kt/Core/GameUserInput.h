@@ -11,6 +11,9 @@ class Game;
 class GameUserInputHandler : public UserInputSystem::Handler
 {
 public:
+    // The A button in the pad's button order.
+    static constexpr int PAD_ACCEPT_BUTTON = 6;
+
     explicit GameUserInputHandler(Game& game) : m_Game(game) {}
 
     bool PerformGlobalAction(UserInputID::Enum id) override;
@@ -19,6 +22,8 @@ public:
     void OnScrollWheel(float delta) override;
     void OnCursorButton(int button, bool isDown) override;
     void OnCursorPlaced(int x, int y) override;
+    // The pad's A button is the windows' accept button: the focused control takes it first.
+    bool OnGamePadButton(int button, bool isDown) override;
     bool AreMouseButtonsSwapped() const override;
     bool NavigateDebugMenu(UserInputID::Enum id, bool isDown) override;
     // Counts into the local player's user-action statistic while a galaxy runs.

@@ -11,6 +11,7 @@
 #include "Engine/Window/WindowPainterRenderDevice.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Window/WindowImplForKt.h"
 
 namespace Yarv
@@ -78,7 +79,10 @@ bool Game::UpdateWindowCursor()
 void Game::RenderInterface()
 {
     const CursorCoord cursor = GetWindowCursor();
-    g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down());
+    m_pDebugMenu->ApplyWindowSwitches();
+    DebugTextRender::StringInfoVector* pBrushesUnderCursor = m_pDebugMenu->GetBrushesUnderCursorList();
+    DebugTextRender::StringInfoVector* pBrushesRendered = m_pDebugMenu->GetBrushesRenderedList();
+    g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down(), pBrushesUnderCursor, pBrushesRendered);
     if (m_IsGameCreated && g_UserInterface.IsBandBoxActive())
     {
         int left = 0;
@@ -102,10 +106,12 @@ void Game::RenderInterface()
     // Placeholder: the main camera's main-view overlays and the user interface's own overlay draw
     // here, between the band box and the window tree.
     g_WindowPainter.EndRender();
-    g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down());
+    g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down(), pBrushesUnderCursor, pBrushesRendered);
     // Placeholder: the HUD's per-frame step runs here, with the HUD.
     Window::Render(&g_MainWindow, cursor);
     g_WindowPainter.EndRender();
+    m_pDebugMenu->RenderWindowOverlays(g_MainWindow, cursor);
+    m_pDebugMenu->Render();
 }
 
 } // namespace Yarv

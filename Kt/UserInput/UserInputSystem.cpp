@@ -315,6 +315,12 @@ public:
     void OnGamePadButton(int gamePad, int button, bool isDown) override
     {
         ASSERT_TEXT(gamePad == 0, L"iGamePad == 0");
+        // A release always reaches the bindings: one whose press they saw must not stay down, and
+        // one whose press a window took is ignored by them.
+        if (m_System.m_pHandler->OnGamePadButton(button, isDown) && isDown)
+        {
+            return;
+        }
         m_System.OnButton(UserInputDevice::GAMEPAD_BUTTONS, button, isDown);
     }
     void OnGamePadAxis(int gamePad, int axis, float value) override

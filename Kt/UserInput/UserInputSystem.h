@@ -90,6 +90,9 @@ public:
         virtual void OnCursorButton(int, bool) {}
         // The cursor put at a window pixel by the scripted source, as a window system's pointer move.
         virtual void OnCursorPlaced(int, int) {}
+        // A game-pad button, offered to the windows before the key bindings; true when a window
+        // took it (a taken press reaches no binding).
+        virtual bool OnGamePadButton(int, bool) { return false; }
         virtual bool AreMouseButtonsSwapped() const { return false; }
         // The engine debug menu's navigation while it is open; true when it is.
         virtual bool NavigateDebugMenu(UserInputID::Enum, bool) { return false; }

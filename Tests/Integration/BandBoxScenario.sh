@@ -2,14 +2,22 @@
 # The automatic galaxy played by a scripted hand that places the cursor itself: a band box around
 # the home fleet selects it, a right click on the planet across a lane sends one move command, and
 # the ships take the order. Played once in a window under Xvfb with Mesa's software renderer and
-# once headless; both runs must send the same command bytes and sum every tick alike.
+# once headless; both runs must send the same command bytes and sum every tick alike. In the window
+# the frame drawn while the box is dragged matches its picture; "--update" after the picture writes it
+# anew.
 source "$(dirname "$0")/Common.sh"
 
 use_private_display play "$@"
 
-report_lines="^PASS\|^FAIL\|the camera\|band box\|the right click\|the move command"
-"$program" band-box "$work/window.commands" "$work/window.checksums" >"$work/window.out" 2>&1 ||
-    fail "the scripted hand did not box and move the home fleet in a window"
+picture="${2:-}"
+if [ "${3:-}" = "--update" ]; then
+    "$program" band-box --picture "$picture" --update "$work/window.commands" "$work/window.checksums" ||
+        fail "the picture could not be written"
+    exit 0
+fi
+report_lines="^PASS\|^FAIL\|the camera\|band box\|the right click\|the move command\|pixels differ"
+"$program" band-box --picture "$picture" "$work/window.commands" "$work/window.checksums" >"$work/window.out" 2>&1 ||
+    { cat "$work/window.out"; fail "the scripted hand did not box and move the home fleet in a window"; }
 grep "$report_lines" "$work/window.out"
 "$program" band-box --headless "$work/headless.commands" "$work/headless.checksums" >"$work/headless.out" 2>&1 ||
     fail "the scripted hand did not box and move the home fleet headless"

@@ -31,6 +31,7 @@
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Tests/Support/FakeClock.h"
+#include "Tests/Tools/ReferencePicture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +105,33 @@ struct BandBoxScenario::State
     int sentTick = 0;
     std::vector<std::string> checkSumLines;
     int lastRecordedTick = -1;
+    std::string picturePath;
+    bool isPictureUpdate = false;
+
+    // The frame just drawn against the picture of the band box, or written to it; true when it
+    // matches or no picture is asked for (or there is no window to read).
+    bool CheckPicture() const
+    {
+        if (picturePath.empty() || g_Core.GetD3D9() == nullptr || g_Core.GetD3D9()->GetDevice() == nullptr)
+        {
+            return true;
+        }
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height))
+        {
+            return false;
+        }
+        if (isPictureUpdate)
+        {
+            printf("written: %s\n", picturePath.c_str());
+            return ReferencePicture::WritePng(picturePath, pixels, width, height);
+        }
+        const bool isSame = ReferencePicture::Compare(picturePath, pixels, width, height) == 0;
+        printf("the band box drawn while dragging %s its picture\n", isSame ? "matches" : "differs from");
+        return isSame;
+    }
 
     void Finish(bool isPassedNow, const char* text)
     {
@@ -361,6 +389,12 @@ struct BandBoxScenario::State
                     Finish(false, "the band box does not hold the home fleet alone");
                     return;
                 }
+                // This frame was drawn with the button held at the box's far corner.
+                if (!CheckPicture())
+                {
+                    Finish(false, "the band box drawn while dragging does not match its picture");
+                    return;
+                }
                 Platform::Input::Script::ReleaseMouseButton(0);
                 step = Step::CheckSelection;
                 return;
@@ -488,6 +522,12 @@ BandBoxScenario::BandBoxScenario(FakeClock& clock, const char* commandsPath, con
 }
 
 BandBoxScenario::~BandBoxScenario() = default;
+
+void BandBoxScenario::SetPicture(const char* picturePath, bool isUpdate)
+{
+    m_pState->picturePath = picturePath;
+    m_pState->isPictureUpdate = isUpdate;
+}
 
 bool BandBoxScenario::Setup()
 {

@@ -19,6 +19,9 @@ class BandBoxScenario : public Core::Functor
 {
 public:
     BandBoxScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath);
+    // In a window, the frame that shows the band box while it is dragged is compared with the
+    // picture (or, with isUpdate, written to it).
+    void SetPicture(const char* picturePath, bool isUpdate);
     ~BandBoxScenario() override;
 
     bool Setup() override;

@@ -5,8 +5,10 @@
 // source. A left click on a ship of the local player selects it, a right click on empty space
 // beside it sends one move order, and the ship then leaves its place.
 //
-// With "band-box [--headless] COMMANDS CHECKSUMS": the band box scenario (BandBoxScenario.h), in a
-// window or headless, writing the command clumps' bytes and the per-tick checksums to the files.
+// With "band-box [--headless] [--picture PNG [--update]] COMMANDS CHECKSUMS": the band box scenario
+// (BandBoxScenario.h), in a window or headless, writing the command clumps' bytes and the per-tick
+// checksums to the files; in a window the frame drawn while the box is dragged is compared with the
+// picture (or written to it).
 //
 // Time is a clock of our own that moves one tick per frame. Run under Xvfb with Mesa's software
 // renderer; exit 0 when every step happened.
@@ -378,14 +380,41 @@ int main(int argc, char** argv)
     bool isPassed = false;
     if (argc >= 2 && strcmp(argv[1], "band-box") == 0)
     {
-        const bool isHeadless = argc == 5 && strcmp(argv[2], "--headless") == 0;
-        if (argc != (isHeadless ? 5 : 4))
+        bool isHeadless = false;
+        bool isUpdate = false;
+        const char* picturePath = nullptr;
+        std::vector<const char*> files;
+        for (int i = 2; i < argc; ++i)
         {
-            fprintf(stderr, "usage: InputScenario [band-box [--headless] COMMANDS CHECKSUMS]\n");
+            if (strcmp(argv[i], "--headless") == 0)
+            {
+                isHeadless = true;
+            }
+            else if (strcmp(argv[i], "--update") == 0)
+            {
+                isUpdate = true;
+            }
+            else if (strcmp(argv[i], "--picture") == 0 && i + 1 < argc)
+            {
+                picturePath = argv[++i];
+            }
+            else
+            {
+                files.push_back(argv[i]);
+            }
+        }
+        if (files.size() != 2)
+        {
+            fprintf(stderr, "usage: InputScenario [band-box [--headless] [--picture PNG [--update]] COMMANDS "
+                            "CHECKSUMS]\n");
             return 2;
         }
         FrameClock clock;
-        Testing::BandBoxScenario scenario(clock, argv[argc - 2], argv[argc - 1]);
+        Testing::BandBoxScenario scenario(clock, files[0], files[1]);
+        if (picturePath != nullptr)
+        {
+            scenario.SetPicture(picturePath, isUpdate);
+        }
         if (RunScenario(scenario, isHeadless) != 0)
         {
             return 1;

@@ -3,13 +3,14 @@
 // on and off, a text entry, a text list with a selected line and its scroll bar, a horizontal and a
 // vertical scroll bar) is added above the game's windows.
 //
-//   WidgetScenario <still.png> <after.png> [--update]
+//   WidgetScenario <still.png> <pressed.png> <after.png> [--update]
 //
 // First the still screen is compared with the first picture. Then a scripted hand (the pointer moved
 // by the window system, the buttons pressed through the scripted input source, the keys delivered as
 // the window system delivers them) clicks a button, drags the vertical scroll bar's thumb, clicks
 // into the text entry, types, pastes from the clipboard, and presses Tab; the controls' states must
-// follow, and the screen afterwards is compared with the second picture. With "--update" the
+// follow. The frame drawn while the button is held is compared with the second picture, and the
+// screen afterwards with the third. With "--update" the
 // pictures are written instead. Time is a clock of our own that moves a step per frame and while the loop waits. Run
 // under Xvfb with Mesa's software renderer; exit 0 when every step happened.
 #include "Engine/Core/Core.h"
@@ -185,8 +186,10 @@ private:
 class WidgetScenario : public Core::Functor
 {
 public:
-    WidgetScenario(Testing::FakeClock& clock, const char* stillPath, const char* afterPath, bool isUpdate)
-        : m_Clock(clock), m_StillPath(stillPath), m_AfterPath(afterPath), m_IsUpdate(isUpdate)
+    WidgetScenario(Testing::FakeClock& clock, const char* stillPath, const char* pressedPath, const char* afterPath,
+                   bool isUpdate)
+        : m_Clock(clock), m_StillPath(stillPath), m_PressedPath(pressedPath), m_AfterPath(afterPath),
+          m_IsUpdate(isUpdate)
     {
     }
 
@@ -358,6 +361,11 @@ private:
                 }
                 return;
             case Step::PressButton:
+                // Drawn with the button held over the first button: its pressed look.
+                if (!ComparePicture(m_PressedPath))
+                {
+                    return;
+                }
                 Platform::Input::Script::ReleaseMouseButton(0);
                 m_Step = Step::ReleaseButton;
                 return;
@@ -486,6 +494,7 @@ private:
 
     Testing::FakeClock& m_Clock;
     std::string m_StillPath;
+    std::string m_PressedPath;
     std::string m_AfterPath;
     bool m_IsUpdate;
     TestScreen* m_pScreen = nullptr;
@@ -503,12 +512,12 @@ private:
 int main(int argc, char** argv)
 {
     Platform::MarkMainThread();
-    if (argc < 3)
+    if (argc < 4)
     {
-        fprintf(stderr, "usage: WidgetScenario <still.png> <after.png> [--update]\n");
+        fprintf(stderr, "usage: WidgetScenario <still.png> <pressed.png> <after.png> [--update]\n");
         return 2;
     }
-    const bool isUpdate = argc >= 4 && strcmp(argv[3], "--update") == 0;
+    const bool isUpdate = argc >= 5 && strcmp(argv[4], "--update") == 0;
     ReferencePicture::FailingBoxes boxes;
     Report::SetShowErrorBoxCallback(&boxes);
     if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
@@ -520,7 +529,7 @@ int main(int argc, char** argv)
     {
         Testing::FakeClock clock;
         g_TimeSystem.RestartRealTime();
-        WidgetScenario scenario(clock, argv[1], argv[2], isUpdate);
+        WidgetScenario scenario(clock, argv[1], argv[2], argv[3], isUpdate);
         CoreWindowRun::Run(scenario, L"Calvorin widgets", WIDTH, HEIGHT);
         isPassed = scenario.IsPassed();
     }

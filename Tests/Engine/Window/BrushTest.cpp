@@ -215,3 +215,70 @@ TEST(BrushTest, AReferenceLooksItsBrushUpAgainOnlyAfterTheBrushSystemChanged)
 
 } // namespace
 } // namespace Yarv
+
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Window/BrushLayout.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
+
+namespace Yarv
+{
+namespace
+{
+
+class BrushVector : public SetupBrushCallback
+{
+public:
+    explicit BrushVector(int count) : brushes(static_cast<size_t>(count)) {}
+    ~BrushVector() override
+    {
+        for (Brush& brush : brushes)
+        {
+            brush.ReleaseTextures();
+        }
+    }
+    int GetNumBrushesToSetup() override { return static_cast<int>(brushes.size()); }
+    Brush* GetBrushToSetup(int index) override { return &brushes[static_cast<size_t>(index)]; }
+    std::vector<Brush> brushes;
+};
+
+// A layout read from its file cuts one texture into a grid, row by row, and gives every brush the
+// same picture in all five states.
+TEST(BrushLayoutTest, BrushesTakeTheGridsPicturesRowByRow)
+{
+    DataFileSystem& data = g_Core.GetDataFileSystem();
+    data.Clear();
+    data.Setup();
+    Testing::ArchiveFile file("Grid.brushlayout");
+    file.SetBody("textureName \"WindowSkin.png\"\nstartTopLeft [ 4 , 8 ]\nwidth 16\nheight 12\nrowItemCount 2\n"
+                 "horizontalStride 20\nverticalStride 30\n");
+    BrushLayout layout;
+    FileArchive* pArchive = file.OpenForRead();
+    ASSERT_NE(pArchive, nullptr);
+    layout.Load(*pArchive);
+    file.Close();
+
+    BrushVector grid(5);
+    layout.Setup(grid);
+    const Rectangle expected[] = {Rectangle(4, 8, 20, 20), Rectangle(24, 8, 40, 20), Rectangle(4, 38, 20, 50),
+                                  Rectangle(24, 38, 40, 50), Rectangle(4, 68, 20, 80)};
+    for (int i = 0; i < 5; ++i)
+    {
+        const Brush& brush = grid.brushes[static_cast<size_t>(i)];
+        for (int state = 0; state < BrushState::COUNT; ++state)
+        {
+            SCOPED_TRACE(testing::Message() << "brush " << i << " state " << state);
+            const Rectangle& box = brush.GetStateArea(state);
+            EXPECT_EQ(box.m_Left, expected[i].m_Left);
+            EXPECT_EQ(box.m_Top, expected[i].m_Top);
+            EXPECT_EQ(box.m_Right, expected[i].m_Right);
+            EXPECT_EQ(box.m_Bottom, expected[i].m_Bottom);
+            EXPECT_NE(brush.GetStateTexture(state), nullptr);
+            EXPECT_EQ(brush.GetStateTexture(state), grid.brushes[0].GetStateTexture(BrushState::NORMAL));
+        }
+    }
+    data.Clear();
+}
+
+} // namespace
+} // namespace Yarv

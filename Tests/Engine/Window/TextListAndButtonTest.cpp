@@ -186,3 +186,97 @@ TEST(ButtonTest, EnterAndTheAcceptButtonPressOnlyTheFocusedButton)
 
 } // namespace
 } // namespace Yarv
+
+#include "Engine/Window/ListWindow.h"
+#include "Engine/Window/WindowPainter.h"
+
+namespace Yarv
+{
+namespace
+{
+
+struct Row : ListWindowItem
+{
+};
+
+// Rows of 10 pixels, each drawn as one rectangle over its area.
+class RowList : public ListWindow<Row>
+{
+public:
+    RowList() : ListWindow<Row>(L"rows", false, false)
+    {
+        SetRect(Rectangle(0, 100, 50, 125));
+        for (int i = 0; i < 4; ++i)
+        {
+            AddItem(Row());
+        }
+    }
+
+protected:
+    int GetItemHeight(int, int) override { return 10; }
+    void OnItemRender(int, const Rectangle& area) override
+    {
+        g_WindowPainter.PaintRectangle(area, Color(1, 1, 1, 1), PaintBlend::NORMAL);
+    }
+};
+
+// What the painter drew of a list: its clip and the rows' rectangles as "top..bottom", in order.
+std::vector<std::string> DrawRows(RowList& list, int scrollPosition)
+{
+    list.GetItemRect(0);
+    list.GetScrollBar().SetPosition(scrollPosition);
+    g_WindowPainter.BeginRender(CursorCoord{0, 0}, false);
+    // Something queued before the list is drawn before the clip starts.
+    g_WindowPainter.PaintRectangle(Rectangle(0, 0, 1, 1), Color(1, 1, 1, 1), PaintBlend::NORMAL);
+    list.PostRender(CursorCoord{0, 0});
+    g_WindowPainter.EndRender();
+    std::vector<std::string> drawn;
+    for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+    {
+        const std::string span = std::to_string(entry.area.m_Top) + ".." + std::to_string(entry.area.m_Bottom);
+        switch (entry.kind)
+        {
+            case WindowPainterRecording::Entry::Kind::CLIP_BEGIN:
+                drawn.push_back("clip " + span);
+                break;
+            case WindowPainterRecording::Entry::Kind::CLIP_END:
+                drawn.push_back("unclip");
+                break;
+            case WindowPainterRecording::Entry::Kind::RECTANGLE:
+                drawn.push_back(span);
+                break;
+            default:
+                break;
+        }
+    }
+    return drawn;
+}
+
+// A clipped list draws every row that shows at all, cut to its item area; an unclipped one leaves
+// out the rows that its edges cut.
+TEST(TextListTest, AClippedListDrawsItsCutRowsUnderItsItemArea)
+{
+    struct Case
+    {
+        bool isClipped;
+        int scrollPosition;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {true, 0, {"0..1", "clip 100..125", "100..110", "110..120", "120..130", "unclip"}},
+        {true, 5, {"0..1", "clip 100..125", "95..105", "105..115", "115..125", "unclip"}},
+        {true, 12, {"0..1", "clip 100..125", "98..108", "108..118", "118..128", "unclip"}},
+        {false, 0, {"0..1", "100..110", "110..120"}},
+        {false, 5, {"0..1", "105..115", "115..125"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.isClipped << " " << c.scrollPosition);
+        RowList list;
+        list.SetIsClipped(c.isClipped);
+        EXPECT_EQ(DrawRows(list, c.scrollPosition), c.drawn);
+    }
+}
+
+} // namespace
+} // namespace Yarv

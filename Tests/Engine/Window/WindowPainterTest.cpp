@@ -206,3 +206,46 @@ TEST(WindowPainterTest, TheBrushStateComesFromTheCursorOfThePass)
 
 } // namespace
 } // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+std::vector<std::wstring> Lines(const DebugTextRender::StringInfoVector& list)
+{
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < list.Size(); ++i)
+    {
+        lines.push_back(list[i].text.GetText());
+    }
+    return lines;
+}
+
+// The developer lists: every drawn brush with its state, area and picture, and those whose area
+// strictly holds the cursor on the second list as well.
+TEST(WindowPainterTest, TheDeveloperListsNameEveryDrawnBrushAndThoseUnderTheCursor)
+{
+    const Brush button = MakeBrush(L"button", Rectangle(2, 4, 18, 12));
+    const Brush icon = MakeBrush(L"icon", Rectangle(0, 0, 8, 8));
+    DebugTextRender::StringInfoVector underCursor;
+    DebugTextRender::StringInfoVector rendered;
+    g_WindowPainter.SetDevice(nullptr);
+    g_WindowPainter.BeginRender(CursorCoord{30, 30}, true, &underCursor, &rendered);
+    g_WindowPainter.PaintBrush(MakeBrushInfo(button, Rectangle(10, 20, 50, 60)));
+    g_WindowPainter.PaintBrush(MakeBrushInfo(icon, Rectangle(30, 30, 40, 40)));
+    g_WindowPainter.EndRender();
+    EXPECT_EQ(Lines(underCursor), (std::vector<std::wstring>{L"button(Pressed) Area[10,20,40,40] Tex[2,4,16,8]"}));
+    EXPECT_EQ(Lines(rendered), (std::vector<std::wstring>{L"button(Pressed) Area[10,20,40,40] Tex[2,4,16,8]",
+                                                          L"icon(Normal) Area[30,30,10,10] Tex[0,0,8,8]"}));
+
+    // A pass without lists writes none.
+    underCursor.Clear();
+    g_WindowPainter.BeginRender(CursorCoord{30, 30}, false);
+    g_WindowPainter.PaintBrush(MakeBrushInfo(button, Rectangle(10, 20, 50, 60)));
+    g_WindowPainter.EndRender();
+    EXPECT_EQ(underCursor.Size(), 0);
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,3 +1,4 @@
+#include "Engine/Window/FocusWindow.h"
 #include "Tests/Engine/Window/WindowTestSupport.h"
 
 #include <algorithm>
@@ -305,6 +306,64 @@ TEST(FocusWindowTest, RemovingAControlTakesItOutOfItsFocusWindow)
     screen.root.RemoveChild(&screen.second);
     EXPECT_EQ(screen.focus.GetFocusChildCount(), 2);
     EXPECT_STREQ(screen.focus.GetFocusChild(1)->GetName(), L"third");
+}
+
+} // namespace
+} // namespace Yarv
+
+#include "Engine/Debug/DebugTextRender.h"
+
+namespace Yarv
+{
+namespace
+{
+
+// "Show Window Status": the visible tree, indented, with enabled, focus, name and alpha; the line
+// under the cursor yellow-green, the focused one elsewhere hot pink, and a release the window took
+// flashing red and fading back over a second.
+TEST(WindowTreeTest, TheStatusListingShowsTheVisibleTreeAndFlashesHandledEvents)
+{
+    Testing::WindowClock clock;
+    Testing::WindowClock::Set(100.0);
+    Window root(L"root");
+    root.SetRect(Rectangle(0, 0, 100, 100));
+    FocusWindow focus;
+    focus.SetFocusParent(&root);
+    Window hidden(L"hidden");
+    hidden.SetIsVisible(false);
+    Window panel(L"panel");
+    panel.SetRect(Rectangle(10, 10, 40, 40));
+    root.AddChild(&panel);
+    root.AddChild(&hidden);
+    focus.AddFocusChild(&panel);
+    panel.SetFocus();
+    panel.SetAlpha(0.5f);
+    ASSERT_TRUE(panel.HandleCursorUp(CursorCoord{20, 20}, 0));
+
+    const auto print = [&root](double seconds)
+    {
+        Testing::WindowClock::Set(seconds);
+        DebugTextRender::StringInfoVector list;
+        Window::PrintTree(&root, list, CursorCoord{60, 60});
+        return list;
+    };
+    DebugTextRender::StringInfoVector list = print(100.0);
+    ASSERT_EQ(list.Size(), 3);
+    EXPECT_STREQ(list[0].text.GetText(), L"[E][.]:root (A=1.00)");
+    EXPECT_STREQ(list[1].text.GetText(), L"  [E][F]:panel (A=0.50)");
+    EXPECT_STREQ(list[2].text.GetText(), L"  Hidden Children x1");
+    const Color yellowGreen(NAMED_COLOR_YELLOW_GREEN);
+    const Color red(NAMED_COLOR_RED);
+    const Color hotPink(NAMED_COLOR_HOT_PINK);
+    EXPECT_EQ(list[0].textColor.g, yellowGreen.g);
+    EXPECT_EQ(list[1].textColor.b, red.b);
+    EXPECT_EQ(list[1].backColor.r, 0.0f);
+    list = print(100.5f);
+    EXPECT_FLOAT_EQ(list[1].textColor.b, (red.b + hotPink.b) * 0.5f);
+    list = print(103.0);
+    EXPECT_EQ(list[1].textColor.b, hotPink.b);
+
+    root.RemoveAllChildren();
 }
 
 } // namespace

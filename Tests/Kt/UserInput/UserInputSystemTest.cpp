@@ -54,6 +54,11 @@ public:
         calls.push_back("placed " + std::to_string(x) + "," + std::to_string(y));
     }
     bool AreMouseButtonsSwapped() const override { return areButtonsSwapped; }
+    bool OnGamePadButton(int button, bool isDown) override
+    {
+        calls.push_back("pad " + std::to_string(button) + (isDown ? " down" : " up"));
+        return isPadTaken;
+    }
 
     static std::string Narrow(UserInputID::Enum id)
     {
@@ -64,6 +69,7 @@ public:
     std::vector<std::string> calls;
     bool isUserActionHandled = true;
     bool areButtonsSwapped = false;
+    bool isPadTaken = false;
 };
 
 class UserInputSystemTest : public ::testing::Test
@@ -385,6 +391,47 @@ TEST(UserInputIDTest, NamesTypesCategoriesAndDisplayStrings)
     EXPECT_EQ(wheel.GetDeltaValue(), 0.0f);
     EXPECT_FALSE(wheel.IsDown());
     EXPECT_EQ(reports.GetExpressions(), (std::vector<std::wstring>{L"false", L"GetType() == UserInputType::ISDOWN"}));
+}
+
+} // namespace Yarv
+
+namespace Yarv
+{
+using namespace UserInputTesting;
+
+// The windows see a pad button before the bindings; a press they take never reaches a binding, and
+// the release still lets go of a binding that saw its press.
+TEST_F(UserInputSystemTest, APadPressTakenByAWindowReachesNoBinding)
+{
+    constexpr int PAD_A = 6;
+    system->ClearMappings(UserInputID::ActionPing);
+    system->AddMapping(UserInputID::ActionPing, UserInputDevice::GAMEPAD_BUTTONS, PAD_A, false, false, false);
+    const auto tapPad = [this]()
+    {
+        Platform::Input::QueueEvent({Platform::Input::EventKind::GAMEPAD_BUTTON, PAD_A, true});
+        Platform::Input::QueueEvent({Platform::Input::EventKind::GAMEPAD_BUTTON, PAD_A, false});
+        Frame();
+    };
+
+    handler.isPadTaken = true;
+    tapPad();
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"pad 6 down", "pad 6 up"}));
+    EXPECT_FALSE(system->GetUserInput(UserInputID::ActionPing).IsDown());
+
+    handler.calls.clear();
+    handler.isPadTaken = false;
+    tapPad();
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"pad 6 down", "pad 6 up", "action ActionPing"}));
+
+    // Pressed while no window wanted it, released over one that takes releases: not left down.
+    handler.calls.clear();
+    Platform::Input::QueueEvent({Platform::Input::EventKind::GAMEPAD_BUTTON, PAD_A, true});
+    Frame();
+    EXPECT_TRUE(system->GetUserInput(UserInputID::ActionPing).IsDown());
+    handler.isPadTaken = true;
+    Platform::Input::QueueEvent({Platform::Input::EventKind::GAMEPAD_BUTTON, PAD_A, false});
+    Frame();
+    EXPECT_FALSE(system->GetUserInput(UserInputID::ActionPing).IsDown());
 }
 
 } // namespace Yarv

@@ -1,0 +1,66 @@
+#include "Kt/Debug/GameDebugMenu.h"
+
+#include "Engine/Window/Window.h"
+
+namespace Yarv
+{
+
+GameDebugMenu::GameDebugMenu()
+{
+    m_Root.SetTakesOpenerAsParent(false);
+    for (DebugMenuPage* pPage : {&m_ChangeGalaxy, &m_Overlays, &m_EntityInfo, &m_PlayerInfo, &m_Rendering, &m_Windows,
+                                 &m_Camera, &m_UserInput, &m_Sound, &m_Dump, &m_Settings, &m_Network})
+    {
+        m_Root.AddItem(pPage);
+    }
+    // Placeholder: the entries of the other pages (the galaxy, entity, player, rendering, camera,
+    // input, sound, dump, settings and network switches and actions) join with the developer tools.
+    // Placeholder: "Show Window Overlay", "Show Window Tab Order", "Show FrontEnd Status", "Force
+    // Escape Menu Network Status Action" and "Force Show Load Screen" are read by the developer
+    // overlay, the front end, the escape menu and the loading screen, with those.
+    for (BoolDebugMenuItem* pItem :
+         {&m_ShowWindowAreas, &m_ShowWindowStatus, &m_ShowWindowOverlay, &m_ShowWindowTabOrder,
+          &m_ShowBrushesUnderCursor, &m_ShowBrushesRendered, &m_ShowFrontEndStatus,
+          &m_ForceEscapeMenuNetworkStatusAction, &m_ForceShowLoadScreen})
+    {
+        m_Windows.AddItem(pItem);
+    }
+    SelectPage(&m_Root);
+}
+
+DebugTextRender::StringInfoVector* GameDebugMenu::GetBrushesUnderCursorList()
+{
+    return m_ShowBrushesUnderCursor.GetValue() ? &m_BrushesUnderCursor : nullptr;
+}
+
+DebugTextRender::StringInfoVector* GameDebugMenu::GetBrushesRenderedList()
+{
+    return m_ShowBrushesRendered.GetValue() ? &m_BrushesRendered : nullptr;
+}
+
+void GameDebugMenu::ApplyWindowSwitches() const
+{
+    Window::SetShowWindowAreas(m_ShowWindowAreas.GetValue());
+}
+
+void GameDebugMenu::RenderWindowOverlays(const Window& root, const CursorCoord& cursor)
+{
+    if (m_ShowWindowStatus.GetValue())
+    {
+        DebugTextRender::StringInfoVector status;
+        Window::PrintTree(&root, status, cursor);
+        DebugTextRender::RenderList(0, 0, status, DebugTextRender::ALIGN_TOP_LEFT);
+    }
+    if (m_ShowBrushesRendered.GetValue())
+    {
+        DebugTextRender::RenderList(0, 100, m_BrushesRendered, DebugTextRender::ALIGN_RIGHT);
+    }
+    if (m_ShowBrushesUnderCursor.GetValue())
+    {
+        DebugTextRender::RenderList(0, 0, m_BrushesUnderCursor, DebugTextRender::ALIGN_RIGHT);
+    }
+    m_BrushesRendered.Clear();
+    m_BrushesUnderCursor.Clear();
+}
+
+} // namespace Yarv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Engine/Debug/DebugMenu2.h"
+#include "Engine/Debug/DebugTextRender.h"
+#include "Engine/Window/CursorCoord.h"
+
+namespace Yarv
+{
+
+class Window;
+
+// The game's developer menu: a tree of pages over the game, opened with "ToggleDebugMenu" and
+// driven by one character per entry. It holds the developer switches that other parts of the
+// game read, and draws the window toolkit's developer read-outs that its "Windows" page turns on.
+class GameDebugMenu : public DebugMenu2
+{
+public:
+    GameDebugMenu();
+
+    DebugMenuPage& GetRootPage() { return m_Root; }
+    DebugMenuPage& GetWindowsPage() { return m_Windows; }
+
+    // "Windows" page, in key order a to i.
+    BoolDebugMenuItem m_ShowWindowAreas{L"Show Window Areas"};
+    BoolDebugMenuItem m_ShowWindowStatus{L"Show Window Status"};
+    BoolDebugMenuItem m_ShowWindowOverlay{L"Show Window Overlay"};
+    BoolDebugMenuItem m_ShowWindowTabOrder{L"Show Window Tab Order"};
+    BoolDebugMenuItem m_ShowBrushesUnderCursor{L"Show Brushes Under Cursor"};
+    BoolDebugMenuItem m_ShowBrushesRendered{L"Show Brushes Rendered"};
+    BoolDebugMenuItem m_ShowFrontEndStatus{L"Show FrontEnd Status"};
+    BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
+    BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
+
+    // The lists the window painter fills during a pass while their switches are on; null while off.
+    DebugTextRender::StringInfoVector* GetBrushesUnderCursorList();
+    DebugTextRender::StringInfoVector* GetBrushesRenderedList();
+    // Before the interface pass: the windows' outlines follow their switch.
+    void ApplyWindowSwitches() const;
+    // After the interface pass, in a drawn frame: the window tree's status and the brush lists
+    // (which are emptied), at the top left and against the right edge.
+    void RenderWindowOverlays(const Window& root, const CursorCoord& cursor);
+
+private:
+    DebugMenuPage m_Root{*this, L"Root"};
+    DebugMenuPage m_ChangeGalaxy{*this, L"Change Galaxy"};
+    DebugMenuPage m_Overlays{*this, L"Overlays"};
+    DebugMenuPage m_EntityInfo{*this, L"Entity Info"};
+    DebugMenuPage m_PlayerInfo{*this, L"Player Info"};
+    DebugMenuPage m_Rendering{*this, L"Rendering"};
+    DebugMenuPage m_Windows{*this, L"Windows"};
+    DebugMenuPage m_Camera{*this, L"Camera"};
+    DebugMenuPage m_UserInput{*this, L"User Input"};
+    DebugMenuPage m_Sound{*this, L"Sound"};
+    DebugMenuPage m_Dump{*this, L"Dump"};
+    DebugMenuPage m_Settings{*this, L"Settings"};
+    DebugMenuPage m_Network{*this, L"Network"};
+
+    DebugTextRender::StringInfoVector m_BrushesUnderCursor;
+    DebugTextRender::StringInfoVector m_BrushesRendered;
+};
+
+} // namespace Yarv

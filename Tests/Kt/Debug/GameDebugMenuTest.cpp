@@ -1,0 +1,81 @@
+#include "Kt/Debug/GameDebugMenu.h"
+#include "Engine/Window/Button.h"
+#include "Engine/Window/ButtonPressType.h"
+#include "Engine/Window/FocusWindow.h"
+#include "Engine/Window/KeyboardEventInfo.h"
+#include "Engine/Window/Window.h"
+#include "Kt/Core/Game.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+class PressCount : public ButtonCallback
+{
+public:
+    void OnButtonPressed(Button&, ButtonPressType::Enum) override { ++presses; }
+    int presses = 0;
+};
+
+class PlainButton : public Button
+{
+public:
+    explicit PlainButton(ButtonCallback* pCallback) : Button(L"plain", pCallback) {}
+    void Render(const CursorCoord&) override {}
+};
+
+KeyboardEventInfo Typed(wchar_t character)
+{
+    return KeyboardEventInfo(Key::CHARCODE, character, 1);
+}
+
+// While the developer menu is open it has every key before the windows: "f" opens its "Windows"
+// page, whose "a" turns the window outlines on; closed, the keys reach the focused control again.
+TEST(GameDebugMenuTest, TheOpenMenuTakesTheKeysBeforeTheWindows)
+{
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    PressCount log;
+    Window screen(L"screen");
+    FocusWindow focus;
+    focus.SetFocusParent(&screen);
+    PlainButton button(&log);
+    screen.AddChild(&button);
+    g_MainWindow.AddTopLevelWindow(&screen);
+    const KeyboardEventInfo enter(Key::ENTER, KeyboardEventInfo::INVALID_CHARCODE(), 1);
+
+    menu.Toggle();
+    for (wchar_t key : {L'f', L'a'})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    g_Game.OnKeyboardEvent(enter);
+    EXPECT_EQ(log.presses, 0);
+    EXPECT_EQ(menu.GetCurrentPage(), &menu.GetWindowsPage());
+    EXPECT_TRUE(menu.m_ShowWindowAreas.GetValue());
+    menu.ApplyWindowSwitches();
+    EXPECT_TRUE(Window::IsShowWindowAreasOn());
+    // The brush lists are offered to the painter only while their switches are on.
+    EXPECT_EQ(menu.GetBrushesRenderedList(), nullptr);
+    g_Game.OnKeyboardEvent(Typed(L'f'));
+    EXPECT_NE(menu.GetBrushesRenderedList(), nullptr);
+
+    for (wchar_t key : {L'a', L'f', L',', L','})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_FALSE(menu.IsOpen());
+    menu.ApplyWindowSwitches();
+    EXPECT_FALSE(Window::IsShowWindowAreasOn());
+    g_Game.OnKeyboardEvent(enter);
+    EXPECT_EQ(log.presses, 1);
+
+    screen.RemoveAllChildren();
+    g_MainWindow.RemoveTopLevelWindow(&screen);
+}
+
+} // namespace
+} // namespace Yarv
