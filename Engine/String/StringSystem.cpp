@@ -207,9 +207,9 @@ const wchar_t* StringSystem::GetIDByIndex(int index) const
     return m_Strings[index].GetID();
 }
 
-bool StringSystem::GetLanguageFilePath(FilePath& path) const
+bool StringSystem::GetLanguageFilePath(FilePath& path, bool isReported) const
 {
-    return FindLanguageFile(path, m_Language, true);
+    return FindLanguageFile(path, m_Language, isReported);
 }
 
 bool StringSystem::FindLanguageFile(FilePath& path, const wchar_t* language, bool isReported) const

@@ -71,8 +71,8 @@ public:
     const wchar_t* GetIDByIndex(int index) const;
     int GetNumStrings() const { return m_Strings.Size(); }
 
-    // The full path of the language's table; a missing file is reported.
-    bool GetLanguageFilePath(FilePath& path) const;
+    // The full path of the language's table; a missing file is reported unless told otherwise.
+    bool GetLanguageFilePath(FilePath& path, bool isReported = true) const;
     const wchar_t* GetLanguage() const { return m_Language; }
     const wchar_t* GetNotFoundText() const { return m_NotFoundText; }
 

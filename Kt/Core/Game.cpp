@@ -310,7 +310,8 @@ void Game::RegisterWatchedFiles()
         watchedFiles.AddWatchedFile(brushSystem.GetBrushSetFileName(i), BrushesChangedCallback(brushSystem, i));
     }
     FilePath stringFilePath;
-    if (g_StringSystem.GetLanguageFilePath(stringFilePath))
+    // A file that is not there is not watched; reading the table has told of it.
+    if (g_StringSystem.GetLanguageFilePath(stringFilePath, false))
     {
         watchedFiles.AddWatchedFile<StringsChangedCallback>(stringFilePath);
     }
@@ -680,7 +681,11 @@ void Game::StartSimulation(int randomSeed)
     g_TextureSystem.GetBackgroundLoader().SetIsAccepting(true);
     // Placeholder: pending textures load and every entity's mesh is prepared here.
     g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
-    // Placeholder: the data files in use are registered for watching here.
+    // The watch list that set-up began is built anew: files read since are watched too.
+    if (g_Core.GetWatchedFiles().IsEnabled())
+    {
+        RegisterWatchedFiles();
+    }
     m_IsSimulationStarted = true;
     AnnounceGameStart();
 }

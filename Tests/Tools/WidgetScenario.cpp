@@ -3,14 +3,15 @@
 // on and off, a text entry, a text list with a selected line and its scroll bar, a horizontal and a
 // vertical scroll bar) is added above the game's windows.
 //
-//   WidgetScenario <still.png> <pressed.png> <after.png> [--update]
+//   WidgetScenario <still.png> <pressed.png> <dragging.png> <typing.png> <after.png> [--update]
 //
 // First the still screen is compared with the first picture. Then a scripted hand (the pointer moved
 // by the window system, the buttons pressed through the scripted input source, the keys delivered as
 // the window system delivers them) clicks a button, drags the vertical scroll bar's thumb, clicks
 // into the text entry, types, pastes from the clipboard, and presses Tab; the controls' states must
-// follow. The frame drawn while the button is held is compared with the second picture, and the
-// screen afterwards with the third. With "--update" the
+// follow. The frames drawn while the button is held, while the thumb is dragged and once the entry
+// holds the typed text are compared with the second, third and fourth pictures, and the screen
+// afterwards with the fifth. With "--update" the
 // pictures are written instead. Time is a clock of our own that moves a step per frame and while the loop waits. Run
 // under Xvfb with Mesa's software renderer; exit 0 when every step happened.
 #include "Engine/Core/Core.h"
@@ -186,10 +187,10 @@ private:
 class WidgetScenario : public Core::Functor
 {
 public:
-    WidgetScenario(Testing::FakeClock& clock, const char* stillPath, const char* pressedPath, const char* afterPath,
-                   bool isUpdate)
-        : m_Clock(clock), m_StillPath(stillPath), m_PressedPath(pressedPath), m_AfterPath(afterPath),
-          m_IsUpdate(isUpdate)
+    // The pictures in the order the hand reaches them: still, pressed, dragging, typing, after.
+    WidgetScenario(Testing::FakeClock& clock, char** picturePaths, bool isUpdate)
+        : m_Clock(clock), m_StillPath(picturePaths[0]), m_PressedPath(picturePaths[1]), m_DraggingPath(picturePaths[2]),
+          m_TypingPath(picturePaths[3]), m_AfterPath(picturePaths[4]), m_IsUpdate(isUpdate)
     {
     }
 
@@ -399,7 +400,8 @@ private:
                 m_Step = Step::DragThumb;
                 return;
             case Step::DragThumb:
-                if (WaitForPointer())
+                // Drawn with the thumb held where the pointer took it: its dragging look.
+                if (WaitForPointer() && ComparePicture(m_DraggingPath))
                 {
                     m_Step = Step::ReleaseThumb;
                 }
@@ -464,6 +466,11 @@ private:
                     return;
                 }
                 printf("typing and pasting filled the text entry\n");
+                // The focused entry with its text and caret.
+                if (!ComparePicture(m_TypingPath))
+                {
+                    return;
+                }
                 DeliverCharacter(9);
                 m_Step = Step::Tab;
                 return;
@@ -495,6 +502,8 @@ private:
     Testing::FakeClock& m_Clock;
     std::string m_StillPath;
     std::string m_PressedPath;
+    std::string m_DraggingPath;
+    std::string m_TypingPath;
     std::string m_AfterPath;
     bool m_IsUpdate;
     TestScreen* m_pScreen = nullptr;
@@ -512,12 +521,13 @@ private:
 int main(int argc, char** argv)
 {
     Platform::MarkMainThread();
-    if (argc < 4)
+    if (argc < 6)
     {
-        fprintf(stderr, "usage: WidgetScenario <still.png> <pressed.png> <after.png> [--update]\n");
+        fprintf(stderr,
+                "usage: WidgetScenario <still.png> <pressed.png> <dragging.png> <typing.png> <after.png> [--update]\n");
         return 2;
     }
-    const bool isUpdate = argc >= 5 && strcmp(argv[4], "--update") == 0;
+    const bool isUpdate = argc >= 7 && strcmp(argv[6], "--update") == 0;
     ReferencePicture::FailingBoxes boxes;
     Report::SetShowErrorBoxCallback(&boxes);
     if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
@@ -529,7 +539,7 @@ int main(int argc, char** argv)
     {
         Testing::FakeClock clock;
         g_TimeSystem.RestartRealTime();
-        WidgetScenario scenario(clock, argv[1], argv[2], argv[3], isUpdate);
+        WidgetScenario scenario(clock, argv + 1, isUpdate);
         CoreWindowRun::Run(scenario, L"Calvorin widgets", WIDTH, HEIGHT);
         isPassed = scenario.IsPassed();
     }

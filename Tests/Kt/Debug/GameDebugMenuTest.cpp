@@ -5,6 +5,7 @@
 #include "Engine/Window/KeyboardEventInfo.h"
 #include "Engine/Window/Window.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameUserInput.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -47,7 +48,10 @@ TEST(GameDebugMenuTest, TheOpenMenuTakesTheKeysBeforeTheWindows)
     g_MainWindow.AddTopLevelWindow(&screen);
     const KeyboardEventInfo enter(Key::ENTER, KeyboardEventInfo::INVALID_CHARCODE(), 1);
 
-    menu.Toggle();
+    // The binding "ToggleDebugMenu" (Ctrl+Shift+.) opens it.
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    ASSERT_TRUE(menu.IsOpen());
     for (wchar_t key : {L'f', L'a'})
     {
         g_Game.OnKeyboardEvent(Typed(key));
