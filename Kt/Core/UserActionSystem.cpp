@@ -30,6 +30,7 @@
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -157,6 +158,11 @@ const Galaxy* UserActionSystem::Environment::GetGalaxy() const
     return galaxy.IsStartedUp() ? &galaxy : nullptr;
 }
 
+bool UserActionSystem::Environment::IsDebugMenuOpen() const
+{
+    return g_Game.GetDebugMenu().IsOpen();
+}
+
 bool UserActionSystem::Environment::IsPlayingBackRecord() const
 {
     return g_Game.GetRecordSystem().GetMode() == GameRecordMode::Playing;
@@ -185,11 +191,34 @@ Entity* UserActionSystem::GetAbilityInSlot(const Entity* pUser, int slot) const
     return pAbility != nullptr && pAbility->GetIAbilityPtr() != nullptr ? pAbility : nullptr;
 }
 
-bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool) const
+bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool isFromUserInput) const
 {
-    // Placeholder: the HUD's keyboard windows, the debug menus, the profiler card and the front end
-    // block actions from user input here, once they exist.
+    // Placeholder: the HUD's keyboard windows, the profiler card and the front end block actions
+    // from user input here, once they exist.
+    if (isFromUserInput && m_pEnvironment->IsDebugMenuOpen() && !IsWorkingWhileDebugging(id))
+    {
+        return true;
+    }
     return !IsAvailable(id, false) || !IsEnabled(id, true);
+}
+
+bool UserActionSystem::IsWorkingWhileDebugging(UserInputID::Enum id)
+{
+    switch (id)
+    {
+        case UserInputID::ActionDoEscapeAction:
+        case UserInputID::ActionOpenGameMenuScreen:
+        case UserInputID::DEBUG_ATTEMPT_SINGLESTEP:
+        case UserInputID::DEBUG_IGNORESENSORS:
+        case UserInputID::DEBUG_TOGGLE_DISABLEMINIMUMDISTANCETOTARGET:
+        case UserInputID::DEBUG_TOGGLEPLAYERAI:
+        case UserInputID::DebugToggleProfiler:
+        case UserInputID::TakeScreenShot:
+        case UserInputID::ActionTogglePaused:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) const

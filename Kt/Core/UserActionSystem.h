@@ -93,6 +93,8 @@ public:
         virtual bool GetBoolSetting(int settingIndex) const;
         // The game's galaxy while a game runs, else null.
         virtual const Galaxy* GetGalaxy() const;
+        // The developer menu is open: it has the keys, and only the debugging ids act.
+        virtual bool IsDebugMenuOpen() const;
     };
 
     // The quick-select kinds of the local player's entities, in the order of their keys.
@@ -115,6 +117,8 @@ public:
     // Runs the action when the gate lets it; false when blocked.
     bool Perform(UserInputID::Enum id, bool isFromUserInput);
     bool IsBlocked(UserInputID::Enum id, bool isFromUserInput) const;
+    // The ids a player's keys still reach while a developer menu is open.
+    static bool IsWorkingWhileDebugging(UserInputID::Enum id);
     bool IsAvailable(UserInputID::Enum id, bool isPageChecked) const;
     bool IsEnabled(UserInputID::Enum id, bool isMessageShown) const;
     void OnSelectionChanged() override;

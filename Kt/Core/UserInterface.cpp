@@ -8,6 +8,7 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -143,9 +144,9 @@ bool UserInterface::Environment::IsInputDown(UserInputID::Enum id) const
 
 bool UserInterface::Environment::IsCameraKeyControlBlocked() const
 {
-    // Placeholder: the HUD's keyboard windows (escape menu, chat entry, rename window), the debug
-    // menus and the profiler display stop the camera keys here, with the HUD and the developer tools.
-    return IsFrontEndActive();
+    // Placeholder: the HUD's keyboard windows (escape menu, chat entry, rename window) and the
+    // profiler display stop the camera keys here, with the HUD and the developer tools.
+    return IsFrontEndActive() || g_Game.GetDebugMenu().IsOpen();
 }
 
 bool UserInterface::Environment::IsAutoStrafeEnabled() const

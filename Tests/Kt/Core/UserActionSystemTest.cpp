@@ -175,6 +175,8 @@ public:
         return found != settings.end() && found->second;
     }
 
+    bool IsDebugMenuOpen() const override { return isDebugMenuOpen; }
+    bool isDebugMenuOpen = false;
     std::vector<std::string> commands;
     std::map<int, bool> settings;
     int inputPoll = 0;
@@ -508,6 +510,24 @@ TEST_F(UserActionTest, StopEndsAPendingModeAndDeselectingTheMoversDropsTheMoveMo
     // With nothing selected the order is not offered: the key does nothing.
     EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_MOVE, true));
     EXPECT_FALSE(m_Actions.Perform(UserInputID::ActionCreateFleet, true));
+}
+
+// While the developer menu is open a player's keys reach only the debugging ids; the actions
+// themselves stay available to the game.
+TEST_F(UserActionTest, AnOpenDebugMenuKeepsThePlayersKeysFromTheActions)
+{
+    Entity* const pShip = Ship(L"CapitalShip_Halden_Battleship", 0, 0.0f);
+    m_Selection.Add(pShip);
+    m_pEnvironment->isDebugMenuOpen = true;
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_STOP, true));
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+    EXPECT_TRUE(UserActionSystem::IsWorkingWhileDebugging(UserInputID::ActionTogglePaused));
+    EXPECT_FALSE(UserActionSystem::IsWorkingWhileDebugging(UserInputID::ACTION_CAPITALSHIP_STOP));
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_STOP, false));
+    m_pEnvironment->isDebugMenuOpen = false;
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_STOP, true));
+    EXPECT_EQ(m_pEnvironment->commands,
+              (std::vector<std::string>{"stop movers=" + ID(pShip), "stop movers=" + ID(pShip)}));
 }
 
 } // namespace Yarv
