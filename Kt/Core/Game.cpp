@@ -42,6 +42,7 @@
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/ExplosionEffectsChangedCallback.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
+#include "Kt/Debug/HUDColorsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -70,6 +71,7 @@
 #include "Kt/Render/Starscape.h"
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
 {
@@ -236,7 +238,8 @@ bool Game::Setup()
     g_GameplayConstantsSystem.StartUp();
     // This also starts the main camera's controller: it takes the galaxy and sets its projection.
     g_CameraSystem.StartUp(*m_pGalaxy);
-    // Placeholder: the particle system and the HUD colour table start here.
+    // Placeholder: the particle system starts here.
+    g_HUDColor.Reload();
     StartWindows();
     // Placeholder: the front end and the HUD start here.
     // Placeholder: the user interface's timer and the move-to renderer start here.
@@ -313,6 +316,11 @@ void Game::RegisterWatchedFiles()
     if (g_Core.GetDataFileSystem().FindFile(explosionsFilePath, L"GameInfo", ExplosionEffectSystem::FILE_NAME, false))
     {
         watchedFiles.AddWatchedFile<ExplosionEffectsChangedCallback>(explosionsFilePath);
+    }
+    FilePath colorsFilePath;
+    if (HUDColor::FindColorsFile(colorsFilePath))
+    {
+        watchedFiles.AddWatchedFile<HUDColorsChangedCallback>(colorsFilePath);
     }
     watchedFiles.EndAddingWatchedFiles();
 }
