@@ -71,6 +71,7 @@
 #include "Kt/Render/Starscape.h"
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
@@ -630,8 +631,9 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     {
         // The galaxy is generated on the first tick: the first frame after it frames the home planet.
         m_IsCameraFocusPending = true;
-        // Placeholder: the local player's first planet is selected, the HUD shows,
-        // "LastUsedPlayerDefName" is stored and the tutorial script is built here.
+        g_HUD.OnGameStarted();
+        // Placeholder: the local player's first planet is selected, "LastUsedPlayerDefName" is stored
+        // and the tutorial script is built here.
     }
     m_pCheckSumSystem->OpenSyncLog();
     // A connected machine ends the loading screen at once; otherwise the galaxy's first update does.
@@ -693,6 +695,7 @@ void Game::StopSimulation(bool keepStats)
     m_pGameStats->OnSimulationStopped(keepStats, m_pGalaxy->GetPlayerSystem());
     m_pRecordSystem->Stop(*m_pGalaxy);
     // Placeholder: the HUD's entity tree is reset here.
+    g_HUD.OnGameEnded();
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
@@ -792,7 +795,8 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // Placeholder: the HUD and the detailed info card forget the entity here.
+    // Placeholder: the detailed info card forgets the entity here.
+    g_HUD.OnEntityReleased(*pEntity);
     g_Selection.OnEntityReleased(pEntity);
     g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);

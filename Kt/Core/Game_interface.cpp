@@ -11,6 +11,7 @@
 #include "Engine/Window/WindowPainterRenderDevice.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/WindowImplForKt.h"
 
 namespace Yarv
@@ -34,6 +35,12 @@ void Game::StartWindows()
 {
     WindowImpl::SetCreator(&WindowImplForKt::Create);
     WindowImpl::Get().LoadDefs(*m_pWindowDefs);
+    // A headless game keeps no HUD windows: nothing would draw them.
+    if (g_Core.IsDrawing())
+    {
+        g_HUD.StartUp(*m_pWindowDefs);
+        g_MainWindow.AddProxyChild(&g_HUD);
+    }
     // A game that draws paints through the device; a headless one keeps the painter's recording.
     g_WindowPainter.SetDevice(g_Core.IsDrawing() ? &g_WindowPainterRenderDevice : nullptr);
     UpdateRootWindowRect();
@@ -47,6 +54,11 @@ void Game::ShutDownWindows()
         return;
     }
     m_AreWindowsStarted = false;
+    if (g_HUD.IsStartedUp())
+    {
+        g_MainWindow.RemoveProxyChild(&g_HUD);
+        g_HUD.ShutDown(*m_pWindowDefs);
+    }
     WindowImpl::Get().UnloadDefs(*m_pWindowDefs);
     WindowImpl::Destroy();
     g_WindowPainter.SetDevice(nullptr);

@@ -418,7 +418,7 @@ def draw_hud_backdrop(atlas, box):
                 colour = (110, 150, 200, 255)
             else:
                 shade = max(0, 24 - y // 2)
-                colour = (12 + shade // 2, 18 + shade // 2, 30 + shade, 225)
+                colour = (12 + shade // 2, 18 + shade // 2, 30 + shade, 255)
             atlas.put(left + x, top + y, colour)
 
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Window/Window.h"
+
+namespace Yarv
+{
+
+class BottomWindow;
+class Entity;
+class WindowDefs;
+
+// The one object that owns the in-game interface: a window named "HUD" over the whole screen that
+// holds every HUD window as a child, and the entry through which the simulation and the input
+// layer talk to them. It lives across games: started once with the game object, shown when a game
+// starts, hidden when it ends. A headless game never starts it; its hooks then do nothing.
+class HUD : public Window, public Archivable
+{
+public:
+    HUD();
+    ~HUD() override;
+    HUD(const HUD&) = delete;
+    HUD& operator=(const HUD&) = delete;
+
+    // Creates the HUD windows, adds them as children in drawing order and registers their layouts.
+    void StartUp(WindowDefs& defs);
+    // Unregisters the layouts and deletes the windows; nothing unless started.
+    void ShutDown(WindowDefs& defs);
+    bool IsStartedUp() const { return m_IsStartedUp; }
+    // A game has started: the HUD shows, fresh.
+    void OnGameStarted();
+    // The game is left: the HUD hides.
+    void OnGameEnded();
+    void Reset();
+
+    BottomWindow* GetBottomWindow() const { return m_pBottomWindow; }
+
+    // Whether a HUD window takes the typed keys (text entries, the rename window): key bindings
+    // then only reach the escape actions.
+    bool IsKeyboardCaptured() const;
+    bool IsAnyScreenVisible() const;
+    void CloseScreens(bool alsoEscapeMenu);
+    // From a window button it toggles the escape menu; from a key binding it closes the topmost open
+    // thing and stops, or does nothing when nothing is open.
+    void DoEscapeAction(bool isFromButton);
+
+    // Short confirmations of this machine (paused, game speed, screenshots, saves, debug switches).
+    void PostNotice(const wchar_t* text);
+
+    // Hooks of the selection, the commands and the entities.
+    void OnSelectionChanged();
+    void RebuildActionGrid();
+    void OnEntityReleased(const Entity& entity);
+    void OnEntityOwnerChanged(const Entity& entity);
+    void OnPlayerLost(const Entity& playerEntity);
+
+    // The window part: the HUD never takes the cursor itself and always covers its parent.
+    bool OnCursorDown(const CursorCoord&, int) override { return false; }
+    bool OnCursorUp(const CursorCoord&, int) override { return false; }
+    bool OnCursorQuery(const CursorCoord&) override { return false; }
+    bool OnScrollWheelMoved(const CursorCoord&, float) override { return false; }
+    void OnParentRectChanged() override;
+
+    // The saved block "hud": the empire window's state.
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+private:
+    bool m_IsStartedUp = false;
+    BottomWindow* m_pBottomWindow = nullptr;
+};
+
+extern HUD g_HUD;
+
+} // namespace Yarv
