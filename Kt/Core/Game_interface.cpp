@@ -115,7 +115,8 @@ void Game::RenderInterface()
     // here, between the band box and the window tree.
     g_WindowPainter.EndRender();
     g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down());
-    // Placeholder: the HUD's per-frame step runs here, with the HUD.
+    // Placeholder: the HUD's per-frame step runs here, with the HUD's windows.
+    g_HUD.RenderFogOfWarOverlay();
     Window::Render(&g_MainWindow, cursor);
     g_WindowPainter.EndRender();
 }

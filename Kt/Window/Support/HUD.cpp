@@ -2,13 +2,24 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/UserActionSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
 {
@@ -128,6 +139,67 @@ void HUD::DoEscapeAction(bool isFromButton)
         return;
     }
     // Placeholder: the empire window's selection window hides here, with the empire window.
+}
+
+bool HUD::IsCameraInUndetectedPlanetWell(const Entity* pBody, const GalaxyPosition& cameraPosition,
+                                         uint32_t frameNumber, bool isVisibleToActivePlayer)
+{
+    if (pBody == nullptr || pBody->GetIPlanetPtr() == nullptr || pBody->GetIOrbitBodyPtr() == nullptr ||
+        pBody->GetIRenderPtr() == nullptr || isVisibleToActivePlayer)
+    {
+        return false;
+    }
+    if (pBody->GetIRenderPtr()->GetCameraRecord(0).meshFrame != frameNumber)
+    {
+        return false;
+    }
+    const float distance =
+        GalaxyPosition::DifferenceBySector(cameraPosition, ISpatial::GetEntityPosition(pBody)).GetLength();
+    return distance < 3.0f * pBody->GetIOrbitBodyPtr()->GetMoveAreaRadius();
+}
+
+void HUD::RenderFogOfWarOverlay()
+{
+    if (!m_IsStartedUp || !IsVisible())
+    {
+        return;
+    }
+    m_FogFade.Update(0.5f, false);
+    if (!m_FogFade.IsClosed())
+    {
+        if (const Brush* const pBrush = HUDSkinBrush::GetBrush(HUDSkinBrushType::FogOfWar))
+        {
+            BrushInfo info;
+            info.pBrush = pBrush;
+            info.area = GetRect();
+            info.color = Color(NAMED_COLOR_WHITE, m_FogFade.GetValue());
+            info.drawType = BrushDrawType::NINE_PART;
+            g_WindowPainter.PaintBrush(info);
+        }
+    }
+    bool isFogged = false;
+    const GalaxyCamera* const pCamera = UserInterface::Environment().GetMainCamera();
+    if (pCamera != nullptr && g_Game.HasGalaxy())
+    {
+        const Entity* const pBody = g_UserInterface.GetReferenceOrbitBody();
+        const Galaxy& galaxy = g_Game.GetGalaxy();
+        isFogged = pBody != nullptr && IsCameraInUndetectedPlanetWell(
+                                           pBody, pCamera->GetPosition(),
+                                           g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(),
+                                           galaxy.GetSensorSystem().IsEntityVisibleToActivePlayer(*pBody));
+    }
+    // Open and Close restart the gate's timer: the direction is set only when it changes.
+    if (isFogged != m_FogFade.IsOpening())
+    {
+        if (isFogged)
+        {
+            m_FogFade.Open();
+        }
+        else
+        {
+            m_FogFade.Close();
+        }
+    }
 }
 
 void HUD::PostNotice(const wchar_t* text)

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Time/TimeGate.h"
 #include "Engine/Window/Window.h"
+
+#include <cstdint>
 
 namespace Yarv
 {
 
 class BottomWindow;
 class Entity;
+class GalaxyPosition;
 class WindowDefs;
 
 // The one object that owns the in-game interface: a window named "HUD" over the whole screen that
@@ -44,6 +48,15 @@ public:
     // thing and stops, or does nothing when nothing is open.
     void DoEscapeAction(bool isFromButton);
 
+    // Over the galaxy view and under the windows, every frame: the race's fog washes in over two
+    // seconds while the camera is near a planet it draws that the local player does not see, and
+    // washes out again over two seconds when it leaves or sees the planet.
+    void RenderFogOfWarOverlay();
+    float GetFogFade() const { return m_FogFade.GetValue(); }
+    // Whether the camera stands in the well of an undetected planet it draws this frame.
+    static bool IsCameraInUndetectedPlanetWell(const Entity* pBody, const GalaxyPosition& cameraPosition,
+                                               uint32_t frameNumber, bool isVisibleToActivePlayer);
+
     // Short confirmations of this machine (paused, game speed, screenshots, saves, debug switches).
     void PostNotice(const wchar_t* text);
 
@@ -68,6 +81,7 @@ public:
 private:
     bool m_IsStartedUp = false;
     BottomWindow* m_pBottomWindow = nullptr;
+    TimeGate m_FogFade;
 };
 
 extern HUD g_HUD;
