@@ -344,7 +344,7 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 g_UserInterface.FocusCameraOnSelection();
                 break;
             case UserInputID::ActionDoEscapeAction:
-                g_HUD.DoEscapeAction(!isFromUserInput);
+                g_HUD.DoEscapeAction(!isFromUserInput, *this);
                 break;
             case UserInputID::ActionCycleSubSelected:
             case UserInputID::ActionCycleSubSelectedReverse:

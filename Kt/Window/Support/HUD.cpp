@@ -121,6 +121,11 @@ void HUD::CloseScreens(bool)
 
 void HUD::DoEscapeAction(bool isFromButton)
 {
+    DoEscapeAction(isFromButton, g_UserActionSystem);
+}
+
+void HUD::DoEscapeAction(bool isFromButton, UserActionSystem& actions)
+{
     if (isFromButton)
     {
         // Placeholder: the escape menu toggles here, with the escape menu.
@@ -128,14 +133,14 @@ void HUD::DoEscapeAction(bool isFromButton)
     }
     // Placeholder: the game over window, the chat entry, the open screen and the rename window close
     // first, in that order, with those windows.
-    if (g_UserActionSystem.GetActionState().mode != UserActionMode::None)
+    if (actions.GetActionState().mode != UserActionMode::None)
     {
-        g_UserActionSystem.SetActionMode(UserActionMode::None);
+        actions.SetActionMode(UserActionMode::None);
         return;
     }
-    if (g_UserActionSystem.GetActionGridState() != ActionGridState::Default)
+    if (actions.GetActionGridState() != ActionGridState::Default)
     {
-        g_UserActionSystem.SetActionGridState(ActionGridState::Default);
+        actions.SetActionGridState(ActionGridState::Default);
         return;
     }
     // Placeholder: the empire window's selection window hides here, with the empire window.

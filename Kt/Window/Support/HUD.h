@@ -12,6 +12,7 @@ namespace Yarv
 class BottomWindow;
 class Entity;
 class GalaxyPosition;
+class UserActionSystem;
 class WindowDefs;
 
 // The one object that owns the in-game interface: a window named "HUD" over the whole screen that
@@ -47,6 +48,8 @@ public:
     // From a window button it toggles the escape menu; from a key binding it closes the topmost open
     // thing and stops, or does nothing when nothing is open.
     void DoEscapeAction(bool isFromButton);
+    // The same for the action system that performs the escape (the game's, or a test's).
+    void DoEscapeAction(bool isFromButton, UserActionSystem& actions);
 
     // Over the galaxy view and under the windows, every frame: the race's fog washes in over two
     // seconds while the camera is near a planet it draws that the local player does not see, and
