@@ -33,7 +33,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_UIMAPPINGNAME_", "IDS_NETWORKERROR_", "IDS_CONNECTFAILED_", "IDS_MESSAGEWINDOW_TITLETEXT_",
                   "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
                   "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_",
-                  "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow")
+                  "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow", "IDSPaused", "IDSUnpaused",
+                  "IDS_CHANGEGAMESPEED")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -749,6 +750,10 @@ MARAUDER_KINDS = {"PirateRaidStart", "BountyIncreasedOther", "RandomThreat", "Ho
 HUD_TEXTS = [
     # current amount, maximum amount
     ("IDSBottomEntityInfoWindowInfo", "*VALUE0* / *VALUE1*"),
+    ("IDSPaused", "Game paused."),
+    ("IDSUnpaused", "Game resumed."),
+    # the new game speed, a whole number
+    ("IDS_CHANGEGAMESPEED", "Game speed: *VALUE0*"),
 ]
 
 LOAD_SCREEN_TIPS = [

@@ -120,6 +120,28 @@ int InfoCardStringInfo::MakeLine(const wchar_t* text, const InfoCardStringInfo* 
     return count;
 }
 
+InfoCardStringInfo::String InfoCardStringInfo::FormatText(const wchar_t* text, const wchar_t* const* pValues,
+                                                          int valueCount)
+{
+    InfoCardStringInfo values[MAX_VALUES];
+    const int count = valueCount < MAX_VALUES ? valueCount : MAX_VALUES;
+    for (int i = 0; i < count; ++i)
+    {
+        values[i] = InfoCardStringInfo(pValues[i], Color());
+    }
+    InfoCardStringInfo items[MAX_LINE_ITEMS];
+    const int itemCount = MakeLine(text, values, count, Color(), items);
+    String result;
+    for (int i = 0; i < itemCount; ++i)
+    {
+        if (items[i].m_Type == Text || items[i].m_Type == BlankText)
+        {
+            result.Append(items[i].m_Text);
+        }
+    }
+    return result;
+}
+
 void InfoCardStringInfo::PaintLine(const InfoCardStringInfo* pItems, int itemCount, const Rectangle& area, int fontId,
                                    float alpha)
 {

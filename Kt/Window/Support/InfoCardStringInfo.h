@@ -46,6 +46,10 @@ public:
     static int MakeLine(const wchar_t* text, const InfoCardStringInfo* pValues, int valueCount,
                         const Color& literalColor, InfoCardStringInfo (&items)[MAX_LINE_ITEMS]);
 
+    // The string with its value tokens replaced by the texts given, as one plain text: for notices,
+    // which take their values from the string file's tokens and never from a format of it.
+    static String FormatText(const wchar_t* text, const wchar_t* const* pValues, int valueCount);
+
     // Paints the items from the left of the area onwards, vertically centred, each text's alpha
     // times the given one; a spacing item moves to its column counted from the area's left.
     static void PaintLine(const InfoCardStringInfo* pItems, int itemCount, const Rectangle& area, int fontId,

@@ -106,6 +106,28 @@ TEST(InfoCardStringInfoTest, ALineLongerThanTheItemLimitIsCut)
               InfoCardStringInfo::MAX_LINE_ITEMS);
 }
 
+TEST(InfoCardStringInfoTest, ANoticeTakesItsValuesByTokenNeverByAFormatOfTheText)
+{
+    const wchar_t* const values[] = {L"4", L"x"};
+    struct Case
+    {
+        const wchar_t* text;
+        int valueCount;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"Game speed: *VALUE0*", 1, L"Game speed: 4"},
+        {L"*VALUE1* and *VALUE0*", 2, L"x and 4"},
+        // Format directives in the string file stay text.
+        {L"%s%n *VALUE0*", 1, L"%s%n 4"},
+        {L"Missing *VALUE1*.", 1, L"Missing ."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(InfoCardStringInfo::FormatText(c.text, values, c.valueCount), c.expected);
+    }
+}
+
 TEST(HUDSkinBrushTest, SlotsAreNamedAsTheRaceFilesKeyThemAndGiveNoBrushWithoutAnActivePlayer)
 {
     EXPECT_STREQ(HUDSkinBrush::GetName(HUDSkinBrushType::Bandbox), L"Bandbox");
