@@ -44,6 +44,7 @@
 #include "Kt/Debug/ExplosionEffectsChangedCallback.h"
 #include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
+#include "Kt/Debug/HUDColorsChangedCallback.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Debug/WindowDefChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -73,6 +74,8 @@
 #include "Kt/Render/Starscape.h"
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
 {
@@ -242,7 +245,8 @@ bool Game::Setup()
     g_GameplayConstantsSystem.StartUp();
     // This also starts the main camera's controller: it takes the galaxy and sets its projection.
     g_CameraSystem.StartUp(*m_pGalaxy);
-    // Placeholder: the particle system and the HUD colour table start here.
+    // Placeholder: the particle system starts here.
+    g_HUDColor.Reload();
     StartWindows();
     // Placeholder: the front end and the HUD start here.
     // Placeholder: the user interface's timer and the move-to renderer start here.
@@ -334,6 +338,11 @@ void Game::RegisterWatchedFiles()
         {
             watchedFiles.AddWatchedFile(layoutPath.GetText(), WindowDefChangedCallback(*m_pWindowDefs, i));
         }
+    }
+    FilePath colorsFilePath;
+    if (HUDColor::FindColorsFile(colorsFilePath))
+    {
+        watchedFiles.AddWatchedFile<HUDColorsChangedCallback>(colorsFilePath);
     }
     watchedFiles.EndAddingWatchedFiles();
 }
@@ -646,8 +655,9 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     {
         // The galaxy is generated on the first tick: the first frame after it frames the home planet.
         m_IsCameraFocusPending = true;
-        // Placeholder: the local player's first planet is selected, the HUD shows,
-        // "LastUsedPlayerDefName" is stored and the tutorial script is built here.
+        g_HUD.OnGameStarted();
+        // Placeholder: the local player's first planet is selected, "LastUsedPlayerDefName" is stored
+        // and the tutorial script is built here.
     }
     m_pCheckSumSystem->OpenSyncLog();
     // A connected machine ends the loading screen at once; otherwise the galaxy's first update does.
@@ -713,6 +723,7 @@ void Game::StopSimulation(bool keepStats)
     m_pGameStats->OnSimulationStopped(keepStats, m_pGalaxy->GetPlayerSystem());
     m_pRecordSystem->Stop(*m_pGalaxy);
     // Placeholder: the HUD's entity tree is reset here.
+    g_HUD.OnGameEnded();
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
@@ -812,7 +823,8 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // Placeholder: the HUD and the detailed info card forget the entity here.
+    // Placeholder: the detailed info card forgets the entity here.
+    g_HUD.OnEntityReleased(*pEntity);
     g_Selection.OnEntityReleased(pEntity);
     g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);

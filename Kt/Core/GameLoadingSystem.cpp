@@ -19,6 +19,7 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
 {
@@ -231,9 +232,8 @@ void GameLoadingSystem::Render(int screenWidth, int screenHeight) const
     const int filled = static_cast<int>(static_cast<float>(bar.m_Right - bar.m_Left) * m_Progress);
     if (filled > 0)
     {
-        // Placeholder: the HUD's progress colour for the progress tints the bar here, with the HUD.
         g_Prim2D.RenderRectangle(Rectangle(bar.m_Left, bar.m_Top, bar.m_Left + filled, bar.m_Bottom),
-                                 Color(0.30f, 0.62f, 1.0f, 1.0f));
+                                 g_HUDColor.GetLoadBarProgressColor(m_Progress, 1.0f));
     }
     g_Prim2D.RenderRectangleOutline(area(m_Def.barBackdropArea), 1, frame);
     g_Prim2D.Stop();
@@ -246,10 +246,9 @@ void GameLoadingSystem::Render(int screenWidth, int screenHeight) const
     {
         return;
     }
-    // Placeholder: the HUD's normal text colour draws the tip, with the HUD.
     g_FontSystem.StartRendering();
     pFont->RenderText(TextFormat::Get(TextFormat::H_CENTER, TextFormat::V_CENTER, 0, 1, 0), area(m_Def.tipTextArea),
-                      Color(0.86f, 0.90f, 1.0f, 1.0f), g_StringSystem.GetString(m_Def.tips[m_TipIndex].GetText()));
+                      g_HUDColor.GetNormalColor(1.0f), g_StringSystem.GetString(m_Def.tips[m_TipIndex].GetText()));
     g_FontSystem.StopRendering();
 }
 

@@ -26,6 +26,7 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 
@@ -453,7 +454,7 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     g_Selection.GetSaved(m_IsArchivingLocalState, selection);
     archive.WriteBlock(L"selection", selection);
     archive.WriteBlock(L"userInterface", emptyBlock);
-    archive.WriteBlock(L"hud", emptyBlock);
+    archive.WriteBlock(L"hud", g_HUD);
     const GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
     if (pEvents != nullptr)
     {
@@ -536,7 +537,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     Selection::Saved selection;
     archive.ReadBlock(L"selection", selection);
     archive.ReadBlock(L"userInterface", emptyBlock);
-    archive.ReadBlock(L"hud", emptyBlock);
+    archive.ReadBlock(L"hud", g_HUD);
     GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
     if (pEvents != nullptr)
     {

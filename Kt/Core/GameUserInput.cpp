@@ -13,6 +13,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -34,7 +35,8 @@ bool GameUserInputHandler::PerformGlobalAction(UserInputID::Enum id)
             {
                 return false;
             }
-            // Placeholder: the HUD window's visibility flips here, with the screenshot switches.
+            // Placeholder: the screenshot switches join the flip here.
+            g_HUD.SetIsVisible(!g_HUD.IsVisible());
             return true;
         case UserInputID::ToggleQuickNPCWindow:
             if (!IsGalaxyStartedUp())

@@ -12,6 +12,7 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/GameDebugMenu.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/WindowImplForKt.h"
 
 namespace Yarv
@@ -35,6 +36,12 @@ void Game::StartWindows()
 {
     WindowImpl::SetCreator(&WindowImplForKt::Create);
     WindowImpl::Get().LoadDefs(*m_pWindowDefs);
+    // A headless game keeps no HUD windows: nothing would draw them.
+    if (g_Core.IsDrawing())
+    {
+        g_HUD.StartUp(*m_pWindowDefs);
+        g_MainWindow.AddProxyChild(&g_HUD);
+    }
     // A game that draws paints through the device; a headless one keeps the painter's recording.
     g_WindowPainter.SetDevice(g_Core.IsDrawing() ? &g_WindowPainterRenderDevice : nullptr);
     UpdateRootWindowRect();
@@ -48,6 +55,11 @@ void Game::ShutDownWindows()
         return;
     }
     m_AreWindowsStarted = false;
+    if (g_HUD.IsStartedUp())
+    {
+        g_MainWindow.RemoveProxyChild(&g_HUD);
+        g_HUD.ShutDown(*m_pWindowDefs);
+    }
     WindowImpl::Get().UnloadDefs(*m_pWindowDefs);
     WindowImpl::Destroy();
     g_WindowPainter.SetDevice(nullptr);
@@ -107,7 +119,8 @@ void Game::RenderInterface()
     // here, between the band box and the window tree.
     g_WindowPainter.EndRender();
     g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down(), pBrushesUnderCursor, pBrushesRendered);
-    // Placeholder: the HUD's per-frame step runs here, with the HUD.
+    // Placeholder: the HUD's per-frame step runs here, with the HUD's windows.
+    g_HUD.RenderFogOfWarOverlay();
     Window::Render(&g_MainWindow, cursor);
     g_WindowPainter.EndRender();
     m_pDebugMenu->RenderWindowOverlays(g_MainWindow, cursor);

@@ -3,6 +3,7 @@
 
 #include "Kt/Core/Game.h"
 
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Achievements.h"
@@ -14,6 +15,10 @@
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -189,7 +194,10 @@ void Game::ChangePaused(bool pause, bool showNotice)
     }
     if (showNotice)
     {
-        // Placeholder: the HUD shows "IDSPaused" or "IDSUnpaused" here.
+        if (g_HUD.IsStartedUp())
+        {
+            g_HUD.PostNotice(g_StringSystem.GetString(IsPaused() ? L"IDSPaused" : L"IDSUnpaused"));
+        }
         m_ScreenshotCounter = 0;
         m_PauseTick = g_TimeSystem.GetTick();
     }
@@ -216,10 +224,18 @@ void Game::ChangeGameSpeed(bool faster)
         return;
     }
     const int newIndex = faster ? (index + 1 < speedCount ? index + 1 : index) : (index > 0 ? index - 1 : index);
-    if (GAME_SPEEDS[newIndex] != m_GameSpeed)
+    if (GAME_SPEEDS[newIndex] == m_GameSpeed)
     {
-        m_GameSpeed = GAME_SPEEDS[newIndex];
-        // Placeholder: the HUD shows "IDS_CHANGEGAMESPEED" with the new speed here.
+        return;
+    }
+    m_GameSpeed = GAME_SPEEDS[newIndex];
+    // The notice is the HUD's; a headless game has none.
+    if (g_HUD.IsStartedUp())
+    {
+        wchar_t speed[16];
+        std::swprintf(speed, 16, L"%d", m_GameSpeed);
+        const wchar_t* const values[] = {speed};
+        g_HUD.PostNotice(InfoCardStringInfo::FormatText(g_StringSystem.GetString(L"IDS_CHANGEGAMESPEED"), values, 1));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityQueries.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <vector>
 
@@ -125,7 +126,7 @@ void Selection::SelectOnly(Entity* pEntity)
     {
         m_pListener->OnSelectionChanged();
     }
-    // Placeholder: the HUD hears of the change here.
+    g_HUD.OnSelectionChanged();
 }
 
 void Selection::SetSubSelectedEntity(Entity* pEntity)
@@ -204,7 +205,7 @@ void Selection::OnChanged()
     {
         m_pListener->OnSelectionChanged();
     }
-    // Placeholder: the HUD rebuilds its action grid and info windows here.
+    g_HUD.OnSelectionChanged();
 }
 
 void Selection::RefreshIfSelected(const Entity* pEntity)

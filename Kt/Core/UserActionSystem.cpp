@@ -54,6 +54,7 @@
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 #include <vector>
@@ -265,6 +266,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionCycleSubSelected:
         case UserInputID::ActionCycleSubSelectedReverse:
         case UserInputID::ActionPing:
+        case UserInputID::ActionDoEscapeAction:
             return true;
         case UserInputID::ActionCameraFocus:
             return m_pSelection->GetSelectedEntities().Size() > 0;
@@ -369,6 +371,9 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
         {
             case UserInputID::ActionCameraFocus:
                 g_UserInterface.FocusCameraOnSelection();
+                break;
+            case UserInputID::ActionDoEscapeAction:
+                g_HUD.DoEscapeAction(!isFromUserInput, *this);
                 break;
             case UserInputID::ActionCycleSubSelected:
             case UserInputID::ActionCycleSubSelectedReverse:

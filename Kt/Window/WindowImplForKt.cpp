@@ -6,6 +6,7 @@
 #include "Engine/Window/TextEntry.h"
 #include "Engine/Window/TextList.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
 {
@@ -15,17 +16,6 @@ namespace
 
 // One id for every scroll bar's layered item: bars queued in a row draw layer by layer.
 constexpr int SCROLL_BAR_LAYERED_ID = 0x5C801;
-
-// Placeholder: the HUD colour table's "textListSelectionBackdropColor", "textListSelectionBorderColor"
-// and "highlight" stand here until the HUD colours are read.
-const Color SELECTION_BACKDROP_COLOR(0.20f, 0.42f, 0.70f, 0.60f);
-const Color SELECTION_BORDER_COLOR(0.55f, 0.75f, 1.00f, 1.00f);
-const Color HIGHLIGHT_COLOR(1.00f, 0.86f, 0.45f, 1.00f);
-
-Color MultiplyAlpha(const Color& color, float alpha)
-{
-    return Color(color.r, color.g, color.b, color.a * alpha);
-}
 
 } // namespace
 
@@ -242,8 +232,8 @@ void WindowImplForKt::PaintTextEntry(const TextEntry& textEntry)
     {
         const int widen = m_Def.textEntryDef.selectionAreaShrinkWidth;
         const Rectangle area(selection.m_Left - widen, selection.m_Top, selection.m_Right + widen, selection.m_Bottom);
-        g_WindowPainter.PaintRectangle(area, MultiplyAlpha(SELECTION_BACKDROP_COLOR, alpha), PaintBlend::NORMAL);
-        g_WindowPainter.PaintOutline(area, MultiplyAlpha(SELECTION_BORDER_COLOR, alpha), 1);
+        g_WindowPainter.PaintRectangle(area, g_HUDColor.GetTextListSelectionBackdropColor(alpha), PaintBlend::NORMAL);
+        g_WindowPainter.PaintOutline(area, g_HUDColor.GetTextListSelectionBorderColor(alpha), 1);
     }
     for (int run = 0; run < TextEntryRenderInfo::RUN_COUNT; ++run)
     {
@@ -304,7 +294,7 @@ void WindowImplForKt::PaintTextListItem(const TextList& list, int index, const R
             g_WindowPainter.PaintBrush(backdrop);
         }
     }
-    Color color = isSelected ? HIGHLIGHT_COLOR : item.m_Color;
+    Color color = isSelected ? g_HUDColor.GetHighlightColor(1.0f) : item.m_Color;
     if (!isSelected && item.m_IsFading)
     {
         color.a *= item.GetFadeAlpha();

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Under Xvfb with Mesa's software renderer: the automatic galaxy played by a scripted hand. A left
 # click on a ship of the local player selects it, a right click on empty space beside it sends one
-# move order, and the ship moves.
+# move order, and the ship moves. The bottom bar, once the ship is selected, shows it as the
+# reference picture does ("--update" writes the picture anew).
 source "$(dirname "$0")/Common.sh"
 
 use_private_display play "$@"
 
-"$program" >"$work/scenario.out" 2>&1 || fail "the scripted hand did not select and move a ship"
+reference=$2
+if [ "${3:-}" = "--update" ]; then
+    "$program" --bottom-bar "$reference" --update || fail "the picture could not be written"
+    exit 0
+fi
+"$program" --bottom-bar "$reference" >"$work/scenario.out" 2>&1 ||
+    { cat "$work/scenario.out"; fail "the scripted hand did not select and move a ship"; }
 grep "^PASS\|a left click\|a right click" "$work/scenario.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/scenario.out"; then fail "a report was raised"; fi

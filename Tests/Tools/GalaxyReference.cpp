@@ -23,6 +23,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -71,6 +72,8 @@ public:
             return false;
         }
         g_Game.AutoStartGame();
+        // The pictures are of the galaxy: the HUD is hidden as its key hides it.
+        g_HUD.SetIsVisible(false);
         return g_Game.IsSimulationStarted();
     }
 

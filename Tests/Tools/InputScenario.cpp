@@ -10,6 +10,9 @@
 // checksums to the files; in a window the frame drawn while the box is dragged is compared with the
 // picture (or written to it).
 //
+// With "--bottom-bar PICTURE [--update]", once the ship is selected the bottom bar, which then
+// shows the ship's hull, shields and antimatter, is compared with the picture (or written to it).
+//
 // Time is a clock of our own that moves one tick per frame. Run under Xvfb with Mesa's software
 // renderer; exit 0 when every step happened.
 #include "Engine/Core/Core.h"
@@ -34,6 +37,8 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/BandBoxScenario.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -90,7 +95,10 @@ bool IsInside(int x, int y)
 class HandScenario : public Core::Functor
 {
 public:
-    explicit HandScenario(Testing::FakeClock& clock) : m_Clock(clock) {}
+    HandScenario(Testing::FakeClock& clock, const char* pBottomBarPicture, bool isUpdate)
+        : m_Clock(clock), m_pBottomBarPicture(pBottomBarPicture), m_IsUpdate(isUpdate)
+    {
+    }
 
     bool Setup() override
     {
@@ -131,6 +139,7 @@ private:
         ClickShip,
         ReleaseShip,
         CheckSelection,
+        CaptureBottomBar,
         AimAtSpace,
         ClickSpace,
         ReleaseSpace,
@@ -260,11 +269,24 @@ private:
                 if (g_Selection.GetSelectedEntities().Size() == 1 && g_Selection.IsSelected(m_pShip))
                 {
                     printf("a left click selected ship %d\n", m_pShip->GetEntityID());
-                    m_Step = Step::AimAtSpace;
+                    m_Frames = 0;
+                    m_Step = m_pBottomBarPicture != nullptr ? Step::CaptureBottomBar : Step::AimAtSpace;
                 }
                 else if (m_Frames > POINTER_FRAMES)
                 {
                     Finish(false, "a left click on the ship did not select it alone");
+                }
+                return;
+            case Step::CaptureBottomBar:
+                // The frame just drawn shows the selection: the bar is read back from it.
+                if (m_Frames >= 3)
+                {
+                    if (!CheckBottomBar())
+                    {
+                        Finish(false, "the bottom bar does not show the selected ship as the picture does");
+                        return;
+                    }
+                    m_Step = Step::AimAtSpace;
                 }
                 return;
             case Step::AimAtSpace:
@@ -334,7 +356,49 @@ private:
         }
     }
 
+    bool CheckBottomBar() const
+    {
+        const BottomWindow* const pBar = g_HUD.GetBottomWindow();
+        if (!g_HUD.IsVisible() || pBar == nullptr || !pBar->IsVisible() ||
+            g_Selection.GetSubSelectedEntity() != m_pShip ||
+            !BottomEntityInfoWindow::IsLineShown(BottomEntityInfoType::ShipHull, m_pShip, g_Game.GetGalaxy()))
+        {
+            printf("the HUD or its bottom bar is hidden, or the bar does not show the ship's hull\n");
+            return false;
+        }
+        std::vector<uint32_t> frame;
+        int width = 0;
+        int height = 0;
+        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(frame, width, height))
+        {
+            return false;
+        }
+        const Rectangle& area = pBar->GetRect();
+        const int barWidth = area.m_Right - area.m_Left;
+        const int barHeight = area.m_Bottom - area.m_Top;
+        if (area.m_Left < 0 || area.m_Top < 0 || area.m_Right > width || area.m_Bottom > height || barWidth <= 0 ||
+            barHeight <= 0)
+        {
+            printf("the bottom bar lies at %d, %d, %d, %d outside the %dx%d frame\n", area.m_Left, area.m_Top,
+                   area.m_Right, area.m_Bottom, width, height);
+            return false;
+        }
+        std::vector<uint32_t> bar;
+        for (int y = area.m_Top; y < area.m_Bottom; ++y)
+        {
+            const auto row = frame.begin() + static_cast<std::ptrdiff_t>(y) * width;
+            bar.insert(bar.end(), row + area.m_Left, row + area.m_Right);
+        }
+        if (m_IsUpdate)
+        {
+            return ReferencePicture::WritePng(m_pBottomBarPicture, bar, barWidth, barHeight);
+        }
+        return ReferencePicture::Compare(m_pBottomBarPicture, bar, barWidth, barHeight) == 0;
+    }
+
     Testing::FakeClock& m_Clock;
+    const char* m_pBottomBarPicture;
+    bool m_IsUpdate;
     Step m_Step = Step::ZoomToShip;
     int m_Frames = 0;
     int m_AimX = 0;
@@ -423,9 +487,16 @@ int main(int argc, char** argv)
     }
     else
     {
+        const bool hasPicture = argc >= 3 && strcmp(argv[1], "--bottom-bar") == 0;
+        const bool isUpdate = hasPicture && argc == 4 && strcmp(argv[3], "--update") == 0;
+        if (argc != 1 && !(hasPicture && (argc == 3 || isUpdate)))
+        {
+            fprintf(stderr, "usage: InputScenario [--bottom-bar PICTURE [--update]]\n");
+            return 2;
+        }
         Testing::FakeClock clock;
         g_TimeSystem.RestartRealTime(); // real time counts from the clock's start in every run
-        HandScenario scenario(clock);
+        HandScenario scenario(clock, hasPicture ? argv[2] : nullptr, isUpdate);
         if (RunScenario(scenario, false) != 0)
         {
             return 1;

@@ -33,7 +33,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_UIMAPPINGNAME_", "IDS_NETWORKERROR_", "IDS_CONNECTFAILED_", "IDS_MESSAGEWINDOW_TITLETEXT_",
                   "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
                   "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_",
-                  "IDS_LOADSCREEN_TIP")
+                  "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow", "IDSPaused", "IDSUnpaused",
+                  "IDS_CHANGEGAMESPEED")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -744,6 +745,17 @@ MARAUDER_KINDS = {"PirateRaidStart", "BountyIncreasedOther", "RandomThreat", "Ho
 
 
 # The loading screen's tips (LoadScreenData.py lists as many).
+# The HUD's texts. A "*" cuts a text into literal parts and the tokens VALUE0 to VALUE4 that the HUD
+# fills in (a text that begins with "*" begins with a token).
+HUD_TEXTS = [
+    # current amount, maximum amount
+    ("IDSBottomEntityInfoWindowInfo", "*VALUE0* / *VALUE1*"),
+    ("IDSPaused", "Game paused."),
+    ("IDSUnpaused", "Game resumed."),
+    # the new game speed, a whole number
+    ("IDS_CHANGEGAMESPEED", "Game speed: *VALUE0*"),
+]
+
 LOAD_SCREEN_TIPS = [
     "A star system seen from far away shows as a spiral of light around its star.",
     "Ships far from the camera are drawn brighter, so that you can find them against the dark.",
@@ -782,6 +794,7 @@ def owned_entries():
     entries += NETWORK_TEXTS
     entries += achievement_string_entries()
     entries += [("IDS_LOADSCREEN_TIP%d" % index, text) for index, text in enumerate(LOAD_SCREEN_TIPS)]
+    entries += HUD_TEXTS
     for prefix, voice, extras in VOICES:
         for kind, line in TAUNT_KINDS:
             if prefix == "MARAUDER" and kind not in MARAUDER_KINDS:

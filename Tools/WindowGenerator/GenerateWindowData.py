@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the window toolkit's data: the interface skin texture (DataSource/Textures/WindowSkin.png),
 the brush manifest (DataSource/brush.manifest), the common brushes (DataSource/Window/Common.brushes)
-and the common layout (DataSource/Window/Common.window) that gives the standard controls their look.
+the common layout (DataSource/Window/Common.window) that gives the standard controls their look, and the
+HUD colour table (DataSource/Window/colors.color), the HUD's skin (DataSource/Textures/HUDSkin.png and
+DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them) and
+the HUD's layouts (DataSource/Window/BottomBar.window).
 
 One look throughout: dark navy panels with a steel-blue rim; the rim turns light blue under the
 cursor, cyan when focused, dark when pressed and grey when disabled. Every picture is drawn at the
@@ -13,6 +16,7 @@ every brush that a layout names must be one of the brushes written.
 Run from anywhere: python3 Tools/WindowGenerator/GenerateWindowData.py [--check]"""
 
 import argparse
+import ast
 import os
 import struct
 import sys
@@ -281,6 +285,269 @@ def build_common_layout():
 LAYOUT_BRUSH_KEYS = {"backdropBrush", "itemSelectedBackdropBrush", "backdrop", "thumb", "thumbDragging",
                      "thumbOverlay", "thumbOverlayDragging", "beginArrow", "endArrow"}
 
+# The HUD colour table, in the order the game reads it. Colours are (alpha, red, green, blue).
+CHAT_TEXT_CONTEXTS = [
+    ("GameSystemMessage", (255, 255, 220, 120)), ("GameMessageToAllSent", (255, 235, 235, 235)),
+    ("GameMessageToAllReceived", (255, 255, 255, 255)), ("GameMessageToAlliesSent", (255, 120, 220, 140)),
+    ("GameMessageToAlliesReceived", (255, 150, 255, 170)), ("GameMessageToOneSent", (255, 200, 160, 255)),
+    ("GameMessageToOneReceived", (255, 220, 190, 255)), ("GameMessageToOneAllySent", (255, 120, 200, 200)),
+    ("GameMessageToOneAllyReceived", (255, 150, 230, 230)), ("QelSentChannelMessage", (255, 200, 200, 200)),
+    ("QelReceivedChannelMessage", (255, 230, 230, 230)), ("QelSentFriendMessage", (255, 140, 200, 255)),
+    ("QelReceivedFriendMessage", (255, 170, 220, 255)), ("QelSentWhisper", (255, 230, 150, 230)),
+    ("QelSentWhisperFailed", (255, 230, 90, 90)), ("QelReceivedWhisper", (255, 250, 180, 250)),
+    ("QelServerMessage", (255, 255, 200, 90)), ("QelJoinedChannel", (255, 160, 160, 170)),
+    ("QelChannelAddedPlayer", (255, 160, 160, 170)), ("QelChannelRemovedPlayer", (255, 160, 160, 170)),
+    ("QelFriendLoggedIn", (255, 140, 220, 140)), ("QelFriendLoggedOut", (255, 170, 140, 140)),
+    ("QelFriendChangedChannel", (255, 160, 160, 170)), ("IgnoreNameAdded", (255, 200, 120, 120)),
+    ("IgnoreNameRemoved", (255, 120, 200, 120)),
+]
+PLAYER_COLOURS = [(255, 40, 110, 230), (255, 220, 50, 40), (255, 60, 190, 70), (255, 240, 200, 40),
+                  (255, 160, 70, 210), (255, 240, 130, 30), (255, 40, 200, 210), (255, 230, 100, 170),
+                  (255, 150, 150, 150), (255, 140, 90, 50)]
+TRAVEL_LINE_KINDS = ["Moving", "Hyperspacing", "Attacking", "TargetPosition", "ArbitraryPosition",
+                     "ArbitraryPositionOnPlane", "ArbitraryPositionPlaneOffset", "RallyPoint"]
+TRAVEL_LINE_BASE = [(160, 90, 200, 90), (160, 90, 160, 240), (160, 230, 80, 70), (160, 220, 220, 220),
+                    (160, 120, 220, 120), (160, 120, 220, 120), (160, 120, 200, 220), (160, 230, 200, 80)]
+BUSY_KINDS = ["Attacking", "Moving", "Hyperspacing", "Docking", "Ping", "PlanetCultureTakeOverWarning",
+              "PlanetCultureTakeOverNotification", "PlanetHyperspaceBlocked", "CursorOverGameEvent", "RalliedTo",
+              "Warning"]
+BUSY_COLOURS = [(230, 80, 70), (90, 200, 90), (90, 160, 240), (200, 200, 120), (240, 240, 240), (240, 170, 60),
+                (200, 120, 240), (230, 60, 60), (255, 230, 120), (230, 200, 80), (255, 200, 40)]
+
+
+def build_colour_table():
+    a = ArchiveText()
+    for key, colour in (("positive", (255, 110, 230, 110)), ("negative", (255, 240, 80, 70)),
+                        ("notAvailable", (255, 120, 120, 120)), ("highlight", (255, 255, 219, 115)),
+                        ("warning", (255, 255, 170, 40)), ("unknown", (255, 170, 170, 170)),
+                        ("normal", (255, 219, 230, 255)), ("normalInverted", (255, 20, 24, 32)),
+                        ("subValue", (255, 140, 150, 165))):
+        a.colour(key, colour)
+    for index, colour in enumerate(PLAYER_COLOURS):
+        a.colour("playerColor:%d" % index, colour)
+    a.colour("playerColor:NPC", (255, 200, 200, 200))
+    for name, colour in CHAT_TEXT_CONTEXTS:
+        a.colour("chatTextContext:" + name, colour)
+    for kind, low, high in (("ActivePlayer", (255, 30, 90, 40), (255, 90, 230, 110)),
+                            ("Neutral", (255, 70, 70, 70), (255, 200, 200, 200)),
+                            ("Friendly", (255, 30, 60, 110), (255, 90, 160, 255)),
+                            ("Enemy", (255, 110, 30, 30), (255, 240, 70, 60))):
+        a.colour("minAlliance" + kind, low)
+        a.colour("maxAlliance" + kind, high)
+    a.colour("minHull", (255, 230, 50, 40))
+    a.colour("middleHull", (255, 240, 210, 50))
+    a.colour("maxHull", (255, 70, 220, 80))
+    for kind, low, high in (("Shields", (255, 40, 70, 140), (255, 80, 170, 255)),
+                            ("AntiMatter", (255, 80, 40, 120), (255, 190, 110, 255)),
+                            ("PlanetHealth", (255, 230, 50, 40), (255, 70, 220, 80)),
+                            ("Construction", (255, 90, 110, 140), (255, 150, 230, 255)),
+                            ("Deconstruction", (255, 140, 90, 60), (255, 255, 140, 60)),
+                            ("UpgradePlanetModuleLevel", (255, 120, 120, 120), (255, 255, 255, 255))):
+        a.colour("min" + kind, low)
+        a.colour("max" + kind, high)
+    a.colour("researchPoints", (255, 110, 200, 255))
+    a.colour("researchExperience", (255, 200, 160, 255))
+    a.colour("researchUpgradePercentage", (255, 110, 230, 110))
+    a.colour("windowTextEnabled", (255, 205, 215, 230))
+    a.colour("windowTextDisabled", (128, 255, 120, 120))
+    a.colour("windowTextHighlighted", (255, 255, 220, 115))
+    a.colour("travelGridColor:SolarSystem", (40, 90, 130, 200))
+    a.colour("travelGridColor:Planet", (48, 90, 150, 220))
+    a.colour("connectionColor", (150, 110, 150, 210))
+    a.colour("wormholeConnectionColor", (170, 190, 120, 240))
+    a.colour("cultureConnectionColor", (150, 230, 200, 90))
+    for kind, colour in zip(TRAVEL_LINE_KINDS, TRAVEL_LINE_BASE):
+        a.colour("travelLineBaseColor:" + kind, colour)
+    for kind, colour in zip(TRAVEL_LINE_KINDS, TRAVEL_LINE_BASE):
+        a.colour("travelLinePulseColor:" + kind, (255,) + tuple(min(255, c + 40) for c in colour[1:]))
+    a.colour("planetRangeColor:HyperspaceStart", (120, 90, 160, 240))
+    a.colour("planetRangeColor:HyperspaceVisibility", (90, 200, 200, 120))
+    for kind, (r, g, b) in zip(BUSY_KINDS, BUSY_COLOURS):
+        a.colour("isBusyEntityUnderlayColor:%sMin" % kind, (60, r, g, b))
+        a.colour("isBusyEntityUnderlayColor:%sMax" % kind, (200, r, g, b))
+    a.colour("fancyBandBoxOutlineColor", (255, 230, 240, 255))
+    for index, colour in enumerate(((255, 60, 130, 235), (255, 77, 158, 255), (255, 120, 190, 255))):
+        a.colour("loadBarProgressColor:%d" % index, colour)
+    a.colour("barOutlineColor", (255, 10, 14, 22))
+    a.colour("barGlowColor", (120, 255, 255, 255))
+    for index in range(9):
+        a.colour("barGlowAnimatedColor:%d" % index, (40 + 20 * index, 255, 255, 255))
+    a.colour("pipColor:Selected", (255, 90, 230, 110))
+    a.colour("pipColor:SubSelected", (255, 255, 220, 115))
+    a.colour("pipColor:BandBoxed", (160, 200, 220, 255))
+    a.colour("textListSelectionBackdropColor", (153, 51, 107, 179))
+    a.colour("textListSelectionBorderColor", (255, 140, 191, 255))
+    a.colour("attackRangeColor", (110, 230, 80, 70))
+    a.colour("abilityRangeColor", (110, 90, 160, 240))
+    a.colour("empireWindowBackdropColor", (200, 14, 20, 32))
+    a.colour("marketBuyPriceColor", (255, 240, 120, 90))
+    a.colour("marketSellPriceColor", (255, 110, 230, 110))
+    return a
+
+
+# The races whose player data names HUD skin brushes "HUD_<race>_<slot>" (Tools/DataGen/make_races.py).
+HUD_RACES = ["Halden", "Sorr", "Marauder"]
+HUD_TEXTURE_NAME = "HUDSkin.png"
+
+
+def hud_skin_slots():
+    """The skin slot names in slot order, read from the race generator so that the two never differ."""
+    source = open(os.path.join(ROOT, "Tools", "DataGen", "make_races.py"), encoding="utf-8").read()
+    for node in ast.parse(source).body:
+        if isinstance(node, ast.Assign) and any(getattr(t, "id", "") == "HUD_SKIN_BRUSHES" for t in node.targets):
+            return ast.literal_eval(node.value)
+    raise ValueError("make_races.py lists no HUD_SKIN_BRUSHES")
+
+
+def draw_fill(atlas, box, colour):
+    left, top, right, bottom = box
+    for y in range(top, bottom):
+        for x in range(left, right):
+            atlas.put(x, y, colour)
+
+
+def draw_hud_backdrop(atlas, box):
+    """The bottom bar: a dark glass panel with a bright top rim that fades into it."""
+    left, top, right, bottom = box
+    height = bottom - top
+    width = right - left
+    for y in range(height):
+        for x in range(width):
+            edge = min(x, width - 1 - x)
+            if y < 2 or edge < 1:
+                colour = (110, 150, 200, 255)
+            else:
+                shade = max(0, 24 - y // 2)
+                colour = (12 + shade // 2, 18 + shade // 2, 30 + shade, 255)
+            atlas.put(left + x, top + y, colour)
+
+
+def draw_hud_overlay(atlas, box):
+    """Corner brackets over the bar, transparent inside."""
+    left, top, right, bottom = box
+    size = right - left
+    for y in range(size):
+        for x in range(size):
+            near_x = min(x, size - 1 - x)
+            near_y = min(y, size - 1 - y)
+            bracket = (near_x < 2 and near_y < 8) or (near_y < 2 and near_x < 8)
+            atlas.put(left + x, top + y, (170, 210, 255, 255) if bracket else (0, 0, 0, 0))
+
+
+def draw_icon(atlas, box, colour, shape):
+    """A small icon on a clear ground: "shield" (a rounded top over a point), "hull" (a hexagonal plate),
+    "drop" (the antimatter drop) or "frame" (a framed square, the look of every other skin slot)."""
+    left, top, right, bottom = box
+    size = right - left
+    centre = (size - 1) / 2.0
+    for y in range(size):
+        for x in range(size):
+            u = (x - centre) / (size / 2.0)
+            v = (y - centre) / (size / 2.0)
+            if shape == "shield":
+                inside = abs(u) <= 0.8 and (v <= 0.2 or abs(u) <= 0.8 * (1.0 - (v - 0.2) / 0.7))
+                inside = inside and v >= -0.8
+            elif shape == "hull":
+                inside = abs(v) <= 0.75 and abs(u) + abs(v) * 0.5 <= 0.85
+            elif shape == "drop":
+                inside = (u * u + (v - 0.25) ** 2 <= 0.36) or (v < 0.25 and abs(u) <= (v + 0.85) * 0.55)
+            else:
+                inside = max(abs(u), abs(v)) <= 0.85 and max(abs(u), abs(v)) >= 0.6
+            if inside:
+                atlas.put(left + x, top + y, colour)
+
+
+def build_hud_skin():
+    atlas = Atlas()
+    backdrop = atlas.allocate(48, 48)
+    draw_hud_backdrop(atlas, backdrop)
+    overlay = atlas.allocate(32, 32)
+    draw_hud_overlay(atlas, overlay)
+    fog = atlas.allocate(8, 8)
+    draw_fill(atlas, fog, (70, 80, 100, 150))
+    slot_icon = atlas.allocate(24, 24)
+    draw_icon(atlas, slot_icon, (200, 215, 235, 255), "frame")
+    icons = {}
+    for name, colour, shape in (("Hull", (120, 220, 120, 255), "hull"), ("Shield", (110, 180, 255, 255), "shield"),
+                                ("AntiMatter", (190, 130, 255, 255), "drop")):
+        icons[name] = atlas.allocate(16, 16)
+        draw_icon(atlas, icons[name], colour, shape)
+
+    a = ArchiveText()
+    names = []
+    blocks = []
+
+    def brush(name, box, stretch=None):
+        names.append(name)
+        blocks.append((name, box, stretch))
+
+    for race in HUD_RACES:
+        brush("HUD_%s_LoadScreenCharacter" % race, slot_icon)
+        for i in range(4):
+            brush("HUD_%s_FleetIcon%d" % (race, i), slot_icon)
+        for slot in hud_skin_slots():
+            if slot == "BottomWindowBackdrop" or slot == "TopWindowBackdrop":
+                brush("HUD_%s_%s" % (race, slot), backdrop, (6, 6, 6, 6))
+            elif slot == "BottomWindowOverlay" or slot == "TopWindowOverlay":
+                brush("HUD_%s_%s" % (race, slot), overlay, (10, 10, 10, 10))
+            elif slot == "FogOfWar":
+                brush("HUD_%s_%s" % (race, slot), fog, (0, 0, 0, 0))
+            else:
+                brush("HUD_%s_%s" % (race, slot), slot_icon)
+    for name, box in icons.items():
+        brush("BottomBar_%sIcon" % name, box)
+
+    a.bool("onlyLoadOnDemand", False)
+    a.int("brushCount", len(blocks))
+    for name, box, stretch in blocks:
+        with a.block("brush"):
+            a.string("name", name)
+            a.string("content", "Margins" if stretch is not None else "Simple")
+            if stretch is not None:
+                for label in ("stretchMargins", "contentMargins"):
+                    left, right, top, bottom = stretch if label == "stretchMargins" else (0, 0, 0, 0)
+                    with a.block(label):
+                        a.int("left", left)
+                        a.int("right", right)
+                        a.int("top", top)
+                        a.int("bottom", bottom)
+            a.string("fileName", HUD_TEXTURE_NAME)
+            a.rect("pixelBox", box[0], box[1], box[2] - box[0], box[3] - box[1])
+    return atlas, a, names
+
+
+# The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge; its entity
+# info lines stand in a column at its right.
+def build_bottom_bar_layout():
+    a = ArchiveText()
+    a._line("size [ 640 , 120 ]")
+    with a.block("entityInfoWindow"):
+        a.rect("area", 430, 14, 200, 96)
+        a.rect("iconArea", 0, 2, 16, 16)
+        a.rect("textArea", 22, 0, 178, 20)
+        rows = {"ShipHull": 0, "ShipShield": 1, "ShipAntimatter": 2, "MilitaryPlayerRanking": 0,
+                "CivilianPlayerRanking": 1, "EconomyPlayerRanking": 2, "PlanetAllegiance": 3, "PlanetBonus": 4,
+                "PlanetHealth": 0}
+        for name in ("ShipHull", "ShipShield", "ShipAntimatter", "MilitaryPlayerRanking", "CivilianPlayerRanking",
+                     "EconomyPlayerRanking", "PlanetAllegiance", "PlanetBonus", "PlanetHealth"):
+            a.rect(name, 0, rows[name] * 19, 200, 20)
+        for key in ("entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon"):
+            a.string(key, "BottomBar_HullIcon")
+        a.string("hullIcon", "BottomBar_HullIcon")
+        a.string("shieldIcon", "BottomBar_ShieldIcon")
+        a.string("antiMatterIcon", "BottomBar_AntiMatterIcon")
+        for key in ("militaryPlayerRankingSmallIcon", "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
+                    "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon", "economyPlayerRankingLargeIcon"):
+            a.string(key, "BottomBar_ShieldIcon")
+    return a
+
+
+HUD_LAYOUT_BRUSH_KEYS = {"entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
+                         "hullIcon", "shieldIcon", "antiMatterIcon", "militaryPlayerRankingSmallIcon",
+                         "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
+                         "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon",
+                         "economyPlayerRankingLargeIcon"}
+
 
 def to_bytes(archive):
     return b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in archive.lines).encode("utf-8")
@@ -288,8 +555,9 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 1)
+    a.int("brushFileCount", 2)
     a.string("brushFile", "Common.brushes")
+    a.string("brushFile", "HUD.brushes")
     return a
 
 
@@ -312,12 +580,22 @@ def main():
     missing = sorted(name for name in named if name and name not in brushes.names)
     if missing:
         sys.exit("the common layout names brushes that no brush file has: " + ", ".join(missing))
+    hud_atlas, hud_brushes, hud_names = build_hud_skin()
+    bottom_bar = build_bottom_bar_layout()
+    for line in bottom_bar.lines:
+        parts = line.strip().split(" ", 1)
+        if parts[0] in HUD_LAYOUT_BRUSH_KEYS and parts[1].strip('"') not in hud_names:
+            sys.exit("the bottom bar names a brush that no brush file has: " + parts[1])
 
     outputs = {
         os.path.join(ROOT, "DataSource", "Textures", TEXTURE_NAME): atlas.png(),
         os.path.join(ROOT, "DataSource", "brush.manifest"): to_bytes(build_manifest()),
         os.path.join(ROOT, "DataSource", "Window", "Common.brushes"): to_bytes(brush_archive),
         os.path.join(ROOT, "DataSource", "Window", "Common.window"): to_bytes(layout),
+        os.path.join(ROOT, "DataSource", "Window", "colors.color"): to_bytes(build_colour_table()),
+        os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
+        os.path.join(ROOT, "DataSource", "Window", "BottomBar.window"): to_bytes(bottom_bar),
     }
     faults = []
     for path, data in outputs.items():

@@ -10,6 +10,7 @@
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Types/Player.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <cwchar>
 #include <iterator>
@@ -262,7 +263,7 @@ void IPlayer::SetHasLost(bool hasLost, int kind)
             }
         }
     }
-    // Placeholder: the HUD rebuilds its action grid here for the local player (HUD::OnPlayerLost), with the HUD.
+    g_HUD.OnPlayerLost(*GetOwner());
 }
 
 void IPlayer::SetNPCFlags(bool isPirateRaider, bool isRebel)

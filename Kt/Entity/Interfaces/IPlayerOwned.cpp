@@ -6,6 +6,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -63,8 +64,7 @@ void IPlayerOwned::SetPlayerIndex(int newPlayerIndex, bool isInitialOwner)
     RefreshPlayerColor();
     // What the action grid offers follows the owner.
     g_Selection.RefreshIfSelected(pEntity);
-    // Placeholder: the HUD's bottom window rebuilds its action grid when the local player is the
-    // new owner, with the HUD.
+    g_HUD.OnEntityOwnerChanged(*pEntity);
 }
 
 int IPlayerOwned::GetVisiblePlayerIndex() const

@@ -722,6 +722,28 @@ TEST_F(UserActionTest, FleetTacticsAndGroupHyperspaceKeysChangeTheSelectedShipsT
     EXPECT_EQ(m_Actions.GetGroupMoveState(), 0);
 }
 
+TEST_F(UserActionTest, EscapeLeavesThePendingModeThenTheGridPageThenDoesNothing)
+{
+    m_Selection.Add(Ship(L"CapitalShip_Halden_Carrier", 0, 0.0f));
+    m_Actions.SetActionGridState(ActionGridState::ManageSquadrons);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPing, true));
+    ASSERT_EQ(m_Actions.GetActionState().mode, UserActionMode::Ping);
+    // A window's escape button only toggles the escape menu: the mode and the page stay.
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionDoEscapeAction, false));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::Ping);
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::ManageSquadrons);
+
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionDoEscapeAction, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None) << "the first Escape leaves the mode";
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::ManageSquadrons) << "and only that";
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionDoEscapeAction, true));
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::Default) << "the second goes back to the main page";
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionDoEscapeAction, true));
+    EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None);
+    EXPECT_EQ(m_Actions.GetActionGridState(), ActionGridState::Default);
+    EXPECT_TRUE(m_pEnvironment->commands.empty()) << "Escape sends nothing";
+}
+
 TEST_F(UserActionTest, SquadronKeysRequestSquadsForTheSelectedCarrierAndLaunchOncePerPoll)
 {
     Entity* const pCarrier = Ship(L"CapitalShip_Halden_Carrier", 0, 0.0f);

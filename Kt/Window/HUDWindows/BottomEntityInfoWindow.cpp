@@ -1,0 +1,209 @@
+#include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Render/Font/Font.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace Yarv
+{
+
+namespace
+{
+
+const wchar_t* const INFO_TYPE_NAMES[BottomEntityInfoType::COUNT] = {L"ShipHull",
+                                                                     L"ShipShield",
+                                                                     L"ShipAntimatter",
+                                                                     L"MilitaryPlayerRanking",
+                                                                     L"CivilianPlayerRanking",
+                                                                     L"EconomyPlayerRanking",
+                                                                     L"PlanetAllegiance",
+                                                                     L"PlanetBonus",
+                                                                     L"PlanetHealth"};
+
+// The lines the sub-selected entity may show, in the order they are drawn.
+constexpr int ENTITY_LINE_TYPES[] = {BottomEntityInfoType::ShipHull, BottomEntityInfoType::ShipShield,
+                                     BottomEntityInfoType::ShipAntimatter};
+
+constexpr const wchar_t* LINE_STRING_ID = L"IDSBottomEntityInfoWindowInfo";
+
+InfoCardStringInfo MakeNumber(float value, const Color& color)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%d", static_cast<int>(std::lround(value)));
+    return InfoCardStringInfo(text, color);
+}
+
+} // namespace
+
+const wchar_t* BottomEntityInfoType::ToString(int type)
+{
+    if (type < 0 || type >= COUNT)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return INFO_TYPE_NAMES[type];
+}
+
+void BottomEntityInfoWindow::Load(Archive& archive)
+{
+    ScreenWindow::Load(archive);
+    archive.ReadRect(L"iconArea", m_IconArea);
+    archive.ReadRect(L"textArea", m_TextArea);
+    for (int type = 0; type < BottomEntityInfoType::COUNT; ++type)
+    {
+        archive.ReadRect(INFO_TYPE_NAMES[type], m_ItemAreas[type]);
+    }
+    m_EntityInfoInfoCardIcon.Read(L"entityInfoInfoCardIcon", archive);
+    m_PlanetAllegianceIcon.Read(L"planetAllegianceIcon", archive);
+    m_PlanetBonusIcon.Read(L"planetBonusIcon", archive);
+    m_PlanetHealthIcon.Read(L"planetHealthIcon", archive);
+    m_HullIcon.Read(L"hullIcon", archive);
+    m_ShieldIcon.Read(L"shieldIcon", archive);
+    m_AntiMatterIcon.Read(L"antiMatterIcon", archive);
+    m_MilitaryPlayerRankingSmallIcon.Read(L"militaryPlayerRankingSmallIcon", archive);
+    m_MilitaryPlayerRankingLargeIcon.Read(L"militaryPlayerRankingLargeIcon", archive);
+    m_CivilianPlayerRankingSmallIcon.Read(L"civilianPlayerRankingSmallIcon", archive);
+    m_CivilianPlayerRankingLargeIcon.Read(L"civilianPlayerRankingLargeIcon", archive);
+    m_EconomyPlayerRankingSmallIcon.Read(L"economyPlayerRankingSmallIcon", archive);
+    m_EconomyPlayerRankingLargeIcon.Read(L"economyPlayerRankingLargeIcon", archive);
+}
+
+const BrushRef& BottomEntityInfoWindow::GetLineIcon(int type) const
+{
+    switch (type)
+    {
+        case BottomEntityInfoType::ShipShield:
+            return m_ShieldIcon;
+        case BottomEntityInfoType::ShipAntimatter:
+            return m_AntiMatterIcon;
+        case BottomEntityInfoType::MilitaryPlayerRanking:
+            return m_MilitaryPlayerRankingSmallIcon;
+        case BottomEntityInfoType::CivilianPlayerRanking:
+            return m_CivilianPlayerRankingSmallIcon;
+        case BottomEntityInfoType::EconomyPlayerRanking:
+            return m_EconomyPlayerRankingSmallIcon;
+        case BottomEntityInfoType::PlanetAllegiance:
+            return m_PlanetAllegianceIcon;
+        case BottomEntityInfoType::PlanetBonus:
+            return m_PlanetBonusIcon;
+        case BottomEntityInfoType::PlanetHealth:
+            return m_PlanetHealthIcon;
+        default:
+            return m_HullIcon;
+    }
+}
+
+Rectangle BottomEntityInfoWindow::GetItemRect(int type) const
+{
+    const Rectangle& area = m_ItemAreas[type];
+    return OffsetArea(area, GetRect().m_Left, GetRect().m_Top);
+}
+
+bool BottomEntityInfoWindow::IsLineShown(int type, const Entity* pSubSelected, const Galaxy& galaxy)
+{
+    if (pSubSelected == nullptr)
+    {
+        // Placeholder: the active player's three rankings show here, with the player rankings.
+        return false;
+    }
+    const IDamage* const pDamage = pSubSelected->GetIDamagePtr();
+    switch (type)
+    {
+        case BottomEntityInfoType::ShipHull:
+            return pDamage != nullptr;
+        case BottomEntityInfoType::ShipShield:
+            return pDamage != nullptr && pDamage->GetMaxShieldPoints(&galaxy) > 0.0f;
+        case BottomEntityInfoType::ShipAntimatter:
+            return IAntiMatterPool::EntityHasAntiMatterCapacity(pSubSelected);
+        default:
+            // Placeholder: the allegiance, bonus and health lines of a detected colonisable planet
+            // show here, with the planet details lines.
+            return false;
+    }
+}
+
+int BottomEntityInfoWindow::MakeLineItems(int type, const Entity& entity, const Galaxy& galaxy, float alpha,
+                                          InfoCardStringInfo (&items)[20])
+{
+    float current = 0.0f;
+    float maximum = 0.0f;
+    if (type == BottomEntityInfoType::ShipAntimatter)
+    {
+        const IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr();
+        current = pPool != nullptr ? pPool->GetCurrentAntiMatter() : 0.0f;
+        maximum = pPool != nullptr ? pPool->GetMaxAntiMatter(&galaxy) : 0.0f;
+    }
+    else if (const IDamage* const pDamage = entity.GetIDamagePtr())
+    {
+        const bool isShield = type == BottomEntityInfoType::ShipShield;
+        current = isShield ? pDamage->GetCurrentShieldPoints() : pDamage->GetCurrentHullPoints();
+        maximum = isShield ? pDamage->GetMaxShieldPoints(&galaxy) : pDamage->GetMaxHullPoints(&galaxy);
+    }
+    const InfoCardStringInfo values[] = {MakeNumber(current, g_HUDColor.GetHighlightColor(1.0f)),
+                                         MakeNumber(maximum, g_HUDColor.GetHighlightColor(1.0f))};
+    return InfoCardStringInfo::MakeLine(g_StringSystem.GetString(LINE_STRING_ID), values, 2,
+                                        g_HUDColor.GetNormalColor(alpha), items);
+}
+
+void BottomEntityInfoWindow::Render(const CursorCoord&)
+{
+    if (!g_Game.HasGalaxy())
+    {
+        return;
+    }
+    const Galaxy& galaxy = g_Game.GetGalaxy();
+    const Entity* const pEntity = g_Selection.GetSubSelectedEntity();
+    if (pEntity == nullptr)
+    {
+        return;
+    }
+    for (const int type : ENTITY_LINE_TYPES)
+    {
+        if (!IsLineShown(type, pEntity, galaxy))
+        {
+            continue;
+        }
+        const Rectangle item = GetItemRect(type);
+        PaintBrush(GetLineIcon(type).GetBrush(), OffsetArea(m_IconArea, item.m_Left, item.m_Top));
+        InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
+        const int count = MakeLineItems(type, *pEntity, galaxy, GetAlphaColor().a, items);
+        InfoCardStringInfo::PaintLine(items, count, OffsetArea(m_TextArea, item.m_Left, item.m_Top),
+                                      FontID::InfoCardStandard, GetAlphaColor().a);
+    }
+}
+
+bool BottomEntityInfoWindow::OnCursorQuery(const CursorCoord& cursor)
+{
+    m_InfoTypeUnderCursor = BottomEntityInfoType::Invalid;
+    if (!g_Game.HasGalaxy())
+    {
+        return false;
+    }
+    const Entity* const pEntity = g_Selection.GetSubSelectedEntity();
+    constexpr int testOrder[] = {6, 7, 8, 0, 1, 2, 3, 4, 5};
+    for (const int type : testOrder)
+    {
+        if (IsLineShown(type, pEntity, g_Game.GetGalaxy()) && GetItemRect(type).IsPointInside(cursor.x, cursor.y))
+        {
+            m_InfoTypeUnderCursor = type;
+        }
+    }
+    // Placeholder: the detailed info card of the line under the cursor shows here, with the info cards.
+    return m_InfoTypeUnderCursor != BottomEntityInfoType::Invalid;
+}
+
+} // namespace Yarv

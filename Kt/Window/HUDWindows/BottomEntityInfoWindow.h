@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Window/Brush.h"
+#include "Kt/Window/ScreenWindow.h"
+
+namespace Yarv
+{
+
+class Entity;
+class Galaxy;
+
+// The kinds of value line the bottom bar shows; the names are also the keys of their areas.
+namespace BottomEntityInfoType
+{
+enum Enum : int
+{
+    Invalid = -1,
+    ShipHull = 0,
+    ShipShield = 1,
+    ShipAntimatter = 2,
+    MilitaryPlayerRanking = 3,
+    CivilianPlayerRanking = 4,
+    EconomyPlayerRanking = 5,
+    PlanetAllegiance = 6,
+    PlanetBonus = 7,
+    PlanetHealth = 8,
+    COUNT = 9
+};
+// Null, after an assertion, outside the list.
+const wchar_t* ToString(int type);
+} // namespace BottomEntityInfoType
+
+// Short value lines about the sub-selected entity in the bottom bar: its hull, shields and
+// antimatter as "current / maximum", each with an icon. Read every frame from the selection and the
+// galaxy; nothing is kept between frames.
+class BottomEntityInfoWindow : public ScreenWindow
+{
+public:
+    BottomEntityInfoWindow() : ScreenWindow(L"BottomEntityInfoWindow") {}
+
+    void Load(Archive& archive) override;
+    void Render(const CursorCoord& cursor) override;
+    bool OnCursorQuery(const CursorCoord& cursor) override;
+
+    // Whether the entity shows the line, as the window decides each frame.
+    static bool IsLineShown(int type, const Entity* pSubSelected, const Galaxy& galaxy);
+    // The line's text: its string with the values put in (current and maximum, rounded to whole numbers).
+    static int MakeLineItems(int type, const Entity& entity, const Galaxy& galaxy, float alpha,
+                             class InfoCardStringInfo (&items)[20]);
+    // The item area of a line type in screen coordinates.
+    Rectangle GetItemRect(int type) const;
+    int GetInfoTypeUnderCursor() const { return m_InfoTypeUnderCursor; }
+
+private:
+    const BrushRef& GetLineIcon(int type) const;
+
+    int m_InfoTypeUnderCursor = BottomEntityInfoType::Invalid;
+    Rectangle m_ItemAreas[BottomEntityInfoType::COUNT];
+    Rectangle m_IconArea;
+    Rectangle m_TextArea;
+    BrushRef m_EntityInfoInfoCardIcon;
+    BrushRef m_PlanetAllegianceIcon;
+    BrushRef m_PlanetBonusIcon;
+    BrushRef m_PlanetHealthIcon;
+    BrushRef m_HullIcon;
+    BrushRef m_ShieldIcon;
+    BrushRef m_AntiMatterIcon;
+    BrushRef m_MilitaryPlayerRankingSmallIcon;
+    BrushRef m_MilitaryPlayerRankingLargeIcon;
+    BrushRef m_CivilianPlayerRankingSmallIcon;
+    BrushRef m_CivilianPlayerRankingLargeIcon;
+    BrushRef m_EconomyPlayerRankingSmallIcon;
+    BrushRef m_EconomyPlayerRankingLargeIcon;
+};
+
+} // namespace Yarv

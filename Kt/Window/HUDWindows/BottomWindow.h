@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Math/IntSize.h"
+#include "Engine/Window/Window.h"
+#include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
+
+namespace Yarv
+{
+
+class WindowDefs;
+
+// The bar along the bottom edge of the screen during a game, centred, of the size its layout
+// "BottomBar.window" gives: the race's bottom backdrop and overlay around the value lines of the
+// sub-selected entity. It holds no game state; every frame it reads the selection.
+class BottomWindow : public Window, public Archivable
+{
+public:
+    static constexpr const wchar_t* DEF_NAME = L"BottomBar";
+
+    BottomWindow();
+    ~BottomWindow() override;
+    BottomWindow(const BottomWindow&) = delete;
+    BottomWindow& operator=(const BottomWindow&) = delete;
+
+    void StartUp(WindowDefs& defs);
+    void ShutDown(WindowDefs& defs);
+
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    void OnParentRectChanged() override;
+    void Render(const CursorCoord& cursor) override;
+    void PostRender(const CursorCoord& cursor) override;
+
+    void RebuildActionGrid();
+
+    const IntSize& GetSize() const { return m_Size; }
+    const BottomEntityInfoWindow& GetEntityInfoWindow() const { return m_EntityInfoWindow; }
+
+private:
+    IntSize m_Size;
+    BottomEntityInfoWindow m_EntityInfoWindow;
+};
+
+} // namespace Yarv

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace Yarv
+{
+
+class Brush;
+
+// The HUD's look follows the local player's race: every skin slot names, in each race's player data
+// (block "hudSkinData"), the brush that race draws it with. The slot's name is its key there.
+namespace HUDSkinBrushType
+{
+enum Enum : int
+{
+    None = -1,
+    Bandbox = 0,
+    FogOfWar = 1,
+    ActionGridSlotBackdrop = 2,
+    BottomWindowBackdrop = 3,
+    BottomWindowOverlay = 4,
+    TopWindowBackdrop = 5,
+    TopWindowOverlay = 6,
+    InfoCardAttachedToBottomBackdrop = 7,
+    InfoCardAttachedToScreenEdgeBackdrop = 8,
+    ResourceHUDIconCredits = 71,
+    ResourceInfoCardIconCredits = 74,
+    COUNT = 172
+};
+} // namespace HUDSkinBrushType
+
+namespace HUDSkinBrush
+{
+// The slot's key in the race data; null, after an assertion, outside 0 to 171.
+const wchar_t* GetName(int slot);
+// The active player's race's brush for the slot; null for slot -1, without an active player or
+// when the race names a brush the brush system does not hold.
+const Brush* GetBrush(int slot);
+// Resources 0 credits, 1 metal, 2 crystal; any other gives no brush.
+const Brush* GetResourceHUDIconBrush(int resource);
+const Brush* GetResourceInfoCardIconBrush(int resource);
+} // namespace HUDSkinBrush
+
+} // namespace Yarv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Engine/Render/Color.h"
+#include "Engine/String/FixedString.h"
+
+namespace Yarv
+{
+
+class Rectangle;
+class Window;
+
+// One item of an info card line or a HUD text line: a piece of text in its colour, a blank, or a tab
+// stop. A localised string names where its values go: it is cut at "*" into literal segments and
+// tokens, alternately (a string that begins with "*" begins with a token); a token "VALUE0" to
+// "VALUE4" takes the item passed for it, "SPACING" followed by a pixel column moves the rest of the
+// line to that column.
+class InfoCardStringInfo
+{
+public:
+    enum Type : int
+    {
+        None = -1,
+        Text = 0,
+        BlankText = 1,
+        Spacing = 5,
+    };
+
+    static constexpr int MAX_VALUES = 5;
+    // The most items a built line holds; segments beyond it are dropped.
+    static constexpr int MAX_LINE_ITEMS = 20;
+    using String = FixedString<256>;
+
+    // A blank text.
+    InfoCardStringInfo() = default;
+    // Text, or a blank text when it is empty or only blanks.
+    InfoCardStringInfo(const wchar_t* text, const Color& color);
+    static InfoCardStringInfo MakeSpacing(int column);
+
+    Type GetType() const { return m_Type; }
+    const wchar_t* GetText() const { return m_Text; }
+    const Color& GetColor() const { return m_Color; }
+    int GetSpacingColumn() const { return m_SpacingX; }
+
+    // Cuts the text into items: literals in the given colour, each value token replaced by its item
+    // (a blank text where no value was passed), spacing tokens as tab stops. Returns the item count.
+    static int MakeLine(const wchar_t* text, const InfoCardStringInfo* pValues, int valueCount,
+                        const Color& literalColor, InfoCardStringInfo (&items)[MAX_LINE_ITEMS]);
+
+    // The string with its value tokens replaced by the texts given, as one plain text: for notices,
+    // which take their values from the string file's tokens and never from a format of it.
+    static String FormatText(const wchar_t* text, const wchar_t* const* pValues, int valueCount);
+
+    // Paints the items from the left of the area onwards, vertically centred, each text's alpha
+    // times the given one; a spacing item moves to its column counted from the area's left.
+    static void PaintLine(const InfoCardStringInfo* pItems, int itemCount, const Rectangle& area, int fontId,
+                          float alpha);
+
+private:
+    Type m_Type = BlankText;
+    String m_Text;
+    Color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    int m_SpacingX = 0;
+};
+
+} // namespace Yarv

@@ -1,0 +1,209 @@
+#include "Engine/Render/Color.h"
+#include "Engine/Window/Window.h"
+#include "Engine/Window/WindowDefs.h"
+#include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
+#include "Tests/Support/ReportRecorder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// One item of a built line as the test states it: its type, its text (or column) and whether it is
+// a value (drawn in the value's colour) rather than a literal.
+struct ItemExpectation
+{
+    InfoCardStringInfo::Type type;
+    const wchar_t* text;
+    bool isValue;
+};
+
+TEST(InfoCardStringInfoTest, AStringIsCutAtStarsIntoLiteralsValuesAndTabStops)
+{
+    const Color literal(1.0f, 1.0f, 1.0f, 0.5f);
+    const Color value(1.0f, 0.0f, 0.0f, 1.0f);
+    const InfoCardStringInfo values[] = {InfoCardStringInfo(L"12", value), InfoCardStringInfo(L"40", value)};
+    struct Case
+    {
+        const wchar_t* text;
+        int valueCount;
+        std::vector<ItemExpectation> items;
+    };
+    const Case cases[] = {
+        {L"*VALUE0* / *VALUE1*",
+         2,
+         {{InfoCardStringInfo::Text, L"12", true},
+          {InfoCardStringInfo::Text, L" / ", false},
+          {InfoCardStringInfo::Text, L"40", true}}},
+        {L"Hull: *VALUE1*", 2, {{InfoCardStringInfo::Text, L"Hull: ", false}, {InfoCardStringInfo::Text, L"40", true}}},
+        // A token with no value passed for it stands as a blank.
+        {L"*VALUE0* of *VALUE1*",
+         1,
+         {{InfoCardStringInfo::Text, L"12", true},
+          {InfoCardStringInfo::Text, L" of ", false},
+          {InfoCardStringInfo::BlankText, L"", false}}},
+        // Segments alternate: after a token comes a literal, even an empty one.
+        {L"Cost*SPACING120**VALUE0*",
+         1,
+         {{InfoCardStringInfo::Text, L"Cost", false},
+          {InfoCardStringInfo::Spacing, L"120", false},
+          {InfoCardStringInfo::Text, L"12", true}}},
+        {L"Cost*SPACING120*VALUE0",
+         1,
+         {{InfoCardStringInfo::Text, L"Cost", false},
+          {InfoCardStringInfo::Spacing, L"120", false},
+          {InfoCardStringInfo::Text, L"VALUE0", false}}},
+        // A misspelt token is dropped; a literal of blanks is a blank.
+        {L"A*VALUE9*B*VALUEX* ",
+         2,
+         {{InfoCardStringInfo::Text, L"A", false},
+          {InfoCardStringInfo::Text, L"B", false},
+          {InfoCardStringInfo::BlankText, L" ", false}}},
+        {L"No tokens", 0, {{InfoCardStringInfo::Text, L"No tokens", false}}},
+        {L"", 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.text));
+        InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
+        const int count = InfoCardStringInfo::MakeLine(c.text, values, c.valueCount, literal, items);
+        ASSERT_EQ(count, static_cast<int>(c.items.size()));
+        for (int i = 0; i < count; ++i)
+        {
+            const ItemExpectation& expected = c.items[static_cast<size_t>(i)];
+            EXPECT_EQ(items[i].GetType(), expected.type) << i;
+            if (expected.type == InfoCardStringInfo::Spacing)
+            {
+                EXPECT_EQ(std::to_wstring(items[i].GetSpacingColumn()), expected.text);
+                continue;
+            }
+            EXPECT_STREQ(items[i].GetText(), expected.text);
+            if (expected.type == InfoCardStringInfo::Text)
+            {
+                EXPECT_EQ(items[i].GetColor(), expected.isValue ? value : literal) << i;
+            }
+        }
+    }
+}
+
+TEST(InfoCardStringInfoTest, ALineLongerThanTheItemLimitIsCut)
+{
+    std::wstring text;
+    for (int i = 0; i < 30; ++i)
+    {
+        text += L"a*SPACING10*";
+    }
+    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
+    EXPECT_EQ(InfoCardStringInfo::MakeLine(text.c_str(), nullptr, 0, Color(), items),
+              InfoCardStringInfo::MAX_LINE_ITEMS);
+}
+
+TEST(InfoCardStringInfoTest, ANoticeTakesItsValuesByTokenNeverByAFormatOfTheText)
+{
+    const wchar_t* const values[] = {L"4", L"x"};
+    struct Case
+    {
+        const wchar_t* text;
+        int valueCount;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"Game speed: *VALUE0*", 1, L"Game speed: 4"},
+        {L"*VALUE1* and *VALUE0*", 2, L"x and 4"},
+        // Format directives in the string file stay text.
+        {L"%s%n *VALUE0*", 1, L"%s%n 4"},
+        {L"Missing *VALUE1*.", 1, L"Missing ."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(InfoCardStringInfo::FormatText(c.text, values, c.valueCount), c.expected);
+    }
+}
+
+TEST(HUDSkinBrushTest, SlotsAreNamedAsTheRaceFilesKeyThemAndGiveNoBrushWithoutAnActivePlayer)
+{
+    EXPECT_STREQ(HUDSkinBrush::GetName(HUDSkinBrushType::Bandbox), L"Bandbox");
+    EXPECT_STREQ(HUDSkinBrush::GetName(HUDSkinBrushType::BottomWindowBackdrop), L"BottomWindowBackdrop");
+    EXPECT_STREQ(HUDSkinBrush::GetName(HUDSkinBrushType::ResourceInfoCardIconCredits), L"ResourceInfoCardIconCredits");
+    EXPECT_STREQ(HUDSkinBrush::GetName(171), L"UserActionIconDecreaseGameSpeed");
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(HUDSkinBrush::GetName(172), nullptr);
+        EXPECT_EQ(reports.GetCount(), 1);
+    }
+    {
+        // Outside a game nothing is looked up and nothing is reported, whatever the slot.
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(HUDSkinBrush::GetBrush(HUDSkinBrushType::None), nullptr);
+        EXPECT_EQ(HUDSkinBrush::GetBrush(HUDSkinBrushType::FogOfWar), nullptr);
+        EXPECT_EQ(HUDSkinBrush::GetResourceHUDIconBrush(3), nullptr);
+        EXPECT_EQ(reports.GetCount(), 0);
+    }
+}
+
+// The shipped layout of the bottom bar, read through the layout registry.
+class BottomWindowTest : public Testing::DataTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        m_Layout = Testing::ReadShippedDataFile(L"Window", L"BottomBar.window");
+        DataTreeTest::SetUp();
+        WriteFile("dev/DataSource/Window/BottomBar.window", m_Layout);
+        SetupSearchPath();
+    }
+
+    std::string m_Layout;
+};
+
+TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
+{
+    ASSERT_FALSE(m_Layout.empty());
+    Window parent(L"parent");
+    BottomWindow bar;
+    parent.AddChild(&bar);
+    WindowDefs defs;
+    bar.StartUp(defs);
+    EXPECT_EQ(bar.GetSize().width, 640);
+    EXPECT_EQ(bar.GetSize().height, 120);
+    struct Case
+    {
+        Rectangle screen;
+        Rectangle bar;
+    };
+    const Case cases[] = {
+        {Rectangle(0, 0, 1024, 768), Rectangle(192, 648, 832, 768)},
+        // Halves round towards zero: 1023 / 2 = 511.
+        {Rectangle(0, 0, 1023, 600), Rectangle(191, 480, 831, 600)},
+        {Rectangle(0, 0, 640, 480), Rectangle(0, 360, 640, 480)},
+        // A screen narrower than the bar leaves it hanging over both edges alike.
+        {Rectangle(0, 0, 320, 240), Rectangle(-160, 120, 480, 240)},
+    };
+    for (const Case& c : cases)
+    {
+        parent.SetRect(c.screen);
+        EXPECT_EQ(bar.GetRect().m_Left, c.bar.m_Left);
+        EXPECT_EQ(bar.GetRect().m_Top, c.bar.m_Top);
+        EXPECT_EQ(bar.GetRect().m_Right, c.bar.m_Right);
+        EXPECT_EQ(bar.GetRect().m_Bottom, c.bar.m_Bottom);
+    }
+    // The value lines stand in the bar's layout, each at its row of the info window.
+    parent.SetRect(Rectangle(0, 0, 1024, 768));
+    const Rectangle shield = bar.GetEntityInfoWindow().GetItemRect(BottomEntityInfoType::ShipShield);
+    EXPECT_EQ(shield.m_Left, 192 + 430);
+    EXPECT_EQ(shield.m_Top, 648 + 14 + 19);
+    EXPECT_EQ(shield.m_Right, 192 + 430 + 200);
+    bar.ShutDown(defs);
+    parent.RemoveChild(&bar);
+}
+
+} // namespace
+} // namespace Yarv
