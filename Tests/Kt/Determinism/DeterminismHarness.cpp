@@ -56,7 +56,11 @@ PlayerSetup MakePlayerSetup(const wchar_t* humanName, int seatCount)
 {
     PlayerSetup setup;
     setup.type = PlayerSetupType::SinglePlayerSkirmish;
-    const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetPlayerEntityDefNames();
+    // The races a lobby offers; the raiders' race is no seat's.
+    const EntitySystem& entitySystem = *EntitySystem::GetActive();
+    const EntityDefNameDynamicVector& races = entitySystem.GetSelectablePlayerEntityDefNames().Size() > 0
+                                                  ? entitySystem.GetSelectablePlayerEntityDefNames()
+                                                  : entitySystem.GetPlayerEntityDefNames();
     for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
     {
         PlayerSetupSlot& slot = setup.GetSlot(i);
