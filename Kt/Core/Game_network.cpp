@@ -17,6 +17,8 @@
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -206,8 +208,13 @@ void Game::ResetPlayerSetup()
 
 void Game::TakeOverPlayer(int slot)
 {
-    // Placeholder: a computer player takes over the slot's player.
-    LOG(L"Game: a computer player takes over the player of slot %d here.\n", slot);
+    Entity* const pPlayer = m_pGalaxy != nullptr ? m_pGalaxy->GetPlayerSystem().GetNormalPlayer(slot) : nullptr;
+    if (pPlayer == nullptr)
+    {
+        LOG(L"Game: slot %d has no player for a computer player to take over.\n", slot);
+        return;
+    }
+    pPlayer->GetIPlayerPtr()->TakeOverDisconnectedPlayer();
 }
 
 void Game::PostNotice(const wchar_t* text)

@@ -85,13 +85,18 @@ void AIUpdateSystem::SlowFighterAIUpdateCallback::OnUpdateEntity(Entity* entity)
 
 void AIUpdateSystem::PlayerAIUpdateCallback::OnUpdateEntity(Entity* entity)
 {
-    // Placeholder: the player's strategic AI (PlayerAI::Update), with the computer players.
+    if (IPlayer* const pPlayer = entity->GetIPlayerPtr())
+    {
+        pPlayer->PlayerAI::Update();
+    }
 }
 
 void AIUpdateSystem::PlayerAIUpdateAllianceOffersCallback::OnUpdateEntity(Entity* entity)
 {
-    // Placeholder: the player's AI weighs alliance offers (PlayerAI::UpdateAllianceOffers), with the
-    // computer players.
+    if (IPlayer* const pPlayer = entity->GetIPlayerPtr())
+    {
+        pPlayer->PlayerAI::UpdateAllianceOffers();
+    }
 }
 
 AIUpdateSystem::AIUpdateSystem()

@@ -176,9 +176,27 @@ static_assert(sizeof(SYSTEM_NAMES) / sizeof(SYSTEM_NAMES[0]) == static_cast<int>
 
 // The types that shutting a galaxy down releases, in this order; their owners release the rest.
 const EntityType::Enum RELEASE_ALL_ORDER[] = {
-    EntityType::SpaceMine,        EntityType::CannonShell,      EntityType::Debris, EntityType::CapitalShip,
-    EntityType::Frigate,          EntityType::StarBase,         EntityType::Squad,  EntityType::Fighter,
-    EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star,
+    // Missions go first: their players' lists drop them as they go, before the ships they name.
+    EntityType::MissionAttackPlanet,
+    EntityType::MissionCaptureResources,
+    EntityType::MissionColonize,
+    EntityType::MissionBuildStarBase,
+    EntityType::MissionBuildMines,
+    EntityType::MissionExplore,
+    EntityType::MissionRaid,
+    EntityType::MissionFosterRelationships,
+    EntityType::SpaceMine,
+    EntityType::CannonShell,
+    EntityType::Debris,
+    EntityType::CapitalShip,
+    EntityType::Frigate,
+    EntityType::StarBase,
+    EntityType::Squad,
+    EntityType::Fighter,
+    EntityType::PlanetConnection,
+    EntityType::ResourceAsteroid,
+    EntityType::Planet,
+    EntityType::Star,
 };
 
 bool IsEntityTypeInRange(EntityType::Enum entityType)
@@ -958,7 +976,11 @@ void Galaxy::NotifyEntityChanged(Entity& entity)
 
 void Galaxy::OnEntityPhasedOut(Entity& entity)
 {
-    // Placeholder: every player's missions drop it as their target, with the computer players' missions.
+    const EntityList& players = m_pPlayerSystem->GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetIPlayerPtr()->GetMissionManagement().ClearTarget(entity);
+    }
     m_pCombatSystems->attack.ForgetEntity(entity);
 }
 

@@ -357,7 +357,8 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         IPlayer& player = *pPlayer->GetIPlayerPtr();
         // The player's research and alliances were set up with the list of all players.
         player.InitRandomNames(g_StringSystem, m_Stream);
-        // The player's AI is set up here (it draws from the stream).
+        // The player's AI draws its style offset from the stream here, between the players' other draws.
+        player.PlayerAI::InitializeAtStart(player);
         const bool isComputer =
             player.IsNormalPlayer() && playerSystem.GetPlayerSetupSlot(p).status == PlayerSetupSlotStatus::AI;
         if (player.IsNormalPlayer())
@@ -365,14 +366,6 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             player.SetPlayerAIControlled(isComputer);
         }
         player.SetIsUnitAIControlActive(isComputer || !player.IsNormalPlayer());
-    }
-    for (int p = 0; p < playerCount; ++p)
-    {
-        Entity* const pPlayer = playerSystem.GetAnyPlayer(p);
-        if (pPlayer != nullptr)
-        {
-            pPlayer->GetIPlayerPtr()->PlayerAI::InitializeAtStart(*pPlayer->GetIPlayerPtr());
-        }
     }
     for (int p = 0; p < playerCount; ++p)
     {

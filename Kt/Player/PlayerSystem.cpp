@@ -136,11 +136,12 @@ void PlayerSystem::Clear(bool isEconomyReportSaved)
     {
         WriteEconomyReport();
     }
-    // Placeholder: the clean-up of each player's missions and quests.
+    // Placeholder: the clean-up of each player's quests, with quests.
     for (int i = 0; i < m_AllPlayers.Size(); ++i)
     {
         if (m_AllPlayers[i] != nullptr)
         {
+            m_AllPlayers[i]->GetIPlayerPtr()->GetMissionManagement().ForgetAllMissions();
             m_AllPlayers[i]->GetIPlayerPtr()->DestroyResearchSubjects();
         }
     }
@@ -551,8 +552,9 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
     const EntityList& players = GetAllPlayers();
     for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
     {
-        // Placeholder: each player's missions and diplomacy memory hear of it too.
+        // Placeholder: each player's diplomacy memory hears of it too, with diplomacy.
         IPlayer& player = *(*i)->GetIPlayerPtr();
+        player.GetMissionManagement().OnEntityRemoved(entity);
         player.PlayerEntities::OnEntityRemoved(entity, isReleased);
         player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
         player.PlayerResearch::OnEntityRemoved(entity, isReleased);

@@ -17,6 +17,8 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -830,11 +832,14 @@ bool IAbility::IsAutoCastEnabled(UISimulationContext context) const
     if (PlayerAI::IsUnitAIControlActiveFor(m_pOwner))
     {
         // The computer's units cast what a player would leave on, and their cannons, ultimates and
-        // squads' mines. Placeholder: a roster member of a mine-laying mission lays its mines as
-        // well, with the computer players' missions.
+        // squads' mines; the mine layer of a mine-building mission lays its mines as well.
+        const bool isCreatingMines = IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType);
+        const Entity* const pMission = IMissionRosterMember::GetMissionOf(m_pOwner);
+        const bool isMineMissionMember =
+            pMission != nullptr && pMission->GetIMissionPtr()->GetMissionType() == MissionType::BuildMines;
         return m_Def.m_isAutoCastOnByDefault ||
                IPlanetModule::IsEntityOfRoleType(m_pOwner, PlanetModuleRoleType::CANNON) || m_Def.m_isUltimateAbility ||
-               (IsCreatingMines(m_Def.m_buffApplyAction.buffInstantActionType) && m_pOwner->GetISquadPtr() != nullptr);
+               (isCreatingMines && (m_pOwner->GetISquadPtr() != nullptr || isMineMissionMember));
     }
     return m_PendingAutoCast.GetLatest(m_IsAutoCastEnabled, context);
 }

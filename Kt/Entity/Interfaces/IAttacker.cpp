@@ -12,6 +12,8 @@
 #include "Kt/Entity/Interfaces/ICargoShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -652,9 +654,8 @@ bool IsAtWellWithSeenMines(const Entity& owner)
     {
         return false;
     }
-    // Placeholder: a roster member of an explore mission is not forced, with the computer players'
-    // missions.
-    return IOrder::GetCurrentOrderType(&owner) != OrderType::EXPLORE;
+    // An explorer passes mine fields by: its mission wants it to look further on.
+    return !CombatMoves::IsOnExploreMission(&owner) && IOrder::GetCurrentOrderType(&owner) != OrderType::EXPLORE;
 }
 
 } // namespace

@@ -2,15 +2,47 @@
 
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
+#include <cstdint>
+
 namespace Yarv
 {
 
-// The mission attack planet part of an entity. For now it knows only its owner; its state and operations come
-// with the mission attack planet behaviour.
+class Archive;
+class CheckSum;
+
+// The attack-planet part of a mission: which kind of attack the attack planner asked for, whether
+// the roster is complete, and what kinds of frigate the mission still wants (which lets it take
+// such a frigate from another attack that does not).
 class IMissionAttackPlanet : public EntityInterface
 {
 public:
     explicit IMissionAttackPlanet(Entity* pOwner) : EntityInterface(pOwner) {}
+
+    int GetAttackType() const { return m_AttackType; }
+    void SetAttackType(int attackType) { m_AttackType = attackType; }
+    bool IsAttackRosterComplete() const { return m_IsRosterComplete; }
+    // Set at creation and not saved: the mission skips its target validity test.
+    bool GetSkipTargetValidity() const { return m_SkipTargetValidity; }
+    void SetSkipTargetValidity(bool isSkipped) { m_SkipTargetValidity = isSkipped; }
+
+    virtual bool WantsBombers() const = 0;
+    virtual bool WantsScout() const = 0;
+    virtual bool WantsAntiModule() const = 0;
+    virtual bool WantsAntiMine() const = 0;
+
+    // "m_attackType", then "isRosterComplete".
+    void LoadAttackPlanet(Archive& archive);
+    void SaveAttackPlanet(Archive& archive) const;
+    CheckSum GetAttackPlanetCheckSum() const;
+
+protected:
+    ~IMissionAttackPlanet() = default;
+
+    bool m_IsRosterComplete = false;
+
+private:
+    int32_t m_AttackType = -1;
+    bool m_SkipTargetValidity = false;
 };
 
 } // namespace Yarv

@@ -18,6 +18,8 @@
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -600,8 +602,15 @@ void IOrder::GetDebugText(DebugTextLines& lines) const
         String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"Order: %s", pName != nullptr ? pName : L"");
         lines.PushBack(line);
     }
-    // Placeholder: a mission roster member's mission line ("ID: %d Mission Type: %s Mission
-    // Target:%s"), with the computer players' missions.
+    if (const Entity* const pMission = IMissionRosterMember::GetMissionOf(GetOwner()))
+    {
+        const IMission& mission = *pMission->GetIMissionPtr();
+        const Entity* const pTarget = mission.GetTarget();
+        String::Format(StringBuffer(line.GetText(), line.BUFFER_SIZE), L"ID: %d Mission Type: %s Mission Target:%s",
+                       pMission->GetEntityID(), MissionType::ToString(mission.GetMissionType()),
+                       pTarget != nullptr ? pTarget->GetDebugName().GetText() : L"None");
+        lines.PushBack(line);
+    }
     const EntityDefName ability = GetCurrentOrderAbilityDefName();
     if (ability.GetText()[0] != L'\0')
     {

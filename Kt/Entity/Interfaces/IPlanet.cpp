@@ -1,4 +1,5 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/AI/PlanetAI.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -48,14 +49,6 @@ const wchar_t* PlanetTypeName(ResearchPlanetType::Enum value)
 {
     return ArchiveEnum::NameOf(value, PLANET_TYPE_NAMES);
 }
-
-// The block of a planet record kept by another part of the game, written empty until it is there.
-class EmptyArchivable : public Archivable
-{
-public:
-    void Load(Archive&) override {}
-    void Save(Archive&) const override {}
-};
 
 // Misc statistics the planet adds to.
 constexpr int STAT_PLANETS_GAINED = 6;
@@ -248,8 +241,7 @@ void IPlanet::Read(Archive& archive)
     archive.ReadBool(L"hasBeenBombed", m_HasBeenBombed);
     archive.ReadBlock(L"hasBeenBombedTimer", m_HasBeenBombedTimer);
     archive.ReadInt(L"lastBomberPlayerIndex", m_LastBomberPlayerIndex);
-    // Placeholder: the planet's AI record reads its block here, with the planet AI.
-    EmptyArchivable planetAI;
+    PlanetAI planetAI(*GetOwner());
     archive.ReadBlock(L"planetAI", planetAI);
     archive.ReadBlock(L"beingColonizedTimer", m_BeingColonizedTimer);
     archive.ReadFloat(L"timeUntilColonized", m_TimeUntilColonized);
@@ -277,8 +269,8 @@ void IPlanet::Write(Archive& archive) const
     archive.WriteBool(L"hasBeenBombed", m_HasBeenBombed);
     archive.WriteBlock(L"hasBeenBombedTimer", m_HasBeenBombedTimer);
     archive.WriteInt(L"lastBomberPlayerIndex", m_LastBomberPlayerIndex);
-    const EmptyArchivable placeholder;
-    archive.WriteBlock(L"planetAI", placeholder);
+    const PlanetAI planetAI(*GetOwner());
+    archive.WriteBlock(L"planetAI", planetAI);
     archive.WriteBlock(L"beingColonizedTimer", m_BeingColonizedTimer);
     archive.WriteFloat(L"timeUntilColonized", m_TimeUntilColonized);
     archive.WriteInt(L"colonizingPlayerIndex", m_ColonizingPlayerIndex);
@@ -611,7 +603,7 @@ void IPlanet::Update(float elapsed)
 
 void IPlanet::SlowAIUpdate()
 {
-    // Placeholder: the planet AI's update, with the computer players.
+    PlanetAI(*GetOwner()).SlowUpdate();
     if (PlanetContext::GetOwnerPlayer(*GetOwner()) == nullptr)
     {
         return;

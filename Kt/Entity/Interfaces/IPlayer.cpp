@@ -124,6 +124,7 @@ IPlayer::IPlayer(Entity* pOwner)
       PlayerResearch(*this), PlayerShipResurrection(*this), PlayerEntities(*this), PlayerTradeNetwork(*this)
 {
     GetSensorInfo().SetOwner(this);
+    GetMissionManagement().SetOwner(this);
 }
 
 IPlayer::~IPlayer() = default;

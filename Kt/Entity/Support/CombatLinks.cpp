@@ -10,6 +10,8 @@
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -340,9 +342,10 @@ Entity* GetCurrentOrderTarget(const Entity* pEntity)
     return pSegment != nullptr ? pSegment->m_target : nullptr;
 }
 
-bool IsOnExploreMission(const Entity*)
+bool IsOnExploreMission(const Entity* pEntity)
 {
-    return false; // Placeholder: the unit's mission roster membership, with the computer players.
+    const Entity* const pMission = IMissionRosterMember::GetMissionOf(pEntity);
+    return pMission != nullptr && pMission->GetIMissionPtr()->GetMissionType() == MissionType::Explore;
 }
 
 void StartIdleWithVelocity(Entity* pEntity, const Vector3& linearVelocity)

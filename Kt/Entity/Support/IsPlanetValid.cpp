@@ -4,6 +4,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Types/Mission_CaptureResources.h"
 
 namespace Yarv
 {
@@ -40,9 +41,7 @@ bool IsPlanetColonizeable::operator()(const Entity& entity) const
 
 bool IsPlanetResourceCaptureable::operator()(const Entity& entity) const
 {
-    // Placeholder: the capture-resources mission's test of the planet, with the computer players'
-    // missions; until then no planet is offered.
-    return IsExplored(entity) && IsPlanet(entity) && false;
+    return IsExplored(entity) && IsPlanet(entity) && Mission_CaptureResources::IsValidTarget(GetPlayerIndex(), &entity);
 }
 
 bool IsPlanetAttackable::operator()(const Entity& entity) const

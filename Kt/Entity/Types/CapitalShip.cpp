@@ -191,6 +191,7 @@ void CapitalShip::Load(Archive& archive)
     IFleetMember::Load(archive);
     IFormationMember::Load(archive);
     IHyperspace::Load(archive);
+    LoadRosterMember(archive);
     IMove::Load(archive);
     IName::Read(archive);
     IOrbiter::Load(archive);
@@ -221,6 +222,7 @@ void CapitalShip::Save(Archive& archive) const
     IFleetMember::Save(archive);
     IFormationMember::Save(archive);
     IHyperspace::Save(archive);
+    SaveRosterMember(archive);
     IMove::Save(archive);
     IName::Write(archive);
     IOrbiter::Save(archive);
@@ -242,9 +244,10 @@ uint32_t CapitalShip::GetCheckSum() const
             CheckSum::FromGalaxyBasis(m_Basis) + IAttacker::GetCheckSum() + IBombPlanet::GetCheckSum() +
             ICapitalShip::GetCheckSum() + IChangeMesh<10>::GetCheckSum() + IChild::GetCheckSum() +
             IDamage::GetCheckSum() + IFleetMember::GetCheckSum() + IFormationMember::GetCheckSum() +
-            IHyperspace::GetCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() + IOrbiter::GetCheckSum() +
-            IOrder::GetCheckSum() + IParent::GetCheckSum() + CheckSum(IPlayerOwned::GetCheckSum()) +
-            IRigidBody::GetCheckSum() + CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
+            IHyperspace::GetCheckSum() + GetRosterMemberCheckSum() + IMove::GetCheckSum() + IName::GetCheckSum() +
+            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
+            CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
             IWeaponOwner::GetCheckSum() + m_ExplosionEffect.GetCheckSumValue())
         .GetBits();
@@ -252,8 +255,7 @@ uint32_t CapitalShip::GetCheckSum() const
 
 void CapitalShip::PrintCheckSum(File& file) const
 {
-    // Placeholder: the mission roster membership prints its checksum once it keeps one, with the missions.
-    const int missionRoster = 0;
+    const int missionRoster = GetRosterMemberCheckSum().GetValue();
     file.Printf(L"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
                 L"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAbilityContainer::GetCheckSum().GetValue(),

@@ -209,6 +209,7 @@ void Frigate::Load(Archive& archive)
     IFleetMember::Load(archive);
     IFormationMember::Load(archive);
     IHyperspace::Load(archive);
+    LoadRosterMember(archive);
     IMove::Load(archive);
     IOrbiter::Load(archive);
     IOrder::Load(archive);
@@ -241,6 +242,7 @@ void Frigate::Save(Archive& archive) const
     IFleetMember::Save(archive);
     IFormationMember::Save(archive);
     IHyperspace::Save(archive);
+    SaveRosterMember(archive);
     IMove::Save(archive);
     IOrbiter::Save(archive);
     IOrder::Save(archive);
@@ -264,8 +266,8 @@ uint32_t Frigate::GetCheckSum() const
     return (IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() + IBuffContainer::GetCheckSum() +
             CheckSum::FromGalaxyBasis(m_Basis) + CheckSum(m_Level) + IAttacker::GetCheckSum() +
             IBombPlanet::GetCheckSum() + IChild::GetCheckSum() + IDamage::GetCheckSum() + IFleetMember::GetCheckSum() +
-            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + IMove::GetCheckSum() +
-            IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
+            IFormationMember::GetCheckSum() + IHyperspace::GetCheckSum() + GetRosterMemberCheckSum() +
+            IMove::GetCheckSum() + IOrbiter::GetCheckSum() + IOrder::GetCheckSum() + IParent::GetCheckSum() +
             CheckSum(IPlayerOwned::GetCheckSum()) + IRigidBody::GetCheckSum() +
             CheckSum(IScuttle::GetScuttleCheckSum()) + IShipPhysics::GetCheckSum() +
             ISpatial::GetSpatialCheckSum(this) + IStats::GetCheckSum() + ISquadOwner::GetCheckSum() +
@@ -277,8 +279,7 @@ uint32_t Frigate::GetCheckSum() const
 
 void Frigate::PrintCheckSum(File& file) const
 {
-    // Placeholder: the mission roster membership prints its checksum once it keeps one, with the missions.
-    const int missionRoster = 0;
+    const int missionRoster = GetRosterMemberCheckSum().GetValue();
     file.Printf(L"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
                 L"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
                 CheckSum::FromGalaxyBasis(m_Basis).GetValue(), IAttacker::GetCheckSum().GetValue(),

@@ -1,6 +1,7 @@
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
@@ -9,12 +10,8 @@
 namespace Yarv
 {
 
-void Mission_AttackPlanetDef::Load(Archive& archive) {}
-
-void Mission_AttackPlanetDef::Save(Archive& archive) const {}
-
 Mission_AttackPlanet::Mission_AttackPlanet(const Mission_AttackPlanetDef& def)
-    : Entity(def), IArchive(this), ICheckSum(this), IMission(this), IMissionAttackPlanet(this)
+    : Entity(def), IArchive(this), ICheckSum(this), IMission(this, def.missionDefinition), IMissionAttackPlanet(this)
 {
 }
 
@@ -86,15 +83,60 @@ bool Mission_AttackPlanet::IsAttackFleetShip(const Entity* pEntity, bool isSiege
     return false;
 }
 
-void Mission_AttackPlanet::Load(Archive& archive) {}
+void Mission_AttackPlanet::Load(Archive& archive)
+{
+    IMission::Load(archive);
+    LoadAttackPlanet(archive);
+}
 
-void Mission_AttackPlanet::Save(Archive& archive) const {}
+void Mission_AttackPlanet::Save(Archive& archive) const
+{
+    IMission::Save(archive);
+    SaveAttackPlanet(archive);
+}
 
 uint32_t Mission_AttackPlanet::GetCheckSum() const
 {
-    return 0;
+    return (CheckSum(IMission::GetCheckSum()) + GetAttackPlanetCheckSum()).GetBits();
 }
 
-void Mission_AttackPlanet::PrintCheckSum(File& file) const {}
+void Mission_AttackPlanet::PrintCheckSum(File& file) const
+{
+    file.Printf(L"Mission_AttackPlanet:%d\n", static_cast<int32_t>(GetCheckSum()));
+}
+
+bool Mission_AttackPlanet::WantsBombers() const
+{
+    return false;
+}
+
+bool Mission_AttackPlanet::WantsScout() const
+{
+    return false;
+}
+
+bool Mission_AttackPlanet::WantsAntiModule() const
+{
+    return false;
+}
+
+bool Mission_AttackPlanet::WantsAntiMine() const
+{
+    return false;
+}
+
+void Mission_AttackPlanet::UpdateMission(float dt)
+{
+    // Placeholder: the attack fleet's assembly, launch and arrival, with attack planning; until then
+    // an attack mission gives up at once.
+    Finish();
+}
+
+void Mission_AttackPlanet::OnMissionStart() {}
+
+void Mission_AttackPlanet::OnMissionFinish()
+{
+    RemoveAllFromRoster();
+}
 
 } // namespace Yarv

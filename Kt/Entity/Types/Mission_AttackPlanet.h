@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -10,15 +9,11 @@
 namespace Yarv
 {
 
-class Mission_AttackPlanetDef : public EntityDef
+class Mission_AttackPlanetDef : public MissionEntityDef
 {
-public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
 };
 
-// The mission attack planet entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The computer player's mission to attack, clear or defend one planet for the attack planner.
 class Mission_AttackPlanet : public Entity,
                              public IArchive,
                              public ICheckSum,
@@ -52,6 +47,18 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IMissionAttackPlanet
+    bool WantsBombers() const override;
+    bool WantsScout() const override;
+    bool WantsAntiModule() const override;
+    bool WantsAntiMine() const override;
+
+protected:
+    // IMission
+    void UpdateMission(float dt) override;
+    void OnMissionStart() override;
+    void OnMissionFinish() override;
 };
 
 } // namespace Yarv

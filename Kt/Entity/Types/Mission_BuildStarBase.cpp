@@ -1,31 +1,141 @@
 #include "Kt/Entity/Types/Mission_BuildStarBase.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/AI/AICommands.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/AI/ExpansionMission.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/IsPlanetValid.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyPositionOffset.h"
+#include "Kt/Player/PlayerSystem.h"
+#include <limits>
 
 namespace Yarv
 {
 
-void Mission_BuildStarBaseDef::Load(Archive& archive) {}
-
-void Mission_BuildStarBaseDef::Save(Archive& archive) const {}
-
 Mission_BuildStarBase::Mission_BuildStarBase(const Mission_BuildStarBaseDef& def)
-    : Entity(def), IArchive(this), ICheckSum(this), IMission(this), IMissionBuildStarBase(this)
+    : Entity(def), IArchive(this), ICheckSum(this), IMission(this, def.missionDefinition), IMissionBuildStarBase(this)
 {
 }
 
 Mission_BuildStarBase::~Mission_BuildStarBase() = default;
 
-void Mission_BuildStarBase::Load(Archive& archive) {}
+void Mission_BuildStarBase::Load(Archive& archive)
+{
+    IMission::Load(archive);
+}
 
-void Mission_BuildStarBase::Save(Archive& archive) const {}
+void Mission_BuildStarBase::Save(Archive& archive) const
+{
+    IMission::Save(archive);
+}
 
 uint32_t Mission_BuildStarBase::GetCheckSum() const
 {
-    return 0;
+    return IMission::GetCheckSum();
 }
 
-void Mission_BuildStarBase::PrintCheckSum(File& file) const {}
+void Mission_BuildStarBase::PrintCheckSum(File& file) const
+{
+    file.Printf(L"Mission_BuildStarBase:%d\n", static_cast<int32_t>(GetCheckSum()));
+}
+
+bool Mission_BuildStarBase::IsValidTarget(int playerIndex, const Entity* pWell)
+{
+    const PlayerOrbitBodyInfo* const pInfo = ExpansionMission::GetView(playerIndex, pWell);
+    if (pInfo == nullptr || !pInfo->IsExplored())
+    {
+        return false;
+    }
+    return pInfo->GetOwnedStarBases().Size() < pWell->GetIOrbitBodyPtr()->GetMaxStarBaseCountPerPlayer();
+}
+
+bool Mission_BuildStarBase::IsRouteDangerous(const Entity* pShip, bool avoidEnemyPlanets) const
+{
+    return ExpansionMission::IsRouteDangerous(*this, pShip, avoidEnemyPlanets,
+                                              ExpansionMission::DangerForm::TargetExcluded);
+}
+
+bool Mission_BuildStarBase::HasSafeRoute(const Entity* pShip) const
+{
+    return ExpansionMission::HasSafeRoute(*this, pShip, ExpansionMission::DangerForm::TargetExcluded);
+}
+
+void Mission_BuildStarBase::UpdateMission(float dt)
+{
+    // Placeholder: the research planner's report that the star-base researches are complete joins
+    // this test, with build planning; until then the researches count as done.
+    if (!IsValidTarget(GetPlayerOwnerIndex(), GetTarget()) || !ExpansionMission::HasThreatsNear(*this))
+    {
+        Finish();
+        return;
+    }
+    if (GetRoster().Size() == 0)
+    {
+        ExpansionMission::Recruit(*this, FrigateRoleType::StarBaseConstructor, false);
+        if (GetRoster().Size() == 0)
+        {
+            return;
+        }
+    }
+    Entity* const pShip = *GetRoster().Begin();
+    if (!HasSafeRoute(pShip))
+    {
+        ExpansionMission::HandleUnsafeRoute(*this, ExpansionMission::DangerForm::TargetExcluded, false);
+        return;
+    }
+    if (!ExpansionMission::MoveToTarget(*this, pShip))
+    {
+        return;
+    }
+    const IOrder* const pOrder = pShip->GetIOrderPtr();
+    if (pOrder == nullptr || pOrder->GetCurrentOrderType() == OrderType::USETARGETABILITY)
+    {
+        return;
+    }
+    OrderBuild(pShip);
+}
+
+void Mission_BuildStarBase::OrderBuild(Entity* pShip)
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const EntityDefName ability =
+        pEntitySystem != nullptr ? pEntitySystem->GetCreateStarBaseAbilityDefName(pShip) : EntityDefName();
+    ASSERT_TEXT(ability.GetText()[0] != L'\0', L"buildStarBaseAbility.IsValid()");
+    Entity* const pTarget = GetTarget();
+    const Entity* const pPlayer = GetPlayerOwner();
+    GalaxyPosition position = ISpatial::GetEntityPosition(pShip);
+    if (pPlayer != nullptr && !pPlayer->GetIPlayerPtr()->IsEnemy(pTarget))
+    {
+        const IOrbitBody& well = *pTarget->GetIOrbitBodyPtr();
+        const float farReduction = g_Core.GetDeterministicRandomStream().GetFloat(0.0f, 5000.0f);
+        position = BuildPlanetModulesAI::ChoosePreferredPosition(
+            PlanetModuleRoleType::SPACEMINE, pTarget, pPlayer, well.GetOwnerRadiusPlus(0.0f),
+            well.GetPlacementDistance(0.0f, farReduction), nullptr, g_Core.GetDeterministicRandomStream());
+    }
+    AICommands::UseAbility(GetPlayerOwnerIndex(), pShip, ability, pTarget,
+                           ISpatial::GetVectorToPosition(pTarget, position));
+}
+
+void Mission_BuildStarBase::OnMissionStart() {}
+
+void Mission_BuildStarBase::OnMissionFinish()
+{
+    ExpansionMission::OnMissionFinish(*this);
+}
 
 } // namespace Yarv

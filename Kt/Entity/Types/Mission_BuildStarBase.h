@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -10,15 +9,12 @@
 namespace Yarv
 {
 
-class Mission_BuildStarBaseDef : public EntityDef
+class Mission_BuildStarBaseDef : public MissionEntityDef
 {
-public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
 };
 
-// The mission build star base entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The computer player's mission to put a star base into one of its gravity wells with one
+// star-base constructor, at a free spot.
 class Mission_BuildStarBase : public Entity,
                               public IArchive,
                               public ICheckSum,
@@ -28,6 +24,9 @@ class Mission_BuildStarBase : public Entity,
 public:
     explicit Mission_BuildStarBase(const Mission_BuildStarBaseDef& def);
     ~Mission_BuildStarBase() override;
+
+    // The target test, which the creator asks of its candidates too.
+    static bool IsValidTarget(int playerIndex, const Entity* pWell);
 
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
@@ -45,6 +44,20 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IMissionBuildStarBase
+    bool IsRouteDangerous(const Entity* pShip, bool avoidEnemyPlanets) const override;
+    bool HasSafeRoute(const Entity* pShip) const override;
+
+protected:
+    // IMission
+    void UpdateMission(float dt) override;
+    void OnMissionStart() override;
+    void OnMissionFinish() override;
+
+private:
+    // The star-base ability at a free spot of the target, or at the ship's own spot in hostile space.
+    void OrderBuild(Entity* pShip);
 };
 
 } // namespace Yarv

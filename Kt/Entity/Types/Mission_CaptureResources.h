@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -10,15 +9,12 @@
 namespace Yarv
 {
 
-class Mission_CaptureResourcesDef : public EntityDef
+class Mission_CaptureResourcesDef : public MissionEntityDef
 {
-public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
 };
 
-// The mission capture resources entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The computer player's mission to bring one resource capturer to a planet whose extractors it may
+// take, along a safe route, asking for the gravity wells on the way to be cleared.
 class Mission_CaptureResources : public Entity,
                                  public IArchive,
                                  public ICheckSum,
@@ -28,6 +24,9 @@ class Mission_CaptureResources : public Entity,
 public:
     explicit Mission_CaptureResources(const Mission_CaptureResourcesDef& def);
     ~Mission_CaptureResources() override;
+
+    // The target test, which the creator asks of its candidates too.
+    static bool IsValidTarget(int playerIndex, const Entity* pPlanet);
 
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
@@ -45,6 +44,16 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IMissionCaptureResources
+    bool IsRouteDangerous(const Entity* pShip, bool avoidEnemyPlanets) const override;
+    bool HasSafeRoute(const Entity* pShip) const override;
+
+protected:
+    // IMission
+    void UpdateMission(float dt) override;
+    void OnMissionStart() override;
+    void OnMissionFinish() override;
 };
 
 } // namespace Yarv

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -10,20 +9,20 @@
 namespace Yarv
 {
 
-class Mission_ColonizeDef : public EntityDef
+class Mission_ColonizeDef : public MissionEntityDef
 {
-public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
 };
 
-// The mission colonize entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The computer player's mission to settle one planet with one colony ship, along a safe route,
+// asking for the gravity wells on the way to be cleared.
 class Mission_Colonize : public Entity, public IArchive, public ICheckSum, public IMission, public IMissionColonize
 {
 public:
     explicit Mission_Colonize(const Mission_ColonizeDef& def);
     ~Mission_Colonize() override;
+
+    // The target test, which the creator asks of its candidates too.
+    static bool IsValidTarget(int playerIndex, const Entity* pPlanet);
 
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
@@ -41,6 +40,20 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IMissionColonize
+    bool IsRouteDangerous(const Entity* pShip, bool avoidEnemyPlanets) const override;
+    bool HasSafeRoute(const Entity* pShip) const override;
+
+protected:
+    // IMission
+    void UpdateMission(float dt) override;
+    void OnMissionStart() override;
+    void OnMissionFinish() override;
+
+private:
+    // The colonize ability on the target, unless the ship carries it out already.
+    void OrderColonize(Entity* pShip);
 };
 
 } // namespace Yarv

@@ -1,23 +1,20 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 
 namespace Yarv
 {
 
-class Mission_ExploreDef : public EntityDef
+class Mission_ExploreDef : public MissionEntityDef
 {
-public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
 };
 
-// The mission explore entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The computer player's mission to keep one frigate exploring: it recruits a scout (or else a light
+// frigate, at a low priority) and keeps an explore order on it; the explore routine picks the wells.
 class Mission_Explore : public Entity, public IArchive, public ICheckSum, public IMission
 {
 public:
@@ -38,6 +35,17 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+protected:
+    // IMission
+    void UpdateMission(float dt) override;
+    void OnMissionStart() override;
+    void OnMissionFinish() override;
+
+private:
+    // The first frigate of the role the player owns that can move and that the mission may take.
+    Entity* FindFrigate(FrigateRoleType::Enum role) const;
+    void Recruit();
 };
 
 } // namespace Yarv

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IArchive.h"
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -10,15 +9,11 @@
 namespace Yarv
 {
 
-class Mission_FosterRelationshipsDef : public EntityDef
+class Mission_FosterRelationshipsDef : public MissionEntityDef
 {
-public:
-    void Load(Archive& archive) override;
-    void Save(Archive& archive) const override;
 };
 
-// The mission foster relationships entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// The computer player's mission to send one envoy to a planet of the player it courts.
 class Mission_FosterRelationships : public Entity,
                                     public IArchive,
                                     public ICheckSum,
@@ -45,6 +40,16 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
+
+    // IMissionFosterRelationships
+    bool IsRouteDangerous(const Entity* pShip, bool avoidEnemyPlanets) const override;
+    bool HasSafeRoute(const Entity* pShip) const override;
+
+protected:
+    // IMission
+    void UpdateMission(float dt) override;
+    void OnMissionStart() override;
+    void OnMissionFinish() override;
 };
 
 } // namespace Yarv

@@ -56,12 +56,18 @@ PlayerSetup MakePlayerSetup(const wchar_t* humanName, int seatCount)
 {
     PlayerSetup setup;
     setup.type = PlayerSetupType::SinglePlayerSkirmish;
-    const EntityDefNameDynamicVector& races = EntitySystem::GetActive()->GetPlayerEntityDefNames();
+    // The races a lobby offers; the raiders' race is no seat's.
+    const EntitySystem& entitySystem = *EntitySystem::GetActive();
+    const EntityDefNameDynamicVector& races = entitySystem.GetSelectablePlayerEntityDefNames().Size() > 0
+                                                  ? entitySystem.GetSelectablePlayerEntityDefNames()
+                                                  : entitySystem.GetPlayerEntityDefNames();
     for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
     {
         PlayerSetupSlot& slot = setup.GetSlot(i);
-        slot.status = i == 0 ? PlayerSetupSlotStatus::Human
-                             : (i < seatCount ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
+        // Without a human's name every seat is the computer's.
+        slot.status = i == 0 && humanName != nullptr
+                          ? PlayerSetupSlotStatus::Human
+                          : (i < seatCount ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed);
         if (slot.IsInUse() && races.Size() > 0)
         {
             slot.actualRace = races[i % races.Size()];
@@ -69,7 +75,7 @@ PlayerSetup MakePlayerSetup(const wchar_t* humanName, int seatCount)
             slot.isRaceRandom = false;
         }
     }
-    setup.GetSlot(0).name = humanName;
+    setup.GetSlot(0).name = humanName != nullptr ? humanName : L"Computer 0";
     for (int i = 1; i < seatCount && i < PlayerSetup::SLOT_COUNT; ++i)
     {
         const std::wstring name = i == 1 ? std::wstring(L"Computer") : L"Computer " + std::to_wstring(i);
@@ -252,9 +258,19 @@ void Harness::PlaceShippedData(Game& game, bool hasPirates)
     players.BuildAllPlayersArray();
     players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
     players.GetNormalPlayer(1)->GetIPlayerPtr()->SetIsUnitAIControlActive(true);
+    // Each planet belongs to the star listed before it, as a generated galaxy's planets do.
+    Entity* pStar = nullptr;
     for (const wchar_t* definition : BODY_DEFINITIONS)
     {
-        galaxy.CreateEntity(EntityDefName(definition));
+        Entity* const pBody = galaxy.CreateEntity(EntityDefName(definition));
+        if (pBody->GetIStarPtr() != nullptr)
+        {
+            pStar = pBody;
+        }
+        else if (pStar != nullptr)
+        {
+            pBody->GetIChildPtr()->SetParent(pStar);
+        }
     }
     galaxy.FlushCreatedEntities();
     // The record of the game starts from the galaxy as built here, not from the empty one that

@@ -95,7 +95,8 @@ public:
         bool isSummedEveryTick = true;
         // The seats taken in a generated galaxy: the human's, then computer players'.
         int seatCount = 2;
-        // The name of the human seat, as the lobby took it (from a peer, it may hold anything).
+        // The name of the human seat, as the lobby took it (from a peer, it may hold anything); null
+        // seats a computer player there too.
         const wchar_t* humanName = HUMAN_NAME;
     };
 

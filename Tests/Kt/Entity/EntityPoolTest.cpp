@@ -42,8 +42,8 @@ protected:
         CannonShellDef().Save(shell.OpenForWrite(FileArchiveSystem::KIND_TEXT));
         shell.Close();
         WriteDefinition("Shell.entity", "CannonShell", shell.GetBody());
-        WriteDefinition("Siege.entity", "MissionAttackPlanet");
-        WriteDefinition("Settle.entity", "MissionColonize");
+        WriteDefinition("Siege.entity", "MissionAttackPlanet", "missionType \"AttackPlanet\"\r\n");
+        WriteDefinition("Settle.entity", "MissionColonize", "missionType \"Colonize\"\r\n");
         WriteDefinition("Terra.entity", "Planet", Testing::MakePlanetDefinitionKeys(Testing::PlanetTestDefinition()));
         WriteManifest({"Shell.entity", "Siege.entity", "Settle.entity", "Terra.entity"});
         Load();

@@ -195,8 +195,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -193188578},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 572387308},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", 1056444783},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", -861821077},
     };
     for (const Case& c : cases)
     {
@@ -603,10 +603,20 @@ TEST_F(GalaxyGeneratorTest, ExtractorItemsStandOnFreeAsteroidsOfTheirResource)
     }
     EXPECT_GT(metalAsteroids, 0);
     EXPECT_LT(metalAsteroids, 4);
+    // Other extractors may stand on the planet's asteroids of other resources; the metal ones are
+    // the items'.
     int extractors = 0;
     for (int type = EntityType::PlanetModuleHangarDefense; type <= EntityType::PlanetModuleWeaponDefense; ++type)
     {
-        extractors += m_Galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type)).Size();
+        const EntityList& modules = m_Galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type));
+        for (EntityList::ConstIterator it = modules.ConstBegin(); it != modules.ConstEnd(); ++it)
+        {
+            const Entity* const pAsteroid = (*it)->GetIPlanetModulePtr()->GetResourceAsteroid();
+            extractors += pAsteroid != nullptr &&
+                                  pAsteroid->GetIResourceAsteroidPtr()->GetDefinition().resource == ResourceType::Metal
+                              ? 1
+                              : 0;
+        }
     }
     EXPECT_EQ(extractors, metalAsteroids);
 }

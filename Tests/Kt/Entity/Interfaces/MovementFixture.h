@@ -9,6 +9,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -63,11 +64,17 @@ protected:
         return basis;
     }
 
-    // A gravity well of the definition at the position, explored by players 0 and 1.
+    // A gravity well of the definition at the position, explored by players 0 and 1. A planet
+    // belongs to the shipped data's first star, as every planet of a galaxy has its star.
     Entity* CreateWell(const wchar_t* definition, const Vector3& position)
     {
         Entity* const pWell = GetGalaxy().CreateEntity(EntityDefName(definition));
         pWell->GetISpatialModificationPtr()->SetSpatialBasis(At(position));
+        const EntityList& stars = GetGalaxy().GetEntityListOfType(EntityType::Star);
+        if (pWell->GetIPlanetPtr() != nullptr && stars.Size() > 0)
+        {
+            pWell->GetIChildPtr()->SetParent(*stars.Begin());
+        }
         GetGalaxy().FlushCreatedEntities();
         pWell->GetIOrbitBodyPtr()->SetUpPlayerInfo();
         for (int player = 0; player < 2; ++player)

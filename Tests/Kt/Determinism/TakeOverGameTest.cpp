@@ -1,0 +1,96 @@
+#include "Kt/Command/CommandSystem.h"
+#include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+using Determinism::CheckSums;
+using Determinism::Harness;
+
+// The human's seat drops out at this tick; the game runs on past two of the seat's AI updates.
+constexpr int TAKE_OVER_DROP_TICK = 300;
+constexpr int TAKE_OVER_GAME_TICKS = 2600;
+constexpr int TAKE_OVER_SAVE_TICK = 1500;
+
+// What the human's seat (player 0) is at one moment.
+struct DroppedSeatState
+{
+    bool isPlayerAIControlActive = false;
+    bool isUnitAIControlActive = false;
+    PlayerAIDifficulty::Enum difficulty = PlayerAIDifficulty::Easy;
+    int missions = 0;
+};
+
+DroppedSeatState InspectDroppedSeat(Game& game)
+{
+    DroppedSeatState state;
+    const Entity* const pPlayer = game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(0);
+    if (pPlayer == nullptr)
+    {
+        return state;
+    }
+    const IPlayer& player = *pPlayer->GetIPlayerPtr();
+    state.isPlayerAIControlActive = player.IsPlayerAIControlActive();
+    state.isUnitAIControlActive = player.IsUnitAIControlActive();
+    state.difficulty = game.GetGalaxy().GetPlayerSystem().GetPlayerSetupSlot(0).aiDifficulty;
+    state.missions = player.GetMissionManagement().GetMissions().Size();
+    return state;
+}
+
+// The human of seat 0 leaves a running game: the disconnect reaches the simulation as a command,
+// and from then on the computer plays the seat at Hard, its missions included. Two runs agree on
+// every tick, and so does the game continued from a save after the take-over.
+TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAndAcrossASave)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    DroppedSeatState atStart;
+    options.setUp = [&atStart](Game& game) { atStart = InspectDroppedSeat(game); };
+    options.script = [](Game& game, int tick)
+    {
+        if (tick == TAKE_OVER_DROP_TICK)
+        {
+            InGamePlayerDisconnectedCommand disconnect;
+            disconnect.playerIndex = 0;
+            disconnect.isForSurrender = false;
+            game.GetCommandSystem().SendCommand(disconnect);
+        }
+    };
+    DroppedSeatState atEnd;
+    options.inspectAtEnd = [&atEnd](Game& game) { atEnd = InspectDroppedSeat(game); };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(TAKE_OVER_GAME_TICKS, TAKE_OVER_SAVE_TICK, L"TakeOverGame");
+    EXPECT_FALSE(atStart.isPlayerAIControlActive) << "a human plays the seat at first";
+    EXPECT_FALSE(atStart.isUnitAIControlActive);
+    EXPECT_TRUE(atEnd.isPlayerAIControlActive);
+    EXPECT_TRUE(atEnd.isUnitAIControlActive);
+    EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard);
+    // One owned planet: the explore creator keeps two explore missions, and the colonise creator
+    // adds its own.
+    EXPECT_GE(atEnd.missions, 2) << "the computer runs the seat's missions";
+
+    const CheckSums second = harness.RunNewGame(TAKE_OVER_GAME_TICKS);
+    EXPECT_EQ(Determinism::FirstDifference(first, second), -1);
+
+    atEnd = DroppedSeatState();
+    const CheckSums continued = harness.ContinueSavedGame(L"TakeOverGame", TAKE_OVER_GAME_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - static_cast<size_t>(TAKE_OVER_SAVE_TICK));
+    const CheckSums tail(first.begin() + TAKE_OVER_SAVE_TICK, first.end());
+    EXPECT_EQ(Determinism::FirstDifference(tail, continued), -1);
+    EXPECT_TRUE(atEnd.isPlayerAIControlActive) << "the take-over outlives a save";
+}
+
+} // namespace
+} // namespace Yarv

@@ -1,0 +1,112 @@
+#include "Engine/Debug/Profiler.h"
+#include "Kt/AI/PlayerAIProfile.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tools/Bench/BenchScratchFolder.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace Yarv
+{
+
+namespace
+{
+
+constexpr int GAME_TICKS = 30 * 60 * 100;
+constexpr int SEAT_COUNT = 10;
+
+// The seats' owned planets, and the star bases and mines of the seats in the galaxy.
+struct Holdings
+{
+    std::vector<int> planets = std::vector<int>(SEAT_COUNT, 0);
+    int starBases = 0;
+    int mines = 0;
+};
+
+Holdings CountHoldings(Game& game)
+{
+    Holdings holdings;
+    Galaxy& galaxy = game.GetGalaxy();
+    for (int i = 0; i < SEAT_COUNT; ++i)
+    {
+        if (const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(i))
+        {
+            holdings.planets[static_cast<size_t>(i)] = pPlayer->GetIPlayerPtr()->GetOwnedPlanets().Size();
+        }
+    }
+    const auto countSeated = [&galaxy](EntityType::Enum type)
+    {
+        int count = 0;
+        const EntityList& entities = galaxy.GetEntityListOfType(type);
+        for (EntityList::ConstIterator it = entities.ConstBegin(); it != entities.ConstEnd(); ++it)
+        {
+            const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(*it);
+            count += owner >= 0 && owner < SEAT_COUNT ? 1 : 0;
+        }
+        return count;
+    };
+    holdings.starBases = countSeated(EntityType::StarBase);
+    holdings.mines = countSeated(EntityType::SpaceMine);
+    return holdings;
+}
+
+// The first 30 game minutes of the shipped large random map with ten computer seats and no human,
+// at the game's own checksum settings: ticks per second, game time per second of the machine's time
+// (the target is 100), and the share of the machine's time the computer players' strategic updates
+// (PlayerAI::Update: sensors, mission creators, missions) take. What the seats hold at the end is
+// shown beside: how many seats own more planets than they started with, and the seats' star bases
+// and mines.
+void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
+{
+    const Bench::ScratchFolder folder("calvorin-computer-players-bench");
+    Determinism::Harness::Options options{4711, 1, Determinism::Harness::GalaxyKind::Generated};
+    options.mapName = L"Random-Large";
+    options.mapLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+    options.seatCount = SEAT_COUNT;
+    Holdings atStart;
+    Holdings atEnd;
+    options.setUp = [&atStart](Game& game) { atStart = CountHoldings(game); };
+    options.inspectAtEnd = [&atEnd](Game& game) { atEnd = CountHoldings(game); };
+    options.humanName = nullptr;
+    options.isCommanding = false;
+    options.isSummedEveryTick = false;
+    Determinism::Harness harness(options);
+    int64_t ticks = 0;
+    int64_t aiTicks = 0;
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        const int64_t aiBefore = PlayerAIProfile::GetUpdateTicks();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(harness.RunNewGame(GAME_TICKS));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        aiTicks += PlayerAIProfile::GetUpdateTicks() - aiBefore;
+        ticks += GAME_TICKS;
+    }
+    state.counters["ticksPerSecond"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    state.counters["timesRealTime"] =
+        benchmark::Counter(static_cast<double>(ticks) / 100.0, benchmark::Counter::kIsRate);
+    const double aiSeconds = static_cast<double>(Profiler::TicksToMilliseconds(aiTicks)) / 1000.0;
+    state.counters["aiSharePercent"] = seconds > 0.0 ? 100.0 * aiSeconds / seconds : 0.0;
+    int expandedSeats = 0;
+    for (int i = 0; i < SEAT_COUNT; ++i)
+    {
+        expandedSeats += atEnd.planets[static_cast<size_t>(i)] > atStart.planets[static_cast<size_t>(i)] ? 1 : 0;
+    }
+    state.counters["seatsExpanded"] = expandedSeats;
+    state.counters["starBases"] = atEnd.starBases;
+    state.counters["mines"] = atEnd.mines;
+}
+BENCHMARK(BM_TenComputerPlayersFirstHalfHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+} // namespace Yarv
