@@ -1,4 +1,5 @@
 #include "Kt/Window/Support/HUDColor.h"
+#include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Color.h"
