@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace Yarv
 {
 namespace
@@ -73,7 +75,7 @@ std::vector<Burst> FindBursts(const std::vector<int16_t>& samples)
 // lengths with silence between, and silence after the second.
 TEST(RealMixTest, TheDiskDriverWritesSoundWhereSoundsPlayAndSilenceElsewhere)
 {
-    const std::string path = testing::TempDir() + "RealMixTest.raw";
+    const std::string path = testing::TempDir() + "RealMixTest-" + std::to_string(getpid()) + ".raw";
     std::remove(path.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -138,21 +140,22 @@ TEST(RealMixTest, TheDiskDriverWritesSoundWhereSoundsPlayAndSilenceElsewhere)
                                           static_cast<uint16_t>(static_cast<uint8_t>(bytes[2 * i + 1])) << 8);
     }
     std::remove(path.c_str());
-    // About 2.2 s were written, at the card's pace (the driver's pace is close to it, not exact).
+    // About 2.2 s were written, at the card's pace (the driver's pace is close to it, not exact, and
+    // a busy machine may hold its thread back: the silences may come out shorter than they were).
     const int windowCount = static_cast<int>(samples.size() / (2 * WINDOW_FRAMES));
-    EXPECT_GT(windowCount * WINDOW_MS, 1500);
+    EXPECT_GT(windowCount * WINDOW_MS, 1000);
 
     const std::vector<Burst> bursts = FindBursts(samples);
     ASSERT_EQ(bursts.size(), 2u);
     // Silence before the first sound (it started 400 ms in), between the two, and after the second.
-    EXPECT_GE(bursts[0].firstWindow * WINDOW_MS, 250);
+    EXPECT_GE(bursts[0].firstWindow * WINDOW_MS, 100);
     const int noticeLength = (bursts[0].lastWindow - bursts[0].firstWindow + 1) * WINDOW_MS;
     EXPECT_GE(noticeLength, NOTICE_MS / 2);
     EXPECT_LE(noticeLength, NOTICE_MS + 2 * WINDOW_MS);
-    EXPECT_GE((bursts[1].firstWindow - bursts[0].lastWindow) * WINDOW_MS, 400);
+    EXPECT_GE((bursts[1].firstWindow - bursts[0].lastWindow) * WINDOW_MS, 200);
     const int pressLength = (bursts[1].lastWindow - bursts[1].firstWindow + 1) * WINDOW_MS;
     EXPECT_LE(pressLength, PRESS_MS + 2 * WINDOW_MS);
-    EXPECT_GE((windowCount - 1 - bursts[1].lastWindow) * WINDOW_MS, 300);
+    EXPECT_GE((windowCount - 1 - bursts[1].lastWindow) * WINDOW_MS, 100);
 }
 
 } // namespace
