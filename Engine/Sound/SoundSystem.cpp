@@ -18,6 +18,17 @@ SoundSystem g_SoundSystem;
 namespace
 {
 
+// The music's sound outlives the entries: it must not point at one that is gone.
+void UnloadSoundDataPool(SoundDataPool& pool, Sound* pMusicSound)
+{
+    if (pMusicSound != nullptr)
+    {
+        pMusicSound->Stop();
+        pMusicSound->SetSoundData(nullptr);
+    }
+    pool.Unload();
+}
+
 const float CATEGORY_FACTORS[SoundDataType::Count] = {0.8f, 1.0f, 1.0f, 1.0f};
 const int CATEGORY_SETTINGS[SoundDataType::Count] = {SettingIndex::SoundMusicVolume, SettingIndex::SoundEffectVolume,
                                                      SettingIndex::SoundDialogueVolume, SettingIndex::SoundUIVolume};
@@ -45,7 +56,7 @@ bool SoundSystem::Setup()
         Settings::AddCallback(this);
         m_IsCallbackRegistered = true;
     }
-    m_Pool.Unload();
+    UnloadSoundDataPool(m_Pool, m_pMusicSound);
     m_Pool.Load();
     ASSERT_TEXT(m_SoundsBeingPlayed.empty(), L"m_SoundsBeingPlayed.Size() == 0");
     m_IsSetUp = true;
@@ -65,14 +76,14 @@ void SoundSystem::ShutDown()
         m_IsCallbackRegistered = false;
     }
     StopAllSounds();
-    m_Pool.Unload();
+    UnloadSoundDataPool(m_Pool, m_pMusicSound);
     m_IsSetUp = false;
 }
 
 void SoundSystem::ReloadSoundData()
 {
     StopAllSounds();
-    m_Pool.Unload();
+    UnloadSoundDataPool(m_Pool, m_pMusicSound);
     m_Pool.Load();
 }
 
@@ -327,6 +338,8 @@ void SoundSystem::StopSoundWithFadeOut(Sound3D& sound)
 {
     if (sound.GetChannel() == -1)
     {
+        // Nothing to fade; a sound whose channel has ended still leaves the list.
+        StopSound(sound);
         return;
     }
     FadeOut(sound);
@@ -350,6 +363,16 @@ void SoundSystem::StopSoundWithFadeOut(Sound3D& sound)
         return;
     }
     sound.ForgetChannel();
+}
+
+void SoundSystem::StopSound(Sound& sound)
+{
+    if (std::find(m_SoundsBeingPlayed.begin(), m_SoundsBeingPlayed.end(), &sound) != m_SoundsBeingPlayed.end())
+    {
+        RemoveSound(&sound);
+        return;
+    }
+    sound.Stop();
 }
 
 void SoundSystem::StopMusicWithFadeOut(float seconds)
@@ -523,7 +546,7 @@ void SoundSystem::OnSettingChanged(int index)
     if (useHardware != g_AudioSystem.GetUseHardware())
     {
         StopAllSounds();
-        m_Pool.Unload();
+        UnloadSoundDataPool(m_Pool, m_pMusicSound);
         g_AudioSystem.Init(useHardware);
         m_Pool.Load();
     }

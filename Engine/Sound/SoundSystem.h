@@ -73,6 +73,8 @@ public:
     void FadeOut(Sound& sound);
     void FadeTo0(Sound& sound, float seconds);
     void StopSoundWithFadeOut(Sound3D& sound);
+    // Stops a caller-owned sound at once and takes it off the playing list, so that its owner may go.
+    void StopSound(Sound& sound);
     void StopMusicWithFadeOut(float seconds);
     void StopAllSounds();
     void StopAllNonMusicSounds();

@@ -2,6 +2,7 @@
 
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMovingSound.h"
 
 namespace Yarv
 {
@@ -16,9 +17,12 @@ void SoundPositionSystem::AddEntity(Entity& entity)
 
 void SoundPositionSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
-    if (entity.GetIMovingSoundPtr() != nullptr)
+    if (IMovingSound* pMovingSound = entity.GetIMovingSoundPtr())
     {
-        // Placeholder: the entity's moving sound stops here, with moving sounds.
+        if (IsAdmitted(&entity))
+        {
+            pMovingSound->Stop();
+        }
         Leave(entity);
     }
 }
@@ -29,8 +33,10 @@ void SoundPositionSystem::Update(int tick)
     {
         return;
     }
-    // Placeholder: each listed entity's moving sound takes its position, in list order, with moving
-    // sounds.
+    for (auto it = m_Entities.Begin(); it != m_Entities.End(); ++it)
+    {
+        (*it)->GetIMovingSoundPtr()->Update();
+    }
 }
 
 } // namespace Yarv

@@ -18,7 +18,8 @@ public:
     void AddEntity(Entity& entity);
     // Its sound stops and it leaves the list (either flag).
     void RemoveEntity(Entity& entity, bool isReleased);
-    // From the sound frame. Placeholder: the game's sound frame calls it, with moving sounds.
+    // From the sound frame, on the update steps the period divides: each listed entity's moving
+    // sound takes its place, in list order.
     void Update(int tick);
 };
 

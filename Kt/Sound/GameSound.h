@@ -6,6 +6,7 @@ namespace Yarv
 {
 
 class Entity;
+class EntitySound;
 class GalaxyPosition;
 
 // Where the game's sounds meet the running game: the sound system's hooks (the game's pause and the
@@ -25,6 +26,14 @@ bool ToListenerFrame(const GalaxyPosition& position, Vector3& result);
 bool EntitySoundPosition(const Entity& entity, Vector3& result);
 // A 3D sound at the entity, heard from the main camera; nothing without a camera or a name.
 void PlaySoundAtEntity(const Entity& entity, const wchar_t* name);
+// A 3D sound at a galaxy position, heard from the main camera; nothing without a camera or a name.
+void PlaySoundAtPosition(const GalaxyPosition& position, const wchar_t* name);
+// Plays, or keeps playing, a looping sound at the entity: while the main camera is on and the entity
+// lies within the sound's hearing distance it follows the entity and starts again when its channel
+// has ended; otherwise it stops.
+void UpdateEntitySound(const Entity& entity, EntitySound& sound);
+// Fades the looping sound out on a copy; the sound itself is free again at once.
+void StopEntitySound(EntitySound& sound);
 
 } // namespace GameSound
 

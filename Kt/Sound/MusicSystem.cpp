@@ -11,6 +11,8 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,12 @@ MusicSystem::MusicSystem() = default;
 
 void MusicSystem::SetEnvironment(MusicEnvironment* pEnvironment)
 {
+    if (pEnvironment == nullptr)
+    {
+        // The game goes: its track stops, and the sound keeps no entry that a later unload frees.
+        g_SoundSystem.StopSound(m_MusicSound);
+        m_MusicSound.SetSoundData(nullptr);
+    }
     m_pEnvironment = pEnvironment;
     g_SoundSystem.SetMusicSound(pEnvironment != nullptr ? &m_MusicSound : nullptr);
 }
@@ -520,9 +528,68 @@ void MusicSystem::ComputeTargets()
     }
     else
     {
-        m_pEnvironment->ComputeLocationTargets(*context.location, context.actionTarget, context.emotionTarget,
-                                               context.scarePlayer);
+        MusicLocationScore score;
+        score.scarePlayer = context.scarePlayer;
+        m_pEnvironment->ComputeLocationTargets(*context.location, score);
+        context.actionTarget = score.actionTarget;
+        context.emotionTarget = score.emotionTarget;
+        context.scarePlayer = score.scarePlayer;
+        m_LocationScore = score;
     }
+}
+
+MusicLocationScore MusicSystem::ScoreLocation(const MusicLocationCounts& counts, int scarePlayer)
+{
+    MusicLocationScore score;
+    score.scarePlayer = scarePlayer;
+    float importance = 0.2f;
+    float danger = -1.0f;
+    float zoom = 0.0f;
+    float supplyWeight = 0.2f;
+    bool isInCombat = false;
+    int effectCount = 0;
+    const float importantSupply = std::max(1.0f, 0.66f * counts.supplySlotsUsedByShips);
+    float share = Clamp(counts.friendlySupply / importantSupply, 0.0f, 1.0f);
+    if (counts.enemySupply > 0.0f && counts.ownSupply > 0.0f)
+    {
+        // A battle where the player has forces.
+        zoom = counts.fighterZoom;
+        score.scarePlayer = counts.strongestEnemy;
+        supplyWeight = 0.5f;
+        share = Clamp(counts.enemySupply / importantSupply, 0.0f, 1.0f);
+        const float strength = Clamp(0.66f * counts.friendlySupply / counts.enemySupply, 0.0f, 2.0f);
+        danger = Clamp((1.0f - strength) * (1.0f - 0.75f * counts.passingFraction), -1.0f, 1.0f);
+        importance = Clamp(counts.enemySupply / importantSupply, 0.0f, 1.0f);
+        if (counts.isOwnedByActivePlayer)
+        {
+            importance = Clamp(importance + 0.3f, 0.0f, 1.0f);
+            danger = Clamp(danger + 0.3f, 0.0f, 1.0f);
+        }
+        effectCount = counts.weaponEffectCount;
+        isInCombat = counts.isFriendlyDamagedRecently || effectCount > 0;
+        if (counts.isOwnedByActivePlayer && counts.activePlayerPlanetCount < 2)
+        {
+            importance = Clamp(importance + 0.3f, 0.0f, 1.0f);
+        }
+    }
+    else if (counts.enemySupply > 0.0f)
+    {
+        // Enemies where the player has nothing to fight with.
+        importance = 0.3f;
+        danger = Clamp(counts.enemySupply / importantSupply, 0.0f, 1.0f);
+    }
+    score.emotionTarget = Clamp(-danger * importance * (danger > 0.0f ? 1.5f : 0.7f), -1.0f, 1.0f);
+    score.actionFromWeaponFire = isInCombat ? 0.3f + std::min(0.002f * static_cast<float>(effectCount), 0.2f) : 0.0f;
+    score.actionFromSupply = importance * share * supplyWeight;
+    const float action = score.actionFromWeaponFire + score.actionFromSupply;
+    score.actionTarget = Clamp(std::max(action, zoom + action * (1.0f - zoom)), 0.0f, 1.0f);
+    score.danger = danger;
+    score.importance = importance;
+    score.fighterZoom = zoom;
+    score.localFriendlySupply = counts.friendlySupply;
+    score.localEnemySupply = counts.enemySupply;
+    score.importantSupply = importantSupply;
+    return score;
 }
 
 void MusicSystem::UpdateLevels()
@@ -596,6 +663,77 @@ void MusicSystem::QueueAnnouncement(int playerIndex)
     }
     m_PendingAnnouncement =
         names[static_cast<size_t>(g_Core.GetNonDeterministicRandomStream().GetIndex(static_cast<int>(names.size())))];
+}
+
+void MusicSystem::BuildDebugLines(DebugTextRender::StringInfoVector& list, bool areChoicesShown) const
+{
+    const auto yesNo = [](bool value) { return value ? L"True" : L"False"; };
+    const SoundData* pData = m_MusicSound.GetSoundData();
+    DebugTextRender::AddWhiteString(list, L"AllowMusic: %s IsPlaying: %s", yesNo(m_IsMusicAllowed),
+                                    yesNo(m_MusicSound.GetChannel() != -1 && m_MusicSound.IsPlaying()));
+    DebugTextRender::AddWhiteString(list, L"ChangeTimer: %.2f ", GetChangeTimerSeconds());
+    const bool isLocal = m_pCurrentContext != nullptr && m_pCurrentContext->location != nullptr;
+    DebugTextRender::AddWhiteString(list, L"Local: %s BestVolume: %.2f", isLocal ? L"Yes" : L"No",
+                                    GetBestVolume() / 255.0f);
+    DebugTextRender::AddWhiteString(list, L"Current Action: %.2f Emotion: %.2f ", m_Action, m_Emotion);
+    if (pData != nullptr)
+    {
+        DebugTextRender::AddWhiteString(list, L"Track: %s IsValid: %s ", pData->GetName(),
+                                        yesNo(IsTrackValid(pData, m_Action, m_Emotion)));
+        const float action = pData->GetActionLevel();
+        const float actionRange = pData->GetActionRange();
+        DebugTextRender::AddWhiteString(list, L"Action  level: %.2f Range: %.2f - %.2f", action,
+                                        Clamp(action - actionRange, 0.0f, 1.0f),
+                                        Clamp(action + actionRange, 0.0f, 1.0f));
+        const float emotion = pData->GetEmotionLevel();
+        const float emotionRange = pData->GetEmotionRange();
+        DebugTextRender::AddWhiteString(list, L"Emotion level: %.2f Range: %.2f - %.2f", emotion,
+                                        Clamp(emotion - emotionRange, -1.0f, 1.0f),
+                                        Clamp(emotion + emotionRange, -1.0f, 1.0f));
+    }
+    else
+    {
+        DebugTextRender::AddWhiteString(list, L"No track playing");
+    }
+    const MusicLocationScore& score = m_LocationScore;
+    DebugTextRender::AddWhiteString(list, L"Danger: %.2f Importance: %.2f", score.danger, score.importance);
+    DebugTextRender::AddWhiteString(list, L"Action from weaponfire: %.2f supply: %.2f, fighterZoom: %.2f",
+                                    score.actionFromWeaponFire, score.actionFromSupply, score.fighterZoom);
+    DebugTextRender::AddWhiteString(list, L"LocalFriendlySupply: %.0f LocalEnemySupply: %.0f ImportantSupply: %.0f",
+                                    score.localFriendlySupply, score.localEnemySupply, score.importantSupply);
+    DebugTextRender::AddWhiteString(list, L"");
+    DebugTextRender::AddWhiteString(list, L"**Contexts");
+    for (const MusicContext* pContext : m_Contexts)
+    {
+        const IName* pName = pContext->location != nullptr ? pContext->location->GetINamePtr() : nullptr;
+        const wchar_t* place = pContext->location == nullptr ? L"Space" : pName != nullptr ? pName->GetName() : L"";
+        DebugTextRender::AddWhiteString(list, L"%s %s Track: %s Position: %.1f LastVisited: %.2f Scare: %d",
+                                        pContext == m_pCurrentContext ? L"*" : L" ", place, pContext->track.c_str(),
+                                        pContext->position, pContext->lastVisited, pContext->scarePlayer);
+    }
+    if (!areChoicesShown || m_pEnvironment == nullptr || m_pEnvironment->GetActivePlayerIndex() == -1)
+    {
+        return;
+    }
+    DebugTextRender::AddWhiteString(list, L"");
+    DebugTextRender::AddWhiteString(list, L"**Choices");
+    std::vector<ValidMusic> valid =
+        BuildValidMusic(pData != nullptr ? pData->GetName() : L"", m_Action, m_Emotion, !m_IsNewGame);
+    std::stable_sort(valid.begin(), valid.end(),
+                     [](const ValidMusic& a, const ValidMusic& b) { return a.score < b.score; });
+    for (size_t i = 0; i < valid.size(); ++i)
+    {
+        DebugTextRender::AddWhiteString(list, L"%s %s Correlation: %.2f",
+                                        static_cast<int>(i) < CHOICE_COUNT ? L"*" : L" ", valid[i].pData->GetName(),
+                                        valid[i].score);
+    }
+}
+
+void MusicSystem::DrawDebugInfo(bool areChoicesShown) const
+{
+    DebugTextRender::StringInfoVector list;
+    BuildDebugLines(list, areChoicesShown);
+    DebugTextRender::RenderList(5, 10, list, DebugTextRender::ALIGN_RIGHT);
 }
 
 } // namespace Yarv

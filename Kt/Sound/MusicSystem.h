@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Sound/Sound.h"
 #include "Engine/Sound/SoundID.h"
 
@@ -11,6 +12,43 @@ namespace Yarv
 
 class Entity;
 class SoundData;
+
+// What the game counts at a place for the music: the supply weights of the active player's own, of
+// its attackable friendly and of its attackable enemy units there, the fleet supply its ships use
+// across the galaxy, and what else tells how much the place matters and how hot it is.
+struct MusicLocationCounts
+{
+    float ownSupply = 0.0f;
+    float friendlySupply = 0.0f;
+    float enemySupply = 0.0f;
+    float supplySlotsUsedByShips = 0.0f;
+    bool isOwnedByActivePlayer = false;
+    int activePlayerPlanetCount = 0;
+    // 1 when the camera sits on a fighter of the place, falling to 0 from 200 to 2000 away.
+    float fighterZoom = 0.0f;
+    int strongestEnemy = -1;
+    // The share of the enemies' order targets that lie in another gravity well.
+    float passingFraction = 0.0f;
+    int weaponEffectCount = 0;
+    bool isFriendlyDamagedRecently = false;
+};
+
+// The levels the music aims at for a place, and the parts they were made of (the developer
+// read-out shows them).
+struct MusicLocationScore
+{
+    float actionTarget = 0.0f;
+    float emotionTarget = 0.0f;
+    int scarePlayer = -1;
+    float danger = -1.0f;
+    float importance = 0.2f;
+    float actionFromWeaponFire = 0.0f;
+    float actionFromSupply = 0.0f;
+    float fighterZoom = 0.0f;
+    float localFriendlySupply = 0.0f;
+    float localEnemySupply = 0.0f;
+    float importantSupply = 1.0f;
+};
 
 // What the music asks of the game: the clock, where the camera is, what it sees and which races
 // play. The game implements it; tests give their own.
@@ -38,9 +76,9 @@ public:
     virtual int GetFollowedCannonShellOwner() const = 0;
     virtual float GetCameraZoomDistance() const = 0;
     virtual float GetCameraZoomSpeed() const = 0;
-    // The action and emotion targets at a location, and its strongest enemy (or -1).
-    virtual void ComputeLocationTargets(const Entity& location, float& action, float& emotion,
-                                        int& scarePlayer) const = 0;
+    // The action and emotion targets at a location and its strongest enemy (left as it comes when
+    // there is no battle), with their parts.
+    virtual void ComputeLocationTargets(const Entity& location, MusicLocationScore& score) const = 0;
 };
 
 // Chooses and plays the music. It keeps a context for each place the camera has been lately (a
@@ -119,6 +157,16 @@ public:
                                             bool includeAll) const;
     float GetBestVolume() const;
     void ApplyMusicVolume();
+    // The targets of a place from what the game counts there.
+    static MusicLocationScore ScoreLocation(const MusicLocationCounts& counts, int scarePlayer);
+    const MusicLocationScore& GetLocationScore() const { return m_LocationScore; }
+
+    // The developer read-out: the state, the levels, the track and its ranges, the last place's
+    // parts, the contexts and, when asked, the tracks a pick would choose among.
+    void BuildDebugLines(DebugTextRender::StringInfoVector& list, bool areChoicesShown) const;
+    // Placeholder: the developer tools' "Show Music" item calls it each frame (with their "Show valid
+    // music tracks" item for the choices), with the developer tools.
+    void DrawDebugInfo(bool areChoicesShown) const;
 
     // The levels, for the developer tools and tests.
     float GetAction() const { return m_Action; }
@@ -158,6 +206,7 @@ private:
     double m_ChangeTimerStart = 0.0;
     float m_Action = 0.0f;
     float m_Emotion = 0.0f;
+    MusicLocationScore m_LocationScore;
 };
 
 extern MusicSystem g_MusicSystem;

@@ -264,7 +264,7 @@ def effect_for(name):
 
 UI_ENTRIES = [('BUTTONPRESS', 'ui_click'), ('BUTTONHOVER', 'ui_hover'), ('WINDOWOPEN', 'ui_open'),
               ('WINDOWCLOSE', 'ui_close'), ('UI_COMMON_DEFAULTNOTICE', 'ui_notice'),
-              ('UI_COMMON_SETRALLY', 'ui_rally')]
+              ('UI_COMMON_SETRALLY', 'ui_rally'), ('UI_COMMON_SHOWRALLY', 'ui_rally')]
 
 # name, file, looping, action level and range, emotion level and range
 MUSIC_ENTRIES = [('MUSIC_FRONTEND', 'music_frontend', True, 0.5, 0.5, 0.0, 1.0)]

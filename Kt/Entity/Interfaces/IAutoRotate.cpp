@@ -11,6 +11,7 @@
 #include "Kt/Entity/Support/MovementConstants.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Sound/GameSound.h"
 
 namespace Yarv
 {
@@ -107,9 +108,14 @@ void IAutoRotate::TurnTowardsDirection(const Vector3& direction, float dt, float
     // The quaternion step is half the angle turned.
     const bool isReached = Matrix33::RotateTowards(wanted, rotation, 0.5f * angularSpeed * dt);
     rotation.Orthonormalize();
-    // Placeholder: the rotation sound plays at the owner while it turns and stops once it faces the
-    // way it wants, with the audio.
-    static_cast<void>(isReached);
+    if (isReached)
+    {
+        GameSound::StopEntitySound(m_RotateSound);
+    }
+    else
+    {
+        GameSound::UpdateEntitySound(*GetOwner(), m_RotateSound);
+    }
 }
 
 } // namespace Yarv

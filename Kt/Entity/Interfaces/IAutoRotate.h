@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
+#include "Kt/Sound/EntitySound.h"
 
 namespace Yarv
 {
@@ -41,11 +42,15 @@ public:
 
 // Structures in orbit (planet modules and star bases) turn by themselves: towards or away from
 // their gravity well, towards what they aim at, or round and round, never faster than their turn
-// rate. Their own updates call in; the part keeps no state of its own.
+// rate. Their own updates call in; the part keeps no simulation state of its own, only the sound
+// heard while it turns.
 class IAutoRotate : public EntityInterface
 {
 public:
-    IAutoRotate(Entity* pOwner, const IAutoRotateDef& def) : EntityInterface(pOwner), m_pDef(&def) {}
+    IAutoRotate(Entity* pOwner, const IAutoRotateDef& def)
+        : EntityInterface(pOwner), m_pDef(&def), m_RotateSound(def.rotateSoundName.GetText())
+    {
+    }
     // Every turn rate 0 and no facing, for an owner whose definition holds no block.
     explicit IAutoRotate(Entity* pOwner);
 
@@ -57,13 +62,15 @@ public:
     void SpinConstantly(float dt, const Vector3& axis, float angularSpeed);
 
 protected:
-    // Placeholder: the turning sound stops here, with the audio.
+    // The turning sound stops as it goes.
     virtual ~IAutoRotate() = default;
 
 private:
     void TurnTowardsDirection(const Vector3& direction, float dt, float angularSpeed);
 
     const IAutoRotateDef* m_pDef;
+    // Heard while the structure turns towards what it wants to face.
+    EntitySound m_RotateSound;
 };
 
 } // namespace Yarv

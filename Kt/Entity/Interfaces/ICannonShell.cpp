@@ -15,6 +15,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Sound/GameSound.h"
 
 #include <algorithm>
 
@@ -127,9 +128,11 @@ void ICannonShell::Impact()
         // Drawn from the simulation's stream on every machine, with a window or without.
         const GalaxyPositionOffset impact =
             pPlanet->GetSurfaceImpactOffset(towardsShell, IMPACT_ANGLE_VARIANCE, onShield);
-        static_cast<void>(impact);
-        // Placeholder: the impact effect at that point facing outwards, the next impact sound in turn
-        // and the camera shake, with the effect and sound systems.
+        GameSound::PlaySoundAtPosition(
+            pPlanet->GetPlanetBasis().position.ApplyOffset(impact, pPlanet->GetPlanetBasis().rotation),
+            m_pDefinition->planetImpactSounds.GetNextSoundID().GetText());
+        // Placeholder: the impact effect at that point facing outwards and the camera shake, with the
+        // effect system.
     }
     if (Galaxy* pGalaxy = pOwner->GetGalaxy())
     {

@@ -22,6 +22,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Sound/GameSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,7 +211,9 @@ void ICapitalShip::LevelUp(int level, bool isPurchased, float currentLevelPrice)
             pAntiMatter->RemoveAntiMatter(current - target);
         }
     }
-    // Placeholder: the level-up effect and its sound play on the ship, with the effects.
+    GameSound::PlaySoundAtEntity(*GetOwner(),
+                                 g_GameplayConstantsSystem.GetCapitalShipData().levelUpEffectSoundID.GetText());
+    // Placeholder: the level-up effect plays on the ship, with the effects.
 }
 
 void ICapitalShip::CompleteQueuedPurchase(float currentLevelPrice)

@@ -14,6 +14,7 @@
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Sound/GameSound.h"
 
 namespace Yarv
 {
@@ -75,7 +76,7 @@ Entity* IEntryVehicle::Launch(const EntityDefName& definitionName, Entity& launc
     }
     pEntryVehicle->SetTarget(impact);
     pEntryVehicle->OnLaunched(launcher);
-    // Placeholder: the launch sound (LaunchSoundID) plays at the vehicle, with the sound system.
+    GameSound::PlaySoundAtEntity(*pVehicle, pEntryVehicle->GetEntryVehicleDefinition()->launchSoundID.GetText());
     return pVehicle;
 }
 

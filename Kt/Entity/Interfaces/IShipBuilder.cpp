@@ -9,6 +9,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -58,6 +59,13 @@ namespace Yarv
 
 namespace
 {
+
+// The player who plays on this machine: the rally marker and its sound are for it alone.
+bool IsRallyMarkerPlayer(const Entity* pOwner, int playerIndex)
+{
+    const Galaxy* pGalaxy = pOwner != nullptr ? pOwner->GetGalaxy() : nullptr;
+    return pGalaxy != nullptr && playerIndex >= 0 && playerIndex == pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+}
 
 const wchar_t* const CAN_REQUEST_SHIP_STATUS_IDS[] = {
     L"IDS_CANREQUESTSHIPSTATUS_CANREQUEST",
@@ -1023,7 +1031,11 @@ void IShipBuilder::SetRallyTarget(int playerIndex, Entity* pTarget)
     rally.useRallyOffset = false;
     rally.rallyTarget = pTarget;
     rally.rallyOffset = Vector3(0.0f, 0.0f, 0.0f);
-    // Placeholder: the local player's marker and its sound, with the effects.
+    if (IsRallyMarkerPlayer(GetOwner(), playerIndex))
+    {
+        m_IsRallyMarkerShown = false;
+    }
+    ShowRallyEffect(playerIndex);
 }
 
 void IShipBuilder::SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, const Vector3& offset)
@@ -1036,6 +1048,23 @@ void IShipBuilder::SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, co
     rally.useRallyOffset = true;
     rally.rallyTarget = pTarget;
     rally.rallyOffset = offset;
+    if (IsRallyMarkerPlayer(GetOwner(), playerIndex))
+    {
+        m_IsRallyMarkerShown = false;
+    }
+    ShowRallyEffect(playerIndex);
+}
+
+void IShipBuilder::ShowRallyEffect(int playerIndex)
+{
+    if (m_IsRallyMarkerShown || !IsRallyMarkerPlayer(GetOwner(), playerIndex) || GetRallyTarget(playerIndex) == nullptr)
+    {
+        return;
+    }
+    // Placeholder: the gameplay constants' rally point effect attaches to the target at the marker
+    // offset here, with the effect system.
+    m_IsRallyMarkerShown = true;
+    g_SoundSystem.PlaySoundByName(L"UI_COMMON_SHOWRALLY");
 }
 
 Entity* IShipBuilder::GetRallyTarget(int playerIndex) const

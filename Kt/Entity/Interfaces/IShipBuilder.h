@@ -152,6 +152,9 @@ public:
     void SetRallyTarget(int playerIndex, Entity* pTarget);
     void SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, const Vector3& offset);
     Entity* GetRallyTarget(int playerIndex) const;
+    // The local player's rally marker on its target, with its sound; nothing while it shows.
+    void ShowRallyEffect(int playerIndex);
+    bool IsRallyMarkerShown() const { return m_IsRallyMarkerShown; }
     // Every rally point aimed at the entity is cleared (the entity leaves the galaxy).
     void ClearRallyTarget(const Entity* pEntity);
 
@@ -193,6 +196,8 @@ private:
     FloatPerNormalPlayerArray m_SlotsUsedByFrigates;
     FixedArray<RallyPointInfo, PLAYER_COUNT> m_RallyPoints;
     uint32_t m_NextRequestSerial = 1;
+    // The local player's marker: on this machine only, never saved.
+    bool m_IsRallyMarkerShown = false;
 };
 
 } // namespace Yarv

@@ -39,7 +39,7 @@ void WeaponEffectsDef::SoundList::Save(Archive& archive) const
     ArchiveArray::Write(archive, L"soundCount", L"sound", sounds);
 }
 
-const WeaponEffectsDef::AssetName& WeaponEffectsDef::SoundList::GetNextSoundID()
+const WeaponEffectsDef::AssetName& WeaponEffectsDef::SoundList::GetNextSoundID() const
 {
     static const AssetName none;
     if (sounds.Size() == 0)

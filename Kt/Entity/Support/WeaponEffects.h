@@ -44,11 +44,12 @@ public:
     public:
         void Load(Archive& archive) override;
         void Save(Archive& archive) const override;
-        // The entry after the last one handed out, wrapping; empty for an empty list.
-        const AssetName& GetNextSoundID();
+        // The entry after the last one handed out, wrapping; empty for an empty list. The turn is
+        // what is heard, not part of the definition's data, so a shared definition hands it out.
+        const AssetName& GetNextSoundID() const;
 
         DynamicVector<AssetName, 1> sounds;
-        int nextIndex = 0;
+        mutable int nextIndex = 0;
     };
 
     void Load(Archive& archive) override;

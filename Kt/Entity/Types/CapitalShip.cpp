@@ -86,7 +86,9 @@ CapitalShip::CapitalShip(const CapitalShipDef& def)
       IRelease(this), IRender(this, def.renderDef, 10), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
       IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this, &def.unitSoundDef), IUserInterface(this),
-      IOrder(this), IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
+      IOrder(this), IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def),
+      m_HyperspaceChargingSound(def.hyperspaceChargingSoundID.GetText()),
+      m_HyperspaceTravelSound(def.hyperspaceTravelSoundID.GetText()), m_EngineSound(def.engineSoundID.GetText())
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     UpdateMesh(*this);
@@ -398,6 +400,20 @@ bool CapitalShip::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 bool CapitalShip::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
 {
     return GetUnitLayeredIconInfo(layer, ICapitalShip::GetDefinition().mainViewIcon.GetText(), true, info);
+}
+
+EntitySound* CapitalShip::GetCurrentLoopSound()
+{
+    switch (IHyperspace::GetState())
+    {
+        case IHyperspace::STATE_CHARGING:
+            return &m_HyperspaceChargingSound;
+        case IHyperspace::STATE_HYPERSPACE:
+        case IHyperspace::STATE_WORMHOLE:
+            return &m_HyperspaceTravelSound;
+        default:
+            return &m_EngineSound;
+    }
 }
 
 } // namespace Yarv

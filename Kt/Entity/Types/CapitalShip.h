@@ -51,6 +51,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
+#include "Kt/Sound/EntitySound.h"
 
 namespace Yarv
 {
@@ -322,6 +323,9 @@ protected:
     void SetupMeshData(int meshIndex) override;
     void OnBeforeMeshChange() override;
 
+    // IMovingSound: the jump's charge, the jump or the engine.
+    EntitySound* GetCurrentLoopSound() override;
+
 private:
     // The local player hears of its own or an ally's lost capital ship.
     void TellLoss();
@@ -332,6 +336,9 @@ private:
     Mesh* m_pMesh = nullptr;
     FlairEffects<10> m_FlairEffects{10.0f};
     ExplosionEffect m_ExplosionEffect;
+    EntitySound m_HyperspaceChargingSound;
+    EntitySound m_HyperspaceTravelSound;
+    EntitySound m_EngineSound;
 };
 
 } // namespace Yarv

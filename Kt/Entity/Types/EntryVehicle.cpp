@@ -47,11 +47,12 @@ EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
     : Entity(def), IArchive(this), IChild(this), ICheckSum(this), IEntryVehicle(this, &def.entryVehicleDef),
       ILinearVelocity(this), IMesh(this), IMove(this), IMovingSound(this), IRender(this, def.renderDef, 1),
       IRigidBody(this, def.rigidBodyDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
-      ISpatialModification(this)
+      ISpatialModification(this), m_AtmosphereEntrySound(def.atmosphereEntrySoundID.GetText()),
+      m_SpaceTravelSound(def.spaceTravelSoundID.GetText())
 {
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
-    // Placeholder: the exhaust on the mesh's exhaust points, the trail and the two loop sounds start
-    // here, with the effect and sound systems.
+    // Placeholder: the exhaust on the mesh's exhaust points and the trail start here, with the
+    // effect system. The two loop sounds play through the moving sound.
 }
 
 EntryVehicle::~EntryVehicle()
@@ -97,6 +98,11 @@ uint32_t EntryVehicle::GetCheckSum() const
 void EntryVehicle::PrintCheckSum(File& file) const
 {
     file.Printf(L"EntryVehicle:%d\n", CheckSum(GetCheckSum()).GetValue());
+}
+
+EntitySound* EntryVehicle::GetCurrentLoopSound()
+{
+    return IEntryVehicle::GetEntryState() == 0 ? &m_SpaceTravelSound : &m_AtmosphereEntrySound;
 }
 
 } // namespace Yarv

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Sound/EntitySound.h"
 
 namespace Yarv
 {
@@ -108,9 +109,14 @@ public:
     // IShipPhysics: a vehicle is there once within twice its size of its point on the planet.
     float GetDestinationReachedDistance() const override { return 2.0f * GetSpatialRadius(); }
 
+    // IMovingSound: the travel through space until the atmosphere, then the entry.
+    EntitySound* GetCurrentLoopSound() override;
+
 private:
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
+    EntitySound m_AtmosphereEntrySound;
+    EntitySound m_SpaceTravelSound;
 };
 
 } // namespace Yarv

@@ -67,7 +67,7 @@ Fighter::Fighter(const FighterDef& def)
       IMovingSound(this), IPlayerOwned(this), IRelease(this), IRender(this, def.renderDef, 10),
       IRigidBody(this, def.rigidBodyDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this),
       ISpatialModification(this), IFighter(this, &def.fighterDef), IUserInterface(this),
-      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def)
+      IWeaponOwner(this, &def.weaponOwnerDef), m_Def(def), m_EngineSound(def.engineSoundID.GetText())
 {
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
     m_ExplosionEffect.SetUp(&def.explosionName, this);
@@ -168,6 +168,11 @@ void Fighter::PrintCheckSum(File& file) const
 {
     file.Printf(L"Fighter:%d\n", static_cast<int>(GetCheckSum()));
     IMove::PrintCheckSum(file);
+}
+
+EntitySound* Fighter::GetCurrentLoopSound()
+{
+    return IFighter::IsDocked() ? nullptr : &m_EngineSound;
 }
 
 } // namespace Yarv

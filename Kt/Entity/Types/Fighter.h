@@ -27,6 +27,7 @@
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/Effect/ExplosionEffect.h"
+#include "Kt/Sound/EntitySound.h"
 
 namespace Yarv
 {
@@ -185,11 +186,15 @@ protected:
     // IPlayerOwned
     void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
+    // IMovingSound: none while docked, else the engine.
+    EntitySound* GetCurrentLoopSound() override;
+
 private:
     const FighterDef& m_Def;
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
     ExplosionEffect m_ExplosionEffect;
+    EntitySound m_EngineSound;
 };
 
 } // namespace Yarv

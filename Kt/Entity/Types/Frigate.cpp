@@ -130,7 +130,9 @@ Frigate::Frigate(const FrigateDef& def)
       IRender(this, def.renderDef, 10), IRigidBody(this, def.rigidBodyDef), IScuttle(this),
       IShield(this, &def.shieldDef), IShipPhysics(this, def.shipPhysicsDef), ISpatial(this), ISpatialModification(this),
       IStats(this), ISquadOwner(this, &def.squadOwnerDef), IUnitSound(this, &def.unitSoundDef), IUserInterface(this),
-      IOrder(this), IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this, def.envoyDef), m_Def(def)
+      IOrder(this), IWeaponOwner(this, &def.weaponSets[0]), IEnvoy(this, def.envoyDef), m_Def(def),
+      m_HyperspaceChargingSound(def.hyperspaceChargingSoundID.GetText()),
+      m_HyperspaceTravelSound(def.hyperspaceTravelSoundID.GetText()), m_EngineSound(def.engineSoundID.GetText())
 {
     IAbilityContainer::SetDefinition(&def.abilityContainerDef);
     UpdateMesh(*this);
@@ -414,6 +416,20 @@ bool Frigate::IsIconVisibleToCamera(const MainViewIconCamera& camera) const
 bool Frigate::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
 {
     return GetUnitLayeredIconInfo(layer, IFrigate::GetDefinition().mainViewIcon.GetText(), true, info);
+}
+
+EntitySound* Frigate::GetCurrentLoopSound()
+{
+    switch (IHyperspace::GetState())
+    {
+        case IHyperspace::STATE_CHARGING:
+            return &m_HyperspaceChargingSound;
+        case IHyperspace::STATE_HYPERSPACE:
+        case IHyperspace::STATE_WORMHOLE:
+            return &m_HyperspaceTravelSound;
+        default:
+            return &m_EngineSound;
+    }
 }
 
 } // namespace Yarv

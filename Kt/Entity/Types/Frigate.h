@@ -49,6 +49,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/FlairEffects.h"
+#include "Kt/Sound/EntitySound.h"
 
 namespace Yarv
 {
@@ -321,6 +322,9 @@ protected:
     void SetupMeshData(int meshIndex) override;
     void OnBeforeMeshChange() override;
 
+    // IMovingSound: the jump's charge, the jump or the engine.
+    EntitySound* GetCurrentLoopSound() override;
+
 private:
     const FrigateDef& m_Def;
     GalaxyBasis m_Basis;
@@ -329,6 +333,9 @@ private:
     FlairEffects<10> m_FlairEffects{10.0f};
     ExplosionEffect m_ExplosionEffect;
     int32_t m_Level = 0;
+    EntitySound m_HyperspaceChargingSound;
+    EntitySound m_HyperspaceTravelSound;
+    EntitySound m_EngineSound;
 };
 
 } // namespace Yarv

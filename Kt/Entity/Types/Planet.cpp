@@ -13,6 +13,8 @@
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
@@ -43,7 +45,8 @@ Planet::Planet(const PlanetDef& def)
       IParent(this), IPing(this), IPipCloudContainer(this, &IOrbitBody::GetPipCloudContainer()),
       IPlanet(this, def.GetPlanetDefinition()), IPlayerOwned(this), IRelease(this),
       IRender(this, def.renderDef, PlanetDef::TICKS_PER_BASIS_SAMPLE), IScuttle(this), IShield(this, &def.shieldDef),
-      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this)
+      IShipBuilder(this), ISpatial(this), ISpatialModification(this), IUserInterface(this),
+      m_AmbienceSound(def.GetPlanetDefinition().ambienceSoundID.GetText())
 {
     const int variantCount = def.GetPlanetDefinition().meshInfo.Size();
     m_MeshNameIndex = variantCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, variantCount - 1) : 0;
@@ -288,6 +291,19 @@ bool Planet::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
     const bool isDetected = pView == nullptr || pView->IsDetected();
     info.brushName = isDetected ? pInfo->mainViewIcon.GetText() : pInfo->undetectedMainViewIcon.GetText();
     return true;
+}
+
+EntitySound* Planet::GetCurrentLoopSound()
+{
+    const Galaxy* pGalaxy = GetGalaxy();
+    if (pGalaxy == nullptr || !pGalaxy->GetSensorSystem().IsEntityVisibleToActivePlayer(*this))
+    {
+        return nullptr;
+    }
+    const bool isOwned = IPlayerOwned::GetPlayerIndex() >= 0;
+    const int elevatorCount = IPlanet::GetElevatorCount(GetPlanetResources().GetPopulation(), isOwned);
+    const bool isSettled = elevatorCount >= 2;
+    return isSettled || !IPlanet::GetDefinition().isColonizable ? &m_AmbienceSound : nullptr;
 }
 
 } // namespace Yarv

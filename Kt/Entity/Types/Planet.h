@@ -32,6 +32,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Sound/EntitySound.h"
 
 namespace Yarv
 {
@@ -217,6 +218,9 @@ public:
 protected:
     void OnPlayerIndexChanged(int oldPlayerIndex, bool isInitialOwner) override;
 
+    // IMovingSound: the ambience while seen and settled enough (or never settled).
+    EntitySound* GetCurrentLoopSound() override;
+
 private:
     const IPlanetDefinition::MeshInfo* GetMeshInfo() const;
     // The mesh of the current look, in place of the one held.
@@ -226,6 +230,7 @@ private:
     Mesh* m_pMesh = nullptr;
     int32_t m_MeshNameIndex = 0;
     bool m_IsRuinedMesh = false;
+    EntitySound m_AmbienceSound;
 };
 
 } // namespace Yarv

@@ -1,8 +1,12 @@
 #include "Kt/Sound/MusicSystem.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Sound/SoundData.h"
 #include "Tests/Engine/Sound/SoundTestFixture.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace Yarv::Testing
 {
@@ -37,11 +41,11 @@ public:
     int GetFollowedCannonShellOwner() const override { return -1; }
     float GetCameraZoomDistance() const override { return zoomDistance; }
     float GetCameraZoomSpeed() const override { return 0.0f; }
-    void ComputeLocationTargets(const Entity&, float& action, float& emotion, int& scarePlayer) const override
+    void ComputeLocationTargets(const Entity&, MusicLocationScore& score) const override
     {
-        action = locationAction;
-        emotion = locationEmotion;
-        scarePlayer = -1;
+        score.actionTarget = locationAction;
+        score.emotionTarget = locationEmotion;
+        score.scarePlayer = -1;
     }
 
     double gameTime = 0.0;
@@ -280,6 +284,105 @@ TEST_F(MusicSystemTest, AnAnnouncementInterruptsAndTheMusicComesBack)
     Play(5.0);
     EXPECT_STRNE(PlayingTrack(), L"Music_Sorr_Announce0");
     EXPECT_STRNE(PlayingTrack(), L"");
+}
+
+// The levels a place scores, worked out by hand from what is counted there.
+TEST(MusicLocationScoreTest, APlaceScoresByItsForcesItsOwnerAndTheFighting)
+{
+    struct Case
+    {
+        const char* name;
+        MusicLocationCounts counts;
+        float action;
+        float emotion;
+        int scarePlayer;
+    };
+    MusicLocationCounts ownQuiet;
+    ownQuiet.ownSupply = 6.0f;
+    ownQuiet.friendlySupply = 6.0f;
+    ownQuiet.supplySlotsUsedByShips = 20.0f;
+    ownQuiet.isOwnedByActivePlayer = true;
+    ownQuiet.activePlayerPlanetCount = 3;
+    ownQuiet.strongestEnemy = 4;
+    MusicLocationCounts defenceless;
+    defenceless.enemySupply = 10.0f;
+    defenceless.supplySlotsUsedByShips = 10.0f;
+    defenceless.strongestEnemy = 4;
+    MusicLocationCounts homeBattle;
+    homeBattle.ownSupply = 8.0f;
+    homeBattle.friendlySupply = 8.0f;
+    homeBattle.enemySupply = 12.0f;
+    homeBattle.supplySlotsUsedByShips = 20.0f;
+    homeBattle.isOwnedByActivePlayer = true;
+    homeBattle.activePlayerPlanetCount = 1;
+    homeBattle.strongestEnemy = 2;
+    homeBattle.isFriendlyDamagedRecently = true;
+    MusicLocationCounts passing;
+    passing.ownSupply = 4.0f;
+    passing.friendlySupply = 4.0f;
+    passing.enemySupply = 4.0f;
+    passing.fighterZoom = 0.5f;
+    passing.passingFraction = 0.5f;
+    passing.strongestEnemy = 1;
+    const Case cases[] = {
+        // No enemies: importance 0.2, danger -1; action 0.2 x (6 / 13.2) x 0.2, emotion 0.2 x 0.7.
+        {"own well at peace", ownQuiet, 0.0181818f, 0.14f, -1},
+        // Enemies and nothing to fight them with: importance 0.3, danger min(1, 10 / 6.6) = 1.
+        {"enemies alone", defenceless, 0.0f, -0.45f, -1},
+        // c = 0.66 x 8 / 12 = 0.44, danger 0.56 + 0.3; importance 12 / 13.2 + 0.3 capped at 1; under
+        // fire: action 0.3 + 1 x (12 / 13.2) x 0.5, emotion -0.86 x 1.5 capped at -1.
+        {"battle at home", homeBattle, 0.7545454f, -1.0f, 2},
+        // c = 0.66, danger 0.34 x (1 - 0.375) = 0.2125; importance 1; supply action 0.5, raised by the
+        // fighter zoom to 0.5 + 0.5 x 0.5.
+        {"enemies passing through", passing, 0.75f, -0.31875f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const MusicLocationScore score = MusicSystem::ScoreLocation(c.counts, -1);
+        EXPECT_NEAR(score.actionTarget, c.action, 1e-5f) << c.name;
+        EXPECT_NEAR(score.emotionTarget, c.emotion, 1e-5f) << c.name;
+        EXPECT_EQ(score.scarePlayer, c.scarePlayer) << c.name;
+    }
+}
+
+// Reloading the sound data lets go of every entry: the music's sound keeps none of them, and the
+// music picks its track again from the new ones.
+TEST_F(MusicSystemTest, ReloadedSoundDataLeavesTheMusicNoEntryThatIsGone)
+{
+    Play(4.1);
+    ASSERT_STRNE(PlayingTrack(), L"");
+    g_SoundSystem.ReloadSoundData();
+    EXPECT_EQ(g_MusicSystem.GetMusicSound().GetSoundData(), nullptr);
+    EXPECT_EQ(g_MusicSystem.GetMusicSound().GetChannel(), -1);
+    Play(0.1);
+    ASSERT_NE(g_MusicSystem.GetMusicSound().GetSoundData(), nullptr);
+    EXPECT_EQ(g_MusicSystem.GetMusicSound().GetSoundData(), g_SoundSystem.FindSoundData(PlayingTrack()));
+}
+
+TEST_F(MusicSystemTest, TheReadOutShowsTheStateTheTrackAndTheContexts)
+{
+    DebugTextRender::StringInfoVector before;
+    g_MusicSystem.BuildDebugLines(before, false);
+    ASSERT_GE(before.Size(), 4);
+    EXPECT_STREQ(before[0].text.GetText(), L"AllowMusic: True IsPlaying: False");
+    EXPECT_STREQ(before[4].text.GetText(), L"No track playing");
+
+    Play(4.1);
+    ASSERT_STRNE(PlayingTrack(), L"");
+    DebugTextRender::StringInfoVector after;
+    g_MusicSystem.BuildDebugLines(after, true);
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < after.Size(); ++i)
+    {
+        lines.push_back(after[i].text.GetText());
+    }
+    EXPECT_EQ(lines[0], L"AllowMusic: True IsPlaying: True");
+    EXPECT_EQ(lines[4], L"Track: " + std::wstring(PlayingTrack()) + L" IsValid: True ");
+    const auto contexts = std::find(lines.begin(), lines.end(), L"**Contexts");
+    ASSERT_NE(contexts, lines.end());
+    ASSERT_NE(contexts + 1, lines.end());
+    EXPECT_EQ((contexts + 1)->rfind(L"* Space Track: " + std::wstring(PlayingTrack()), 0), 0u) << *(contexts + 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"**Choices"), lines.end());
 }
 
 } // namespace
