@@ -54,11 +54,11 @@ namespace
 constexpr int SCRIPTED_PARTNER_INDEX = 2;
 // How often the fighting is looked for.
 constexpr int SCRIPTED_COMBAT_PERIOD = 100;
-// The force sets out for the raiders once its frigates are ordered, arrives and attacks them, and
-// has destroyed them this many ticks later.
+// The force sets out for the raiders once its fleet is formed, attacks them once the flagship is in
+// their well, and has destroyed them this many ticks later.
 constexpr int SCRIPTED_VOYAGE_TICK = 1020;
-constexpr int SCRIPTED_ATTACK_TICK = 9520;
-constexpr int SCRIPTED_FIGHT_TICKS = 4000;
+constexpr int SCRIPTED_ATTACK_TICK = 7020;
+constexpr int SCRIPTED_FIGHT_TICKS = 3000;
 // Where the raiders wait: toward the human's home from their planet, side by side.
 constexpr float SCRIPTED_RAIDER_DISTANCE = 6000.0f;
 constexpr float SCRIPTED_RAIDER_SPACING = 150.0f;

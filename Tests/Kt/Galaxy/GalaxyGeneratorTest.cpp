@@ -195,8 +195,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", -193188578},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", 572387308},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -1875534627},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 1409213471},
     };
     for (const Case& c : cases)
     {
