@@ -228,13 +228,11 @@ public:
         return nullptr;
     }
 
-    // A random point of the ring, no nearer than the smallest distance.
+    // A random point of the well's ring, no nearer than the smallest distance.
     GalaxyPosition InRing(float smallest = 0.0f)
     {
         const float nearDistance = Math::Max(m_Near, Math::Min(smallest, m_Far));
-        const float angle = m_Stream.GetFloat(0.0f, MathConst::TwoPi());
-        const float distance = m_Stream.GetFloat(nearDistance, m_Far);
-        return m_Center + GetPlaneDirection(m_Rotation, angle) * distance;
+        return IOrbitBody::GetRandomPointInRing(&m_Planet, m_Stream, nearDistance, m_Far);
     }
 
     // The spot moved in the plane by a drawn direction, by the reach times a factor in [0.25, 1.25].
@@ -411,25 +409,7 @@ GalaxyPosition BuildPlanetModulesAI::ChoosePreferredPosition(int role, Entity* p
 bool BuildPlanetModulesAI::ChooseModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                                 GalaxyPosition& position)
 {
-    const PlanetModules* pModules = nullptr;
-    const IPlanetModuleDefinition* const pDefinition = GetPlacedDefinition(pPlanet, moduleType, pModules);
-    if (pDefinition == nullptr)
-    {
-        return false;
-    }
-    const Galaxy* const pGalaxy = pPlanet->GetGalaxy();
-    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet);
-    const Entity* const pOwner =
-        pGalaxy != nullptr && ownerIndex != -1 ? pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex) : nullptr;
-    // A planet that nobody owns takes its modules at a spot of the ring.
-    if (pOwner == nullptr)
-    {
-        return FindModulePosition(pPlanet, moduleType, stream, position);
-    }
-    const GalaxyPosition preferred = ChoosePreferredPosition(
-        pDefinition->planetModuleRoleType, pPlanet, pOwner, pModules->GetNearPlacementDistance(moduleType),
-        pModules->GetFarPlacementDistance(moduleType), &moduleType, stream);
-    return FindModulePosition(pPlanet, moduleType, stream, preferred, position);
+    return FindModulePosition(pPlanet, moduleType, stream, position);
 }
 
 bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
@@ -441,54 +421,45 @@ bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefNa
     {
         return false;
     }
-    const PlanetModuleSite& site = pModules->GetSite();
-    const GalaxyPosition planetPosition = site.GetPosition(*pPlanet);
-    const Matrix33 rotation = site.GetRotation(*pPlanet);
-    const float nearDistance = pModules->GetNearPlacementDistance(moduleType);
-    const float farDistance = pModules->GetFarPlacementDistance(moduleType);
+    // The well's own search keeps the module in its ring and clear of the well's ships, star bases,
+    // modules and asteroids by the module's placement radius, stepping two to eight radii at a time
+    // (the module's smallest and largest placement step); the planet's module rules have the last
+    // word.
     const float minStep = 2.0f * pDefinition->placementRadius;
     const float maxStep = 4.0f * minStep;
-
-    for (int attempt = 0; attempt < MAX_POSITION_TRIES; ++attempt)
+    GalaxyPosition spot;
+    if (!IOrbitBody::FindFreePlacement(preferred, pPlanet, stream, spot, pDefinition->placementRadius,
+                                       pModules->GetNearPlacementDistance(moduleType),
+                                       pModules->GetFarPlacementDistance(moduleType), minStep, maxStep) ||
+        !pModules->IsSpaceAvailable(moduleType, spot))
     {
-        const float angle = stream.GetFloat(0.0f, MathConst::TwoPi());
-        const float widening = 1.0f + static_cast<float>(attempt) / 4.0f;
-        const float step = stream.GetFloat(minStep, maxStep) * widening;
-        const GalaxyPosition stepped = preferred + GetPlaneDirection(rotation, angle) * step;
-        // Into the ring: the same direction from the planet, at a distance inside it.
-        Vector3 fromPlanet = GalaxyPosition::Difference(planetPosition, stepped);
-        const float distance = fromPlanet.GetLength();
-        if (distance <= 0.0f)
-        {
-            continue;
-        }
-        const float clamped =
-            distance < nearDistance ? nearDistance : (distance > farDistance ? farDistance : distance);
-        fromPlanet *= clamped / distance;
-        const GalaxyPosition candidate = planetPosition + fromPlanet;
-        if (pModules->IsSpaceAvailable(moduleType, candidate))
-        {
-            position = candidate;
-            return true;
-        }
+        return false;
     }
-    return false;
+    position = spot;
+    return true;
 }
 
 bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                               GalaxyPosition& position)
 {
-    const PlanetModules* const pModules = GetModules(pPlanet);
-    if (pModules == nullptr)
+    const PlanetModules* pModules = nullptr;
+    const IPlanetModuleDefinition* const pDefinition = GetPlacedDefinition(pPlanet, moduleType, pModules);
+    if (pDefinition == nullptr)
     {
         return false;
     }
-    const PlanetModuleSite& site = pModules->GetSite();
-    const float angle = stream.GetFloat(0.0f, MathConst::TwoPi());
-    const float distance =
-        stream.GetFloat(pModules->GetNearPlacementDistance(moduleType), pModules->GetFarPlacementDistance(moduleType));
-    const GalaxyPosition preferred =
-        site.GetPosition(*pPlanet) + GetPlaneDirection(site.GetRotation(*pPlanet), angle) * distance;
+    const float nearDistance = pModules->GetNearPlacementDistance(moduleType);
+    const float farDistance = pModules->GetFarPlacementDistance(moduleType);
+    const Galaxy* const pGalaxy = pPlanet->GetGalaxy();
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanet);
+    const Entity* const pOwner =
+        pGalaxy != nullptr && ownerIndex != -1 ? pGalaxy->GetPlayerSystem().GetAnyPlayer(ownerIndex) : nullptr;
+    // The owner's preferred spot for the module's role; a planet that nobody owns takes its modules
+    // around a spot of the ring.
+    const GalaxyPosition preferred = pOwner != nullptr
+                                         ? ChoosePreferredPosition(pDefinition->planetModuleRoleType, pPlanet, pOwner,
+                                                                   nearDistance, farDistance, &moduleType, stream)
+                                         : IOrbitBody::GetRandomPointInRing(pPlanet, stream, nearDistance, farDistance);
     return FindModulePosition(pPlanet, moduleType, stream, preferred, position);
 }
 

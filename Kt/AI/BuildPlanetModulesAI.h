@@ -15,7 +15,8 @@ class BuildPlanetModulesAI
 {
 public:
     // A free spot for the module type around the planet: the preferred spot of the module's role
-    // for the planet's owner, turned into a free spot of the module's size by the search below.
+    // for the planet's owner, turned into a free spot of the module's size by the well's search.
+    // The same as the search below without a preferred position.
     static bool ChooseModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                      GalaxyPosition& position);
     // Where a structure of the role would best stand around the planet between the near and far
@@ -26,16 +27,14 @@ public:
                                                   float farDistance, const EntityDefName* pModuleType,
                                                   RandomStream& stream);
 
-    // Attempts at a free spot before a search gives up.
-    static constexpr int MAX_POSITION_TRIES = 24;
-
-    // A free spot for the module type in its ring around the planet, drawn from the stream near
-    // the preferred position: each try steps from the preferred position in a drawn direction of
-    // the planet's plane, by a drawn distance between the module's smallest and largest placement
-    // step that widens with each try, and is brought into the ring. False when no try is free.
+    // A free spot for the module type in its ring around the planet, drawn from the stream by the
+    // gravity well's placement search from the preferred position (steps of two to eight times the
+    // module's placement radius, keeping that radius clear of the well's ships, structures and
+    // asteroids), and one the planet's modules accept. False when none is found.
     static bool FindModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                    const GalaxyPosition& preferred, GalaxyPosition& position);
-    // The same around a spot drawn in the ring.
+    // The same from the owner's preferred spot for the module's role, or from a spot drawn in the
+    // ring at a planet that nobody owns.
     static bool FindModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                    GalaxyPosition& position);
 };

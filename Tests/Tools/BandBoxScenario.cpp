@@ -346,12 +346,15 @@ struct BandBoxScenario::State
                 int y = 0;
                 if (!GetDrawnPoint(pNeighbour, x, y) || !IsOnScreen(x, y) || !FrameFleet())
                 {
+                    printf("the camera at %.0f shows the planet across the lane at %d,%d and the fleet in "
+                           "%d,%d..%d,%d\n",
+                           controller.GetDistanceToTarget(), x, y, boxLeft, boxTop, boxRight, boxBottom);
                     if (controller.GetDistanceToTarget() > 1.0e7f)
                     {
                         Finish(false, "no camera distance shows the home fleet and the planet across the lane");
                         return;
                     }
-                    controller.SetDistanceToTarget(controller.GetDistanceToTarget() * 1.25f);
+                    controller.SetDistanceToTarget(controller.GetDistanceToTarget() * 1.1f);
                     frames = BAND_BOX_SETTLE_FRAMES - 10;
                     return;
                 }

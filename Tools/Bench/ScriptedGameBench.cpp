@@ -15,8 +15,8 @@ namespace
 // (commanded 1), beside the same generated galaxy left to its computer players (commanded 0), at the
 // game's own checksum settings. The game is measured whole, its start included (Bench::TickMeter:
 // ticks a processor second, instructions a tick, the reference ratio). damagedAtEnd counts the ships
-// and planets that had been hit by the last tick, firstCombatTick when the first was seen hit: the
-// proof that the game fights.
+// and planets that had been hit by the last tick, firstCombatTick when the first was seen hit and
+// killedAtEnd the ships destroyed by another player's: the proof that the commanded game fights.
 void BM_ScriptedGameTicks(benchmark::State& state)
 {
     const Bench::ScratchFolder folder("calvorin-scripted-bench");
@@ -35,6 +35,7 @@ void BM_ScriptedGameTicks(benchmark::State& state)
     meter.Report(state);
     state.counters["damagedAtEnd"] = script.GetDamagedCount();
     state.counters["firstCombatTick"] = script.GetFirstCombatTick();
+    state.counters["killedAtEnd"] = script.GetKillCount();
 }
 BENCHMARK(BM_ScriptedGameTicks)
     ->Arg(1)

@@ -56,7 +56,8 @@ int main()
     CountingBoxes boxes;
     Report::SetDebuggerPresentOverride(0);
     Report::SetShowErrorBoxCallback(&boxes);
-    constexpr int SAVE_TICK = 15000;
+    // In the middle of the scripted fight.
+    constexpr int SAVE_TICK = 8000;
     Determinism::ScriptedGame script;
     Determinism::Harness harness(script.MakeOptions(true));
     const int tickCount = Determinism::ScriptedGame::TICK_COUNT;

@@ -80,8 +80,8 @@ void AddRemovePlanetModuleCommand::Execute(Galaxy* galaxy)
             if (assignPositions && modules.DoesModuleNeedPos(moduleType))
             {
                 GalaxyPosition found;
-                if (BuildPlanetModulesAI::ChooseModulePosition(pPlanet, moduleType,
-                                                               g_Core.GetDeterministicRandomStream(), found))
+                if (BuildPlanetModulesAI::FindModulePosition(pPlanet, moduleType, g_Core.GetDeterministicRandomStream(),
+                                                             found))
                 {
                     position = found;
                 }

@@ -3,7 +3,9 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveEnum.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -1444,8 +1446,30 @@ int IAbility::GetAutoCastTarget(Entity*& pTarget, Vector3& offset, bool isExclus
             {
                 return 30;
             }
-            // Placeholder: the computer players' free-spot search picks the spot in the band around
-            // the well; the well's centre stands for it meanwhile.
+            // A free spot of the owner's size in a band of the well from its surface to a drawn depth
+            // inside its exit radius, found as the module planner places a mine field.
+            const IOrbitBody* const pOrbitBody = pWell->GetIOrbitBodyPtr();
+            if (pOrbitBody == nullptr)
+            {
+                return 30;
+            }
+            RandomStream& stream = CombatRules::GetSimulationStream();
+            const float radius = ISpatial::GetEntityRadius(m_pOwner);
+            const float nearDistance = pOrbitBody->GetOwnerRadiusPlus(0.0f);
+            const float farDistance = pOrbitBody->GetPlacementDistance(0.0f, stream.GetFloat(0.0f, 5000.0f));
+            const GalaxyPosition preferred =
+                pWell->GetIPlanetPtr() != nullptr
+                    ? BuildPlanetModulesAI::ChoosePreferredPosition(PlanetModuleRoleType::SPACEMINE, pWell,
+                                                                    pPlayer->GetOwner(), nearDistance, farDistance,
+                                                                    nullptr, stream)
+                    : IOrbitBody::GetRandomPointInRing(pWell, stream, nearDistance, farDistance);
+            GalaxyPosition spot;
+            if (!IOrbitBody::FindFreePlacement(preferred, pWell, stream, spot, radius, nearDistance, farDistance,
+                                               2.0f * radius, 4.0f * radius))
+            {
+                return 30;
+            }
+            offset = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), spot);
             if (!CanTargetPosition(false, pWell, offset, true, UISimulationContext::Simulation))
             {
                 return 30;

@@ -334,6 +334,9 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
 TEST_F(GameEventTextTest, TheLastFrigateOfABatchOfSeveralTypesIsAnnouncedOnce)
 {
     Entity* const pPlanet = CreateNamedPlanet(L"Foundry", 0);
+    // The well's free-spot search steps and turns in the well's first plane, as a generated galaxy
+    // sets it.
+    pPlanet->GetIOrbitBodyPtr()->SetInitialRot(Matrix33::GetIdentity());
     const EntityDefName factory(L"PlanetModule_Halden_FrigateFactory");
     RandomStream placing;
     GalaxyPosition position;

@@ -724,8 +724,10 @@ void FindModulesNeighbourPlanets(Galaxy& galaxy, const Entity* pPlanet, Entity*&
 
 // A finished refinery and a metal extractor stand at the home planet from tick 1; the refinery's
 // ships leave one by one, 20 s apart. The first looks for a pickup once 15 s have passed, flies to
-// the extractor and turns for home at about tick 3700. The save falls with one ship out.
-constexpr int REFINERY_TICK_COUNT = 4700;
+// the extractor, far round the planet from the refinery (which stands at the outer edge of its ring,
+// toward a neighbour), turns for home at about tick 5700 and is home at about tick 8900. The save
+// falls with one ship out.
+constexpr int REFINERY_TICK_COUNT = 9500;
 constexpr int REFINERY_SAVE_TICK = 1500;
 constexpr int REFINERY_ONE_SHIP_TICK = 1000;
 

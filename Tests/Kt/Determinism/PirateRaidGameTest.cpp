@@ -349,8 +349,12 @@ void SetUpFrontierCulture(Game& game)
     IPlanet& victim = *pVictim->GetIPlanetPtr();
     victim.AdjustAllegiance(FRONTIER_START_ALLEGIANCE - victim.GetAllegiance());
     const EntityDefName centre(L"PlanetModule_Halden_CultureCentre");
+    // The well's free-spot search steps and turns in the well's first plane, as a generated galaxy
+    // sets it.
+    pHome->GetIOrbitBodyPtr()->SetInitialRot(ISpatial::GetEntityBasis(pHome).rotation);
     GalaxyPosition position = ISpatial::GetEntityPosition(pHome);
-    BuildPlanetModulesAI::ChooseModulePosition(pHome, centre, g_Core.GetDeterministicRandomStream(), position);
+    ASSERT_TRUE(
+        BuildPlanetModulesAI::ChooseModulePosition(pHome, centre, g_Core.GetDeterministicRandomStream(), position));
     ASSERT_NE(pHome->GetIPlanetPtr()->modules.AddModule(position, nullptr, centre, true, false), nullptr);
     galaxy.FlushCreatedEntities();
 }

@@ -54,6 +54,14 @@ namespace
 constexpr int SCRIPTED_PARTNER_INDEX = 2;
 // How often the fighting is looked for.
 constexpr int SCRIPTED_COMBAT_PERIOD = 100;
+// The force sets out for the raiders once its fleet is formed, attacks them once the flagship is in
+// their well, and has destroyed them this many ticks later.
+constexpr int SCRIPTED_VOYAGE_TICK = 1020;
+constexpr int SCRIPTED_ATTACK_TICK = 7020;
+constexpr int SCRIPTED_FIGHT_TICKS = 3000;
+// Where the raiders wait: toward the human's home from their planet, side by side.
+constexpr float SCRIPTED_RAIDER_DISTANCE = 6000.0f;
+constexpr float SCRIPTED_RAIDER_SPACING = 150.0f;
 
 IPlayer& GetScriptedHuman(Game& game)
 {
@@ -118,23 +126,33 @@ std::vector<Entity*> GetScriptedShips(Game& game)
     return ships;
 }
 
-// The planet of another player, neither the human nor its partner, nearest the human's home:
-// the first of equals in the galaxy's order.
-Entity* GetScriptedTarget(Game& game)
+// The seat of the computer player the human fights: the first that is neither the human's nor
+// its partner's.
+int GetScriptedEnemyIndex(Game& game)
+{
+    const int human = GetScriptedHumanIndex(game);
+    for (int index = 0; index < ScriptedGame::SEAT_COUNT; ++index)
+    {
+        if (index != human && index != SCRIPTED_PARTNER_INDEX)
+        {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// The planet of the human's star nearest its home, its home aside (the first of equals in the
+// galaxy's order): where the enemy's raiders wait.
+Entity* GetScriptedRaidedPlanet(Game& game)
 {
     Entity* const pHome = GetScriptedHome(game);
-    if (pHome == nullptr)
-    {
-        return nullptr;
-    }
-    const int human = GetScriptedHumanIndex(game);
+    const Entity* const pStar = pHome != nullptr ? IChild::GetEntityParent(pHome) : nullptr;
     Entity* pNearest = nullptr;
     float nearest = 0.0f;
     const EntityList& planets = game.GetGalaxy().GetEntityListOfType(EntityType::Planet);
     for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
     {
-        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(*i);
-        if (owner < 0 || owner == human || owner == SCRIPTED_PARTNER_INDEX || IDamage::IsEntityDead(*i))
+        if (*i == pHome || IChild::GetEntityParent(*i) != pStar)
         {
             continue;
         }
@@ -149,12 +167,46 @@ Entity* GetScriptedTarget(Game& game)
     return pNearest;
 }
 
-// The home planet of the computer player the human fights.
-Entity* GetScriptedTarget(Game& game);
-
-Entity* GetScriptedEnemyHome(Game& game)
+// The enemy's living ships in the well.
+std::vector<Entity*> GetScriptedEnemyShipsAt(Game& game, const Entity* pWell)
 {
-    return GetScriptedTarget(game);
+    std::vector<Entity*> ships;
+    const int enemy = GetScriptedEnemyIndex(game);
+    for (const EntityType::Enum type : {EntityType::CapitalShip, EntityType::Frigate})
+    {
+        const EntityList& entities = game.GetGalaxy().GetEntityListOfType(type);
+        for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+        {
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(*i) == enemy && !IDamage::IsEntityDead(*i) &&
+                IChild::GetEntityOrbitBody(*i) == pWell)
+            {
+                ships.push_back(*i);
+            }
+        }
+    }
+    return ships;
+}
+
+// The frigates and capital ships that a ship of another player's destroyed, over all players.
+int CountScriptedKills(Game& game)
+{
+    int kills = 0;
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int index = 0; index < ScriptedGame::SEAT_COUNT; ++index)
+    {
+        const Entity* const pPlayer = players.GetNormalPlayer(index);
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        const PlayerStats& stats = pPlayer->GetIPlayerPtr()->GetPlayerStats();
+        for (const PlayerEntityCountType::Enum type :
+             {PlayerEntityCountType::AllFrigates, PlayerEntityCountType::AllCapitalShips})
+        {
+            kills += stats.GetEntityCount(PlayerEntityCountKind::Killed, type);
+        }
+    }
+    return kills;
 }
 
 float GetScriptedSpent(Game& game, ResourceChangeContext::Enum context)
@@ -289,7 +341,7 @@ ScriptedGame::ScriptedGame()
 
     // The star charts let the human's ships travel between stars: its fleet needs them to reach the
     // enemy.
-    m_Steps.push_back({270, 100, L"research",
+    m_Steps.push_back({20, 100, L"research",
                        [](Game& game, Step&)
                        {
                            AddResearchUpgradeCommand research;
@@ -468,10 +520,11 @@ ScriptedGame::ScriptedGame()
     {
         Entity* const pShip = GetScriptedFlagship(game);
         step.chosenID = pShip != nullptr ? pShip->GetEntityID() : -1;
-        return pShip != nullptr && GetScriptedEnemyHome(game) != nullptr;
+        return pShip != nullptr && GetScriptedRaidedPlanet(game) != nullptr;
     };
-    // The whole force sets out for the enemy's home, lanes away.
-    m_Steps.push_back({1020, 1000, L"voyage",
+    // The whole force sets out for the planet where the enemy's raiders wait, a lane away: it has
+    // arrived when the flagship is in that planet's well.
+    m_Steps.push_back({SCRIPTED_VOYAGE_TICK, SCRIPTED_ATTACK_TICK - SCRIPTED_VOYAGE_TICK, L"voyage",
                        [](Game& game, Step&)
                        {
                            SetCapitalShipsMoveToTargetCommand move;
@@ -479,41 +532,43 @@ ScriptedGame::ScriptedGame()
                            {
                                move.moverIDs.PushBack(pShip->GetEntityID());
                            }
-                           move.targetID = GetScriptedEnemyHome(game)->GetEntityID();
+                           move.targetID = GetScriptedRaidedPlanet(game)->GetEntityID();
                            game.GetCommandSystem().SendCommand(move);
                            return true;
                        },
                        [](Game& game, const Step& step)
                        {
                            const Entity* const pShip = game.GetGalaxy().GetEntityByID(step.chosenID);
-                           const Entity* const pTarget = GetScriptedEnemyHome(game);
-                           return pShip != nullptr && pTarget != nullptr
-                                      ? -static_cast<double>(ISpatial::GetDistance(pShip, pTarget, false))
+                           return pShip != nullptr && IChild::GetEntityOrbitBody(pShip) == GetScriptedRaidedPlanet(game)
+                                      ? 1.0
                                       : 0.0;
                        },
                        chooseFlagship, true});
-    // Once the force has reached the enemy's home.
-    for (const int tick : {16020})
-    {
-        m_Steps.push_back({tick, 100, L"attack",
-                           [](Game& game, Step&)
-                           {
-                               SetCapitalShipsAttackTargetCommand attack;
-                               for (Entity* pShip : GetScriptedShips(game))
-                               {
-                                   attack.attackerIDs.PushBack(pShip->GetEntityID());
-                               }
-                               attack.targetIDs.PushBack(GetScriptedEnemyHome(game)->GetEntityID());
-                               game.GetCommandSystem().SendCommand(attack);
-                               return true;
-                           },
-                           [](Game& game, const Step& step)
-                           {
-                               const Entity* const pShip = game.GetGalaxy().GetEntityByID(step.chosenID);
-                               return pShip != nullptr ? static_cast<double>(IOrder::GetCurrentOrderType(pShip)) : -1.0;
-                           },
-                           chooseFlagship});
-    }
+    // Once the force has arrived: every ship attacks the raiders, and the raiders fall.
+    m_Steps.push_back(
+        {SCRIPTED_ATTACK_TICK, SCRIPTED_FIGHT_TICKS, L"attack",
+         [](Game& game, Step&)
+         {
+             const std::vector<Entity*> raiders = GetScriptedEnemyShipsAt(game, GetScriptedRaidedPlanet(game));
+             if (raiders.empty())
+             {
+                 return false;
+             }
+             SetCapitalShipsAttackTargetCommand attack;
+             for (Entity* pShip : GetScriptedShips(game))
+             {
+                 attack.attackerIDs.PushBack(pShip->GetEntityID());
+             }
+             for (Entity* pRaider : raiders)
+             {
+                 attack.targetIDs.PushBack(pRaider->GetEntityID());
+             }
+             game.GetCommandSystem().SendCommand(attack);
+             return true;
+         },
+         [](Game& game, const Step&)
+         { return -static_cast<double>(GetScriptedEnemyShipsAt(game, GetScriptedRaidedPlanet(game)).size()); },
+         chooseFlagship, true});
     for (const int tick : {13020, 18020})
     {
         m_Steps.push_back({tick, 30, L"ability",
@@ -607,6 +662,7 @@ void ScriptedGame::ClearOutcomes()
 {
     m_Outcomes.clear();
     m_DamagedCount = 0;
+    m_KillCount = 0;
     m_FirstCombatTick = -1;
 }
 
@@ -657,6 +713,26 @@ void ScriptedGame::Prepare(Game& game)
             }
         }
     }
+    // The enemy's raiders wait at the planet beside the human's home, where the human's force can
+    // reach them by its own lanes: two light frigates of the enemy's race.
+    Entity* const pPlanet = GetScriptedRaidedPlanet(game);
+    const int enemy = GetScriptedEnemyIndex(game);
+    Entity* const pEnemy = enemy != -1 ? game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(enemy) : nullptr;
+    if (pPlanet == nullptr || pEnemy == nullptr)
+    {
+        return;
+    }
+    const std::wstring player = pEnemy->GetEntityDef()->GetName().GetText();
+    const std::wstring frigate = L"Frigate_" + player.substr(player.find(L'_') + 1) + L"_Light";
+    const Vector3 toHome = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pPlanet),
+                                                      ISpatial::GetEntityPosition(GetScriptedHome(game)))
+                               .GetNormalized();
+    for (const float side : {-SCRIPTED_RAIDER_SPACING, SCRIPTED_RAIDER_SPACING})
+    {
+        const Vector3 across = Vector3::GetCross(toHome, Vector3(0.0f, 1.0f, 0.0f)).GetNormalized() * side;
+        Harness::PlaceShip(game, *pPlanet, frigate.c_str(), enemy, toHome * SCRIPTED_RAIDER_DISTANCE + across, toHome);
+    }
+    game.GetGalaxy().FlushCreatedEntities();
 }
 
 void ScriptedGame::Measure(Game& game, int tick)
@@ -677,6 +753,7 @@ void ScriptedGame::Measure(Game& game, int tick)
         }
     }
     m_DamagedCount = damaged;
+    m_KillCount = CountScriptedKills(game);
     if (damaged > 0 && m_FirstCombatTick == -1)
     {
         m_FirstCombatTick = tick;

@@ -17,11 +17,13 @@ namespace Determinism
 // A game played as a player plays it, through the commands alone: on the generated "Random-Small"
 // map the human (the local player) upgrades its home planet, builds a frigate factory and a capital
 // ship factory, researches the star charts, buys on the market, pays a third player and offers it a
-// cease fire, forms a fleet, moves its flagship, orders frigates, sends every ship to the nearest
-// planet of another player and orders the attack on it, uses its flagship's ability, docks and
-// launches squads where a carrier holds them, spends its flagship's first ability point on an
-// ability and scuttles a ship at the end. The computer players play their own game beside it. The
-// harness makes the map known to the human before the first tick, as the scouting would.
+// cease fire, forms a fleet, moves its flagship, orders frigates, sends every ship to the planet
+// beside its home where two of the enemy's light frigates wait, orders the attack on them and
+// destroys them, uses its flagship's ability, docks and launches squads where a carrier holds them,
+// spends its flagship's first ability point on an ability and scuttles a ship at the end. The
+// computer players play their own game beside it. Before the first tick the harness makes the map
+// known to the human, as the scouting would, and puts the enemy's raiders at that planet, as an
+// enemy raid would: every other enemy lies stars away, beyond what ships cross in a game this long.
 //
 // Each step sends its command at its tick, from what the galaxy holds then (so a game continued
 // from a save sends the same), and notes a measure of what the command changes before it is sent
@@ -60,6 +62,8 @@ public:
     void ClearOutcomes();
     // Ships and planets hit or destroyed so far in the runs' galaxies, at the last tick seen.
     int GetDamagedCount() const { return m_DamagedCount; }
+    // Frigates and capital ships destroyed by another player's ships so far, at the last tick seen.
+    int GetKillCount() const { return m_KillCount; }
     int GetFirstCombatTick() const { return m_FirstCombatTick; }
 
     // Plays the steps of the tick into the game (sent before the tick runs).
@@ -74,6 +78,7 @@ private:
     std::vector<Step> m_Steps;
     std::vector<StepOutcome> m_Outcomes;
     int m_DamagedCount = 0;
+    int m_KillCount = 0;
     int m_FirstCombatTick = -1;
 };
 

@@ -21,8 +21,10 @@ using Determinism::FirstDifference;
 using Determinism::Harness;
 using Determinism::ScriptedGame;
 
-// Saved along the way, between the steps' commands (none is sent on a multiple of 50).
-constexpr int SCRIPTED_SAVE_TICKS[] = {4000, 9500, 16000};
+// Saved along the way, between the steps' commands (none is sent on a multiple of 50): before the
+// force meets the raiders, in the middle of the fight and after it.
+constexpr int SCRIPTED_SAVE_TICKS[] = {4000, 8000, 16000};
+constexpr int MID_FIGHT_SAVE_TICK = 8000;
 constexpr int NAMES_CHECK_PERIOD = 10;
 
 std::wstring GetSaveName(int tick)
@@ -31,9 +33,10 @@ std::wstring GetSaveName(int tick)
 }
 
 // The scripted game played whole by its commands: every step's command executes and changes what it
-// acts on, and the same galaxy left without the commands plays another game. Two runs agree on
-// every tick, the game saved at several ticks goes on as the uninterrupted one, and its record
-// plays back with no mismatch.
+// acts on (the voyage arrives, the attack destroys the raiders), and the same galaxy left without the
+// commands plays another game. The force fights: ships are hit, and the two raiders are destroyed
+// after the save taken in the middle of the fight. Two runs agree on every tick, the game saved at
+// several ticks goes on as the uninterrupted one, and its record plays back with no mismatch.
 TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndItsRecord)
 {
     CheckSums first;
@@ -44,7 +47,9 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
         // Every few ticks, in the new game and in each continued one, the indexes that tell holders
         // of a released entity are held against a walk of every holder.
         Testing::EntityNamesTally seen;
-        options.script = [&play, &seen](Game& game, int tick)
+        int damagedAtSave = -1;
+        int killsAtSave = -1;
+        options.script = [&play, &seen, &script, &damagedAtSave, &killsAtSave](Game& game, int tick)
         {
             if (tick % NAMES_CHECK_PERIOD == 0)
             {
@@ -73,6 +78,11 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
                 }
             }
             play(game, tick);
+            if (tick == MID_FIGHT_SAVE_TICK)
+            {
+                damagedAtSave = script.GetDamagedCount();
+                killsAtSave = script.GetKillCount();
+            }
         };
         Harness harness(options);
         first = harness.RunNewGame(ScriptedGame::TICK_COUNT, -1, nullptr, L"Scripted");
@@ -90,6 +100,12 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
             EXPECT_TRUE(outcome.HasActed())
                 << "sent " << outcome.isSent << ", measured " << outcome.before << " then " << outcome.after;
         }
+        EXPECT_GT(damagedAtSave, 0) << "the fight has begun by the save in its middle";
+        EXPECT_LT(killsAtSave, 2) << "and a raider still fights";
+        EXPECT_GT(script.GetDamagedCount(), 0);
+        EXPECT_GE(script.GetKillCount(), 2) << "both raiders are destroyed";
+        EXPECT_GT(script.GetFirstCombatTick(), 0);
+        EXPECT_LT(script.GetFirstCombatTick(), MID_FIGHT_SAVE_TICK);
         script.ClearOutcomes();
 
         const CheckSums second = harness.RunNewGame(ScriptedGame::TICK_COUNT);

@@ -326,6 +326,41 @@ TEST_F(PlanetModulesTest, FreeSpotSearchStaysInTheRingOrGivesUp)
     }
 }
 
+// The module's spot comes from the gravity well's placement search: a free preferred spot in the
+// ring is kept as it stands, without a draw; one outside the ring is walked straight along the line
+// to the well's centre, two to eight placement radii (100 to 400) a step, until it is inside. The
+// test module's ring runs 1500 to 4000 from the planet at the origin.
+TEST_F(PlanetModulesTest, AModuleSpotIsWalkedIntoItsRingAlongTheLineToTheWellsCentre)
+{
+    SetPlanetOwner(0);
+    const struct
+    {
+        float preferred;
+        float nearest;
+        float farthest;
+    } cases[] = {{2500.0f, 2500.0f, 2500.0f},
+                 {4500.0f, 3600.0f, 4000.0f},
+                 {500.0f, 1500.0f, 1900.0f},
+                 {-4500.0f, -4000.0f, -3600.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.preferred);
+        RandomStream stream;
+        stream.Seed(5);
+        RandomStream untouched;
+        untouched.Seed(5);
+        GalaxyPosition spot;
+        ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(m_pPlanet, EntityDefName(FACTORY), stream,
+                                                             At(c.preferred, 0, 0), spot));
+        const Vector3 offset = GalaxyPosition::Difference(GalaxyPosition(), spot);
+        EXPECT_GE(offset.x, c.nearest);
+        EXPECT_LE(offset.x, c.farthest);
+        EXPECT_EQ(offset.y, 0.0f);
+        EXPECT_EQ(offset.z, 0.0f);
+        EXPECT_EQ(stream.GetState() == untouched.GetState(), c.nearest == c.farthest) << "draws only when it steps";
+    }
+}
+
 TEST_F(PlanetModulesTest, AModuleSpawnedThreeTimesIsPaidOnce)
 {
     SetPlanetOwner(0);
