@@ -57,7 +57,7 @@ int main()
     Report::SetDebuggerPresentOverride(0);
     Report::SetShowErrorBoxCallback(&boxes);
     // In the middle of the scripted fight.
-    constexpr int SAVE_TICK = 8000;
+    constexpr int SAVE_TICK = 10000;
     Determinism::ScriptedGame script;
     Determinism::Harness harness(script.MakeOptions(true));
     const int tickCount = Determinism::ScriptedGame::TICK_COUNT;

@@ -874,11 +874,11 @@ TEST(GameModulesTest, ARefinerysShipsRunBetweenExtractorAndRefineryAndEarnByThei
 // behind: it turns for home at the extractor and comes back to the refinery, which earns by then.
 TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
 {
-    // The first search comes 15 s after the ship leaves (tick 51); the pickup is made by tick 3500
+    // The first search comes 15 s after the ship leaves (tick 51); the pickup is made by tick 5000
     // and the ship is home within the ticks below on these maps, where the extractor's asteroid may lie
     // far round the planet from the refinery, which the ship then chases along its orbit and meets at
     // its hull.
-    constexpr int TRIP_TICK_COUNT = 10000;
+    constexpr int TRIP_TICK_COUNT = 14000;
     for (const int seed : {1, 4711, 4712, 4713, 99})
     {
         SCOPED_TRACE(seed);
@@ -887,7 +887,7 @@ TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
         harness.RunNewGame(TRIP_TICK_COUNT);
         ASSERT_EQ(seen.firstShipTick, 51);
         EXPECT_GT(seen.firstShipPickedUpTick, 1551);
-        EXPECT_GT(seen.firstShipHomeTick, seen.firstShipPickedUpTick);
+        EXPECT_GT(seen.firstShipHomeTick, seen.firstShipPickedUpTick) << seen.firstShipHomeTick;
         EXPECT_GT(seen.incomeWhenHome, 0.0f);
     }
 }

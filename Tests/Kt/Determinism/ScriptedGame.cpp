@@ -57,7 +57,7 @@ constexpr int SCRIPTED_COMBAT_PERIOD = 100;
 // The force sets out for the raiders once its fleet is formed, attacks them once the flagship is in
 // their well, and has destroyed them this many ticks later.
 constexpr int SCRIPTED_VOYAGE_TICK = 1020;
-constexpr int SCRIPTED_ATTACK_TICK = 7020;
+constexpr int SCRIPTED_ATTACK_TICK = 9020;
 constexpr int SCRIPTED_FIGHT_TICKS = 3000;
 // Where the raiders wait: toward the human's home from their planet, side by side.
 constexpr float SCRIPTED_RAIDER_DISTANCE = 6000.0f;
@@ -722,6 +722,9 @@ void ScriptedGame::Prepare(Game& game)
     {
         return;
     }
+    // Nobody plays the enemy's seat: its raiders hold their place, and every move in this game is one
+    // of its commands. The computer players' own games are compared by their own tests.
+    pEnemy->GetIPlayerPtr()->SetPlayerAIControlled(false);
     const std::wstring player = pEnemy->GetEntityDef()->GetName().GetText();
     const std::wstring frigate = L"Frigate_" + player.substr(player.find(L'_') + 1) + L"_Light";
     const Vector3 toHome = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pPlanet),

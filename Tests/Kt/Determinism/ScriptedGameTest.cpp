@@ -23,8 +23,8 @@ using Determinism::ScriptedGame;
 
 // Saved along the way, between the steps' commands (none is sent on a multiple of 50): before the
 // force meets the raiders, in the middle of the fight and after it.
-constexpr int SCRIPTED_SAVE_TICKS[] = {4000, 8000, 16000};
-constexpr int MID_FIGHT_SAVE_TICK = 8000;
+constexpr int SCRIPTED_SAVE_TICKS[] = {4000, 10000, 16000};
+constexpr int MID_FIGHT_SAVE_TICK = 10000;
 constexpr int NAMES_CHECK_PERIOD = 10;
 
 std::wstring GetSaveName(int tick)

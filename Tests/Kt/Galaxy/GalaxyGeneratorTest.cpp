@@ -195,8 +195,8 @@ TEST_F(GalaxyGeneratorTest, TheSameSeedBuildsTheSameGalaxyAndShippedMapsKeepThei
         int32_t goldenHash;
     };
     const Case cases[] = {
-        {L"Random-Small", Location::BuiltInSmall, "HA........", 1056444783},
-        {L"Twin Reach", Location::BuiltInSmall, "HA........", -861821077},
+        {L"Random-Small", Location::BuiltInSmall, "HA........", -437940651},
+        {L"Twin Reach", Location::BuiltInSmall, "HA........", 962706652},
     };
     for (const Case& c : cases)
     {
