@@ -480,19 +480,20 @@ void Game::RenderScene(bool isBloomSource)
     if (!isBloomSource)
     {
         m_pStarscape->Render(camera);
-        // Placeholder: the move-to lines' first pass and the main-view icons' first pass draw here;
-        // until those icons exist, the stars seen from afar (which they would draw) draw on their own.
+        // Placeholder: the move-to lines' first pass draws here, with the move-to renderer.
         g_FarStarRenderer.Render(static_cast<int>(CameraID::MainView),
                                  g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(), camera,
                                  *m_pGalaxy, *m_pFarStarSystem);
+        g_CameraSystem.RenderEarlyIcons(CameraID::MainView);
     }
     g_CameraSystem.RenderEntityMeshes(CameraID::MainView, isBloomSource);
     if (!isBloomSource)
     {
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
+        g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the icons' last
-    // pass, the lens flare and the move-to lines' second pass in the normal scene only.
+    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the lens flare
+    // and the move-to lines' second pass in the normal scene only.
 }
 
 void Game::RenderGalaxy(Platform::GfxDevice& device)

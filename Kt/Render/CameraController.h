@@ -158,6 +158,8 @@ public:
     float GetZoomSpeed() const { return m_ZoomSpeed; }
     bool IsZoomOutBlocked() const { return m_IsZoomOutBlocked; }
     bool IsFlightInProgress() const { return m_IsFlightInProgress; }
+    // In the front end, where the camera flies between planets.
+    bool IsFlightEnabled() const { return m_IsFlightEnabled; }
     bool IsCinematic() const;
     void ResetAngles();
     float GetMinimumDistanceToTarget(const Entity* pEntity);
@@ -175,6 +177,8 @@ private:
     float GetShakeDistanceFactor(const GalaxyPosition& cameraPosition) const;
     bool IsZoomToCursorActive() const;
     GalaxyPosition GetRenderPosition(const Entity* pEntity) const;
+    // The gravity well that holds the position: a planet's, else its star's; null when none does.
+    Entity* FindOrbitBodyAt(const GalaxyPosition& position) const;
     Matrix33 GetOrbitRotation() const;
 
     int m_CameraID;
