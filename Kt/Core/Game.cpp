@@ -69,6 +69,7 @@
 #include "Kt/Render/Effect/ExplosionEffectSystem.h"
 #include "Kt/Render/FarStarRenderer.h"
 #include "Kt/Render/FarStarSystem.h"
+#include "Kt/Render/LensFlare.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -265,9 +266,10 @@ bool Game::Setup()
         m_pStarscape->Load(g_Core.GetNonDeterministicRandomStream(), true);
         m_pFarStarSystem->Load(g_Core.GetNonDeterministicRandomStream());
         g_CoronaSystem.Load();
+        g_LensFlare.Load();
         g_PostProcess.Register();
     }
-    // Placeholder: the lens flare and the planet elevators start here.
+    // Placeholder: the planet elevators start here.
     m_pNameSystem->SetUp(g_StringSystem);
     // Before the entity definitions: their explosions pick their alternatives when they are created.
     g_ExplosionEffectSystem.Load();
@@ -386,6 +388,7 @@ void Game::Shutdown()
     g_FarStarRenderer.ShutDown();
     m_pStarscape->Release();
     g_CoronaSystem.Release();
+    g_LensFlare.Release();
     g_PostProcess.Unregister();
     if (g_Core.GetD3D9() != nullptr)
     {
@@ -510,19 +513,25 @@ void Game::RenderScene(bool isBloomSource)
     if (!isBloomSource)
     {
         m_pStarscape->Render(camera);
-        // Placeholder: the move-to lines' first pass and the main-view icons' first pass draw here;
-        // until those icons exist, the stars seen from afar (which they would draw) draw on their own.
+        // Placeholder: the move-to lines' first pass draws here, with the move-to renderer.
         g_FarStarRenderer.Render(static_cast<int>(CameraID::MainView),
                                  g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(), camera,
                                  *m_pGalaxy, *m_pFarStarSystem);
+        g_CameraSystem.RenderEarlyIcons(CameraID::MainView);
     }
     g_CameraSystem.RenderEntityMeshes(CameraID::MainView, isBloomSource);
     if (!isBloomSource)
     {
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
+        g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the icons' last
-    // pass, the lens flare and the move-to lines' second pass in the normal scene only.
+    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the move-to
+    // lines' second pass in the normal scene only, after the lens flare.
+    if (!isBloomSource)
+    {
+        g_LensFlare.Render(*m_pGalaxy, g_CameraSystem.GetVisibilitySystem(CameraID::MainView),
+                           static_cast<int>(camera.GetViewport().width), static_cast<int>(camera.GetViewport().height));
+    }
 }
 
 void Game::RenderGalaxy(Platform::GfxDevice& device)

@@ -13,6 +13,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
@@ -334,8 +335,41 @@ void CameraController::SetZoomFocusFromPosition(const GalaxyPosition& position)
 {
     m_ZoomFocus = ZoomFocusPos();
     m_ZoomFocus.pos = position;
-    // Placeholder: the user interface's orbit body at the position makes the focus valid here, of
-    // type Close or Far by whether the camera is near that body.
+    Entity* const pBody = FindOrbitBodyAt(position);
+    if (pBody == nullptr)
+    {
+        return;
+    }
+    m_ZoomFocus.isValid = true;
+    m_ZoomFocus.orbitBody = pBody;
+    m_ZoomFocus.type =
+        m_DistanceToTarget < pBody->GetIOrbitBodyPtr()->GetMoveAreaRadius() ? ZoomFocusType::Close : ZoomFocusType::Far;
+}
+
+Entity* CameraController::FindOrbitBodyAt(const GalaxyPosition& position) const
+{
+    if (m_pGalaxy == nullptr)
+    {
+        return nullptr;
+    }
+    // The gravity well the position lies in: a planet's of the nearest star, else the star's own.
+    Entity* const pStar = m_pGalaxy->FindNearestStar(position);
+    if (pStar == nullptr || pStar->GetIOrbitBodyPtr() == nullptr)
+    {
+        return nullptr;
+    }
+    Entity* const pChild = Galaxy::FindNearestChild(pStar, position);
+    for (Entity* pBody : {pChild, pStar})
+    {
+        const IOrbitBody* const pOrbitBody = pBody != nullptr ? pBody->GetIOrbitBodyPtr() : nullptr;
+        if (pOrbitBody != nullptr && pBody->GetISpatialPtr() != nullptr &&
+            GalaxyPosition::DifferenceBySector(pBody->GetISpatialPtr()->GetSpatialPosition(), position).GetLength() <=
+                pOrbitBody->GetMoveAreaRadius())
+        {
+            return pBody;
+        }
+    }
+    return nullptr;
 }
 
 GalaxyPosition CameraController::GetRenderPosition(const Entity* pEntity) const

@@ -99,6 +99,10 @@ public:
     static constexpr int CONSTANTS_FILE_VERSION = 34;
     static constexpr float MAX_TIME_STEP = 0.02f;
     static constexpr float DEFAULT_MINIMUM_DISTANCE = 20.0f;
+    // A gravity well drawn within this many pixels of the cursor takes a zoom to the cursor.
+    static constexpr float ZOOM_FOCUS_SNAP_PIXELS = 30.0f;
+    // A new zoom focus must lie this many pixels nearer the cursor than the one kept.
+    static constexpr float MIN_ZOOM_FOCUS_GAIN = 2.0f;
 
     CameraController(int cameraID, GalaxyCamera* pCamera);
     virtual ~CameraController();
@@ -158,6 +162,8 @@ public:
     float GetZoomSpeed() const { return m_ZoomSpeed; }
     bool IsZoomOutBlocked() const { return m_IsZoomOutBlocked; }
     bool IsFlightInProgress() const { return m_IsFlightInProgress; }
+    // In the front end, where the camera flies between planets.
+    bool IsFlightEnabled() const { return m_IsFlightEnabled; }
     bool IsCinematic() const;
     void ResetAngles();
     float GetMinimumDistanceToTarget(const Entity* pEntity);
@@ -165,6 +171,8 @@ public:
 private:
     double GetNow() const;
     void UpdateZoom(float dt);
+    // Looks for what a zoom at the screen point goes toward and makes it the zoom focus.
+    void FindZoomFocus(int x, int y);
     void ZoomBy(float dt, float minimumDistance);
     void UpdateFollow();
     void UpdateStrafe(float dt);
@@ -175,6 +183,8 @@ private:
     float GetShakeDistanceFactor(const GalaxyPosition& cameraPosition) const;
     bool IsZoomToCursorActive() const;
     GalaxyPosition GetRenderPosition(const Entity* pEntity) const;
+    // The gravity well that holds the position: a planet's, else its star's; null when none does.
+    Entity* FindOrbitBodyAt(const GalaxyPosition& position) const;
     Matrix33 GetOrbitRotation() const;
 
     int m_CameraID;

@@ -4,14 +4,22 @@
 #include "Engine/DirectX/DirectInput.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/MathConst.h"
+#include "Engine/Math/Primatives/Ray.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/Core/Cursor.h"
 #include "Kt/Core/GameLoadingSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/CameraController.h"
 
 #include "Kt/Render/GalaxyCamera.h"
+
+#include <cfloat>
 
 namespace Yarv
 {
@@ -103,14 +111,94 @@ void CameraController::Update()
     UpdateRotation(dt);
 }
 
+void CameraController::FindZoomFocus(int x, int y)
+{
+    // The entity the cursor is on (its mesh or its icon), then, with snapping on, the gravity well
+    // drawn nearest the cursor: the nearer on screen wins, but it must be nearer than the focus kept
+    // by at least MIN_ZOOM_FOCUS_GAIN pixels to replace it.
+    Entity* pBest = nullptr;
+    float bestDistance = FLT_MAX;
+    auto consider = [&](Entity* pEntity, float screenDistance)
+    {
+        if (pEntity != nullptr && UserInterface::CanZoomToEntity(pEntity) && screenDistance < bestDistance)
+        {
+            pBest = pEntity;
+            bestDistance = screenDistance;
+        }
+    };
+    Entity* const pUnderCursor = g_UserInterface.GetEntityForZoomToCursor();
+    consider(pUnderCursor, 0.0f);
+    Entity* const pClosest = g_UserInterface.GetClosestScreenEntity();
+    const float closestDistance = g_UserInterface.GetClosestScreenDistance();
+    if (m_Constants.zoomToCursorSnapsToEntities && pClosest != nullptr && pClosest->IsOrbitBodyKind() &&
+        closestDistance <= ZOOM_FOCUS_SNAP_PIXELS)
+    {
+        consider(pClosest, closestDistance);
+    }
+    const bool isKept = m_ZoomFocus.isValid && m_ZoomFocus.screenDistance - bestDistance < MIN_ZOOM_FOCUS_GAIN;
+    if (pBest != nullptr)
+    {
+        if (isKept && (m_ZoomFocus.zoomTarget == pBest || m_ZoomFocus.orbitBody == pBest))
+        {
+            return;
+        }
+        if (pBest->IsOrbitBodyKind())
+        {
+            SetZoomFocusFromPosition(GetRenderPosition(pBest));
+            m_ZoomFocus.orbitBody = pBest;
+        }
+        else
+        {
+            const IChild* const pChild = pBest->GetIChildPtr();
+            m_ZoomFocus = ZoomFocusPos();
+            m_ZoomFocus.isValid = true;
+            m_ZoomFocus.pos = GetRenderPosition(pBest);
+            m_ZoomFocus.zoomTarget = pBest;
+            m_ZoomFocus.orbitBody = pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
+            m_ZoomFocus.type = ZoomFocusType::Entity;
+        }
+        m_ZoomFocus.screenDistance = bestDistance;
+        return;
+    }
+    // Empty space: the point where the cursor's ray meets the plane of the gravity well the camera
+    // looks into.
+    Ray ray;
+    Entity* pBody = g_UserInterface.GetReferenceOrbitBody();
+    if (pBody == nullptr)
+    {
+        pBody = FindOrbitBodyAt(m_TargetBasis.position);
+    }
+    if (pBody == nullptr || !g_UserInterface.GetPickRay(x, y, ray))
+    {
+        return;
+    }
+    const GalaxyPosition bodyPosition = GetRenderPosition(pBody);
+    const Vector3 center = GalaxyPosition::DifferenceBySector(m_pCamera->GetPosition(), bodyPosition);
+    const Vector3 up = IRender::GetEntityBasis(pBody, false).rotation.GetUp();
+    Vector3 offset;
+    const float radius = pBody->GetIOrbitBodyPtr()->GetMoveAreaRadius();
+    if (radius > 0.0f && UserInterface::GetPlaneOffset(ray, center, up, 0.0f, 0.0f, radius, offset))
+    {
+        SetZoomFocusFromPosition(bodyPosition + offset);
+        m_ZoomFocus.screenDistance = 0.0f;
+    }
+}
+
 void CameraController::UpdateZoom(float dt)
 {
     if (!(m_ZoomSpeed > 0.0f))
     {
         return;
     }
-    // Placeholder: the zoom focus is searched at the cursor or the screen centre here, with the
-    // user interface's orbit body and icon lookups.
+    if (IsZoomToCursorActive())
+    {
+        const float threshold =
+            m_Constants.zoomSpeedTargettingThreshold * (g_DirectInput.IsShiftDown() ? m_Constants.slowZoomMult : 1.0f);
+        if (m_IsZoomToCursor && m_ZoomSpeed > threshold)
+        {
+            FindZoomFocus(g_Cursor.GetX(), g_Cursor.GetY());
+        }
+    }
     if (m_ZoomFocus.isValid && m_ZoomFocus.type == ZoomFocusType::Entity)
     {
         m_IsZoomToCursor = false;

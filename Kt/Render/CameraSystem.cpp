@@ -7,6 +7,11 @@
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/DirectX/DirectXAssert.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Core/UserInterface.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 
 namespace Yarv
 {
@@ -16,7 +21,7 @@ bool CameraSystem::s_IsArchivingLocalState = true;
 
 CameraSystem::CameraInfo::CameraInfo(CameraID cameraID)
     : controller(static_cast<int>(cameraID), &camera), visibility(static_cast<int>(cameraID)),
-      meshRenderer(static_cast<int>(cameraID), &camera)
+      meshRenderer(static_cast<int>(cameraID), &camera), icons(static_cast<int>(cameraID))
 {
 }
 
@@ -38,6 +43,43 @@ void CameraSystem::CameraInfo::Save(Archive& archive) const
     }
     archive.WriteBlock(L"cameraController", controller);
 }
+
+namespace
+{
+
+// What the icon layout needs of the frame: how far the camera is from the orbit body it looks at.
+MainViewIconSystem::Frame GetIconFrame(const CameraController& controller)
+{
+    MainViewIconSystem::Frame frame;
+    frame.distanceToTarget = controller.GetDistanceToTarget();
+    frame.isFrontEndActive = controller.IsFlightEnabled();
+    const Entity* pFocus = controller.GetZoomTarget();
+    if (pFocus != nullptr && !pFocus->IsOrbitBodyKind())
+    {
+        const IChild* const pChild = pFocus->GetIChildPtr();
+        pFocus = pChild != nullptr ? pChild->GetOrbitBody() : nullptr;
+    }
+    if (pFocus == nullptr)
+    {
+        pFocus = controller.GetZoomFocus().orbitBody;
+    }
+    const IOrbitBody* const pOrbitBody = pFocus != nullptr ? pFocus->GetIOrbitBodyPtr() : nullptr;
+    if (pOrbitBody != nullptr)
+    {
+        frame.pFocusOrbitBody = pFocus;
+        frame.focusSize = pOrbitBody->GetMoveAreaRadius();
+    }
+    frame.pUnderCursor = g_UserInterface.GetEntityUnderCursor();
+    if (g_GameplayConstantsSystem.IsStartedUp())
+    {
+        const auto& distances = g_GameplayConstantsSystem.GetVisibilityDistanceData();
+        frame.nearFadeDistance = distances.veryDistantIconFadeNearThresholdDistance;
+        frame.farFadeDistance = distances.veryDistantIconFadeFarThresholdDistance;
+    }
+    return frame;
+}
+
+} // namespace
 
 CameraSystem::CameraSystem()
 {
@@ -89,6 +131,7 @@ void CameraSystem::ShutDown()
     for (CameraInfo* pInfo : m_pCameras)
     {
         pInfo->scenery.ShutDown();
+        pInfo->icons.ShutDown();
     }
     // Placeholder: the overlay definition unregisters and the exhaust trails empty here, with their
     // systems.
@@ -151,7 +194,10 @@ void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSince
             const ProfilerScope scope(L"Visibility");
             info.visibility.Update(galaxy, info.controller, info.camera, gameTick, secondsSinceTick);
         }
-        // Placeholder: the icon drawer lays out this frame's icon list here, with the icon drawer.
+        {
+            const ProfilerScope scope(L"Icons");
+            info.icons.Update(info.visibility, GetIconFrame(info.controller));
+        }
         const ProfilerScope scope(L"MeshLists");
         info.meshRenderer.Update(info.visibility);
     }
@@ -194,14 +240,31 @@ EntityMeshRenderer& CameraSystem::GetEntityMeshRenderer(CameraID cameraID)
     return GetInfo(cameraID).meshRenderer;
 }
 
+void CameraSystem::RenderEarlyIcons(CameraID cameraID)
+{
+    ASSERT(IsCameraActive(cameraID));
+    GetInfo(cameraID).icons.RenderEarlyIcons();
+}
+
+void CameraSystem::RenderLateIcons(CameraID cameraID)
+{
+    ASSERT(IsCameraActive(cameraID));
+    GetInfo(cameraID).icons.RenderLateIcons();
+}
+
+MainViewIconSystem& CameraSystem::GetIconSystem(CameraID cameraID)
+{
+    return GetInfo(cameraID).icons;
+}
+
 void CameraSystem::EndFrame()
 {
     for (CameraInfo* pInfo : m_pCameras)
     {
         pInfo->visibility.ClearLists();
         pInfo->meshRenderer.ClearCachedLists();
-        // Placeholder: the icon drawer's icons and the exhaust trails of the frame empty here, with
-        // their systems.
+        pInfo->icons.EndFrame();
+        // Placeholder: the exhaust trails of the frame empty here, with their system.
     }
 }
 
@@ -215,7 +278,7 @@ void CameraSystem::ZoomToEntity(CameraID cameraID, Entity* pEntity, bool isFligh
     CameraController& controller = GetInfo(cameraID).controller;
     controller.ZoomToEntity(pEntity, isFlight, useDistance, distance);
     controller.Update();
-    // Placeholder: the icon drawer hears that the zoom target changed here, with the icon drawer.
+    GetInfo(cameraID).icons.SetZoomTargetChanged();
 }
 
 void CameraSystem::RotateHorizontal(float amount)

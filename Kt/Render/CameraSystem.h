@@ -5,6 +5,7 @@
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/MainViewIconSystem.h"
 #include "Kt/Render/PlanetSceneryRenderer.h"
 #include "Kt/Render/VisibilitySystem.h"
 
@@ -43,8 +44,9 @@ public:
         VisibilitySystem visibility;
         EntityMeshRenderer meshRenderer;
         PlanetSceneryRenderer scenery;
-        // Placeholder: the icon drawer, the overlays and the exhaust trails of the camera join here,
-        // with their systems.
+        MainViewIconSystem icons;
+        // Placeholder: the overlays and the exhaust trails of the camera join here, with their
+        // systems.
     };
 
     CameraSystem();
@@ -78,6 +80,10 @@ public:
     // The near planets' own extras (asteroids, dust); realTime turns the asteroids.
     void RenderPlanets(CameraID cameraID, const Galaxy& galaxy, double realTime);
     EntityMeshRenderer& GetEntityMeshRenderer(CameraID cameraID);
+    // The icons drawn before the meshes, and those drawn after the planets.
+    void RenderEarlyIcons(CameraID cameraID);
+    void RenderLateIcons(CameraID cameraID);
+    MainViewIconSystem& GetIconSystem(CameraID cameraID);
     void EndFrame();
 
     void SetViewport(CameraID cameraID, const Platform::GfxViewport& viewport);

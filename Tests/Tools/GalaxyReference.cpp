@@ -10,6 +10,10 @@
 //   GalaxyReference <reference.png> --bloom    the frame drawn through the glow
 //   GalaxyReference <reference.png> --far      the camera pulled back until the home system is seen from
 //                                              afar: star icons and their far-star spirals
+//   GalaxyReference <reference.png> --well     the camera pulled back over the home planet's gravity well:
+//                                              the icons of what is in it
+//   GalaxyReference <reference.png> --system   the camera pulled back over the home star system: the
+//                                              icons of its planets and stars
 //   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
@@ -47,12 +51,19 @@ constexpr double TICK_SECONDS = 0.0101;
 constexpr int RENDER_SEED = 4711;
 // Twice ten extents of the smallest far radius: every system, the home one too, is seen from afar.
 constexpr float FAR_CAMERA_DISTANCE = 3.0e7f;
+// Over the home planet's gravity well, and over its star system.
+constexpr float WELL_CAMERA_DISTANCE = 4.0e4f;
+constexpr float SYSTEM_CAMERA_DISTANCE = 3.0e5f;
+// Frames drawn after pulling back, so that the icons that come and go have faded in or out.
+constexpr int FRAMES_AFTER_PULL_BACK = 60;
 
 enum class FrameKind
 {
     Galaxy,
     Bloom,
     Far,
+    Well,
+    System,
     Loading,
 };
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
@@ -104,11 +115,19 @@ public:
         }
         else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
-            if (m_Kind == FrameKind::Far && !m_IsPulledBack)
+            const float pullBack = m_Kind == FrameKind::Far      ? FAR_CAMERA_DISTANCE
+                                   : m_Kind == FrameKind::Well   ? WELL_CAMERA_DISTANCE
+                                   : m_Kind == FrameKind::System ? SYSTEM_CAMERA_DISTANCE
+                                                                 : 0.0f;
+            if (pullBack > 0.0f && !m_IsPulledBack)
             {
-                // Pulled back now, drawn from there on the next frame.
-                g_CameraSystem.GetMainCameraController().SetDistanceToTarget(FAR_CAMERA_DISTANCE);
+                // Pulled back now, drawn from there once the icons have faded in or out.
+                g_CameraSystem.GetMainCameraController().SetDistanceToTarget(pullBack);
                 m_IsPulledBack = true;
+            }
+            else if (m_IsPulledBack && m_FramesPulledBack < FRAMES_AFTER_PULL_BACK)
+            {
+                ++m_FramesPulledBack;
             }
             else
             {
@@ -140,6 +159,7 @@ private:
     bool m_IsCaptured = false;
     bool m_IsClosePosted = false;
     bool m_IsPulledBack = false;
+    int m_FramesPulledBack = 0;
     std::vector<uint32_t> m_Pixels;
     int m_Width = 0;
     int m_Height = 0;
@@ -184,6 +204,14 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Far;
         }
+        else if (strcmp(argv[i], "--well") == 0)
+        {
+            kind = FrameKind::Well;
+        }
+        else if (strcmp(argv[i], "--system") == 0)
+        {
+            kind = FrameKind::System;
+        }
         else if (strcmp(argv[i], "--loading") == 0)
         {
             kind = FrameKind::Loading;
@@ -204,7 +232,8 @@ int main(int argc, char** argv)
     if (referencePath.empty() || isUsage)
     {
         fprintf(stderr,
-                "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --loading] [--save <frame.png>]\n",
+                "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading] "
+                "[--save <frame.png>]\n",
                 argv[0]);
         return 2;
     }

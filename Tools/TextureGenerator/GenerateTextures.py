@@ -41,6 +41,10 @@ Table lines (blank lines and text after '#' are ignored):
           glow        a point of light: a white-hot core fading through the colour to black at
                       the rim, with alpha following the brightness (for additive sprites: far
                       stars, coronas); size is the square's edge; the seed adds faint rays
+          icon        a flat white main-view icon, tinted when drawn: the seed picks the shape (0 a
+                      ring with a filled centre: planets; 1 an upward wedge: ships; 2 a diamond:
+                      structures; 3 a small filled dot: shells, mines and pips); a dark outline
+                      keeps it readable over bright backdrops; size is the square's edge
   size    a power of two
   seed    an integer that varies the noise
   colour  RRGGBB in hexadecimal
@@ -296,6 +300,42 @@ def build_checker(size, first, second):
     return pixels
 
 
+def icon_coverage(shape, dx, dy):
+    """How much of the icon's shape covers the point (-1..1 on each axis, y down): 0..1."""
+    r = math.sqrt(dx * dx + dy * dy)
+    if shape == 0:
+        ring = 1.0 - abs(r - 0.8) / 0.12
+        core = (0.5 - r) / 0.08
+        return max(0.0, min(1.0, max(ring, core)))
+    if shape == 1:
+        # A wedge pointing up: inside when below both slanted edges and above the base.
+        edge = min((dy + 0.85 - 1.7 * abs(dx)) / 0.1, (0.75 - dy) / 0.1)
+        return max(0.0, min(1.0, edge))
+    if shape == 2:
+        return max(0.0, min(1.0, (0.85 - abs(dx) - abs(dy)) / 0.1))
+    if shape == 3:
+        return max(0.0, min(1.0, (0.6 - r) / 0.12))
+    raise ValueError('unknown icon shape %d' % shape)
+
+
+def build_icon(size, shape):
+    pixels = bytearray()
+    half = size / 2.0
+    outline = 3.0 / half
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5 - half) / half
+            dy = (y + 0.5 - half) / half
+            fill = icon_coverage(shape, dx, dy)
+            # The outline: the shape grown by a few texels, drawn dark under the fill.
+            grown = max(icon_coverage(shape, dx * (1.0 - outline), dy * (1.0 - outline)),
+                        icon_coverage(shape, dx / (1.0 + outline), dy / (1.0 + outline)))
+            alpha = max(fill, 0.6 * grown)
+            shade = fill / alpha if alpha > 0.0 else 0.0
+            pixels += bytes((to_byte(shade), to_byte(shade), to_byte(shade), to_byte(alpha)))
+    return pixels
+
+
 def mip_chain(pixels, size):
     """The level and every level below it, each the rounded 2x2 average of the one above."""
     levels = [pixels]
@@ -370,6 +410,10 @@ def build_texture(kind, size, seed, colours):
         return dds_cube_file(size, build_cube(size, colours[0], colours[1]))
     if kind == 'stripe':
         return dds_file(size, mip_chain(build_stripe(size), size))
+    if kind == 'icon':
+        if colours:
+            raise ValueError('an icon takes no colour')
+        return dds_file(size, mip_chain(build_icon(size, seed), size))
     if kind == 'checker':
         if len(colours) != 2:
             raise ValueError('a checker has two colours')

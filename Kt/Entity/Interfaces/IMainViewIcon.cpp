@@ -142,7 +142,6 @@ void IMainViewIcon::UpdateIcon(const MainViewIconCamera& camera, int centerX, in
         }
     }
     m_Visibility.SetCache(camera.frame, rectangle, value);
-    // Placeholder: the camera's icon drawer lays the icon out here, with the icon drawer.
 }
 
 float IMainViewIcon::GetSignedDepth(const GalaxyCamera& camera, const GalaxyBasis& basis)

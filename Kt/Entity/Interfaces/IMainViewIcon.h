@@ -61,6 +61,8 @@ public:
     void SetCache(uint32_t frame, const MainViewIconRectangle& rectangle, int value);
     const MainViewIconRectangle& GetCachedRectangle(uint32_t frame) const;
     int GetCachedValue(uint32_t frame) const;
+    // Forgets the frame's place, as if the icon had not been laid out.
+    void ClearCache() { m_CacheFrame = NO_FRAME; }
 
     // Moves the fade toward shown or hidden. An icon that never asked to show does not start.
     void UpdateFade(bool isFadeIn);

@@ -1084,6 +1084,11 @@ TEST_F(UserInterfaceTest, AnIconUnderTheCursorWinsOverTheModelAndJoinsABandBoxIt
         m_Cameras.Update(GetGalaxy(), 0, 0.0f);
         MainViewIconCamera camera;
         camera.frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        // The places the camera gave the icons make way for the test's own.
+        for (Entity* pEntity : iconEntities)
+        {
+            pEntity->GetIMainViewIconPtr()->GetVisibility(0).ClearCache();
+        }
         for (const PlacedIcon& icon : icons)
         {
             icon.pEntity->GetIMainViewIconPtr()->UpdateIcon(camera, icon.x, icon.y, 20, false, 0);

@@ -161,7 +161,7 @@ TEST_F(VisibilitySystemTest, AGalaxyKeepingNoSamplesIsSeenWhereTheSimulationHasI
 }
 
 // The frame-rate benchmark reads these two nodes to split the frame's time.
-TEST_F(VisibilitySystemTest, EachActiveCameraTimesItsVisibilityPassAndMeshListsForTheProfiler)
+TEST_F(VisibilitySystemTest, EachActiveCameraTimesItsVisibilityPassIconsAndMeshListsForTheProfiler)
 {
     ASSERT_EQ(g_profiler.GetRoot(), nullptr);
     g_profiler.CreateRoot();
@@ -181,13 +181,15 @@ TEST_F(VisibilitySystemTest, EachActiveCameraTimesItsVisibilityPassAndMeshListsF
     {
         m_Cameras.Update(m_Galaxy, 0, 0.0f);
         m_Cameras.EndFrame();
-        // Both measurements are closed again when the update returns, once each for the main view.
+        // The measurements are closed again when the update returns, once each for the main view.
         EXPECT_TRUE(g_profiler.IsRoot());
-        ASSERT_EQ(pRoot->GetChildCount(), 2);
+        ASSERT_EQ(pRoot->GetChildCount(), 3);
         EXPECT_STREQ(pRoot->GetChild(0)->GetName(), L"Visibility");
-        EXPECT_STREQ(pRoot->GetChild(1)->GetName(), L"MeshLists");
+        EXPECT_STREQ(pRoot->GetChild(1)->GetName(), L"Icons");
+        EXPECT_STREQ(pRoot->GetChild(2)->GetName(), L"MeshLists");
         EXPECT_EQ(pRoot->GetChild(0)->m_FrameSample.calls, frame);
         EXPECT_EQ(pRoot->GetChild(1)->m_FrameSample.calls, frame);
+        EXPECT_EQ(pRoot->GetChild(2)->m_FrameSample.calls, frame);
         EXPECT_EQ(pRoot->GetChild(0)->GetChildCount(), 0);
     }
 }

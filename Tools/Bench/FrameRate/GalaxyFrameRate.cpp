@@ -1,8 +1,9 @@
 // The frame rate of the "Random-Large" galaxy in a window, with the simulation running beside it at
 // its full 100 ticks a second on the program's own main loop, and where the frame's time goes: the
-// visibility pass, the entity mesh lists, the rest of the drawing, the simulation's ticks, and what
-// is left (presenting the frame and waiting). Run by hand, under Xvfb with Mesa's software renderer
-// for the figure the game is held to (30 frames a second at 1280 × 1024 on 2 cores):
+// visibility pass, the entity mesh lists, the icon layout, the rest of the drawing, the simulation's
+// ticks, and what is left (presenting the frame and waiting). Run by hand, under Xvfb with Mesa's
+// software renderer for the figure the game is held to (30 frames a second at 1280 × 1024 on 2
+// cores):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2
 //       taskset -c 0,1 build/Tools/Bench/GalaxyFrameRate        (one line)
 // Options: --seconds <s> measured per view (10), --warmup <s> before the first (3), --seats <n>
@@ -19,6 +20,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
@@ -67,9 +69,11 @@ struct FrameRateTotals
     int ticks = 0;
     int64_t visibility = 0;
     int64_t meshLists = 0;
+    int64_t icons = 0;
     int64_t render = 0;
     int64_t simulation = 0;
     int64_t meshesListed = 0;
+    int64_t iconsLaidOut = 0;
     int countedFrames = 0;
 };
 
@@ -159,16 +163,18 @@ void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t
     const double frames = totals.frames > 0 ? totals.frames : 1;
     const auto share = [elapsed](int64_t part) { return elapsed > 0 ? 100.0 * part / elapsed : 0.0; };
     const auto perFrame = [frames](int64_t part) { return part / frames / 1.0e6; };
-    const int64_t drawing = totals.render - totals.visibility - totals.meshLists;
+    const int64_t drawing = totals.render - totals.visibility - totals.meshLists - totals.icons;
     const int64_t rest = elapsed - totals.render - totals.simulation;
     printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %6.3f ms %5.2f %% | mesh lists "
-           "%6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
-           "%5.1f %% | %lld meshes listed a frame | camera distance %.0f\n",
+           "%6.3f ms %5.2f %% | icons %6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | "
+           "present and wait %6.2f ms "
+           "%5.1f %% | %lld meshes listed and %lld icons laid out a frame | camera distance %.0f\n",
            view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
            perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
-           perFrame(drawing), share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest),
-           share(rest),
+           perFrame(totals.icons), share(totals.icons), perFrame(drawing), share(drawing), perFrame(totals.simulation),
+           share(totals.simulation), perFrame(rest), share(rest),
            static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0),
+           static_cast<long long>(totals.countedFrames > 0 ? totals.iconsLaidOut / totals.countedFrames : 0),
            g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
     fflush(stdout);
 }
@@ -212,9 +218,11 @@ public:
         m_Totals.render += end - start;
         m_Totals.visibility += GetFrameProfiledTicks(L"Visibility");
         m_Totals.meshLists += GetFrameProfiledTicks(L"MeshLists");
+        m_Totals.icons += GetFrameProfiledTicks(L"Icons");
         if (g_Game.IsSimulationStarted() && m_Totals.frames % FRAME_RATE_COUNT_PERIOD == 0)
         {
             m_Totals.meshesListed += CountMeshesListed();
+            m_Totals.iconsLaidOut += CountIconsLaidOut();
             ++m_Totals.countedFrames;
         }
         ++m_Totals.frames;
@@ -246,6 +254,25 @@ private:
                 const IRender* const pRender = (*i)->GetIRenderPtr();
                 count += pRender != nullptr &&
                          pRender->GetCameraRecord(static_cast<int>(CameraID::MainView)).meshFrame == frame;
+            }
+        }
+        return count;
+    }
+
+    // Each icon laid out keeps its place, stamped with the frame, in its entity's icon cache.
+    static int64_t CountIconsLaidOut()
+    {
+        const Galaxy& galaxy = g_Game.GetGalaxy();
+        const uint32_t frame = g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        int64_t count = 0;
+        for (int type = 0; type < EntityType::Count; ++type)
+        {
+            const EntityList& entities = galaxy.GetEntityListOfType(static_cast<EntityType::Enum>(type));
+            for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+            {
+                const IMainViewIcon* const pIcon = (*i)->GetIMainViewIconPtr();
+                count +=
+                    pIcon != nullptr && pIcon->GetVisibility(static_cast<int>(CameraID::MainView)).IsCacheValid(frame);
             }
         }
         return count;

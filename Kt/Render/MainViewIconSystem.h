@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Kt/Render/NamedTextureCache.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Yarv
+{
+
+class Entity;
+class VisibilitySystem;
+
+// One camera's flat icons for what is too small to draw as a mesh: each frame it lays out the
+// visibility system's icon list (farthest first) at the entities' screen points, sizes each icon
+// by its kind and by how far the camera is from the focused orbit body, and draws the icons in two
+// passes around the meshes. The entity's IMainViewIcon keeps the place in its per-camera cache, so
+// that picking and band boxes see the icons exactly where they are drawn. Drawing state only.
+class MainViewIconSystem
+{
+public:
+    static constexpr int CAPACITY = 2000;
+    // Icons of the star system of the focus shrink toward this share of their size as they lie
+    // farther away, and every icon of that system when the camera is very close.
+    static constexpr float MIN_NEAR_SCALE = 0.2f;
+
+    struct IconEntry
+    {
+        Entity* pEntity = nullptr;
+        int value = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float size = 0.0f;
+        int cameraID = 0;
+        bool isDrawnLate = false;
+    };
+
+    // What the frame tells the layout: the camera's distance to its target, the orbit body it
+    // focuses (null for none) with its size, the entity under the cursor and the fade distances of
+    // other systems' icons.
+    struct Frame
+    {
+        float distanceToTarget = 0.0f;
+        const Entity* pFocusOrbitBody = nullptr;
+        float focusSize = 0.0f;
+        const Entity* pUnderCursor = nullptr;
+        float nearFadeDistance = 0.0f;
+        float farFadeDistance = 0.0f;
+        bool isFrontEndActive = false;
+    };
+
+    // How an icon's size follows the focus: kept, faded with distance in the focus's system, or
+    // faded with the camera's distance in another system.
+    enum class ScaleRule
+    {
+        Unscaled,
+        FocusSystem,
+        OtherSystem,
+    };
+
+    explicit MainViewIconSystem(int cameraID);
+    ~MainViewIconSystem();
+    MainViewIconSystem(const MainViewIconSystem&) = delete;
+    MainViewIconSystem& operator=(const MainViewIconSystem&) = delete;
+
+    // Lays out this frame's icons from the visibility system's icon list.
+    void Update(const VisibilitySystem& visibility, const Frame& frame);
+    // False, and nothing kept, once the frame holds CAPACITY - 1 icons (warned once a run).
+    bool AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate);
+    // Set when the camera was sent to another entity; the icons hear of it in the next layout.
+    void SetZoomTargetChanged() { m_IsZoomTargetChanged = true; }
+    bool IsZoomTargetChanged() const { return m_IsZoomTargetChanged; }
+
+    // The icons drawn before the meshes, and those drawn after the planets, in list order. A
+    // frame that reaches no screen draws nothing.
+    void RenderEarlyIcons();
+    void RenderLateIcons();
+    void EndFrame();
+    void ShutDown();
+
+    // The drawn size of an icon of the entity whose kind gives it the size in pixels.
+    float GetIconScale(const Entity& entity, float size) const;
+
+    const std::vector<IconEntry>& GetIcons() const { return m_Icons; }
+    float GetNearScale() const { return m_NearScale; }
+    float GetFarScale() const { return m_FarScale; }
+
+    // The pieces of the scale, as pure functions of the numbers that drive them.
+    // A: 0.2 when the camera is on its target, 1 once it is the focus's size away.
+    static float ComputeNearScale(float distanceToTarget, float focusSize);
+    // B: 0 up to the near fade distance, 1 from the far one.
+    static float ComputeFarScale(float distanceToTarget, float nearFadeDistance, float farFadeDistance);
+    // distanceShare is the icon's distance to the camera over the near fade distance, at most 1.
+    static float ScaleSize(float size, ScaleRule rule, float nearScale, float farScale, float distanceShare);
+    // The icon's size in pixels by the entity's kind, before scaling; 0 for a kind without an icon.
+    static float GetKindSize(const Entity& entity);
+
+    static bool HasWarnedFull() { return s_HasWarnedFull; }
+
+private:
+    void RenderIcons(bool isLate);
+
+    int m_CameraID;
+    std::vector<IconEntry> m_Icons;
+    bool m_IsZoomTargetChanged = false;
+    float m_NearScale = 1.0f;
+    float m_FarScale = 1.0f;
+    Frame m_Frame;
+    uint32_t m_FrameNumber = 0;
+    NamedTextureCache m_Textures;
+    static bool s_HasWarnedFull;
+};
+
+} // namespace Yarv
