@@ -49,6 +49,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
@@ -141,6 +142,7 @@ Game::Game()
     m_pRecordSystem->SetEnvironment(m_pSaveServices);
     m_pAchievements = new Achievements();
     m_pWindowDefs = new WindowDefs();
+    m_pFrontEnd = new FrontEnd(*this);
     m_pAchievementsEnvironment = new AchievementsEnvironment(*this);
     m_pAchievements->SetEnvironment(m_pAchievementsEnvironment);
     m_pGalaxy->GetPlayerSystem().SetAchievements(m_pAchievements);
@@ -171,6 +173,8 @@ Game::~Game()
     m_pGalaxyScenarioDef = nullptr;
     m_pGalaxy->GetPlayerSystem().SetAchievements(nullptr);
     delete m_pAchievements;
+    delete m_pFrontEnd;
+    m_pFrontEnd = nullptr;
     delete m_pWindowDefs;
     m_pAchievements = nullptr;
     delete m_pAchievementsEnvironment;
@@ -238,7 +242,7 @@ bool Game::Setup()
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system and the HUD colour table start here.
     StartWindows();
-    // Placeholder: the front end and the HUD start here.
+    // Placeholder: the HUD starts here.
     // Placeholder: the user interface's timer and the move-to renderer start here.
     GameSound::StartUp();
     g_MusicSystem.ReloadMusicData();
@@ -269,11 +273,25 @@ bool Game::Setup()
     m_pGalaxyScenarioDef->LoadFile();
     // Placeholder: the statistics screen is created, set up and hidden here.
     // Placeholder: the HUD icons register and the detailed info card starts here.
-    // Placeholder: the front end, the HUD's window, the statistics screen and the info card join the
-    // root window here.
+    // Below the HUD and the message windows, which are drawn over it. Its screens are made only
+    // where frames reach a screen (a headless host or test starts them itself when it drives them);
+    // after the maps' definition, which the new game's page lists.
+    g_MainWindow.AddProxyChild(m_pFrontEnd);
+    if (g_Core.IsDrawing())
+    {
+        m_pFrontEnd->StartUp(*m_pWindowDefs);
+    }
+    m_pFrontEnd->OnParentRectChanged();
+    // Placeholder: the HUD's window, the statistics screen and the info card join the root window here.
     // Placeholder: the message window starts here.
     g_TextureSystem.CreateTurbulenceTexture();
-    // Placeholder: the front end is activated here.
+    // A player at a window starts at the logos and the main menu; a headless game (a host, a test)
+    // and a game started by the setting "AutoStartGame" show no front end.
+    m_pFrontEnd->SetIsVisible(false);
+    if (g_Core.IsDrawing() && !Settings::GetBool(SettingIndex::AutoStartGame))
+    {
+        m_pFrontEnd->Show(false);
+    }
     RegisterWatchedFiles();
     m_pAchievements->StartUp();
     // Once every definition and constant is read, so that peers compare what this machine loaded.
@@ -334,7 +352,10 @@ void Game::Shutdown()
         ReleaseGame(false);
     }
     GameSound::ShutDown();
-    // Placeholder: the front end is deactivated and the four root-window children leave here.
+    m_pFrontEnd->Hide();
+    g_MainWindow.RemoveProxyChild(m_pFrontEnd);
+    m_pFrontEnd->ShutDown(*m_pWindowDefs);
+    // Placeholder: the HUD's window, the statistics screen and the info card leave the root window here.
     // Placeholder: the statistics screen shuts down here.
     // Placeholder: the presentation systems that set-up started shut down and their data unloads here.
     m_pPlayerPicturesDef->Unload();
@@ -426,6 +447,10 @@ void Game::Render(bool)
     {
         g_GameLoadingSystem.Render(g_Core.GetScreenWidth(), g_Core.GetScreenHeight());
         return;
+    }
+    if (m_pFrontEnd->IsActive())
+    {
+        m_pFrontEnd->Update();
     }
     m_IsCursorOverWindow = UpdateWindowCursor();
     if (m_IsGameCreated)
@@ -593,8 +618,8 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
         return;
     }
     const double startTime = g_TimeSystem.GetRealTime();
-    // Placeholder: the online service's chat channel is left, a timer starts and the front end leaves
-    // its screens here.
+    // Placeholder: the online service's chat channel is left and a timer starts here.
+    m_pFrontEnd->Hide();
     *m_pPlayerSetup = playerSetup;
     const int localSlot = GetLocalSlot();
     const bool hasLocalSlot = localSlot >= 0 && localSlot < PlayerSetup::SLOT_COUNT;
@@ -614,7 +639,25 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     // The meshes the entity definitions named without reading are read now, in a headless game as in
     // a drawn one, so that both see the same mesh data.
     g_MeshSystem.LoadAllMeshData();
-    StartSimulation(randomSeed);
+    if (galaxySetup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID)
+    {
+        // Every machine loads the saved game or plays the record the setup names (a name from a
+        // peer passes the save system's bare-name check first).
+        const GameSaveType::Enum saveType = static_cast<GameSaveType::Enum>(galaxySetup.savedGameType);
+        if (!StartSimulationFromSave(saveType, galaxySetup.savedGameFileName) && !m_IsSimulationStarted)
+        {
+            LOG(L"Game: the saved game '%s' could not be loaded: back to the front end.\n",
+                galaxySetup.savedGameFileName.GetText());
+            ReleaseGame(false);
+            ShowFrontEndScreen(GameSetup::SCREEN_SINGLE_PLAYER_SETUP);
+            return;
+        }
+        m_pNetworkSystem->GetBroadcastServer().Stop();
+    }
+    else
+    {
+        StartSimulation(randomSeed);
+    }
     // Every mesh the new game drew in is made ready to draw now, each one a step of the loading bar.
     g_MeshSystem.CreateAllRenderInfo(&g_GameLoadingSystem);
     LogGeneratedGalaxy(randomSeed);

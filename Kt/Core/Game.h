@@ -36,6 +36,7 @@ class PlayerSetup;
 class PlayerThemesDef;
 class Starscape;
 class FarStarSystem;
+class FrontEnd;
 
 namespace GameSaveType
 {
@@ -186,6 +187,9 @@ public:
     const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
     // Filled at set-up only where frames reach a screen.
     const FarStarSystem& GetFarStarSystem() const { return *m_pFarStarSystem; }
+    // The screens outside a game: logos, main menu, single-player setup and lobby.
+    FrontEnd& GetFrontEnd() { return *m_pFrontEnd; }
+    const EntitySystem& GetEntitySystem() const { return *m_pEntitySystem; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -298,6 +302,7 @@ private:
     PlayerPicturesDef* m_pPlayerPicturesDef;
     Starscape* m_pStarscape;
     FarStarSystem* m_pFarStarSystem;
+    FrontEnd* m_pFrontEnd = nullptr;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

@@ -17,6 +17,7 @@
 #include "Kt/Core/ExeStats.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -72,9 +73,9 @@ void Game::SendInGamePlayerDisconnectedCommand(int slot)
 
 bool Game::IsFrontEndActive() const
 {
-    // Placeholder: the front end's own state; until it exists, the front end shows whenever no
-    // simulation runs.
-    return !m_IsSimulationStarted;
+    // Without a running game there is no galaxy to act on: a headless game between games counts as
+    // being in the front end, shown or not.
+    return m_pFrontEnd->IsActive() || !m_IsSimulationStarted;
 }
 
 namespace
@@ -230,8 +231,16 @@ void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)
 
 void Game::ShowFrontEndScreen(int screen)
 {
-    // Placeholder: the front end shows the screen.
-    LOG(L"Game: the front end shows its screen %d here.\n", screen);
+    LOG(L"Game: the front end shows its screen %d.\n", screen);
+    if (!m_pFrontEnd->IsStartedUp())
+    {
+        return;
+    }
+    if (!m_pFrontEnd->IsVisible())
+    {
+        m_pFrontEnd->Show(true);
+    }
+    m_pFrontEnd->ChangeScreen(screen);
 }
 
 void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)
