@@ -80,9 +80,21 @@ bool GalaxyInfoWindow::ShowSavedFile(const GameSaveSystem& saveSystem, int saveT
 
 void GalaxyInfoWindow::Render(const CursorCoord&)
 {
-    if (!m_Text.empty())
+    // One line a row, from the top.
+    const Rectangle& area = GetRect();
+    size_t begin = 0;
+    for (int row = 0; begin < m_Text.size(); ++row)
     {
-        PaintTextMultiLine(m_Text.c_str(), GetRect(), FontID::ListItem, TextFormat::H_LEFT);
+        size_t end = m_Text.find(L'\n', begin);
+        if (end == std::wstring::npos)
+        {
+            end = m_Text.size();
+        }
+        const std::wstring line = m_Text.substr(begin, end - begin);
+        const int top = area.m_Top + row * LINE_HEIGHT;
+        PaintText(line.c_str(), Rectangle(area.m_Left, top, area.m_Right, top + LINE_HEIGHT), TextFormat::H_LEFT, true,
+                  FontID::ListItem, ApplyAlpha(Color(NAMED_COLOR_WHITE)));
+        begin = end + 1;
     }
 }
 

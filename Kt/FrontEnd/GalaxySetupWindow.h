@@ -25,6 +25,8 @@ public:
         MODE_SAVED_FILE = 1,
     };
 
+    static constexpr int LINE_HEIGHT = 24;
+
     GalaxyInfoWindow(const wchar_t* name, Mode mode);
 
     void Clear();

@@ -6,6 +6,7 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/Font.h"
 #include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/Window/ScreenWindow.h"
 #include "Kt/Window/WindowDefRead.h"
 
 namespace Yarv
@@ -91,7 +92,7 @@ void MainMenuScreen::OnShown()
 void MainMenuScreen::Render(const CursorCoord&)
 {
     const Rectangle& area = GetRect();
-    PaintBrushOverRect(m_Backdrop.GetBrush());
+    PaintBrushStretched(*this, m_Backdrop.GetBrush(), area);
     PaintBrush(m_LogoIcon.GetBrush(), Offset(m_LogoIconRefArea, area));
     if (const wchar_t* title = WindowDefRead::GetLocalizedText(m_TitleStringId))
     {

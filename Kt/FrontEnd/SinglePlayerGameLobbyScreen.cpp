@@ -75,7 +75,7 @@ void SinglePlayerGameLobbyScreen::OnShown()
 
 void SinglePlayerGameLobbyScreen::Render(const CursorCoord&)
 {
-    PaintBrushOverRect(m_Backdrop.GetBrush());
+    PaintBrushStretched(*this, m_Backdrop.GetBrush(), GetRect());
 }
 
 bool SinglePlayerGameLobbyScreen::IsWindowEnabled(const Window* pChild) const

@@ -79,6 +79,7 @@ public:
     int GetGameSaveType() const;
     FileNameListWindow& GetFileNameList() { return m_FileNameList; }
     ScreenButton& GetLoadButton() { return m_LoadButton; }
+    StatefulEnumScreenButton& GetSaveTypeButton() { return m_SaveTypeButton; }
     const GalaxyInfoWindow& GetGalaxyInfoWindow() const { return m_GalaxyInfoWindow; }
 
 private:

@@ -4,20 +4,11 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/Font.h"
+#include "Kt/Window/ScreenWindow.h"
 #include "Kt/Window/WindowDefRead.h"
 
 namespace Yarv
 {
-
-namespace
-{
-
-Rectangle Offset(const Rectangle& area, int x, int y)
-{
-    return Rectangle(area.m_Left + x, area.m_Top + y, area.m_Right + x, area.m_Bottom + y);
-}
-
-} // namespace
 
 const wchar_t* FixedIconAndTextTabContentWindow::GetTabButtonText() const
 {
@@ -236,7 +227,7 @@ Rectangle TabWindow::GetButtonArea(int index) const
 
 Rectangle TabWindow::GetContentArea() const
 {
-    return Offset(m_Def.contentArea, GetRect().m_Left, GetRect().m_Top);
+    return OffsetArea(m_Def.contentArea, GetRect().m_Left, GetRect().m_Top);
 }
 
 void TabWindow::LayOut()
@@ -271,24 +262,25 @@ void TabWindow::OnRectChanged()
 void TabWindow::Render(const CursorCoord&)
 {
     const Rectangle& area = GetRect();
-    PaintBrush(m_Def.buttonsBackdrop.GetBrush(), Offset(m_Def.buttonsBackdropArea, area.m_Left, area.m_Top));
-    PaintBrush(m_Def.buttonsBackdropDetail.GetBrush(),
-               Offset(m_Def.buttonsBackdropDetailArea, area.m_Left, area.m_Top));
+    PaintBrushStretched(*this, m_Def.buttonsBackdrop.GetBrush(),
+                        OffsetArea(m_Def.buttonsBackdropArea, area.m_Left, area.m_Top));
+    PaintBrushStretched(*this, m_Def.buttonsBackdropDetail.GetBrush(),
+                        OffsetArea(m_Def.buttonsBackdropDetailArea, area.m_Left, area.m_Top));
     if (GetCurrentContent() != nullptr)
     {
-        PaintBrush(m_Def.contentBackdrop.GetBrush(), GetCurrentContent()->GetRect());
+        PaintBrushStretched(*this, m_Def.contentBackdrop.GetBrush(), GetCurrentContent()->GetRect());
     }
     if (const wchar_t* title = WindowDefRead::GetLocalizedText(m_Def.titleStringId))
     {
-        PaintText(title, Offset(m_Def.titleArea, area.m_Left, area.m_Top), TextFormat::H_LEFT, true, m_Def.titleFontId,
-                  ApplyAlpha(Color(NAMED_COLOR_WHITE)));
+        PaintText(title, OffsetArea(m_Def.titleArea, area.m_Left, area.m_Top), TextFormat::H_LEFT, true,
+                  m_Def.titleFontId, ApplyAlpha(Color(NAMED_COLOR_WHITE)));
     }
-    PaintBrush(m_Def.titleOverlay.GetBrush(), Offset(m_Def.titleOverlayArea, area.m_Left, area.m_Top));
+    PaintBrush(m_Def.titleOverlay.GetBrush(), OffsetArea(m_Def.titleOverlayArea, area.m_Left, area.m_Top));
     for (int i = 0; i < GetTabCount(); ++i)
     {
         const Rectangle& button = GetTabButton(i).GetRect();
         PaintBrush(m_Def.buttonIndicatorBackdrop.GetBrush(),
-                   Offset(m_Def.buttonIndicatorArea, button.m_Left, button.m_Top));
+                   OffsetArea(m_Def.buttonIndicatorArea, button.m_Left, button.m_Top));
     }
 }
 
