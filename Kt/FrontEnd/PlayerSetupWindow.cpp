@@ -275,17 +275,22 @@ bool PlayerSetupWindow::StepField(int slot, Column column, int step)
             break;
         case COLUMN_COLOR:
         {
-            // The free colours in their order; the seat takes the next one and gives its own back.
-            const int count = rules.freeColors.Size();
-            int current = 0;
-            for (int i = 0; i < count; ++i)
+            // The next colour in colour order that no human shows; the seat holding it gets this
+            // seat's colour in exchange.
+            for (int distance = 1; distance < COLOR_COUNT; ++distance)
             {
-                if (rules.freeColors[i] == seat.colorIndex)
+                const int candidate = Wrap(seat.colorIndex + step * distance, COLOR_COUNT);
+                bool isFree = false;
+                for (int i = 0; i < rules.freeColors.Size(); ++i)
                 {
-                    current = i;
+                    isFree = isFree || rules.freeColors[i] == candidate;
+                }
+                if (isFree)
+                {
+                    m_PlayerSetup.SwapColor(slot, candidate);
+                    break;
                 }
             }
-            m_PlayerSetup.SwapColor(slot, rules.freeColors[Wrap(current + step, count)]);
             break;
         }
         case COLUMN_RACE:
