@@ -71,6 +71,7 @@
 #include "Kt/Render/Starscape.h"
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/DialogWindow.h"
 
 namespace Yarv
 {
@@ -143,6 +144,7 @@ Game::Game()
     m_pAchievements = new Achievements();
     m_pWindowDefs = new WindowDefs();
     m_pFrontEnd = new FrontEnd(*this);
+    m_pMessageWindow = new MessageWindow();
     m_pAchievementsEnvironment = new AchievementsEnvironment(*this);
     m_pAchievements->SetEnvironment(m_pAchievementsEnvironment);
     m_pGalaxy->GetPlayerSystem().SetAchievements(m_pAchievements);
@@ -173,6 +175,8 @@ Game::~Game()
     m_pGalaxyScenarioDef = nullptr;
     m_pGalaxy->GetPlayerSystem().SetAchievements(nullptr);
     delete m_pAchievements;
+    delete m_pMessageWindow;
+    m_pMessageWindow = nullptr;
     delete m_pFrontEnd;
     m_pFrontEnd = nullptr;
     delete m_pWindowDefs;
@@ -283,7 +287,11 @@ bool Game::Setup()
     }
     m_pFrontEnd->OnParentRectChanged();
     // Placeholder: the HUD's window, the statistics screen and the info card join the root window here.
-    // Placeholder: the message window starts here.
+    // Over every other window; only where frames reach a screen, like the front end's screens.
+    if (g_Core.IsDrawing())
+    {
+        m_pMessageWindow->RegisterDefs(*m_pWindowDefs);
+    }
     g_TextureSystem.CreateTurbulenceTexture();
     // A player at a window starts at the logos and the main menu; a headless game (a host, a test)
     // and a game started by the setting "AutoStartGame" show no front end.
@@ -352,6 +360,11 @@ void Game::Shutdown()
         ReleaseGame(false);
     }
     GameSound::ShutDown();
+    if (m_pMessageWindow->HasParent())
+    {
+        m_pMessageWindow->Close();
+        m_pMessageWindow->UnregisterDefs(*m_pWindowDefs);
+    }
     m_pFrontEnd->Hide();
     g_MainWindow.RemoveProxyChild(m_pFrontEnd);
     m_pFrontEnd->ShutDown(*m_pWindowDefs);

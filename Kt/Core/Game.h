@@ -37,6 +37,7 @@ class PlayerThemesDef;
 class Starscape;
 class FarStarSystem;
 class FrontEnd;
+class MessageWindow;
 
 namespace GameSaveType
 {
@@ -218,6 +219,9 @@ public:
     void PostNotice(const wchar_t* text) override;
     void ShowNetworkStatusPage() override;
     void ShowMessage(const wchar_t* titleId, const wchar_t* textId) override;
+    // A message whose text is already made (a file's name in it); also a line in the log.
+    void ShowMessageText(const wchar_t* titleId, const wchar_t* text);
+    MessageWindow& GetMessageWindow() { return *m_pMessageWindow; }
     void ShowFrontEndScreen(int screen) override;
     void ShowChatMessage(const wchar_t* sender, const wchar_t* text) override;
     void ShowGameInfo() override;
@@ -303,6 +307,7 @@ private:
     Starscape* m_pStarscape;
     FarStarSystem* m_pFarStarSystem;
     FrontEnd* m_pFrontEnd = nullptr;
+    MessageWindow* m_pMessageWindow = nullptr;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

@@ -127,8 +127,9 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
     }
     void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
     {
-        // Placeholder: the message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
-        LOG(L"Game: %s [%s]\n", textId, path);
+        wchar_t text[512];
+        m_Game.FormatString(text, 512, textId, path);
+        m_Game.ShowMessageText(L"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", text);
     }
     void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const override
     {

@@ -22,6 +22,7 @@
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/DialogWindow.h"
 
 namespace Yarv
 {
@@ -225,8 +226,14 @@ void Game::ShowNetworkStatusPage()
 
 void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)
 {
-    // Placeholder: the message window shows the message.
-    LOG(L"Game: the message window shows %s: %s here.\n", titleId, textId);
+    ShowMessageText(titleId, g_StringSystem.GetString(textId));
+}
+
+void Game::ShowMessageText(const wchar_t* titleId, const wchar_t* text)
+{
+    // In the log too: a headless game shows no window, and a player may want it later.
+    LOG(L"Game: the message window shows %s: %s\n", titleId, text);
+    m_pMessageWindow->ShowMessage(g_StringSystem.GetString(titleId), text);
 }
 
 void Game::ShowFrontEndScreen(int screen)

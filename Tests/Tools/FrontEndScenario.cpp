@@ -5,9 +5,9 @@
 //   FrontEndScenario play <checksums> <pictures folder> [--update]
 //   FrontEndScenario load <checksums> <pictures folder> [--update]
 //
-// "play": the main menu comes up; single player, the first small map, the lobby (the second seat's
-// computer made harder by a click) and Start give a running galaxy; the game is saved (the save
-// command, as the game's own save does it), plays on, and every tick's checksum from the save on is
+// "play": the main menu comes up, and a message box over it holds every click until its OK; single player, the first
+// small map, the lobby (the second seat's computer made harder by a click) and Start give a running galaxy; the game is
+// saved (the save command, as the game's own save does it), plays on, and every tick's checksum from the save on is
 // written to the checksums file; quitting the game returns to the main menu, and the window closes.
 // "load" (a new run of the program): single player, the saved games' tab, Load and Start give the
 // saved game, whose first ticks' checksums must equal those the "play" run wrote; back in the menu,
@@ -39,6 +39,7 @@
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Window/DialogWindow.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -278,9 +279,40 @@ private:
                     ComparePicture(m_IsLoad ? "FrontEndMenuAgain.png" : "FrontEndMenu.png"))
                 {
                     printf("the main menu came up\n");
+                    if (m_IsLoad)
+                    {
+                        Click(menu.GetSinglePlayerButton());
+                        Next();
+                        return;
+                    }
+                    // A message box takes every click until its OK.
+                    g_Game.ShowMessage(L"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", L"IDS_FRONTEND_LOADFAILED");
                     Click(menu.GetSinglePlayerButton());
-                    Next();
+                    m_Step = 30;
                 }
+                return;
+            case 30:
+                if (!g_Game.GetMessageWindow().IsOpen() || GetFrontEnd().GetScreenToOpen() != FrontEnd::NO_SCREEN ||
+                    GetFrontEnd().GetCurrentScreen() != FrontEnd::MAIN_MENU)
+                {
+                    Finish(false, "a click went through the message box");
+                    return;
+                }
+                if (ComparePicture("FrontEndMessage.png"))
+                {
+                    Click(g_Game.GetMessageWindow().GetAcceptButton());
+                    m_Step = 31;
+                }
+                return;
+            case 31:
+                if (g_Game.GetMessageWindow().IsOpen())
+                {
+                    Finish(false, "OK did not close the message box");
+                    return;
+                }
+                printf("the message box held the clicks until its OK\n");
+                Click(menu.GetSinglePlayerButton());
+                m_Step = 1;
                 return;
             case 1:
                 if (WaitFor(IsScreenSettled(FrontEnd::SINGLE_PLAYER_SETUP), "the single-player setup"))

@@ -1,6 +1,7 @@
 """The front end's part of the window data: its skin's pictures (the three logos, the backdrops and
-the tab look) and the layouts of its screens (main menu, single-player setup, single-player lobby),
-all on the 1024 x 768 box every screen is laid out in. Used by GenerateWindowData.py."""
+the tab look) and the layouts of its screens (main menu, single-player setup, single-player lobby)
+and of the message box, all on the 1024 x 768 box every screen is laid out in. Used by
+GenerateWindowData.py."""
 
 from ArchiveText import ArchiveText
 
@@ -242,8 +243,23 @@ def single_player_lobby():
     return a
 
 
+def message_dialog():
+    """The message box: a title, a text and OK, over a dimmed screen."""
+    a = ArchiveText()
+    a.float("backdropDimPercentage", 0.5)
+    a.string("backdropBrush", "FrontEnd_Panel")
+    a.string("titleOverlayBrush", "")
+    a._line("size [ 480 , 240 ]")
+    a.rect("contentRefArea", 24, 60, 432, 120)
+    a.rect("titleRefArea", 24, 12, 432, 40)
+    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
+    button(a, "acceptButton", 160, 196, "IDS_OK")
+    return a
+
+
 def build_layouts():
     return {
+        "MessageDialog": message_dialog(),
         "MainMenuScreen": main_menu(),
         "SinglePlayerSetupScreen": single_player_setup(),
         "SinglePlayerGameLobbyScreen": single_player_lobby(),
