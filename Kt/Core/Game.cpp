@@ -701,8 +701,7 @@ void Game::StartSimulation(int randomSeed)
     m_pGameStats->Reset();
     g_Core.GetDeterministicRandomStream().Seed(randomSeed);
     m_pGalaxy->StartNewGame();
-    // A saved or recorded game starts the galaxy and loads the save here instead, and hands its
-    // human players back from computer control.
+    // A saved or recorded game does not come here: StartGameFromSetups loads it instead.
     PrepareGamePathFinder(*m_pGalaxy);
     // Placeholder: the HUD's player screens are refreshed and the pirate screen given its player here.
     // Placeholder: every planet resolves its pip-cloud definition again here.

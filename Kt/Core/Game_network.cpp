@@ -226,14 +226,23 @@ void Game::ShowNetworkStatusPage()
 
 void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)
 {
+    // A game without the message window (headless) tells the log alone, by the texts' ids.
+    if (!m_pMessageWindow->HasParent())
+    {
+        LOG(L"Game: the message window shows %s: %s\n", titleId, textId);
+        return;
+    }
     ShowMessageText(titleId, g_StringSystem.GetString(textId));
 }
 
 void Game::ShowMessageText(const wchar_t* titleId, const wchar_t* text)
 {
-    // In the log too: a headless game shows no window, and a player may want it later.
+    // In the log too: a player may want it after the box is gone.
     LOG(L"Game: the message window shows %s: %s\n", titleId, text);
-    m_pMessageWindow->ShowMessage(g_StringSystem.GetString(titleId), text);
+    if (m_pMessageWindow->HasParent())
+    {
+        m_pMessageWindow->ShowMessage(g_StringSystem.GetString(titleId), text);
+    }
 }
 
 void Game::ShowFrontEndScreen(int screen)
