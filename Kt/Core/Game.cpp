@@ -53,6 +53,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
 #include "Kt/Galaxy/GalaxyScenarioDef.h"
@@ -75,6 +76,7 @@
 #include "Kt/Render/Starscape.h"
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/DialogWindow.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 
@@ -149,6 +151,8 @@ Game::Game()
     m_pAchievements = new Achievements();
     m_pWindowDefs = new WindowDefs();
     m_pDebugMenu = new GameDebugMenu();
+    m_pFrontEnd = new FrontEnd(*this);
+    m_pMessageWindow = new MessageWindow();
     m_pAchievementsEnvironment = new AchievementsEnvironment(*this);
     m_pAchievements->SetEnvironment(m_pAchievementsEnvironment);
     m_pGalaxy->GetPlayerSystem().SetAchievements(m_pAchievements);
@@ -179,6 +183,10 @@ Game::~Game()
     m_pGalaxyScenarioDef = nullptr;
     m_pGalaxy->GetPlayerSystem().SetAchievements(nullptr);
     delete m_pAchievements;
+    delete m_pMessageWindow;
+    m_pMessageWindow = nullptr;
+    delete m_pFrontEnd;
+    m_pFrontEnd = nullptr;
     delete m_pWindowDefs;
     delete m_pDebugMenu;
     m_pDebugMenu = nullptr;
@@ -249,7 +257,6 @@ bool Game::Setup()
     // Placeholder: the particle system starts here.
     g_HUDColor.Reload();
     StartWindows();
-    // Placeholder: the front end and the HUD start here.
     // Placeholder: the user interface's timer and the move-to renderer start here.
     GameSound::StartUp();
     g_MusicSystem.ReloadMusicData();
@@ -281,11 +288,29 @@ bool Game::Setup()
     m_pGalaxyScenarioDef->LoadFile();
     // Placeholder: the statistics screen is created, set up and hidden here.
     // Placeholder: the HUD icons register and the detailed info card starts here.
-    // Placeholder: the front end, the HUD's window, the statistics screen and the info card join the
-    // root window here.
-    // Placeholder: the message window starts here.
+    // Below the HUD and the message windows, which are drawn over it. Its screens are made only
+    // where frames reach a screen (a headless host or test starts them itself when it drives them);
+    // after the maps' definition, which the new game's page lists.
+    g_MainWindow.AddProxyChild(m_pFrontEnd);
+    if (g_Core.IsDrawing())
+    {
+        m_pFrontEnd->StartUp(*m_pWindowDefs);
+    }
+    m_pFrontEnd->OnParentRectChanged();
+    // Placeholder: the HUD's window, the statistics screen and the info card join the root window here.
+    // Over every other window; only where frames reach a screen, like the front end's screens.
+    if (g_Core.IsDrawing())
+    {
+        m_pMessageWindow->RegisterDefs(*m_pWindowDefs);
+    }
     g_TextureSystem.CreateTurbulenceTexture();
-    // Placeholder: the front end is activated here.
+    // A player at a window starts at the logos and the main menu; a headless game (a host, a test)
+    // and a game started by the setting "AutoStartGame" show no front end.
+    m_pFrontEnd->SetIsVisible(false);
+    if (g_Core.IsDrawing() && !Settings::GetBool(SettingIndex::AutoStartGame))
+    {
+        m_pFrontEnd->Show(false);
+    }
     RegisterWatchedFiles();
     m_pAchievements->StartUp();
     // Once every definition and constant is read, so that peers compare what this machine loaded.
@@ -366,7 +391,15 @@ void Game::Shutdown()
         ReleaseGame(false);
     }
     GameSound::ShutDown();
-    // Placeholder: the front end is deactivated and the four root-window children leave here.
+    if (m_pMessageWindow->HasParent())
+    {
+        m_pMessageWindow->Close();
+        m_pMessageWindow->UnregisterDefs(*m_pWindowDefs);
+    }
+    m_pFrontEnd->Hide();
+    g_MainWindow.RemoveProxyChild(m_pFrontEnd);
+    m_pFrontEnd->ShutDown(*m_pWindowDefs);
+    // Placeholder: the HUD's window, the statistics screen and the info card leave the root window here.
     // Placeholder: the statistics screen shuts down here.
     // Placeholder: the presentation systems that set-up started shut down and their data unloads here.
     m_pPlayerPicturesDef->Unload();
@@ -459,6 +492,10 @@ void Game::Render(bool)
     {
         g_GameLoadingSystem.Render(g_Core.GetScreenWidth(), g_Core.GetScreenHeight());
         return;
+    }
+    if (m_pFrontEnd->IsActive())
+    {
+        m_pFrontEnd->Update();
     }
     m_IsCursorOverWindow = UpdateWindowCursor();
     if (m_IsGameCreated)
@@ -635,8 +672,8 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
         return;
     }
     const double startTime = g_TimeSystem.GetRealTime();
-    // Placeholder: the online service's chat channel is left, a timer starts and the front end leaves
-    // its screens here.
+    // Placeholder: the online service's chat channel is left and a timer starts here.
+    m_pFrontEnd->Hide();
     *m_pPlayerSetup = playerSetup;
     const int localSlot = GetLocalSlot();
     const bool hasLocalSlot = localSlot >= 0 && localSlot < PlayerSetup::SLOT_COUNT;
@@ -656,7 +693,25 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     // The meshes the entity definitions named without reading are read now, in a headless game as in
     // a drawn one, so that both see the same mesh data.
     g_MeshSystem.LoadAllMeshData();
-    StartSimulation(randomSeed);
+    if (galaxySetup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID)
+    {
+        // Every machine loads the saved game or plays the record the setup names (a name from a
+        // peer passes the save system's bare-name check first).
+        const GameSaveType::Enum saveType = static_cast<GameSaveType::Enum>(galaxySetup.savedGameType);
+        if (!StartSimulationFromSave(saveType, galaxySetup.savedGameFileName) && !m_IsSimulationStarted)
+        {
+            LOG(L"Game: the saved game '%s' could not be loaded: back to the front end.\n",
+                galaxySetup.savedGameFileName.GetText());
+            ReleaseGame(false);
+            ShowFrontEndScreen(GameSetup::SCREEN_SINGLE_PLAYER_SETUP);
+            return;
+        }
+        m_pNetworkSystem->GetBroadcastServer().Stop();
+    }
+    else
+    {
+        StartSimulation(randomSeed);
+    }
     // Every mesh the new game drew in is made ready to draw now, each one a step of the loading bar.
     g_MeshSystem.CreateAllRenderInfo(&g_GameLoadingSystem);
     LogGeneratedGalaxy(randomSeed);
@@ -688,8 +743,7 @@ void Game::StartSimulation(int randomSeed)
     m_pGameStats->Reset();
     g_Core.GetDeterministicRandomStream().Seed(randomSeed);
     m_pGalaxy->StartNewGame();
-    // A saved or recorded game starts the galaxy and loads the save here instead, and hands its
-    // human players back from computer control.
+    // A saved or recorded game does not come here: StartGameFromSetups loads it instead.
     PrepareGamePathFinder(*m_pGalaxy);
     // Placeholder: the HUD's player screens are refreshed and the pirate screen given its player here.
     // Placeholder: every planet resolves its pip-cloud definition again here.

@@ -37,6 +37,8 @@ class PlayerSetup;
 class PlayerThemesDef;
 class Starscape;
 class FarStarSystem;
+class FrontEnd;
+class MessageWindow;
 
 namespace GameSaveType
 {
@@ -189,6 +191,9 @@ public:
     const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
     // Filled at set-up only where frames reach a screen.
     const FarStarSystem& GetFarStarSystem() const { return *m_pFarStarSystem; }
+    // The screens outside a game: logos, main menu, single-player setup and lobby.
+    FrontEnd& GetFrontEnd() { return *m_pFrontEnd; }
+    const EntitySystem& GetEntitySystem() const { return *m_pEntitySystem; }
 
     // An entity leaves the galaxy (released or dead): everything of the game that holds it lets
     // it go.
@@ -217,6 +222,9 @@ public:
     void PostNotice(const wchar_t* text) override;
     void ShowNetworkStatusPage() override;
     void ShowMessage(const wchar_t* titleId, const wchar_t* textId) override;
+    // A message whose text is already made (a file's name in it); also a line in the log.
+    void ShowMessageText(const wchar_t* titleId, const wchar_t* text);
+    MessageWindow& GetMessageWindow() { return *m_pMessageWindow; }
     void ShowFrontEndScreen(int screen) override;
     void ShowChatMessage(const wchar_t* sender, const wchar_t* text) override;
     void ShowGameInfo() override;
@@ -302,6 +310,8 @@ private:
     PlayerPicturesDef* m_pPlayerPicturesDef;
     Starscape* m_pStarscape;
     FarStarSystem* m_pFarStarSystem;
+    FrontEnd* m_pFrontEnd = nullptr;
+    MessageWindow* m_pMessageWindow = nullptr;
     FixedString<260> m_LastSavedGameName;
     // A save command's save is written once its tick is over.
     bool m_IsSavePending = false;

@@ -70,7 +70,8 @@ bool GameSetup::StartGame(int randomSeed)
     {
         return false;
     }
-    // The player setup is prepared for the start and the front end hides here.
+    // No seat waits for a player once the game starts: an open seat is closed on every machine.
+    m_pGame->GetPlayerSetup().CloseAvailableSlots();
     StartGameCommand command;
     // Any seed will do as long as every machine gets the same one; it comes with the command.
     command.randomStreamSeed =
@@ -90,12 +91,11 @@ void GameSetup::QuitToFrontEnd()
     {
         m_pGame->ReleaseGame(false);
     }
-    // The HUD hides and the front end's root window shows here.
-    if (m_pGalaxySetup->isPreview || m_pGalaxySetup->tutorialType != -1)
-    {
-        // The online-service lobby opens instead while its client is logged in.
-        m_Services.ShowFrontEndScreen(SCREEN_SINGLE_PLAYER_SETUP);
-    }
+    // The game's end has hidden the HUD.
+    // A tutorial or a map preview returns to the single-player setup, any other game to the main
+    // menu. Placeholder: the online-service lobby opens instead while its client is logged in.
+    const bool isSetupScreen = m_pGalaxySetup->isPreview || m_pGalaxySetup->tutorialType != -1;
+    m_Services.ShowFrontEndScreen(isSetupScreen ? SCREEN_SINGLE_PLAYER_SETUP : SCREEN_MAIN_MENU);
 }
 
 void GameSetup::OpenSinglePlayerLobby(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup)

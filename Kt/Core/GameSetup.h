@@ -38,6 +38,7 @@ public:
     // Front-end screens.
     enum Screen
     {
+        SCREEN_MAIN_MENU = 3,
         SCREEN_SINGLE_PLAYER_SETUP = 4,
         SCREEN_SINGLE_PLAYER_LOBBY = 5,
         SCREEN_MULTIPLAYER_SETUP = 6,

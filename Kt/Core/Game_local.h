@@ -16,6 +16,7 @@
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Window/DialogWindow.h"
 
 namespace Yarv
 {
@@ -127,8 +128,15 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
     }
     void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
     {
-        // Placeholder: the message window "IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR" shows the text here.
-        LOG(L"Game: %s [%s]\n", textId, path);
+        // A game without the message window (headless) tells the log alone, by the text's id.
+        if (!m_Game.GetMessageWindow().HasParent())
+        {
+            LOG(L"Game: %s [%s]\n", textId, path);
+            return;
+        }
+        wchar_t text[512];
+        m_Game.FormatString(text, 512, textId, path);
+        m_Game.ShowMessageText(L"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", text);
     }
     void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const override
     {

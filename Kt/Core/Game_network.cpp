@@ -19,10 +19,12 @@
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/DialogWindow.h"
 
 namespace Yarv
 {
@@ -74,9 +76,9 @@ void Game::SendInGamePlayerDisconnectedCommand(int slot)
 
 bool Game::IsFrontEndActive() const
 {
-    // Placeholder: the front end's own state; until it exists, the front end shows whenever no
-    // simulation runs.
-    return !m_IsSimulationStarted;
+    // Without a running game there is no galaxy to act on: a headless game between games counts as
+    // being in the front end, shown or not.
+    return m_pFrontEnd->IsActive() || !m_IsSimulationStarted;
 }
 
 namespace
@@ -231,14 +233,37 @@ void Game::ShowNetworkStatusPage()
 
 void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)
 {
-    // Placeholder: the message window shows the message.
-    LOG(L"Game: the message window shows %s: %s here.\n", titleId, textId);
+    // A game without the message window (headless) tells the log alone, by the texts' ids.
+    if (!m_pMessageWindow->HasParent())
+    {
+        LOG(L"Game: the message window shows %s: %s\n", titleId, textId);
+        return;
+    }
+    ShowMessageText(titleId, g_StringSystem.GetString(textId));
+}
+
+void Game::ShowMessageText(const wchar_t* titleId, const wchar_t* text)
+{
+    // In the log too: a player may want it after the box is gone.
+    LOG(L"Game: the message window shows %s: %s\n", titleId, text);
+    if (m_pMessageWindow->HasParent())
+    {
+        m_pMessageWindow->ShowMessage(g_StringSystem.GetString(titleId), text);
+    }
 }
 
 void Game::ShowFrontEndScreen(int screen)
 {
-    // Placeholder: the front end shows the screen.
-    LOG(L"Game: the front end shows its screen %d here.\n", screen);
+    LOG(L"Game: the front end shows its screen %d.\n", screen);
+    if (!m_pFrontEnd->IsStartedUp())
+    {
+        return;
+    }
+    if (!m_pFrontEnd->IsVisible())
+    {
+        m_pFrontEnd->Show(true);
+    }
+    m_pFrontEnd->ChangeScreen(screen);
 }
 
 void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)

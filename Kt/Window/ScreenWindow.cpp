@@ -1,6 +1,8 @@
 #include "Kt/Window/ScreenWindow.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/WindowPainter.h"
 
 namespace Yarv
 {
@@ -8,6 +10,20 @@ namespace Yarv
 Rectangle OffsetArea(const Rectangle& area, int x, int y)
 {
     return Rectangle(area.m_Left + x, area.m_Top + y, area.m_Right + x, area.m_Bottom + y);
+}
+
+void PaintBrushStretched(const Window& window, const Brush* pBrush, const Rectangle& area)
+{
+    if (pBrush == nullptr)
+    {
+        return;
+    }
+    BrushInfo info;
+    info.pBrush = pBrush;
+    info.area = area;
+    info.color = window.GetAlphaColor();
+    info.drawType = BrushDrawType::NINE_PART;
+    g_WindowPainter.PaintBrush(info);
 }
 
 void ScreenWindow::Load(Archive& archive)

@@ -7,6 +7,8 @@
 namespace Yarv
 {
 
+class Brush;
+
 // A game window whose only layout key is its "area", an offset rectangle inside its parent: it
 // follows its parent's rectangle until code places it (SetPosition), and draws nothing itself.
 class ScreenWindow : public Window, public Archivable
@@ -30,5 +32,9 @@ protected:
 
 // The area moved by an origin.
 Rectangle OffsetArea(const Rectangle& area, int x, int y);
+
+// The brush stretched over the area (its corners and edges kept whole), in the window's alpha:
+// backdrops and panels, where Window::PaintBrush draws a picture at its own size.
+void PaintBrushStretched(const Window& window, const Brush* pBrush, const Rectangle& area);
 
 } // namespace Yarv

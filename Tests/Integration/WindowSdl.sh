@@ -33,11 +33,12 @@ size=$("$window_tool" size Calvorin) || fail "could not read the window's size"
 width=${size%x*}
 height=${size#*x}
 [ "$width" -le 800 ] && [ "$height" -le 600 ] || fail "a ${size} window on an 800x600 screen"
-# The frame-rate line is drawn in the top-left corner of the black frame, and nothing else yet.
+# The frame-rate line is drawn in the top-left corner, and the front end (the logos, then the main
+# menu) below it.
 text=$("$window_tool" bright Calvorin 0 0 120 30) || fail "could not read the window's pixels"
 rest=$("$window_tool" bright Calvorin 0 100 "$width" $((height - 100))) || fail "could not read the window's pixels"
 [ "$text" -gt 20 ] || fail "no frame-rate text in the top-left corner ($text bright pixels)"
-[ "$rest" -eq 0 ] || fail "$rest bright pixels below the frame-rate text"
+[ "$rest" -gt 0 ] || fail "no front end below the frame-rate text"
 "$window_tool" close Calvorin >/dev/null || fail "could not ask the window to close"
 wait_for_exit "$pid" 20
 [ "$exit_code" = "0" ] || fail "exit code $exit_code"

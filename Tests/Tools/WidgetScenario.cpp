@@ -27,6 +27,7 @@
 #include "Engine/Window/TextList.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
+#include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenCheckBox.h"
 #include "Tests/Support/FakeClock.h"
@@ -200,6 +201,8 @@ public:
         {
             return false;
         }
+        // The test screen alone, without the main menu under it.
+        g_Game.GetFrontEnd().Hide();
         m_pScreen = new TestScreen();
         g_MainWindow.AddTopLevelWindow(m_pScreen);
         m_pScreen->Build();

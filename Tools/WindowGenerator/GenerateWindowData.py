@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the window toolkit's data: the interface skin texture (DataSource/Textures/WindowSkin.png),
-the brush manifest (DataSource/brush.manifest), the common brushes (DataSource/Window/Common.brushes)
-the common layout (DataSource/Window/Common.window) that gives the standard controls their look, and the
+the brush manifest (DataSource/brush.manifest), the common brushes (DataSource/Window/Common.brushes),
+the common layout (DataSource/Window/Common.window) that gives the standard controls their look, the
 HUD colour table (DataSource/Window/colors.color), the HUD's skin (DataSource/Textures/HUDSkin.png and
-DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them) and
-the HUD's layouts (DataSource/Window/BottomBar.window).
+DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them),
+the HUD's layouts (DataSource/Window/BottomBar.window); and the front end's: its skin with the logos
+(DataSource/Textures/FrontEndSkin.png), its brushes (DataSource/Window/FrontEnd.brushes) and the screens'
+layouts (FrontEndLayouts.py).
 
 One look throughout: dark navy panels with a steel-blue rim; the rim turns light blue under the
 cursor, cyan when focused, dark when pressed and grey when disabled. Every picture is drawn at the
@@ -26,6 +28,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 sys.path.insert(0, os.path.join(ROOT, "Tools", "DataGen"))
 
 from ArchiveText import ArchiveText  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import FrontEndLayouts  # noqa: E402
 
 ATLAS_SIZE = 256
 TEXTURE_NAME = "WindowSkin.png"
@@ -49,20 +54,21 @@ MARK = {
 
 
 class Atlas:
-    """A 256 x 256 RGBA picture filled shelf by shelf."""
+    """A square RGBA picture (256 x 256 unless told) filled shelf by shelf."""
 
-    def __init__(self):
-        self.pixels = [(0, 0, 0, 0)] * (ATLAS_SIZE * ATLAS_SIZE)
+    def __init__(self, size=ATLAS_SIZE):
+        self.size = size
+        self.pixels = [(0, 0, 0, 0)] * (size * size)
         self.x = 0
         self.y = 0
         self.shelf = 0
 
     def allocate(self, width, height):
-        if self.x + width > ATLAS_SIZE:
+        if self.x + width > self.size:
             self.x = 0
             self.y += self.shelf + 1
             self.shelf = 0
-        if self.y + height > ATLAS_SIZE:
+        if self.y + height > self.size:
             raise ValueError("the skin's pictures do not fit the atlas")
         box = (self.x, self.y, self.x + width, self.y + height)
         self.x += width + 1
@@ -70,27 +76,27 @@ class Atlas:
         return box
 
     def put(self, x, y, colour):
-        self.pixels[y * ATLAS_SIZE + x] = colour
+        self.pixels[y * self.size + x] = colour
 
     def png(self):
         """An 8-bit RGBA PNG, rows unfiltered, compressed at a fixed level (the same bytes every run)."""
         rows = bytearray()
-        for y in range(ATLAS_SIZE):
+        for y in range(self.size):
             rows.append(0)
-            for r, g, b, a in self.pixels[y * ATLAS_SIZE:(y + 1) * ATLAS_SIZE]:
+            for r, g, b, a in self.pixels[y * self.size:(y + 1) * self.size]:
                 rows += bytes((r, g, b, a))
 
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-        header = struct.pack(">IIBBBBB", ATLAS_SIZE, ATLAS_SIZE, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
                 chunk(b"IEND", b""))
 
 
-def draw_panel(atlas, box, state, rim_width=1, corner=2):
-    """A filled rectangle with a rim and softly cut corners."""
-    fill, rim = PANEL[state]
+def draw_panel(atlas, box, state, rim_width=1, corner=2, look=None):
+    """A filled rectangle with a rim and softly cut corners; look: (fill, rim) instead of the state's."""
+    fill, rim = look or PANEL[state]
     left, top, right, bottom = box
     width = right - left
     height = bottom - top
@@ -162,8 +168,9 @@ def draw_band(atlas, box):
 class Brushes:
     """The brush file's brushes, in order, each as a function that writes its block."""
 
-    def __init__(self, atlas):
+    def __init__(self, atlas, texture_name=TEXTURE_NAME):
         self.atlas = atlas
+        self.texture_name = texture_name
         self.blocks = []
         self.names = []
 
@@ -202,7 +209,7 @@ class Brushes:
                             archive.int("bottom", bottom)
 
                 def state_values(box):
-                    archive.string("fileName", TEXTURE_NAME)
+                    archive.string("fileName", self.texture_name)
                     archive.rect("pixelBox", box[0], box[1], box[2] - box[0], box[3] - box[1])
 
                 if stateful:
@@ -283,7 +290,9 @@ def build_common_layout():
 
 # The keys of the common layout that name brushes.
 LAYOUT_BRUSH_KEYS = {"backdropBrush", "itemSelectedBackdropBrush", "backdrop", "thumb", "thumbDragging",
-                     "thumbOverlay", "thumbOverlayDragging", "beginArrow", "endArrow"}
+                     "thumbOverlay", "thumbOverlayDragging", "beginArrow", "endArrow", "underlay", "overlay", "icon",
+                     "logoIcon", "logoIconAlternate", "titleOverlay", "buttonIndicatorBackdrop", "buttonsBackdrop",
+                     "buttonsBackdropDetail", "contentBackdrop", "tabButtonIcon"}
 
 # The HUD colour table, in the order the game reads it. Colours are (alpha, red, green, blue).
 CHAT_TEXT_CONTEXTS = [
@@ -555,9 +564,10 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 2)
+    a.int("brushFileCount", 3)
     a.string("brushFile", "Common.brushes")
     a.string("brushFile", "HUD.brushes")
+    a.string("brushFile", "FrontEnd.brushes")
     return a
 
 
@@ -571,15 +581,23 @@ def main():
     brush_archive = ArchiveText()
     brushes.write(brush_archive)
     layout = build_common_layout()
+    front_end_atlas = Atlas(FrontEndLayouts.ATLAS_SIZE)
+    front_end_brushes = Brushes(front_end_atlas, FrontEndLayouts.TEXTURE_NAME)
+    FrontEndLayouts.build_brushes(front_end_brushes, front_end_atlas, draw_panel, PANEL)
+    front_end_brush_archive = ArchiveText()
+    front_end_brushes.write(front_end_brush_archive)
+    front_end_layouts = FrontEndLayouts.build_layouts()
 
-    named = set()
-    for line in layout.lines:
-        parts = line.strip().split(" ", 1)
-        if parts[0] in LAYOUT_BRUSH_KEYS and len(parts) == 2:
-            named.add(parts[1].strip('"'))
-    missing = sorted(name for name in named if name and name not in brushes.names)
-    if missing:
-        sys.exit("the common layout names brushes that no brush file has: " + ", ".join(missing))
+    all_brushes = set(brushes.names) | set(front_end_brushes.names)
+    for name, archive in [("Common", layout)] + list(front_end_layouts.items()):
+        named = set()
+        for line in archive.lines:
+            parts = line.strip().split(" ", 1)
+            if parts[0] in LAYOUT_BRUSH_KEYS and len(parts) == 2:
+                named.add(parts[1].strip('"'))
+        missing = sorted(brush for brush in named if brush and brush not in all_brushes)
+        if missing:
+            sys.exit("the layout %s names brushes that no brush file has: %s" % (name, ", ".join(missing)))
     hud_atlas, hud_brushes, hud_names = build_hud_skin()
     bottom_bar = build_bottom_bar_layout()
     for line in bottom_bar.lines:
@@ -596,7 +614,11 @@ def main():
         os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
         os.path.join(ROOT, "DataSource", "Window", "BottomBar.window"): to_bytes(bottom_bar),
+        os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", "FrontEnd.brushes"): to_bytes(front_end_brush_archive),
     }
+    for name, archive in front_end_layouts.items():
+        outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)
     faults = []
     for path, data in outputs.items():
         if arguments.check:

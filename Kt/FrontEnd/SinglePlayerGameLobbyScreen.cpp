@@ -1,0 +1,111 @@
+#include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Core/GameSetup.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
+
+namespace Yarv
+{
+
+SinglePlayerGameLobbyScreen::SinglePlayerGameLobbyScreen(FrontEnd& frontEnd)
+    : FrontEndScreen(L"SinglePlayerGameLobbyScreen", frontEnd), m_BackButton(L"backButton", this),
+      m_StartGameButton(L"startGameButton", this), m_OpenGameOptionsDialogButton(L"openGameOptionsDialogButton", this),
+      m_PlayerSetupWindow(L"playerSetupWindow", frontEnd.GetGame().GetPlayerSetup(),
+                          frontEnd.GetGame().GetEntitySystem()),
+      m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_GALAXY_SETUP)
+{
+    AddChild(&m_BackButton);
+    AddChild(&m_StartGameButton);
+    AddChild(&m_OpenGameOptionsDialogButton);
+    AddChild(&m_PlayerSetupWindow);
+    AddChild(&m_GalaxyInfoWindow);
+}
+
+SinglePlayerGameLobbyScreen::~SinglePlayerGameLobbyScreen()
+{
+    RemoveAllChildren();
+}
+
+void SinglePlayerGameLobbyScreen::RegisterDefs(WindowDefs& windowDefs)
+{
+    windowDefs.Register(*this, this, LAYOUT_NAME);
+}
+
+void SinglePlayerGameLobbyScreen::UnregisterDefs(WindowDefs& windowDefs)
+{
+    windowDefs.Unregister(*this);
+}
+
+void SinglePlayerGameLobbyScreen::Load(Archive& archive)
+{
+    archive.ReadSingleLine(L"backdrop", m_Backdrop);
+    archive.ReadBlock(L"backButton", m_BackButton);
+    archive.ReadBlock(L"startGameButton", m_StartGameButton);
+    archive.ReadBlock(L"openGameOptionsDialogButton", m_OpenGameOptionsDialogButton);
+    archive.ReadBlock(L"playerSetupWindow", m_PlayerSetupWindow);
+    archive.ReadBlock(L"galaxyInfoWindow", m_GalaxyInfoWindow);
+}
+
+void SinglePlayerGameLobbyScreen::SetGameSetup()
+{
+    Game& game = GetFrontEnd().GetGame();
+    const GalaxySetup& galaxySetup = game.GetGameSetup().GetGalaxySetup();
+    if (galaxySetup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID)
+    {
+        m_GalaxyInfoWindow.ShowSavedFile(game.GetSaveSystem(), galaxySetup.savedGameType,
+                                         galaxySetup.savedGameFileName);
+    }
+    else
+    {
+        m_GalaxyInfoWindow.Show(galaxySetup, &game.GetGalaxyScenarioDef());
+    }
+    m_PlayerSetupWindow.Refresh();
+}
+
+void SinglePlayerGameLobbyScreen::OnShown()
+{
+    SetGameSetup();
+}
+
+void SinglePlayerGameLobbyScreen::Render(const CursorCoord&)
+{
+    PaintBrushStretched(*this, m_Backdrop.GetBrush(), GetRect());
+}
+
+bool SinglePlayerGameLobbyScreen::IsWindowEnabled(const Window* pChild) const
+{
+    if (pChild == &m_StartGameButton)
+    {
+        return GetFrontEnd().GetGame().GetGameSetup().CanStartGame();
+    }
+    if (pChild == &m_OpenGameOptionsDialogButton)
+    {
+        // Placeholder: the game options dialog opens from here, with the dialog.
+        return false;
+    }
+    return true;
+}
+
+void SinglePlayerGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum)
+{
+    if (&button == &m_BackButton)
+    {
+        GetFrontEnd().ChangeScreen(FrontEnd::SINGLE_PLAYER_SETUP);
+    }
+    else if (&button == &m_StartGameButton)
+    {
+        GameSetup& gameSetup = GetFrontEnd().GetGame().GetGameSetup();
+        if (gameSetup.CanStartGame())
+        {
+            gameSetup.StartGame();
+        }
+    }
+}
+
+} // namespace Yarv

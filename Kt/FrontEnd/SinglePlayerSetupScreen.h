@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Kt/FrontEnd/FrontEndScreen.h"
+#include "Kt/FrontEnd/GalaxySetupWindow.h"
+#include "Kt/Window/ScreenButton.h"
+#include "Kt/Window/ScreenLabel.h"
+#include "Kt/Window/ScreenTextList.h"
+#include "Kt/Window/StatefulEnumScreenButton.h"
+#include "Kt/Window/TabWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace Yarv
+{
+
+class Game;
+
+// The saved files of one kind, newest first; the kind is chosen by the owner.
+class FileNameListWindow : public ScreenTextList
+{
+public:
+    explicit FileNameListWindow(const wchar_t* name) : ScreenTextList(name) {}
+
+    // Lists the files of the kind again; with selectFirst the newest is selected.
+    void SetSaveType(const Game& game, int saveType, bool selectFirst);
+    int GetSaveType() const { return m_SaveType; }
+    // The selected file's name without its extension; null when none is selected.
+    const wchar_t* GetSelectedFileName() const;
+    // The saved game or record the selection names, for the galaxy setup of a game started from it.
+    bool FillGalaxySetupFromSelectedFile(GalaxySetup& galaxySetup) const;
+
+private:
+    int m_SaveType = -1;
+    std::vector<std::wstring> m_FileNames;
+};
+
+// The new game page: the map choice and the button that goes on to the lobby.
+class SinglePlayerNewGameContentWindow : public FixedIconAndTextTabContentWindow, public ScreenButtonCallback
+{
+public:
+    explicit SinglePlayerNewGameContentWindow(Game& game);
+    ~SinglePlayerNewGameContentWindow() override;
+
+    void Load(Archive& archive) override;
+    void OnTabActivated() override;
+    void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
+    bool IsWindowEnabled(const Window* pChild) const override;
+
+    GalaxySetupWindow& GetGalaxySetupWindow() { return m_GalaxySetupWindow; }
+    ScreenButton& GetPlayButton() { return m_PlayNewGameButton; }
+
+private:
+    Game& m_Game;
+    GalaxySetupWindow m_GalaxySetupWindow;
+    FixedIconAndTextScreenButton m_PlayNewGameButton;
+};
+
+// A load page: the saved games (or the records) of the single-player kinds, manual or automatic,
+// what the selected one holds, and the button that loads it.
+class SinglePlayerLoadSavedGameContentWindow : public FixedIconAndTextTabContentWindow,
+                                               public ScreenButtonCallback,
+                                               public ScreenLabelCallback,
+                                               public StatefulScreenButtonCallback,
+                                               public TextListCallback
+{
+public:
+    SinglePlayerLoadSavedGameContentWindow(Game& game, const wchar_t* name, bool isRecorded);
+    ~SinglePlayerLoadSavedGameContentWindow() override;
+
+    void Load(Archive& archive) override;
+    void OnTabActivated() override;
+    void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
+    bool IsWindowEnabled(const Window* pChild) const override;
+    const wchar_t* GetText(const ScreenLabel& label) const override;
+    void OnStateChanged(StatefulEnumScreenButton& button) override;
+    void OnTextListSelectionChanged(TextList& list) override;
+
+    int GetGameSaveType() const;
+    FileNameListWindow& GetFileNameList() { return m_FileNameList; }
+    ScreenButton& GetLoadButton() { return m_LoadButton; }
+    StatefulEnumScreenButton& GetSaveTypeButton() { return m_SaveTypeButton; }
+    const GalaxyInfoWindow& GetGalaxyInfoWindow() const { return m_GalaxyInfoWindow; }
+
+private:
+    Game& m_Game;
+    bool m_IsRecorded;
+    ScreenLabel m_FileNameListLabel;
+    FileNameListWindow m_FileNameList;
+    FixedIconAndTextScreenButton m_LoadButton;
+    GalaxyInfoWindow m_GalaxyInfoWindow;
+    // Last: it tells this window its first state while being built.
+    StatefulEnumScreenButton m_SaveTypeButton;
+};
+
+// Single player: a new game against computer players, a saved game or a record. A new game and a
+// saved game go on to the lobby; a record plays at once.
+class SinglePlayerSetupScreen : public FrontEndScreen, public TabWindowCallback
+{
+public:
+    static constexpr const wchar_t* LAYOUT_NAME = L"SinglePlayerSetupScreen";
+    static constexpr int MAX_TABS = 8;
+
+    explicit SinglePlayerSetupScreen(FrontEnd& frontEnd);
+    ~SinglePlayerSetupScreen() override;
+
+    bool HasLayout() const override { return true; }
+    void RegisterDefs(WindowDefs& windowDefs) override;
+    void UnregisterDefs(WindowDefs& windowDefs) override;
+    void Load(Archive& archive) override;
+    void OnShown() override;
+    void OnHidden() override;
+    void OnCloseButtonPressed() override;
+
+    TabWindow& GetTabWindow() { return m_TabWindow; }
+    SinglePlayerNewGameContentWindow& GetNewGameTab() { return m_NewGame; }
+    SinglePlayerLoadSavedGameContentWindow& GetLoadSavedGameTab() { return m_LoadSavedGame; }
+    SinglePlayerLoadSavedGameContentWindow& GetLoadRecordedGameTab() { return m_LoadRecordedGame; }
+
+private:
+    TabWindow m_TabWindow;
+    SinglePlayerNewGameContentWindow m_NewGame;
+    SinglePlayerLoadSavedGameContentWindow m_LoadSavedGame;
+    SinglePlayerLoadSavedGameContentWindow m_LoadRecordedGame;
+};
+
+} // namespace Yarv

@@ -1,0 +1,54 @@
+"""The front end's texts (logos, main menu, single-player setup and lobby) and the computer players'
+difficulty names, for make_strings.py."""
+
+FRONT_END_TEXTS = [
+    ("IDS_FRONTEND_TITLE", "Calvorin"),
+    ("IDS_FRONTEND_SINGLEPLAYER", "Single Player"),
+    ("IDS_FRONTEND_MULTIPLAYER", "Multiplayer"),
+    ("IDS_FRONTEND_ONLINE", "Online"),
+    ("IDS_FRONTEND_OPTIONS", "Options"),
+    ("IDS_FRONTEND_UPDATE", "Update"),
+    ("IDS_FRONTEND_QUIT", "Quit"),
+    ("IDS_FRONTEND_EARLIEREDITION", "Earlier Edition"),
+    ("IDS_FRONTEND_SINGLEPLAYERTITLE", "Single Player"),
+    ("IDS_FRONTEND_BACK", "Back"),
+    ("IDS_FRONTEND_NEWGAME", "New Game"),
+    ("IDS_FRONTEND_LOADSAVEDGAME", "Load Game"),
+    ("IDS_FRONTEND_WATCHRECORD", "Watch Record"),
+    ("IDS_FRONTEND_PLAY", "Play"),
+    ("IDS_FRONTEND_LOAD", "Load"),
+    ("IDS_FRONTEND_WATCH", "Watch"),
+    ("IDS_FRONTEND_START", "Start"),
+    ("IDS_FRONTEND_GAMEOPTIONS", "Game Options"),
+    ("IDS_FRONTEND_SAVEDGAMES", "Saved games"),
+    ("IDS_FRONTEND_RECORDEDGAMES", "Recorded games"),
+    ("IDS_FRONTEND_SAVEKIND_MANUAL", "Saved by hand"),
+    ("IDS_FRONTEND_SAVEKIND_AUTOMATIC", "Saved automatically"),
+    ("IDS_FRONTEND_MAPSIZE_BUILTINSMALL", "Small maps"),
+    ("IDS_FRONTEND_MAPSIZE_BUILTINMEDIUM", "Medium maps"),
+    ("IDS_FRONTEND_MAPSIZE_BUILTINLARGE", "Large maps"),
+    ("IDS_FRONTEND_MAPSIZE_USERGENERATED", "My maps"),
+    ("IDS_FRONTEND_MAPSIZE_STARLOOM", "Shared maps"),
+    ("IDS_FRONTEND_GALAXYINFO_PLAYERS", "Players"),
+    ("IDS_FRONTEND_GALAXYINFO_STARS", "Stars"),
+    ("IDS_FRONTEND_GALAXYINFO_PLANETS", "Planets"),
+    ("IDS_FRONTEND_GALAXYINFO_MINUTES", "Minutes played"),
+    ("IDS_FRONTEND_GALAXYINFO_UNREADABLE", "This file cannot be loaded by this version of the game."),
+    ("IDS_FRONTEND_LOADFAILED", "The saved file could not be read."),
+    ("IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", "File Error"),
+    ("IDS_FRONTEND_SLOTSTATUS_OPEN", "Open"),
+    ("IDS_FRONTEND_SLOTSTATUS_HUMAN", "Human"),
+    ("IDS_FRONTEND_SLOTSTATUS_COMPUTER", "Computer"),
+    ("IDS_FRONTEND_SLOTSTATUS_CLOSED", "Closed"),
+    ("IDS_FRONTEND_TEAM", "Team"),
+    ("IDS_FRONTEND_NOTEAM", "No team"),
+    ("IDS_FRONTEND_COLOR", "Colour"),
+    ("IDS_FRONTEND_RANDOMRACE", "Random race"),
+]
+
+DIFFICULTIES = [("EASY", "Easy"), ("MEDIUM", "Medium"), ("HARD", "Hard"), ("UNFAIR", "Unfair"),
+                ("NIGHTMARE", "Nightmare"), ("IMPOSSIBLE", "Impossible")]
+
+
+def string_entries():
+    return FRONT_END_TEXTS + [("IDS_PLAYERAIDIFFICULTY_" + name, text) for name, text in DIFFICULTIES]

@@ -1,0 +1,266 @@
+"""The front end's part of the window data: its skin's pictures (the three logos, the backdrops and
+the tab look) and the layouts of its screens (main menu, single-player setup, single-player lobby)
+and of the message box, all on the 1024 x 768 box every screen is laid out in. Used by
+GenerateWindowData.py."""
+
+from ArchiveText import ArchiveText
+
+ATLAS_SIZE = 512
+TEXTURE_NAME = "FrontEndSkin.png"
+
+# Capital letters five pixels wide and seven high, for the logos' names.
+GLYPHS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "I": ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+}
+
+LOGO_SIZE = (480, 120)
+# (brush, name, letter colour, emblem colour)
+LOGOS = [
+    ("TAVRELLOGO", "TAVREL", (214, 226, 240, 255), (90, 170, 230, 255)),
+    ("PELMORALOGO", "PELMORA", (240, 224, 196, 255), (220, 150, 70, 255)),
+    ("GAMELOGO_OPENING", "CALVORIN", (225, 238, 255, 255), (120, 200, 255, 255)),
+]
+
+BACKDROP = ((10, 16, 30, 230), (60, 90, 130, 255))
+PANEL = ((16, 24, 42, 220), (70, 100, 140, 255))
+TAB_ACTIVE = {
+    "Disabled": ((40, 44, 54, 235), (90, 90, 100, 255)),
+    "Pressed": ((30, 62, 96, 245), (170, 220, 255, 255)),
+    "CursorOver": ((44, 80, 120, 245), (180, 225, 255, 255)),
+    "Focused": ((40, 74, 112, 245), (150, 225, 255, 255)),
+    "Normal": ((36, 66, 104, 240), (130, 200, 250, 255)),
+}
+
+
+def draw_logo(atlas, box, name, letter, emblem):
+    """The name in block letters beside a ringed emblem, on nothing (the screen paints black under it)."""
+    left, top, right, bottom = box
+    width, height = right - left, bottom - top
+    # The emblem: a ring with a star at its centre.
+    cx, cy, radius = 60, height // 2, 44
+    for y in range(height):
+        for x in range(120):
+            d2 = (x - cx) ** 2 + (y - cy) ** 2
+            if (radius - 5) ** 2 <= d2 <= radius ** 2:
+                atlas.put(left + x, top + y, emblem)
+            elif abs(x - cx) + abs(y - cy) * 3 <= 18 or abs(x - cx) * 3 + abs(y - cy) <= 18:
+                atlas.put(left + x, top + y, letter)
+    scale = 7
+    pitch = 6 * scale
+    text_left = 130 + max(0, (width - 130 - pitch * len(name)) // 2)
+    text_top = (height - 7 * scale) // 2
+    for index, character in enumerate(name):
+        rows = GLYPHS[character]
+        for gy, row in enumerate(rows):
+            for gx, bit in enumerate(row):
+                if bit != "1":
+                    continue
+                for y in range(scale):
+                    for x in range(scale):
+                        px = text_left + index * pitch + gx * scale + x
+                        py = text_top + gy * scale + y
+                        if px < width:
+                            # A lighter top half gives the letters a little depth.
+                            shade = 0 if y < scale // 2 else 24
+                            r, g, b, a = letter
+                            atlas.put(left + px, top + py, (max(0, r - shade), max(0, g - shade), max(0, b - shade), a))
+
+
+def build_brushes(b, atlas, draw_panel, panel_states):
+    for brush, name, letter, emblem in LOGOS:
+        b.add(brush, LOGO_SIZE, lambda box, s, n=name, l=letter, e=emblem: draw_logo(atlas, box, n, l, e),
+              stateful=False)
+    b.add("FrontEnd_Backdrop", (64, 64), lambda box, s: draw_panel(atlas, box, "Normal", rim_width=2, corner=4,
+                                                                    look=BACKDROP),
+          stretch=(8, 8, 8, 8), content=(0, 0, 0, 0), stateful=False)
+    b.add("FrontEnd_Panel", (32, 32), lambda box, s: draw_panel(atlas, box, "Normal", corner=3, look=PANEL),
+          stretch=(6, 6, 6, 6), content=(0, 0, 0, 0), stateful=False)
+    b.add("FrontEnd_TabButtonActive", (160, 28), lambda box, s: draw_panel(atlas, box, s, corner=3,
+                                                                           look=TAB_ACTIVE[s]))
+
+
+BUTTON_FONT = "ButtonLabel"
+
+
+def button(a, label, x, y, text, width=160, height=28, underlay="Common_ButtonUnderlay"):
+    """A screen button's block: its area inside its parent, font, offsets, underlay, overlay, icon, text."""
+    with a.block(label):
+        a.rect("area", x, y, width, height)
+        a.string("fontId", BUTTON_FONT)
+        a.int("iconOffsetFromLeft", 0)
+        a.int("textOffsetFromLeft", 0)
+        a.string("underlay", underlay)
+        a.string("overlay", "")
+        a.string("icon", "")
+        a.string("text", text)
+
+
+def button_look(a, label, underlay):
+    with a.block(label):
+        a.string("fontId", BUTTON_FONT)
+        a.int("iconOffsetFromLeft", 0)
+        a.int("textOffsetFromLeft", 0)
+        a.string("underlay", underlay)
+        a.string("overlay", "")
+
+
+def main_menu():
+    a = ArchiveText()
+    a.string("backdrop", "")
+    a.rect("logoIconRefArea", 272, 120, 480, 120)
+    a.string("logoIcon", "GAMELOGO_OPENING")
+    a.string("logoIconAlternate", "")
+    a.rect("titleRefArea", 0, 0, 0, 0)
+    a.string("titleStringId", "")
+    a.string("titleFont", "WindowTitle")
+    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
+    a.string("titleOverlay", "")
+    # The updater's and the earlier edition's buttons stay hidden: this build starts no other program.
+    buttons = [("singlePlayerButton", "IDS_FRONTEND_SINGLEPLAYER"), ("multiPlayerButton", "IDS_FRONTEND_MULTIPLAYER"),
+               ("qelButton", "IDS_FRONTEND_ONLINE"), ("optionsButton", "IDS_FRONTEND_OPTIONS"),
+               ("updateButton", "IDS_FRONTEND_UPDATE"), ("quitButton", "IDS_FRONTEND_QUIT"),
+               ("helvathButton", "IDS_FRONTEND_EARLIEREDITION")]
+    row = 0
+    for label, text in buttons:
+        if label in ("updateButton", "helvathButton"):
+            button(a, label, 0, 0, text, 0, 0)
+            continue
+        button(a, label, 432, 320 + row * 44, text)
+        row += 1
+    a.string("updateProcessCommandLine", "")
+    a.string("helvathProcessCommandLine", "")
+    return a
+
+
+def tab_window(a, title):
+    with a.block("tabWindow"):
+        a._line("topLeftOffset [ 32 , 24 ]")
+        a._line("buttonTopLeftOffset [ 12 , 60 ]")
+        a._line("buttonSize [ 160 , 32 ]")
+        a.rect("buttonIndicatorArea", 0, 0, 0, 0)
+        a.string("buttonIndicatorBackdrop", "")
+        a.string("titleStringId", title)
+        a.string("titleFontId", "TabbedScreenTitle")
+        a.rect("titleArea", 12, 8, 600, 40)
+        a.rect("titleOverlayArea", 0, 0, 0, 0)
+        a.string("titleOverlay", "")
+        a.rect("buttonsBackdropArea", 0, 48, 184, 620)
+        a.rect("buttonsBackdropDetailArea", 0, 0, 0, 0)
+        a.rect("contentArea", 196, 48, 764, 620)
+        a.string("buttonsBackdrop", "FrontEnd_Panel")
+        a.string("buttonsBackdropDetail", "")
+        a.string("contentBackdrop", "FrontEnd_Panel")
+        button_look(a, "nonActiveButtonInternals", "Common_ButtonUnderlay")
+        button_look(a, "activeButtonInternals", "FrontEnd_TabButtonActive")
+        button(a, "closeButton", 12, 680, "IDS_FRONTEND_BACK")
+
+
+def galaxy_info(a, x, y, width, height):
+    with a.block("galaxyInfoWindow"):
+        a.rect("area", x, y, width, height)
+
+
+LOCATIONS = ["BuiltInSmall", "BuiltInMedium", "BuiltInLarge", "UserGenerated", "Starloom"]
+
+
+def single_player_setup():
+    a = ArchiveText()
+    tab_window(a, "IDS_FRONTEND_SINGLEPLAYERTITLE")
+    with a.block("newGame"):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_NEWGAME")
+        with a.block("galaxySetupWindow"):
+            a.rect("area", 20, 20, 724, 520)
+            with a.block("ScenarioFileLocationButton"):
+                a.rect("area", 0, 0, 160, 28)
+                a.string("fontId", BUTTON_FONT)
+                a.int("iconOffsetFromLeft", 0)
+                a.int("textOffsetFromLeft", 0)
+                a.string("underlay", "Common_ButtonUnderlay")
+                a.string("overlay", "")
+                for location in LOCATIONS:
+                    with a.block(location):
+                        a.string("icon", "")
+                        a.string("text", "IDS_FRONTEND_MAPSIZE_" + location.upper())
+            with a.block("scenarioList"):
+                a.rect("area", 0, 40, 320, 440)
+                a.int("itemGap", 0)
+            galaxy_info(a, 344, 40, 380, 200)
+        button(a, "playNewGameButton", 20, 560, "IDS_FRONTEND_PLAY")
+    for label, text, action in (("loadSavedGame", "IDS_FRONTEND_LOADSAVEDGAME", "IDS_FRONTEND_LOAD"),
+                                ("loadRecordedGame", "IDS_FRONTEND_WATCHRECORD", "IDS_FRONTEND_WATCH")):
+        with a.block(label):
+            a.string("tabButtonIcon", "")
+            a.string("tabButtonText", text)
+            with a.block("fileNameListLabel"):
+                a.rect("area", 20, 20, 320, 24)
+                a.string("fontId", "Label")
+            with a.block("fileNameList"):
+                a.rect("area", 20, 60, 320, 460)
+                a.int("itemGap", 0)
+            with a.block("selectGameSaveTypeWindow"):
+                a.rect("area", 364, 20, 200, 28)
+                a.string("fontId", BUTTON_FONT)
+                a.int("iconOffsetFromLeft", 0)
+                a.int("textOffsetFromLeft", 0)
+                a.string("underlay", "Common_ButtonUnderlay")
+                a.string("overlay", "")
+                for kind in ("Manual", "Automatic"):
+                    with a.block(kind):
+                        a.string("icon", "")
+                        a.string("text", "IDS_FRONTEND_SAVEKIND_" + kind.upper())
+            button(a, "loadButton", 20, 560, action)
+            galaxy_info(a, 364, 60, 380, 200)
+    return a
+
+
+def single_player_lobby():
+    a = ArchiveText()
+    a.string("backdrop", "FrontEnd_Backdrop")
+    button(a, "backButton", 44, 704, "IDS_FRONTEND_BACK")
+    button(a, "startGameButton", 820, 704, "IDS_FRONTEND_START")
+    button(a, "openGameOptionsDialogButton", 432, 704, "IDS_FRONTEND_GAMEOPTIONS")
+    with a.block("playerSetupWindow"):
+        a.rect("area", 44, 60, 936, 400)
+        a.int("rowHeight", 36)
+        a.int("nameColumnWidth", 196)
+        a.string("nameFont", "PlayerName")
+        for column, width in (("status", 148), ("difficulty", 148), ("team", 148), ("color", 148), ("race", 148)):
+            a.int(column + "ColumnWidth", width)
+        button_look(a, "buttonInternals", "Common_ButtonUnderlay")
+    galaxy_info(a, 44, 480, 600, 200)
+    return a
+
+
+def message_dialog():
+    """The message box: a title, a text and OK, over a dimmed screen."""
+    a = ArchiveText()
+    a.float("backdropDimPercentage", 0.5)
+    a.string("backdropBrush", "FrontEnd_Panel")
+    a.string("titleOverlayBrush", "")
+    a._line("size [ 480 , 240 ]")
+    a.rect("contentRefArea", 24, 60, 432, 120)
+    a.rect("titleRefArea", 24, 12, 432, 40)
+    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
+    button(a, "acceptButton", 160, 196, "IDS_OK")
+    return a
+
+
+def build_layouts():
+    return {
+        "MessageDialog": message_dialog(),
+        "MainMenuScreen": main_menu(),
+        "SinglePlayerSetupScreen": single_player_setup(),
+        "SinglePlayerGameLobbyScreen": single_player_lobby(),
+    }
