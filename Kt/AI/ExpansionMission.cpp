@@ -342,6 +342,25 @@ bool MoveToTarget(IMission& mission, Entity* pShip)
     return false;
 }
 
+Entity* BringBuilderToTarget(IMission& mission, FrigateRoleType::Enum role)
+{
+    if (mission.GetRoster().Size() == 0)
+    {
+        Recruit(mission, role, false);
+        if (mission.GetRoster().Size() == 0)
+        {
+            return nullptr;
+        }
+    }
+    Entity* const pShip = *mission.GetRoster().Begin();
+    if (!HasSafeRoute(mission, pShip, DangerForm::TargetExcluded))
+    {
+        HandleUnsafeRoute(mission, DangerForm::TargetExcluded, false);
+        return nullptr;
+    }
+    return MoveToTarget(mission, pShip) ? pShip : nullptr;
+}
+
 void OnMissionFinish(IMission& mission)
 {
     if (mission.GetRoster().Size() > 0)

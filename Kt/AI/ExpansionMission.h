@@ -73,6 +73,10 @@ bool RequestRouteClearing(IMission& mission, int attackType);
 void HandleUnsafeRoute(IMission& mission, DangerForm form, bool releaseCapitalShip);
 // Travel to the target unless the ship is there or already on its way; true when at the target.
 bool MoveToTarget(IMission& mission, Entity* pShip);
+// The one ship of a building mission: a frigate of the role recruited while the roster is empty,
+// held back while its route is unsafe, else sent on to the target. The ship once it stands at the
+// target; nullptr until then.
+Entity* BringBuilderToTarget(IMission& mission, FrigateRoleType::Enum role);
 // The shared finish hook: the first ship's orders are cleared and the roster empties.
 void OnMissionFinish(IMission& mission);
 

@@ -116,21 +116,13 @@ struct BandBoxScenario::State
         {
             return true;
         }
-        std::vector<uint32_t> pixels;
-        int width = 0;
-        int height = 0;
-        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height))
+        const char* const pFault = ReferencePicture::CheckFrame(picturePath, isPictureUpdate);
+        if (!isPictureUpdate)
         {
-            return false;
+            printf("the band box drawn while dragging %s its picture\n",
+                   pFault == nullptr ? "matches" : "differs from");
         }
-        if (isPictureUpdate)
-        {
-            printf("written: %s\n", picturePath.c_str());
-            return ReferencePicture::WritePng(picturePath, pixels, width, height);
-        }
-        const bool isSame = ReferencePicture::Compare(picturePath, pixels, width, height) == 0;
-        printf("the band box drawn while dragging %s its picture\n", isSame ? "matches" : "differs from");
-        return isSame;
+        return pFault == nullptr;
     }
 
     void Finish(bool isPassedNow, const char* text)

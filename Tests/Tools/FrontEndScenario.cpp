@@ -213,32 +213,16 @@ private:
 
     bool ComparePicture(const char* name)
     {
-        const std::string path = m_Pictures + "/" + name;
-        std::vector<uint32_t> pixels;
-        int width = 0;
-        int height = 0;
-        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height))
-        {
-            Finish(false, "the frame could not be read back");
-            return false;
-        }
-        if (m_IsUpdate)
-        {
-            if (!ReferencePicture::WritePng(path, pixels, width, height))
-            {
-                Finish(false, "the picture could not be written");
-                return false;
-            }
-            printf("written: %s\n", path.c_str());
-            return true;
-        }
-        if (ReferencePicture::Compare(path, pixels, width, height) != 0)
+        if (const char* pFault = ReferencePicture::CheckFrame(m_Pictures + "/" + name, m_IsUpdate))
         {
             printf("picture: %s\n", name);
-            Finish(false, "the screen differs from its picture");
+            Finish(false, pFault);
             return false;
         }
-        printf("the screen matches %s\n", name);
+        if (!m_IsUpdate)
+        {
+            printf("the screen matches %s\n", name);
+        }
         return true;
     }
 

@@ -2,7 +2,9 @@
 
 // What the tools that compare a drawn frame with a committed picture share: reports that fail the
 // run, writing a frame as a PNG file, and the comparison within a tolerance.
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/DirectX/D3D9.h"
 #include "Engine/Platform/ImagePng.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Render/Texture/ImageFile.h"
@@ -108,6 +110,29 @@ inline int Compare(const std::string& referencePath, const std::vector<uint32_t>
         return 1;
     }
     return 0;
+}
+
+// Reads the frame just drawn back from the device and compares it with the picture, or with isUpdate
+// writes it as the picture anew. Null when the frame matches or was written; else what went wrong.
+inline const char* CheckFrame(const std::string& path, bool isUpdate)
+{
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height))
+    {
+        return "the frame could not be read back";
+    }
+    if (isUpdate)
+    {
+        if (!WritePng(path, pixels, width, height))
+        {
+            return "the picture could not be written";
+        }
+        printf("written: %s\n", path.c_str());
+        return nullptr;
+    }
+    return Compare(path, pixels, width, height) == 0 ? nullptr : "the screen differs from its picture";
 }
 
 } // namespace Yarv::ReferencePicture

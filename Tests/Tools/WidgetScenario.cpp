@@ -296,27 +296,9 @@ private:
     // Compares the frame just drawn with a picture (or writes it); false after a failure.
     bool ComparePicture(const std::string& path)
     {
-        std::vector<uint32_t> pixels;
-        int width = 0;
-        int height = 0;
-        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height))
+        if (const char* pFault = ReferencePicture::CheckFrame(path, m_IsUpdate))
         {
-            Finish(false, "the frame could not be read back");
-            return false;
-        }
-        if (m_IsUpdate)
-        {
-            if (!ReferencePicture::WritePng(path, pixels, width, height))
-            {
-                Finish(false, "the picture could not be written");
-                return false;
-            }
-            printf("written: %s\n", path.c_str());
-            return true;
-        }
-        if (ReferencePicture::Compare(path, pixels, width, height) != 0)
-        {
-            Finish(false, "the screen differs from its picture");
+            Finish(false, pFault);
             return false;
         }
         return true;

@@ -93,21 +93,8 @@ void Mission_BuildMines::UpdateMission(float dt)
         Finish();
         return;
     }
-    if (GetRoster().Size() == 0)
-    {
-        ExpansionMission::Recruit(*this, FrigateRoleType::MineLayer, false);
-        if (GetRoster().Size() == 0)
-        {
-            return;
-        }
-    }
-    Entity* const pShip = *GetRoster().Begin();
-    if (!HasSafeRoute(pShip))
-    {
-        ExpansionMission::HandleUnsafeRoute(*this, ExpansionMission::DangerForm::TargetExcluded, false);
-        return;
-    }
-    if (!ExpansionMission::MoveToTarget(*this, pShip))
+    Entity* const pShip = ExpansionMission::BringBuilderToTarget(*this, FrigateRoleType::MineLayer);
+    if (pShip == nullptr)
     {
         return;
     }

@@ -84,21 +84,8 @@ void Mission_BuildStarBase::UpdateMission(float dt)
         Finish();
         return;
     }
-    if (GetRoster().Size() == 0)
-    {
-        ExpansionMission::Recruit(*this, FrigateRoleType::StarBaseConstructor, false);
-        if (GetRoster().Size() == 0)
-        {
-            return;
-        }
-    }
-    Entity* const pShip = *GetRoster().Begin();
-    if (!HasSafeRoute(pShip))
-    {
-        ExpansionMission::HandleUnsafeRoute(*this, ExpansionMission::DangerForm::TargetExcluded, false);
-        return;
-    }
-    if (!ExpansionMission::MoveToTarget(*this, pShip))
+    Entity* const pShip = ExpansionMission::BringBuilderToTarget(*this, FrigateRoleType::StarBaseConstructor);
+    if (pShip == nullptr)
     {
         return;
     }
