@@ -124,6 +124,7 @@ void Game::RenderInterface()
     Window::Render(&g_MainWindow, cursor);
     g_WindowPainter.EndRender();
     m_pDebugMenu->RenderWindowOverlays(g_MainWindow, cursor);
+    m_pDebugMenu->RenderSoundOverlays();
     m_pDebugMenu->Render();
 }
 

@@ -1,6 +1,7 @@
 #include "Kt/Debug/GameDebugMenu.h"
 
 #include "Engine/Window/Window.h"
+#include "Kt/Sound/MusicSystem.h"
 
 namespace Yarv
 {
@@ -14,7 +15,8 @@ GameDebugMenu::GameDebugMenu()
         m_Root.AddItem(pPage);
     }
     // Placeholder: the entries of the other pages (the galaxy, entity, player, rendering, camera,
-    // input, sound, dump, settings and network switches and actions) join with the developer tools.
+    // input, dump, settings and network switches and actions, and the sound page's actions) join with
+    // the developer tools.
     // Placeholder: "Show Window Overlay", "Show Window Tab Order", "Show FrontEnd Status", "Force
     // Escape Menu Network Status Action" and "Force Show Load Screen" are read by the developer
     // overlay, the front end, the escape menu and the loading screen, with those.
@@ -24,6 +26,11 @@ GameDebugMenu::GameDebugMenu()
           &m_ForceEscapeMenuNetworkStatusAction, &m_ForceShowLoadScreen})
     {
         m_Windows.AddItem(pItem);
+    }
+    // Placeholder: "Show Sounds" is read by the audio system's statistics read-out, with that.
+    for (BoolDebugMenuItem* pItem : {&m_ShowSounds, &m_ShowMusic, &m_ShowValidMusicTracks})
+    {
+        m_Sound.AddItem(pItem);
     }
     SelectPage(&m_Root);
 }
@@ -61,6 +68,14 @@ void GameDebugMenu::RenderWindowOverlays(const Window& root, const CursorCoord& 
     }
     m_BrushesRendered.Clear();
     m_BrushesUnderCursor.Clear();
+}
+
+void GameDebugMenu::RenderSoundOverlays() const
+{
+    if (m_ShowMusic.GetValue())
+    {
+        g_MusicSystem.DrawDebugInfo(m_ShowValidMusicTracks.GetValue());
+    }
 }
 
 } // namespace Yarv

@@ -19,6 +19,7 @@ public:
 
     DebugMenuPage& GetRootPage() { return m_Root; }
     DebugMenuPage& GetWindowsPage() { return m_Windows; }
+    DebugMenuPage& GetSoundPage() { return m_Sound; }
 
     // "Windows" page, in key order a to i.
     BoolDebugMenuItem m_ShowWindowAreas{L"Show Window Areas"};
@@ -31,6 +32,11 @@ public:
     BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
     BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
 
+    // "Sound" page, in key order a to c.
+    BoolDebugMenuItem m_ShowSounds{L"Show Sounds"};
+    BoolDebugMenuItem m_ShowMusic{L"Show Music"};
+    BoolDebugMenuItem m_ShowValidMusicTracks{L"Show valid music tracks"};
+
     // The lists the window painter fills during a pass while their switches are on; null while off.
     DebugTextRender::StringInfoVector* GetBrushesUnderCursorList();
     DebugTextRender::StringInfoVector* GetBrushesRenderedList();
@@ -39,6 +45,9 @@ public:
     // After the interface pass, in a drawn frame: the window tree's status and the brush lists
     // (which are emptied), at the top left and against the right edge.
     void RenderWindowOverlays(const Window& root, const CursorCoord& cursor);
+    // In a drawn frame: the music system's read-out while "Show Music" is on (with the tracks a
+    // pick would choose among while "Show valid music tracks" is on too).
+    void RenderSoundOverlays() const;
 
 private:
     DebugMenuPage m_Root{*this, L"Root"};

@@ -164,8 +164,8 @@ public:
     // The developer read-out: the state, the levels, the track and its ranges, the last place's
     // parts, the contexts and, when asked, the tracks a pick would choose among.
     void BuildDebugLines(DebugTextRender::StringInfoVector& list, bool areChoicesShown) const;
-    // Placeholder: the developer tools' "Show Music" item calls it each frame (with their "Show valid
-    // music tracks" item for the choices), with the developer tools.
+    // The developer menu's "Show Music" switch draws it each frame (with its "Show valid music
+    // tracks" switch for the choices).
     void DrawDebugInfo(bool areChoicesShown) const;
 
     // The levels, for the developer tools and tests.

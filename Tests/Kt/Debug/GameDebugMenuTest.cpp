@@ -81,5 +81,37 @@ TEST(GameDebugMenuTest, TheOpenMenuTakesTheKeysBeforeTheWindows)
     g_MainWindow.RemoveTopLevelWindow(&screen);
 }
 
+// The "Sound" page ("i" from the root) holds "Show Sounds", "Show Music" and "Show valid music
+// tracks" on "a" to "c"; each key flips only its own switch, and a second press turns it off.
+TEST(GameDebugMenuTest, TheSoundPageSwitchesTheMusicReadOut)
+{
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    ASSERT_TRUE(menu.IsOpen());
+    g_Game.OnKeyboardEvent(Typed(L'i'));
+    EXPECT_EQ(menu.GetCurrentPage(), &menu.GetSoundPage());
+
+    g_Game.OnKeyboardEvent(Typed(L'b'));
+    EXPECT_FALSE(menu.m_ShowSounds.GetValue());
+    EXPECT_TRUE(menu.m_ShowMusic.GetValue());
+    EXPECT_FALSE(menu.m_ShowValidMusicTracks.GetValue());
+    g_Game.OnKeyboardEvent(Typed(L'c'));
+    EXPECT_TRUE(menu.m_ShowValidMusicTracks.GetValue());
+    // Drawn with both on in a headless game: the read-out is built and draws nothing.
+    menu.RenderSoundOverlays();
+    g_Game.OnKeyboardEvent(Typed(L'a'));
+    EXPECT_TRUE(menu.m_ShowSounds.GetValue());
+
+    for (wchar_t key : {L'a', L'b', L'c', L',', L','})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_FALSE(menu.m_ShowSounds.GetValue());
+    EXPECT_FALSE(menu.m_ShowMusic.GetValue());
+    EXPECT_FALSE(menu.m_ShowValidMusicTracks.GetValue());
+    EXPECT_FALSE(menu.IsOpen());
+}
+
 } // namespace
 } // namespace Yarv
