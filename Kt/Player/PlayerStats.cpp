@@ -663,9 +663,12 @@ uint32_t PlayerStats::GetCheckSum() const
             sum += CheckSum(count);
         }
     }
-    for (float value : m_MiscStats.values)
+    for (int i = 0; i < MISC_STAT_COUNT; ++i)
     {
-        sum += CheckSum::FromFloat(value);
+        // The count of user actions is machine-local: each machine counts its own player's inputs
+        // and hears the others' late, through the tick reports. It is summed as zero, as a game with
+        // no input counted sums it, so that loaded games and peers agree and old sums keep.
+        sum += CheckSum::FromFloat(i == USER_ACTIONS_STAT ? 0.0f : m_MiscStats.values[i]);
     }
     return sum.GetBits();
 }

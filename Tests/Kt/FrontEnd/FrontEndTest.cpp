@@ -7,6 +7,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerStats.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/StatefulEnumScreenButton.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -166,10 +168,12 @@ TEST_F(StartFromSaveTest, TheStartCommandOfASavedGameLoadsItAndARefusedNameStart
     ASSERT_TRUE(m_Game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, L"Started", GetGalaxy(), false));
     const int savedTick = g_TimeSystem.GetTick();
     std::vector<int32_t> wentOn;
+    std::vector<int32_t> wentOnFull;
     for (int i = 0; i < TICKS; ++i)
     {
         m_Game.UpdateSimulation();
         wentOn.push_back(GetGalaxy().GetCheckSum(false));
+        wentOnFull.push_back(GetGalaxy().GetCheckSum(true));
     }
     m_Game.ReleaseGame(false);
 
@@ -179,13 +183,20 @@ TEST_F(StartFromSaveTest, TheStartCommandOfASavedGameLoadsItAndARefusedNameStart
     m_Game.StartGameFromSetups(12345, galaxySetup, m_Game.GetPlayerSetup());
     ASSERT_TRUE(m_Game.IsSimulationStarted());
     EXPECT_EQ(g_TimeSystem.GetTick(), savedTick);
+    // The player of the loaded game clicks once more than the one who saved it: a count of this
+    // machine's own inputs, which the full sum leaves out.
+    PlayerStats::AddToPlayerMiscStat(GetGalaxy().GetPlayerSystem(), m_Game.GetActivePlayerIndex(),
+                                     PlayerStats::USER_ACTIONS_STAT, 1.0f);
     std::vector<int32_t> loaded;
+    std::vector<int32_t> loadedFull;
     for (int i = 0; i < TICKS; ++i)
     {
         m_Game.UpdateSimulation();
         loaded.push_back(GetGalaxy().GetCheckSum(false));
+        loadedFull.push_back(GetGalaxy().GetCheckSum(true));
     }
     EXPECT_EQ(loaded, wentOn);
+    EXPECT_EQ(loadedFull, wentOnFull) << "the loaded game's whole state equals the saved one's";
     m_Game.ReleaseGame(false);
 
     galaxySetup.savedGameFileName = L"../Started";

@@ -60,5 +60,26 @@ TEST(PlayerStatsTest, TheSummaryListsKeepTheirFirstEntries)
     EXPECT_EQ(stats.GetCheckSum(), before);
 }
 
+// Each machine counts only its own player's user actions and hears the others' late, so the count
+// is kept (and saved) but summed as in a game with no input: a loaded game and every peer agree.
+TEST(PlayerStatsTest, TheUserActionCountTakesNoPartInTheCheckSum)
+{
+    PlayerStats stats;
+    const uint32_t fresh = stats.GetCheckSum();
+    stats.SetMiscStat(PlayerStats::USER_ACTIONS_STAT, 1.0f);
+    EXPECT_EQ(stats.GetCheckSum(), fresh);
+    stats.SetMiscStat(PlayerStats::USER_ACTIONS_STAT, 2.0f);
+    EXPECT_EQ(stats.GetCheckSum(), fresh);
+    EXPECT_EQ(stats.GetMiscStat(PlayerStats::USER_ACTIONS_STAT), 2.0f);
+
+    // Any other statistic is summed: 1.0 (0x3F800000) sums to 0x3F803F80 and 2.0 (0x40000000) to
+    // 0x40004000, so the step from 1 to 2 adds 0x00800080.
+    stats.SetMiscStat(PlayerStats::PIRATES_KILLED_STAT, 1.0f);
+    const uint32_t one = stats.GetCheckSum();
+    EXPECT_NE(one, fresh);
+    stats.SetMiscStat(PlayerStats::PIRATES_KILLED_STAT, 2.0f);
+    EXPECT_EQ(stats.GetCheckSum() - one, 0x00800080u);
+}
+
 } // namespace
 } // namespace Yarv
