@@ -431,7 +431,7 @@ void D3D9::SaveScreenShot()
         return;
     }
     m_LastScreenShotPath = path.GetText();
-    // Placeholder: the text is posted as a HUD notice, once the HUD exists.
+    // Placeholder: the text is posted as a HUD notice through a game hook, once the HUD shows notices on screen.
     LOG(L"%s\n",
         String::FormatStatic(g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(L"IDSScreenShotSaved") : L"%s",
                              path.GetText()));

@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <vector>
 
@@ -80,7 +81,7 @@ void ChangeCohesionRangeCommand::Predict(Galaxy* galaxy)
     {
         pFleet->GetPendingCohesionRange().AddPending(next);
     }
-    // Placeholder: the HUD rebuilds its action grid, with the HUD.
+    g_HUD.RebuildActionGrid();
 }
 
 void ChangeCohesionRangeCommand::RevertPrediction(Galaxy* galaxy)

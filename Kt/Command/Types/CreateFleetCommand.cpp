@@ -9,6 +9,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 
 #include "Kt/Entity/Interfaces/IUnitSound.h"
+#include "Kt/Window/Support/HUD.h"
 #include <algorithm>
 #include <vector>
 
@@ -49,7 +50,7 @@ void CreateFleetCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
-    // Placeholder: the HUD rebuilds its action grid, with the HUD.
+    g_HUD.RebuildActionGrid();
     Entity* const pLeader = CommandEntities::GetSenderOwnedEntity(*galaxy, *this, leaderID);
     IUnitSound::PlayForLocalPlayer(pLeader, UnitSoundType::ONGENERALORDERISSUED);
     if (pLeader != nullptr && pLeader->GetIFleetMemberPtr() != nullptr &&

@@ -31,6 +31,7 @@
 #include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -713,7 +714,7 @@ bool IAttacker::IsAutoAttackEnabled(UISimulationContext context) const
 void IAttacker::SetAutoAttackEnabled(bool isEnabled)
 {
     m_AutoAttackEnabled = isEnabled;
-    // Placeholder: the HUD rebuilds its action grid here (HUD::RebuildActionGrid), with the HUD.
+    g_HUD.RebuildActionGrid();
 }
 
 AutoAttackRange::Enum IAttacker::GetAutoAttackRange(UISimulationContext context) const
@@ -731,7 +732,7 @@ void IAttacker::SetAutoAttackRange(AutoAttackRange::Enum range)
         return;
     }
     m_AutoAttackRange = range;
-    // Placeholder: the HUD rebuilds its action grid here (HUD::RebuildActionGrid), with the HUD.
+    g_HUD.RebuildActionGrid();
     Entity* pOwner = GetOwner();
     if (pOwner->GetIOrderPtr() != nullptr && !CombatMoves::IsFleetFollower(pOwner))
     {

@@ -17,6 +17,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyPositionOffset.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 
@@ -225,7 +226,7 @@ void IFleet::SetCohesionRange(CohesionRange::Enum range)
     {
         m_CohesionRange = range;
     }
-    // Placeholder: the HUD rebuilds its action grid, with the HUD.
+    g_HUD.RebuildActionGrid();
 }
 
 float IFleet::GetCohesionDistance(CohesionRange::Enum range)

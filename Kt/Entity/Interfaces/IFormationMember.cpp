@@ -10,6 +10,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ void IFormationMember::SetFormation(Entity* pFormation)
 void IFormationMember::SetMoveWithFormation(bool isEnabled)
 {
     m_MoveWithFormation = isEnabled;
-    // Placeholder: the HUD rebuilds its action grid, with the HUD.
+    g_HUD.RebuildActionGrid();
 }
 
 Vector3 IFormationMember::GetFormationDirection(const IOrder::OrderSegment* pSegment) const
