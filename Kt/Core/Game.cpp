@@ -68,9 +68,12 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/Effect/ExplosionEffectSystem.h"
+#include "Kt/Render/Effect/GameExplosionPresenter.h"
 #include "Kt/Render/FarStarRenderer.h"
 #include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/LensFlare.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -246,7 +249,7 @@ bool Game::Setup()
     {
         GameSetup::ChooseUnsetPlayerIndices(g_Core.GetNonDeterministicRandomStream());
     }
-    // Placeholder: the particle definitions start here.
+    g_ParticleSimulationDefinitionSystem.SetUp();
     g_UserInputSystem.StartUp();
     m_pUserInputHandler = new GameUserInputHandler(*this);
     g_UserInputSystem.SetHandler(m_pUserInputHandler);
@@ -254,7 +257,13 @@ bool Game::Setup()
     g_GameplayConstantsSystem.StartUp();
     // This also starts the main camera's controller: it takes the galaxy and sets its projection.
     g_CameraSystem.StartUp(*m_pGalaxy);
-    // Placeholder: the particle system starts here.
+    // Particles are only drawn: a game that draws nothing makes none, and explosions only play
+    // their sounds.
+    if (g_Core.IsDrawing())
+    {
+        g_ParticleSimulationSystem.SetUp();
+        ExplosionPresentation::SetPresenter(&g_GameExplosionPresenter);
+    }
     g_HUDColor.Reload();
     StartWindows();
     // Placeholder: the user interface's timer and the move-to renderer start here.
@@ -411,8 +420,13 @@ void Game::Shutdown()
     }
     g_GameLoadingSystem.Unregister();
     ShutDownWindows();
-    // Placeholder: the message window, the cursor, the HUD, the front end and the particle system
-    // shut down here.
+    // Placeholder: the message window, the cursor, the HUD and the front end shut down here.
+    g_GameExplosionPresenter.Clear();
+    if (ExplosionPresentation::GetPresenter() == &g_GameExplosionPresenter)
+    {
+        ExplosionPresentation::SetPresenter(nullptr);
+    }
+    g_ParticleSimulationSystem.ShutDown();
     if (g_SkyboxRenderer.IsStartedUp())
     {
         g_SkyboxRenderer.Shutdown();
@@ -435,7 +449,7 @@ void Game::Shutdown()
     g_Selection.SetListener(nullptr);
     delete m_pUserInputHandler;
     m_pUserInputHandler = nullptr;
-    // Placeholder: the particle definitions shut down here.
+    g_ParticleSimulationDefinitionSystem.ShutDown();
     m_pNetworkSystem->ShutDown();
     m_pCommandSystem->ReleaseClumps();
     UISimulation::SetForceSimulationValuesQuery(nullptr);
@@ -562,8 +576,9 @@ void Game::RenderScene(bool isBloomSource)
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
         g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the move-to
-    // lines' second pass in the normal scene only, after the lens flare.
+    // Placeholder: the exhaust trails and effects draw here in both scenes; the move-to lines' second
+    // pass in the normal scene only, after the lens flare.
+    g_ParticleSimulationSystem.Render(camera);
     if (!isBloomSource)
     {
         g_LensFlare.Render(*m_pGalaxy, g_CameraSystem.GetVisibilitySystem(CameraID::MainView),
@@ -586,6 +601,9 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     // Frames come between ticks: what moves is drawn that far past its last sample.
     const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
     g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
+    // The particles step by the game time their clock gathered since the last frame.
+    g_GameExplosionPresenter.Update(m_pGalaxy);
+    g_ParticleSimulationSystem.Update();
     // Picking reads what the camera draws in this frame, before its lists are let go.
     // The window tree had the cursor first (Render): a window that claims it hides the galaxy's hover.
     g_UserInterface.Update();
@@ -660,6 +678,7 @@ void Game::ReleaseGame(bool keepStats)
         StopSimulation(keepStats);
     }
     m_pCommandSystem->Reset();
+    g_GameExplosionPresenter.Clear();
     // Placeholder: all effects are released here.
     m_pGameEventSystem->Reset();
 }
@@ -891,6 +910,7 @@ void Game::OnEntityReleased(Entity* pEntity)
     g_Selection.OnEntityReleased(pEntity);
     g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);
+    g_GameExplosionPresenter.OnEntityReleased(pEntity);
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 

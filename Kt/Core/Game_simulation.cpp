@@ -15,6 +15,7 @@
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
@@ -76,7 +77,8 @@ void GameSystems::RunTickStep(Game& game, SimulationTickStep step)
             game.GetSaveSystem().CheckAutoSave(game.GetGalaxy());
             break;
         case SimulationTickStep::PARTICLE_CLOCK:
-            // Placeholder: the particle clock advances by 0.05 s here.
+            // Particles follow game time in quanta of 0.05 s, taken on every fifth tick.
+            g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, g_TimeSystem.GetTick());
             break;
         case SimulationTickStep::STARSCAPE:
             // Placeholder: the game's starscape advances by 0.01 s here.

@@ -293,8 +293,8 @@ void GameSound::StartUp()
 {
     g_SoundSystem.SetHooks(&s_Hooks);
     g_MusicSystem.SetEnvironment(&s_Environment);
-    // Placeholder: the particles and the camera shake of explosions join this presenter, with the
-    // effects.
+    // A game with a window has installed its own presenter by now (bursts, shake and sound); any
+    // other game's explosions only play their sounds.
     if (ExplosionPresentation::GetPresenter() == nullptr)
     {
         ExplosionPresentation::SetPresenter(&s_ExplosionSounds);

@@ -15,6 +15,8 @@
 //   GalaxyReference <reference.png> --system   the camera pulled back over the home star system: the
 //                                              icons of its planets and stars
 //   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
+//   GalaxyReference <reference.png> --explosion  a large explosion's particles on the home planet, a
+//                                              fixed time after its start
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -26,7 +28,12 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Effect/GameExplosionPresenter.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -56,6 +63,11 @@ constexpr float WELL_CAMERA_DISTANCE = 4.0e4f;
 constexpr float SYSTEM_CAMERA_DISTANCE = 3.0e5f;
 // Frames drawn after pulling back, so that the icons that come and go have faded in or out.
 constexpr int FRAMES_AFTER_PULL_BACK = 60;
+// The camera closes in on a ship this many ticks before the compared frame, and the ship's
+// explosion starts this many: 0.2 s of particle time.
+constexpr int CLOSE_UP_TICKS_BEFORE_CAPTURE = 25;
+constexpr int EXPLOSION_TICKS_BEFORE_CAPTURE = 20;
+constexpr float CLOSE_UP_DISTANCE = 1200.0f;
 
 enum class FrameKind
 {
@@ -65,6 +77,7 @@ enum class FrameKind
     Well,
     System,
     Loading,
+    Explosion,
 };
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -113,6 +126,16 @@ public:
                 Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
             }
         }
+        else if (m_Kind == FrameKind::Explosion && m_pExploding == nullptr &&
+                 m_TickCount >= TICKS_BEFORE_CAPTURE - CLOSE_UP_TICKS_BEFORE_CAPTURE)
+        {
+            CloseUpOnShip();
+        }
+        else if (m_Kind == FrameKind::Explosion && !m_IsExplosionStarted &&
+                 m_TickCount >= TICKS_BEFORE_CAPTURE - EXPLOSION_TICKS_BEFORE_CAPTURE)
+        {
+            StartExplosion();
+        }
         else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
             const float pullBack = m_Kind == FrameKind::Far      ? FAR_CAMERA_DISTANCE
@@ -153,12 +176,45 @@ public:
     int GetHeight() const { return m_Height; }
 
 private:
+    // The camera closes in on the local player's first capital ship.
+    void CloseUpOnShip()
+    {
+        const PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+        const int playerIndex = g_Game.GetActivePlayerIndex();
+        const Entity* const pPlayer =
+            playerIndex >= 0 && playerIndex < players.GetPlayerCount() ? players.GetAnyPlayer(playerIndex) : nullptr;
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        if (pIPlayer == nullptr || pIPlayer->GetOwnedCapitalShips().Size() == 0)
+        {
+            fprintf(stderr, "FAIL: no capital ship to explode\n");
+            m_IsExplosionStarted = true;
+            return;
+        }
+        m_pExploding = *pIPlayer->GetOwnedCapitalShips().Begin();
+        g_CameraSystem.GetMainCameraController().FocusOnEntity(m_pExploding);
+        g_CameraSystem.GetMainCameraController().SetDistanceToTarget(CLOSE_UP_DISTANCE);
+    }
+
+    // The bursts a large ship's death shows, as its explosion hands them over.
+    void StartExplosion()
+    {
+        m_IsExplosionStarted = true;
+        g_GameExplosionPresenter.PlayExplosionParticles(*m_pExploding, L"Explosion_Large_Flash",
+                                                        SubExplosionLocation::Center);
+        g_GameExplosionPresenter.PlayExplosionParticles(*m_pExploding, L"Explosion_Large_Debris",
+                                                        SubExplosionLocation::Center);
+        g_GameExplosionPresenter.PlayExplosionParticles(*m_pExploding, L"Explosion_Fire",
+                                                        SubExplosionLocation::Surface);
+    }
+
     Testing::FakeClock& m_Clock;
     FrameKind m_Kind;
     int m_TickCount = 0;
     bool m_IsCaptured = false;
     bool m_IsClosePosted = false;
     bool m_IsPulledBack = false;
+    bool m_IsExplosionStarted = false;
+    Entity* m_pExploding = nullptr;
     int m_FramesPulledBack = 0;
     std::vector<uint32_t> m_Pixels;
     int m_Width = 0;
@@ -216,6 +272,10 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Loading;
         }
+        else if (strcmp(argv[i], "--explosion") == 0)
+        {
+            kind = FrameKind::Explosion;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -232,7 +292,8 @@ int main(int argc, char** argv)
     if (referencePath.empty() || isUsage)
     {
         fprintf(stderr,
-                "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading] "
+                "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
+                "--explosion] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;

@@ -187,12 +187,12 @@ def recipe(kind, colour, size, speed, life, count):
     if kind == 'burst':
         flash_life = life * 0.5
         emitters = [
-            emitter('Flash', white, size * 0.4, flash_life, 100.0, 2, 0.0, 'ParticleFlash', kind='Point',
+            emitter('Flash', white, size * 0.6, flash_life, 100.0, 2, 0.0, 'ParticleFlash', kind='Point',
                     kind_keys=point(), turn=TWO_PI),
             emitter('Sparks', tint, size * 0.08, life, count * 10.0, count, speed, 'ParticleSpark', kind='Sphere',
                     kind_keys=sphere(size * 0.1)),
         ]
-        affectors = [inflate(['Flash'], size * 1.6 / flash_life), fade(['Flash'], flash_life * 0.8),
+        affectors = [inflate(['Flash'], size * 2.4 / flash_life), fade(['Flash'], flash_life * 0.8),
                      drag(['Sparks'], 0.6 / speed), fade(['Sparks'], life * 0.5)]
     elif kind == 'debris':
         emitters = [emitter('Sparks', tint, size, life, count * 10.0, count, speed, 'ParticleSpark', kind='Sphere',

@@ -11,8 +11,8 @@ namespace Yarv
 namespace
 {
 
-// Placeholder: a game with a window installs the presenter that hands these to the effect system's
-// attached explosion effects, the main camera's controller and the sound system.
+// A game with a window installs the presenter that shows the particle bursts, shakes the main
+// camera and plays the sounds (GameExplosionPresenter); a headless one only plays the sounds.
 ExplosionPresenter* s_pExplosionPresenter = nullptr;
 
 } // namespace

@@ -198,7 +198,8 @@ void ParticleSimulationSystem::ReleaseSimulation(ParticleSimulationController& c
 
 void ParticleSimulationSystem::AccumulateTime(float seconds, int tick)
 {
-    if (tick % 5 == 0)
+    // A game that draws nothing keeps no particle time.
+    if (m_IsSetUp && tick % 5 == 0)
     {
         m_AccumulatedTime += seconds;
     }
