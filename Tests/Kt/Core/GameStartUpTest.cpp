@@ -1,6 +1,10 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Render/Effect/ExplosionEffect.h"
+#include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,25 @@ TEST_F(GameStartUpTest, MeshMockSettingStandsInForEveryMeshUntilShutDown)
         g_Game.Shutdown();
         EXPECT_FALSE(g_MeshSystem.IsMock());
     }
+}
+
+// Particles are only drawn: a game that draws nothing makes no particle pools, keeps no particle
+// time and leaves explosions to play their sounds alone.
+TEST_F(GameStartUpTest, AGameThatDrawsNothingMakesNoParticles)
+{
+    SetupSearchPath();
+    {
+        Testing::ExpectedReports entityDataReports;
+        ASSERT_TRUE(g_Game.Setup());
+    }
+    EXPECT_TRUE(g_ParticleSimulationDefinitionSystem.IsSetUp());
+    EXPECT_EQ(g_ParticleSimulationDefinitionSystem.GetNumDefinitions(), 0);
+    EXPECT_FALSE(g_ParticleSimulationSystem.IsSetUp());
+    EXPECT_NE(ExplosionPresentation::GetPresenter(), &g_GameExplosionPresenter);
+    g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, 0);
+    EXPECT_EQ(g_ParticleSimulationSystem.GetAccumulatedTime(), 0.0f);
+    g_Game.Shutdown();
+    EXPECT_FALSE(g_ParticleSimulationDefinitionSystem.IsSetUp());
 }
 
 } // namespace Yarv

@@ -1,10 +1,15 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/RandomStream.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/Particle/ParticleAffector.h"
 #include "Kt/Render/Particle/ParticleEmitter.h"
+#include "Kt/Render/Particle/ParticleSimulation.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Engine/Render/Texture/ImageTestSupport.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +203,67 @@ TEST_F(ParticleDefinitionFileTest, AModFileComesFirstAndDamagedFilesAreReported)
     ASSERT_NE(pUnknown, nullptr);
     EXPECT_EQ(pUnknown->GetNumEmitters(), 0);
     EXPECT_GT(reports.GetCount(), 0);
+}
+
+// An emitter with a texture animation: a 64 x 64 strip of four frames of 32 in rows of two.
+TEST_F(ParticleDefinitionFileTest, AnimatedEmittersShowTheirFramesInTurn)
+{
+    UseScratchData();
+    WriteDataFile("Textures/Grid.dds", Testing::MakeDds({Platform::GfxFormat::DXT1, 64, 64, 1, false, 0}));
+    WriteDataFile("TextureAnimations/Grid.texanim",
+                  "TXT\ntextureFileName \"Grid\"\nnumFrames 4\nnumFramesPerRow 2\nstartTopLeft [ 0 , 0 ]\n"
+                  "frameSize [ 32 , 32 ]\nframeStride [ 32 , 32 ]\n");
+    ParticleSimulationDefinition definition;
+    ParticleEmitter* const pEmitter = definition.CreateEmitter(ParticleEmitterType::Point);
+    pEmitter->m_TextureAnimationName = L"Grid.texanim";
+    pEmitter->m_TextureAnimationSpawnType = TextureAnimationSpawnType::SequentialFrames;
+    pEmitter->AcquireResources();
+    ASSERT_TRUE(pEmitter->HasTextureAnimation());
+    EXPECT_EQ(pEmitter->GetPrimaryTexture(), pEmitter->GetTextureAnimation().GetTexture());
+    // The counter starts at 0 and moves before use: frames 1, 2, 3, 0, 1.
+    RandomStream stream;
+    const GalaxyBasis origin;
+    int counter = 0;
+    std::vector<std::pair<float, float>> corners;
+    for (int i = 0; i < 5; ++i)
+    {
+        Particle particle;
+        pEmitter->InitParticle(particle, nullptr, origin, i, counter, stream);
+        corners.emplace_back(particle.u[0], particle.v[0]);
+        EXPECT_EQ(particle.animationFrame, -1);
+    }
+    const std::vector<std::pair<float, float>> expected = {
+        {0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.5f, 0.0f}};
+    EXPECT_EQ(corners, expected);
+    // Ten frames a second on each particle: one frame every 0.1 s of particle time, the first
+    // advance showing frame 0.
+    pEmitter->m_TextureAnimationOnParticleFPS = 10.0f;
+    pEmitter->m_HasInfiniteEmitCount = false;
+    pEmitter->m_MaxEmitCount = 1;
+    ParticleSimulationSystem system;
+    system.SetUp(0, 0);
+    class Still : public ParticleSimulationController
+    {
+    public:
+        bool GetBasis(GalaxyBasis& basis) const override
+        {
+            basis = GalaxyBasis();
+            return true;
+        }
+    } controller;
+    system.CreateSimulation(&definition, controller);
+    std::vector<int> frames;
+    for (int step = 0; step < 6; ++step)
+    {
+        system.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, 0);
+        system.Update();
+        const Particle* const p = controller.GetParticleSimulation()->GetEmitterParticles(0).pFirst;
+        frames.push_back(p != nullptr ? p->animationFrame : -2);
+    }
+    // The timer gathers 0.5 a step and moves a frame once it passes 1.
+    EXPECT_EQ(frames, (std::vector<int>{-1, -1, 0, 0, 1, 1}));
+    system.ShutDown();
+    pEmitter->ReleaseResources();
 }
 
 } // namespace
