@@ -206,7 +206,15 @@ void HUD::Update()
         return;
     }
     // Placeholder: the debug switch "Show Playback Window" hides it here, with the debug switches.
-    m_pPlaybackWindow->SetIsVisible(g_Game.IsPlayingBackRecord());
+    const bool isPlayingBack = g_Game.IsPlayingBackRecord();
+    m_pPlaybackWindow->SetIsVisible(isPlayingBack);
+    // At the end of a record the viewer is offered the way back, once: the menu opens on its quit tab.
+    const bool isRecordOver = isPlayingBack && !g_Game.GetRecordSystem().CanPlaybackAdvance();
+    if (isRecordOver && !m_IsRecordEndShown)
+    {
+        OpenEscapeMenu(EscapeMenuTabKind::Quit);
+    }
+    m_IsRecordEndShown = isRecordOver;
 }
 
 void HUD::DoEscapeAction(bool isFromButton)

@@ -105,6 +105,8 @@ private:
     PlaybackWindow* m_pPlaybackWindow = nullptr;
     EscapeMenuScreen* m_pEscapeMenu = nullptr;
     GameOverWindow* m_pGameOverWindow = nullptr;
+    // The record played back has ended and the menu was offered for it.
+    bool m_IsRecordEndShown = false;
     TimeGate m_FogFade;
 };
 
