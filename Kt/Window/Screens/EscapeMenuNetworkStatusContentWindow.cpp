@@ -409,18 +409,21 @@ bool EscapeMenuNetworkStatusContentWindow::PerformAction(int playerIndex, Player
     {
         return false;
     }
-    const int networkId = m_Game.GetSlotNetworkId(playerIndex);
-    NetworkSystem& network = m_Game.GetNetworkSystem();
+    LOG(L"EscapeMenu: network action %d on player %d.\n", static_cast<int>(action), playerIndex);
+    return PerformAction(m_Game.GetNetworkSystem(), m_Game.IsServerSetup(), m_Game.GetSlotNetworkId(playerIndex),
+                         action);
+}
+
+bool EscapeMenuNetworkStatusContentWindow::PerformAction(NetworkSystem& network, bool isHost, int networkId,
+                                                         PlayerAction action)
+{
     switch (action)
     {
         case PlayerAction::DropLaggingPlayer:
-            if (!m_Game.IsServerSetup() || networkId == GameProtocol::INVALID_PLAYER_ID)
+            if (!isHost || networkId == GameProtocol::INVALID_PLAYER_ID)
             {
                 return false;
             }
-            // The server's disconnection leads, through the game core, to the computer taking over
-            // the seat on every machine.
-            LOG(L"EscapeMenu: the host drops the lagging player %d.\n", playerIndex);
             network.GetGameServer().DisconnectPlayer(networkId);
             return true;
         case PlayerAction::DropMigratingPlayer:
@@ -428,7 +431,6 @@ bool EscapeMenuNetworkStatusContentWindow::PerformAction(int playerIndex, Player
             {
                 return false;
             }
-            LOG(L"EscapeMenu: the new host drops the migrating player %d.\n", playerIndex);
             network.DropMigratingPlayer(networkId);
             return true;
         case PlayerAction::CancelMigration:

@@ -14,6 +14,7 @@ namespace Yarv
 {
 
 class Game;
+class NetworkSystem;
 class PlayerClientInfo;
 
 // What one row of the network status tab knows of its player and of this machine, gathered every
@@ -154,6 +155,10 @@ public:
     static float GetWaitedSeconds(int32_t localTick, int32_t lastKnownTick);
     // Carries out the action on this machine; false when it does not apply now.
     bool PerformAction(int playerIndex, PlayerAction action);
+    // The same on a network system: a host's drop closes the player's connections (the game then
+    // hands the seat to the computer on every machine), a new host's drop forgets the player, a
+    // waiting client stops waiting.
+    static bool PerformAction(NetworkSystem& network, bool isHost, int networkId, PlayerAction action);
 
 private:
     Game& m_Game;
