@@ -22,8 +22,12 @@
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSystems.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/HUDWindows/GameOverWindow.h"
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
@@ -51,6 +55,7 @@ constexpr int TICKS_COMPARED = 40;
 constexpr int KEY_PAUSE = 0xC5;
 constexpr int KEY_FASTER = 0x0D;
 constexpr int KEY_MENU = 0x44;
+constexpr int KEY_ESCAPE = 0x01;
 // Typed with a separator: the save takes the name made safe.
 constexpr const wchar_t* TYPED_NAME = L"Escape/Menu";
 constexpr const wchar_t* SAVE_NAME = L"Escape_Menu";
@@ -236,6 +241,12 @@ private:
         return false;
     }
 
+    static bool IsLocalPlayerLost()
+    {
+        const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayer();
+        return pPlayer != nullptr && pPlayer->GetIPlayerPtr()->HasLost();
+    }
+
     bool IsGameRunning() const { return g_Game.IsSimulationStarted() && !g_GameLoadingSystem.IsStarted(); }
 
     void Next() { ++m_Step; }
@@ -416,6 +427,102 @@ private:
                     CompareCheckSums();
                 }
                 return;
+            // The menu's own pause leaves the player's: paused by key, opened, closed, still paused.
+            case 16:
+                TapKey(KEY_PAUSE);
+                Next();
+                return;
+            case 17:
+                if (!g_Game.IsPaused())
+                {
+                    Finish(false, "the pause key did not pause the loaded game");
+                    return;
+                }
+                TapKey(KEY_MENU);
+                Next();
+                return;
+            case 18:
+                if (!GetMenu().IsVisible())
+                {
+                    Finish(false, "the menu key did not open the escape menu over the paused game");
+                    return;
+                }
+                Click(GetMenu().GetTabWindow().GetCloseButton());
+                Next();
+                return;
+            case 19:
+                if (GetMenu().IsVisible() || !g_Game.IsPaused())
+                {
+                    Finish(false, "closing the escape menu did not leave the player's pause alone");
+                    return;
+                }
+                printf("closing the escape menu left the player's own pause\n");
+                TapKey(KEY_PAUSE);
+                Next();
+                return;
+            case 20:
+                if (g_Game.IsPaused())
+                {
+                    Finish(false, "the pause key did not resume the game");
+                    return;
+                }
+                TapKey(KEY_MENU);
+                Next();
+                return;
+            case 21:
+                if (!GetMenu().IsVisible())
+                {
+                    Finish(false, "the menu key did not open the escape menu");
+                    return;
+                }
+                TapKey(KEY_ESCAPE);
+                Next();
+                return;
+            case 22:
+                if (GetMenu().IsVisible() || g_Game.IsPaused())
+                {
+                    Finish(false, "Escape did not close the escape menu and let the game run");
+                    return;
+                }
+                printf("Escape closed the escape menu and the game runs\n");
+                TapKey(KEY_MENU);
+                Next();
+                return;
+            // Surrender: the game over dialog, whose button leaves for the main menu.
+            case 23:
+                if (!GetMenu().IsVisible() || GetMenu().GetTabWindow().GetCurrentContent() != &GetMenu().GetQuitTab())
+                {
+                    Finish(false, "the menu key did not open the escape menu on its quit tab");
+                    return;
+                }
+                Click(GetMenu().GetQuitTab().GetSurrenderButton());
+                Next();
+                return;
+            case 24:
+                if (WaitFor(g_HUD.GetGameOverWindow()->IsOpen() && IsLocalPlayerLost(), "the surrender"))
+                {
+                    if (GetMenu().IsVisible())
+                    {
+                        Finish(false, "the escape menu stayed over the game over dialog");
+                        return;
+                    }
+                    if (ComparePicture("EscapeMenuGameOver.png"))
+                    {
+                        printf("the surrender lost the game and the game over dialog opened\n");
+                        Click(g_HUD.GetGameOverWindow()->GetAcceptButton());
+                        Next();
+                    }
+                }
+                return;
+            case 25:
+                if (WaitFor(g_Game.GetFrontEnd().GetCurrentScreen() == FrontEnd::MAIN_MENU &&
+                                !g_Game.IsSimulationStarted(),
+                            "the main menu after the game over"))
+                {
+                    Finish(true, "paused, resumed, sped up, saved from the escape menu and loaded from it, surrendered "
+                                 "and left for the main menu");
+                }
+                return;
             default:
                 return;
         }
@@ -447,7 +554,7 @@ private:
             return;
         }
         printf("the loaded game's first %d ticks have the checksums of the game that saved it\n", compared);
-        Finish(true, "paused, resumed, sped up, saved from the escape menu and loaded from it");
+        Next();
     }
 
     Testing::FakeClock& m_Clock;

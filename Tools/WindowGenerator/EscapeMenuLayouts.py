@@ -157,7 +157,7 @@ def game_over():
     a.rect("textBackdropArea", 132, 248, 404, 130)
     a.rect("playerStatusTextArea", 140, 254, 388, 60)
     a.rect("playerPhraseTextArea", 140, 316, 388, 56)
-    a.string("playerStatusTextFont", "GameOverTitle")
+    a.string("playerStatusTextFont", "WindowTitle")
     a.string("playerPhraseTextFont", "Label")
     a.string("textBackdropBrush", "FrontEnd_Panel")
     a.string("textOverlayBrush", "")

@@ -14,6 +14,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/ScreenWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/WindowDefRead.h"
 
@@ -127,17 +128,17 @@ void GameOverWindow::Render(const CursorCoord& position)
     const IPlayer* const pPlayer = GetActivePlayer();
     if (pPlayer == nullptr)
     {
-        PaintBrush(m_TextBackdropBrush.GetBrush(), ToScreen(m_TextBackdropArea));
-        PaintBrush(m_TextOverlayBrush.GetBrush(), ToScreen(m_TextBackdropArea));
-        PaintBrush(m_PictureOverlayBrush.GetBrush(), ToScreen(m_PictureArea));
+        PaintBrushStretched(*this, m_TextBackdropBrush.GetBrush(), ToScreen(m_TextBackdropArea));
+        PaintBrushStretched(*this, m_TextOverlayBrush.GetBrush(), ToScreen(m_TextBackdropArea));
+        PaintBrushStretched(*this, m_PictureOverlayBrush.GetBrush(), ToScreen(m_PictureArea));
         return;
     }
     const PlayerDataDef::GameOverWindowData& data = pPlayer->GetDef().data.gameOverWindowData;
     const BrushSystem& brushes = g_Core.GetBrushSystem();
     const std::wstring& pictureName = pPlayer->HasWon() ? data.hasWonPicture : data.hasLostPicture;
-    PaintBrush(brushes.FindBrush(pictureName.c_str()), ToScreen(m_PictureArea));
+    PaintBrushStretched(*this, brushes.FindBrush(pictureName.c_str()), ToScreen(m_PictureArea));
 
-    PaintBrush(m_TextBackdropBrush.GetBrush(), ToScreen(m_TextBackdropArea));
+    PaintBrushStretched(*this, m_TextBackdropBrush.GetBrush(), ToScreen(m_TextBackdropArea));
     const std::wstring* pStatusId = nullptr;
     const std::wstring* pPhraseId = nullptr;
     ChooseTextIds(data, pPlayer->GetGameResult(), pPlayer->GetVictoryKind(), pStatusId, pPhraseId);
@@ -149,12 +150,12 @@ void GameOverWindow::Render(const CursorCoord& position)
               g_HUDColor.GetPlayerColor(playerIndex, alpha));
     PaintText(g_StringSystem.GetString(pPhraseId->c_str()), ToScreen(m_PlayerPhraseTextArea), TextFormat::H_CENTER,
               false, m_PlayerPhraseTextFont, g_HUDColor.GetHighlightColor(alpha));
-    PaintBrush(m_TextOverlayBrush.GetBrush(), ToScreen(m_TextBackdropArea));
+    PaintBrushStretched(*this, m_TextOverlayBrush.GetBrush(), ToScreen(m_TextBackdropArea));
 
-    PaintBrush(brushes.FindBrush(data.themeBackdropBrush.c_str()), ToScreen(m_ThemeBackdropArea));
+    PaintBrushStretched(*this, brushes.FindBrush(data.themeBackdropBrush.c_str()), ToScreen(m_ThemeBackdropArea));
     // Placeholder: the player's theme emblem (brush 2) is drawn over themeIconArea in the player's
     // colour here, with the drawing of player theme brushes.
-    PaintBrush(m_PictureOverlayBrush.GetBrush(), ToScreen(m_PictureArea));
+    PaintBrushStretched(*this, m_PictureOverlayBrush.GetBrush(), ToScreen(m_PictureArea));
 }
 
 } // namespace Yarv
