@@ -119,7 +119,7 @@ void Game::RenderInterface()
     // here, between the band box and the window tree.
     g_WindowPainter.EndRender();
     g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down(), pBrushesUnderCursor, pBrushesRendered);
-    // Placeholder: the HUD's per-frame step runs here, with the HUD's windows.
+    g_HUD.Update();
     g_HUD.RenderFogOfWarOverlay();
     Window::Render(&g_MainWindow, cursor);
     g_WindowPainter.EndRender();

@@ -25,6 +25,8 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/DialogWindow.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -227,8 +229,12 @@ void Game::PostNotice(const wchar_t* text)
 
 void Game::ShowNetworkStatusPage()
 {
-    // Placeholder: the escape menu opens its network status page.
-    LOG(L"Game: the escape menu's network status page opens here.\n");
+    LOG(L"Game: the escape menu opens on the network status page.\n");
+    g_HUD.OpenEscapeMenu(EscapeMenuTabKind::NetworkStatus);
+    if (EscapeMenuScreen* const pEscapeMenu = g_HUD.GetEscapeMenu())
+    {
+        pEscapeMenu->MarkOpenedForStall();
+    }
 }
 
 void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)

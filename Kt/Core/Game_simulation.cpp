@@ -16,6 +16,7 @@
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
@@ -144,7 +145,10 @@ void Game::UpdateSinglePlayerSimulation()
     }
     if (isRunning)
     {
-        // Placeholder: an escape menu that the client wait opened is hidden again here.
+        if (EscapeMenuScreen* const pEscapeMenu = g_HUD.GetEscapeMenu())
+        {
+            pEscapeMenu->CloseIfOpenedForStall();
+        }
         SimulationTick();
         if (m_ServerUpdateState.ticksQueued > 0)
         {

@@ -17,6 +17,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -117,7 +119,10 @@ void Game::UpdateClientSimulation()
     {
         if (state.isEscapeMenuOpenedByWait)
         {
-            // Placeholder: the escape menu that the wait opened is hidden here.
+            if (EscapeMenuScreen* const pEscapeMenu = g_HUD.GetEscapeMenu())
+            {
+                pEscapeMenu->CloseIfOpenedForStall();
+            }
             state.isEscapeMenuOpenedByWait = false;
         }
         state.hasRunTick = true;

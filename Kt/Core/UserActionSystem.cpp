@@ -5,6 +5,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/DirectInput.h"
+#include "Engine/Network/GameClient.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandSystem.h"
@@ -24,6 +25,7 @@
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
 #include "Kt/Command/Types/ToggleAutoAttackCommand.h"
 #include "Kt/Command/Types/ToggleAutoJoinFleetCommand.h"
+#include "Kt/Command/Types/TogglePausedCommand.h"
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
@@ -169,6 +171,36 @@ bool UserActionSystem::Environment::IsPlayingBackRecord() const
     return g_Game.GetRecordSystem().GetMode() == GameRecordMode::Playing;
 }
 
+int UserActionSystem::Environment::GetClientConnectStatus() const
+{
+    return g_Game.GetNetworkSystem().GetGameClient().GetConnectStatus();
+}
+
+bool UserActionSystem::Environment::IsGamePaused() const
+{
+    return g_Game.IsPaused();
+}
+
+void UserActionSystem::Environment::ChangePaused(bool pause)
+{
+    g_Game.ChangePaused(pause, true);
+}
+
+void UserActionSystem::Environment::ChangeGameSpeed(bool faster)
+{
+    g_Game.ChangeGameSpeed(faster);
+}
+
+void UserActionSystem::Environment::ToggleEscapeMenu(int tab)
+{
+    g_HUD.ToggleEscapeMenu(tab);
+}
+
+bool UserActionSystem::Environment::IsKeyboardCaptured() const
+{
+    return g_HUD.IsKeyboardCaptured();
+}
+
 UserActionSystem::UserActionSystem() = default;
 
 void UserActionSystem::SetEnvironment(Environment* pEnvironment)
@@ -194,8 +226,14 @@ Entity* UserActionSystem::GetAbilityInSlot(const Entity* pUser, int slot) const
 
 bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool isFromUserInput) const
 {
-    // Placeholder: the HUD's keyboard windows, the profiler card and the front end block actions
-    // from user input here, once they exist.
+    // A text being typed keeps the keys: only the escape actions still act.
+    if (isFromUserInput && m_pEnvironment->IsKeyboardCaptured() && id != UserInputID::ActionDoEscapeAction &&
+        id != UserInputID::ActionOpenGameMenuScreen)
+    {
+        return true;
+    }
+    // Placeholder: the profiler card and the front end block actions from user input here, once
+    // they exist.
     if (isFromUserInput && m_pEnvironment->IsDebugMenuOpen() && !IsWorkingWhileDebugging(id))
     {
         return true;
@@ -267,7 +305,14 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionCycleSubSelectedReverse:
         case UserInputID::ActionPing:
         case UserInputID::ActionDoEscapeAction:
+        case UserInputID::ActionTogglePaused:
+        case UserInputID::ActionOpenGameMenuScreen:
+        case UserInputID::ActionOpenNetworkStatusScreen:
             return true;
+        case UserInputID::ActionIncreaseGameSpeed:
+        case UserInputID::ActionDecreaseGameSpeed:
+            // The host sets the pace of a network game.
+            return m_pEnvironment->GetClientConnectStatus() != ClientConnectStatus::Connected;
         case UserInputID::ActionCameraFocus:
             return m_pSelection->GetSelectedEntities().Size() > 0;
         case UserInputID::ACTION_CAPITALSHIP_ATTACK:
@@ -375,6 +420,19 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
             case UserInputID::ActionDoEscapeAction:
                 g_HUD.DoEscapeAction(!isFromUserInput, *this);
                 break;
+            case UserInputID::ActionTogglePaused:
+                TogglePause();
+                break;
+            case UserInputID::ActionIncreaseGameSpeed:
+            case UserInputID::ActionDecreaseGameSpeed:
+                m_pEnvironment->ChangeGameSpeed(id == UserInputID::ActionIncreaseGameSpeed);
+                break;
+            case UserInputID::ActionOpenGameMenuScreen:
+                m_pEnvironment->ToggleEscapeMenu(0);
+                break;
+            case UserInputID::ActionOpenNetworkStatusScreen:
+                m_pEnvironment->ToggleEscapeMenu(3);
+                break;
             case UserInputID::ActionCycleSubSelected:
             case UserInputID::ActionCycleSubSelectedReverse:
                 g_Selection.CycleSubSelectedEntity(id == UserInputID::ActionCycleSubSelected);
@@ -444,6 +502,26 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     }
     // Placeholder: the tutorial hears of the id.
     return true;
+}
+
+void UserActionSystem::TogglePause()
+{
+    switch (m_pEnvironment->GetClientConnectStatus())
+    {
+        case ClientConnectStatus::Disconnected:
+            m_pEnvironment->ChangePaused(!m_pEnvironment->IsGamePaused());
+            break;
+        case ClientConnectStatus::Connected:
+        {
+            // Every machine pauses at the command's tick; the host counts the player's pauses.
+            TogglePausedCommand command;
+            command.playerIndex = m_pEnvironment->GetLocalPlayerIndex();
+            m_pEnvironment->SendCommand(command);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void UserActionSystem::GetOwnedEntitiesOfKind(OwnedKind kind, EntityList& entities) const

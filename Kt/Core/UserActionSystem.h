@@ -95,6 +95,16 @@ public:
         virtual const Galaxy* GetGalaxy() const;
         // The developer menu is open: it has the keys, and only the debugging ids act.
         virtual bool IsDebugMenuOpen() const;
+        // The game client's connect status (ClientConnectStatus): single player is Disconnected.
+        virtual int GetClientConnectStatus() const;
+        // This machine's own pause and speed, in a game without a host.
+        virtual bool IsGamePaused() const;
+        virtual void ChangePaused(bool pause);
+        virtual void ChangeGameSpeed(bool faster);
+        // The escape menu shows or hides on the tab (EscapeMenuTabKind).
+        virtual void ToggleEscapeMenu(int tab);
+        // A HUD window takes the typed keys: key bindings then reach only the escape actions.
+        virtual bool IsKeyboardCaptured() const;
     };
 
     // The quick-select kinds of the local player's entities, in the order of their keys.
@@ -168,6 +178,8 @@ public:
     // Grouped hyperspace jumps go off when every formation member already jumps with its group.
     void ToggleGroupHyperspace();
     void ToggleScuttle();
+    // Single player pauses here at once; a network game asks every machine through a command.
+    void TogglePause();
     // Squadrons of a squad type slot for every selected squad owner; a request press asks the build
     // count per press, and launching or docking is sent at most once per input poll.
     void AddSquadRequest(int slot);

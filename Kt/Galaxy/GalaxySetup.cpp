@@ -11,6 +11,7 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <limits>
 
@@ -137,6 +138,16 @@ void PostResultNotice(Galaxy& galaxy, const IPlayer& player, const wchar_t* stri
     pGame->PostNotice(notice);
 }
 
+// The HUD shows the end of the game to the player at this machine; it reads the result and
+// changes nothing of the game (a record played back shows none).
+void ShowGameOverToLocalPlayer(const Galaxy& galaxy, int playerIndex)
+{
+    if (galaxy.GetPlayerSystem().GetActivePlayerIndex() == playerIndex)
+    {
+        g_HUD.ShowGameOverWindow();
+    }
+}
+
 } // namespace
 
 void GalaxySetup::SetPlayerHasWon(Galaxy& galaxy, int playerIndex, int kind)
@@ -149,8 +160,7 @@ void GalaxySetup::SetPlayerHasWon(Galaxy& galaxy, int playerIndex, int kind)
     IPlayer& player = *pEntity->GetIPlayerPtr();
     player.SetHasWon(kind);
     PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASWON");
-    // Placeholder: the HUD's game-over screen opens here for the local player, unless a record plays
-    // back.
+    ShowGameOverToLocalPlayer(galaxy, playerIndex);
 }
 
 void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int kind)
@@ -164,8 +174,8 @@ void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int 
     player.SetHasLost(true, kind);
     player.SetPlayerAIControlled(false);
     PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED");
-    // Placeholder: the HUD's game-over screen opens here for the local player, unless a record plays
-    // back, and the HUD refreshes its player list.
+    ShowGameOverToLocalPlayer(galaxy, playerIndex);
+    // Placeholder: the HUD refreshes its player list here, with the player screens.
 }
 
 bool GalaxySetup::IsNetworkedGame(const Galaxy& galaxy)

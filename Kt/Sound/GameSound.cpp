@@ -28,6 +28,7 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Sound/EntitySound.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 
@@ -106,12 +107,7 @@ public:
             GalaxyPosition::DifferenceBySector(camera.GetPosition(), ISpatial::GetEntityPosition(pBody)).GetLength();
         return distance < MAX_LOCATION_DISTANCE ? pBody : nullptr;
     }
-    // Placeholder: the game-over window's showing and its verdict, with the in-game screens.
-    bool IsGameOverShown(bool& hasWon) const override
-    {
-        hasWon = false;
-        return false;
-    }
+    bool IsGameOverShown(bool& hasWon) const override { return g_HUD.IsGameOverShown(hasWon); }
     int GetFollowedCannonShellOwner() const override
     {
         const Entity* pFollowed = GetFollowedEntity();

@@ -18,6 +18,7 @@ import os
 import re
 import sys
 
+from escape_menu_strings import string_entries as escape_menu_string_entries
 from front_end_strings import string_entries as front_end_string_entries
 from make_achievements import string_entries as achievement_string_entries
 
@@ -35,7 +36,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
                   "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_",
                   "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow", "IDSPaused", "IDSUnpaused",
-                  "IDS_CHANGEGAMESPEED", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_")
+                  "IDS_CHANGEGAMESPEED", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_", "IDS_ESCAPEMENU_",
+                  "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -795,6 +797,7 @@ def owned_entries():
     entries += NETWORK_TEXTS
     entries += achievement_string_entries()
     entries += front_end_string_entries()
+    entries += escape_menu_string_entries()
     entries += [("IDS_LOADSCREEN_TIP%d" % index, text) for index, text in enumerate(LOAD_SCREEN_TIPS)]
     entries += HUD_TEXTS
     for prefix, voice, extras in VOICES:

@@ -6,7 +6,7 @@ HUD colour table (DataSource/Window/colors.color), the HUD's skin (DataSource/Te
 DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them),
 the HUD's layouts (DataSource/Window/BottomBar.window); and the front end's: its skin with the logos
 (DataSource/Textures/FrontEndSkin.png), its brushes (DataSource/Window/FrontEnd.brushes) and the screens'
-layouts (FrontEndLayouts.py).
+layouts (FrontEndLayouts.py), with the in-game menus' layouts (EscapeMenuLayouts.py).
 
 One look throughout: dark navy panels with a steel-blue rim; the rim turns light blue under the
 cursor, cyan when focused, dark when pressed and grey when disabled. Every picture is drawn at the
@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(ROOT, "Tools", "DataGen"))
 from ArchiveText import ArchiveText  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import EscapeMenuLayouts  # noqa: E402
 import FrontEndLayouts  # noqa: E402
 
 ATLAS_SIZE = 256
@@ -587,6 +588,7 @@ def main():
     front_end_brush_archive = ArchiveText()
     front_end_brushes.write(front_end_brush_archive)
     front_end_layouts = FrontEndLayouts.build_layouts()
+    front_end_layouts.update(EscapeMenuLayouts.build_layouts())
 
     all_brushes = set(brushes.names) | set(front_end_brushes.names)
     for name, archive in [("Common", layout)] + list(front_end_layouts.items()):

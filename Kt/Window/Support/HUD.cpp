@@ -4,10 +4,12 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -19,6 +21,9 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/HUDWindows/GameOverWindow.h"
+#include "Kt/Window/HUDWindows/PlaybackWindow.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -50,14 +55,23 @@ void HUD::StartUp(WindowDefs& defs)
 {
     ASSERT(m_pBottomWindow == nullptr);
     // Placeholder: the empire window's and the market screen's info cards are made here, and the
-    // playback window, top window and empire window join ahead of the bottom window, with the HUD's
-    // other windows; the rename, scuttle, quick market, screens, tutorial, chat, game event, escape
-    // menu and game over windows join after it, in that order.
+    // top window and empire window join after the playback window, ahead of the bottom window, with
+    // the HUD's other windows; the rename, scuttle, quick market, screens, tutorial, chat and game
+    // event windows join after it, in that order, ahead of the escape menu.
+    m_pPlaybackWindow = new PlaybackWindow();
+    AddChild(m_pPlaybackWindow);
     m_pBottomWindow = new BottomWindow();
     AddChild(m_pBottomWindow);
+    m_pEscapeMenu = new EscapeMenuScreen(g_Game.GetFrontEnd(), g_Game);
+    AddChild(m_pEscapeMenu);
+    m_pGameOverWindow = new GameOverWindow();
+    AddChild(m_pGameOverWindow);
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
+    m_pEscapeMenu->RegisterDefs(defs);
+    m_pGameOverWindow->StartUp(defs);
     m_pBottomWindow->StartUp(defs);
+    m_pPlaybackWindow->StartUp(defs);
     SetIsVisible(false);
 }
 
@@ -65,10 +79,23 @@ void HUD::ShutDown(WindowDefs& defs)
 {
     if (m_IsStartedUp)
     {
+        m_pEscapeMenu->Hide();
+        m_pEscapeMenu->UnregisterDefs(defs);
+        m_pGameOverWindow->ShutDown(defs);
         m_pBottomWindow->ShutDown(defs);
+        m_pPlaybackWindow->ShutDown(defs);
+        RemoveChild(m_pEscapeMenu);
+        delete m_pEscapeMenu;
+        m_pEscapeMenu = nullptr;
+        RemoveChild(m_pPlaybackWindow);
+        delete m_pPlaybackWindow;
+        m_pPlaybackWindow = nullptr;
         RemoveChild(m_pBottomWindow);
         delete m_pBottomWindow;
         m_pBottomWindow = nullptr;
+        RemoveChild(m_pGameOverWindow);
+        delete m_pGameOverWindow;
+        m_pGameOverWindow = nullptr;
     }
     m_IsStartedUp = false;
 }
@@ -87,6 +114,8 @@ void HUD::OnGameEnded()
 {
     if (m_IsStartedUp)
     {
+        CloseScreens(true);
+        m_pGameOverWindow->Close();
         SetIsVisible(false);
     }
 }
@@ -101,22 +130,91 @@ void HUD::Reset()
 
 bool HUD::IsKeyboardCaptured() const
 {
-    // Placeholder: the escape menu's text tabs, the chat entry and the rename window capture the
-    // keyboard here, with those windows.
-    return false;
+    // Placeholder: the chat entry and the rename window capture the keyboard here, with those
+    // windows.
+    return m_IsStartedUp && m_pEscapeMenu->IsFileTabShown();
 }
 
 bool HUD::IsAnyScreenVisible() const
 {
-    // Placeholder: the escape menu, research, player, NPC and relationships screens answer here,
-    // with the in-game screens.
-    return false;
+    // Placeholder: the research, player, NPC and relationships screens answer here, after the
+    // escape menu, with those screens.
+    return m_IsStartedUp && m_pEscapeMenu->IsVisible();
 }
 
-void HUD::CloseScreens(bool)
+void HUD::CloseScreens(bool alsoEscapeMenu)
 {
     // Placeholder: the empire window's selection window, the research, player, NPC and relationships
-    // screens and, when asked, the escape menu hide here, with those windows.
+    // screens hide here, with those windows.
+    if (m_IsStartedUp && alsoEscapeMenu)
+    {
+        m_pEscapeMenu->Hide();
+    }
+}
+
+void HUD::OpenEscapeMenu(int tab)
+{
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    CloseScreens(true);
+    m_pEscapeMenu->SelectTab(tab);
+    m_pEscapeMenu->Show();
+}
+
+void HUD::ToggleEscapeMenu(int tab)
+{
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    if (m_pEscapeMenu->IsVisible())
+    {
+        m_pEscapeMenu->Hide();
+        return;
+    }
+    OpenEscapeMenu(tab);
+}
+
+void HUD::ShowGameOverWindow()
+{
+    if (!m_IsStartedUp || g_Game.IsPlayingBackRecord())
+    {
+        return;
+    }
+    CloseScreens(true);
+    m_pGameOverWindow->Open();
+}
+
+bool HUD::IsGameOverShown(bool& hasWon) const
+{
+    hasWon = false;
+    if (!m_IsStartedUp || !m_pGameOverWindow->IsOpen())
+    {
+        return false;
+    }
+    const Entity* const pActive = g_Game.HasGalaxy() ? g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayer() : nullptr;
+    hasWon = pActive != nullptr && pActive->GetIPlayerPtr()->HasWon();
+    return true;
+}
+
+void HUD::Update()
+{
+    if (!m_IsStartedUp || !IsVisible())
+    {
+        return;
+    }
+    // Placeholder: the debug switch "Show Playback Window" hides it here, with the debug switches.
+    const bool isPlayingBack = g_Game.IsPlayingBackRecord();
+    m_pPlaybackWindow->SetIsVisible(isPlayingBack);
+    // At the end of a record the viewer is offered the way back, once: the menu opens on its quit tab.
+    const bool isRecordOver = isPlayingBack && !g_Game.GetRecordSystem().CanPlaybackAdvance();
+    if (isRecordOver && !m_IsRecordEndShown)
+    {
+        OpenEscapeMenu(EscapeMenuTabKind::Quit);
+    }
+    m_IsRecordEndShown = isRecordOver;
 }
 
 void HUD::DoEscapeAction(bool isFromButton)
@@ -128,11 +226,22 @@ void HUD::DoEscapeAction(bool isFromButton, UserActionSystem& actions)
 {
     if (isFromButton)
     {
-        // Placeholder: the escape menu toggles here, with the escape menu.
+        ToggleEscapeMenu(EscapeMenuTabKind::Keep);
         return;
     }
-    // Placeholder: the game over window, the chat entry, the open screen and the rename window close
-    // first, in that order, with those windows.
+    if (m_IsStartedUp && m_pGameOverWindow->IsOpen())
+    {
+        m_pGameOverWindow->Close();
+        return;
+    }
+    // Placeholder: the chat entry closes here, with the chat window.
+    if (m_IsStartedUp && m_pEscapeMenu->IsVisible())
+    {
+        // Placeholder: the research, player, relationships and NPC screens hide ahead of the escape
+        // menu here, with those screens; the rename window closes after it.
+        m_pEscapeMenu->Hide();
+        return;
+    }
     if (actions.GetActionState().mode != UserActionMode::None)
     {
         actions.SetActionMode(UserActionMode::None);

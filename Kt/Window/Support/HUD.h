@@ -11,7 +11,10 @@ namespace Yarv
 
 class BottomWindow;
 class Entity;
+class EscapeMenuScreen;
+class GameOverWindow;
 class GalaxyPosition;
+class PlaybackWindow;
 class UserActionSystem;
 class WindowDefs;
 
@@ -39,6 +42,21 @@ public:
     void Reset();
 
     BottomWindow* GetBottomWindow() const { return m_pBottomWindow; }
+    EscapeMenuScreen* GetEscapeMenu() const { return m_pEscapeMenu; }
+    GameOverWindow* GetGameOverWindow() const { return m_pGameOverWindow; }
+    PlaybackWindow* GetPlaybackWindow() const { return m_pPlaybackWindow; }
+
+    // The escape menu on a tab (EscapeMenuTabKind; -1 keeps the last one), after the other screens
+    // close; toggling hides it when it is shown.
+    void OpenEscapeMenu(int tab);
+    void ToggleEscapeMenu(int tab);
+    // The game has ended for the local player: the game over dialog opens (not while a record
+    // plays back, where nobody plays).
+    void ShowGameOverWindow();
+    // Whether the game over dialog is up, and whether it tells of a victory.
+    bool IsGameOverShown(bool& hasWon) const;
+    // Every drawn frame, before the windows draw: which windows the game's state shows.
+    void Update();
 
     // Whether a HUD window takes the typed keys (text entries, the rename window): key bindings
     // then only reach the escape actions.
@@ -84,6 +102,11 @@ public:
 private:
     bool m_IsStartedUp = false;
     BottomWindow* m_pBottomWindow = nullptr;
+    PlaybackWindow* m_pPlaybackWindow = nullptr;
+    EscapeMenuScreen* m_pEscapeMenu = nullptr;
+    GameOverWindow* m_pGameOverWindow = nullptr;
+    // The record played back has ended and the menu was offered for it.
+    bool m_IsRecordEndShown = false;
     TimeGate m_FogFade;
 };
 

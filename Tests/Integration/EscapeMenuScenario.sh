@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Under Xvfb with Mesa's software renderer, a 1024x768 window driven by the scripted keyboard and
+# mouse in the automatic galaxy: pause and resume by key, speed up, open the escape menu, save under
+# a typed name from its save tab and load that save from its load tab, whose first ticks' checksums
+# equal those of the game that saved it. The menu's tabs match their pictures in the folder;
+# "--update" after the folder writes them anew.
+source "$(dirname "$0")/Common.sh"
+pictures=$2
+
+if [ -z "${DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "SKIPPED: no display to play on and no xvfb-run to make one (scripts/setup installs it)"
+        exit 77
+    fi
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+
+update=${3:-}
+"$program" "$pictures" $update >"$work/escape.out" 2>&1 || fail "the escape menu did not go as scripted"
+grep "^PASS\|pixels differ\|key\|tab\|checksums\|matches" "$work/escape.out"
+if grep -q '^\[\(Error\|Assert\)\]' "$work/escape.out"; then fail "a report was raised"; fi
