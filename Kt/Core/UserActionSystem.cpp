@@ -54,6 +54,7 @@
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
@@ -164,6 +165,11 @@ bool UserActionSystem::Environment::IsDebugMenuOpen() const
     return g_Game.GetDebugMenu().IsOpen();
 }
 
+bool UserActionSystem::Environment::IsKeyboardCaptured() const
+{
+    return g_HUD.IsKeyboardCaptured();
+}
+
 bool UserActionSystem::Environment::IsPlayingBackRecord() const
 {
     return g_Game.GetRecordSystem().GetMode() == GameRecordMode::Playing;
@@ -197,6 +203,10 @@ bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool isFromUserInput) con
     // Placeholder: the HUD's keyboard windows, the profiler card and the front end block actions
     // from user input here, once they exist.
     if (isFromUserInput && m_pEnvironment->IsDebugMenuOpen() && !IsWorkingWhileDebugging(id))
+    {
+        return true;
+    }
+    if (isFromUserInput && id != UserInputID::ActionDoEscapeAction && m_pEnvironment->IsKeyboardCaptured())
     {
         return true;
     }
@@ -237,6 +247,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
                pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
     }
     if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9) ||
+        IsUserActionInRange(id, UserInputID::LeftClickActionGridButton00, UserInputID::RightClickActionGridButton41) ||
         IsUserActionInRange(id, UserInputID::SelectOwnedColonyShips, UserInputID::SelectPlanetsWithArtifacts) ||
         IsViewToggle(id))
     {
@@ -293,6 +304,8 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
             return isOnTactics && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips) != nullptr;
         case UserInputID::ActionToggleScuttle:
             return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
+        case UserInputID::ActionOpenRenameWindow:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Nameables) != nullptr;
         case UserInputID::ActionPingAllyAttack:
         case UserInputID::ActionPingAllyDefend:
         case UserInputID::ActionPingAllyStop:
@@ -360,6 +373,18 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     else if (IsUserActionInRange(id, UserInputID::ActionSelectHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
     {
         g_UserInterface.SelectHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionSelectHotKeyGroup0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::LeftClickActionGridButton00,
+                                 UserInputID::RightClickActionGridButton41))
+    {
+        // Ten keys a button: the first five the columns of row 0, the next five those of row 1.
+        const bool isLeft = id <= UserInputID::LeftClickActionGridButton41;
+        const int slot = GetUserActionSlot(id, isLeft ? UserInputID::LeftClickActionGridButton00
+                                                      : UserInputID::RightClickActionGridButton00);
+        if (BottomWindow* const pBottomWindow = g_HUD.GetBottomWindow())
+        {
+            pBottomWindow->ClickActionGridButton(slot % 5, slot / 5, isLeft);
+        }
     }
     else if (IsUserActionInRange(id, UserInputID::SelectOwnedColonyShips, UserInputID::SelectPlanetsWithArtifacts))
     {
@@ -429,6 +454,9 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 break;
             case UserInputID::ActionToggleScuttle:
                 ToggleScuttle();
+                break;
+            case UserInputID::ActionOpenRenameWindow:
+                g_HUD.ToggleRenameWindow(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Nameables));
                 break;
             default:
                 if (!PerformShipLevel(id) && !PerformViewToggle(id) && !PerformSquadron(id))

@@ -95,6 +95,8 @@ public:
         virtual const Galaxy* GetGalaxy() const;
         // The developer menu is open: it has the keys, and only the debugging ids act.
         virtual bool IsDebugMenuOpen() const;
+        // A HUD window takes the typed keys (the rename window): only the escape action passes.
+        virtual bool IsKeyboardCaptured() const;
     };
 
     // The quick-select kinds of the local player's entities, in the order of their keys.
@@ -238,6 +240,7 @@ public:
     void SetEnvironment(Environment* pEnvironment);
     // The selection the actions read (the global one unless a test sets another).
     void SetSelection(Selection* pSelection) { m_pSelection = pSelection != nullptr ? pSelection : &g_Selection; }
+    const Selection& GetSelection() const { return *m_pSelection; }
 
 private:
     bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }

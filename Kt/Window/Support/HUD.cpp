@@ -7,6 +7,7 @@
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
@@ -19,6 +20,8 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/HUDWindows/ChangeNameWindow.h"
+#include "Kt/Window/HUDWindows/ScuttleWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -55,9 +58,15 @@ void HUD::StartUp(WindowDefs& defs)
     // menu and game over windows join after it, in that order.
     m_pBottomWindow = new BottomWindow();
     AddChild(m_pBottomWindow);
+    m_pChangeNameWindow = new ChangeNameWindow();
+    AddChild(m_pChangeNameWindow);
+    m_pScuttleWindow = new ScuttleWindow();
+    AddChild(m_pScuttleWindow);
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
     m_pBottomWindow->StartUp(defs);
+    m_pChangeNameWindow->StartUp(defs);
+    m_pScuttleWindow->StartUp(defs);
     SetIsVisible(false);
 }
 
@@ -65,6 +74,15 @@ void HUD::ShutDown(WindowDefs& defs)
 {
     if (m_IsStartedUp)
     {
+        m_pChangeNameWindow->Close();
+        m_pScuttleWindow->ShutDown(defs);
+        RemoveChild(m_pScuttleWindow);
+        delete m_pScuttleWindow;
+        m_pScuttleWindow = nullptr;
+        m_pChangeNameWindow->ShutDown(defs);
+        RemoveChild(m_pChangeNameWindow);
+        delete m_pChangeNameWindow;
+        m_pChangeNameWindow = nullptr;
         m_pBottomWindow->ShutDown(defs);
         RemoveChild(m_pBottomWindow);
         delete m_pBottomWindow;
@@ -101,9 +119,9 @@ void HUD::Reset()
 
 bool HUD::IsKeyboardCaptured() const
 {
-    // Placeholder: the escape menu's text tabs, the chat entry and the rename window capture the
-    // keyboard here, with those windows.
-    return false;
+    // Placeholder: the escape menu's text tabs and the chat entry capture the keyboard here, with
+    // those windows.
+    return IsRenameWindowOpen();
 }
 
 bool HUD::IsAnyScreenVisible() const
@@ -131,8 +149,13 @@ void HUD::DoEscapeAction(bool isFromButton, UserActionSystem& actions)
         // Placeholder: the escape menu toggles here, with the escape menu.
         return;
     }
-    // Placeholder: the game over window, the chat entry, the open screen and the rename window close
-    // first, in that order, with those windows.
+    // Placeholder: the game over window, the chat entry and the open screen close first, in that
+    // order, with those windows.
+    if (IsRenameWindowOpen())
+    {
+        m_pChangeNameWindow->Close();
+        return;
+    }
     if (actions.GetActionState().mode != UserActionMode::None)
     {
         actions.SetActionMode(UserActionMode::None);
@@ -220,7 +243,11 @@ void HUD::OnSelectionChanged()
         return;
     }
     m_pBottomWindow->RebuildActionGrid();
-    // Placeholder: the rename window closes and the empire window refreshes its selection here.
+    if (IsRenameWindowOpen())
+    {
+        m_pChangeNameWindow->Close();
+    }
+    // Placeholder: the empire window refreshes its selection here, with the empire window.
 }
 
 void HUD::RebuildActionGrid()
@@ -231,13 +258,14 @@ void HUD::RebuildActionGrid()
     }
 }
 
-void HUD::OnEntityReleased(const Entity&)
+void HUD::OnEntityReleased(const Entity& entity)
 {
     if (!m_IsStartedUp)
     {
         return;
     }
-    // Placeholder: the rename window closes on the entity and the empire window unpins it here.
+    m_pChangeNameWindow->OnEntityReleased(entity);
+    // Placeholder: the empire window unpins the entity here, with the empire window.
 }
 
 void HUD::OnEntityOwnerChanged(const Entity& entity)
@@ -256,6 +284,51 @@ void HUD::OnPlayerLost(const Entity& playerEntity)
     {
         RebuildActionGrid();
     }
+}
+
+void HUD::ToggleRenameWindow(Entity* pEntity)
+{
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    if (IsRenameWindowOpen())
+    {
+        m_pChangeNameWindow->Close();
+    }
+    else if (pEntity != nullptr)
+    {
+        m_pChangeNameWindow->Open(pEntity);
+    }
+}
+
+bool HUD::IsRenameWindowOpen() const
+{
+    return m_IsStartedUp && m_pChangeNameWindow->IsOpen();
+}
+
+void HUD::OnRenameWindowToggled()
+{
+    g_UserActionSystem.OnSelectionChanged();
+    RebuildActionGrid();
+}
+
+void HUD::OnAbilityPointsChanged(const Entity& capitalShip)
+{
+    UserActionSystem& actions = g_UserActionSystem;
+    if (actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips) != &capitalShip)
+    {
+        return;
+    }
+    const ICapitalShip* const pShip = capitalShip.GetICapitalShipPtr();
+    if (actions.GetActionGridState() == ActionGridState::ManageInternals && pShip != nullptr &&
+        pShip->GetUnspentAbilityPoints(UISimulationContext::UI) == 0)
+    {
+        // Setting the page rebuilds the grid.
+        actions.SetActionGridState(ActionGridState::Default);
+        return;
+    }
+    RebuildActionGrid();
 }
 
 void HUD::OnParentRectChanged()
