@@ -15,6 +15,7 @@
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -453,7 +454,9 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     Selection::Saved selection;
     g_Selection.GetSaved(m_IsArchivingLocalState, selection);
     archive.WriteBlock(L"selection", selection);
-    archive.WriteBlock(L"userInterface", emptyBlock);
+    UserInterface::SavedHotKeyGroups hotKeyGroups;
+    g_UserInterface.GetSavedHotKeyGroups(m_IsArchivingLocalState, hotKeyGroups);
+    archive.WriteBlock(L"userInterface", hotKeyGroups);
     archive.WriteBlock(L"hud", g_HUD);
     const GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
     if (pEvents != nullptr)
@@ -536,7 +539,8 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     // Read aside: the selection takes it once the galaxy is whole.
     Selection::Saved selection;
     archive.ReadBlock(L"selection", selection);
-    archive.ReadBlock(L"userInterface", emptyBlock);
+    UserInterface::SavedHotKeyGroups hotKeyGroups;
+    archive.ReadBlock(L"userInterface", hotKeyGroups);
     archive.ReadBlock(L"hud", g_HUD);
     GameEventSystem* const pEvents = m_pEnvironment->GetGameEventSystem();
     if (pEvents != nullptr)
@@ -597,6 +601,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     galaxy.RebuildDerivedState();
     galaxy.RefreshPlayerOwnership();
     g_Selection.Restore(selection);
+    g_UserInterface.RestoreHotKeyGroups(hotKeyGroups);
 
     // Read aside: a damaged stream must not leave the simulation's stream half replaced.
     RandomStream randomStream;

@@ -56,6 +56,7 @@
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
@@ -166,6 +167,11 @@ bool UserActionSystem::Environment::IsDebugMenuOpen() const
     return g_Game.GetDebugMenu().IsOpen();
 }
 
+bool UserActionSystem::Environment::IsKeyboardCaptured() const
+{
+    return g_HUD.IsKeyboardCaptured();
+}
+
 bool UserActionSystem::Environment::IsPlayingBackRecord() const
 {
     return g_Game.GetRecordSystem().GetMode() == GameRecordMode::Playing;
@@ -238,6 +244,10 @@ bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool isFromUserInput) con
     {
         return true;
     }
+    if (isFromUserInput && id != UserInputID::ActionDoEscapeAction && m_pEnvironment->IsKeyboardCaptured())
+    {
+        return true;
+    }
     return !IsAvailable(id, false) || !IsEnabled(id, true);
 }
 
@@ -275,6 +285,7 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
                pAbility->GetIAbilityPtr()->IsLevelValid(UISimulationContext::UI);
     }
     if (IsUserActionInRange(id, UserInputID::ActionMapHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9) ||
+        IsUserActionInRange(id, UserInputID::LeftClickActionGridButton00, UserInputID::RightClickActionGridButton41) ||
         IsUserActionInRange(id, UserInputID::SelectOwnedColonyShips, UserInputID::SelectPlanetsWithArtifacts) ||
         IsViewToggle(id))
     {
@@ -338,6 +349,8 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
             return isOnTactics && m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips) != nullptr;
         case UserInputID::ActionToggleScuttle:
             return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers) != nullptr;
+        case UserInputID::ActionOpenRenameWindow:
+            return m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Nameables) != nullptr;
         case UserInputID::ActionPingAllyAttack:
         case UserInputID::ActionPingAllyDefend:
         case UserInputID::ActionPingAllyStop:
@@ -405,6 +418,18 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
     else if (IsUserActionInRange(id, UserInputID::ActionSelectHotKeyGroup0, UserInputID::ActionSelectHotKeyGroup9))
     {
         g_UserInterface.SelectHotKeyGroup(GetUserActionSlot(id, UserInputID::ActionSelectHotKeyGroup0));
+    }
+    else if (IsUserActionInRange(id, UserInputID::LeftClickActionGridButton00,
+                                 UserInputID::RightClickActionGridButton41))
+    {
+        // Ten keys a button: the first five the columns of row 0, the next five those of row 1.
+        const bool isLeft = id <= UserInputID::LeftClickActionGridButton41;
+        const int slot = GetUserActionSlot(id, isLeft ? UserInputID::LeftClickActionGridButton00
+                                                      : UserInputID::RightClickActionGridButton00);
+        if (BottomWindow* const pBottomWindow = g_HUD.GetBottomWindow())
+        {
+            pBottomWindow->ClickActionGridButton(slot % 5, slot / 5, isLeft);
+        }
     }
     else if (IsUserActionInRange(id, UserInputID::SelectOwnedColonyShips, UserInputID::SelectPlanetsWithArtifacts))
     {
@@ -487,6 +512,9 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 break;
             case UserInputID::ActionToggleScuttle:
                 ToggleScuttle();
+                break;
+            case UserInputID::ActionOpenRenameWindow:
+                g_HUD.ToggleRenameWindow(m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Nameables));
                 break;
             default:
                 if (!PerformShipLevel(id) && !PerformViewToggle(id) && !PerformSquadron(id))

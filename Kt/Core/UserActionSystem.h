@@ -250,6 +250,7 @@ public:
     void SetEnvironment(Environment* pEnvironment);
     // The selection the actions read (the global one unless a test sets another).
     void SetSelection(Selection* pSelection) { m_pSelection = pSelection != nullptr ? pSelection : &g_Selection; }
+    const Selection& GetSelection() const { return *m_pSelection; }
 
 private:
     bool GetStopAllOrders() const { return !m_pEnvironment->IsShiftDown(); }

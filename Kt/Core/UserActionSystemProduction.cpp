@@ -30,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 #include <algorithm>
@@ -134,7 +135,7 @@ void UserActionSystem::SetActionGridState(ActionGridState::Enum state)
 {
     ASSERT_TEXT(IsActionGridStateValid(state), L"IsActionGridStateValid(state)");
     m_ActionGridState = state;
-    // Placeholder: the HUD's bottom window rebuilds its action grid here, with the HUD.
+    g_HUD.RebuildActionGrid();
 }
 
 void UserActionSystem::SetPageOncePerPoll(ActionGridState::Enum state)

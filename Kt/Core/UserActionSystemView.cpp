@@ -1,5 +1,6 @@
 #include "Engine/Core/Settings.h"
 #include "Kt/Core/UserActionSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -62,7 +63,8 @@ bool UserActionSystem::PerformViewToggle(UserInputID::Enum id)
     Settings::Save();
     if (id == UserInputID::ActionToggleIsAutoPlaceModuleActive)
     {
-        // Placeholder: the HUD's bottom window rebuilds its action grid here (its placement buttons change).
+        // Its placement buttons change.
+        g_HUD.RebuildActionGrid();
     }
     return true;
 }

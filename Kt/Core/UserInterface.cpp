@@ -1,5 +1,6 @@
 #include "Kt/Core/UserInterface.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/DirectInput.h"
@@ -24,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
@@ -1087,6 +1089,54 @@ const EntityList& UserInterface::GetHotKeyGroup(int group) const
     ASSERT_TEXT(group >= 0, L"i >= 0");
     ASSERT_TEXT(group < HOT_KEY_GROUP_COUNT, L"i < MAX_SIZE");
     return m_HotKeyGroups[group >= 0 && group < HOT_KEY_GROUP_COUNT ? group : 0];
+}
+
+void UserInterface::SavedHotKeyGroups::Load(Archive& archive)
+{
+    for (EntityList& group : groups)
+    {
+        group.Clear();
+        ArchivableEntityPtrList<EntityList> list(&group);
+        archive.ReadBlock(L"HotKeyGroup", list);
+    }
+}
+
+void UserInterface::SavedHotKeyGroups::Save(Archive& archive) const
+{
+    for (const EntityList& group : groups)
+    {
+        const ArchivableEntityPtrList<EntityList> list(&group);
+        archive.WriteBlock(L"HotKeyGroup", list);
+    }
+}
+
+void UserInterface::GetSavedHotKeyGroups(bool isLocalStateArchived, SavedHotKeyGroups& saved) const
+{
+    for (int group = 0; group < HOT_KEY_GROUP_COUNT; ++group)
+    {
+        saved.groups[group].Clear();
+        if (isLocalStateArchived)
+        {
+            saved.groups[group] = m_HotKeyGroups[group];
+        }
+    }
+}
+
+void UserInterface::RestoreHotKeyGroups(const SavedHotKeyGroups& saved)
+{
+    for (int group = 0; group < HOT_KEY_GROUP_COUNT; ++group)
+    {
+        EntityList& members = m_HotKeyGroups[group];
+        members.Clear();
+        for (EntityList::ConstIterator i = saved.groups[group].Begin(); i != saved.groups[group].End(); ++i)
+        {
+            // A member the save names but the loaded galaxy lacks is left out; each member once.
+            if (*i != nullptr && !members.Contains(*i))
+            {
+                members.PushBack(*i);
+            }
+        }
+    }
 }
 
 void UserInterface::FocusCameraOnSelection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/UserActionSystem.h"
@@ -58,6 +59,17 @@ class UserInterface
 {
 public:
     static constexpr int HOT_KEY_GROUP_COUNT = 10;
+
+    // What a save holds of the interface: ten blocks "HotKeyGroup", one per group in group order.
+    // Read aside, like the selection, and taken only once the saved entities are found.
+    class SavedHotKeyGroups final : public Archivable
+    {
+    public:
+        void Load(Archive& archive) override;
+        void Save(Archive& archive) const override;
+
+        EntityList groups[HOT_KEY_GROUP_COUNT];
+    };
     // A press and release within this many pixels on both axes is a click.
     static constexpr int CLICK_TOLERANCE = 5;
     // A screen rectangle wider than this is picked on its mesh's triangles, not its sphere.
@@ -162,6 +174,10 @@ public:
     void MapHotKeyGroup(int group);
     void SelectHotKeyGroup(int group);
     const EntityList& GetHotKeyGroup(int group) const;
+    // The groups as a save holds them: empty when the save leaves machine-local state out.
+    void GetSavedHotKeyGroups(bool isLocalStateArchived, SavedHotKeyGroups& saved) const;
+    // A loaded game's groups: the saved members that were found.
+    void RestoreHotKeyGroups(const SavedHotKeyGroups& saved);
     // The first group that holds exactly the fleet's ships (in any order) takes the ship that joins
     // the fleet, so that the group goes on naming the whole fleet.
     void AddFleetNewcomerToHotKeyGroup(const EntityList& fleetShips, Entity* pShip);

@@ -36,8 +36,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_QELLOGINSCREEN_", "IDS_QELJOINCUSTOMGAMEFAILED", "IDS_QELCREATECUSTOMGAMEFAILED",
                   "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_",
                   "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow", "IDSPaused", "IDSUnpaused",
-                  "IDS_CHANGEGAMESPEED", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_", "IDS_ESCAPEMENU_",
-                  "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_")
+                  "IDS_CHANGEGAMESPEED", "IDS_SCUTTLEWINDOW_", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_",
+                  "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -757,6 +757,8 @@ HUD_TEXTS = [
     ("IDSUnpaused", "Game resumed."),
     # the new game speed, a whole number
     ("IDS_CHANGEGAMESPEED", "Game speed: *VALUE0*"),
+    ("IDS_SCUTTLEWINDOW_LABELTEXT", "Scuttling in"),
+    ("IDS_SCUTTLEWINDOW_LABELTEXTFORPLANET", "Abandoning planet in"),
 ]
 
 LOAD_SCREEN_TIPS = [

@@ -506,6 +506,7 @@ def build_hud_skin():
                 brush("HUD_%s_%s" % (race, slot), slot_icon)
     for name, box in icons.items():
         brush("BottomBar_%sIcon" % name, box)
+    brush("ActionGrid_PassiveAbilityOverlay", slot_icon)
 
     a.bool("onlyLoadOnDemand", False)
     a.int("brushCount", len(blocks))
@@ -526,11 +527,23 @@ def build_hud_skin():
     return atlas, a, names
 
 
-# The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge; its entity
-# info lines stand in a column at its right.
+# The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge; the action
+# grid's two rows of five 44-pixel slots stand in its middle, its entity info lines in a column at its
+# right.
 def build_bottom_bar_layout():
     a = ArchiveText()
     a._line("size [ 640 , 120 ]")
+    with a.block("userInputGridWindow"):
+        a.rect("area", 150, 14, 240, 96)
+        a._line("slotSize [ 44 , 44 ]")
+        a._line("slotGap [ 5 , 6 ]")
+        a.int("barOffsetFromTop", 36)
+        a.int("barWidthModifier", 8)
+        a._line("actionInProgressIconOffsetFromCenter [ -12 , -12 ]")
+        a._line("autoCastIconOffsetFromCenter [ -12 , -12 ]")
+        a.string("actionInProgressBrushAnimation", "ActionInProgressOverlay")
+        a.string("autoCastBrushAnimation", "AutoCastEnabledOverlay")
+        a.string("passiveAbilityOverlay", "ActionGrid_PassiveAbilityOverlay")
     with a.block("entityInfoWindow"):
         a.rect("area", 430, 14, 200, 96)
         a.rect("iconArea", 0, 2, 16, 16)
@@ -552,7 +565,25 @@ def build_bottom_bar_layout():
     return a
 
 
-HUD_LAYOUT_BRUSH_KEYS = {"entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
+# The rename window: a 240 x 24 entry 160 pixels above the bottom centre, over the bottom bar.
+def build_change_name_layout():
+    a = ArchiveText()
+    a._line("size [ 240 , 24 ]")
+    a._line("offsetFromBottomCenter [ 0 , 160 ]")
+    return a
+
+
+# The scuttle panel: 220 x 28, 196 pixels above the bottom centre, its label left and its seconds right.
+def build_scuttle_layout():
+    a = ArchiveText()
+    a._line("offsetFromBottomCenter [ 0 , 196 ]")
+    a._line("size [ 220 , 28 ]")
+    a.rect("labelArea", 8, 0, 160, 28)
+    a.rect("timeArea", 172, 0, 44, 28)
+    return a
+
+
+HUD_LAYOUT_BRUSH_KEYS = {"passiveAbilityOverlay", "entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
                          "hullIcon", "shieldIcon", "antiMatterIcon", "militaryPlayerRankingSmallIcon",
                          "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
                          "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon",
@@ -616,6 +647,8 @@ def main():
         os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
         os.path.join(ROOT, "DataSource", "Window", "BottomBar.window"): to_bytes(bottom_bar),
+        os.path.join(ROOT, "DataSource", "Window", "ChangeNameWindow.window"): to_bytes(build_change_name_layout()),
+        os.path.join(ROOT, "DataSource", "Window", "ScuttleWindow.window"): to_bytes(build_scuttle_layout()),
         os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "FrontEnd.brushes"): to_bytes(front_end_brush_archive),
     }

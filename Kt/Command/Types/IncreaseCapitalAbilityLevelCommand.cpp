@@ -5,6 +5,7 @@
 #include "Kt/Command/Types/CapitalShipCommandTarget.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -74,8 +75,7 @@ void IncreaseCapitalAbilityLevelCommand::Predict(Galaxy* galaxy)
     {
         pAbility->GetPendingLevel().AddPending(canIncrease ? 1 : 0);
     }
-    // Placeholder: the HUD hears that the ship changed and leaves its ability point mode when no
-    // point is left, with the HUD.
+    g_HUD.OnAbilityPointsChanged(*pShip->GetOwner());
 }
 
 void IncreaseCapitalAbilityLevelCommand::RevertPrediction(Galaxy* galaxy)

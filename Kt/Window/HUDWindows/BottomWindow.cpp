@@ -4,6 +4,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -29,16 +30,18 @@ void PaintSkinBrush(int slot, const Rectangle& area, const Color& color)
 
 } // namespace
 
-BottomWindow::BottomWindow() : Window(L"BottomWindow")
+BottomWindow::BottomWindow() : Window(L"BottomWindow"), m_UserInputGridWindow(g_UserActionSystem)
 {
-    // Placeholder: the action grid, the picture window, the six action buttons and the four game
-    // event category buttons join here ahead of the entity info window, with the action grid.
+    AddChild(&m_UserInputGridWindow);
+    // Placeholder: the picture window, the six action buttons and the four game event category
+    // buttons join here, ahead of the entity info window, with the bottom bar's other windows.
     AddChild(&m_EntityInfoWindow);
 }
 
 BottomWindow::~BottomWindow()
 {
     RemoveChild(&m_EntityInfoWindow);
+    RemoveChild(&m_UserInputGridWindow);
 }
 
 void BottomWindow::StartUp(WindowDefs& defs)
@@ -54,6 +57,7 @@ void BottomWindow::ShutDown(WindowDefs& defs)
 void BottomWindow::Load(Archive& archive)
 {
     archive.ReadIntPair(L"size", m_Size);
+    archive.ReadBlock(L"userInputGridWindow", m_UserInputGridWindow);
     archive.ReadBlock(L"entityInfoWindow", m_EntityInfoWindow);
     OnParentRectChanged();
 }
@@ -87,7 +91,12 @@ void BottomWindow::PostRender(const CursorCoord&)
 
 void BottomWindow::RebuildActionGrid()
 {
-    // Placeholder: the action grid window rebuilds its slots from the selection here, with the action grid.
+    m_UserInputGridWindow.Rebuild();
+}
+
+void BottomWindow::ClickActionGridButton(int column, int row, bool isLeft)
+{
+    m_UserInputGridWindow.PerformSlotAction(column, row, isLeft);
 }
 
 } // namespace Yarv

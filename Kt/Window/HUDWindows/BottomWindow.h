@@ -4,6 +4,7 @@
 #include "Engine/Math/IntSize.h"
 #include "Engine/Window/Window.h"
 #include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
+#include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
 
 namespace Yarv
 {
@@ -34,12 +35,17 @@ public:
     void PostRender(const CursorCoord& cursor) override;
 
     void RebuildActionGrid();
+    // The hot keys of the grid's slots: the slot's left or right action, as a key binding.
+    void ClickActionGridButton(int column, int row, bool isLeft);
+
+    BottomUserInputGridWindow& GetUserInputGridWindow() { return m_UserInputGridWindow; }
 
     const IntSize& GetSize() const { return m_Size; }
     const BottomEntityInfoWindow& GetEntityInfoWindow() const { return m_EntityInfoWindow; }
 
 private:
     IntSize m_Size;
+    BottomUserInputGridWindow m_UserInputGridWindow;
     BottomEntityInfoWindow m_EntityInfoWindow;
 };
 

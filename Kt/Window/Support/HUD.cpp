@@ -8,6 +8,7 @@
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -24,6 +25,8 @@
 #include "Kt/Window/HUDWindows/GameOverWindow.h"
 #include "Kt/Window/HUDWindows/PlaybackWindow.h"
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
+#include "Kt/Window/HUDWindows/ChangeNameWindow.h"
+#include "Kt/Window/HUDWindows/ScuttleWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -66,12 +69,18 @@ void HUD::StartUp(WindowDefs& defs)
     AddChild(m_pEscapeMenu);
     m_pGameOverWindow = new GameOverWindow();
     AddChild(m_pGameOverWindow);
+    m_pChangeNameWindow = new ChangeNameWindow();
+    AddChild(m_pChangeNameWindow);
+    m_pScuttleWindow = new ScuttleWindow();
+    AddChild(m_pScuttleWindow);
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
     m_pEscapeMenu->RegisterDefs(defs);
     m_pGameOverWindow->StartUp(defs);
     m_pBottomWindow->StartUp(defs);
     m_pPlaybackWindow->StartUp(defs);
+    m_pChangeNameWindow->StartUp(defs);
+    m_pScuttleWindow->StartUp(defs);
     SetIsVisible(false);
 }
 
@@ -82,6 +91,15 @@ void HUD::ShutDown(WindowDefs& defs)
         m_pEscapeMenu->Hide();
         m_pEscapeMenu->UnregisterDefs(defs);
         m_pGameOverWindow->ShutDown(defs);
+        m_pChangeNameWindow->Close();
+        m_pScuttleWindow->ShutDown(defs);
+        RemoveChild(m_pScuttleWindow);
+        delete m_pScuttleWindow;
+        m_pScuttleWindow = nullptr;
+        m_pChangeNameWindow->ShutDown(defs);
+        RemoveChild(m_pChangeNameWindow);
+        delete m_pChangeNameWindow;
+        m_pChangeNameWindow = nullptr;
         m_pBottomWindow->ShutDown(defs);
         m_pPlaybackWindow->ShutDown(defs);
         RemoveChild(m_pEscapeMenu);
@@ -133,6 +151,9 @@ bool HUD::IsKeyboardCaptured() const
     // Placeholder: the chat entry and the rename window capture the keyboard here, with those
     // windows.
     return m_IsStartedUp && m_pEscapeMenu->IsFileTabShown();
+    // Placeholder: the escape menu's text tabs and the chat entry capture the keyboard here, with
+    // those windows.
+    return IsRenameWindowOpen();
 }
 
 bool HUD::IsAnyScreenVisible() const
@@ -242,6 +263,13 @@ void HUD::DoEscapeAction(bool isFromButton, UserActionSystem& actions)
         m_pEscapeMenu->Hide();
         return;
     }
+    // Placeholder: the game over window, the chat entry and the open screen close first, in that
+    // order, with those windows.
+    if (IsRenameWindowOpen())
+    {
+        m_pChangeNameWindow->Close();
+        return;
+    }
     if (actions.GetActionState().mode != UserActionMode::None)
     {
         actions.SetActionMode(UserActionMode::None);
@@ -329,7 +357,11 @@ void HUD::OnSelectionChanged()
         return;
     }
     m_pBottomWindow->RebuildActionGrid();
-    // Placeholder: the rename window closes and the empire window refreshes its selection here.
+    if (IsRenameWindowOpen())
+    {
+        m_pChangeNameWindow->Close();
+    }
+    // Placeholder: the empire window refreshes its selection here, with the empire window.
 }
 
 void HUD::RebuildActionGrid()
@@ -340,13 +372,14 @@ void HUD::RebuildActionGrid()
     }
 }
 
-void HUD::OnEntityReleased(const Entity&)
+void HUD::OnEntityReleased(const Entity& entity)
 {
     if (!m_IsStartedUp)
     {
         return;
     }
-    // Placeholder: the rename window closes on the entity and the empire window unpins it here.
+    m_pChangeNameWindow->OnEntityReleased(entity);
+    // Placeholder: the empire window unpins the entity here, with the empire window.
 }
 
 void HUD::OnEntityOwnerChanged(const Entity& entity)
@@ -365,6 +398,51 @@ void HUD::OnPlayerLost(const Entity& playerEntity)
     {
         RebuildActionGrid();
     }
+}
+
+void HUD::ToggleRenameWindow(Entity* pEntity)
+{
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    if (IsRenameWindowOpen())
+    {
+        m_pChangeNameWindow->Close();
+    }
+    else if (pEntity != nullptr)
+    {
+        m_pChangeNameWindow->Open(pEntity);
+    }
+}
+
+bool HUD::IsRenameWindowOpen() const
+{
+    return m_IsStartedUp && m_pChangeNameWindow->IsOpen();
+}
+
+void HUD::OnRenameWindowToggled()
+{
+    g_UserActionSystem.OnSelectionChanged();
+    RebuildActionGrid();
+}
+
+void HUD::OnAbilityPointsChanged(const Entity& capitalShip)
+{
+    UserActionSystem& actions = g_UserActionSystem;
+    if (actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips) != &capitalShip)
+    {
+        return;
+    }
+    const ICapitalShip* const pShip = capitalShip.GetICapitalShipPtr();
+    if (actions.GetActionGridState() == ActionGridState::ManageInternals && pShip != nullptr &&
+        pShip->GetUnspentAbilityPoints(UISimulationContext::UI) == 0)
+    {
+        // Setting the page rebuilds the grid.
+        actions.SetActionGridState(ActionGridState::Default);
+        return;
+    }
+    RebuildActionGrid();
 }
 
 void HUD::OnParentRectChanged()

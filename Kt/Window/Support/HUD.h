@@ -10,6 +10,8 @@ namespace Yarv
 {
 
 class BottomWindow;
+class ChangeNameWindow;
+class ScuttleWindow;
 class Entity;
 class EscapeMenuScreen;
 class GameOverWindow;
@@ -57,6 +59,13 @@ public:
     bool IsGameOverShown(bool& hasWon) const;
     // Every drawn frame, before the windows draw: which windows the game's state shows.
     void Update();
+    ChangeNameWindow* GetChangeNameWindow() const { return m_pChangeNameWindow; }
+
+    // Closes the rename window when it is open, else opens it on the entity.
+    void ToggleRenameWindow(Entity* pEntity);
+    bool IsRenameWindowOpen() const;
+    // The rename window opened or closed: the actions it blocked or freed are offered again.
+    void OnRenameWindowToggled();
 
     // Whether a HUD window takes the typed keys (text entries, the rename window): key bindings
     // then only reach the escape actions.
@@ -87,6 +96,8 @@ public:
     void OnEntityReleased(const Entity& entity);
     void OnEntityOwnerChanged(const Entity& entity);
     void OnPlayerLost(const Entity& playerEntity);
+    // The capital ship's unspent ability points changed: its upgrade page closes once none is left.
+    void OnAbilityPointsChanged(const Entity& capitalShip);
 
     // The window part: the HUD never takes the cursor itself and always covers its parent.
     bool OnCursorDown(const CursorCoord&, int) override { return false; }
@@ -107,6 +118,8 @@ private:
     GameOverWindow* m_pGameOverWindow = nullptr;
     // The record played back has ended and the menu was offered for it.
     bool m_IsRecordEndShown = false;
+    ScuttleWindow* m_pScuttleWindow = nullptr;
+    ChangeNameWindow* m_pChangeNameWindow = nullptr;
     TimeGate m_FogFade;
 };
 

@@ -9,6 +9,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/UserInput/UserInputID.h"
 
 namespace Yarv
 {
@@ -41,6 +42,120 @@ const Brush* HUDSkinBrush::GetBrush(int slot)
     }
     const std::wstring& name = pPlayer->GetDef().data.hudSkinData.brushes[slot];
     return name.empty() ? nullptr : g_Core.GetBrushSystem().FindBrush(name.c_str());
+}
+
+namespace
+{
+
+struct UserActionIcon
+{
+    UserInputID::Enum id;
+    int slot;
+};
+
+constexpr UserActionIcon USER_ACTION_ICONS[] = {
+    {UserInputID::ActionIncreaseGameSpeed, 170},
+    {UserInputID::ActionDecreaseGameSpeed, 171},
+    {UserInputID::ActionOpenGameMenuScreen, 163},
+    {UserInputID::ActionOpenPlayerScreen, 167},
+    {UserInputID::ActionOpenResearchScreen, 166},
+    {UserInputID::ActionOpenNPCScreen, 164},
+    {UserInputID::ActionOpenRelationshipsScreen, 165},
+    {UserInputID::ActionCameraToggleZoomToCursor, 158},
+    {UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, 136},
+    {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS, 137},
+    {UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS, 138},
+    {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS, 139},
+    {UserInputID::ACTION_CAPITALSHIP_OPENMANAGETACTICS, 140},
+    {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGETACTICS, 141},
+    {UserInputID::ActionOpenRenameWindow, 160},
+    {UserInputID::ACTION_CAPITALSHIP_ATTACK, 120},
+    {UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE, 161},
+    {UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, 162},
+    {UserInputID::ActionCreateFleet, 122},
+    {UserInputID::ActionDisbandFleet, 123},
+    {UserInputID::ActionRetreat, 124},
+    {UserInputID::ACTION_CAPITALSHIP_STOP, 121},
+    {UserInputID::ActionToggleScuttle, 159},
+    {UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL, 142},
+    {UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, 130},
+    {UserInputID::ACTION_PLANET_CLOSECAPITALSHIPMANAGEMENT, 131},
+    {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, 132},
+    {UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0, 134},
+    {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, 133},
+    {UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT1, 135},
+    {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, 126},
+    {UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0, 128},
+    {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1, 127},
+    {UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT1, 129},
+    {UserInputID::ActionPlanetOpenUpgradeManagement, 143},
+    {UserInputID::ActionPlanetCloseUpgradeManagement, 144},
+    {UserInputID::ActionPlanetUpgradePopulation, 147},
+    {UserInputID::ActionPlanetUpgradeInfrastructure, 148},
+    {UserInputID::ActionPlanetUpgradeCivilianModules, 151},
+    {UserInputID::ActionPlanetUpgradeTacticalModules, 152},
+    {UserInputID::ActionPlanetUpgradeHome, 150},
+    {UserInputID::ActionPlanetUpgradeArtifactLevel, 149},
+    {UserInputID::ActionBuildResourceAsteroidExtractor, 153},
+    {UserInputID::ActionToggleIsAutoPlaceModuleActive, 169},
+    {UserInputID::ActionToggleEmpireWindowStacked, 168},
+    {UserInputID::ActionPing, 154},
+    {UserInputID::ActionPingAllyAttack, 155},
+    {UserInputID::ActionPingAllyDefend, 156},
+    {UserInputID::ActionPingAllyStop, 157},
+    {UserInputID::ActionSetRallyPoint, 125},
+    {UserInputID::ActionStarBaseOpenUpgradeManagement, 145},
+    {UserInputID::ActionStarBaseCloseUpgradeManagement, 146},
+};
+
+// The slot of a state 0 to count - 1 from the first slot, -1 (when allowed) gives none.
+const Brush* GetStateBrush(int state, int firstSlot, int count, bool isNoneAllowed)
+{
+    if (isNoneAllowed && state == -1)
+    {
+        return nullptr;
+    }
+    if (state < 0 || state >= count)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return HUDSkinBrush::GetBrush(firstSlot + state);
+}
+
+} // namespace
+
+int HUDSkinBrush::GetUserActionIconSlot(int userInputID)
+{
+    for (const UserActionIcon& icon : USER_ACTION_ICONS)
+    {
+        if (icon.id == userInputID)
+        {
+            return icon.slot;
+        }
+    }
+    ASSERT(false);
+    return HUDSkinBrushType::None;
+}
+
+const Brush* HUDSkinBrush::GetUserActionIconBrush(int userInputID)
+{
+    return GetBrush(GetUserActionIconSlot(userInputID));
+}
+
+const Brush* HUDSkinBrush::GetGroupMoveStateBrush(int state)
+{
+    return GetStateBrush(state, 22, 3, false);
+}
+
+const Brush* HUDSkinBrush::GetAutoAttackRangeStateBrush(int state)
+{
+    return GetStateBrush(state, 14, 4, true);
+}
+
+const Brush* HUDSkinBrush::GetCohesionRangeStateBrush(int state)
+{
+    return GetStateBrush(state, 18, 4, true);
 }
 
 const Brush* HUDSkinBrush::GetResourceHUDIconBrush(int resource)

@@ -34,6 +34,16 @@ const wchar_t* GetName(int slot);
 // The active player's race's brush for the slot; null for slot -1, without an active player or
 // when the race names a brush the brush system does not hold.
 const Brush* GetBrush(int slot);
+// The icon of a user action on a button or in an action grid slot; an action without one asserts.
+const Brush* GetUserActionIconBrush(int userInputID);
+// The skin slot of that icon; None, after an assertion, for an action without one.
+int GetUserActionIconSlot(int userInputID);
+// Group move 0 none, 1 some, 2 all; other values assert.
+const Brush* GetGroupMoveStateBrush(int state);
+// Auto-attack range and fleet cohesion range of a selection: -1 none, 0 mixed, then the range every
+// selected entity shares (none, local area or near, gravity well or far); other values assert.
+const Brush* GetAutoAttackRangeStateBrush(int state);
+const Brush* GetCohesionRangeStateBrush(int state);
 // Resources 0 credits, 1 metal, 2 crystal; any other gives no brush.
 const Brush* GetResourceHUDIconBrush(int resource);
 const Brush* GetResourceInfoCardIconBrush(int resource);

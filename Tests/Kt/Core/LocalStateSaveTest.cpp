@@ -1,9 +1,11 @@
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Interfaces/IGameEvent.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Yarv
 {
@@ -28,6 +30,8 @@ protected:
     {
         g_Selection.SelectOnly(nullptr);
         m_Game.GetSaveSystem().SetArchivingLocalState(true);
+        UserInterface::SavedHotKeyGroups none;
+        g_UserInterface.RestoreHotKeyGroups(none);
         MovementTest::TearDown();
     }
 
@@ -40,6 +44,18 @@ protected:
         ASSERT_EQ(g_Selection.GetSelectedEntities().Size(), 0);
         m_Game.CreateGame();
         ASSERT_TRUE(m_Game.StartSimulationFromSave(GameSaveType::SavedSinglePlayer, name));
+    }
+
+    // The ids of a hot-key group's members, in group order.
+    static std::vector<int> GroupIDs(int group)
+    {
+        std::vector<int> ids;
+        const EntityList& members = g_UserInterface.GetHotKeyGroup(group);
+        for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
+        {
+            ids.push_back((*i)->GetEntityID());
+        }
+        return ids;
     }
 
     const IGameEvent& WellStamps(int wellID) { return *GetGalaxy().GetEntityByID(wellID)->GetIGameEventPtr(); }
@@ -68,6 +84,36 @@ TEST_F(LocalStateSaveTest, ASaveKeepsTheSelectionAndTheWellsNoticeTimes)
     EXPECT_TRUE(g_Selection.GetSelectedEntities().Contains(GetGalaxy().GetEntityByID(shipID)));
     ASSERT_NE(g_Selection.GetSubSelectedEntity(), nullptr);
     EXPECT_EQ(g_Selection.GetSubSelectedEntity()->GetEntityID(), otherID);
+}
+
+TEST_F(LocalStateSaveTest, HotKeyGroupsComeBackWithTheirMembersInOrderAndASnapshotHoldsNone)
+{
+    const std::vector<int> ships = {m_pOther->GetEntityID(), m_pShip->GetEntityID()};
+    g_Selection.SelectOnly(m_pOther);
+    g_Selection.Add(m_pShip);
+    g_UserInterface.MapHotKeyGroup(3);
+    g_Selection.SelectOnly(m_pWell);
+    g_UserInterface.MapHotKeyGroup(9);
+    const std::vector<int> group3 = GroupIDs(3);
+    ASSERT_EQ(group3.size(), 2u);
+    const std::vector<int> group9 = {m_pWell->GetEntityID()};
+    ASSERT_EQ(GroupIDs(9), group9);
+
+    SaveAndLoad(L"HotKeyGroups");
+    EXPECT_EQ(GroupIDs(3), group3);
+    EXPECT_EQ(GroupIDs(9), group9);
+    for (int group : {0, 1, 2, 4, 5, 6, 7, 8})
+    {
+        EXPECT_TRUE(GroupIDs(group).empty()) << "group " << group;
+    }
+    // The loaded group selects the loaded ships.
+    g_UserInterface.SelectHotKeyGroup(3);
+    EXPECT_EQ(g_Selection.GetSelectedEntities().Size(), 2);
+
+    m_Game.GetSaveSystem().SetArchivingLocalState(false);
+    SaveAndLoad(L"HotKeyGroupsSnapshot");
+    EXPECT_TRUE(GroupIDs(3).empty());
+    EXPECT_TRUE(GroupIDs(9).empty());
 }
 
 TEST_F(LocalStateSaveTest, ASnapshotHoldsNoSelectionAndNoNoticeTimes)

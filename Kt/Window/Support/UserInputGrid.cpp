@@ -1,0 +1,479 @@
+#include "Kt/Window/Support/UserInputGrid.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/Window.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserActionSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Types/Ability.h"
+#include "Kt/Entity/Types/CapitalShip.h"
+#include "Kt/Entity/Types/Frigate.h"
+#include "Kt/Entity/Types/Squad.h"
+#include "Kt/Entity/Types/StarBase.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+const IHUDDefinition* GetHUDDefinition(const EntityDef* pDef)
+{
+    if (const auto* pAbility = dynamic_cast<const AbilityDef*>(pDef))
+    {
+        return &pAbility->hudDef;
+    }
+    if (const auto* pCapitalShip = dynamic_cast<const CapitalShipDef*>(pDef))
+    {
+        return &pCapitalShip->hudDef;
+    }
+    if (const auto* pFrigate = dynamic_cast<const FrigateDef*>(pDef))
+    {
+        return &pFrigate->hudDef;
+    }
+    if (const auto* pSquad = dynamic_cast<const SquadDef*>(pDef))
+    {
+        return &pSquad->hudDef;
+    }
+    if (const auto* pStarBase = dynamic_cast<const StarBaseDef*>(pDef))
+    {
+        return &pStarBase->hudDef;
+    }
+    return nullptr;
+}
+
+const Brush* FindBrush(const wchar_t* name)
+{
+    return name != nullptr && name[0] != 0 ? g_Core.GetBrushSystem().FindBrush(name) : nullptr;
+}
+
+// The reference squad of a squad owner page slot: that of the squad type of the first selected
+// squad owner that has the type.
+const Entity* GetSquadReferenceOfType(const Selection& selection, int squadTypeIndex)
+{
+    EntityList owners;
+    selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+    for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+    {
+        const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+        const Entity* const pReference = pOwner != nullptr ? pOwner->GetSquadTypeReference(squadTypeIndex) : nullptr;
+        if (pReference != nullptr && pReference->GetISquadPtr() != nullptr)
+        {
+            return pReference;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const Brush* GetEntityHUDIconBrush(const Entity* pEntity)
+{
+    const IHUDDefinition* const pHUD = pEntity != nullptr ? GetHUDDefinition(pEntity->GetEntityDef()) : nullptr;
+    return pHUD != nullptr ? FindBrush(pHUD->hudIcon.GetText()) : nullptr;
+}
+
+void UserInputGridDef::Load(Archive& archive)
+{
+    archive.ReadIntPair(L"slotSize", slotSize);
+    archive.ReadIntPair(L"slotGap", slotGap);
+    archive.ReadInt(L"barOffsetFromTop", barOffsetFromTop);
+    archive.ReadInt(L"barWidthModifier", barWidthModifier);
+    archive.ReadIntPair(L"actionInProgressIconOffsetFromCenter", actionInProgressIconOffsetFromCenter);
+    archive.ReadIntPair(L"autoCastIconOffsetFromCenter", autoCastIconOffsetFromCenter);
+    archive.ReadString(L"actionInProgressBrushAnimation", actionInProgressBrushAnimation.GetText(),
+                       actionInProgressBrushAnimation.BUFFER_SIZE);
+    archive.ReadString(L"autoCastBrushAnimation", autoCastBrushAnimation.GetText(), autoCastBrushAnimation.BUFFER_SIZE);
+    archive.ReadSingleLine(L"passiveAbilityOverlay", passiveAbilityOverlay);
+}
+
+void UserInputGridDef::Save(Archive&) const
+{
+    // Layouts are read, never written.
+    ASSERT(false);
+}
+
+bool UserInputGrid::SlotInfo::IsEmpty() const
+{
+    return button0Action == -1 && button1Action == -1 && pBrush == nullptr && pAbilityToUse == nullptr &&
+           pCapitalShipAbilityToUpgrade == nullptr && pCapitalShipToBuild == nullptr && pFrigateToBuild == nullptr &&
+           pPlanetModuleToBuild == nullptr && pStarBaseUpgradeToChange == nullptr && planetUpgradePathType == -1;
+}
+
+void UserInputGrid::SlotInfo::Reset()
+{
+    const Rectangle keptArea = area;
+    *this = SlotInfo();
+    area = keptArea;
+}
+
+UserInputGrid::UserInputGrid(const UserInputGridDef& def, int width, int height, UserActionSystem& actions)
+    : m_Def(def), m_Width(width), m_Height(height), m_Actions(actions)
+{
+    ASSERT(width > 0 && width <= STORAGE_COLUMNS && height > 0 && height <= STORAGE_ROWS);
+}
+
+UserInputGrid::SlotInfo& UserInputGrid::GetSlotForWrite(int column, int row)
+{
+    ASSERT(IsValid(column, row));
+    return m_Slots[column >= 0 && column < STORAGE_COLUMNS ? column : 0][row >= 0 && row < STORAGE_ROWS ? row : 0];
+}
+
+const UserInputGrid::SlotInfo& UserInputGrid::GetSlot(int column, int row) const
+{
+    ASSERT(IsValid(column, row));
+    return m_Slots[column >= 0 && column < STORAGE_COLUMNS ? column : 0][row >= 0 && row < STORAGE_ROWS ? row : 0];
+}
+
+bool UserInputGrid::IsSlotEmpty(int column, int row) const
+{
+    ASSERT(column < m_Width);
+    ASSERT(row < m_Height);
+    return GetSlot(column, row).IsEmpty();
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::BeginSetup(int column, int row, int button0, int button1)
+{
+    const auto asID = [](int action) { return static_cast<UserInputID::Enum>(action); };
+    if (!m_Actions.IsAvailable(asID(button0), true))
+    {
+        return nullptr;
+    }
+    if (button1 != -1)
+    {
+        ASSERT(m_Actions.IsAvailable(asID(button1), true));
+    }
+    SlotInfo& slot = GetSlotForWrite(column, row);
+    if (!slot.IsEmpty())
+    {
+        LOG(L"Slot %s can't be setup over %s.\n", UserInputID::GetName(button0),
+            UserInputID::GetName(slot.button0Action));
+    }
+    slot.Reset();
+    slot.button0Action = button0;
+    slot.button1Action = button1;
+    return &slot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupSlot(int column, int row, int button0, int button1, const Brush* pBrush)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, button1);
+    if (pSlot != nullptr)
+    {
+        pSlot->pBrush = pBrush;
+    }
+    return pSlot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupAbilitySlot(int column, int row, int button0, int button1,
+                                                         Entity* pAbility)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, button1);
+    if (pSlot != nullptr && pAbility != nullptr)
+    {
+        pSlot->pAbilityToUse = pAbility;
+    }
+    return pSlot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupAbilityUpgradeSlot(int column, int row, int button0, Entity* pAbility)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, -1);
+    if (pSlot != nullptr)
+    {
+        pSlot->pCapitalShipAbilityToUpgrade = pAbility;
+    }
+    return pSlot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupPlanetUpgradeSlot(int column, int row, int button0, int button1,
+                                                               int pathType)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, button1);
+    if (pSlot != nullptr)
+    {
+        pSlot->planetUpgradePathType = pathType;
+    }
+    return pSlot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupStarBaseUpgradeSlot(int column, int row, int button0, int button1,
+                                                                 Entity* pUpgrade)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, button1);
+    if (pSlot != nullptr)
+    {
+        pSlot->pStarBaseUpgradeToChange = pUpgrade;
+    }
+    return pSlot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupCapitalShipSlot(int column, int row, int button0, int button1)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, button1);
+    if (pSlot == nullptr)
+    {
+        return nullptr;
+    }
+    Entity* const pBuilder =
+        m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::CapitalShipBuilders);
+    ASSERT(pBuilder != nullptr && pBuilder->GetIShipBuilderPtr() != nullptr);
+    pSlot->pPlanetToBuildFrom = pBuilder;
+    const EntityDefName capitalShipType =
+        m_Actions.GetCapitalShipSlotType(button0 - UserInputID::ACTION_PLANET_BUILD_CAPITALSHIP_0);
+    ASSERT(capitalShipType.IsValid());
+    pSlot->pCapitalShipToBuild =
+        capitalShipType.IsValid() ? EntityReferences::GetReferenceEntity(capitalShipType) : nullptr;
+    return pSlot;
+}
+
+UserInputGrid::SlotInfo* UserInputGrid::SetupFrigateSlot(int column, int row, int button0, int button1)
+{
+    SlotInfo* const pSlot = BeginSetup(column, row, button0, button1);
+    if (pSlot == nullptr)
+    {
+        return nullptr;
+    }
+    Entity* const pBuilder = m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::FrigateBuilders);
+    ASSERT(pBuilder != nullptr && pBuilder->GetIShipBuilderPtr() != nullptr);
+    pSlot->pPlanetToBuildFrom = pBuilder;
+    const EntityDefName frigateType =
+        m_Actions.GetFrigateSlotType(button0 - UserInputID::ACTION_PLANET_BUILD_FRIGATE_0);
+    ASSERT(frigateType.IsValid());
+    pSlot->pFrigateToBuild = frigateType.IsValid() ? EntityReferences::GetReferenceEntity(frigateType) : nullptr;
+    return pSlot;
+}
+
+void UserInputGrid::SetupPlanetModuleSlots()
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        SlotInfo* const pSlot = BeginSetup(i % 5, (i / 5) % 2, UserInputID::ActionPlanetBuildPlanetModule0 + i,
+                                           UserInputID::ActionPlanetCancelBuildPlanetModule0 + i);
+        if (pSlot == nullptr)
+        {
+            continue;
+        }
+        pSlot->pPlanetToBuildFrom =
+            m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::ModuleBuilders);
+        const EntityDefName moduleType = m_Actions.GetPlanetModuleSlotType(i);
+        ASSERT(moduleType.IsValid());
+        pSlot->pPlanetModuleToBuild = moduleType.IsValid() ? EntityReferences::GetReferenceEntity(moduleType) : nullptr;
+    }
+}
+
+void UserInputGrid::SetupSquadOwnerSlots()
+{
+    for (int type = 0; type < 4; ++type)
+    {
+        if (SlotInfo* const pBuild = BeginSetup(type, 0, UserInputID::ActionSquadOwnerBuild0 + type,
+                                                UserInputID::ActionSquadOwnerRemove0 + type))
+        {
+            pBuild->squadTypeIndexToManage = type;
+            pBuild->squadActionKind = SquadActionBuild;
+        }
+        if (SlotInfo* const pLaunch = BeginSetup(type, 1, UserInputID::ActionSquadOwnerLaunchAll0 + type, -1))
+        {
+            pLaunch->squadTypeIndexToManage = type;
+            pLaunch->squadActionKind = SquadActionLaunchAll;
+        }
+        if (SlotInfo* const pDock = BeginSetup(type, 1, UserInputID::ActionSquadOwnerDockAll0 + type, -1))
+        {
+            pDock->squadTypeIndexToManage = type;
+            pDock->squadActionKind = SquadActionDockAll;
+        }
+    }
+}
+
+void UserInputGrid::SetupAbilityUpgradeSlots(const Entity* pCapitalShip)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        SetupAbilityUpgradeSlot(i, 0, UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0 + i,
+                                m_Actions.GetAbilityInSlot(pCapitalShip, i));
+    }
+}
+
+void UserInputGrid::Clear()
+{
+    for (int column = 0; column < m_Width; ++column)
+    {
+        for (int row = 0; row < m_Height; ++row)
+        {
+            m_Slots[column][row].Reset();
+        }
+    }
+}
+
+void UserInputGrid::FindSlot(int action, Point& slot) const
+{
+    for (int column = 0; column < STORAGE_COLUMNS; ++column)
+    {
+        for (int row = 0; row < STORAGE_ROWS; ++row)
+        {
+            const SlotInfo& info = m_Slots[column][row];
+            if (info.button0Action == action || info.button1Action == action)
+            {
+                slot = Point{column, row};
+                break;
+            }
+        }
+    }
+}
+
+void UserInputGrid::SetOrigin(const Point& origin)
+{
+    for (int column = 0; column < STORAGE_COLUMNS; ++column)
+    {
+        for (int row = 0; row < STORAGE_ROWS; ++row)
+        {
+            const int left = origin.x + column * (m_Def.slotSize.width + m_Def.slotGap.x);
+            const int top = origin.y + row * (m_Def.slotSize.height + m_Def.slotGap.y);
+            m_Slots[column][row].area = Rectangle(left, top, left + m_Def.slotSize.width, top + m_Def.slotSize.height);
+        }
+    }
+}
+
+const UserInputGrid::SlotInfo* UserInputGrid::GetSlotUnderCursor(const CursorCoord& cursor) const
+{
+    for (int column = 0; column < m_Width; ++column)
+    {
+        for (int row = 0; row < m_Height; ++row)
+        {
+            const Rectangle& area = m_Slots[column][row].area;
+            if (area.m_Left < cursor.x && cursor.x < area.m_Right && area.m_Top < cursor.y && cursor.y < area.m_Bottom)
+            {
+                return &m_Slots[column][row];
+            }
+        }
+    }
+    return nullptr;
+}
+
+int UserInputGrid::OnCursorUp(const CursorCoord& cursor, int button)
+{
+    const SlotInfo* const pSlot = GetSlotUnderCursor(cursor);
+    if (pSlot == nullptr || (button != 0 && button != 1))
+    {
+        return -1;
+    }
+    const int action = button == 0 ? pSlot->button0Action : pSlot->button1Action;
+    if (action == -1)
+    {
+        return -1;
+    }
+    m_Actions.Perform(static_cast<UserInputID::Enum>(action), false);
+    return action;
+}
+
+bool UserInputGrid::IsPassive(const SlotInfo& slot) const
+{
+    const Entity* const pAbility = slot.pAbilityToUse;
+    return pAbility != nullptr && pAbility->GetIAbilityPtr() != nullptr &&
+           pAbility->GetIAbilityPtr()->GetDefinition().m_useCostType == IAbilityDef::UseCostType::Passive;
+}
+
+const Brush* UserInputGrid::GetSlotPicture(const SlotInfo& slot) const
+{
+    if (slot.pBrush != nullptr)
+    {
+        return slot.pBrush;
+    }
+    if (slot.squadActionKind != SquadActionNone)
+    {
+        const Entity* const pReference = GetSquadReferenceOfType(m_Actions.GetSelection(), slot.squadTypeIndexToManage);
+        if (pReference == nullptr)
+        {
+            return nullptr;
+        }
+        const ISquadDefinition* const pSquad = &pReference->GetISquadPtr()->GetSquadDefinition();
+        switch (slot.squadActionKind)
+        {
+            case SquadActionBuild:
+                return GetEntityHUDIconBrush(pReference);
+            case SquadActionLaunchAll:
+                return FindBrush(pSquad->launchIcon.GetText());
+            case SquadActionDockAll:
+                return FindBrush(pSquad->dockIcon.GetText());
+            default:
+                ASSERT(false);
+                return nullptr;
+        }
+    }
+    for (const Entity* pEntity : {slot.pAbilityToUse, slot.pCapitalShipAbilityToUpgrade, slot.pCapitalShipToBuild,
+                                  slot.pFrigateToBuild, slot.pPlanetModuleToBuild, slot.pStarBaseUpgradeToChange})
+    {
+        if (pEntity != nullptr)
+        {
+            return GetEntityHUDIconBrush(pEntity);
+        }
+    }
+    return nullptr;
+}
+
+void UserInputGrid::PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const
+{
+    const Color color = window.GetAlphaColor();
+    const bool isEmpty = slot.IsEmpty();
+    if (pSlotBackdrop != nullptr)
+    {
+        BrushInfo backdrop;
+        backdrop.pBrush = pSlotBackdrop;
+        backdrop.area = slot.area;
+        backdrop.color = color;
+        backdrop.drawType = BrushDrawType::NINE_PART;
+        backdrop.isEnabled = !isEmpty;
+        g_WindowPainter.PaintBrush(backdrop);
+    }
+    if (isEmpty)
+    {
+        return;
+    }
+    const bool isPassive = IsPassive(slot);
+    if (const Brush* const pPicture = GetSlotPicture(slot))
+    {
+        BrushInfo picture;
+        picture.pBrush = pPicture;
+        picture.area = slot.area;
+        picture.color = color;
+        picture.drawType = BrushDrawType::NINE_PART;
+        picture.isEnabled =
+            isPassive || (slot.button0Action != -1 &&
+                          m_Actions.IsEnabled(static_cast<UserInputID::Enum>(slot.button0Action), false));
+        g_WindowPainter.PaintBrush(picture);
+    }
+    if (isPassive)
+    {
+        if (const Brush* const pOverlay = m_Def.passiveAbilityOverlay.GetBrush())
+        {
+            BrushInfo overlay;
+            overlay.pBrush = pOverlay;
+            overlay.area = slot.area;
+            overlay.color = color;
+            overlay.drawType = BrushDrawType::NINE_PART;
+            g_WindowPainter.PaintBrush(overlay);
+        }
+    }
+}
+
+void UserInputGrid::Paint(const Window& window, const Brush* pSlotBackdrop, const CursorCoord&) const
+{
+    for (int column = 0; column < m_Width; ++column)
+    {
+        for (int row = 0; row < m_Height; ++row)
+        {
+            PaintSlot(window, m_Slots[column][row], pSlotBackdrop);
+        }
+    }
+}
+
+} // namespace Yarv

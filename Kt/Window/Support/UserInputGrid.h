@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/Point.h"
+#include "Engine/Math/IntSize.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/CursorCoord.h"
+#include "Kt/UserInput/UserInputID.h"
+
+namespace Yarv
+{
+
+class Entity;
+class Selection;
+class UserActionSystem;
+class Window;
+
+// The look of an action grid, read as part of the window that holds it. Read-only.
+class UserInputGridDef : public Archivable
+{
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    IntSize slotSize;
+    Point slotGap;
+    int barOffsetFromTop = 0;
+    int barWidthModifier = 0;
+    Point actionInProgressIconOffsetFromCenter;
+    Point autoCastIconOffsetFromCenter;
+    FixedString<64> actionInProgressBrushAnimation;
+    FixedString<64> autoCastBrushAnimation;
+    BrushRef passiveAbilityOverlay;
+};
+
+// A grid of action slots: each holds the user action of the left mouse button (or the slot's left
+// hot key), optionally one for the right button, and what the action works on (an ability, a ship
+// to build and its builder, a module, a planet upgrade path, a squad type or a star base upgrade).
+// The window that owns the grid decides what goes where and rebuilds it on request; the grid keeps
+// the entries between rebuilds and reads everything it shows from the game each frame.
+class UserInputGrid
+{
+public:
+    static constexpr int STORAGE_COLUMNS = 5;
+    static constexpr int STORAGE_ROWS = 3;
+
+    // Squad actions of a squad owner page slot.
+    enum SquadActionKind : int
+    {
+        SquadActionNone = -1,
+        SquadActionBuild = 0,
+        SquadActionLaunchAll = 1,
+        SquadActionDockAll = 2,
+    };
+
+    struct SlotInfo
+    {
+        int button0Action = -1;
+        int button1Action = -1;
+        const Brush* pBrush = nullptr;
+        Entity* pAbilityToUse = nullptr;
+        Entity* pCapitalShipAbilityToUpgrade = nullptr;
+        Entity* pPlanetToBuildFrom = nullptr;
+        Entity* pCapitalShipToBuild = nullptr;
+        Entity* pFrigateToBuild = nullptr;
+        Entity* pCapitalShipToBuildFrom = nullptr;
+        Entity* pPlanetModuleToBuild = nullptr;
+        Entity* pStarBaseUpgradeToChange = nullptr;
+        int squadTypeIndexToManage = -1;
+        int squadActionKind = SquadActionNone;
+        Rectangle area;
+        int planetUpgradePathType = -1;
+
+        bool IsEmpty() const;
+        // Back to the reset values; the area stays.
+        void Reset();
+    };
+
+    // The actions are asked of and performed through this system, on its selection.
+    UserInputGrid(const UserInputGridDef& def, int width, int height, UserActionSystem& actions);
+
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+
+    // Set-ups: nothing when the left action is not available for the selection; otherwise the slot
+    // is reset (a filled slot is reported and replaced) and filled. Each returns the slot or null.
+    SlotInfo* SetupSlot(int column, int row, int button0, int button1, const Brush* pBrush);
+    SlotInfo* SetupAbilitySlot(int column, int row, int button0, int button1, Entity* pAbility);
+    SlotInfo* SetupAbilityUpgradeSlot(int column, int row, int button0, Entity* pAbility);
+    SlotInfo* SetupPlanetUpgradeSlot(int column, int row, int button0, int button1, int pathType);
+    SlotInfo* SetupStarBaseUpgradeSlot(int column, int row, int button0, int button1, Entity* pUpgrade);
+    SlotInfo* SetupCapitalShipSlot(int column, int row, int button0, int button1);
+    SlotInfo* SetupFrigateSlot(int column, int row, int button0, int button1);
+    void SetupPlanetModuleSlots();
+    void SetupSquadOwnerSlots();
+    // The five abilities of the capital ship, offered for upgrade.
+    void SetupAbilityUpgradeSlots(const Entity* pCapitalShip);
+
+    // Every valid slot reset, areas kept.
+    void Clear();
+    // Columns 0 to 4, rows 0 to 2 within each: the first row of a column that holds the action (left
+    // then right) is written, and later columns overwrite earlier ones; untouched when none holds it.
+    void FindSlot(int action, Point& slot) const;
+    const SlotInfo& GetSlot(int column, int row) const;
+    int GetButton0Action(int column, int row) const { return GetSlot(column, row).button0Action; }
+    int GetButton1Action(int column, int row) const { return GetSlot(column, row).button1Action; }
+    const Rectangle& GetSlotArea(int column, int row) const { return GetSlot(column, row).area; }
+    bool IsSlotEmpty(int column, int row) const;
+
+    // Places the slots from the top left corner.
+    void SetOrigin(const Point& origin);
+
+    // A click strictly inside a slot performs its action of that button, as a click; the action
+    // performed, or -1.
+    int OnCursorUp(const CursorCoord& cursor, int button);
+    // The slot strictly under the cursor, or null.
+    const SlotInfo* GetSlotUnderCursor(const CursorCoord& cursor) const;
+
+    // Every valid slot, layer by layer, over the backdrop brush.
+    void Paint(const Window& window, const Brush* pSlotBackdrop, const CursorCoord& cursor) const;
+
+private:
+    SlotInfo* BeginSetup(int column, int row, int button0, int button1);
+    SlotInfo& GetSlotForWrite(int column, int row);
+    bool IsValid(int column, int row) const { return column >= 0 && column < m_Width && row >= 0 && row < m_Height; }
+    void PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const;
+    const Brush* GetSlotPicture(const SlotInfo& slot) const;
+    bool IsPassive(const SlotInfo& slot) const;
+
+    const UserInputGridDef& m_Def;
+    int m_Width;
+    int m_Height;
+    UserActionSystem& m_Actions;
+    SlotInfo m_Slots[STORAGE_COLUMNS][STORAGE_ROWS];
+};
+
+// The HUD picture of an entity's definition (abilities, ships, squads, star bases); null when its
+// definition names none or the brush system holds no brush of that name.
+const Brush* GetEntityHUDIconBrush(const Entity* pEntity);
+
+} // namespace Yarv
