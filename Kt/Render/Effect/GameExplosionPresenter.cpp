@@ -35,6 +35,8 @@ void GameExplosionPresenter::PlayExplosionParticles(Entity& owner, const wchar_t
     {
         return;
     }
+    // Placeholder: each burst becomes a persistent attached effect of the effect system's Explosion pool
+    // (no parent, start delay 0) once that system exists; until then the bursts live here.
     if (m_Bursts == nullptr)
     {
         m_Bursts.reset(new Burst[MAX_BURSTS]);

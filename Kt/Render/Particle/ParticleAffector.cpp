@@ -96,15 +96,19 @@ void ParticleAffector::Load(Archive& archive)
     archive.ReadBool(L"AffectAttachedParticles", m_AffectAttachedParticles);
     int count = 0;
     archive.ReadInt(L"numAttachedEmitters", count);
+    // More names than the affector holds cannot be read past (the kind's keys would be misread),
+    // and a count from a damaged file must not keep the reader going: the file is refused.
+    if (count > MAX_ATTACHED_EMITTERS - m_AttachedEmitterNames.Size())
+    {
+        ASSERT_TEXT(false, L"numAttachedEmitters <= 10");
+        archive.SetFailed();
+        return;
+    }
     for (int i = 0; i < count && !archive.HasFailed(); ++i)
     {
         FixedString<256> attached;
         archive.ReadString(L"attachedEmitterName", attached.GetText(), 256);
-        ASSERT_TEXT(m_AttachedEmitterNames.Size() < MAX_ATTACHED_EMITTERS, L"m_AttachedEmitterNames.Size() < 10");
-        if (m_AttachedEmitterNames.Size() < MAX_ATTACHED_EMITTERS)
-        {
-            m_AttachedEmitterNames.PushBackDefault()->AssignTruncated(attached.GetText());
-        }
+        m_AttachedEmitterNames.PushBackDefault()->AssignTruncated(attached.GetText());
     }
     LoadKind(archive);
 }

@@ -203,6 +203,16 @@ TEST_F(ParticleDefinitionFileTest, AModFileComesFirstAndDamagedFilesAreReported)
     ASSERT_NE(pUnknown, nullptr);
     EXPECT_EQ(pUnknown->GetNumEmitters(), 0);
     EXPECT_GT(reports.GetCount(), 0);
+    // A damaged count of attached names is refused at once rather than read two billion times.
+    WriteDataFile("Particle/Crowded.particle",
+                  "TXT\nParticleSimulation\n\tHasInfiniteLifeTime TRUE\n\tTotalLifeTime 0\n\tNumEmitters 0\n"
+                  "\tNumAffectors 1\n\tAffectorType \"Drag\"\n\tAffectorContents\n\t\tName \"\"\n"
+                  "\t\tnumAttachedEmitters 2000000000\n\tlength 0\n");
+    ParticleSimulationDefinition* const pCrowded = g_ParticleSimulationDefinitionSystem.GetDefinition(L"Crowded");
+    ASSERT_NE(pCrowded, nullptr);
+    ASSERT_EQ(pCrowded->GetNumAffectors(), 1);
+    EXPECT_EQ(pCrowded->GetAffector(0)->GetNumAttachedEmitterNames(), 0);
+    EXPECT_EQ(reports.GetExpressions().back(), L"numAttachedEmitters <= 10");
 }
 
 // An emitter with a texture animation: a 64 x 64 strip of four frames of 32 in rows of two.
