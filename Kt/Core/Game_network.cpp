@@ -231,10 +231,6 @@ void Game::ShowNetworkStatusPage()
 {
     LOG(L"Game: the escape menu opens on the network status page.\n");
     g_HUD.OpenEscapeMenu(EscapeMenuTabKind::NetworkStatus);
-    if (EscapeMenuScreen* const pEscapeMenu = g_HUD.GetEscapeMenu())
-    {
-        pEscapeMenu->MarkOpenedForStall();
-    }
 }
 
 void Game::ShowMessage(const wchar_t* titleId, const wchar_t* textId)

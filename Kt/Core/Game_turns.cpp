@@ -110,6 +110,11 @@ void Game::UpdateClientSimulation()
         if (state.waitCounter > ServerUpdateState::WAIT_NOTICE_UPDATES && !state.isWaitNoticeShown)
         {
             ShowNetworkStatusPage();
+            // Ticks from the host close it again, unless the player closed it meanwhile.
+            if (EscapeMenuScreen* const pEscapeMenu = g_HUD.GetEscapeMenu())
+            {
+                pEscapeMenu->MarkOpenedForStall();
+            }
             state.isEscapeMenuOpenedByWait = true;
             state.isWaitNoticeShown = true;
         }

@@ -18,5 +18,5 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 update=${3:-}
 "$program" "$pictures" $update >"$work/escape.out" 2>&1 || fail "the escape menu did not go as scripted"
-grep "^PASS\|pixels differ\|key\|tab\|checksums\|matches" "$work/escape.out"
+grep "^PASS\|pixels differ\|key\|tab\|checksums\|matches\|asked\|escape menu" "$work/escape.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/escape.out"; then fail "a report was raised"; fi

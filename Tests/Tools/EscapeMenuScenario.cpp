@@ -486,7 +486,54 @@ private:
                 }
                 printf("Escape closed the escape menu and the game runs\n");
                 TapKey(KEY_MENU);
+                m_Step = 30;
+                return;
+            // Saving over an existing file asks first.
+            case 30:
+                Click(GetMenu().GetTabWindow().GetTabButton(1));
                 Next();
+                return;
+            case 31:
+            {
+                FileNameListWindow& list = GetMenu().GetSaveTab().GetFileNameList();
+                if (list.GetNumItems() < 1)
+                {
+                    Finish(false, "the save tab lists no save");
+                    return;
+                }
+                const Rectangle item = list.GetItemRect(0);
+                ClickAt((item.m_Left + item.m_Right) / 2, (item.m_Top + item.m_Bottom) / 2);
+                Next();
+                return;
+            }
+            case 32:
+                if (wcscmp(GetMenu().GetSaveTab().GetFileNameEntry().GetText(), SAVE_NAME) != 0)
+                {
+                    Finish(false, "picking a save did not fill the name");
+                    return;
+                }
+                Click(GetMenu().GetSaveTab().GetSaveButton());
+                Next();
+                return;
+            case 33:
+                if (!GetMenu().GetSaveTab().GetOverwriteDialog().IsOpen() || !GetMenu().IsVisible())
+                {
+                    Finish(false, "saving over a file did not ask first");
+                    return;
+                }
+                Click(GetMenu().GetSaveTab().GetOverwriteDialog().GetAcceptButton());
+                Next();
+                return;
+            case 34:
+                if (GetMenu().GetSaveTab().GetOverwriteDialog().IsOpen() || GetMenu().IsVisible() ||
+                    GetMenu().GetSaveTab().GetFileNameEntry().GetText()[0] != L'\0')
+                {
+                    Finish(false, "accepting the overwrite did not save and close the menu");
+                    return;
+                }
+                printf("saving over a file asked first and saved when accepted\n");
+                TapKey(KEY_MENU);
+                m_Step = 23;
                 return;
             // Surrender: the game over dialog, whose button leaves for the main menu.
             case 23:

@@ -1,10 +1,59 @@
 """The in-game menus' part of the window data: the escape menu's layout (quit, save, load, record,
 watch and network status tabs), the overwrite question of its save tabs, the game over dialog and the
-record playback panel. They wear the front end's look (FrontEndLayouts.py) and the common controls'
+record playback panel, and the game over dialog's race pictures (a brush file loaded only while the
+dialog is shown). They wear the front end's look (FrontEndLayouts.py) and the common controls'
 brushes. Used by GenerateWindowData.py."""
 
 from ArchiveText import ArchiveText
 from FrontEndLayouts import BUTTON_FONT, button, button_look, galaxy_info, tab_window
+
+
+GAME_OVER_ATLAS_SIZE = 512
+GAME_OVER_TEXTURE_NAME = "GameOverSkin.png"
+# Loaded only while the game over dialog is shown.
+GAME_OVER_BRUSH_FILE = "GameOver.brushes"
+GAME_OVER_PICTURE_SIZE = (254, 90)
+GAME_OVER_BACKDROP_SIZE = (48, 48)
+# (race as the race files name its brushes, its colour)
+GAME_OVER_RACES = [("Halden", (90, 170, 230)), ("Sorr", (170, 120, 230)), ("Marauder", (220, 150, 70))]
+
+
+def draw_game_over_picture(atlas, box, colour, has_won):
+    """A sky for the race: light rising to a star when won, a darkening field and a broken ring when lost."""
+    left, top, right, bottom = box
+    width, height = right - left, bottom - top
+    cx, cy = width // 2, height // 2
+    for y in range(height):
+        for x in range(width):
+            t = y / (height - 1)
+            fade = (1.0 - t) if has_won else t
+            base = tuple(int(c * (0.25 + 0.5 * fade)) if has_won else int(c * 0.15 + 60 * (1.0 - fade)) for c in colour)
+            d2 = (x - cx) ** 2 + ((y - cy) * 2) ** 2
+            pixel = base
+            if has_won and (abs(x - cx) + abs(y - cy) * 4 <= 28 or abs(x - cx) * 4 + abs(y - cy) <= 28):
+                pixel = (255, 240, 190)
+            elif not has_won and 30 ** 2 <= d2 <= 34 ** 2 and not (x - cx > 0 and abs(y - cy) < 6):
+                pixel = (150, 40, 40)
+            atlas.put(left + x, top + y, pixel + (255,))
+
+
+def draw_game_over_backdrop(atlas, box, colour):
+    left, top, right, bottom = box
+    width, height = right - left, bottom - top
+    for y in range(height):
+        for x in range(width):
+            rim = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
+            pixel = colour if rim else tuple(c // 3 for c in colour)
+            atlas.put(left + x, top + y, pixel + (255,))
+
+
+def build_game_over_brushes(b, atlas):
+    for race, colour in GAME_OVER_RACES:
+        for result, has_won in (("Won", True), ("Lost", False)):
+            b.add("GameOver_%s_%s" % (race, result), GAME_OVER_PICTURE_SIZE,
+                  lambda box, s, c=colour, w=has_won: draw_game_over_picture(atlas, box, c, w), stateful=False)
+        b.add("GameOver_%s_Backdrop" % race, GAME_OVER_BACKDROP_SIZE,
+              lambda box, s, c=colour: draw_game_over_backdrop(atlas, box, c), stateful=False)
 
 
 def check_box_def(a, label):

@@ -169,9 +169,10 @@ def draw_band(atlas, box):
 class Brushes:
     """The brush file's brushes, in order, each as a function that writes its block."""
 
-    def __init__(self, atlas, texture_name=TEXTURE_NAME):
+    def __init__(self, atlas, texture_name=TEXTURE_NAME, only_on_demand=False):
         self.atlas = atlas
         self.texture_name = texture_name
+        self.only_on_demand = only_on_demand
         self.blocks = []
         self.names = []
 
@@ -191,7 +192,7 @@ class Brushes:
         self.blocks.append((name, states, stretch, content, stateful))
 
     def write(self, archive):
-        archive.bool("onlyLoadOnDemand", False)
+        archive.bool("onlyLoadOnDemand", self.only_on_demand)
         archive.int("brushCount", len(self.blocks))
         for name, states, stretch, content, stateful in self.blocks:
             with archive.block("brush"):
@@ -596,10 +597,11 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 3)
+    a.int("brushFileCount", 4)
     a.string("brushFile", "Common.brushes")
     a.string("brushFile", "HUD.brushes")
     a.string("brushFile", "FrontEnd.brushes")
+    a.string("brushFile", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE)
     return a
 
 
@@ -620,6 +622,12 @@ def main():
     front_end_brushes.write(front_end_brush_archive)
     front_end_layouts = FrontEndLayouts.build_layouts()
     front_end_layouts.update(EscapeMenuLayouts.build_layouts())
+
+    game_over_atlas = Atlas(EscapeMenuLayouts.GAME_OVER_ATLAS_SIZE)
+    game_over_brushes = Brushes(game_over_atlas, EscapeMenuLayouts.GAME_OVER_TEXTURE_NAME, only_on_demand=True)
+    EscapeMenuLayouts.build_game_over_brushes(game_over_brushes, game_over_atlas)
+    game_over_brush_archive = ArchiveText()
+    game_over_brushes.write(game_over_brush_archive)
 
     all_brushes = set(brushes.names) | set(front_end_brushes.names)
     for name, archive in [("Common", layout)] + list(front_end_layouts.items()):
@@ -651,6 +659,9 @@ def main():
         os.path.join(ROOT, "DataSource", "Window", "ScuttleWindow.window"): to_bytes(build_scuttle_layout()),
         os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "FrontEnd.brushes"): to_bytes(front_end_brush_archive),
+        os.path.join(ROOT, "DataSource", "Textures", EscapeMenuLayouts.GAME_OVER_TEXTURE_NAME): game_over_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE):
+            to_bytes(game_over_brush_archive),
     }
     for name, archive in front_end_layouts.items():
         outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)
