@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Under Xvfb with Mesa's software renderer: the automatic galaxy played by a scripted hand. A left
 # click on a ship of the local player selects it, a right click on empty space beside it sends one
-# move order, and the ship moves. The bottom bar, once the ship is selected, shows it as the
+# move order, and the ship moves; a click on the action grid's stop slot and then the slot's hot key
+# each send a stop order, and the rename button opens the rename window, where the typed name and
+# Enter rename the ship through one command. The bottom bar, once the ship is selected, shows it as the
 # reference picture does ("--update" writes the picture anew).
 source "$(dirname "$0")/Common.sh"
 
@@ -14,5 +16,5 @@ if [ "${3:-}" = "--update" ]; then
 fi
 "$program" --bottom-bar "$reference" >"$work/scenario.out" 2>&1 ||
     { cat "$work/scenario.out"; fail "the scripted hand did not select and move a ship"; }
-grep "^PASS\|a left click\|a right click" "$work/scenario.out"
+grep "^PASS\|a left click\|a right click\|stop orders\|typing a name" "$work/scenario.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/scenario.out"; then fail "a report was raised"; fi

@@ -31,6 +31,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -39,6 +40,7 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/UserInputActionButton.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/BandBoxScenario.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -47,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 using namespace Yarv;
@@ -73,6 +76,13 @@ constexpr int MOVE_TICKS = 1000;
 // Galaxy units the ship must have covered by then.
 constexpr float MIN_DISTANCE = 50.0f;
 // Where the right click lands, from the ship on the screen.
+// The S key's scan code (the USB usage id): the hot key of the action grid's slot (1, 1).
+constexpr int USB_USAGE_S = 22;
+// Ticks for a command sent now to have executed.
+constexpr int COMMAND_TICKS = 60;
+// The name the hand types into the rename window.
+constexpr const wchar_t* NEW_NAME = L"Scripted";
+
 constexpr int SPACE_OFFSETS[][2] = {{90, 60}, {-90, 60}, {90, -60}, {-90, -60}, {140, 0}, {-140, 0}};
 
 IPlayer& GetLocalPlayer()
@@ -144,6 +154,18 @@ private:
         ClickSpace,
         ReleaseSpace,
         Watch,
+        AimAtStopSlot,
+        ClickStopSlot,
+        ReleaseStopSlot,
+        CheckStopSlot,
+        PressStopKey,
+        ReleaseStopKey,
+        CheckStopKey,
+        AimAtRenameButton,
+        ClickRenameButton,
+        ReleaseRenameButton,
+        TypeName,
+        CheckName,
         Done,
     };
 
@@ -347,13 +369,181 @@ private:
                 }
                 else
                 {
-                    Finish(true, "the ship was selected by a click and moved by a right click");
+                    m_Step = Step::AimAtStopSlot;
+                }
+                return;
+            }
+            case Step::AimAtStopSlot:
+            {
+                // The grid's stop slot, clicked in its middle.
+                const Rectangle area =
+                    GetBottomWindow().GetUserInputGridWindow().GetActionSlotArea(UserInputID::ACTION_CAPITALSHIP_STOP);
+                if (area.m_Right <= area.m_Left)
+                {
+                    Finish(false, "the action grid holds no stop slot for the selected ship");
+                    return;
+                }
+                MovePointer((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2);
+                m_Step = Step::ClickStopSlot;
+                return;
+            }
+            case Step::ClickStopSlot:
+                if (!IsPointerThere() || m_Frames < 3)
+                {
+                    if (m_Frames > POINTER_FRAMES)
+                    {
+                        Finish(false, "the pointer never reached the stop slot");
+                    }
+                    return;
+                }
+                m_SentBefore = commands.GetSentCount(CommandID::SET_CAPITAL_SHIPS_STOP);
+                m_ExecutedBefore = commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP);
+                Platform::Input::Script::PressMouseButton(0);
+                m_Step = Step::ReleaseStopSlot;
+                return;
+            case Step::ReleaseStopSlot:
+                Platform::Input::Script::ReleaseMouseButton(0);
+                m_StartTick = g_TimeSystem.GetTick();
+                m_Step = Step::CheckStopSlot;
+                return;
+            case Step::CheckStopSlot:
+                if (g_TimeSystem.GetTick() < m_StartTick + COMMAND_TICKS)
+                {
+                    return;
+                }
+                if (!IsStopSentAndExecuted(1, "a click on the grid's stop slot"))
+                {
+                    return;
+                }
+                m_Frames = 0;
+                m_Step = Step::PressStopKey;
+                return;
+            case Step::PressStopKey:
+                // S is the hot key of the grid's slot (1, 1), the stop slot.
+                Platform::Input::Script::PressKey(Platform::Input::KeyCodeFromSdlScancode(USB_USAGE_S));
+                m_Step = Step::ReleaseStopKey;
+                return;
+            case Step::ReleaseStopKey:
+                if (m_Frames < 3)
+                {
+                    return;
+                }
+                Platform::Input::Script::ReleaseKey(Platform::Input::KeyCodeFromSdlScancode(USB_USAGE_S));
+                m_StartTick = g_TimeSystem.GetTick();
+                m_Step = Step::CheckStopKey;
+                return;
+            case Step::CheckStopKey:
+                if (g_TimeSystem.GetTick() < m_StartTick + COMMAND_TICKS)
+                {
+                    return;
+                }
+                if (!IsStopSentAndExecuted(2, "the stop slot's hot key"))
+                {
+                    return;
+                }
+                m_Step = Step::AimAtRenameButton;
+                return;
+            case Step::AimAtRenameButton:
+            {
+                const UserInputActionButton* const pButton =
+                    GetBottomWindow().FindActionButton(UserInputID::ActionOpenRenameWindow);
+                const Rectangle& area = pButton->GetRect();
+                MovePointer((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2);
+                m_Step = Step::ClickRenameButton;
+                return;
+            }
+            case Step::ClickRenameButton:
+                if (!IsPointerThere() || m_Frames < 3)
+                {
+                    if (m_Frames > POINTER_FRAMES)
+                    {
+                        Finish(false, "the pointer never reached the rename button");
+                    }
+                    return;
+                }
+                m_SentBefore = commands.GetSentCount(CommandID::RENAME_ENTITY);
+                m_ExecutedBefore = commands.GetExecutedCount(CommandID::RENAME_ENTITY);
+                Platform::Input::Script::PressMouseButton(0);
+                m_Step = Step::ReleaseRenameButton;
+                return;
+            case Step::ReleaseRenameButton:
+                Platform::Input::Script::ReleaseMouseButton(0);
+                m_Frames = 0;
+                m_Step = Step::TypeName;
+                return;
+            case Step::TypeName:
+                if (!g_HUD.IsRenameWindowOpen())
+                {
+                    if (m_Frames > POINTER_FRAMES)
+                    {
+                        Finish(false, "a click on the rename button did not open the rename window");
+                    }
+                    return;
+                }
+                // The entry holds the ship's name: it is erased, the new one typed and confirmed.
+                for (int i = 0; i < 32; ++i)
+                {
+                    DeliverCharacter(8);
+                }
+                for (const wchar_t* p = NEW_NAME; *p != 0; ++p)
+                {
+                    DeliverCharacter(*p);
+                }
+                DeliverCharacter(13);
+                m_StartTick = g_TimeSystem.GetTick();
+                m_Step = Step::CheckName;
+                return;
+            case Step::CheckName:
+            {
+                if (g_TimeSystem.GetTick() < m_StartTick + COMMAND_TICKS)
+                {
+                    return;
+                }
+                const int sent = commands.GetSentCount(CommandID::RENAME_ENTITY) - m_SentBefore;
+                const int executed = commands.GetExecutedCount(CommandID::RENAME_ENTITY) - m_ExecutedBefore;
+                const wchar_t* const name = m_pShip->GetINamePtr()->GetName();
+                printf("typing a name sent %d rename commands, %d executed; the ship is named \"%ls\"\n", sent,
+                       executed, name);
+                if (sent != 1 || executed != 1 || std::wcscmp(name, NEW_NAME) != 0 || g_HUD.IsRenameWindowOpen())
+                {
+                    Finish(false, "the rename window did not rename the ship");
+                }
+                else
+                {
+                    Finish(true, "the ship was selected, moved, stopped from the grid by click and key, and renamed");
                 }
                 return;
             }
             case Step::Done:
                 return;
         }
+    }
+
+    static BottomWindow& GetBottomWindow() { return *g_HUD.GetBottomWindow(); }
+
+    static void DeliverCharacter(wchar_t character)
+    {
+        Platform::Message message;
+        message.window = g_Core.GetWindowHandle();
+        message.message = Platform::WindowMessage::CHAR;
+        message.wParam = static_cast<Platform::WindowParameter>(character);
+        message.lParam = 1;
+        Platform::InjectMessage(message);
+    }
+
+    // The stop commands sent and executed since the first stop step are both the count.
+    bool IsStopSentAndExecuted(int count, const char* what)
+    {
+        CommandSystem& commands = g_Game.GetCommandSystem();
+        const int sent = commands.GetSentCount(CommandID::SET_CAPITAL_SHIPS_STOP) - m_SentBefore;
+        const int executed = commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP) - m_ExecutedBefore;
+        printf("%s: %d stop orders sent, %d executed\n", what, sent, executed);
+        if (sent != count || executed != count)
+        {
+            Finish(false, "the grid's stop slot did not send exactly one stop order that executed");
+            return false;
+        }
+        return true;
     }
 
     bool CheckBottomBar() const

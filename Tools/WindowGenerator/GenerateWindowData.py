@@ -492,6 +492,17 @@ def build_hud_skin():
         names.append(name)
         blocks.append((name, box, stretch))
 
+    # Every user action has a picture of its own, shared by the races: a shape and a colour that
+    # tell the grid's slots apart.
+    action_icons = {}
+    shapes = ("hull", "shield", "drop", "frame")
+    for index, slot in enumerate(s for s in hud_skin_slots() if s.startswith("UserActionIcon")):
+        box = atlas.allocate(24, 24)
+        hue = (index * 53) % 360
+        colour = tuple(int(150 + 100 * max(0.0, 1.0 - abs(((hue - shift) % 360) - 180) / 120.0)) for shift in
+                       (180, 60, 300)) + (255,)
+        draw_icon(atlas, box, colour, shapes[index % len(shapes)])
+        action_icons[slot] = box
     for race in HUD_RACES:
         brush("HUD_%s_LoadScreenCharacter" % race, slot_icon)
         for i in range(4):
@@ -503,11 +514,19 @@ def build_hud_skin():
                 brush("HUD_%s_%s" % (race, slot), overlay, (10, 10, 10, 10))
             elif slot == "FogOfWar":
                 brush("HUD_%s_%s" % (race, slot), fog, (0, 0, 0, 0))
+            elif slot in action_icons:
+                brush("HUD_%s_%s" % (race, slot), action_icons[slot])
             else:
                 brush("HUD_%s_%s" % (race, slot), slot_icon)
     for name, box in icons.items():
         brush("BottomBar_%sIcon" % name, box)
     brush("ActionGrid_PassiveAbilityOverlay", slot_icon)
+    # The bottom bar's buttons: a bright picture while on, a dim one while off.
+    for name, shape in BOTTOM_BAR_BUTTONS:
+        for state, colour in (("On", (220, 230, 250, 255)), ("Off", (90, 100, 120, 255))):
+            box = atlas.allocate(24, 24)
+            draw_icon(atlas, box, colour, shape)
+            brush("BottomBar_%s%s" % (name, state), box)
 
     a.bool("onlyLoadOnDemand", False)
     a.int("brushCount", len(blocks))
@@ -528,6 +547,15 @@ def build_hud_skin():
     return atlas, a, names
 
 
+# The bottom bar's action buttons in their layout order, each with its picture's shape and its place.
+BOTTOM_BAR_BUTTONS = [("OpenEntityDetails", "hull"), ("ToggleScuttle", "drop"), ("Ping", "shield"),
+                      ("IncreaseGameSpeed", "frame"), ("DecreaseGameSpeed", "frame"),
+                      ("ToggleIsAutoPlaceModuleActive", "frame")]
+BOTTOM_BAR_BUTTON_PLACES = {"OpenEntityDetails": (16, 20), "ToggleScuttle": (56, 20), "Ping": (96, 20),
+                            "IncreaseGameSpeed": (56, 64), "DecreaseGameSpeed": (96, 64),
+                            "ToggleIsAutoPlaceModuleActive": (16, 64)}
+
+
 # The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge; the action
 # grid's two rows of five 44-pixel slots stand in its middle, its entity info lines in a column at its
 # right.
@@ -545,6 +573,12 @@ def build_bottom_bar_layout():
         a.string("actionInProgressBrushAnimation", "ActionInProgressOverlay")
         a.string("autoCastBrushAnimation", "AutoCastEnabledOverlay")
         a.string("passiveAbilityOverlay", "ActionGrid_PassiveAbilityOverlay")
+    for name, _ in BOTTOM_BAR_BUTTONS:
+        x, y = BOTTOM_BAR_BUTTON_PLACES[name]
+        with a.block(name[0].lower() + name[1:] + "Button"):
+            a.rect("area", x, y, 32, 32)
+            a.string("onBrush", "BottomBar_%sOn" % name)
+            a.string("offBrush", "BottomBar_%sOff" % name)
     with a.block("entityInfoWindow"):
         a.rect("area", 430, 14, 200, 96)
         a.rect("iconArea", 0, 2, 16, 16)
@@ -584,7 +618,7 @@ def build_scuttle_layout():
     return a
 
 
-HUD_LAYOUT_BRUSH_KEYS = {"passiveAbilityOverlay", "entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
+HUD_LAYOUT_BRUSH_KEYS = {"onBrush", "offBrush", "passiveAbilityOverlay", "entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
                          "hullIcon", "shieldIcon", "antiMatterIcon", "militaryPlayerRankingSmallIcon",
                          "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
                          "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon",

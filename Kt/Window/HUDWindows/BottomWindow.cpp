@@ -1,6 +1,7 @@
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
@@ -30,18 +31,59 @@ void PaintSkinBrush(int slot, const Rectangle& area, const Color& color)
 
 } // namespace
 
-BottomWindow::BottomWindow() : Window(L"BottomWindow"), m_UserInputGridWindow(g_UserActionSystem)
+namespace
 {
+
+// The layout's block of each action button, in the order the buttons are held.
+const wchar_t* const ACTION_BUTTON_KEYS[] = {
+    L"openEntityDetailsButton", L"toggleScuttleButton",     L"pingButton",
+    L"increaseGameSpeedButton", L"decreaseGameSpeedButton", L"toggleIsAutoPlaceModuleActiveButton"};
+
+} // namespace
+
+BottomWindow::BottomWindow()
+    : Window(L"BottomWindow"), m_UserInputGridWindow(g_UserActionSystem),
+      m_ActionButtons{UserInputActionButton(UserInputID::ActionOpenRenameWindow),
+                      UserInputActionButton(UserInputID::ActionToggleScuttle),
+                      UserInputActionButton(UserInputID::ActionPing),
+                      UserInputActionButton(UserInputID::ActionIncreaseGameSpeed),
+                      UserInputActionButton(UserInputID::ActionDecreaseGameSpeed),
+                      UserInputActionButton(UserInputID::ActionToggleIsAutoPlaceModuleActive,
+                                            SettingIndex::IsAutoPlaceModuleActive)}
+{
+    m_ActionButtons[1].SetKind(UserInputActionButtonKind::Scuttle);
+    m_ActionButtons[3].SetKind(UserInputActionButtonKind::GameSpeed);
+    m_ActionButtons[4].SetKind(UserInputActionButtonKind::GameSpeed);
     AddChild(&m_UserInputGridWindow);
-    // Placeholder: the picture window, the six action buttons and the four game event category
-    // buttons join here, ahead of the entity info window, with the bottom bar's other windows.
+    // Placeholder: the picture window joins here, with the bottom bar's picture.
+    for (UserInputActionButton& button : m_ActionButtons)
+    {
+        AddChild(&button);
+    }
+    // Placeholder: the four game event category buttons join here, with the game event window.
     AddChild(&m_EntityInfoWindow);
 }
 
 BottomWindow::~BottomWindow()
 {
     RemoveChild(&m_EntityInfoWindow);
+    for (UserInputActionButton& button : m_ActionButtons)
+    {
+        RemoveChild(&button);
+    }
     RemoveChild(&m_UserInputGridWindow);
+}
+
+const UserInputActionButton* BottomWindow::FindActionButton(UserInputID::Enum action) const
+{
+    for (const UserInputActionButton& button : m_ActionButtons)
+    {
+        if (button.GetAction() == action)
+        {
+            return &button;
+        }
+    }
+    return nullptr;
 }
 
 void BottomWindow::StartUp(WindowDefs& defs)
@@ -58,6 +100,10 @@ void BottomWindow::Load(Archive& archive)
 {
     archive.ReadIntPair(L"size", m_Size);
     archive.ReadBlock(L"userInputGridWindow", m_UserInputGridWindow);
+    for (int i = 0; i < ACTION_BUTTON_COUNT; ++i)
+    {
+        archive.ReadBlock(ACTION_BUTTON_KEYS[i], m_ActionButtons[i]);
+    }
     archive.ReadBlock(L"entityInfoWindow", m_EntityInfoWindow);
     OnParentRectChanged();
 }

@@ -5,6 +5,7 @@
 #include "Engine/Window/Window.h"
 #include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
 #include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
+#include "Kt/Window/Support/UserInputActionButton.h"
 
 namespace Yarv
 {
@@ -39,6 +40,8 @@ public:
     void ClickActionGridButton(int column, int row, bool isLeft);
 
     BottomUserInputGridWindow& GetUserInputGridWindow() { return m_UserInputGridWindow; }
+    // The button of the action; null when the bar has none.
+    const UserInputActionButton* FindActionButton(UserInputID::Enum action) const;
 
     const IntSize& GetSize() const { return m_Size; }
     const BottomEntityInfoWindow& GetEntityInfoWindow() const { return m_EntityInfoWindow; }
@@ -46,6 +49,9 @@ public:
 private:
     IntSize m_Size;
     BottomUserInputGridWindow m_UserInputGridWindow;
+    // Rename, scuttle, ping, faster, slower and automatic module placement, in layout order.
+    static constexpr int ACTION_BUTTON_COUNT = 6;
+    UserInputActionButton m_ActionButtons[ACTION_BUTTON_COUNT];
     BottomEntityInfoWindow m_EntityInfoWindow;
 };
 
