@@ -256,6 +256,7 @@ bool Game::Setup()
     g_CameraSystem.StartUp(*m_pGalaxy);
     // Placeholder: the particle system starts here.
     g_HUDColor.Reload();
+    g_UserActionSystem.LoadPressAmounts();
     StartWindows();
     // Placeholder: the user interface's timer and the move-to renderer start here.
     GameSound::StartUp();

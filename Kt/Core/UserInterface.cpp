@@ -31,6 +31,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/UserInput/UserInputSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -144,9 +145,8 @@ bool UserInterface::Environment::IsInputDown(UserInputID::Enum id) const
 
 bool UserInterface::Environment::IsCameraKeyControlBlocked() const
 {
-    // Placeholder: the HUD's keyboard windows (escape menu, chat entry, rename window) and the
-    // profiler display stop the camera keys here, with the HUD and the developer tools.
-    return IsFrontEndActive() || g_Game.GetDebugMenu().IsOpen();
+    // Placeholder: the profiler display stops the camera keys here, with the developer tools.
+    return IsFrontEndActive() || g_Game.GetDebugMenu().IsOpen() || g_HUD.IsKeyboardCaptured();
 }
 
 bool UserInterface::Environment::IsAutoStrafeEnabled() const

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/LogText.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/UserActionSystem.h"
@@ -19,6 +20,10 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/HUDWindows/ChatWindow.h"
+#include "Kt/Window/HUDWindows/GameEventWindow.h"
+#include "Kt/Window/HUDWindows/QuickMarketWindow.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -50,14 +55,27 @@ void HUD::StartUp(WindowDefs& defs)
 {
     ASSERT(m_pBottomWindow == nullptr);
     // Placeholder: the empire window's and the market screen's info cards are made here, and the
-    // playback window, top window and empire window join ahead of the bottom window, with the HUD's
-    // other windows; the rename, scuttle, quick market, screens, tutorial, chat, game event, escape
-    // menu and game over windows join after it, in that order.
+    // playback window joins ahead of the top window and the empire window after it, with those
+    // windows; the rename and scuttle windows join between the bottom window and the quick market,
+    // the screens and the tutorial window between the quick market and the chat window, and the
+    // escape menu and the game over window after the game event window, in that order.
+    m_pTopWindow = new TopWindow();
+    AddChild(m_pTopWindow);
     m_pBottomWindow = new BottomWindow();
     AddChild(m_pBottomWindow);
+    m_pQuickMarketWindow = new QuickMarketWindow(*m_pTopWindow);
+    AddChild(m_pQuickMarketWindow);
+    m_pChatWindow = new ChatWindow();
+    AddChild(m_pChatWindow);
+    m_pGameEventWindow = new GameEventWindow();
+    AddChild(m_pGameEventWindow);
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
+    m_pTopWindow->StartUp(defs);
     m_pBottomWindow->StartUp(defs);
+    m_pQuickMarketWindow->StartUp(defs);
+    m_pChatWindow->StartUp(defs);
+    m_pGameEventWindow->StartUp(defs);
     SetIsVisible(false);
 }
 
@@ -65,10 +83,26 @@ void HUD::ShutDown(WindowDefs& defs)
 {
     if (m_IsStartedUp)
     {
+        m_pGameEventWindow->ShutDown(defs);
+        RemoveChild(m_pGameEventWindow);
+        delete m_pGameEventWindow;
+        m_pGameEventWindow = nullptr;
+        m_pChatWindow->ShutDown(defs);
+        RemoveChild(m_pChatWindow);
+        delete m_pChatWindow;
+        m_pChatWindow = nullptr;
+        m_pQuickMarketWindow->ShutDown(defs);
+        RemoveChild(m_pQuickMarketWindow);
+        delete m_pQuickMarketWindow;
+        m_pQuickMarketWindow = nullptr;
         m_pBottomWindow->ShutDown(defs);
         RemoveChild(m_pBottomWindow);
         delete m_pBottomWindow;
         m_pBottomWindow = nullptr;
+        m_pTopWindow->ShutDown(defs);
+        RemoveChild(m_pTopWindow);
+        delete m_pTopWindow;
+        m_pTopWindow = nullptr;
     }
     m_IsStartedUp = false;
 }
@@ -93,17 +127,20 @@ void HUD::OnGameEnded()
 
 void HUD::Reset()
 {
-    // Placeholder: the chat window's lines and entry are cleared, the empire window is reset and the
-    // tutorial window hides here, with those windows.
+    // Placeholder: the empire window is reset and the tutorial window hides here, with those windows.
+    if (m_IsStartedUp)
+    {
+        m_pChatWindow->Clear();
+    }
     CloseScreens(true);
     OnSelectionChanged();
 }
 
 bool HUD::IsKeyboardCaptured() const
 {
-    // Placeholder: the escape menu's text tabs, the chat entry and the rename window capture the
-    // keyboard here, with those windows.
-    return false;
+    // Placeholder: the escape menu's text tabs and the rename window capture the keyboard here, with
+    // those windows.
+    return m_IsStartedUp && IsVisible() && m_pChatWindow->IsTextEntryOpen();
 }
 
 bool HUD::IsAnyScreenVisible() const
@@ -131,8 +168,13 @@ void HUD::DoEscapeAction(bool isFromButton, UserActionSystem& actions)
         // Placeholder: the escape menu toggles here, with the escape menu.
         return;
     }
-    // Placeholder: the game over window, the chat entry, the open screen and the rename window close
-    // first, in that order, with those windows.
+    // Placeholder: the game over window closes first, with that window.
+    if (m_IsStartedUp && m_pChatWindow->IsTextEntryOpen())
+    {
+        m_pChatWindow->CloseTextEntry();
+        return;
+    }
+    // Placeholder: the open screen and the rename window close next, in that order, with those windows.
     if (actions.GetActionState().mode != UserActionMode::None)
     {
         actions.SetActionMode(UserActionMode::None);
@@ -209,8 +251,25 @@ void HUD::RenderFogOfWarOverlay()
 
 void HUD::PostNotice(const wchar_t* text)
 {
-    // Placeholder: the line goes to the chat window in the system message colour, with the chat window.
-    LOG(L"%s\n", text);
+    LOG(L"%s\n", LogText::Escape(text).c_str());
+    if (m_IsStartedUp)
+    {
+        m_pChatWindow->AddSystemMessage(text);
+    }
+}
+
+void HUD::ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t* text, const bool* pRecipients)
+{
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    ChatRecipients recipients;
+    for (int i = 0; i < ChatRecipients::Size(); ++i)
+    {
+        recipients[i] = pRecipients != nullptr && pRecipients[i];
+    }
+    m_pChatWindow->AddPlayerMessage(messageType, senderIndex, text, recipients);
 }
 
 void HUD::OnSelectionChanged()
