@@ -571,25 +571,25 @@ def build_bottom_bar_layout():
     return a
 
 
-# The top bar's layout at 1024 x 768: a 720 x 36 bar centred on the top edge with the three resources
-# at its left and the two slot counters at its right; on a display that leaves more than 140 pixels
-# beside it the caps hug its ends, else they sit at the display's edges.
+# The top bar's layout: a 640 x 36 bar centred on the top edge, as wide as the smallest display, with
+# the three resources at its left and the two slot counters at its right; on a display that leaves
+# more than 180 pixels beside it the caps hug its ends, else they sit at the display's edges.
 def build_top_bar_layout():
     a = ArchiveText()
-    a._line("size [ 720 , 36 ]")
+    a._line("size [ 640 , 36 ]")
     for index, name in enumerate(("creditsSummaryWindow", "metalSummaryWindow", "crystalSummaryWindow")):
         with a.block(name):
-            a.rect("area", 24 + index * 130, 4, 120, 28)
+            a.rect("area", 84 + index * 120, 4, 110, 28)
             a.string("fontId", "AssetAndResourceAmount")
             a.rect("iconArea", 0, 6, 16, 16)
-            a.rect("textArea", 22, 0, 98, 28)
+            a.rect("textArea", 22, 0, 88, 28)
     for index, name in enumerate(("shipSlotSummaryWindow", "capitalShipSlotSummaryWindow")):
         with a.block(name):
-            a.rect("area", 560 + index * 70, 4, 60, 28)
+            a.rect("area", 490 + index * 70, 4, 60, 28)
             a.string("fontId", "AssetAndResourceAmount")
     for name, low_left, high_left in (("leftCap", 0, -120), ("rightCap", -48, 0)):
         with a.block(name):
-            a.int("highResGapTolerance", 140)
+            a.int("highResGapTolerance", 180)
             a.rect("lowResArea", low_left, 0, 48, 36)
             a.rect("highResArea", high_left, 0, 120, 36)
             a.string("lowResBrush", "TopBar_Cap")

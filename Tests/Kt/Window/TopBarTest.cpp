@@ -47,7 +47,7 @@ TEST_F(TopWindowTest, TheCapsHugTheBarOnlyWhereTheDisplayLeavesMoreThanTheirTole
     display.AddChild(&bar);
     WindowDefs defs;
     bar.StartUp(defs);
-    ASSERT_EQ(bar.GetSize().width, 720);
+    ASSERT_EQ(bar.GetSize().width, 640);
     ASSERT_EQ(bar.GetSize().height, 36);
     struct Case
     {
@@ -57,15 +57,15 @@ TEST_F(TopWindowTest, TheCapsHugTheBarOnlyWhereTheDisplayLeavesMoreThanTheirTole
         Rectangle leftCap;
         Rectangle rightCap;
     };
-    // The tolerance is 140: the gap beside the bar must exceed it.
+    // The tolerance is 180: the gap beside the bar must exceed it.
     const Case cases[] = {
-        // 1024: a gap of 152 on each side; the caps hang off the bar's ends, 120 wide.
-        {1024, true, Rectangle(152, 0, 872, 36), Rectangle(32, 0, 152, 36), Rectangle(872, 0, 992, 36)},
-        // 1000: exactly 140 beside the bar is not enough; the caps sit at the display's edges, 48 wide.
-        {1000, false, Rectangle(140, 0, 860, 36), Rectangle(0, 0, 48, 36), Rectangle(952, 0, 1000, 36)},
-        // 1003: the halves round towards zero, 1003 / 2 = 501, so 141 on the left and 142 on the right.
-        {1003, true, Rectangle(141, 0, 861, 36), Rectangle(21, 0, 141, 36), Rectangle(861, 0, 981, 36)},
-        {800, false, Rectangle(40, 0, 760, 36), Rectangle(0, 0, 48, 36), Rectangle(752, 0, 800, 36)},
+        // 1024: a gap of 192 on each side; the caps hang off the bar's ends, 120 wide.
+        {1024, true, Rectangle(192, 0, 832, 36), Rectangle(72, 0, 192, 36), Rectangle(832, 0, 952, 36)},
+        // 1000: exactly 180 beside the bar is not enough; the caps sit at the display's edges, 48 wide.
+        {1000, false, Rectangle(180, 0, 820, 36), Rectangle(0, 0, 48, 36), Rectangle(952, 0, 1000, 36)},
+        // 1003: the halves round towards zero, 1003 / 2 = 501, so 181 on the left and 182 on the right.
+        {1003, true, Rectangle(181, 0, 821, 36), Rectangle(61, 0, 181, 36), Rectangle(821, 0, 941, 36)},
+        {640, false, Rectangle(0, 0, 640, 36), Rectangle(0, 0, 48, 36), Rectangle(592, 0, 640, 36)},
     };
     for (const Case& c : cases)
     {
@@ -82,7 +82,7 @@ TEST_F(TopWindowTest, TheCapsHugTheBarOnlyWhereTheDisplayLeavesMoreThanTheirTole
     }
     // The three resources span from the credits' left edge to the crystal's right edge.
     display.SetRect(Rectangle(0, 0, 1024, 768));
-    ExpectBarRect(bar.GetResourceSummariesArea(), Rectangle(152 + 24, 4, 152 + 24 + 2 * 130 + 120, 32));
+    ExpectBarRect(bar.GetResourceSummariesArea(), Rectangle(192 + 84, 4, 192 + 84 + 2 * 120 + 110, 32));
     bar.ShutDown(defs);
     display.RemoveChild(&bar);
 }
