@@ -190,6 +190,8 @@ public:
         sounds.push_back(text);
     }
     bool IsKeyboardCaptured() const override { return isKeyboardCaptured; }
+    void RespondToLatestEvent() override { ++respondCount; }
+    int respondCount = 0;
     std::vector<std::string> sounds;
     bool isKeyboardCaptured = false;
     void PostGameEvent(GameEventType::Enum type, const wchar_t*) override { messages.push_back(type); }
@@ -1306,6 +1308,25 @@ TEST_F(UserActionTest, MarketKeysTradeThePressAmountsForTheLocalPlayerWithNothin
     }
     EXPECT_GE(player.GetResourceAmount(ResourceType::Metal), metalBefore + 200.0f - 50.0f);
     EXPECT_LT(player.GetResourceAmount(ResourceType::Credits), creditsBefore);
+}
+
+// The respond key answers the newest game event; the bounty key raises nothing in a game without
+// pirates, and the bounty of a named player goes out from the local player by one press.
+TEST_F(UserActionTest, RespondAndBountyKeysAct)
+{
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_RESPOND_TO_GALAXYEVENT, true));
+    EXPECT_EQ(m_pEnvironment->respondCount, 1);
+    m_Actions.GetPressAmount(PressAmountKind::Bounty).smallAmount = 100.0f;
+    m_Actions.GetPressAmount(PressAmountKind::Bounty).largeAmount = 500.0f;
+    ASSERT_EQ(m_Game.GetGalaxy().GetPlayerSystem().GetPirateRaiderPlayer(), nullptr) << "a game without pirates";
+    EXPECT_EQ(m_Actions.FindHighestBountyEnemy(), -1);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionIncreaseBountyOnHighestEnemy, true));
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+    m_Actions.IncreaseBountyForPlayer(-1);
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+    m_pEnvironment->isShiftDown = true;
+    m_Actions.IncreaseBountyForPlayer(1);
+    EXPECT_EQ(m_pEnvironment->commands, (std::vector<std::string>{"bounty from=0 on=1 delta=500"}));
 }
 
 } // namespace Yarv
