@@ -67,6 +67,8 @@ public:
         // The game's hooks in the window procedure and in the update step.
         virtual void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) {}
         virtual void OnCursorMoved(int x, int y) {}
+        // A short confirmation of this machine (a screenshot saved), shown to the player.
+        virtual void PostNotice(const wchar_t* text) { (void)text; }
         virtual void UpdateMusic() {}
         // After the engine systems were restarted for a changed list of mods: the front end
         // returns to its screen.

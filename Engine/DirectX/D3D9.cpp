@@ -431,10 +431,16 @@ void D3D9::SaveScreenShot()
         return;
     }
     m_LastScreenShotPath = path.GetText();
-    // Placeholder: the text is posted as a HUD notice through a game hook, once the HUD shows notices on screen.
-    LOG(L"%s\n",
-        String::FormatStatic(g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(L"IDSScreenShotSaved") : L"%s",
-                             path.GetText()));
+    const wchar_t* const notice = String::FormatStatic(
+        g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(L"IDSScreenShotSaved") : L"%s", path.GetText());
+    if (g_Core.GetFunctor() != nullptr)
+    {
+        g_Core.GetFunctor()->PostNotice(notice);
+    }
+    else
+    {
+        LOG(L"%s\n", notice);
+    }
 }
 
 bool D3D9::HandleWindowMessage(uint32_t message, Platform::WindowParameter wParam)

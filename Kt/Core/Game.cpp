@@ -265,6 +265,7 @@ bool Game::Setup()
         ExplosionPresentation::SetPresenter(&g_GameExplosionPresenter);
     }
     g_HUDColor.Reload();
+    g_UserActionSystem.LoadPressAmounts();
     StartWindows();
     // Placeholder: the user interface's timer and the move-to renderer start here.
     GameSound::StartUp();

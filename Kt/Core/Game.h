@@ -227,6 +227,8 @@ public:
     MessageWindow& GetMessageWindow() { return *m_pMessageWindow; }
     void ShowFrontEndScreen(int screen) override;
     void ShowChatMessage(const wchar_t* sender, const wchar_t* text) override;
+    // An in-game chat line of a player, addressed to this machine's player.
+    void ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t* text, const bool* pRecipients);
     void ShowGameInfo() override;
     void FormatString(wchar_t* buffer, int bufferSize, const wchar_t* stringId, const wchar_t* argument) override;
 

@@ -9,6 +9,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/GameEventSystem.h"
@@ -28,6 +29,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 
 #include <algorithm>
 
@@ -870,9 +872,11 @@ void GameSaveSystem::CheckAutoSave(const Galaxy& galaxy)
         return;
     }
     String::Format(m_PendingAutoSaveName.GetStringBuffer(), L"AutoSave-%d", tick / period);
-    FixedString<128> notice;
-    String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_AUTOSAVING %s", m_PendingAutoSaveName.GetText());
-    m_pEnvironment->PostHudNotice(notice);
+    // The notice's text comes from the string table, its token naming the save.
+    const wchar_t* const values[] = {m_PendingAutoSaveName.GetText()};
+    const wchar_t* const format =
+        g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(L"IDS_NOTIFY_AUTOSAVING") : L"*VALUE0*";
+    m_pEnvironment->PostHudNotice(InfoCardStringInfo::FormatText(format, values, 1));
     // Placeholder: the HUD's entity tree refreshes and one frame is forced here, so that the notice
     // shows before the save (HUD and renderer).
 }

@@ -121,11 +121,7 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
     // Only a game without a host turns its own pending commands into clumps after each tick.
     bool ArePendingCommandsKept() const override { return !m_Game.IsClientConnected() && !m_Game.IsServerSetup(); }
     GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
-    void PostHudNotice(const wchar_t* text) const override
-    {
-        // Placeholder: the HUD's chat list shows the notice here.
-        LOG(L"Game: %s\n", text);
-    }
+    void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
     void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
     {
         // A game without the message window (headless) tells the log alone, by the text's id.

@@ -6,6 +6,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/String/LogText.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -223,8 +224,7 @@ void Game::TakeOverPlayer(int slot)
 
 void Game::PostNotice(const wchar_t* text)
 {
-    // Placeholder: the HUD's chat list shows the notice.
-    LOG(L"Game: the HUD's chat list shows \"%s\" here.\n", text);
+    g_HUD.PostNotice(text);
 }
 
 void Game::ShowNetworkStatusPage()
@@ -271,8 +271,15 @@ void Game::ShowFrontEndScreen(int screen)
 void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)
 {
     ++m_ShownChatMessageCount;
-    // Placeholder: the HUD's and the front end's chat lists show the message.
-    LOG(L"Game: the chat lists show \"%s: %s\" here.\n", sender, text);
+    // A peer's name and line reach the log only escaped and bounded.
+    LOG(L"Game: chat from \"%s\": \"%s\"\n", LogText::Escape(sender).c_str(), LogText::Escape(text).c_str());
+    // Placeholder: the front end's chat lists show the message, with the front end's chat.
+}
+
+void Game::ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t* text, const bool* pRecipients)
+{
+    ShowChatMessage(GetSlotName(senderIndex), text);
+    g_HUD.ShowPlayerChatMessage(messageType, senderIndex, text, pRecipients);
 }
 
 void Game::ShowGameInfo()

@@ -2,9 +2,14 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Kt/Entity/Interfaces/IUnitSound.h"
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/DirectInput.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/File/FilePath.h"
 #include "Engine/Network/GameClient.h"
 #include "Engine/String/StringSystem.h"
 #include "Kt/Command/Command.h"
@@ -170,6 +175,87 @@ bool UserActionSystem::Environment::IsDebugMenuOpen() const
 bool UserActionSystem::Environment::IsKeyboardCaptured() const
 {
     return g_HUD.IsKeyboardCaptured();
+}
+
+void UserActionSystem::Environment::PlaySound(const wchar_t* name)
+{
+    g_SoundSystem.PlaySoundByName(name);
+}
+
+void UserActionSystem::Environment::RespondToLatestEvent()
+{
+    if (GetGalaxy() != nullptr)
+    {
+        g_Game.GetGameEventSystem().RespondToLatestEvent();
+    }
+}
+
+bool UserActionSystem::LoadPressAmounts()
+{
+    // The blocks of the NPC screen's layout that hold the amounts, read in the layout's order: the
+    // pirate tab's bounty rows, then the market tab's shared resource window.
+    struct BountyRowDef : public Archivable
+    {
+        explicit BountyRowDef(ButtonPressAmount& amount) : amount(amount) {}
+        void Load(Archive& archive) override { archive.ReadBlock(L"changeBountyButtonPressAmount", amount); }
+        void Save(Archive&) const override { ASSERT(false); }
+        ButtonPressAmount& amount;
+    };
+    struct Nested : public Archivable
+    {
+        Nested(const wchar_t* key, Archivable& inner) : key(key), inner(inner) {}
+        void Load(Archive& archive) override { archive.ReadBlock(key, inner); }
+        void Save(Archive&) const override { ASSERT(false); }
+        const wchar_t* key;
+        Archivable& inner;
+    };
+    struct MarketDef : public Archivable
+    {
+        explicit MarketDef(ButtonPressAmount* pAmounts) : pAmounts(pAmounts) {}
+        void Load(Archive& archive) override
+        {
+            archive.ReadBlock(L"bucketQuantityButtonPressAmount", pAmounts[PressAmountKind::BucketQuantity]);
+            archive.ReadBlock(L"bucketPriceButtonPressAmount", pAmounts[PressAmountKind::BucketPrice]);
+            archive.ReadBlock(L"buyButtonPressAmount", pAmounts[PressAmountKind::Buy]);
+            archive.ReadBlock(L"sellButtonPressAmount", pAmounts[PressAmountKind::Sell]);
+        }
+        void Save(Archive&) const override { ASSERT(false); }
+        ButtonPressAmount* pAmounts;
+    };
+    struct ScreenDef : public Archivable
+    {
+        ScreenDef(Archivable& pirate, Archivable& market) : pirate(pirate), market(market) {}
+        void Load(Archive& archive) override
+        {
+            archive.ReadBlock(L"pirateContentWindow", pirate);
+            archive.ReadBlock(L"marketContentWindow", market);
+        }
+        void Save(Archive&) const override { ASSERT(false); }
+        Archivable& pirate;
+        Archivable& market;
+    };
+    for (ButtonPressAmount& amount : m_PressAmounts)
+    {
+        amount = ButtonPressAmount();
+    }
+    BountyRowDef bountyRow(m_PressAmounts[PressAmountKind::Bounty]);
+    Nested bountyWindow(L"changeBountyWindowDef", bountyRow);
+    Nested pirate(L"bountyWindowDef", bountyWindow);
+    MarketDef sharedResourceWindow(m_PressAmounts);
+    Nested market(L"sharedResourceWindowDef", sharedResourceWindow);
+    ScreenDef screen(pirate, market);
+    FilePath path;
+    if (!g_Core.GetDataFileSystem().FindFile(path, L"Window", L"NPCScreen.window", false) ||
+        !g_Core.GetFileArchiveSystem().ReadArchivable(path, screen))
+    {
+        LOG(L"UserActionSystem: no readable NPCScreen.window; the market and bounty keys trade nothing.\n");
+        for (ButtonPressAmount& amount : m_PressAmounts)
+        {
+            amount = ButtonPressAmount();
+        }
+        return false;
+    }
+    return true;
 }
 
 bool UserActionSystem::Environment::IsPlayingBackRecord() const

@@ -57,6 +57,20 @@ enum Enum : int32_t
 };
 } // namespace ActionGridState
 
+// The amounts of the NPC screen's buttons that the market and bounty keys press.
+namespace PressAmountKind
+{
+enum Enum : int
+{
+    Buy = 0,
+    Sell = 1,
+    BucketQuantity = 2,
+    BucketPrice = 3,
+    Bounty = 4,
+    Count = 5
+};
+} // namespace PressAmountKind
+
 // Turns the user actions (input ids 18 to 316, from keys or buttons) into orders to the selected
 // entities. Every order collects its entities with the selection filters, builds one command and
 // hands it to the command system, so that the same bytes reach every machine: nothing here
@@ -105,6 +119,9 @@ public:
         virtual void ToggleEscapeMenu(int tab);
         // A HUD window takes the typed keys: key bindings then reach only the escape actions.
         virtual bool IsKeyboardCaptured() const;
+        virtual void PlaySound(const wchar_t* name);
+        // Moves the camera to the newest game event or selects its entities.
+        virtual void RespondToLatestEvent();
     };
 
     // The quick-select kinds of the local player's entities, in the order of their keys.
@@ -229,8 +246,17 @@ public:
     // The local player's race's extractor for the sub-selected resource asteroid; invalid when none.
     EntityDefName GetExtractorType() const;
     int GetBuildCountPerButtonPress() const;
-    // The amounts one market press trades or moves a bucket by.
-    ButtonPressAmount& GetMarketAmount(bool isPrice) { return isPrice ? m_MarketPriceAmount : m_MarketTradeAmount; }
+    // The amounts one press of a market or bounty key (or button) buys, sells, moves a bucket by or
+    // raises a bounty by; the large amount while Shift is held.
+    ButtonPressAmount& GetPressAmount(PressAmountKind::Enum kind) { return m_PressAmounts[kind]; }
+    const ButtonPressAmount& GetPressAmount(PressAmountKind::Enum kind) const { return m_PressAmounts[kind]; }
+    // Reads the amounts from the NPC screen's layout ("NPCScreen.window"); false, with every amount
+    // 0, when the file is missing or unreadable.
+    bool LoadPressAmounts();
+    // The enemy a press of the bounty key raises the bounty on; -1 for none.
+    int FindHighestBountyEnemy() const;
+    // Sends the bounty raise on the player; nothing for -1.
+    void IncreaseBountyForPlayer(int playerIndex);
 
     // Target checks; only a click (messages on) tells the player why a target is refused.
     bool CheckAttackTarget(const Entity* pAttacker, const Entity* pTarget, bool isSameWellRequired,
@@ -297,10 +323,9 @@ private:
     ActionGridState::Enum m_ActionGridState = ActionGridState::Default;
     int m_LastPageToggleInputFrame = -1;
     int m_LastSquadOrderInputFrame = -1;
-    // Placeholder: the NPC screen owns the market's press amounts, read from its layout; they stand
-    // here until it exists.
-    ButtonPressAmount m_MarketTradeAmount;
-    ButtonPressAmount m_MarketPriceAmount;
+    // Placeholder: the NPC screen owns the press amounts, read with its whole layout; they stand here
+    // until it exists.
+    ButtonPressAmount m_PressAmounts[PressAmountKind::Count];
     Environment m_DefaultEnvironment;
     Environment* m_pEnvironment = &m_DefaultEnvironment;
     Selection* m_pSelection = &g_Selection;

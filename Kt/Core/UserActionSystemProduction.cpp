@@ -14,6 +14,14 @@
 #include "Kt/Command/Types/ToggleScuttleCapitalShipCommand.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/UserActionSystem.h"
+
+#include "Kt/Galaxy/Galaxy.h"
+
+#include "Kt/Player/PlayerSystem.h"
+
+#include "Kt/Galaxy/PirateRaidSystem.h"
+
+#include "Kt/Command/Types/ChangePlayerBountyCommand.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
@@ -238,7 +246,8 @@ bool UserActionSystem::IsProductionAvailable(UserInputID::Enum id, bool isPageCh
         return IsOnPage(ActionGridState::ManageStarBaseUpgrades, isPageChecked) && pStarBase != nullptr &&
                index < pStarBase->GetIStarBasePtr()->GetDefinition().upgradeTypes.Size();
     }
-    if (IsProductionIDInRange(id, UserInputID::ActionBuyMetal, UserInputID::ActionDecreaseMarketBucketPriceCrystal))
+    if (IsProductionIDInRange(id, UserInputID::ActionBuyMetal, UserInputID::ActionDecreaseMarketBucketPriceCrystal) ||
+        id == UserInputID::ActionIncreaseBountyOnHighestEnemy || id == UserInputID::ACTION_RESPOND_TO_GALAXYEVENT)
     {
         return true;
     }
@@ -424,14 +433,15 @@ bool UserActionSystem::IsProductionEnabled(UserInputID::Enum id, bool isMessageS
         return offset < 10 ? pPart->CanQueueNextStage(isMessageShown, false, UISimulationContext::UI)
                            : pPart->GetQueuedStageCount(UISimulationContext::UI) > 0;
     }
-    if (IsProductionIDInRange(id, UserInputID::ActionBuyMetal, UserInputID::ActionDecreaseMarketBucketPriceCrystal))
+    if (IsProductionIDInRange(id, UserInputID::ActionBuyMetal, UserInputID::ActionDecreaseMarketBucketPriceCrystal) ||
+        id == UserInputID::ActionIncreaseBountyOnHighestEnemy)
     {
-        const Entity* const pContext =
-            m_pSelection->GetSelectedEntities().Size() > 0 ? *m_pSelection->GetSelectedEntities().Begin() : nullptr;
-        const IPlayer* const pPlayer = GetProductionPlayer(player, pContext);
-        // Placeholder: without a selected entity the local player is reached through the galaxy here,
-        // once the market screen presses these keys with nothing selected.
-        return pPlayer != nullptr && !pPlayer->HasLost();
+        // The market and the bounty need no selection: only a local player still in the game.
+        const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+        const Entity* const pPlayer = pGalaxy != nullptr && PlayerSystem::IsNormalPlayerIndex(player)
+                                          ? pGalaxy->GetPlayerSystem().GetNormalPlayer(player)
+                                          : nullptr;
+        return pPlayer != nullptr && !pPlayer->GetIPlayerPtr()->HasLost();
     }
     isHandled = false;
     return true;
@@ -490,6 +500,16 @@ bool UserActionSystem::PerformProduction(UserInputID::Enum id)
         {
             ChangeMarketBucket(resource, action >= 4, action % 2 == 0);
         }
+        return true;
+    }
+    if (id == UserInputID::ActionIncreaseBountyOnHighestEnemy)
+    {
+        IncreaseBountyForPlayer(FindHighestBountyEnemy());
+        return true;
+    }
+    if (id == UserInputID::ACTION_RESPOND_TO_GALAXYEVENT)
+    {
+        m_pEnvironment->RespondToLatestEvent();
         return true;
     }
     switch (id)
@@ -794,8 +814,13 @@ void UserActionSystem::MarketTrade(int resource, bool isBuy)
     trade.action = isBuy ? ChangeMarketAction::Buy : ChangeMarketAction::Sell;
     trade.playerIndex = GetLocalPlayerIndex();
     trade.resource = resource;
-    trade.value = m_MarketTradeAmount.GetIncrease(m_pEnvironment->IsShiftDown());
+    trade.value =
+        GetPressAmount(isBuy ? PressAmountKind::Buy : PressAmountKind::Sell).GetIncrease(m_pEnvironment->IsShiftDown());
     m_pEnvironment->SendCommand(trade);
+    if (!isBuy)
+    {
+        m_pEnvironment->PlaySound(L"EFFECT_COINDROP");
+    }
 }
 
 void UserActionSystem::ChangeMarketBucket(int resource, bool isPrice, bool isIncrease)
@@ -804,8 +829,75 @@ void UserActionSystem::ChangeMarketBucket(int resource, bool isPrice, bool isInc
     change.action = isPrice ? ChangeMarketAction::ChangeBucketPricePerc : ChangeMarketAction::ChangeBucketAmount;
     change.playerIndex = GetLocalPlayerIndex();
     change.resource = resource;
-    change.value = GetMarketAmount(isPrice).GetAmount(isIncrease, m_pEnvironment->IsShiftDown());
+    change.value = GetPressAmount(isPrice ? PressAmountKind::BucketPrice : PressAmountKind::BucketQuantity)
+                       .GetAmount(isIncrease, m_pEnvironment->IsShiftDown());
     m_pEnvironment->SendCommand(change);
+}
+
+int UserActionSystem::FindHighestBountyEnemy() const
+{
+    const Galaxy* const pGalaxy = m_pEnvironment->GetGalaxy();
+    const int localIndex = GetLocalPlayerIndex();
+    if (pGalaxy == nullptr || !PlayerSystem::IsNormalPlayerIndex(localIndex))
+    {
+        return -1;
+    }
+    const PlayerSystem& players = pGalaxy->GetPlayerSystem();
+    const Entity* const pLocal = players.GetNormalPlayer(localIndex);
+    const PirateRaidSystem& raids = pGalaxy->GetPirateRaidSystem();
+    if (pLocal == nullptr || players.GetPirateRaiderPlayer() == nullptr)
+    {
+        return -1;
+    }
+    const IPlayer& local = *pLocal->GetIPlayerPtr();
+    const auto isCandidate = [&](int index)
+    {
+        const Entity* const pPlayer = index != localIndex ? players.GetNormalPlayer(index) : nullptr;
+        return pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsInPlay() && !pPlayer->GetIPlayerPtr()->HasLost();
+    };
+    // At peace by treaty with every other player, the treaties no longer protect anybody.
+    bool hasTreatyWithAll = true;
+    for (int index = 0; index < PlayerSystem::NORMAL_PLAYER_COUNT; ++index)
+    {
+        if (isCandidate(index) && !local.HasMutualAllianceType(index, AllianceType::PeaceTreaty))
+        {
+            hasTreatyWithAll = false;
+        }
+    }
+    const Entity* const pTarget = raids.GetCurrentTargetPlayer();
+    int chosen = -1;
+    float best = 0.0f;
+    for (int index = 0; index < PlayerSystem::NORMAL_PLAYER_COUNT; ++index)
+    {
+        if (!isCandidate(index) || (!hasTreatyWithAll && local.HasMutualAllianceType(index, AllianceType::PeaceTreaty)))
+        {
+            continue;
+        }
+        const float bounty = players.GetTotalBountyOnPlayer(index, UISimulationContext::Simulation);
+        if (bounty > best)
+        {
+            best = bounty;
+            chosen = index;
+        }
+        else if (bounty == 0.0f && (chosen == -1 || players.GetNormalPlayer(index) == pTarget))
+        {
+            chosen = index;
+        }
+    }
+    return chosen;
+}
+
+void UserActionSystem::IncreaseBountyForPlayer(int playerIndex)
+{
+    if (playerIndex == -1)
+    {
+        return;
+    }
+    ChangePlayerBountyCommand bounty;
+    bounty.playerChangingBounty = GetLocalPlayerIndex();
+    bounty.bountyPlayerIndex = playerIndex;
+    bounty.delta = GetPressAmount(PressAmountKind::Bounty).GetIncrease(m_pEnvironment->IsShiftDown());
+    m_pEnvironment->SendCommand(bounty);
 }
 
 void UserActionSystem::CreateFleet()

@@ -2,6 +2,9 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Window/BrushSystem.h"
+#include "Kt/Window/Support/HUD.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -14,8 +17,9 @@ void BrushesChangedCallback::OnFileChanged(const wchar_t* fileName)
         return;
     }
     m_pBrushSystem->ReloadBrushSet(m_BrushSetIndex);
-    // Placeholder: the HUD's notice line shows this, with the HUD.
-    LOG(L"Brushes Reloaded: %s\n", fileName);
+    wchar_t notice[512];
+    std::swprintf(notice, 512, L"Brushes Reloaded: %ls", fileName);
+    g_HUD.PostNotice(notice);
 }
 
 } // namespace Yarv

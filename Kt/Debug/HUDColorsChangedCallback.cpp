@@ -1,7 +1,10 @@
 #include "Kt/Debug/HUDColorsChangedCallback.h"
 
 #include "Engine/Debug/Report.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -9,8 +12,9 @@ namespace Yarv
 void HUDColorsChangedCallback::OnFileChanged(const wchar_t* fileName)
 {
     g_HUDColor.Reload();
-    // Placeholder: the notice goes to the chat window through HUD::PostNotice, with the chat window.
-    LOG(L"Colors Reloaded: %s\n", fileName);
+    wchar_t notice[512];
+    std::swprintf(notice, 512, L"Colors Reloaded: %ls", fileName);
+    g_HUD.PostNotice(notice);
 }
 
 } // namespace Yarv

@@ -2,6 +2,9 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Window/WindowDefs.h"
+#include "Kt/Window/Support/HUD.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -14,8 +17,9 @@ void WindowDefChangedCallback::OnFileChanged(const wchar_t* fileName)
         return;
     }
     m_pDefs->ReloadFile(m_FileIndex);
-    // Placeholder: the HUD's notice line shows this, with the HUD.
-    LOG(L"Window Reloaded: %s\n", fileName);
+    wchar_t notice[512];
+    std::swprintf(notice, 512, L"Window Reloaded: %ls", fileName);
+    g_HUD.PostNotice(notice);
 }
 
 } // namespace Yarv

@@ -10,6 +10,10 @@
 // checksums to the files; in a window the frame drawn while the box is dragged is compared with the
 // picture (or written to it).
 //
+// With "hud PICTURE [--update]": the HUD scenario (HUDScenario.h) in a window: a click on the quick
+// market buys metal and a typed chat line comes back into the chat window; the frame that shows it is
+// compared with the picture (or written to it).
+//
 // With "--bottom-bar PICTURE [--update]", once the ship is selected the bottom bar, which then
 // shows the ship's hull, shields and antimatter, is compared with the picture (or written to it).
 //
@@ -44,6 +48,7 @@
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/BandBoxScenario.h"
 #include "Tests/Tools/CoreWindowRun.h"
+#include "Tests/Tools/HUDScenario.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cstdio>
@@ -670,6 +675,22 @@ int main(int argc, char** argv)
             scenario.SetPicture(picturePath, isUpdate);
         }
         if (RunScenario(scenario, isHeadless) != 0)
+        {
+            return 1;
+        }
+        isPassed = scenario.IsPassed();
+    }
+    else if (argc >= 2 && strcmp(argv[1], "hud") == 0)
+    {
+        const bool isUpdate = argc == 4 && strcmp(argv[3], "--update") == 0;
+        if (argc != 3 && !isUpdate)
+        {
+            fprintf(stderr, "usage: InputScenario hud PICTURE [--update]\n");
+            return 2;
+        }
+        FrameClock clock;
+        Testing::HUDScenario scenario(clock, argv[2], isUpdate);
+        if (RunScenario(scenario, false) != 0)
         {
             return 1;
         }

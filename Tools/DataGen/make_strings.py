@@ -37,7 +37,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_PLAYERQUITGAME_", "IDS_ACHIEVEMENT_",
                   "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow", "IDSPaused", "IDSUnpaused",
                   "IDS_CHANGEGAMESPEED", "IDS_SCUTTLEWINDOW_", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_",
-                  "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_")
+                  "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_", "IDSEconomyInfoCard",
+                  "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_")
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -759,6 +760,43 @@ HUD_TEXTS = [
     ("IDS_CHANGEGAMESPEED", "Game speed: *VALUE0*"),
     ("IDS_SCUTTLEWINDOW_LABELTEXT", "Scuttling in"),
     ("IDS_SCUTTLEWINDOW_LABELTEXTFORPLANET", "Abandoning planet in"),
+    # the name of the save
+    ("IDS_NOTIFY_AUTOSAVING", "Saving *VALUE0*..."),
+    ("IDS_CHATDISABLEDWHENLOST", "Defeated players cannot chat."),
+    # Chat lines: VALUE0 is a player's name, VALUE1 the message.
+    ("IDSChatFormatSentAll", "*VALUE0*: *VALUE1*"),
+    ("IDSChatFormatSentAllies", "[Allies] *VALUE0*: *VALUE1*"),
+    ("IDSChatFormatSentWhisper", "[To *VALUE0*] *VALUE1*"),
+    ("IDSChatFormatReceivedAll", "*VALUE0*: *VALUE1*"),
+    ("IDSChatFormatReceivedAllies", "[Allies] *VALUE0*: *VALUE1*"),
+    ("IDSChatFormatReceivedWhisper", "[From *VALUE0*] *VALUE1*"),
+    ("IDSChatFormatIgnoreNameAdded", "*VALUE0* is now ignored."),
+    ("IDSChatFormatIgnoreNameRemoved", "*VALUE0* is no longer ignored."),
+    ("IDSChatFormatUnknownPlayer", "No player here is named *VALUE0*."),
+    ("IDSChatFormatHelp", "Chat: type to talk to everybody, /a to your allies, /w name to whisper, /r to reply, /ignore name."),
+    ("IDSChatFormatNotInGame", "Friends and the online service are not reachable from this game."),
+    # The economy card of the top bar. VALUE0 of a total is its icon; values are per second.
+    ("IDSEconomyInfoCardTotalPlanetIncome", "*VALUE0*Planet taxes: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalTradeNetworkIncome", "*VALUE0*Trade: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalStarBaseIncome", "*VALUE0*Star bases: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalResourceExtractionIncome", "*VALUE0*Extraction: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalResourceRefineryIncome", "*VALUE0*Refineries: *VALUE1*"),
+    # icon, name, income
+    ("IDSEconomyInfoCardIndividualPlanetIncome", "*VALUE0*   *VALUE1*: *VALUE2*"),
+    ("IDSEconomyInfoCardIndividualPlanetIncomeOverflow", "   and more..."),
+    # icon, share of the income lost, amount lost
+    ("IDSEconomyInfoCardFleetUpkeep", "*VALUE0*Fleet upkeep (*VALUE1*): -*VALUE2*"),
+    ("IDSEconomyInfoCardAbilityIncome", "Abilities: *VALUE0*"),
+    ("IDSEconomyInfoCardTotalIncomeRate", "Total income: *VALUE0* a second"),
+    ("IDSEconomyInfoCardShipSlots", "Fleet supply"),
+    ("IDSEconomyInfoCardAvailableShipSlots", "Free supply: *VALUE0*"),
+    ("IDSEconomyInfoCardUsedShipSlots", "Used by ships: *VALUE0*"),
+    ("IDSEconomyInfoCardCapitalShipSlots", "Capital ship slots"),
+    ("IDSEconomyInfoCardAvailableCapitalShipSlots", "Free slots: *VALUE0*"),
+    ("IDSEconomyInfoCardCapitalShipListHeader", "Capital ships:"),
+    # icon, name
+    ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1*"),
+    ("IDSEconomyInfoCardCapitalShipListOverflowItem", "   and more..."),
 ]
 
 LOAD_SCREEN_TIPS = [

@@ -4,7 +4,8 @@ the brush manifest (DataSource/brush.manifest), the common brushes (DataSource/W
 the common layout (DataSource/Window/Common.window) that gives the standard controls their look, the
 HUD colour table (DataSource/Window/colors.color), the HUD's skin (DataSource/Textures/HUDSkin.png and
 DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them),
-the HUD's layouts (DataSource/Window/BottomBar.window); and the front end's: its skin with the logos
+the HUD's layouts (DataSource/Window/BottomBar.window, TopBar.window,
+ChatWindow.window, GameEventWindow.window, QuickMarket.window); and the front end's: its skin with the logos
 (DataSource/Textures/FrontEndSkin.png), its brushes (DataSource/Window/FrontEnd.brushes) and the screens'
 layouts (FrontEndLayouts.py), with the in-game menus' layouts (EscapeMenuLayouts.py).
 
@@ -483,6 +484,17 @@ def build_hud_skin():
                                 ("AntiMatter", (190, 130, 255, 255), "drop")):
         icons[name] = atlas.allocate(16, 16)
         draw_icon(atlas, icons[name], colour, shape)
+    # The resources keep one look in every race: gold credits, steel metal, cyan crystal.
+    resource_icons = {}
+    for name, colour, shape in (("Credits", (235, 200, 80, 255), "shield"), ("Metal", (175, 185, 200, 255), "hull"),
+                                ("Crystal", (110, 225, 235, 255), "drop")):
+        resource_icons[name] = atlas.allocate(16, 16)
+        draw_icon(atlas, resource_icons[name], colour, shape)
+    trade_icons = {}
+    for name, colour, shape in (("Buy", (120, 220, 120, 255), "drop"), ("Sell", (235, 200, 80, 255), "drop"),
+                                ("Bounty", (230, 90, 80, 255), "shield")):
+        trade_icons[name] = atlas.allocate(16, 16)
+        draw_icon(atlas, trade_icons[name], colour, shape)
 
     a = ArchiveText()
     names = []
@@ -516,6 +528,10 @@ def build_hud_skin():
                 brush("HUD_%s_%s" % (race, slot), fog, (0, 0, 0, 0))
             elif slot in action_icons:
                 brush("HUD_%s_%s" % (race, slot), action_icons[slot])
+            elif slot.startswith("InfoCardAttachedTo"):
+                brush("HUD_%s_%s" % (race, slot), backdrop, (6, 6, 6, 6))
+            elif slot.startswith("ResourceHUDIcon") or slot.startswith("ResourceInfoCardIcon"):
+                brush("HUD_%s_%s" % (race, slot), resource_icons[slot.split("Icon")[-1]])
             else:
                 brush("HUD_%s_%s" % (race, slot), slot_icon)
     for name, box in icons.items():
@@ -527,6 +543,10 @@ def build_hud_skin():
             box = atlas.allocate(24, 24)
             draw_icon(atlas, box, colour, shape)
             brush("BottomBar_%s%s" % (name, state), box)
+    brush("TopBar_Cap", backdrop, (6, 6, 6, 6))
+    brush("QuickMarket_Backdrop", backdrop, (6, 6, 6, 6))
+    for name, box in trade_icons.items():
+        brush("QuickMarket_%sIcon" % name, box)
 
     a.bool("onlyLoadOnDemand", False)
     a.int("brushCount", len(blocks))
@@ -618,7 +638,139 @@ def build_scuttle_layout():
     return a
 
 
-HUD_LAYOUT_BRUSH_KEYS = {"onBrush", "offBrush", "passiveAbilityOverlay", "entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
+# The top bar's layout: a 640 x 36 bar centred on the top edge, as wide as the smallest display, with
+# the three resources at its left and the two slot counters at its right; on a display that leaves
+# more than 180 pixels beside it the caps hug its ends, else they sit at the display's edges.
+def build_top_bar_layout():
+    a = ArchiveText()
+    a._line("size [ 640 , 36 ]")
+    for index, name in enumerate(("creditsSummaryWindow", "metalSummaryWindow", "crystalSummaryWindow")):
+        with a.block(name):
+            a.rect("area", 84 + index * 120, 4, 110, 28)
+            a.string("fontId", "AssetAndResourceAmount")
+            a.rect("iconArea", 0, 6, 16, 16)
+            a.rect("textArea", 22, 0, 88, 28)
+    for index, name in enumerate(("shipSlotSummaryWindow", "capitalShipSlotSummaryWindow")):
+        with a.block(name):
+            a.rect("area", 490 + index * 70, 4, 60, 28)
+            a.string("fontId", "AssetAndResourceAmount")
+    for name, low_left, high_left in (("leftCap", 0, -120), ("rightCap", -48, 0)):
+        with a.block(name):
+            a.int("highResGapTolerance", 180)
+            a.rect("lowResArea", low_left, 0, 48, 36)
+            a.rect("highResArea", high_left, 0, 120, 36)
+            a.string("lowResBrush", "TopBar_Cap")
+            a.string("highResBrush", "TopBar_Cap")
+            a.rect("playerIconArea", 8, 10, 16, 16)
+            a.rect("playerNameArea", 12, 4, 100, 28)
+            a.string("playerNameFont", "Label")
+    return a
+
+
+# The chat lines under the top bar: the entry on top, the lines below it; wider on tall displays and
+# shorter while a full screen is open.
+def build_chat_layout():
+    a = ArchiveText()
+    a.float("messageVisibleTime", 10.0)
+    a.float("messageFadeTime", 2.0)
+    a.int("textEntryHeight", 24)
+    a.int("textListTopOffset", 28)
+    for name, top, width, height in (("lowResFloatingAreasDef", 44, 520, 160),
+                                     ("highResFloatingAreasDef", 48, 640, 220),
+                                     ("embeddedAreasDef", 4, 520, 120)):
+        with a.block(name):
+            a.int("offsetFromTop", top)
+            a._line("size [ %d , %d ]" % (width, height))
+    return a
+
+
+# The newest game event, one line above the bottom bar (or above an open screen's bottom edge).
+def build_game_event_layout():
+    a = ArchiveText()
+    a.string("fontId", "NotificationUser")
+    a.float("messageVisibleTime", 6.0)
+    a.float("messageFadeTime", 2.0)
+    for name, bottom in (("floatingAreaDef", 150), ("embeddedAreaDef", 40)):
+        with a.block(name):
+            a.int("offsetFromLeft", 0)
+            a.int("offsetFromBottom", bottom)
+            a._line("size [ 600 , 24 ]")
+    return a
+
+
+def quick_market_button(a, label, x, icon):
+    with a.block(label):
+        a.rect("area", x, 0, 92, 24)
+        a.string("fontId", "ButtonLabel")
+        a.int("iconOffsetFromLeft", 6)
+        a.int("textOffsetFromLeft", 26)
+        a.string("underlay", "Common_ButtonUnderlay")
+        a.string("overlay", "")
+        a.string("icon", icon)
+
+
+# The quick market under the top bar's right end: a buy and a sell button for metal and for crystal,
+# and under them, while pirates are on, the pirates' next target and the bounty button.
+def build_quick_market_layout():
+    a = ArchiveText()
+    a.rect("topRightRefArea", -204, 40, 200, 88)
+    a.rect("highResTopRightRefArea", -208, 40, 200, 88)
+    a.rect("backdropArea", 0, 0, 200, 88)
+    a.rect("noPiratesBackdropArea", 0, 0, 200, 62)
+    for key in ("backdrop", "highResBackdrop", "noPiratesBackdrop", "noPiratesHighResBackdrop"):
+        a.string(key, "QuickMarket_Backdrop")
+    for name, top in (("metalWindow", 6), ("crystalWindow", 34)):
+        with a.block(name):
+            a.rect("area", 6, top, 188, 24)
+            quick_market_button(a, "buyButton", 0, "QuickMarket_BuyIcon")
+            quick_market_button(a, "sellButton", 96, "QuickMarket_SellIcon")
+    with a.block("pirateWindow"):
+        a.rect("area", 6, 62, 188, 24)
+        a.rect("wantedPictureArea", 0, 0, 20, 20)
+        a.rect("wantedNameArea", 24, 0, 60, 20)
+        a.rect("wantedAmountIconArea", 24, 2, 16, 16)
+        a.rect("wantedAmountTextArea", 44, 0, 50, 20)
+        a.string("wantedAmountTextFont", "Label")
+        a.rect("timeBarArea", 0, 21, 188, 3)
+        with a.block("increaseBountyOnHighestEnemyButton"):
+            a.rect("area", 96, 0, 92, 20)
+            a.string("fontId", "ButtonLabel")
+            a.int("iconOffsetFromLeft", 6)
+            a.int("textOffsetFromLeft", 26)
+            a.string("underlay", "Common_ButtonUnderlay")
+            a.string("overlay", "")
+            a.string("icon", "QuickMarket_BountyIcon")
+    return a
+
+
+def press_amount(a, label, small, large):
+    with a.block(label):
+        a.float("smallAmount", small)
+        a.float("largeAmount", large)
+
+
+# The NPC screen's layout, so far the amounts its buttons press, which the market and bounty keys
+# and the quick market press too: one press buys or sells 100 metal or crystal (1000 with Shift),
+# moves a bucket by 100 (1000) or by 5% (20%) of its price range, and raises a bounty by 100 credits
+# (500).
+def build_npc_screen_layout():
+    a = ArchiveText()
+    with a.block("pirateContentWindow"):
+        with a.block("bountyWindowDef"):
+            with a.block("changeBountyWindowDef"):
+                press_amount(a, "changeBountyButtonPressAmount", 100.0, 500.0)
+    with a.block("marketContentWindow"):
+        with a.block("sharedResourceWindowDef"):
+            press_amount(a, "bucketQuantityButtonPressAmount", 100.0, 1000.0)
+            press_amount(a, "bucketPriceButtonPressAmount", 0.05, 0.2)
+            press_amount(a, "buyButtonPressAmount", 100.0, 1000.0)
+            press_amount(a, "sellButtonPressAmount", 100.0, 1000.0)
+    return a
+
+
+HUD_LAYOUT_BRUSH_KEYS = {"onBrush", "offBrush", "passiveAbilityOverlay", "lowResBrush", "highResBrush", "backdrop",
+                         "highResBackdrop", "noPiratesBackdrop", "noPiratesHighResBackdrop", "underlay", "overlay", "icon",
+                         "entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
                          "hullIcon", "shieldIcon", "antiMatterIcon", "militaryPlayerRankingSmallIcon",
                          "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
                          "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon",
@@ -674,11 +826,17 @@ def main():
         if missing:
             sys.exit("the layout %s names brushes that no brush file has: %s" % (name, ", ".join(missing)))
     hud_atlas, hud_brushes, hud_names = build_hud_skin()
-    bottom_bar = build_bottom_bar_layout()
-    for line in bottom_bar.lines:
-        parts = line.strip().split(" ", 1)
-        if parts[0] in HUD_LAYOUT_BRUSH_KEYS and parts[1].strip('"') not in hud_names:
-            sys.exit("the bottom bar names a brush that no brush file has: " + parts[1])
+    hud_layouts = {"BottomBar": build_bottom_bar_layout(), "TopBar": build_top_bar_layout(),
+                   "ChatWindow": build_chat_layout(), "GameEventWindow": build_game_event_layout(),
+                   "QuickMarket": build_quick_market_layout(), "NPCScreen": build_npc_screen_layout(),
+                   "ChangeNameWindow": build_change_name_layout(), "ScuttleWindow": build_scuttle_layout()}
+    for name, archive in hud_layouts.items():
+        for line in archive.lines:
+            parts = line.strip().split(" ", 1)
+            if parts[0] in HUD_LAYOUT_BRUSH_KEYS and len(parts) == 2:
+                named = parts[1].strip('"')
+                if named and named not in hud_names and named not in brushes.names:
+                    sys.exit("the layout %s names a brush that no brush file has: %s" % (name, named))
 
     outputs = {
         os.path.join(ROOT, "DataSource", "Textures", TEXTURE_NAME): atlas.png(),
@@ -688,15 +846,14 @@ def main():
         os.path.join(ROOT, "DataSource", "Window", "colors.color"): to_bytes(build_colour_table()),
         os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
-        os.path.join(ROOT, "DataSource", "Window", "BottomBar.window"): to_bytes(bottom_bar),
-        os.path.join(ROOT, "DataSource", "Window", "ChangeNameWindow.window"): to_bytes(build_change_name_layout()),
-        os.path.join(ROOT, "DataSource", "Window", "ScuttleWindow.window"): to_bytes(build_scuttle_layout()),
         os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "FrontEnd.brushes"): to_bytes(front_end_brush_archive),
         os.path.join(ROOT, "DataSource", "Textures", EscapeMenuLayouts.GAME_OVER_TEXTURE_NAME): game_over_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE):
             to_bytes(game_over_brush_archive),
     }
+    for name, archive in hud_layouts.items():
+        outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)
     for name, archive in front_end_layouts.items():
         outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)
     faults = []

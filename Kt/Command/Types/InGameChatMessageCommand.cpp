@@ -61,7 +61,12 @@ void InGameChatMessageCommand::Execute(Galaxy*)
     const int localPlayer = game->GetActivePlayerIndex();
     if (PlayerSystem::IsNormalPlayerIndex(localPlayer) && sendToPlayer[localPlayer])
     {
-        game->ShowChatMessage(game->GetSlotName(fromPlayer), message.GetText());
+        bool recipients[SendToPlayersArray::Size()];
+        for (int i = 0; i < SendToPlayersArray::Size(); ++i)
+        {
+            recipients[i] = sendToPlayer[i];
+        }
+        game->ShowPlayerChatMessage(messageType, fromPlayer, message.GetText(), recipients);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/String/LogText.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameRecordSystem.h"
@@ -22,11 +23,15 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/HUDWindows/ChangeNameWindow.h"
+#include "Kt/Window/HUDWindows/ChatWindow.h"
+#include "Kt/Window/HUDWindows/GameEventWindow.h"
 #include "Kt/Window/HUDWindows/GameOverWindow.h"
 #include "Kt/Window/HUDWindows/PlaybackWindow.h"
-#include "Kt/Window/Screens/EscapeMenuScreen.h"
-#include "Kt/Window/HUDWindows/ChangeNameWindow.h"
+#include "Kt/Window/HUDWindows/QuickMarketWindow.h"
 #include "Kt/Window/HUDWindows/ScuttleWindow.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -58,29 +63,40 @@ void HUD::StartUp(WindowDefs& defs)
 {
     ASSERT(m_pBottomWindow == nullptr);
     // Placeholder: the empire window's and the market screen's info cards are made here, and the
-    // top window and empire window join after the playback window, ahead of the bottom window, with
-    // the HUD's other windows; the rename, scuttle, quick market, screens, tutorial, chat and game
-    // event windows join after it, in that order, ahead of the escape menu.
+    // empire window joins after the top window, with the HUD's other windows; the screens and the
+    // tutorial window join between the quick market and the chat window.
     m_pPlaybackWindow = new PlaybackWindow();
     AddChild(m_pPlaybackWindow);
+    m_pTopWindow = new TopWindow();
+    AddChild(m_pTopWindow);
     m_pBottomWindow = new BottomWindow();
     AddChild(m_pBottomWindow);
-    m_pEscapeMenu = new EscapeMenuScreen(g_Game.GetFrontEnd(), g_Game);
-    AddChild(m_pEscapeMenu);
-    m_pGameOverWindow = new GameOverWindow();
-    AddChild(m_pGameOverWindow);
     m_pChangeNameWindow = new ChangeNameWindow();
     AddChild(m_pChangeNameWindow);
     m_pScuttleWindow = new ScuttleWindow();
     AddChild(m_pScuttleWindow);
+    m_pQuickMarketWindow = new QuickMarketWindow(*m_pTopWindow);
+    AddChild(m_pQuickMarketWindow);
+    m_pChatWindow = new ChatWindow();
+    AddChild(m_pChatWindow);
+    m_pGameEventWindow = new GameEventWindow();
+    AddChild(m_pGameEventWindow);
+    m_pEscapeMenu = new EscapeMenuScreen(g_Game.GetFrontEnd(), g_Game);
+    AddChild(m_pEscapeMenu);
+    m_pGameOverWindow = new GameOverWindow();
+    AddChild(m_pGameOverWindow);
     ASSERT(!m_IsStartedUp);
     m_IsStartedUp = true;
-    m_pEscapeMenu->RegisterDefs(defs);
-    m_pGameOverWindow->StartUp(defs);
-    m_pBottomWindow->StartUp(defs);
     m_pPlaybackWindow->StartUp(defs);
+    m_pTopWindow->StartUp(defs);
+    m_pBottomWindow->StartUp(defs);
     m_pChangeNameWindow->StartUp(defs);
     m_pScuttleWindow->StartUp(defs);
+    m_pQuickMarketWindow->StartUp(defs);
+    m_pChatWindow->StartUp(defs);
+    m_pGameEventWindow->StartUp(defs);
+    m_pEscapeMenu->RegisterDefs(defs);
+    m_pGameOverWindow->StartUp(defs);
     SetIsVisible(false);
 }
 
@@ -100,6 +116,18 @@ void HUD::ShutDown(WindowDefs& defs)
         RemoveChild(m_pChangeNameWindow);
         delete m_pChangeNameWindow;
         m_pChangeNameWindow = nullptr;
+        m_pGameEventWindow->ShutDown(defs);
+        RemoveChild(m_pGameEventWindow);
+        delete m_pGameEventWindow;
+        m_pGameEventWindow = nullptr;
+        m_pChatWindow->ShutDown(defs);
+        RemoveChild(m_pChatWindow);
+        delete m_pChatWindow;
+        m_pChatWindow = nullptr;
+        m_pQuickMarketWindow->ShutDown(defs);
+        RemoveChild(m_pQuickMarketWindow);
+        delete m_pQuickMarketWindow;
+        m_pQuickMarketWindow = nullptr;
         m_pBottomWindow->ShutDown(defs);
         m_pPlaybackWindow->ShutDown(defs);
         RemoveChild(m_pEscapeMenu);
@@ -114,6 +142,10 @@ void HUD::ShutDown(WindowDefs& defs)
         RemoveChild(m_pGameOverWindow);
         delete m_pGameOverWindow;
         m_pGameOverWindow = nullptr;
+        m_pTopWindow->ShutDown(defs);
+        RemoveChild(m_pTopWindow);
+        delete m_pTopWindow;
+        m_pTopWindow = nullptr;
     }
     m_IsStartedUp = false;
 }
@@ -140,20 +172,19 @@ void HUD::OnGameEnded()
 
 void HUD::Reset()
 {
-    // Placeholder: the chat window's lines and entry are cleared, the empire window is reset and the
-    // tutorial window hides here, with those windows.
+    // Placeholder: the empire window is reset and the tutorial window hides here, with those windows.
+    if (m_IsStartedUp)
+    {
+        m_pChatWindow->Clear();
+    }
     CloseScreens(true);
     OnSelectionChanged();
 }
 
 bool HUD::IsKeyboardCaptured() const
 {
-    // Placeholder: the chat entry and the rename window capture the keyboard here, with those
-    // windows.
-    return m_IsStartedUp && m_pEscapeMenu->IsFileTabShown();
-    // Placeholder: the escape menu's text tabs and the chat entry capture the keyboard here, with
-    // those windows.
-    return IsRenameWindowOpen();
+    return m_IsStartedUp && (m_pEscapeMenu->IsFileTabShown() || IsRenameWindowOpen() ||
+                             (IsVisible() && m_pChatWindow->IsTextEntryOpen()));
 }
 
 bool HUD::IsAnyScreenVisible() const
@@ -255,16 +286,18 @@ void HUD::DoEscapeAction(bool isFromButton, UserActionSystem& actions)
         m_pGameOverWindow->Close();
         return;
     }
-    // Placeholder: the chat entry closes here, with the chat window.
+    if (m_IsStartedUp && m_pChatWindow->IsTextEntryOpen())
+    {
+        m_pChatWindow->CloseTextEntry();
+        return;
+    }
     if (m_IsStartedUp && m_pEscapeMenu->IsVisible())
     {
         // Placeholder: the research, player, relationships and NPC screens hide ahead of the escape
-        // menu here, with those screens; the rename window closes after it.
+        // menu here, with those screens.
         m_pEscapeMenu->Hide();
         return;
     }
-    // Placeholder: the game over window, the chat entry and the open screen close first, in that
-    // order, with those windows.
     if (IsRenameWindowOpen())
     {
         m_pChangeNameWindow->Close();
@@ -346,8 +379,25 @@ void HUD::RenderFogOfWarOverlay()
 
 void HUD::PostNotice(const wchar_t* text)
 {
-    // Placeholder: the line goes to the chat window in the system message colour, with the chat window.
-    LOG(L"%s\n", text);
+    LOG(L"%s\n", LogText::Escape(text).c_str());
+    if (m_IsStartedUp)
+    {
+        m_pChatWindow->AddSystemMessage(text);
+    }
+}
+
+void HUD::ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t* text, const bool* pRecipients)
+{
+    if (!m_IsStartedUp)
+    {
+        return;
+    }
+    ChatRecipients recipients;
+    for (int i = 0; i < ChatRecipients::Size(); ++i)
+    {
+        recipients[i] = pRecipients != nullptr && pRecipients[i];
+    }
+    m_pChatWindow->AddPlayerMessage(messageType, senderIndex, text, recipients);
 }
 
 void HUD::OnSelectionChanged()

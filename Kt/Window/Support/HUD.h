@@ -12,6 +12,10 @@ namespace Yarv
 class BottomWindow;
 class ChangeNameWindow;
 class ScuttleWindow;
+class ChatWindow;
+class GameEventWindow;
+class QuickMarketWindow;
+class TopWindow;
 class Entity;
 class EscapeMenuScreen;
 class GameOverWindow;
@@ -66,6 +70,10 @@ public:
     bool IsRenameWindowOpen() const;
     // The rename window opened or closed: the actions it blocked or freed are offered again.
     void OnRenameWindowToggled();
+    TopWindow* GetTopWindow() const { return m_pTopWindow; }
+    ChatWindow* GetChatWindow() const { return m_pChatWindow; }
+    GameEventWindow* GetGameEventWindow() const { return m_pGameEventWindow; }
+    QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
 
     // Whether a HUD window takes the typed keys (text entries, the rename window): key bindings
     // then only reach the escape actions.
@@ -87,8 +95,11 @@ public:
     static bool IsCameraInUndetectedPlanetWell(const Entity* pBody, const GalaxyPosition& cameraPosition,
                                                uint32_t frameNumber, bool isVisibleToActivePlayer);
 
-    // Short confirmations of this machine (paused, game speed, screenshots, saves, debug switches).
+    // Short confirmations of this machine (paused, game speed, screenshots, saves, debug switches):
+    // a line of the chat window, and of the log.
     void PostNotice(const wchar_t* text);
+    // A player's chat line, as its command executes on this machine; recipients holds ten flags.
+    void ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t* text, const bool* pRecipients);
 
     // Hooks of the selection, the commands and the entities.
     void OnSelectionChanged();
@@ -120,6 +131,10 @@ private:
     bool m_IsRecordEndShown = false;
     ScuttleWindow* m_pScuttleWindow = nullptr;
     ChangeNameWindow* m_pChangeNameWindow = nullptr;
+    TopWindow* m_pTopWindow = nullptr;
+    QuickMarketWindow* m_pQuickMarketWindow = nullptr;
+    ChatWindow* m_pChatWindow = nullptr;
+    GameEventWindow* m_pGameEventWindow = nullptr;
     TimeGate m_FogFade;
 };
 

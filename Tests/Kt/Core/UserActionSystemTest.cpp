@@ -4,6 +4,8 @@
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
+#include "Kt/Command/Types/ChangeMarketCommand.h"
+#include "Kt/Command/Types/ChangePlayerBountyCommand.h"
 #include "Kt/Command/Types/MoveToRallyPointCommand.h"
 #include "Kt/Command/Types/PingAllyRequestCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
@@ -45,6 +47,7 @@
 #include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -157,12 +160,40 @@ public:
                 "ability user=" + DescribeEntityID(pUse->targetterID) + " target=" + DescribeEntityID(pUse->targetID) +
                 " type=" + DescribeName(pUse->abilityType) + " offset=" + DescribeOffset(true, pUse->m_offset));
         }
+        else if (const auto* pMarket = dynamic_cast<const ChangeMarketCommand*>(&command))
+        {
+            char value[32];
+            std::snprintf(value, sizeof(value), "%g", static_cast<double>(pMarket->value));
+            commands.push_back("market action=" + std::to_string(pMarket->action) +
+                               " player=" + std::to_string(pMarket->playerIndex) +
+                               " resource=" + std::to_string(pMarket->resource) + " value=" + value);
+        }
+        else if (const auto* pBounty = dynamic_cast<const ChangePlayerBountyCommand*>(&command))
+        {
+            commands.push_back("bounty from=" + std::to_string(pBounty->playerChangingBounty) +
+                               " on=" + std::to_string(pBounty->bountyPlayerIndex) +
+                               " delta=" + std::to_string(static_cast<int>(pBounty->delta)));
+        }
         else
         {
             commands.push_back("command " + std::to_string(command.GetCommandId()));
         }
         m_Game.GetCommandSystem().SendCommand(command);
     }
+    void PlaySound(const wchar_t* name) override
+    {
+        std::string text;
+        for (const wchar_t* p = name; *p != 0; ++p)
+        {
+            text += static_cast<char>(*p);
+        }
+        sounds.push_back(text);
+    }
+    bool IsKeyboardCaptured() const override { return isKeyboardCaptured; }
+    void RespondToLatestEvent() override { ++respondCount; }
+    int respondCount = 0;
+    std::vector<std::string> sounds;
+    bool isKeyboardCaptured = false;
     void PostGameEvent(GameEventType::Enum type, const wchar_t*) override { messages.push_back(type); }
     bool IsShiftDown() const override { return isShiftDown; }
     int GetLocalPlayerIndex() const override { return 0; }
@@ -580,7 +611,7 @@ TEST_F(UserActionTest, ProductionFleetAndMarketKeysSendCommandsThatExecuteForThe
     ASSERT_TRUE(m_Actions.GetPlanetModuleSlotType(0).IsValid()) << "the race's first orbit module";
     m_pEnvironment->settings[SettingIndex::IsAutoPlaceModuleActive] = true;
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionPlanetBuildPlanetModule0, true));
-    m_Actions.GetMarketAmount(false).smallAmount = 100.0f;
+    m_Actions.GetPressAmount(PressAmountKind::Sell).smallAmount = 100.0f;
     const float metalBefore = player.GetResourceAmount(ResourceType::Metal);
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSellMetal, true));
 
@@ -1237,6 +1268,65 @@ TEST_F(UserActionTargetTest, TargetModesStartFromTheirKeysAndEndWhenTheSelection
     m_Selection.SelectOnly(m_pMineLayer);
     EXPECT_EQ(m_Actions.GetActionState().mode, UserActionMode::None);
     EXPECT_TRUE(m_pEnvironment->commands.empty()) << "starting a mode sends nothing";
+}
+
+// The market keys need no selection: with nothing selected they trade what one press of the NPC
+// screen's buttons trades, the large amount with Shift, for the local player; a sale drops coins.
+// While the chat entry has the keyboard, typed keys trade nothing.
+TEST_F(UserActionTest, MarketKeysTradeThePressAmountsForTheLocalPlayerWithNothingSelected)
+{
+    m_Actions.GetPressAmount(PressAmountKind::Buy).smallAmount = 100.0f;
+    m_Actions.GetPressAmount(PressAmountKind::Buy).largeAmount = 1000.0f;
+    m_Actions.GetPressAmount(PressAmountKind::Sell).smallAmount = 50.0f;
+    m_Actions.GetPressAmount(PressAmountKind::BucketPrice).smallAmount = 0.05f;
+    m_Selection.SelectOnly(nullptr);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionBuyMetal, true));
+    m_pEnvironment->isShiftDown = true;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionBuyCrystal, true));
+    m_pEnvironment->isShiftDown = false;
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionSellMetal, true));
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionDecreaseMarketBucketPriceCrystal, true));
+    m_pEnvironment->isKeyboardCaptured = true;
+    EXPECT_FALSE(m_Actions.Perform(UserInputID::ActionBuyMetal, true)) << "the chat entry has the keys";
+    EXPECT_TRUE(m_Actions.Perform(UserInputID::ActionBuyMetal, false)) << "a button press is no typed key";
+    m_pEnvironment->isKeyboardCaptured = false;
+    EXPECT_EQ(m_pEnvironment->commands, (std::vector<std::string>{"market action=3 player=0 resource=1 value=100",
+                                                                  "market action=3 player=0 resource=2 value=1000",
+                                                                  "market action=2 player=0 resource=1 value=50",
+                                                                  "market action=1 player=0 resource=2 value=-0.05",
+                                                                  "market action=3 player=0 resource=1 value=100"}));
+    EXPECT_EQ(m_pEnvironment->sounds, (std::vector<std::string>{"EFFECT_COINDROP"}));
+
+    // The buys execute at their tick: the metal grows by at least the 200 bought.
+    IPlayer& player = *m_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+    player.AddResource(ResourceType::Credits, 100000.0f, ResourceChangeContext::GainedFromDebug);
+    const float metalBefore = player.GetResourceAmount(ResourceType::Metal);
+    const float creditsBefore = player.GetResourceAmount(ResourceType::Credits);
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_GE(player.GetResourceAmount(ResourceType::Metal), metalBefore + 200.0f - 50.0f);
+    EXPECT_LT(player.GetResourceAmount(ResourceType::Credits), creditsBefore);
+}
+
+// The respond key answers the newest game event; the bounty key raises nothing in a game without
+// pirates, and the bounty of a named player goes out from the local player by one press.
+TEST_F(UserActionTest, RespondAndBountyKeysAct)
+{
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_RESPOND_TO_GALAXYEVENT, true));
+    EXPECT_EQ(m_pEnvironment->respondCount, 1);
+    m_Actions.GetPressAmount(PressAmountKind::Bounty).smallAmount = 100.0f;
+    m_Actions.GetPressAmount(PressAmountKind::Bounty).largeAmount = 500.0f;
+    ASSERT_EQ(m_Game.GetGalaxy().GetPlayerSystem().GetPirateRaiderPlayer(), nullptr) << "a game without pirates";
+    EXPECT_EQ(m_Actions.FindHighestBountyEnemy(), -1);
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionIncreaseBountyOnHighestEnemy, true));
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+    m_Actions.IncreaseBountyForPlayer(-1);
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
+    m_pEnvironment->isShiftDown = true;
+    m_Actions.IncreaseBountyForPlayer(1);
+    EXPECT_EQ(m_pEnvironment->commands, (std::vector<std::string>{"bounty from=0 on=1 delta=500"}));
 }
 
 } // namespace Yarv

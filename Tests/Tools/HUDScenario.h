@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Engine/Core/Core.h"
+
+#include <memory>
+#include <string>
+
+namespace Yarv::Testing
+{
+
+class FakeClock;
+
+// The automatic galaxy in a window, played on the HUD by a scripted hand: a click on the quick
+// market's metal buy button buys one press of metal (the metal grows by the press amount and the
+// credits fall by its price at that tick), Enter opens the chat entry, typed characters and Enter
+// send a chat line that comes back into the chat window when its command executes. The frame that
+// shows the line is compared with the picture (or written to it).
+class HUDScenario : public Core::Functor
+{
+public:
+    HUDScenario(FakeClock& clock, const std::string& picturePath, bool isUpdate);
+    ~HUDScenario() override;
+
+    bool Setup() override;
+    void Shutdown() override;
+    void Update(float dt) override;
+    void Render(bool isWithinForceRender) override;
+    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
+    void OnCursorMoved(int x, int y) override;
+    void PostNotice(const wchar_t* text) override;
+    const wchar_t* GetRequiredDataFile() const override;
+
+    bool IsPassed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_pState;
+};
+
+} // namespace Yarv::Testing
