@@ -80,6 +80,7 @@
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
 #include "Kt/Window/DialogWindow.h"
+#include "Kt/Window/Support/BrushAnimationSystem.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 
@@ -130,7 +131,8 @@ Game::Game()
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
       m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()),
-      m_pStarscape(new Starscape()), m_pFarStarSystem(new FarStarSystem()), m_TickTimer(false)
+      m_pBrushAnimationSystem(new BrushAnimationSystem()), m_pStarscape(new Starscape()),
+      m_pFarStarSystem(new FarStarSystem()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -178,6 +180,8 @@ Game::~Game()
     m_pFarStarSystem = nullptr;
     delete m_pPlayerThemesDef;
     m_pPlayerThemesDef = nullptr;
+    delete m_pBrushAnimationSystem;
+    m_pBrushAnimationSystem = nullptr;
     delete m_pNetworkSystem;
     m_pNetworkSystem = nullptr;
     delete m_pNameSystem;
@@ -232,7 +236,7 @@ bool Game::Setup()
         SetUpMockMeshPoints();
         m_IsMeshMockSetUp = true;
     }
-    // Placeholder: the brush animations load here.
+    m_pBrushAnimationSystem->Load();
     m_pPlayerThemesDef->Load();
     m_pPlayerPicturesDef->Load();
     // Placeholder: the pip clouds' segment layouts ("PipCloudBrush.brushlayout") load here with the
@@ -414,6 +418,7 @@ void Game::Shutdown()
     // Placeholder: the presentation systems that set-up started shut down and their data unloads here.
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
+    m_pBrushAnimationSystem->Release();
     m_pNameSystem->Clear();
     if (g_GameLoadingSystem.IsStarted())
     {

@@ -33,6 +33,7 @@ class GameSystems;
 class NameSystem;
 class NetworkSystem;
 class PlayerPicturesDef;
+class BrushAnimationSystem;
 class PlayerSetup;
 class PlayerThemesDef;
 class Starscape;
@@ -189,6 +190,7 @@ public:
     // The players' emblems and portraits, loaded at set-up.
     const PlayerThemesDef& GetPlayerThemesDef() const { return *m_pPlayerThemesDef; }
     const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
+    BrushAnimationSystem& GetBrushAnimationSystem() { return *m_pBrushAnimationSystem; }
     // Filled at set-up only where frames reach a screen.
     const FarStarSystem& GetFarStarSystem() const { return *m_pFarStarSystem; }
     // The screens outside a game: logos, main menu, single-player setup and lobby.
@@ -310,6 +312,7 @@ private:
     PlayerSetup* m_pPlayerSetup;
     PlayerThemesDef* m_pPlayerThemesDef;
     PlayerPicturesDef* m_pPlayerPicturesDef;
+    BrushAnimationSystem* m_pBrushAnimationSystem;
     Starscape* m_pStarscape;
     FarStarSystem* m_pFarStarSystem;
     FrontEnd* m_pFrontEnd = nullptr;

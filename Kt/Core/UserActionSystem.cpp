@@ -288,11 +288,6 @@ void UserActionSystem::Environment::ToggleEscapeMenu(int tab)
     g_HUD.ToggleEscapeMenu(tab);
 }
 
-bool UserActionSystem::Environment::IsKeyboardCaptured() const
-{
-    return g_HUD.IsKeyboardCaptured();
-}
-
 UserActionSystem::UserActionSystem() = default;
 
 void UserActionSystem::SetEnvironment(Environment* pEnvironment)

@@ -515,6 +515,20 @@ def build_hud_skin():
                        (180, 60, 300)) + (255,)
         draw_icon(atlas, box, colour, shapes[index % len(shapes)])
         action_icons[slot] = box
+    # The looping overlays of the action grid: four frames of a ring whose bright quarter turns.
+    for kind, colour in (("AutoCastEnabledOverlay", (120, 230, 255)), ("ActionInProgressOverlay", (255, 210, 90))):
+        strip = atlas.allocate(4 * 16, 16)
+        for frame in range(4):
+            left = strip[0] + 16 * frame
+            for y in range(16):
+                for x in range(16):
+                    u, v = x - 7.5, y - 7.5
+                    radius = (u * u + v * v) ** 0.5
+                    if 5.0 <= radius <= 7.5:
+                        quarter = (0 if u >= 0 and v < 0 else 1 if u >= 0 else 2 if v >= 0 else 3)
+                        alpha = 255 if quarter == frame else 90
+                        atlas.put(left + x, strip[1] + y, colour + (alpha,))
+        ANIMATION_STRIPS[kind] = strip
     for race in HUD_RACES:
         brush("HUD_%s_LoadScreenCharacter" % race, slot_icon)
         for i in range(4):
@@ -565,6 +579,34 @@ def build_hud_skin():
             a.string("fileName", HUD_TEXTURE_NAME)
             a.rect("pixelBox", box[0], box[1], box[2] - box[0], box[3] - box[1])
     return atlas, a, names
+
+
+# The brush animation kinds in file order, and the strips the skin drew for some of them.
+BRUSH_ANIMATION_KINDS = ["BottomWindowCoinDrop", "ResearchButtonOverlay", "OpenNPCWindowButtonOverlay",
+                         "OpenPlayersWindowButtonOverlay", "ResearchSubjectButtonTopOfQueueOverlay",
+                         "ResearchSubjectButtonRequiredAsPrerequisiteOverlay", "AutoCastEnabledOverlay",
+                         "ActionInProgressOverlay", "PirateRaidWarning", "TabWindowActiveButtonIndicator",
+                         "PirateTabButtonAttentionIndicator", "PlayerTabButtonAttentionIndicator",
+                         "PlayerSetupReadyToStartTrue", "PlayerSetupReadyToStartFalse",
+                         "OpenRelationshipWindowButtonOverlay"]
+ANIMATION_STRIPS = {}
+
+
+def build_brush_animations():
+    a = ArchiveText()
+    for kind in BRUSH_ANIMATION_KINDS:
+        strip = ANIMATION_STRIPS.get(kind)
+        with a.block("animation-" + kind):
+            a.int("numFrames", 4 if strip else 0)
+            a.string("textureName", HUD_TEXTURE_NAME if strip else "")
+            a._line("startTopLeft [ %d , %d ]" % ((strip[0], strip[1]) if strip else (0, 0)))
+            a.int("width", 16 if strip else 0)
+            a.int("height", 16 if strip else 0)
+            a.int("numPerRow", 4 if strip else 0)
+            a.int("horizontalStride", 16 if strip else 0)
+            a.int("verticalStride", 16 if strip else 0)
+            a.int("framesPerSecond", 8 if strip else 0)
+    return a
 
 
 # The bottom bar's action buttons in their layout order, each with its picture's shape and its place.
@@ -846,6 +888,7 @@ def main():
         os.path.join(ROOT, "DataSource", "Window", "colors.color"): to_bytes(build_colour_table()),
         os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
+        os.path.join(ROOT, "DataSource", "Window", "BrushAnimation.brushanimations"): to_bytes(build_brush_animations()),
         os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "FrontEnd.brushes"): to_bytes(front_end_brush_archive),
         os.path.join(ROOT, "DataSource", "Textures", EscapeMenuLayouts.GAME_OVER_TEXTURE_NAME): game_over_atlas.png(),

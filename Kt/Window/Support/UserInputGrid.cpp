@@ -6,10 +6,13 @@
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
@@ -19,6 +22,7 @@
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Squad.h"
 #include "Kt/Entity/Types/StarBase.h"
+#include "Kt/Window/Support/BrushAnimationSystem.h"
 
 namespace Yarv
 {
@@ -420,6 +424,58 @@ const Brush* UserInputGrid::GetSlotPicture(const SlotInfo& slot) const
     return nullptr;
 }
 
+bool UserInputGrid::IsActionInProgress(const SlotInfo& slot) const
+{
+    const Selection& selection = m_Actions.GetSelection();
+    if (slot.button0Action == UserInputID::ACTION_CAPITALSHIP_ATTACK)
+    {
+        const Entity* const pAttacker = selection.GetSubSelectedEntityForFilter(SelectionFilter::Attackers);
+        const int order = pAttacker != nullptr ? IOrder::GetCurrentOrderType(pAttacker) : OrderType::NONE;
+        return order == OrderType::ATTACK || order == OrderType::ATTACKAUTO;
+    }
+    if (slot.button0Action == UserInputID::ACTION_CAPITALSHIP_MOVE)
+    {
+        return m_Actions.GetActionState().mode == UserActionMode::Move;
+    }
+    return false;
+}
+
+bool UserInputGrid::IsAutoCastShown(const SlotInfo& slot) const
+{
+    if (slot.pAbilityToUse != nullptr && slot.pAbilityToUse->GetIAbilityPtr() != nullptr)
+    {
+        return slot.pAbilityToUse->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::UI);
+    }
+    if (slot.button0Action == UserInputID::ACTION_CAPITALSHIP_ATTACK)
+    {
+        const Entity* const pAttacker =
+            m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::Attackers);
+        return pAttacker != nullptr && pAttacker->GetIAttackerPtr() != nullptr &&
+               pAttacker->GetIAttackerPtr()->IsAutoAttackEnabled(UISimulationContext::UI);
+    }
+    return false;
+}
+
+void UserInputGrid::PaintAnimation(const Window& window, const SlotInfo& slot, const wchar_t* kindName,
+                                   const Point& offsetFromCenter) const
+{
+    const Brush* const pBrush =
+        g_Game.GetBrushAnimationSystem().GetCurrentBrush(BrushAnimationSystem::FromString(kindName));
+    if (pBrush == nullptr)
+    {
+        return;
+    }
+    const Rectangle& size = pBrush->GetStateArea(BrushState::NORMAL);
+    const int left = (slot.area.m_Left + slot.area.m_Right) / 2 + offsetFromCenter.x;
+    const int top = (slot.area.m_Top + slot.area.m_Bottom) / 2 + offsetFromCenter.y;
+    BrushInfo info;
+    info.pBrush = pBrush;
+    info.area = Rectangle(left, top, left + (size.m_Right - size.m_Left), top + (size.m_Bottom - size.m_Top));
+    info.color = window.GetAlphaColor();
+    info.drawType = BrushDrawType::NINE_PART;
+    g_WindowPainter.PaintBrush(info);
+}
+
 void UserInputGrid::PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const
 {
     const Color color = window.GetAlphaColor();
@@ -450,6 +506,15 @@ void UserInputGrid::PaintSlot(const Window& window, const SlotInfo& slot, const 
             isPassive || (slot.button0Action != -1 &&
                           m_Actions.IsEnabled(static_cast<UserInputID::Enum>(slot.button0Action), false));
         g_WindowPainter.PaintBrush(picture);
+    }
+    if (IsActionInProgress(slot))
+    {
+        PaintAnimation(window, slot, m_Def.actionInProgressBrushAnimation.GetText(),
+                       m_Def.actionInProgressIconOffsetFromCenter);
+    }
+    if (IsAutoCastShown(slot))
+    {
+        PaintAnimation(window, slot, m_Def.autoCastBrushAnimation.GetText(), m_Def.autoCastIconOffsetFromCenter);
     }
     if (isPassive)
     {

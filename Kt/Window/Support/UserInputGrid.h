@@ -128,6 +128,12 @@ private:
     void PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const;
     const Brush* GetSlotPicture(const SlotInfo& slot) const;
     bool IsPassive(const SlotInfo& slot) const;
+    // The attack slot while the ship attacks, the move slot while a move waits for its target.
+    bool IsActionInProgress(const SlotInfo& slot) const;
+    // An ability with auto-cast on, the attack slot while auto-attack is on.
+    bool IsAutoCastShown(const SlotInfo& slot) const;
+    void PaintAnimation(const Window& window, const SlotInfo& slot, const wchar_t* kindName,
+                        const Point& offsetFromCenter) const;
 
     const UserInputGridDef& m_Def;
     int m_Width;
