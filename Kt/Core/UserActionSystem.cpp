@@ -36,6 +36,7 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/NetworkSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
