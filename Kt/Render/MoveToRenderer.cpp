@@ -13,14 +13,18 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
@@ -192,6 +196,16 @@ int MoveToLines::GetTravelLineKind(int orderLineKind)
     }
 }
 
+bool MoveToLines::IsWeaponRangeShown(bool isOwnedByActivePlayer, bool isEnemyOfActivePlayer, bool isWellDetected)
+{
+    return isOwnedByActivePlayer || (isEnemyOfActivePlayer && isWellDetected);
+}
+
+float MoveToLines::GetWeaponRangeAlpha(bool isEmphasised, bool isCapitalShipOrStructure)
+{
+    return isEmphasised ? 1.0f : isCapitalShipOrStructure ? 0.25f : 0.0f;
+}
+
 bool MoveToRenderer::s_IsStartedUp = false;
 double MoveToRenderer::s_PulseStart = 0.0;
 
@@ -309,8 +323,43 @@ void MoveToRenderer::RenderEntity(int pass, Entity& entity)
             RenderOrderLines(entity, alpha);
         }
     }
-    // Placeholder: the weapon and module ability ranges draw here in both passes while
-    // "ShowWeaponRanges" is held, with the range circles.
+    RenderWeaponRange(entity);
+    // Placeholder: the active player's repair, jump-blocking, antimatter and jamming modules show
+    // their ability ranges here in both passes while "ShowWeaponRanges" is held, with the abilities'
+    // range tables.
+}
+
+void MoveToRenderer::RenderWeaponRange(const Entity& entity)
+{
+    const IAttacker* pAttacker = entity.GetIAttackerPtr();
+    if (pAttacker == nullptr || !UserInterface::Environment().IsInputDown(UserInputID::ShowWeaponRanges))
+    {
+        return;
+    }
+    const PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+    const int activeIndex = players.GetActivePlayerIndex();
+    const Entity* pActive = players.GetActivePlayer();
+    const IPlayer* pActivePlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
+    const IOrbitBody* pBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
+    const PlayerOrbitBodyInfo* pInfo = pBody != nullptr ? pBody->GetPlayerOrbitBodyInfo(activeIndex) : nullptr;
+    if (!MoveToLines::IsWeaponRangeShown(IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == activeIndex,
+                                         pActivePlayer != nullptr && pActivePlayer->IsEnemy(&entity),
+                                         pInfo != nullptr && pInfo->IsDetected()))
+    {
+        return;
+    }
+    const float alpha = MoveToLines::GetWeaponRangeAlpha(
+        IsEmphasised(entity), entity.GetICapitalShipPtr() != nullptr || entity.GetIPlanetModulePtr() != nullptr ||
+                                  entity.GetIStarBasePtr() != nullptr);
+    if (alpha <= 0.0f)
+    {
+        return;
+    }
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    const Matrix33& rotation = GetRenderRotation(pWell != nullptr ? *pWell : entity);
+    DrawPolygon(camera, GetRelativeRenderPosition(camera, entity), rotation.GetForward(), rotation.GetUp(),
+                pAttacker->GetAttackRange(), MoveToLines::CIRCLE_POINTS, g_HUDColor.GetAttackRangeColor(alpha));
 }
 
 void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha)

@@ -90,10 +90,18 @@ OrderLinePiece LayOutLeg(const OrderLeg& leg, float markerRadius, bool isEmphasi
 // The travel-line kind of an order line kind of the order queue; -1 for none.
 int GetTravelLineKind(int orderLineKind);
 
+// While "ShowWeaponRanges" is held, a weapon owner's range shows for the active player's own
+// entities, and for its enemies' while it detects their gravity well.
+bool IsWeaponRangeShown(bool isOwnedByActivePlayer, bool isEnemyOfActivePlayer, bool isWellDetected);
+// The range circle's alpha: 1 for an emphasised entity; else 0.25 for capital ships, planet modules
+// and star bases, and none (0) for other weapon owners.
+float GetWeaponRangeAlpha(bool isEmphasised, bool isCapitalShipOrStructure);
+
 } // namespace MoveToLines
 
 // The tactical lines of the main view: each ship's travel lines along its queued orders, through
-// gravity wells and along phase lanes, ending in a marker at its destination. The scene draws it
+// gravity wells and along phase lanes, ending in a marker at its destination, and the weapon
+// ranges while "ShowWeaponRanges" is held. The scene draws it
 // twice a frame: the first pass after the starscape (the structures' lines) and the second as the
 // scene's last step (the ships' lines). It reads the game and never changes it.
 class MoveToRenderer
@@ -109,6 +117,7 @@ private:
     static void Render(int pass);
     static void RenderEntity(int pass, Entity& entity);
     static void RenderOrderLines(Entity& entity, float alpha);
+    static void RenderWeaponRange(const Entity& entity);
     static float GetEntityAlpha(const Entity& entity);
     static bool IsEmphasised(const Entity& entity);
     static void DrawTravelLine(const GalaxyCamera& camera, const Vector3& from, const Vector3& to, int style,

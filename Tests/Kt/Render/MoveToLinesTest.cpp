@@ -180,5 +180,30 @@ TEST(MoveToLinesTest, OrderLineKindsTakeTheirTravelLineColours)
     EXPECT_EQ(MoveToLines::GetTravelLineKind(IOrder::ORDER_LINE_ATTACK), TravelLineKind::Attacking);
 }
 
+// Held "ShowWeaponRanges": own weapon owners always, enemies' only in a detected well; the circle
+// is full for the emphasised entity, faint for capital ships and structures, absent for the rest.
+TEST(MoveToLinesTest, WeaponRangesShowForOwnEntitiesAndDetectedEnemies)
+{
+    const struct
+    {
+        bool isOwn;
+        bool isEnemy;
+        bool isDetected;
+        bool isShown;
+    } shown[] = {
+        {true, false, false, true},  {false, true, true, true},    {false, true, false, false},
+        {false, false, true, false}, {false, false, false, false},
+    };
+    for (const auto& c : shown)
+    {
+        EXPECT_EQ(MoveToLines::IsWeaponRangeShown(c.isOwn, c.isEnemy, c.isDetected), c.isShown)
+            << c.isOwn << c.isEnemy << c.isDetected;
+    }
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(true, false), 1.0f);
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(true, true), 1.0f);
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(false, true), 0.25f);
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(false, false), 0.0f);
+}
+
 } // namespace
 } // namespace Yarv
