@@ -417,7 +417,110 @@ private:
     int64_t m_LastNanoseconds;
 };
 
+// Mixes as the clock moves, as the null device counts, and writes the mix to a WAV file (16-bit
+// stereo at the output rate): what a sound card would have played, tick for tick with the game's
+// clock, whatever the machine's speed. The sizes in the header are written when the device closes.
+class FileAudioDevice : public AudioDevice
+{
+public:
+    ~FileAudioDevice() override
+    {
+        if (m_pFile == nullptr)
+        {
+            return;
+        }
+        WriteHeader();
+        fclose(m_pFile);
+    }
+
+    bool Open(const char* path, std::string& errorText)
+    {
+        m_pFile = fopen(path, "wb");
+        if (m_pFile == nullptr)
+        {
+            errorText = std::string("cannot write ") + path;
+            return false;
+        }
+        m_LastNanoseconds = GetNanoseconds();
+        WriteHeader();
+        return true;
+    }
+
+    bool IsSilent() const override { return false; }
+
+    void Update() override
+    {
+        const int64_t elapsed = GetNanoseconds() - m_LastNanoseconds;
+        if (elapsed <= 0)
+        {
+            return;
+        }
+        const int64_t frames = elapsed * AudioMixer::OUTPUT_RATE / 1000000000LL;
+        m_LastNanoseconds += frames * 1000000000LL / AudioMixer::OUTPUT_RATE;
+        for (int64_t done = 0; done < frames;)
+        {
+            const int count = static_cast<int>(std::min<int64_t>(frames - done, BLOCK_FRAMES));
+            m_Mixer.Mix(m_Block, count);
+            // A full disk ends the recording; the game plays on.
+            if (!m_IsWriteFailed &&
+                fwrite(m_Block, sizeof(int16_t) * 2, static_cast<size_t>(count), m_pFile) != static_cast<size_t>(count))
+            {
+                m_IsWriteFailed = true;
+            }
+            m_FrameCount += count;
+            done += count;
+        }
+    }
+
+    float GetCpuUsage() const override { return 0.0f; }
+
+private:
+    static constexpr int BLOCK_FRAMES = 4096;
+
+    void WriteHeader()
+    {
+        const uint32_t dataBytes = static_cast<uint32_t>(std::min<int64_t>(m_FrameCount * 4, 0x7FFFFFF0LL));
+        uint8_t header[44] = {'R', 'I', 'F', 'F', 0,  0, 0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
+                              ' ', 16,  0,   0,   0,  1, 0,   2,   0,   0,   0,   0,   0,   0,   0,
+                              0,   0,   4,   0,   16, 0, 'd', 'a', 't', 'a', 0,   0,   0,   0};
+        const auto put32 = [&header](int offset, uint32_t value)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                header[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+            }
+        };
+        put32(4, 36 + dataBytes);
+        put32(24, AudioMixer::OUTPUT_RATE);
+        put32(28, AudioMixer::OUTPUT_RATE * 4);
+        put32(40, dataBytes);
+        const long end = ftell(m_pFile);
+        fseek(m_pFile, 0, SEEK_SET);
+        fwrite(header, 1, sizeof(header), m_pFile);
+        if (end > static_cast<long>(sizeof(header)))
+        {
+            fseek(m_pFile, end, SEEK_SET);
+        }
+    }
+
+    FILE* m_pFile = nullptr;
+    int64_t m_LastNanoseconds = 0;
+    int64_t m_FrameCount = 0;
+    bool m_IsWriteFailed = false;
+    int16_t m_Block[BLOCK_FRAMES * 2] = {};
+};
+
 } // namespace
+
+std::unique_ptr<AudioDevice> OpenFileAudioDevice(const char* path, std::string& errorText)
+{
+    auto device = std::make_unique<FileAudioDevice>();
+    if (!device->Open(path, errorText))
+    {
+        return nullptr;
+    }
+    return device;
+}
 
 std::unique_ptr<AudioDevice> OpenNullAudioDevice()
 {

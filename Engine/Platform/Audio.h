@@ -142,6 +142,10 @@ protected:
 
 // The silent device.
 std::unique_ptr<AudioDevice> OpenNullAudioDevice();
+// A device that writes what it mixes to a WAV file (16-bit stereo at the output rate) by its UTF-8
+// path, moving on by the clock's time at each update as the null device does; null when the file
+// cannot be written (the reason goes to errorText).
+std::unique_ptr<AudioDevice> OpenFileAudioDevice(const char* path, std::string& errorText);
 // The sound card through SDL2 (SDL_AUDIODRIVER picks the driver), or null when it cannot be opened
 // (the reason goes to errorText).
 std::unique_ptr<AudioDevice> OpenSdlAudioDevice(int bufferMilliseconds, std::string& errorText);

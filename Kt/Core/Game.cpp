@@ -74,6 +74,7 @@
 #include "Kt/Render/LensFlare.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
+#include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -271,7 +272,8 @@ bool Game::Setup()
     g_HUDColor.Reload();
     g_UserActionSystem.LoadPressAmounts();
     StartWindows();
-    // Placeholder: the user interface's timer and the move-to renderer start here.
+    // Placeholder: the user interface's timer starts here.
+    MoveToRenderer::StartUp();
     GameSound::StartUp();
     g_MusicSystem.ReloadMusicData();
     g_MusicSystem.SetIsMusicAllowed(true);
@@ -442,6 +444,7 @@ void Game::Shutdown()
     m_pStarscape->Release();
     g_CoronaSystem.Release();
     g_LensFlare.Release();
+    MoveToRenderer::ShutDown();
     g_PostProcess.Unregister();
     if (g_Core.GetD3D9() != nullptr)
     {
@@ -570,7 +573,7 @@ void Game::RenderScene(bool isBloomSource)
     if (!isBloomSource)
     {
         m_pStarscape->Render(camera);
-        // Placeholder: the move-to lines' first pass draws here, with the move-to renderer.
+        MoveToRenderer::RenderPre();
         g_FarStarRenderer.Render(static_cast<int>(CameraID::MainView),
                                  g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber(), camera,
                                  *m_pGalaxy, *m_pFarStarSystem);
@@ -582,13 +585,13 @@ void Game::RenderScene(bool isBloomSource)
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
         g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    // Placeholder: the exhaust trails and effects draw here in both scenes; the move-to lines' second
-    // pass in the normal scene only, after the lens flare.
+    // Placeholder: the exhaust trails and effects draw here in both scenes.
     g_ParticleSimulationSystem.Render(camera);
     if (!isBloomSource)
     {
         g_LensFlare.Render(*m_pGalaxy, g_CameraSystem.GetVisibilitySystem(CameraID::MainView),
                            static_cast<int>(camera.GetViewport().width), static_cast<int>(camera.GetViewport().height));
+        MoveToRenderer::RenderPost();
     }
 }
 

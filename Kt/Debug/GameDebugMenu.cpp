@@ -3,6 +3,8 @@
 #include "Engine/Window/Window.h"
 #include "Kt/Sound/MusicSystem.h"
 
+#include <initializer_list>
+
 namespace Yarv
 {
 
@@ -15,8 +17,7 @@ GameDebugMenu::GameDebugMenu()
         m_Root.AddItem(pPage);
     }
     // Placeholder: the entries of the other pages (the galaxy, entity, player, rendering, camera,
-    // input, dump, settings and network switches and actions, and the sound page's actions) join with
-    // the developer tools.
+    // input, dump, settings and network switches and actions) join with the developer tools.
     // Placeholder: "Show Window Overlay", "Show Window Tab Order", "Show FrontEnd Status", "Force
     // Escape Menu Network Status Action" and "Force Show Load Screen" are read by the developer
     // overlay, the front end, the escape menu and the loading screen, with those.
@@ -27,8 +28,10 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Windows.AddItem(pItem);
     }
-    // Placeholder: "Show Sounds" is read by the audio system's statistics read-out, with that.
-    for (BoolDebugMenuItem* pItem : {&m_ShowSounds, &m_ShowMusic, &m_ShowValidMusicTracks})
+    for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
+             &m_ShowSounds, &m_ShowMusic, &m_ShowValidMusicTracks, &m_PlayEffectSound, &m_PlayWeaponSound,
+             &m_PlayDialogueSound, &m_PlayUISound, &m_PlayMusic, &m_SkipToNextTrack, &m_PlayAnnouncement,
+             &m_ChangeActivePlayer, &m_StopAllSounds, &m_PlayStressTest})
     {
         m_Sound.AddItem(pItem);
     }
@@ -72,6 +75,13 @@ void GameDebugMenu::RenderWindowOverlays(const Window& root, const CursorCoord& 
 
 void GameDebugMenu::RenderSoundOverlays() const
 {
+    m_PlayStressTest.Run();
+    if (m_ShowSounds.GetValue())
+    {
+        DebugTextRender::StringInfoVector lines;
+        SoundDebugText::BuildSoundLines(lines);
+        DebugTextRender::RenderList(5, 5, lines, DebugTextRender::ALIGN_TOP_LEFT);
+    }
     if (m_ShowMusic.GetValue())
     {
         g_MusicSystem.DrawDebugInfo(m_ShowValidMusicTracks.GetValue());

@@ -3,6 +3,7 @@
 #include "Engine/Debug/DebugMenu2.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/CursorCoord.h"
+#include "Kt/Debug/SoundDebugMenu.h"
 
 namespace Yarv
 {
@@ -32,10 +33,20 @@ public:
     BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
     BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
 
-    // "Sound" page, in key order a to c.
+    // "Sound" page, in key order a to m.
     BoolDebugMenuItem m_ShowSounds{L"Show Sounds"};
     BoolDebugMenuItem m_ShowMusic{L"Show Music"};
     BoolDebugMenuItem m_ShowValidMusicTracks{L"Show valid music tracks"};
+    PlaySoundDebugMenuPage m_PlayEffectSound{*this, L"Play Effect Sound", SoundDebugMenuKind::Effect};
+    PlaySoundDebugMenuPage m_PlayWeaponSound{*this, L"Play Weapon Sound", SoundDebugMenuKind::Weapon};
+    PlaySoundDebugMenuPage m_PlayDialogueSound{*this, L"Play Dialogue Sound", SoundDebugMenuKind::Dialogue};
+    PlaySoundDebugMenuPage m_PlayUISound{*this, L"Play UI Sound", SoundDebugMenuKind::Interface};
+    PlaySoundDebugMenuPage m_PlayMusic{*this, L"Play music", SoundDebugMenuKind::Music};
+    SkipMusicTrackDebugMenuItem m_SkipToNextTrack;
+    PlayAnnouncementDebugMenuItem m_PlayAnnouncement;
+    ChangeActivePlayerDebugMenuItem m_ChangeActivePlayer;
+    StopAllSoundsDebugMenuItem m_StopAllSounds;
+    PlaySoundStressTestDebugMenuItem m_PlayStressTest;
 
     // The lists the window painter fills during a pass while their switches are on; null while off.
     DebugTextRender::StringInfoVector* GetBrushesUnderCursorList();
@@ -45,8 +56,9 @@ public:
     // After the interface pass, in a drawn frame: the window tree's status and the brush lists
     // (which are emptied), at the top left and against the right edge.
     void RenderWindowOverlays(const Window& root, const CursorCoord& cursor);
-    // In a drawn frame: the music system's read-out while "Show Music" is on (with the tracks a
-    // pick would choose among while "Show valid music tracks" is on too).
+    // In a drawn frame: the audio statistics and the sounds being played while "Show Sounds" is on,
+    // the music system's read-out while "Show Music" is on (with the tracks a pick would choose
+    // among while "Show valid music tracks" is on too), and a turn of the stress test while it runs.
     void RenderSoundOverlays() const;
 
 private:

@@ -10,13 +10,14 @@ source "$(dirname "$0")/Common.sh"
 use_private_display play "$@"
 
 picture="${2:-}"
-if [ "${3:-}" = "--update" ]; then
-    "$program" band-box --picture "$picture" --update "$work/window.commands" "$work/window.checksums" ||
-        fail "the picture could not be written"
+order_picture="${3:-}"
+if [ "${4:-}" = "--update" ]; then
+    "$program" band-box --picture "$picture" --order-picture "$order_picture" --update "$work/window.commands" \
+        "$work/window.checksums" || fail "the pictures could not be written"
     exit 0
 fi
-report_lines="^PASS\|^FAIL\|the camera\|band box\|the right click\|the move command\|pixels differ"
-"$program" band-box --picture "$picture" "$work/window.commands" "$work/window.checksums" >"$work/window.out" 2>&1 ||
+report_lines="^PASS\|^FAIL\|the camera\|band box\|the right click\|the move command\|move-to lines\|pixels differ"
+"$program" band-box --picture "$picture" --order-picture "$order_picture" "$work/window.commands" "$work/window.checksums" >"$work/window.out" 2>&1 ||
     { cat "$work/window.out"; fail "the scripted hand did not box and move the home fleet in a window"; }
 grep "$report_lines" "$work/window.out"
 "$program" band-box --headless "$work/headless.commands" "$work/headless.checksums" >"$work/headless.out" 2>&1 ||

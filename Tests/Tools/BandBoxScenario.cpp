@@ -106,21 +106,21 @@ struct BandBoxScenario::State
     std::vector<std::string> checkSumLines;
     int lastRecordedTick = -1;
     std::string picturePath;
+    std::string orderPicturePath;
     bool isPictureUpdate = false;
 
     // The frame just drawn against the picture of the band box, or written to it; true when it
     // matches or no picture is asked for (or there is no window to read).
-    bool CheckPicture() const
+    bool CheckPicture(const std::string& path, const char* what) const
     {
-        if (picturePath.empty() || g_Core.GetD3D9() == nullptr || g_Core.GetD3D9()->GetDevice() == nullptr)
+        if (path.empty() || g_Core.GetD3D9() == nullptr || g_Core.GetD3D9()->GetDevice() == nullptr)
         {
             return true;
         }
-        const char* const pFault = ReferencePicture::CheckFrame(picturePath, isPictureUpdate);
+        const char* const pFault = ReferencePicture::CheckFrame(path, isPictureUpdate);
         if (!isPictureUpdate)
         {
-            printf("the band box drawn while dragging %s its picture\n",
-                   pFault == nullptr ? "matches" : "differs from");
+            printf("%s %s its picture\n", what, pFault == nullptr ? "matches" : "differs from");
         }
         return pFault == nullptr;
     }
@@ -385,7 +385,7 @@ struct BandBoxScenario::State
                     return;
                 }
                 // This frame was drawn with the button held at the box's far corner.
-                if (!CheckPicture())
+                if (!CheckPicture(picturePath, "the band box drawn while dragging"))
                 {
                     Finish(false, "the band box drawn while dragging does not match its picture");
                     return;
@@ -504,6 +504,12 @@ struct BandBoxScenario::State
                 return;
             }
         }
+        // The frame just drawn shows the selected fleet's lines to the planet across the lane.
+        if (!CheckPicture(orderPicturePath, "the fleet's move-to lines after the order"))
+        {
+            Finish(false, "the fleet's move-to lines do not match their picture");
+            return;
+        }
         Finish(true, "a band box selected the home fleet and a right click sent it to the planet across the lane");
     }
 };
@@ -522,6 +528,11 @@ void BandBoxScenario::SetPicture(const char* picturePath, bool isUpdate)
 {
     m_pState->picturePath = picturePath;
     m_pState->isPictureUpdate = isUpdate;
+}
+
+void BandBoxScenario::SetOrderPicture(const char* picturePath)
+{
+    m_pState->orderPicturePath = picturePath;
 }
 
 bool BandBoxScenario::Setup()

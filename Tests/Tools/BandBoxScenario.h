@@ -22,6 +22,9 @@ public:
     // In a window, the frame that shows the band box while it is dragged is compared with the
     // picture (or, with isUpdate, written to it).
     void SetPicture(const char* picturePath, bool isUpdate);
+    // In a window, the frame drawn once the ships have taken the order, which shows their move-to
+    // lines, is compared with this picture too (or written to it, with the update flag).
+    void SetOrderPicture(const char* picturePath);
     ~BandBoxScenario() override;
 
     bool Setup() override;

@@ -5,10 +5,14 @@
 // source. A left click on a ship of the local player selects it, a right click on empty space
 // beside it sends one move order, and the ship then leaves its place.
 //
-// With "band-box [--headless] [--picture PNG [--update]] COMMANDS CHECKSUMS": the band box scenario
-// (BandBoxScenario.h), in a window or headless, writing the command clumps' bytes and the per-tick
-// checksums to the files; in a window the frame drawn while the box is dragged is compared with the
-// picture (or written to it).
+// With "band-box [--headless] [--picture PNG] [--order-picture PNG] [--update] COMMANDS CHECKSUMS":
+// the band box scenario (BandBoxScenario.h), in a window or headless, writing the command clumps'
+// bytes and the per-tick checksums to the files; in a window the frame drawn while the box is dragged
+// and the frame that shows the fleet's move-to lines after the order are compared with the pictures
+// (or written to them).
+//
+// With "sound-mix [--headless] WAV": the sound mix scenario (SoundMixScenario.h), in a window or
+// headless, recording what the game mixes to the WAV file and printing when it should be heard.
 //
 // With "hud PICTURE [--update]": the HUD scenario (HUDScenario.h) in a window: a click on the quick
 // market buys metal and a typed chat line comes back into the chat window; the frame that shows it is
@@ -50,6 +54,7 @@
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/HUDScenario.h"
 #include "Tests/Tools/ReferencePicture.h"
+#include "Tests/Tools/SoundMixScenario.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -642,6 +647,7 @@ int main(int argc, char** argv)
         bool isHeadless = false;
         bool isUpdate = false;
         const char* picturePath = nullptr;
+        const char* orderPicturePath = nullptr;
         std::vector<const char*> files;
         for (int i = 2; i < argc; ++i)
         {
@@ -657,6 +663,10 @@ int main(int argc, char** argv)
             {
                 picturePath = argv[++i];
             }
+            else if (strcmp(argv[i], "--order-picture") == 0 && i + 1 < argc)
+            {
+                orderPicturePath = argv[++i];
+            }
             else
             {
                 files.push_back(argv[i]);
@@ -664,8 +674,10 @@ int main(int argc, char** argv)
         }
         if (files.size() != 2)
         {
-            fprintf(stderr, "usage: InputScenario [band-box [--headless] [--picture PNG [--update]] COMMANDS "
-                            "CHECKSUMS]\n");
+            fprintf(
+                stderr,
+                "usage: InputScenario [band-box [--headless] [--picture PNG] [--order-picture PNG] [--update] COMMANDS "
+                "CHECKSUMS]\n");
             return 2;
         }
         FrameClock clock;
@@ -674,6 +686,26 @@ int main(int argc, char** argv)
         {
             scenario.SetPicture(picturePath, isUpdate);
         }
+        if (orderPicturePath != nullptr)
+        {
+            scenario.SetOrderPicture(orderPicturePath);
+        }
+        if (RunScenario(scenario, isHeadless) != 0)
+        {
+            return 1;
+        }
+        isPassed = scenario.IsPassed();
+    }
+    else if (argc >= 2 && strcmp(argv[1], "sound-mix") == 0)
+    {
+        const bool isHeadless = argc == 4 && strcmp(argv[2], "--headless") == 0;
+        if (argc != 3 && !isHeadless)
+        {
+            fprintf(stderr, "usage: InputScenario sound-mix [--headless] WAV\n");
+            return 2;
+        }
+        FrameClock clock;
+        Testing::SoundMixScenario scenario(clock, argv[argc - 1]);
         if (RunScenario(scenario, isHeadless) != 0)
         {
             return 1;

@@ -139,6 +139,12 @@ void IEntryVehicle::Land()
     {
         // Placeholder: SurfaceImpactEffectName plays at the impact point, turned along the offset's
         // direction ((1, 0, 0) for an offset of 0.01 or shorter), with the effect system.
+        if (const IPlanet* pPlanet = m_pTargetPlanet != nullptr ? m_pTargetPlanet->GetIPlanetPtr() : nullptr)
+        {
+            const GalaxyBasis& planetBasis = pPlanet->GetPlanetBasis();
+            GameSound::PlaySoundAtPosition(planetBasis.position.ApplyOffset(m_ImpactPointOffset, planetBasis.rotation),
+                                           m_pDefinition->surfaceImpactSoundID.GetText());
+        }
     }
     // The planet lets go of the vehicle and releases it; without the planet it goes by itself.
     if (IPlanet* pPlanet = m_pTargetPlanet != nullptr ? m_pTargetPlanet->GetIPlanetPtr() : nullptr)

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Color.h"
+
+#include <functional>
+#include <vector>
+
+namespace Yarv
+{
+
+class Entity;
+class GalaxyCamera;
+
+// The arithmetic of the main view's tactical lines, apart from the drawing so that it can be
+// checked on its own.
+namespace MoveToLines
+{
+
+// A leg this long or longer is drawn as one line between its projected ends instead of in 3D.
+constexpr float SCREEN_LINE_LENGTH = 250000.0f;
+// Lines fade out over this many seconds after an order or a selection.
+constexpr float FADE_SECONDS = 3.0f;
+// The samples a span is clipped against the near plane with.
+constexpr int CLIP_SAMPLES = 15;
+// The segments each half of a pulse band is blended over.
+constexpr int PULSE_SEGMENTS = 15;
+// The points of a destination marker: a circle, or a triangle.
+constexpr int CIRCLE_POINTS = 70;
+constexpr int TRIANGLE_POINTS = 3;
+
+// An entity's lines: 1 right after its last order or selection, falling linearly to 0 over three
+// seconds; the time since its selected mark changed counts only while it is selected.
+float GetFade(double secondsSinceOrder, double secondsSinceSelectionChange, bool isSelected);
+
+// 1 (one screen-space line) for a leg of SCREEN_LINE_LENGTH or longer, else 0 (clipped in 3D).
+int GetLineStyle(float length);
+
+// Where the bright band of a pulsing line stands, as fractions along the line, t seconds (0..1) into
+// the pulse's second: the base colour up to start, blending to the pulse colour at peak and back to
+// the base colour at end. The band enters 0.3 before the line's start and leaves 0.3 after its end.
+struct PulseSpans
+{
+    float start = 0.0f;
+    float peak = 0.0f;
+    float end = 0.0f;
+};
+PulseSpans GetPulseSpans(float t);
+
+// The part of the segment from..to that lies beyond the near plane, by sampling: both ends visible
+// keeps it whole; otherwise it runs from the first to the last visible of sampleCount + 1 evenly
+// spaced samples, and is empty with fewer than two. A visible part appends its first point (only
+// with appendFirst) and its last point to the strip and gives true.
+using VisibleTest = std::function<bool(const Vector3&)>;
+bool ClipSegment(const Vector3& from, const Vector3& to, int sampleCount, const VisibleTest& isVisible,
+                 std::vector<Vector3>& strip, bool appendFirst);
+
+// The closed outline of a regular polygon of pointCount corners around the origin, in the plane
+// across the up axis: corner k is the forward axis scaled by the radius and turned by k / pointCount
+// of a full turn about up; the first corner is repeated at the end.
+void GetPolygonOutline(const Vector3& forward, const Vector3& up, float radius, int pointCount,
+                       std::vector<Vector3>& outline);
+
+// One leg of an entity's order path, where it is drawn from and to and what it shows.
+struct OrderLeg
+{
+    Vector3 from;
+    Vector3 to;
+    // TravelLineKind: Moving, Hyperspacing or Attacking.
+    int travelLineKind = 0;
+    bool isOfLastOrder = false;
+    bool isLastLegOfLastOrder = false;
+};
+
+// How a leg is drawn: a travel line, or a travel line that stops short of a destination marker.
+struct OrderLinePiece
+{
+    bool isDestination = false;
+    // The marker: a circle for an emphasised entity, a triangle otherwise.
+    bool isCircle = false;
+    // How far short of the marker the line stops: the marker's radius, or half of it.
+    float shortening = 0.0f;
+    int style = 0;
+    bool isPulsing = false;
+};
+// The last leg of the last order ends in a marker unless it is an attack's; a pulse runs along the
+// last order's lines of an emphasised entity (the sub-selected one, or the one under the cursor).
+OrderLinePiece LayOutLeg(const OrderLeg& leg, float markerRadius, bool isEmphasised);
+
+// The travel-line kind of an order line kind of the order queue; -1 for none.
+int GetTravelLineKind(int orderLineKind);
+
+// While "ShowWeaponRanges" is held, a weapon owner's range shows for the active player's own
+// entities, and for its enemies' while it detects their gravity well.
+bool IsWeaponRangeShown(bool isOwnedByActivePlayer, bool isEnemyOfActivePlayer, bool isWellDetected);
+// The range circle's alpha: 1 for an emphasised entity; else 0.25 for capital ships, planet modules
+// and star bases, and none (0) for other weapon owners.
+float GetWeaponRangeAlpha(bool isEmphasised, bool isCapitalShipOrStructure);
+
+} // namespace MoveToLines
+
+// The tactical lines of the main view: each ship's travel lines along its queued orders, through
+// gravity wells and along phase lanes, ending in a marker at its destination, and the weapon
+// ranges while "ShowWeaponRanges" is held. The scene draws it
+// twice a frame: the first pass after the starscape (the structures' lines) and the second as the
+// scene's last step (the ships' lines). It reads the game and never changes it.
+class MoveToRenderer
+{
+public:
+    static void StartUp();
+    static void ShutDown();
+    static bool IsStartedUp() { return s_IsStartedUp; }
+    static void RenderPre() { Render(0); }
+    static void RenderPost() { Render(1); }
+
+private:
+    static void Render(int pass);
+    static void RenderEntity(int pass, Entity& entity);
+    static void RenderOrderLines(Entity& entity, float alpha);
+    static void RenderWeaponRange(const Entity& entity);
+    static float GetEntityAlpha(const Entity& entity);
+    static bool IsEmphasised(const Entity& entity);
+    static void DrawTravelLine(const GalaxyCamera& camera, const Vector3& from, const Vector3& to, int style,
+                               const Color& base, const Color& pulse, bool isPulsing);
+    static void DrawScreenLine(const GalaxyCamera& camera, const Vector3& from, const Vector3& to, const Color& color);
+    static void DrawLineRange(const GalaxyCamera& camera, const Vector3& from, const Vector3& to, float first,
+                              float last, const Color& startColor, const Color& endColor, int segmentCount);
+    static void DrawPolygon(const GalaxyCamera& camera, const Vector3& center, const Vector3& forward,
+                            const Vector3& up, float radius, int pointCount, const Color& color);
+
+    static bool s_IsStartedUp;
+    static double s_PulseStart;
+};
+
+} // namespace Yarv

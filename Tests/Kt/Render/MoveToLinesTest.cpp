@@ -1,0 +1,209 @@
+#include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Render/MoveToRenderer.h"
+#include "Kt/Window/Support/HUDColor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// A ship's lines fade from 1 to 0 over three seconds after its last order; while it is selected,
+// also after its selection changed; the brighter of the two holds.
+TEST(MoveToLinesTest, LinesFadeOverThreeSecondsAfterAnOrderOrASelection)
+{
+    const struct
+    {
+        double sinceOrder;
+        double sinceSelectionChange;
+        bool isSelected;
+        float fade;
+    } cases[] = {
+        {0.0, -1.0, false, 1.0f},  {1.5, -1.0, false, 0.5f},  {2.25, -1.0, false, 0.25f},
+        {3.0, -1.0, false, 0.0f},  {-1.0, -1.0, false, 0.0f}, {10.0, 0.75, true, 0.75f},
+        {10.0, 0.75, false, 0.0f}, {0.3, 1.5, true, 0.9f},    {2.7, 1.5, true, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR(MoveToLines::GetFade(c.sinceOrder, c.sinceSelectionChange, c.isSelected), c.fade, 1.0e-5f)
+            << c.sinceOrder << " " << c.sinceSelectionChange << " " << c.isSelected;
+    }
+}
+
+TEST(MoveToLinesTest, LegsFromAQuarterMillionUnitsAreScreenLines)
+{
+    EXPECT_EQ(MoveToLines::GetLineStyle(0.0f), 0);
+    EXPECT_EQ(MoveToLines::GetLineStyle(249999.0f), 0);
+    EXPECT_EQ(MoveToLines::GetLineStyle(250000.0f), 1);
+    EXPECT_EQ(MoveToLines::GetLineStyle(1.0e9f), 1);
+}
+
+// The band enters 0.3 before the line's start and leaves 0.3 after its end, once per second.
+TEST(MoveToLinesTest, ThePulseBandRunsAlongTheLineOncePerSecond)
+{
+    const struct
+    {
+        float t;
+        float start;
+        float peak;
+        float end;
+    } cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},  {0.25f, 0.0f, 0.0f, 0.1f}, {0.5f, 0.2f, 0.4f, 0.5f},
+        {0.75f, 0.6f, 0.8f, 0.9f}, {0.9f, 0.84f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const MoveToLines::PulseSpans spans = MoveToLines::GetPulseSpans(c.t);
+        EXPECT_NEAR(spans.start, c.start, 1.0e-5f) << c.t;
+        EXPECT_NEAR(spans.peak, c.peak, 1.0e-5f) << c.t;
+        EXPECT_NEAR(spans.end, c.end, 1.0e-5f) << c.t;
+    }
+}
+
+// With the near plane at z = 1: a segment along z keeps the part from its first to its last sample
+// beyond the plane; one with a single sample there leaves nothing.
+TEST(MoveToLinesTest, ASegmentIsClippedToItsSamplesBeyondTheNearPlane)
+{
+    const MoveToLines::VisibleTest beyondNearPlane = [](const Vector3& point) { return point.z > 1.0f; };
+    std::vector<Vector3> strip;
+
+    EXPECT_TRUE(MoveToLines::ClipSegment(Vector3(0, 0, 2), Vector3(3, 0, 5), 15, beyondNearPlane, strip, true));
+    ASSERT_EQ(strip.size(), 2u);
+    EXPECT_FLOAT_EQ(strip[0].z, 2.0f);
+    EXPECT_FLOAT_EQ(strip[1].x, 3.0f);
+
+    // Samples at z = -1, 0, 1, 2 ... 14: the visible part runs from z = 2.
+    strip.clear();
+    EXPECT_TRUE(MoveToLines::ClipSegment(Vector3(0, 0, -1), Vector3(0, 0, 14), 15, beyondNearPlane, strip, true));
+    ASSERT_EQ(strip.size(), 2u);
+    EXPECT_FLOAT_EQ(strip[0].z, 2.0f);
+    EXPECT_FLOAT_EQ(strip[1].z, 14.0f);
+
+    // Toward the camera: the part runs from the start to z = 2; without appendFirst only its end.
+    strip.clear();
+    EXPECT_TRUE(MoveToLines::ClipSegment(Vector3(0, 0, 14), Vector3(0, 0, -1), 15, beyondNearPlane, strip, false));
+    ASSERT_EQ(strip.size(), 1u);
+    EXPECT_FLOAT_EQ(strip[0].z, 2.0f);
+
+    // Samples at z = -13 ... 2: only the last lies beyond.
+    strip.clear();
+    EXPECT_FALSE(MoveToLines::ClipSegment(Vector3(0, 0, -13), Vector3(0, 0, 2), 15, beyondNearPlane, strip, true));
+    EXPECT_TRUE(strip.empty());
+    EXPECT_FALSE(MoveToLines::ClipSegment(Vector3(0, 0, -5), Vector3(0, 0, 0), 15, beyondNearPlane, strip, true));
+    EXPECT_TRUE(strip.empty());
+}
+
+// A triangle of radius 2 across the y axis, starting along z: four points, the first repeated,
+// 120 degrees apart in the plane y = 0.
+TEST(MoveToLinesTest, MarkerOutlinesAreClosedRegularPolygonsAcrossTheUpAxis)
+{
+    std::vector<Vector3> outline;
+    MoveToLines::GetPolygonOutline(Vector3(0, 0, 1), Vector3(0, 1, 0), 2.0f, MoveToLines::TRIANGLE_POINTS, outline);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_NEAR(outline[0].z, 2.0f, 1.0e-5f);
+    EXPECT_NEAR(outline[0].x, 0.0f, 1.0e-5f);
+    for (int k : {1, 2})
+    {
+        EXPECT_NEAR(outline[k].y, 0.0f, 1.0e-5f) << k;
+        EXPECT_NEAR(outline[k].z, -1.0f, 1.0e-5f) << k;
+        EXPECT_NEAR(std::abs(outline[k].x), 1.7320508f, 1.0e-5f) << k;
+    }
+    EXPECT_NEAR(outline[1].x, -outline[2].x, 1.0e-5f);
+    EXPECT_EQ(outline[3].x, outline[0].x);
+    EXPECT_EQ(outline[3].z, outline[0].z);
+
+    MoveToLines::GetPolygonOutline(Vector3(1, 0, 0), Vector3(0, 0, 1), 5.0f, MoveToLines::CIRCLE_POINTS, outline);
+    ASSERT_EQ(outline.size(), 71u);
+    for (const Vector3& point : outline)
+    {
+        EXPECT_NEAR(point.GetLength(), 5.0f, 1.0e-4f);
+        EXPECT_NEAR(point.z, 0.0f, 1.0e-5f);
+    }
+}
+
+// Which piece each leg of an order path becomes: the last leg of the last order ends in a marker
+// (a circle when the ship is emphasised, a triangle otherwise) unless it is an attack's; only the
+// last order's lines of an emphasised ship pulse.
+TEST(MoveToLinesTest, TheLastLegOfAMoveEndsInAMarkerAndAnAttacksInALine)
+{
+    const float radius = 40.0f;
+    const struct
+    {
+        int kind;
+        bool isOfLastOrder;
+        bool isLastLeg;
+        bool isEmphasised;
+        float length;
+        bool isDestination;
+        bool isCircle;
+        float shortening;
+        int style;
+        bool isPulsing;
+    } cases[] = {
+        {TravelLineKind::Moving, true, true, true, 1000.0f, true, true, 40.0f, 0, true},
+        {TravelLineKind::Moving, true, true, false, 1000.0f, true, false, 20.0f, 0, false},
+        {TravelLineKind::Hyperspacing, true, true, false, 300000.0f, true, false, 20.0f, 1, false},
+        {TravelLineKind::Attacking, true, true, true, 1000.0f, false, false, 0.0f, 0, true},
+        {TravelLineKind::Attacking, true, true, false, 1000.0f, false, false, 0.0f, 0, false},
+        {TravelLineKind::Moving, true, false, true, 1000.0f, false, false, 0.0f, 0, true},
+        {TravelLineKind::Hyperspacing, true, false, true, 250000.0f, false, false, 0.0f, 1, true},
+        {TravelLineKind::Moving, false, false, true, 1000.0f, false, false, 0.0f, 0, false},
+        {TravelLineKind::Attacking, false, false, true, 249990.0f, false, false, 0.0f, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        MoveToLines::OrderLeg leg;
+        leg.from = Vector3(10.0f, 0.0f, 0.0f);
+        leg.to = Vector3(10.0f, 0.0f, c.length);
+        leg.travelLineKind = c.kind;
+        leg.isOfLastOrder = c.isOfLastOrder;
+        leg.isLastLegOfLastOrder = c.isLastLeg;
+        const MoveToLines::OrderLinePiece piece = MoveToLines::LayOutLeg(leg, radius, c.isEmphasised);
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(piece.isDestination, c.isDestination) << row;
+        EXPECT_EQ(piece.isCircle, c.isCircle) << row;
+        EXPECT_FLOAT_EQ(piece.shortening, c.shortening) << row;
+        EXPECT_EQ(piece.style, c.style) << row;
+        EXPECT_EQ(piece.isPulsing, c.isPulsing) << row;
+    }
+}
+
+TEST(MoveToLinesTest, OrderLineKindsTakeTheirTravelLineColours)
+{
+    EXPECT_EQ(MoveToLines::GetTravelLineKind(IOrder::ORDER_LINE_NONE), -1);
+    EXPECT_EQ(MoveToLines::GetTravelLineKind(IOrder::ORDER_LINE_MOVE), TravelLineKind::Moving);
+    EXPECT_EQ(MoveToLines::GetTravelLineKind(IOrder::ORDER_LINE_HYPERSPACE), TravelLineKind::Hyperspacing);
+    EXPECT_EQ(MoveToLines::GetTravelLineKind(IOrder::ORDER_LINE_ATTACK), TravelLineKind::Attacking);
+}
+
+// Held "ShowWeaponRanges": own weapon owners always, enemies' only in a detected well; the circle
+// is full for the emphasised entity, faint for capital ships and structures, absent for the rest.
+TEST(MoveToLinesTest, WeaponRangesShowForOwnEntitiesAndDetectedEnemies)
+{
+    const struct
+    {
+        bool isOwn;
+        bool isEnemy;
+        bool isDetected;
+        bool isShown;
+    } shown[] = {
+        {true, false, false, true},  {false, true, true, true},    {false, true, false, false},
+        {false, false, true, false}, {false, false, false, false},
+    };
+    for (const auto& c : shown)
+    {
+        EXPECT_EQ(MoveToLines::IsWeaponRangeShown(c.isOwn, c.isEnemy, c.isDetected), c.isShown)
+            << c.isOwn << c.isEnemy << c.isDetected;
+    }
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(true, false), 1.0f);
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(true, true), 1.0f);
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(false, true), 0.25f);
+    EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(false, false), 0.0f);
+}
+
+} // namespace
+} // namespace Yarv
