@@ -1,5 +1,6 @@
 #include "Kt/AI/AICommands.h"
 
+#include "Kt/Command/Types/CreateFleetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipUseAbilityCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
@@ -63,6 +64,21 @@ void Retreat(int playerIndex, Entity* pShip)
     SetShipsRetreatCommand command;
     command.moverIDs.PushBack(pShip->GetEntityID());
     Execute(command, playerIndex, pShip);
+}
+
+void FormFleet(int playerIndex, const std::vector<Entity*>& ships)
+{
+    if (ships.empty())
+    {
+        return;
+    }
+    CreateFleetCommand command;
+    command.leaderID = ships.front()->GetEntityID();
+    for (const Entity* const pShip : ships)
+    {
+        command.shipIDs.PushBack(pShip->GetEntityID());
+    }
+    Execute(command, playerIndex, ships.front());
 }
 
 } // namespace Yarv::AICommands

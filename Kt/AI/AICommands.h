@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Yarv
 {
 
@@ -23,6 +25,8 @@ void UseAbility(int playerIndex, Entity* pShip, const EntityDefName& ability, En
 void Attack(int playerIndex, Entity* pShip, Entity* pTarget);
 void Stop(int playerIndex, Entity* pShip);
 void Retreat(int playerIndex, Entity* pShip);
+// Forms one fleet of the ships, led by the first.
+void FormFleet(int playerIndex, const std::vector<Entity*>& ships);
 
 } // namespace AICommands
 

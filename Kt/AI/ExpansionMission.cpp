@@ -2,6 +2,8 @@
 
 #include "Engine/Debug/Report.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/MissionManagement.h"
+#include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
@@ -10,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Interfaces/IMissionBuildMines.h"
 #include "Kt/Entity/Interfaces/IMissionBuildStarBase.h"
 #include "Kt/Entity/Interfaces/IMissionCaptureResources.h"
@@ -244,18 +247,36 @@ namespace
 {
 
 // True when the mission must give up: the well was last seen owned by an enemy.
-bool RequestClearOrbit(IMission& mission, const Entity* pWell, int attackType)
+bool RequestClearOrbit(IMission& mission, Entity* pWell, int attackType)
 {
     if (pWell == nullptr || pWell->GetIStarPtr() != nullptr)
     {
         return false;
     }
-    // Placeholder: the attack planner's validity test of the well for the attack type, and the
-    // attack-planet mission of that type it makes or retargets on an unowned well, with attack
-    // planning; until then no well is a valid target to clear.
-    (void)mission;
-    (void)attackType;
-    return false;
+    Entity* const pPlayerEntity = mission.GetPlayerOwner();
+    IPlayer* const pPlayer = pPlayerEntity != nullptr ? pPlayerEntity->GetIPlayerPtr() : nullptr;
+    if (pPlayer == nullptr || !PlayerAttackAI::IsAttackTargetValid(*pPlayer, pWell, attackType))
+    {
+        return false;
+    }
+    const PlayerOrbitBodyInfo* const pView = GetOwnerView(mission, pWell);
+    const int lastOwner = pView != nullptr ? pView->GetLastDetectedPlayerOwnerIndex() : -1;
+    if (lastOwner == -1)
+    {
+        MissionManagement& missions = pPlayer->GetMissionManagement();
+        Entity* const pExisting = missions.FindMission(pWell, MissionType::AttackPlanet);
+        if (pExisting == nullptr)
+        {
+            missions.CreateAttackPlanetMission(attackType, pWell);
+        }
+        else
+        {
+            pExisting->GetIMissionAttackPlanetPtr()->SetAttackType(attackType);
+            pExisting->GetIMissionPtr()->SetPriority(PlayerAttackAI::GetAttackPriority(pWell, *pPlayer, attackType));
+        }
+        return false;
+    }
+    return pPlayer->IsEnemyPlayerIndex(lastOwner);
 }
 
 } // namespace
@@ -269,7 +290,7 @@ bool RequestRouteClearing(IMission& mission, int attackType)
     const Entity* const pShip = *mission.GetRoster().Begin();
     std::vector<Entity*> route;
     FindRouteToTarget(mission, pShip, false, route);
-    for (const Entity* const pWell : route)
+    for (Entity* const pWell : route)
     {
         if (RequestClearOrbit(mission, pWell, attackType))
         {
@@ -278,7 +299,7 @@ bool RequestRouteClearing(IMission& mission, int attackType)
         }
     }
     const IChild* const pChild = pShip->GetIChildPtr();
-    const Entity* const pBestWell = pChild != nullptr ? pChild->GetBestOrbitBody() : nullptr;
+    Entity* const pBestWell = pChild != nullptr ? pChild->GetBestOrbitBody() : nullptr;
     if (pBestWell != nullptr && pBestWell != mission.GetTarget())
     {
         RequestClearOrbit(mission, pBestWell, attackType);

@@ -3,9 +3,11 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Interfaces/IMissionRaid.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
@@ -131,6 +133,32 @@ Entity* MissionManagement::CreateExploreMission()
     return CreateAndStart(L"MissionExplore", nullptr, PRIORITY_EXPLORE);
 }
 
+Entity* MissionManagement::CreateAttackPlanetMission(int attackType, Entity* pTarget, int sourcePlayerIndex,
+                                                     bool skipTargetValidity)
+{
+    if (m_pOwner == nullptr)
+    {
+        return nullptr;
+    }
+    const float priority = PlayerAttackAI::GetAttackPriority(pTarget, *m_pOwner, attackType);
+    const int source = sourcePlayerIndex != -1 ? sourcePlayerIndex : m_pOwner->GetIndex();
+    Entity* const pMission = CreateMission(EntityDefName(L"MissionAttackPlanet"), pTarget, priority, source);
+    if (pMission == nullptr)
+    {
+        return nullptr;
+    }
+    if (IMissionAttackPlanet* const pAttack = pMission->GetIMissionAttackPlanetPtr())
+    {
+        pAttack->SetAttackType(attackType);
+        pAttack->SetSkipTargetValidity(skipTargetValidity);
+    }
+    LOG(L"AI %s: mission %d AttackPlanet (%s) started (target %d, priority %.1f).\n", m_pOwner->GetDebugName().c_str(),
+        pMission->GetEntityID(), AttackMissionType::ToString(attackType),
+        pTarget != nullptr ? pTarget->GetEntityID() : -1, priority);
+    pMission->GetIMissionPtr()->Start();
+    return pMission;
+}
+
 Entity* MissionManagement::CreateRaidMission(int sourcePlayerIndex, Entity* pTarget, Entity* pReturnPlanet,
                                              bool isPirateQuest)
 {
@@ -220,6 +248,32 @@ void MissionManagement::GetMissionsOfType(MissionType::Enum missionType, EntityL
         if ((*it)->GetIMissionPtr()->GetMissionType() == missionType)
         {
             missions.PushBack(*it);
+        }
+    }
+}
+
+void MissionManagement::GetAttackMissionsOfAttackType(int attackType, EntityList& missions) const
+{
+    for (EntityList::ConstIterator it = m_Missions.Begin(); it != m_Missions.End(); ++it)
+    {
+        const IMissionAttackPlanet* const pAttack = (*it)->GetIMissionAttackPlanetPtr();
+        if (pAttack != nullptr && pAttack->GetAttackType() == attackType)
+        {
+            missions.PushBack(*it);
+        }
+    }
+}
+
+void MissionManagement::FinishAttackMissionsNotIn(int attackType, const EntityList& candidates)
+{
+    EntityList missions;
+    GetAttackMissionsOfAttackType(attackType, missions);
+    for (EntityList::ConstIterator it = missions.Begin(); it != missions.End(); ++it)
+    {
+        IMission& mission = *(*it)->GetIMissionPtr();
+        if (!mission.IsDone() && !candidates.Contains(mission.GetTarget()))
+        {
+            mission.Finish();
         }
     }
 }

@@ -51,6 +51,11 @@ public:
     Entity* CreateBuildMinesMission(Entity* pWell);
     Entity* CreateFosterRelationshipsMission(Entity* pTarget);
     Entity* CreateExploreMission();
+    // An attack-planet mission of the attack type on the target, at the attack planner's priority,
+    // started; on behalf of the source player (-1: the owner itself), its validity test skipped when
+    // asked.
+    Entity* CreateAttackPlanetMission(int attackType, Entity* pTarget, int sourcePlayerIndex = -1,
+                                      bool skipTargetValidity = false);
     Entity* CreateRaidMission(int sourcePlayerIndex, Entity* pTarget, Entity* pReturnPlanet, bool isPirateQuest);
 
     // Sorts the missions by preference (stably) and updates each in turn, removing those done.
@@ -61,6 +66,10 @@ public:
     // The first mission of the type about the target; null when none.
     Entity* FindMission(const Entity* pTarget, MissionType::Enum missionType) const;
     void GetMissionsOfType(MissionType::Enum missionType, EntityList& missions) const;
+    void GetAttackMissionsOfAttackType(int attackType, EntityList& missions) const;
+    // Every attack-planet mission of the type whose target is not a candidate is finished; the next
+    // update removes it.
+    void FinishAttackMissionsNotIn(int attackType, const EntityList& candidates);
     const EntityList& GetMissions() const { return m_Missions; }
 
     // Every mission forgets the entity as a roster ship and as its target.

@@ -243,7 +243,7 @@ void PlayerAIProfile::AddUpdateTicks(int64_t ticks)
     g_UpdateTicks += ticks;
 }
 
-PlayerAI::PlayerAI() : m_MissionCreators(*this) {}
+PlayerAI::PlayerAI() : m_MissionCreators(*this), m_AttackAI(*this) {}
 
 PlayerAI::~PlayerAI()
 {
@@ -298,9 +298,9 @@ void PlayerAI::Update()
         m_MissionCreators.CreateExploreMissions();
         m_MissionCreators.CreateBuildStarBaseMissions();
         m_MissionCreators.CreateBuildMinesMissions();
-        // Placeholder: the attack planner (attack, clear orbit, clear for colonising and capturing,
-        // defend), the idle-frigate pass, the build planner and the diplomacy AI run here, in that
-        // order, with attack and build planning and diplomacy.
+        m_AttackAI.Update();
+        // Placeholder: the build planner and the diplomacy AI run here, in that order, with build
+        // planning and diplomacy.
     }
     if (GetPlayer().IsPirateRaider() || IsPlayerAIControlActive())
     {

@@ -3,6 +3,7 @@
 #include "Kt/AI/MissionCreators.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAISharedDef.h"
+#include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Player/PlayerSensorInfo.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -73,6 +74,7 @@ public:
     // A planet's state: under attack by the strength ratio, else whether enemies stand near.
     static CombatState::Enum GetPlanetCombatState(bool isUnderAttack, float friendly, float enemy);
 
+    PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
 
@@ -150,6 +152,7 @@ private:
     MissionManagement m_MissionManagement;
     AllPlayerSensorInfo m_SensorInfo;
     MissionCreators m_MissionCreators;
+    PlayerAttackAI m_AttackAI;
     int32_t m_AIStyleRandomOffset = 0;
 };
 

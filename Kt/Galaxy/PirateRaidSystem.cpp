@@ -14,6 +14,8 @@
 #include "Kt/Core/GameEventType.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRaid.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
@@ -475,24 +477,36 @@ void PirateRaidSystem::BuyUpgrades()
     }
 }
 
-void PirateRaidSystem::SpawnRaid(Entity& targetPlanet, Entity& piratePlanet, int level, float minSupply,
-                                 float maxSupply, bool isPirateQuest)
+bool PirateRaidSystem::SpawnRaid(Entity& targetPlanet, Entity& piratePlanet, int level, float minSupply,
+                                 float maxSupply, int sourcePlayerIndex, bool isPirateQuest)
 {
     const PirateRaidDef& def = GetPirateRaidDefinition();
     Entity* const pPirates = GetPiratePlayer();
     ASSERT_TEXT(pPirates != nullptr, L"piratePlayer != NULL");
     if (pPirates == nullptr)
     {
-        return;
+        return false;
     }
     DynamicVector<Entity*, 1> ships;
     def.pirateRaidComposition[level].Spawn(&ships, &piratePlanet, pPirates->GetIPlayerPtr()->GetIndex(), minSupply,
                                            maxSupply, 1.0f, def.arrivalDelayTime, HyperspaceSpawnType::PirateRaid);
-    // Placeholder: the pirate player's mission management creates the raid mission against
-    // targetPlanet (returning to piratePlanet, isPirateQuest as given), which joins
-    // m_CurrentRaidMissions and takes the spawned ships into its roster, with the computer players.
-    static_cast<void>(targetPlanet);
-    static_cast<void>(isPirateQuest);
+    if (ships.Size() == 0)
+    {
+        return false;
+    }
+    Entity* const pMission = pPirates->GetIPlayerPtr()->GetMissionManagement().CreateRaidMission(
+        sourcePlayerIndex, &targetPlanet, &piratePlanet, isPirateQuest);
+    if (pMission == nullptr)
+    {
+        return false;
+    }
+    m_CurrentRaidMissions.PushBack(pMission);
+    IMission& mission = *pMission->GetIMissionPtr();
+    for (int i = 0; i < ships.Size(); ++i)
+    {
+        mission.AddToRoster(ships[i]);
+    }
+    return true;
 }
 
 void PirateRaidSystem::LaunchRaid()
@@ -506,14 +520,17 @@ void PirateRaidSystem::LaunchRaid()
     }
     IPlayer& target = *m_pCurrentTargetPlayer->GetIPlayerPtr();
     target.GetPlayerStats().AddToMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT, 1.0f);
-    RaiseRaidEvent(true);
     const PirateRaidDef& def = GetPirateRaidDefinition();
     const PirateRaidStrength strength = ComputeRaidStrength();
     const float supply = GetRaidSupply(def, strength);
     const float adjustment =
         1.0f + target.GetResearchFloatModifier(ResearchFloatModifierType::PirateStrengthAgainstYouAdjustment);
     const float factor = adjustment > 0.0f ? adjustment : 0.0f;
-    SpawnRaid(*pTargetPlanet, *pPiratePlanet, GetRaidLevel(def, strength), supply * factor, supply, false);
+    // The notice goes out only with a raid fleet that really sets out.
+    if (SpawnRaid(*pTargetPlanet, *pPiratePlanet, GetRaidLevel(def, strength), supply * factor, supply, -1, false))
+    {
+        RaiseRaidEvent(true);
+    }
 }
 
 void PirateRaidSystem::LaunchPirateQuest(int payerIndex, Entity* pTargetPlanet, float credits)
@@ -538,7 +555,8 @@ void PirateRaidSystem::LaunchPirateQuest(int payerIndex, Entity* pTargetPlanet, 
             pOwner->GetIPlayerPtr()->GetPlayerStats().AddToMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT, 1.0f);
             const PirateRaidDef& def = GetPirateRaidDefinition();
             const float supply = static_cast<float>(static_cast<int>(credits / 40.0f));
-            SpawnRaid(*pTargetPlanet, *pPiratePlanet, GetRaidLevel(def, ComputeRaidStrength()), supply, supply, true);
+            SpawnRaid(*pTargetPlanet, *pPiratePlanet, GetRaidLevel(def, ComputeRaidStrength()), supply, supply,
+                      payerIndex, true);
         }
     }
     quest.pirateQuestTime = GetPirateRaidDefinition().pirateQuestCooldownTime;
@@ -566,9 +584,15 @@ float PirateRaidSystem::GetTotalWaitingTime() const
 
 bool PirateRaidSystem::IsPlayerBeingRaided(int playerIndex) const
 {
-    // Placeholder: true when a current raid mission targets the player, once raid missions keep
-    // their target player.
-    static_cast<void>(playerIndex);
+    for (EntityList::ConstIterator it = m_CurrentRaidMissions.ConstBegin(); it != m_CurrentRaidMissions.ConstEnd();
+         ++it)
+    {
+        const IMissionRaid* const pRaid = (*it)->GetIMissionRaidPtr();
+        if (pRaid != nullptr && pRaid->GetTargetPlayerIndex() == playerIndex)
+        {
+            return true;
+        }
+    }
     return false;
 }
 

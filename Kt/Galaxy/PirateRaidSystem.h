@@ -122,10 +122,11 @@ private:
     void BuyUpgrades();
     // The target player's planet to raid and the pirate planet it is raided from; false for none.
     bool ChooseRaidPlanets(Entity*& pTargetPlanet, Entity*& pPiratePlanet) const;
-    // Spawns a raid's ships for the pirates at their planet; the mission that leads them against
-    // the target planet comes with the pirate player's mission management.
-    void SpawnRaid(Entity& targetPlanet, Entity& piratePlanet, int level, float minSupply, float maxSupply,
-                   bool isPirateQuest);
+    // Spawns a raid's ships for the pirates at their planet and hands them to a raid mission of the
+    // pirate player against the target planet, on behalf of the source player (-1: the pirates');
+    // false when no ship came out, so no raid set out.
+    bool SpawnRaid(Entity& targetPlanet, Entity& piratePlanet, int level, float minSupply, float maxSupply,
+                   int sourcePlayerIndex, bool isPirateQuest);
     int CountPlayersInPlay() const;
     bool IsPlayerValidTarget(const Entity* pPlayer) const;
 

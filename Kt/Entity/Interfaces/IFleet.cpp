@@ -266,7 +266,8 @@ Entity* IFleet::GetBestLeader(const std::vector<Entity*>& ships)
             pBestWell = pWell;
         }
     }
-    ASSERT_TEXT(pBestWell != nullptr, L"orbitBody != NULL");
+    // With every ship between wells (a fleet whose leader leaves it while the rest jump), those in
+    // hyperspace are the ones to lead.
     std::vector<Entity*> here;
     for (Entity* pShip : ships)
     {

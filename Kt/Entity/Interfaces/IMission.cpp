@@ -5,6 +5,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
+#include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -193,8 +194,13 @@ bool IMission::IsMissionPreferredTo(const IMission& missionA, const IMission& mi
     {
         return true;
     }
-    // Placeholder: attack-planet missions of one attack type follow the attack planner's target
-    // order here, with attack planning.
+    const IMissionAttackPlanet* const pAttackA = GetAttackPlanet(missionA);
+    const IMissionAttackPlanet* const pAttackB = GetAttackPlanet(missionB);
+    if (pAttackA != nullptr && pAttackB != nullptr && pAttackA->GetAttackType() == pAttackB->GetAttackType())
+    {
+        return PlayerAttackAI::IsTargetPreferredTo(missionA.GetOwner(), missionA.GetPlayerOwnerIndex(),
+                                                   pAttackA->GetAttackType(), missionB.GetOwner());
+    }
     return false;
 }
 

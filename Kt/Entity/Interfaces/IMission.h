@@ -66,6 +66,8 @@ public:
     int GetSourcePlayerIndex() const { return m_SourcePlayerIndex; }
     Entity* GetTarget() const { return m_pTarget; }
     void ClearTarget() { m_pTarget = nullptr; }
+    // A raid turns to a richer planet or home.
+    void SetTarget(Entity* pTarget) { m_pTarget = pTarget; }
     float GetPriority() const { return m_Priority; }
     void SetPriority(float priority) { m_Priority = priority; }
     const EntityList& GetRoster() const { return m_Roster; }
@@ -81,8 +83,7 @@ public:
     void OnEntityRemoved(Entity& entity);
 
     // A comes before B in claiming ships: higher priority first, a running mission before a done
-    // one. Attack-planet missions of one attack type keep their order here until the attack planner
-    // orders its targets.
+    // one, and attack-planet missions of one attack type in the attack planner's target order.
     static bool IsMissionPreferredTo(const IMission& missionA, const IMission& missionB);
     // Whether the new mission may take the ship into its roster, from the mission it serves if any.
     static bool CanTakeShip(const Entity* pShip, const IMission& newMission, bool wantBombers, bool wantScouts,

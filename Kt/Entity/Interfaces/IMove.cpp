@@ -1,5 +1,8 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
@@ -1310,9 +1313,15 @@ bool IMove::ShouldAvoidEnemyPlanets(const Entity* pEntity)
     {
         return false;
     }
-    // Placeholder: a mission's members pass enemy planets as their mission decides (attack-planet
-    // missions, and capture, colonise and star base missions for the members they accept), with the
-    // computer players' missions.
+    // An attack mission's ships fly through enemy space.
+    const Entity* const pMission = IMissionRosterMember::GetMissionOf(pEntity);
+    const IMission* const pIMission = pMission != nullptr ? pMission->GetIMissionPtr() : nullptr;
+    if (pIMission != nullptr && pIMission->GetMissionType() == MissionType::AttackPlanet)
+    {
+        return false;
+    }
+    // Placeholder: capture, colonise and star base missions let the members their route test
+    // accepts pass enemy planets, with those missions' route tests.
     return true;
 }
 

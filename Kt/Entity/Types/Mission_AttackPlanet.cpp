@@ -2,13 +2,234 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/AICommands.h"
+#include "Kt/AI/PlayerAI.h"
+#include "Kt/AI/PlayerAttackAI.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBombPlanet.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/BuffEntityModifierType.h"
 #include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/MovementContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchModifierTypes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstddef>
+#include <vector>
 
 namespace Yarv
 {
+
+namespace
+{
+
+// A roster pass every ten seconds; the rules of completeness and assembly.
+constexpr float ATTACK_ROSTER_PASS_SECONDS = 10.0f;
+constexpr float ATTACK_COMPLETE_RATIO = 1.5f;
+constexpr float ATTACK_COMPLETE_TIME_TO_KILL = 300.0f;
+constexpr float ATTACK_ASSEMBLY_FACTOR = 1.25f;
+constexpr float ATTACK_FALLBACK_FACTOR = 0.25f;
+constexpr float ATTACK_SCOUT_RATIO = 0.5f;
+constexpr float ATTACK_SCOUT_ANY_SMALL_SHIP_RATIO = 0.75f;
+constexpr float ATTACK_SCOUT_UNSEEN_SECONDS = 180.0f;
+constexpr int ATTACK_SCOUT_MAX_SLOTS = 5;
+constexpr float ATTACK_ALLY_DEFEND_IDLE_SECONDS = 180.0f;
+constexpr float ATTACK_SAFE_RATIO = 0.1f;
+constexpr float ATTACK_CONTESTED_RATIO = 4.0f;
+
+const FleetInfo& GetEmptyFleetInfo()
+{
+    static const FleetInfo empty;
+    return empty;
+}
+
+const PlayerOrbitBodyInfo* GetMissionView(int playerIndex, const Entity* pWell)
+{
+    const IOrbitBody* const pBody = pWell != nullptr ? pWell->GetIOrbitBodyPtr() : nullptr;
+    return pBody != nullptr ? pBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+}
+
+const FleetInfo& GetEnemyAt(int playerIndex, const Entity* pWell)
+{
+    const PlayerOrbitBodyInfo* const pView = GetMissionView(playerIndex, pWell);
+    return pView != nullptr ? pView->GetLastDetectedFleetInfoOfEnemyEntities() : GetEmptyFleetInfo();
+}
+
+const FleetInfo& GetAlliedAt(int playerIndex, const Entity* pWell)
+{
+    const PlayerOrbitBodyInfo* const pView = GetMissionView(playerIndex, pWell);
+    return pView != nullptr ? pView->GetLastDetectedFleetInfoOfAlliedEntities() : GetEmptyFleetInfo();
+}
+
+const FleetInfo& GetOwnedAt(int playerIndex, const Entity* pWell)
+{
+    const PlayerOrbitBodyInfo* const pView = GetMissionView(playerIndex, pWell);
+    return pView != nullptr ? pView->GetLastDetectedFleetInfoOfOwnedEntities() : GetEmptyFleetInfo();
+}
+
+bool IsShipAt(const Entity* pShip, const Entity* pWell)
+{
+    return pWell != nullptr && IChild::GetEntityOrbitBody(pShip) == pWell;
+}
+
+bool IsInHyperspace(const Entity* pShip)
+{
+    return !IHyperspace::IsInNormalSpace(pShip);
+}
+
+void SetAutoAttack(Entity* pShip, AutoAttackRange::Enum range)
+{
+    if (IAttacker* const pAttacker = pShip->GetIAttackerPtr())
+    {
+        pAttacker->SetAutoAttackRange(range);
+    }
+}
+
+bool IsAttacking(const Entity* pShip)
+{
+    const int order = IOrder::GetCurrentOrderType(pShip);
+    return order == OrderType::ATTACK || order == OrderType::ATTACKAUTO || order == OrderType::BOMB ||
+           order == OrderType::BOMBAUTO;
+}
+
+bool IsBombingTarget(const Entity* pShip, const Entity* pTarget)
+{
+    const IBombPlanet* const pBomb = pShip->GetIBombPlanetPtr();
+    return pBomb != nullptr && pBomb->GetBombTarget() == pTarget;
+}
+
+void AddShip(FleetInfo& info, const Entity* pShip, const Entity* pPlayer)
+{
+    info.AddEntity(pShip, pShip->GetGalaxy(), false, pPlayer, true);
+}
+
+// The roster in its order, copied: orders may change the roster's members' missions.
+std::vector<Entity*> CopyRoster(const EntityList& roster)
+{
+    std::vector<Entity*> ships;
+    ships.reserve(static_cast<size_t>(roster.Size()));
+    for (EntityList::ConstIterator it = roster.Begin(); it != roster.End(); ++it)
+    {
+        ships.push_back(*it);
+    }
+    return ships;
+}
+
+bool AreAllInOneFleet(const std::vector<Entity*>& ships)
+{
+    if (ships.empty())
+    {
+        return true;
+    }
+    const IFleetMember* const pFirst = ships.front()->GetIFleetMemberPtr();
+    const Entity* const pFleet = pFirst != nullptr ? pFirst->GetFleet() : nullptr;
+    if (pFleet == nullptr)
+    {
+        return ships.size() == 1;
+    }
+    for (const Entity* const pShip : ships)
+    {
+        const IFleetMember* const pMember = pShip->GetIFleetMemberPtr();
+        if (pMember == nullptr || pMember->GetFleet() != pFleet)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The owned planet with the fewest jumps to the target by the rules, and its route; null for none.
+Entity* FindClosestOwnedPlanetTo(const IPlayer& player, const Entity* pTarget, bool allowEnemyPlanets,
+                                 bool includeThreatened, std::vector<Entity*>& bestRoute)
+{
+    Galaxy* const pGalaxy = pTarget->GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return nullptr;
+    }
+    PathFinder& pathFinder = pGalaxy->GetPathFinder();
+    Entity* pBest = nullptr;
+    std::vector<Entity*> route;
+    const EntityList& owned = player.GetOwnedPlanets();
+    for (EntityList::ConstIterator it = owned.Begin(); it != owned.End(); ++it)
+    {
+        if (*it == pTarget)
+        {
+            continue;
+        }
+        if (!includeThreatened && GetEnemyAt(player.GetIndex(), *it).GetTotalStrength() != 0.0f)
+        {
+            continue;
+        }
+        PathFinder::Params params;
+        params.Setup(pathFinder.GetWorld(), pTarget, player.GetOwner(), *it);
+        params.failIfEnemyPlanetFound = !allowEnemyPlanets;
+        if (pathFinder.FindPath(&route, params) != PathFinder::Found)
+        {
+            continue;
+        }
+        if (pBest == nullptr || route.size() < bestRoute.size())
+        {
+            pBest = *it;
+            bestRoute = route;
+        }
+    }
+    return pBest;
+}
+
+} // namespace
+
+const wchar_t* AttackPlanetState::ToString(int value)
+{
+    static const wchar_t* const NAMES[Count] = {L"AssembleForLaunch", L"Launching", L"Attack", L"Retreat"};
+    if (value < 0 || value >= Count)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return NAMES[value];
+}
+
+const wchar_t* AssemblyDoneReason::ToString(int value)
+{
+    static const wchar_t* const NAMES[Count] = {L"HomePlanetBomb", L"LastPlanetBomb",     L"RosterReady",
+                                                L"WillDefeat",     L"WaitForShipTooLong", L"SiegeCanTakeOutPlanet"};
+    if (value == Invalid)
+    {
+        return L"Invalid";
+    }
+    if (value < 0 || value >= Count)
+    {
+        ASSERT(false);
+        return nullptr;
+    }
+    return NAMES[value];
+}
 
 Mission_AttackPlanet::Mission_AttackPlanet(const Mission_AttackPlanetDef& def)
     : Entity(def), IArchive(this), ICheckSum(this), IMission(this, def.missionDefinition), IMissionAttackPlanet(this)
@@ -86,18 +307,31 @@ bool Mission_AttackPlanet::IsAttackFleetShip(const Entity* pEntity, bool isSiege
 void Mission_AttackPlanet::Load(Archive& archive)
 {
     IMission::Load(archive);
+    int32_t state = AttackPlanetState::Invalid;
+    archive.ReadInt(L"State", state);
+    m_State = state >= AttackPlanetState::AssembleForLaunch && state < AttackPlanetState::Count
+                  ? static_cast<AttackPlanetState::Enum>(state)
+                  : AttackPlanetState::Invalid;
     LoadAttackPlanet(archive);
+    archive.ReadFloat(L"attackStartTime", m_AttackStartTime);
+    archive.ReadFloat(L"nextTimeToAssignAttackFleet", m_NextTimeToAssignAttackFleet);
 }
 
 void Mission_AttackPlanet::Save(Archive& archive) const
 {
     IMission::Save(archive);
+    archive.WriteInt(L"State", m_State);
     SaveAttackPlanet(archive);
+    archive.WriteFloat(L"attackStartTime", m_AttackStartTime);
+    archive.WriteFloat(L"nextTimeToAssignAttackFleet", m_NextTimeToAssignAttackFleet);
 }
 
 uint32_t Mission_AttackPlanet::GetCheckSum() const
 {
-    return (CheckSum(IMission::GetCheckSum()) + GetAttackPlanetCheckSum()).GetBits();
+    return (CheckSum(IMission::GetCheckSum()) + CheckSum(static_cast<int32_t>(m_State)) +
+            CheckSum::FromFloat(m_AttackStartTime) + CheckSum::FromFloat(m_NextTimeToAssignAttackFleet) +
+            GetAttackPlanetCheckSum())
+        .GetBits();
 }
 
 void Mission_AttackPlanet::PrintCheckSum(File& file) const
@@ -105,38 +339,1049 @@ void Mission_AttackPlanet::PrintCheckSum(File& file) const
     file.Printf(L"Mission_AttackPlanet:%d\n", static_cast<int32_t>(GetCheckSum()));
 }
 
+bool Mission_AttackPlanet::IsAllyRequest() const
+{
+    return AttackMissionType::IsAllyRequest(GetAttackType());
+}
+
+bool Mission_AttackPlanet::IsTargetHostile() const
+{
+    const Entity* const pPlayer = GetTarget() != nullptr ? GetPlayerOwner() : nullptr;
+    const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+    return pIPlayer != nullptr && pIPlayer->IsEnemy(GetTarget());
+}
+
 bool Mission_AttackPlanet::WantsBombers() const
 {
-    return false;
+    return !IsAllyRequest() && IsTargetHostile();
 }
 
 bool Mission_AttackPlanet::WantsScout() const
 {
-    return false;
+    if (IsAllyRequest() || m_State != AttackPlanetState::AssembleForLaunch || GetTarget() == nullptr)
+    {
+        return false;
+    }
+    const Entity* const pPlayer = GetPlayerOwner();
+    return pPlayer != nullptr && !pPlayer->GetIPlayerPtr()->IsEntityDetected(*GetTarget());
 }
 
 bool Mission_AttackPlanet::WantsAntiModule() const
 {
-    return false;
+    if (IsAllyRequest())
+    {
+        return false;
+    }
+    const FleetInfo& enemy = GetEnemyAt(GetPlayerOwnerIndex(), GetTarget());
+    return enemy.GetRoleValue(FleetRoleType::Structure) > 0.0f || enemy.GetRoleValue(FleetRoleType::Turret) > 0.0f ||
+           enemy.GetRoleValue(FleetRoleType::StarBase) > 0.0f;
 }
 
 bool Mission_AttackPlanet::WantsAntiMine() const
 {
+    return !IsAllyRequest() && GetEnemyAt(GetPlayerOwnerIndex(), GetTarget()).GetRoleValue(FleetRoleType::Mine) > 0.0f;
+}
+
+int Mission_AttackPlanet::ClassifyWell(int playerIndex, const Entity* pWell, const Entity* pTarget)
+{
+    if (pWell == nullptr || pWell == pTarget || pWell->GetIStarPtr() != nullptr)
+    {
+        return -1;
+    }
+    const FleetInfo& enemy = GetEnemyAt(playerIndex, pWell);
+    if (!enemy.HasAnyStrength())
+    {
+        return 0;
+    }
+    const float ratio = GetSuperiority(enemy, GetOwnedAt(playerIndex, pWell));
+    if (ratio <= ATTACK_SAFE_RATIO)
+    {
+        return 0;
+    }
+    return ratio <= ATTACK_CONTESTED_RATIO ? 1 : 2;
+}
+
+bool Mission_AttackPlanet::CanJoinMission(const Entity* pShip) const
+{
+    const bool wantsBombers = WantsBombers();
+    const bool wantsScout = WantsScout();
+    const bool wantsAntiModule = WantsAntiModule();
+    const bool wantsAntiMine = WantsAntiMine();
+    if (!IsAttackFleetShip(pShip, wantsBombers, wantsScout, wantsAntiModule, wantsAntiMine) ||
+        !IMission::CanTakeShip(pShip, *this, wantsBombers, wantsScout, wantsAntiModule, wantsAntiMine))
+    {
+        return false;
+    }
+    const IMove* const pMove = pShip->GetIMovePtr();
+    return pMove != nullptr && pMove->IsValidMoveTarget(GetTarget(), false, true);
+}
+
+void Mission_AttackPlanet::MarkShipNeeded(Entity* pShip)
+{
+    IMissionRosterMember* const pMember = pShip->GetIMissionRosterMemberPtr();
+    if (pMember == nullptr)
+    {
+        return;
+    }
+    const bool isBomber = IFrigate::IsFrigateThatCanBomb(pShip);
+    const bool isScout = IFrigate::IsScout(pShip);
+    const bool isAntiModule = IFrigate::IsAntiModule(pShip);
+    bool isNeeded = false;
+    if (isBomber && WantsBombers())
+    {
+        isNeeded = true;
+    }
+    else if (isScout && WantsScout() && ChooseScout(CopyRoster(GetRoster())) == pShip)
+    {
+        isNeeded = true;
+    }
+    else if (isAntiModule && WantsAntiModule())
+    {
+        isNeeded = true;
+    }
+    else if (IFrigate::IsAntiMine(pShip))
+    {
+        isNeeded = WantsAntiMine();
+    }
+    else if (isBomber || isScout || isAntiModule)
+    {
+        isNeeded = false;
+    }
+    else
+    {
+        isNeeded = !m_IsRosterComplete;
+    }
+    pMember->SetIsNotNeededInCurrentRoster(!isNeeded);
+}
+
+void Mission_AttackPlanet::AccountShip(const Entity* pShip, FleetInfo& tally, const FleetInfo& enemy,
+                                       bool accountStrength)
+{
+    if (!accountStrength)
+    {
+        return;
+    }
+    AddShip(tally, pShip, GetPlayerOwner());
+    if (!m_IsRosterComplete &&
+        IsAttackFleetShip(pShip, WantsBombers(), WantsScout(), WantsAntiModule(), WantsAntiMine()) &&
+        GetSuperiority(tally, enemy) > ATTACK_COMPLETE_RATIO &&
+        FleetInfo::GetTimeToDestroy(tally, enemy.GetCombatHitPoints()) <= ATTACK_COMPLETE_TIME_TO_KILL)
+    {
+        m_IsRosterComplete = true;
+    }
+}
+
+void Mission_AttackPlanet::AssignAttackFleet(bool accountStrength)
+{
+    m_IsRosterComplete = false;
+    Entity* const pPlayerEntity = GetPlayerOwner();
+    if (pPlayerEntity == nullptr || GetTarget() == nullptr)
+    {
+        return;
+    }
+    const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+    const int playerIndex = player.GetIndex();
+    FleetInfo tally;
+    const FleetInfo& enemy = GetEnemyAt(playerIndex, GetTarget());
+
+    // The detected wells nearest the target first; equal distances keep the list's order.
+    std::vector<Entity*> bodies = CopyRoster(player.GetDetectedOrbitBodies());
+    std::vector<float> distances;
+    distances.reserve(bodies.size());
+    for (const Entity* const pBody : bodies)
+    {
+        distances.push_back(ISpatial::GetDistance(pBody, GetTarget()));
+    }
+    for (size_t i = 1; i < bodies.size(); ++i)
+    {
+        Entity* const pBody = bodies[i];
+        const float distance = distances[i];
+        size_t j = i;
+        while (j > 0 && distance < distances[j - 1])
+        {
+            bodies[j] = bodies[j - 1];
+            distances[j] = distances[j - 1];
+            --j;
+        }
+        bodies[j] = pBody;
+        distances[j] = distance;
+    }
+
+    const auto shipsAt = [playerIndex](const Entity* pBody)
+    {
+        const PlayerOrbitBodyInfo* const pView = GetMissionView(playerIndex, pBody);
+        return pView != nullptr ? CopyRoster(pView->GetOwnedCapitalShipsAndFrigates()) : std::vector<Entity*>();
+    };
+    for (const Entity* const pBody : bodies)
+    {
+        for (Entity* const pShip : shipsAt(pBody))
+        {
+            if (IMissionRosterMember::GetMissionOf(pShip) == this)
+            {
+                MarkShipNeeded(pShip);
+                AccountShip(pShip, tally, enemy, accountStrength);
+            }
+        }
+    }
+    for (Entity* const pShip : CopyRoster(GetRoster()))
+    {
+        if (IChild::GetEntityOrbitBody(pShip) == nullptr)
+        {
+            MarkShipNeeded(pShip);
+            AccountShip(pShip, tally, enemy, accountStrength);
+        }
+    }
+    for (const Entity* const pBody : bodies)
+    {
+        for (Entity* const pShip : shipsAt(pBody))
+        {
+            if (IMissionRosterMember::GetMissionOf(pShip) != this && CanJoinMission(pShip))
+            {
+                TakeShip(pShip);
+                MarkShipNeeded(pShip);
+                AccountShip(pShip, tally, enemy, accountStrength);
+            }
+        }
+    }
+    if (!accountStrength && GetRoster().Size() > 0)
+    {
+        m_IsRosterComplete = true;
+    }
+    // Placeholder: an incomplete defence or attack against a strong enemy asks the local player, an
+    // ally by peace treaty, for help with a taunt and a ping, with taunts.
+}
+
+Entity* Mission_AttackPlanet::FindStagingWell(Entity* pWell) const
+{
+    const Entity* const pPlayerEntity = GetPlayerOwner();
+    Galaxy* const pGalaxy = Entity::GetGalaxy();
+    if (pPlayerEntity == nullptr || pGalaxy == nullptr)
+    {
+        return pWell;
+    }
+    const int playerIndex = GetPlayerOwnerIndex();
+    const auto walk = [this, playerIndex](const std::vector<Entity*>& route)
+    {
+        Entity* pStaging = nullptr;
+        for (Entity* const pStep : route)
+        {
+            const int wellClass = ClassifyWell(playerIndex, pStep, GetTarget());
+            if (wellClass == -1 || wellClass == 2)
+            {
+                break;
+            }
+            pStaging = pStep;
+        }
+        return pStaging;
+    };
+    PathFinder& pathFinder = pGalaxy->GetPathFinder();
+    std::vector<Entity*> route;
+    PathFinder::Params params;
+    params.Setup(pathFinder.GetWorld(), GetTarget(), pPlayerEntity, pWell);
+    params.failIfEnemyPlanetFound = true;
+    params.failIfAssemblyStateRetreatPlanetFound = true;
+    if (pathFinder.FindPath(&route, params) != PathFinder::Found)
+    {
+        route.clear();
+    }
+    route.insert(route.begin(), pWell);
+    if (Entity* const pStaging = walk(route))
+    {
+        return pStaging;
+    }
+    const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+    static const bool OPTIONS[4][2] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& option : OPTIONS)
+    {
+        std::vector<Entity*> ownedRoute;
+        Entity* const pPlanet = FindClosestOwnedPlanetTo(player, GetTarget(), option[0], option[1], ownedRoute);
+        if (pPlanet == nullptr)
+        {
+            continue;
+        }
+        // The search ran from the planet to the target: the route starts after the planet.
+        ownedRoute.insert(ownedRoute.begin(), pPlanet);
+        if (Entity* const pStaging = walk(ownedRoute))
+        {
+            return pStaging;
+        }
+        break;
+    }
+    return pWell;
+}
+
+int Mission_AttackPlanet::ComputeStaging(std::vector<Entity*>& staging, FleetInfo& assembled, bool orderToStaging)
+{
+    const int playerIndex = GetPlayerOwnerIndex();
+    const Entity* const pPlayer = GetPlayerOwner();
+    std::vector<Entity*> wells;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        Entity* const pWell = IChild::GetEntityOrbitBody(*it);
+        if (pWell != nullptr && std::find(wells.begin(), wells.end(), pWell) == wells.end())
+        {
+            wells.push_back(pWell);
+        }
+    }
+    int count = 0;
+    for (Entity* const pWell : wells)
+    {
+        Entity* const pStaging = FindStagingWell(pWell);
+        if (std::find(staging.begin(), staging.end(), pStaging) == staging.end())
+        {
+            staging.push_back(pStaging);
+        }
+        for (Entity* const pShip : CopyRoster(GetRoster()))
+        {
+            if (!IsShipAt(pShip, pWell))
+            {
+                continue;
+            }
+            if (pWell == pStaging)
+            {
+                ++count;
+            }
+            if (orderToStaging)
+            {
+                OrderShipToWell(pShip, pStaging, false);
+            }
+            if (pWell == pStaging || pWell == GetTarget())
+            {
+                AddShip(assembled, pShip, pPlayer);
+            }
+        }
+    }
+    static_cast<void>(playerIndex);
+    return count;
+}
+
+bool Mission_AttackPlanet::CanLaunch(const std::vector<Entity*>& staging) const
+{
+    const int playerIndex = GetPlayerOwnerIndex();
+    for (const Entity* const pWell : staging)
+    {
+        if (pWell != GetTarget() && ClassifyWell(playerIndex, pWell, GetTarget()) >= 1)
+        {
+            return false;
+        }
+    }
+    bool isAnyAtTarget = false;
+    bool isAnyOnTheWay = false;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        const Entity* const pShip = *it;
+        if (IsShipAt(pShip, GetTarget()))
+        {
+            isAnyAtTarget = true;
+            continue;
+        }
+        const Entity* const pWell = IChild::GetEntityOrbitBody(pShip);
+        if ((pWell != nullptr && std::find(staging.begin(), staging.end(), pWell) != staging.end()) ||
+            (IsInHyperspace(pShip) && PlayerAI::IsShipHeadingFor(pShip, GetTarget())))
+        {
+            isAnyOnTheWay = true;
+        }
+    }
+    return !(isAnyAtTarget && !isAnyOnTheWay);
+}
+
+bool Mission_AttackPlanet::IsTargetUnderSiegeOfOwner() const
+{
+    const PlayerOrbitBodyInfo* const pView = GetMissionView(GetPlayerOwnerIndex(), GetTarget());
+    return pView != nullptr &&
+           (pView->GetAttackableEnemySiegeShips().Size() > 0 || pView->GetEnemyCapitalShips().Size() > 0);
+}
+
+bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
+{
+    const Entity* const pPlayerEntity = GetPlayerOwner();
+    if (pPlayerEntity == nullptr)
+    {
+        return false;
+    }
+    const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+    EntityList attackMissions;
+    static_cast<const PlayerAI&>(player).GetMissionManagement().GetAttackMissionsOfAttackType(
+        AttackMissionType::AttackPlanet, attackMissions);
+    if (GetAttackType() != AttackMissionType::AttackPlanet || attackMissions.Size() == 0 ||
+        *attackMissions.Begin() != static_cast<const Entity*>(this))
+    {
+        return true;
+    }
+    bool hasFactory = false;
+    const EntityList& modules = player.GetOwnedPlanetModules();
+    for (EntityList::ConstIterator it = modules.Begin(); it != modules.End() && !hasFactory; ++it)
+    {
+        hasFactory = IPlanetModule::GetEntityRoleType(*it) == PlanetModuleRoleType::FRIGATEFACTORY &&
+                     !IDamage::IsEntityDead(*it) && IBuildOverTime::IsEntityActive(*it);
+    }
+    // Placeholder: the supply room for the largest ship and the ship planner's next frigate being
+    // affordable within 300 s join this test, with build planning.
+    return hasFactory;
+}
+
+bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assembledCount, float factor)
+{
+    if (assembledCount <= 0)
+    {
+        return false;
+    }
+    const Entity* const pPlayerEntity = GetPlayerOwner();
+    const IPlayer* const pPlayer = pPlayerEntity != nullptr ? pPlayerEntity->GetIPlayerPtr() : nullptr;
+    const bool isAllHere = assembledCount == GetRoster().Size();
+    if (isAllHere && pPlayer != nullptr && IsTargetUnderSiegeOfOwner())
+    {
+        if (pPlayer->GetHomePlanet() == GetTarget())
+        {
+            m_AssemblyDoneReason = AssemblyDoneReason::HomePlanetBomb;
+            return true;
+        }
+        if (pPlayer->GetOwnedPlanets().Size() == 1 && *pPlayer->GetOwnedPlanets().Begin() == GetTarget())
+        {
+            m_AssemblyDoneReason = AssemblyDoneReason::LastPlanetBomb;
+            return true;
+        }
+    }
+    FleetInfo total = assembled;
+    total.Add(GetAlliedAt(GetPlayerOwnerIndex(), GetTarget()));
+    const FleetInfo& enemy = GetEnemyAt(GetPlayerOwnerIndex(), GetTarget());
+    bool isDone = false;
+    if (m_IsRosterComplete && isAllHere)
+    {
+        m_AssemblyDoneReason = AssemblyDoneReason::RosterReady;
+        isDone = true;
+    }
+    else if (GetSuperiority(total, enemy) > factor)
+    {
+        m_AssemblyDoneReason = AssemblyDoneReason::WillDefeat;
+        isDone = true;
+    }
+    // Placeholder: the wait for mine sweepers while the ship planner may still add one (its
+    // counter-role cap for AntiMine) joins here, with build planning; until then nobody waits.
+    if (isDone)
+    {
+        return true;
+    }
+    if (!isAllHere || AreReinforcementsWorthWaitingFor())
+    {
+        return false;
+    }
+    if (GetSuperiority(total, enemy) > ATTACK_FALLBACK_FACTOR * factor)
+    {
+        m_AssemblyDoneReason = AssemblyDoneReason::WaitForShipTooLong;
+        return true;
+    }
     return false;
+}
+
+bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& extraBombers,
+                                                 const FleetInfo& survivors) const
+{
+    if (!IsTargetHostile())
+    {
+        return false;
+    }
+    const IPlanet* const pPlanet = GetTarget()->GetIPlanetPtr();
+    std::vector<const Entity*> bombers;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        if (IFrigate::IsFrigateThatCanBomb(*it) && IsShipAt(*it, GetTarget()))
+        {
+            bombers.push_back(*it);
+        }
+    }
+    bombers.insert(bombers.end(), extraBombers.begin(), extraBombers.end());
+    float bombRate = 0.0f;
+    for (const Entity* const pBomber : bombers)
+    {
+        const IBombPlanet* const pBomb = pBomber->GetIBombPlanetPtr();
+        const IBombPlanetDefinition* const pDef = pBomb != nullptr ? pBomb->GetBombPlanetDefinition() : nullptr;
+        if (pDef != nullptr && pDef->bombingFreqTime > 0.0f)
+        {
+            bombRate += pBomb->GetBombingDamage() / pDef->bombingFreqTime;
+        }
+    }
+    const float health = pPlanet != nullptr ? pPlanet->GetHealth() : 0.0f;
+    const float timeToDestroy = bombRate > 0.0f ? health / bombRate : FLT_MAX;
+
+    FleetInfo threat;
+    const PlayerOrbitBodyInfo* const pView = GetMissionView(GetPlayerOwnerIndex(), GetTarget());
+    if (pView != nullptr)
+    {
+        const float planetRadius = ISpatial::GetEntityRadius(GetTarget());
+        const EntityList& enemies = pView->GetAttackableEnemyChildren();
+        for (EntityList::ConstIterator it = enemies.Begin(); it != enemies.End(); ++it)
+        {
+            const Entity* const pEnemy = *it;
+            const IAttacker* const pAttacker = pEnemy->GetIAttackerPtr();
+            bool counts = pAttacker == nullptr || !IAttacker::CanEntityAttack(pEnemy);
+            if (!counts)
+            {
+                const IBuildOverTime* const pBuild = pEnemy->GetIBuildOverTimePtr();
+                const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
+                counts = isFinished &&
+                         ISpatial::GetDistance(pEnemy, GetTarget()) <= pAttacker->GetAttackRange() + planetRadius;
+            }
+            if (counts)
+            {
+                AddShip(threat, pEnemy, GetPlayerOwner());
+            }
+        }
+    }
+    return FleetInfo::GetTimeToDestroy(threat, survivors.GetCombatHitPoints()) >= timeToDestroy;
+}
+
+bool Mission_AttackPlanet::IsReadyToAttack() const
+{
+    if (GetRoster().Size() == 0 || GetTarget() == nullptr)
+    {
+        return false;
+    }
+    const Entity* const pPlayer = GetPlayerOwner();
+    FleetInfo useful;
+    FleetInfo bombers;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        if (!IsShipAt(*it, GetTarget()))
+        {
+            continue;
+        }
+        if (IsAttackFleetShip(*it, true, true, true, true))
+        {
+            AddShip(useful, *it, pPlayer);
+        }
+        if (IFrigate::IsFrigateThatCanBomb(*it))
+        {
+            AddShip(bombers, *it, pPlayer);
+        }
+    }
+    if (!useful.HasAnyStrength() && !bombers.HasAnyStrength())
+    {
+        return false;
+    }
+    useful.Add(GetAlliedAt(GetPlayerOwnerIndex(), GetTarget()));
+    const FleetInfo& enemy = GetEnemyAt(GetPlayerOwnerIndex(), GetTarget());
+    const bool isStrong = GetSuperiority(useful, enemy) >= g_GameplayConstantsSystem.GetAIData().aiRetreatThreshold;
+    const bool canSiege = CanSiegeTakeOutPlanet({}, bombers);
+    const bool hasStarBase = useful.GetRoleValue(FleetRoleType::StarBase) > 0.0f;
+    if (isStrong || canSiege || hasStarBase)
+    {
+        return true;
+    }
+    const IPlayer& owner = *pPlayer->GetIPlayerPtr();
+    const bool isLastPlanet = owner.GetOwnedPlanets().Size() == 1 && *owner.GetOwnedPlanets().Begin() == GetTarget();
+    return (owner.GetHomePlanet() == GetTarget() || isLastPlanet) && IsTargetUnderSiegeOfOwner();
+}
+
+void Mission_AttackPlanet::OrderShipToWell(Entity* pShip, Entity* pWell, bool moveWithFormation)
+{
+    if (pShip == nullptr || pWell == nullptr || IHyperspace::IsInLockedHyperspaceState(pShip))
+    {
+        return;
+    }
+    IOrder* const pOrder = pShip->GetIOrderPtr();
+    if (pOrder == nullptr)
+    {
+        return;
+    }
+    if (IFormationMember* const pMember = pShip->GetIFormationMemberPtr())
+    {
+        pMember->SetMoveWithFormation(moveWithFormation);
+    }
+    const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pShip);
+    Entity* const pLastTarget = pOrder->GetLastOrderTarget();
+    if (IsShipAt(pShip, pWell))
+    {
+        if (pLastTarget != nullptr && pLastTarget != pWell && IChild::GetEntityOrbitBody(pLastTarget) != pWell)
+        {
+            pOrder->ClearOrders();
+        }
+        return;
+    }
+    const IPlayer* const pOwner = CombatRules::GetOwnerPlayer(pShip);
+    bool isGoing = pOwner != nullptr && pOwner->IsPirateRaider();
+    if (!isGoing)
+    {
+        const bool isSlowed = pShip->GetIBuffContainerPtr() != nullptr &&
+                              ModifierToMultiplier(MovementContext::GetBuffFloatModifierTotal(
+                                  *pShip, BuffEntityModifierType::HyperspaceChargeUpRate)) < 1.0f;
+        const bool isBaseThreat =
+            GetEnemyAt(playerIndex, IChild::GetEntityOrbitBody(pShip)).GetRoleValue(FleetRoleType::StarBase) > 0.0f;
+        if (!isSlowed && !isBaseThreat)
+        {
+            isGoing = true;
+        }
+        else if (isSlowed && isBaseThreat)
+        {
+            isGoing = false;
+        }
+        else
+        {
+            const Entity* const pMission = IMissionRosterMember::GetMissionOf(pShip);
+            const Entity* const pParity = pMission != nullptr ? pMission : IChild::GetEntityOrbitBody(pShip);
+            isGoing = pParity != nullptr && pParity->GetEntityID() % 2 == 0;
+        }
+    }
+    if (pLastTarget == pWell)
+    {
+        if (!isGoing)
+        {
+            pOrder->ClearOrders();
+        }
+    }
+    else if (isGoing)
+    {
+        pOrder->PushMoveToleranceOrder(pWell, IMove::GetReachDistance(pShip, pWell),
+                                       moveWithFormation ? IOrder::Clear : IOrder::ClearAndLeaveFormation);
+    }
+}
+
+void Mission_AttackPlanet::LaunchRoster(bool useFleets)
+{
+    const int playerIndex = GetPlayerOwnerIndex();
+    const std::vector<Entity*> roster = CopyRoster(GetRoster());
+    if (!useFleets)
+    {
+        for (Entity* const pShip : roster)
+        {
+            OrderShipToWell(pShip, GetTarget(), false);
+        }
+        return;
+    }
+    std::vector<Entity*> wells;
+    for (Entity* const pShip : roster)
+    {
+        Entity* const pWell = IChild::GetEntityOrbitBody(pShip);
+        if (pWell != nullptr && std::find(wells.begin(), wells.end(), pWell) == wells.end())
+        {
+            wells.push_back(pWell);
+        }
+    }
+    std::vector<std::vector<Entity*>> groups;
+    bool isAnySplit = false;
+    for (const Entity* const pWell : wells)
+    {
+        std::vector<Entity*> group;
+        for (Entity* const pShip : roster)
+        {
+            if (IsShipAt(pShip, pWell) && pShip->GetIFleetMemberPtr() != nullptr)
+            {
+                group.push_back(pShip);
+            }
+        }
+        isAnySplit = isAnySplit || !AreAllInOneFleet(group);
+        groups.push_back(group);
+    }
+    if (isAnySplit)
+    {
+        for (const std::vector<Entity*>& group : groups)
+        {
+            if (group.size() > 1)
+            {
+                AICommands::FormFleet(playerIndex, group);
+            }
+        }
+    }
+    const auto isLeader = [](const Entity* pShip)
+    {
+        const IFormationMember* const pMember = pShip->GetIFormationMemberPtr();
+        const Entity* const pLeader = pMember != nullptr ? pMember->GetFormationLeader() : nullptr;
+        return pLeader == nullptr || pLeader == pShip;
+    };
+    for (Entity* const pShip : roster)
+    {
+        if (isLeader(pShip))
+        {
+            OrderShipToWell(pShip, GetTarget(), true);
+        }
+    }
+    for (Entity* const pShip : roster)
+    {
+        if (!isLeader(pShip))
+        {
+            OrderShipToWell(pShip, GetTarget(), true);
+        }
+    }
+}
+
+Entity* Mission_AttackPlanet::ChooseScout(const std::vector<Entity*>& group) const
+{
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        if (PlayerAI::IsShipHeadingFor(*it, GetTarget()))
+        {
+            return *it;
+        }
+    }
+    const PlayerOrbitBodyInfo* const pView = GetMissionView(GetPlayerOwnerIndex(), GetTarget());
+    if (pView == nullptr)
+    {
+        return nullptr;
+    }
+    FleetInfo roster;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        AddShip(roster, *it, GetPlayerOwner());
+    }
+    const float ratio = GetSuperiority(roster, pView->GetLastDetectedFleetInfoOfEnemyEntities());
+    if (ratio <= ATTACK_SCOUT_RATIO || pView->GetTimeSinceLastDetected() <= ATTACK_SCOUT_UNSEEN_SECONDS ||
+        PlayerAI::IsTargetKnownToPlayer(GetPlayerOwnerIndex(), GetTarget(), nullptr))
+    {
+        return nullptr;
+    }
+    for (Entity* const pShip : group)
+    {
+        const IFrigate* const pFrigate = pShip->GetIFrigatePtr();
+        if (pFrigate == nullptr)
+        {
+            continue;
+        }
+        if (IFrigate::IsScout(pShip) || (ratio > ATTACK_SCOUT_ANY_SMALL_SHIP_RATIO &&
+                                         pFrigate->GetDefinition().slotCount <= ATTACK_SCOUT_MAX_SLOTS))
+        {
+            return pShip;
+        }
+    }
+    return nullptr;
+}
+
+void Mission_AttackPlanet::GatherAtStagingWells(const std::vector<Entity*>& staging)
+{
+    const int playerIndex = GetPlayerOwnerIndex();
+    for (Entity* const pWell : staging)
+    {
+        std::vector<Entity*> group;
+        for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+        {
+            if (IsShipAt(*it, pWell))
+            {
+                group.push_back(*it);
+            }
+        }
+        if (group.empty())
+        {
+            continue;
+        }
+        if (Entity* const pScout = ChooseScout(group))
+        {
+            const auto found = std::find(group.begin(), group.end(), pScout);
+            if (found != group.end())
+            {
+                group.erase(found);
+                if (!PlayerAI::IsShipHeadingFor(pScout, GetTarget()))
+                {
+                    AICommands::MoveTo(playerIndex, pScout, GetTarget());
+                }
+            }
+        }
+        const bool isNewFleet = !AreAllInOneFleet(group);
+        if (isNewFleet && group.size() > 1)
+        {
+            AICommands::FormFleet(playerIndex, group);
+        }
+        const PlayerOrbitBodyInfo* const pView = GetMissionView(playerIndex, pWell);
+        if (GetEnemyAt(playerIndex, pWell).HasAnyStrength())
+        {
+            const int wellClass = ClassifyWell(playerIndex, pWell, GetTarget());
+            const bool isThreatened = wellClass >= 1;
+            if (isThreatened)
+            {
+                std::vector<Entity*> bombers;
+                for (Entity* const pShip : CopyRoster(GetRoster()))
+                {
+                    if (IFrigate::IsFrigateThatCanBomb(pShip) && IsShipAt(pShip, pWell))
+                    {
+                        bombers.push_back(pShip);
+                    }
+                }
+                FleetInfo survivors = GetOwnedAt(playerIndex, pWell);
+                survivors.Add(GetAlliedAt(playerIndex, pWell));
+                const bool canSiege = CanSiegeTakeOutPlanet(bombers, survivors);
+                for (Entity* const pBomber : bombers)
+                {
+                    if (canSiege)
+                    {
+                        OrderShipToWell(pBomber, GetTarget(), false);
+                    }
+                    else
+                    {
+                        AICommands::Retreat(playerIndex, pBomber);
+                    }
+                }
+            }
+            for (Entity* const pShip : group)
+            {
+                if (isThreatened && IFrigate::IsFrigateThatCanBomb(pShip))
+                {
+                    continue;
+                }
+                const IOrder* const pOrder = pShip->GetIOrderPtr();
+                const Entity* const pMoveTarget = pOrder != nullptr ? pOrder->GetLastOrderTarget() : nullptr;
+                if (pMoveTarget != nullptr && pMoveTarget != pWell && IChild::GetEntityOrbitBody(pMoveTarget) != pWell)
+                {
+                    AICommands::Stop(playerIndex, pShip);
+                    if (pWell->GetIStarPtr() != nullptr)
+                    {
+                        for (Entity* const pOther : group)
+                        {
+                            SetAutoAttack(pOther, AutoAttackRange::LocalArea);
+                        }
+                    }
+                }
+            }
+        }
+        else if (isNewFleet && (pView == nullptr || pView->GetAttackableEnemyChildren().Size() == 0))
+        {
+            // The assembled fleet waits on the side of the well that faces the target, ahead of the
+            // well's own defences when it has any.
+            Entity* const pFirst = group.front();
+            const IFormationMember* const pMember = pFirst->GetIFormationMemberPtr();
+            Entity* pLeader = pMember != nullptr ? pMember->GetFormationLeader() : nullptr;
+            if (pLeader == nullptr)
+            {
+                pLeader = pFirst;
+            }
+            IOrder* const pLeaderOrder = pLeader->GetIOrderPtr();
+            const IMove* const pLeaderMove = pLeader->GetIMovePtr();
+            if (pLeaderOrder == nullptr || !pLeaderOrder->HasOrder() || pLeaderMove == nullptr)
+            {
+                continue;
+            }
+            Entity* pGuard = nullptr;
+            if (pWell->GetIPlanetPtr() != nullptr && pView != nullptr)
+            {
+                float best = FLT_MAX;
+                for (EntityList::ConstIterator it = pView->GetOwnedStarBases().Begin();
+                     it != pView->GetOwnedStarBases().End(); ++it)
+                {
+                    const float distance = ISpatial::GetDistance(*it, GetTarget());
+                    if (distance < best)
+                    {
+                        best = distance;
+                        pGuard = *it;
+                    }
+                }
+            }
+            if (pGuard != nullptr)
+            {
+                const Vector3 outward = ISpatial::GetVectorToPosition(pWell, ISpatial::GetEntityPosition(pGuard));
+                const float length = outward.GetLength();
+                const float radius = ISpatial::GetEntityRadius(pGuard);
+                const Vector3 offset = length > 0.0f ? outward * (2.0f * radius / length) : Vector3(0.0f, 0.0f, 0.0f);
+                pLeaderOrder->PushMoveArbitraryOrder(offset, pGuard, IOrder::Clear);
+            }
+            else
+            {
+                pLeaderOrder->PushExitGravityWellOrder(GetTarget(), nullptr);
+            }
+            for (Entity* const pShip : group)
+            {
+                if (pShip != pLeader)
+                {
+                    if (IOrder* const pOrder = pShip->GetIOrderPtr())
+                    {
+                        pOrder->PushMoveArbitraryOrder(Vector3(0.0f, 0.0f, 0.0f), pLeader, IOrder::Clear);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Mission_AttackPlanet::GiveBombingOrders()
+{
+    const int playerIndex = GetPlayerOwnerIndex();
+    const bool isClear = GetEnemyAt(playerIndex, GetTarget()).GetTotalStrength() == 0.0f;
+    for (Entity* const pShip : CopyRoster(GetRoster()))
+    {
+        if (!IsShipAt(pShip, GetTarget()))
+        {
+            continue;
+        }
+        if (IFrigate::IsFrigateThatCanBomb(pShip))
+        {
+            if (!IsBombingTarget(pShip, GetTarget()))
+            {
+                AICommands::Attack(playerIndex, pShip, GetTarget());
+            }
+        }
+        else if (pShip->GetICapitalShipPtr() != nullptr)
+        {
+            if (isClear)
+            {
+                if (!IsBombingTarget(pShip, GetTarget()) && IBombPlanet::CanEntityBomb(pShip))
+                {
+                    AICommands::Attack(playerIndex, pShip, GetTarget());
+                }
+            }
+            else if (IOrder::GetCurrentOrderType(pShip) == OrderType::BOMB)
+            {
+                AICommands::Stop(playerIndex, pShip);
+            }
+        }
+    }
+}
+
+void Mission_AttackPlanet::OnMissionStart()
+{
+    m_State = AttackPlanetState::AssembleForLaunch;
+    m_NextTimeToAssignAttackFleet = g_TimeSystem.GetGameTime();
+}
+
+void Mission_AttackPlanet::OnMissionFinish()
+{
+    const int playerIndex = GetPlayerOwnerIndex();
+    for (Entity* const pShip : CopyRoster(GetRoster()))
+    {
+        if (IDamage::IsEntityDead(pShip))
+        {
+            continue;
+        }
+        AICommands::Stop(playerIndex, pShip);
+        if (m_State == AttackPlanetState::Retreat)
+        {
+            AICommands::Retreat(playerIndex, pShip);
+        }
+    }
+    RemoveAllFromRoster();
+    m_State = AttackPlanetState::Invalid;
 }
 
 void Mission_AttackPlanet::UpdateMission(float dt)
 {
-    // Placeholder: the attack fleet's assembly, launch and arrival, with attack planning; until then
-    // an attack mission gives up at once.
-    Finish();
-}
-
-void Mission_AttackPlanet::OnMissionStart() {}
-
-void Mission_AttackPlanet::OnMissionFinish()
-{
-    RemoveAllFromRoster();
+    static_cast<void>(dt);
+    const int playerIndex = GetPlayerOwnerIndex();
+    for (Entity* const pShip : CopyRoster(GetRoster()))
+    {
+        if (IsShipAt(pShip, GetTarget()))
+        {
+            SetAutoAttack(pShip, AutoAttackRange::GravityWell);
+        }
+    }
+    // Placeholder: an ally's request that ends tells the local player with a taunt, with taunts.
+    if (GetTarget() == nullptr)
+    {
+        Finish();
+        return;
+    }
+    const Entity* const pPlayerEntity = GetPlayerOwner();
+    if (pPlayerEntity == nullptr)
+    {
+        Finish();
+        return;
+    }
+    const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+    if (!GetSkipTargetValidity() && !PlayerAttackAI::IsAttackTargetValid(player, GetTarget(), GetAttackType()))
+    {
+        Finish();
+        return;
+    }
+    const Galaxy* const pGalaxy = Entity::GetGalaxy();
+    const Entity* const pPirates = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetPirateRaiderPlayer() : nullptr;
+    const PlayerOrbitBodyInfo* const pTargetView = GetMissionView(playerIndex, GetTarget());
+    if (pPirates != nullptr && pTargetView != nullptr &&
+        IPlayerOwned::GetEntityPlayerOwnerIndex(GetTarget()) == playerIndex)
+    {
+        const int pirateIndex = pPirates->GetIPlayerPtr()->GetIndex();
+        bool arePiratesThere = false;
+        for (EntityList::ConstIterator it = pTargetView->GetAttackableEnemyChildren().Begin();
+             it != pTargetView->GetAttackableEnemyChildren().End() && !arePiratesThere; ++it)
+        {
+            arePiratesThere = IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == pirateIndex;
+        }
+        if (arePiratesThere && pTargetView->GetAttackableFriendlyChildren().Size() == 0)
+        {
+            m_State = AttackPlanetState::Retreat;
+            Finish();
+            return;
+        }
+    }
+    if (IsDone())
+    {
+        return;
+    }
+    const float now = g_TimeSystem.GetGameTime();
+    if (m_NextTimeToAssignAttackFleet <= now)
+    {
+        m_IsRosterComplete = false;
+        m_NextTimeToAssignAttackFleet = now + ATTACK_ROSTER_PASS_SECONDS;
+        AssignAttackFleet(!IsAllyRequest());
+    }
+    std::vector<Entity*> staging;
+    FleetInfo assembled;
+    const int assembledCount = ComputeStaging(staging, assembled, m_State == AttackPlanetState::AssembleForLaunch);
+    if (IsReadyToAttack())
+    {
+        if (m_State != AttackPlanetState::Attack)
+        {
+            m_State = AttackPlanetState::Attack;
+            m_AttackStartTime = now;
+            // Placeholder: a fleet of more than ten ships setting out against the local player's
+            // planet sends the taunt that warns of it, with taunts.
+        }
+    }
+    else if (m_State == AttackPlanetState::Attack)
+    {
+        m_State = AttackPlanetState::AssembleForLaunch;
+    }
+    switch (m_State)
+    {
+        case AttackPlanetState::AssembleForLaunch:
+            if (!IsAssemblyDone(assembled, assembledCount, ATTACK_ASSEMBLY_FACTOR))
+            {
+                GatherAtStagingWells(staging);
+            }
+            else if (CanLaunch(staging))
+            {
+                m_State = AttackPlanetState::Launching;
+            }
+            break;
+        case AttackPlanetState::Launching:
+            if (CanLaunch(staging))
+            {
+                LaunchRoster(true);
+                for (Entity* const pShip : CopyRoster(GetRoster()))
+                {
+                    if (IsShipAt(pShip, GetTarget()) && !IsAttacking(pShip))
+                    {
+                        SetAutoAttack(pShip, AutoAttackRange::None);
+                    }
+                }
+            }
+            else
+            {
+                m_State = AttackPlanetState::AssembleForLaunch;
+            }
+            break;
+        case AttackPlanetState::Attack:
+            LaunchRoster(true);
+            if (IsTargetHostile())
+            {
+                GiveBombingOrders();
+            }
+            if (IsAllyRequest() && !IsTargetHostile() &&
+                GetEnemyAt(playerIndex, GetTarget()).GetTotalStrength() == 0.0f &&
+                now - m_AttackStartTime > ATTACK_ALLY_DEFEND_IDLE_SECONDS)
+            {
+                Finish();
+                return;
+            }
+            break;
+        case AttackPlanetState::Retreat:
+            Finish();
+            return;
+        default:
+            break;
+    }
+    for (Entity* const pShip : CopyRoster(GetRoster()))
+    {
+        IFleetMember* const pMember = pShip->GetIFleetMemberPtr();
+        if (IFrigate::IsAntiMine(pShip) && pMember != nullptr && pMember->GetFleet() != nullptr &&
+            GetEnemyAt(playerIndex, IChild::GetEntityOrbitBody(pShip)).HasMines())
+        {
+            pMember->LeaveFleet();
+        }
+    }
 }
 
 } // namespace Yarv

@@ -5,6 +5,10 @@
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Kt/Entity/Support/FleetInfo.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Yarv
 {
@@ -13,7 +17,42 @@ class Mission_AttackPlanetDef : public MissionEntityDef
 {
 };
 
-// The computer player's mission to attack, clear or defend one planet for the attack planner.
+// Where an attack-planet mission stands; the debug line prints the names.
+namespace AttackPlanetState
+{
+enum Enum
+{
+    Invalid = -1,
+    AssembleForLaunch,
+    Launching,
+    Attack,
+    Retreat,
+    Count
+};
+const wchar_t* ToString(int value);
+} // namespace AttackPlanetState
+
+// Why the assembly last counted as done.
+namespace AssemblyDoneReason
+{
+enum Enum
+{
+    Invalid = -1,
+    HomePlanetBomb,
+    LastPlanetBomb,
+    RosterReady,
+    WillDefeat,
+    WaitForShipTooLong,
+    SiegeCanTakeOutPlanet,
+    Count
+};
+const wchar_t* ToString(int value);
+} // namespace AssemblyDoneReason
+
+// The computer player's mission to attack, clear or defend one planet for the attack planner. It
+// gathers warships from the nearest wells outward until they outmatch what the player last saw at
+// the target, assembles them at safe wells short of the target, launches them together, fights and
+// bombs there, and ends when the target is no longer worth it.
 class Mission_AttackPlanet : public Entity,
                              public IArchive,
                              public ICheckSum,
@@ -30,6 +69,35 @@ public:
     // AntiMine as the flags allow).
     static bool IsAttackFleetShip(const Entity* pEntity, bool isSiegeCounted, bool isScoutCounted,
                                   bool isAntiModuleCounted, bool isAntiMineCounted);
+
+    // How many times stronger first is than second; the largest float against nothing.
+    static float GetSuperiority(const FleetInfo& first, const FleetInfo& second)
+    {
+        return FleetInfo::GetStrengthRatio(second, first);
+    }
+    // How a well looks to the player for an attack on the target: -1 for none, the target or a
+    // star; 0 safe, 1 contested, 2 dangerous by the enemy's strength there against the player's.
+    static int ClassifyWell(int playerIndex, const Entity* pWell, const Entity* pTarget);
+    // Whether bombers at the target plus the extra ones bring the planet down before the enemy there
+    // destroys the survivors' hit points; false when the target is not hostile.
+    bool CanSiegeTakeOutPlanet(const std::vector<Entity*>& extraBombers, const FleetInfo& survivors) const;
+    bool IsReadyToAttack() const;
+    // The assembled ships suffice to go, by the strength of all of them and the allies at the target
+    // against the enemy there, by the factor.
+    bool IsAssemblyDone(const FleetInfo& assembled, int assembledCount, float factor);
+    // Sends the ship to the well as the attack missions move ships: a slowed ship facing a star base
+    // goes by the parity of its mission's entity id.
+    static void OrderShipToWell(Entity* pShip, Entity* pWell, bool moveWithFormation);
+    // Every roster ship is ordered to the target, in fleets when asked (leaders first).
+    void LaunchRoster(bool useFleets);
+    // The roster pass: the mission's ships and those that may join, nearest wells first.
+    void AssignAttackFleet(bool accountStrength);
+
+    AttackPlanetState::Enum GetState() const { return m_State; }
+    AssemblyDoneReason::Enum GetAssemblyDoneReason() const { return m_AssemblyDoneReason; }
+    float GetNextTimeToAssignAttackFleet() const { return m_NextTimeToAssignAttackFleet; }
+    bool IsTargetHostile() const;
+    bool IsUnderWay() const { return m_State == AttackPlanetState::Launching || m_State == AttackPlanetState::Attack; }
 
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
@@ -54,11 +122,32 @@ public:
     bool WantsAntiModule() const override;
     bool WantsAntiMine() const override;
 
+    bool IsRosterComplete() const override { return m_IsRosterComplete; }
+
 protected:
     // IMission
     void UpdateMission(float dt) override;
     void OnMissionStart() override;
     void OnMissionFinish() override;
+
+private:
+    bool IsAllyRequest() const;
+    bool CanJoinMission(const Entity* pShip) const;
+    void MarkShipNeeded(Entity* pShip);
+    void AccountShip(const Entity* pShip, FleetInfo& tally, const FleetInfo& enemy, bool accountStrength);
+    Entity* FindStagingWell(Entity* pWell) const;
+    int ComputeStaging(std::vector<Entity*>& staging, FleetInfo& assembled, bool orderToStaging);
+    bool CanLaunch(const std::vector<Entity*>& staging) const;
+    bool AreReinforcementsWorthWaitingFor() const;
+    void GatherAtStagingWells(const std::vector<Entity*>& staging);
+    Entity* ChooseScout(const std::vector<Entity*>& group) const;
+    void GiveBombingOrders();
+    bool IsTargetUnderSiegeOfOwner() const;
+
+    AttackPlanetState::Enum m_State = AttackPlanetState::Invalid;
+    float m_AttackStartTime = 0.0f;
+    float m_NextTimeToAssignAttackFleet = 0.0f;
+    AssemblyDoneReason::Enum m_AssemblyDoneReason = AssemblyDoneReason::Invalid;
 };
 
 } // namespace Yarv

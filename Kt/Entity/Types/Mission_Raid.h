@@ -13,7 +13,23 @@ class Mission_RaidDef : public MissionEntityDef
 {
 };
 
-// The pirate raiders' mission against one player's planet.
+// Where a raid stands; the debug line prints the names.
+namespace RaidState
+{
+enum Enum
+{
+    Invalid = -1,
+    MoveToTarget,
+    Attack,
+    ReturnToBase,
+    Count
+};
+const wchar_t* ToString(int value);
+} // namespace RaidState
+
+// The pirate raiders' mission against one player's planet. The raid flies there (switching on the
+// way to a planet of the victim rich in shipyards), fights and bombs, hunts the victim's cargo ships
+// with its raiders, and flies home when nothing is left to fight.
 class Mission_Raid : public Entity, public IArchive, public ICheckSum, public IMission, public IMissionRaid
 {
 public:
@@ -37,11 +53,19 @@ public:
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override;
 
+    RaidState::Enum GetState() const { return m_State; }
+    // Still worth fighting at the target: the owner sees an enemy to attack there, or the target is
+    // still the victim's and a raider can bomb it.
+    bool IsWorthFighting() const;
+
 protected:
     // IMission
     void UpdateMission(float dt) override;
     void OnMissionStart() override;
     void OnMissionFinish() override;
+
+private:
+    RaidState::Enum m_State = RaidState::Invalid;
 };
 
 } // namespace Yarv

@@ -1,5 +1,6 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Math/Vector3.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
@@ -15,6 +16,7 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -32,6 +34,7 @@
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -224,6 +227,124 @@ TEST_F(PirateRaidGameTest, ABountiedPlayerIsWarnedThenRaidedAlikeInEveryRunAndAc
     ASSERT_NO_FATAL_FAILURE(ExpectRunsAlike(harness, first, RAID_GAME_TICKS, L"PirateRaidGame"));
     EXPECT_EQ(outcome.pirateFrigates, firstOutcome.pirateFrigates);
     EXPECT_FLOAT_EQ(outcome.timesChosen, 1.0f);
+}
+
+// How the raid on the bountied player stood at the end of a longer game.
+struct ArrivedRaidOutcome
+{
+    RaidOutcome raid;
+    bool isBeingRaided = false;
+    int raidersAtTarget = 0;
+    // The hull and shields left to the player's guard at its planet, as fractions: 0 once it is
+    // destroyed.
+    float guardHull = 1.0f;
+    float guardShields = 1.0f;
+    // The least hull fraction of a raider at the planet.
+    float leastRaiderHull = 1.0f;
+};
+
+// The bountied player keeps a heavy frigate at its planet.
+void SetUpPiratesWithAGuard(Game& game)
+{
+    SetUpPirates(game);
+    Entity* const pHome = FindBody(game.GetGalaxy(), EntityType::Planet, L"Planet_Barren");
+    Harness::PlaceShip(game, *pHome, L"Frigate_Halden_Heavy", 0, Vector3(0.0f, 0.0f, 20000.0f),
+                       Vector3(0.0f, 0.0f, -1.0f));
+    game.GetGalaxy().FlushCreatedEntities();
+}
+
+// Long enough after the launch at tick 400 for the pirate player's mission update to send the raid
+// on its way across the lane and for the raiders to fight there.
+constexpr int RAID_ARRIVAL_TICKS = 24000;
+
+ArrivedRaidOutcome InspectArrivedRaid(Game& game, const GameEventSystem& events)
+{
+    ArrivedRaidOutcome outcome;
+    outcome.raid = InspectRaid(game, events);
+    Galaxy& galaxy = game.GetGalaxy();
+    const PirateRaidSystem& raids = galaxy.GetPirateRaidSystem();
+    outcome.isBeingRaided = raids.IsPlayerBeingRaided(0);
+    Entity* const pHome = FindBody(galaxy, EntityType::Planet, L"Planet_Barren");
+    const int pirateIndex = galaxy.GetPlayerSystem().GetPirateRaiderPlayer()->GetIPlayerPtr()->GetIndex();
+    const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+    for (EntityList::ConstIterator it = frigates.ConstBegin(); it != frigates.ConstEnd(); ++it)
+    {
+        outcome.raidersAtTarget += IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == pirateIndex &&
+                                           (*it)->GetIChildPtr()->GetOrbitBody() == pHome
+                                       ? 1
+                                       : 0;
+    }
+    outcome.guardHull = 0.0f;
+    outcome.guardShields = 0.0f;
+    for (EntityList::ConstIterator it = frigates.ConstBegin(); it != frigates.ConstEnd(); ++it)
+    {
+        const IDamage& damage = *(*it)->GetIDamagePtr();
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(*it);
+        if (owner == 0)
+        {
+            outcome.guardHull = damage.GetHullPercentage();
+            outcome.guardShields = damage.GetShieldPercentage();
+        }
+        else if (owner == pirateIndex && (*it)->GetIChildPtr()->GetOrbitBody() == pHome)
+        {
+            outcome.leastRaiderHull = std::min(outcome.leastRaiderHull, damage.GetHullPercentage());
+        }
+    }
+    return outcome;
+}
+
+// The raid sets out: the pirate player's raid mission leads the spawned raiders from their base
+// across the lane to the bountied player's only planet and fights its guard there. While the raid
+// runs the player counts as raided. Two runs agree on every tick, and so does the game continued
+// from the save taken before the launch.
+TEST_F(PirateRaidGameTest, TheRaidLeavesTheBaseAndFightsAtTheBountiedPlayersPlanet)
+{
+    // Once a game second, once the raid was launched: the most raiders seen at the planet, the least
+    // of the guard's hull and shields and of a raider's hull there, and whether the player counted
+    // as raided.
+    int mostRaidersAtTarget = 0;
+    float leastFightingStrength = 1.0f;
+    bool wasRaided = false;
+    Harness::Options options =
+        MakeRaidOptions(Harness::GalaxyKind::Pirates, &SetUpPiratesWithAGuard,
+                        [this, &mostRaidersAtTarget, &leastFightingStrength, &wasRaided](Game& game, int tick)
+                        {
+                            if (tick <= RAID_LAUNCH_FORCE_TICK || tick % 100 != 0)
+                            {
+                                return;
+                            }
+                            const ArrivedRaidOutcome now = InspectArrivedRaid(game, m_Events);
+                            mostRaidersAtTarget = std::max(mostRaidersAtTarget, now.raidersAtTarget);
+                            leastFightingStrength =
+                                std::min({leastFightingStrength, now.guardHull, now.guardShields, now.leastRaiderHull});
+                            wasRaided = wasRaided || now.isBeingRaided;
+                        });
+    options.localPlayerIndex = 0;
+    ArrivedRaidOutcome outcome;
+    options.inspectAtEnd = [this, &outcome](Game& game) { outcome = InspectArrivedRaid(game, m_Events); };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(RAID_ARRIVAL_TICKS, RAID_SAVE_TICK, L"ArrivedRaidGame");
+    EXPECT_EQ(outcome.raid.launches, 1);
+    EXPECT_TRUE(wasRaided);
+    EXPECT_GT(mostRaidersAtTarget, 0) << "the raiders crossed the lane";
+    EXPECT_LT(leastFightingStrength, 1.0f) << "and fought the guard there";
+    const int firstMost = mostRaidersAtTarget;
+    const float firstLeast = leastFightingStrength;
+
+    mostRaidersAtTarget = 0;
+    leastFightingStrength = 1.0f;
+    const CheckSums second = harness.RunNewGame(RAID_ARRIVAL_TICKS);
+    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
+    EXPECT_EQ(mostRaidersAtTarget, firstMost);
+    EXPECT_FLOAT_EQ(leastFightingStrength, firstLeast);
+
+    const CheckSums continued = harness.ContinueSavedGame(L"ArrivedRaidGame", RAID_ARRIVAL_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - RAID_SAVE_TICK);
+    for (size_t i = 0; i < continued.size(); ++i)
+    {
+        ASSERT_EQ(continued[i], first[RAID_SAVE_TICK + i]) << "tick " << RAID_SAVE_TICK + i;
+    }
 }
 
 // What a raid on a shipped map left behind: the seat it chose, whether that seat's home lies at

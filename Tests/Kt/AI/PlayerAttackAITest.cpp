@@ -1,0 +1,224 @@
+#include "Kt/AI/PlayerAttackAI.h"
+#include "Kt/AI/MissionManagement.h"
+#include "Kt/AI/PlayerAI.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/AttackMissionType.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// Planets 0-1-2-3 in a row and planet 4 on its own. Player 0 owns planet 0, player 1 owns planets 2
+// and 4, planet 3 belongs to the pirates and planet 1 to nobody; player 0 has explored them all.
+class PlayerAttackAITest : public Testing::GravityWellTest
+{
+protected:
+    static constexpr int PLANET_COUNT = 5;
+
+    std::vector<std::pair<std::string, std::string>> GetExtraDefinitions() const override
+    {
+        return {{"MissionAttackPlanet", "entityType \"MissionAttackPlanet\"\nmissionType \"AttackPlanet\"\n"}};
+    }
+
+    void SetUp() override
+    {
+        GravityWellTest::SetUp();
+        for (Entity*& pPlanet : m_Planets)
+        {
+            pPlanet = CreateOwned(L"TestPlanet", -1);
+            pPlanet->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            Connect(m_Planets[i], m_Planets[i + 1]);
+        }
+        m_Galaxy.FlushCreatedEntities();
+        SetOwner(*m_Planets[0], 0);
+        SetOwner(*m_Planets[2], 1);
+        SetOwner(*m_Planets[4], 1);
+        SetOwner(*m_Planets[3], PirateIndex());
+        for (Entity* pPlanet : m_Planets)
+        {
+            Explore(pPlanet, 0);
+        }
+    }
+
+    void TearDown() override
+    {
+        PlayerAt(0).GetMissionManagement().RemoveAllMissions();
+        GravityWellTest::TearDown();
+    }
+
+    int PirateIndex() { return Players().GetPirateRaiderPlayer()->GetIPlayerPtr()->GetIndex(); }
+
+    Entity* m_Planets[PLANET_COUNT] = {};
+};
+
+// The planner's priorities: defence and ally requests above clearing the way for an expansion,
+// those above clearing or attacking; clearing an owned planet's orbit ranks just below defence.
+TEST_F(PlayerAttackAITest, AttackPrioritiesFollowTheAttackType)
+{
+    struct Case
+    {
+        int attackType;
+        int planet;
+        float expected;
+    };
+    const Case cases[] = {
+        {AttackMissionType::AttackPlanet, 2, 10.0f},
+        {AttackMissionType::DefendPlanet, 0, 15.0f},
+        {AttackMissionType::ClearOrbit, 0, 14.0f},
+        {AttackMissionType::ClearOrbit, 2, 10.0f},
+        {AttackMissionType::ClearOrbitForCaptureResources, 1, 12.0f},
+        {AttackMissionType::ClearOrbitForColonize, 1, 12.0f},
+        {AttackMissionType::AllyRequestAttackPlanet, 2, 16.0f},
+        {AttackMissionType::AllyRequestDefendPlanet, 2, 16.0f},
+        {AttackMissionType::AttackQuest, 2, 16.0f},
+    };
+    for (const Case& testCase : cases)
+    {
+        EXPECT_FLOAT_EQ(PlayerAttackAI::GetAttackPriority(m_Planets[testCase.planet], PlayerAt(0), testCase.attackType),
+                        testCase.expected)
+            << AttackMissionType::ToString(testCase.attackType) << " on planet " << testCase.planet;
+    }
+}
+
+// Which planets the player may plan an attack of each type on, as it knows them: an enemy's planet
+// it may attack but not clear without enemies seen there, nor defend; its own planet it defends
+// only where it has a module (it has none here); nothing unreachable; nothing of a player it is at
+// peace with.
+TEST_F(PlayerAttackAITest, TargetValidityFollowsOwnerPeaceModulesAndReach)
+{
+    struct Case
+    {
+        const char* name;
+        int planet;
+        int attackType;
+        bool atPeace;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"an enemy planet may be attacked", 2, AttackMissionType::AttackPlanet, false, true},
+        {"but not cleared with no enemy seen there", 2, AttackMissionType::ClearOrbit, false, false},
+        {"nor defended", 2, AttackMissionType::DefendPlanet, false, false},
+        {"an attack quest is never planned", 2, AttackMissionType::AttackQuest, false, false},
+        {"an unreachable enemy planet is no target", 4, AttackMissionType::AttackPlanet, false, false},
+        {"a pirate planet may be attacked", 3, AttackMissionType::AttackPlanet, false, true},
+        {"an own planet without a module is not defended", 0, AttackMissionType::DefendPlanet, false, false},
+        {"an own planet is no attack target once clear", 0, AttackMissionType::ClearOrbit, false, false},
+        {"a partner at peace is not attacked", 2, AttackMissionType::AttackPlanet, true, false},
+        {"an empty planet needs a colonise mission to be cleared", 1, AttackMissionType::ClearOrbitForColonize, false,
+         false},
+    };
+    for (const Case& testCase : cases)
+    {
+        if (testCase.atPeace)
+        {
+            MakePeace(0, 1);
+        }
+        EXPECT_EQ(PlayerAttackAI::IsAttackTargetValid(PlayerAt(0), m_Planets[testCase.planet], testCase.attackType),
+                  testCase.expected)
+            << testCase.name;
+        if (testCase.atPeace)
+        {
+            PlayerAt(0).ChangeAlliance(1, AllianceType::CeaseFire, false);
+            PlayerAt(1).ChangeAlliance(0, AllianceType::CeaseFire, false);
+        }
+    }
+}
+
+// The order of competing targets: never a pirate planet first, never one before itself, a home
+// planet first among those to defend; the same planet stands for its attack mission.
+TEST_F(PlayerAttackAITest, TargetPreferencePutsPiratesLastAndTheHomeFirst)
+{
+    PlayerAt(0).SetHomePlanet(m_Planets[0]);
+    Entity* pOtherOwn = CreateOwned(L"TestPlanet", 0);
+    pOtherOwn->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+    m_Galaxy.FlushCreatedEntities();
+    Entity* pMission =
+        PlayerAt(0).GetMissionManagement().CreateAttackPlanetMission(AttackMissionType::AttackPlanet, m_Planets[2]);
+    ASSERT_NE(pMission, nullptr);
+    struct Case
+    {
+        const char* name;
+        const Entity* pA;
+        int attackType;
+        const Entity* pB;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a planet against itself", m_Planets[2], AttackMissionType::AttackPlanet, m_Planets[2], false},
+        {"a mission against its own target", pMission, AttackMissionType::AttackPlanet, m_Planets[2], false},
+        {"a pirate planet never first", m_Planets[3], AttackMissionType::AttackPlanet, m_Planets[2], false},
+        {"equal strength seen: no order", m_Planets[2], AttackMissionType::AttackPlanet, m_Planets[1], false},
+        {"the home first", m_Planets[0], AttackMissionType::DefendPlanet, pOtherOwn, true},
+        {"nothing before the home", pOtherOwn, AttackMissionType::DefendPlanet, m_Planets[0], false},
+    };
+    for (const Case& testCase : cases)
+    {
+        EXPECT_EQ(PlayerAttackAI::IsTargetPreferredTo(testCase.pA, 0, testCase.attackType, testCase.pB),
+                  testCase.expected)
+            << testCase.name;
+    }
+}
+
+// A plan replaces a running mission on the same planet only with a strictly higher priority: an
+// attack (10) leaves a clearing for colonisation (12) and an equal attack alone, and takes over a
+// mission of lower priority.
+TEST_F(PlayerAttackAITest, APlanReplacesAMissionOnlyWithAHigherPriority)
+{
+    MissionManagement& missions = PlayerAt(0).GetMissionManagement();
+    struct Case
+    {
+        const char* name;
+        float existingPriority;
+        bool isReplaced;
+    };
+    const Case cases[] = {
+        {"a higher priority stays", 12.0f, false},
+        {"an equal priority stays", 10.0f, false},
+        {"a lower priority is replaced", 5.0f, true},
+    };
+    for (const Case& testCase : cases)
+    {
+        Entity* pExisting = missions.CreateAttackPlanetMission(AttackMissionType::ClearOrbitForColonize, m_Planets[2]);
+        pExisting->GetIMissionPtr()->SetPriority(testCase.existingPriority);
+        PlayerAt(0).GetAttackAI().PlanAttacks(AttackMissionType::AttackPlanet);
+        Entity* pNow = missions.FindMission(m_Planets[2], MissionType::AttackPlanet);
+        ASSERT_NE(pNow, nullptr) << testCase.name;
+        EXPECT_EQ(pNow != pExisting, testCase.isReplaced) << testCase.name;
+        EXPECT_EQ(pNow->GetIMissionAttackPlanetPtr()->GetAttackType(),
+                  testCase.isReplaced ? AttackMissionType::AttackPlanet : AttackMissionType::ClearOrbitForColonize)
+            << testCase.name;
+        missions.RemoveAllMissions();
+    }
+}
+
+// When the attack search finds no target any more, the running attacks are finished; a defence is
+// not the attack pass's to finish.
+TEST_F(PlayerAttackAITest, AttacksWithoutATargetAreFinishedButDefencesStay)
+{
+    MissionManagement& missions = PlayerAt(0).GetMissionManagement();
+    Entity* pAttack = missions.CreateAttackPlanetMission(AttackMissionType::AttackPlanet, m_Planets[2]);
+    Entity* pDefence = missions.CreateAttackPlanetMission(AttackMissionType::DefendPlanet, m_Planets[0]);
+    MakePeace(0, 1);
+    SetOwner(*m_Planets[3], -1);
+    PlayerAt(0).GetAttackAI().PlanAttacks(AttackMissionType::AttackPlanet);
+    EXPECT_TRUE(pAttack->GetIMissionPtr()->IsDone());
+    EXPECT_FALSE(pDefence->GetIMissionPtr()->IsDone());
+}
+
+} // namespace
+} // namespace Yarv
