@@ -67,7 +67,9 @@
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/ExplosionEffectSystem.h"
+#include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Kt/Render/FarStarRenderer.h"
 #include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/LensFlare.h"
@@ -259,6 +261,8 @@ bool Game::Setup()
     StartWindows();
     // Placeholder: the user interface's timer and the move-to renderer start here.
     GameSound::StartUp();
+    LoadExhaustTrailDef();
+    EffectPresentation::StartUp();
     g_MusicSystem.ReloadMusicData();
     g_MusicSystem.SetIsMusicAllowed(true);
     g_GameLoadingSystem.Register();
@@ -391,6 +395,7 @@ void Game::Shutdown()
         ReleaseGame(false);
     }
     GameSound::ShutDown();
+    EffectPresentation::ShutDown();
     if (m_pMessageWindow->HasParent())
     {
         m_pMessageWindow->Close();
@@ -562,7 +567,9 @@ void Game::RenderScene(bool isBloomSource)
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
         g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    // Placeholder: the exhaust trails, effects and particles draw here in both scenes; the move-to
+    g_CameraSystem.RenderExhaustTrails(CameraID::MainView);
+    g_EffectSystem.Render();
+    // Placeholder: the particles draw here in both scenes, with the particle system; the move-to
     // lines' second pass in the normal scene only, after the lens flare.
     if (!isBloomSource)
     {
@@ -586,6 +593,8 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     // Frames come between ticks: what moves is drawn that far past its last sample.
     const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
     g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
+    // The effects run on the simulation time since the last frame: they stand still in a pause.
+    g_EffectSystem.UpdateToTick(g_TimeSystem.GetTick());
     // Picking reads what the camera draws in this frame, before its lists are let go.
     // The window tree had the cursor first (Render): a window that claims it hides the galaxy's hover.
     g_UserInterface.Update();
@@ -660,7 +669,7 @@ void Game::ReleaseGame(bool keepStats)
         StopSimulation(keepStats);
     }
     m_pCommandSystem->Reset();
-    // Placeholder: all effects are released here.
+    g_EffectSystem.Clear();
     m_pGameEventSystem->Reset();
 }
 
@@ -787,6 +796,8 @@ void Game::StopSimulation(bool keepStats)
     m_pRecordSystem->Stop(*m_pGalaxy);
     // Placeholder: the HUD's entity tree is reset here.
     g_HUD.OnGameEnded();
+    // No effect may outlive the entities it draws from.
+    g_EffectSystem.Clear();
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
@@ -891,6 +902,7 @@ void Game::OnEntityReleased(Entity* pEntity)
     g_Selection.OnEntityReleased(pEntity);
     g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);
+    g_EffectSystem.OnEntityRemoved(*pEntity, true);
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 
