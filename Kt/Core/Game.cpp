@@ -67,14 +67,16 @@
 #include "Kt/Player/PlayerThemesDef.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/ExplosionEffectSystem.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Kt/Render/FarStarRenderer.h"
 #include "Kt/Render/FarStarSystem.h"
 #include "Kt/Render/LensFlare.h"
+#include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
-#include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -275,6 +277,8 @@ bool Game::Setup()
     // Placeholder: the user interface's timer starts here.
     MoveToRenderer::StartUp();
     GameSound::StartUp();
+    LoadExhaustTrailDef();
+    EffectPresentation::StartUp();
     g_MusicSystem.ReloadMusicData();
     g_MusicSystem.SetIsMusicAllowed(true);
     g_GameLoadingSystem.Register();
@@ -407,6 +411,7 @@ void Game::Shutdown()
         ReleaseGame(false);
     }
     GameSound::ShutDown();
+    EffectPresentation::ShutDown();
     if (m_pMessageWindow->HasParent())
     {
         m_pMessageWindow->Close();
@@ -585,7 +590,8 @@ void Game::RenderScene(bool isBloomSource)
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
         g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    // Placeholder: the exhaust trails and effects draw here in both scenes.
+    g_CameraSystem.RenderExhaustTrails(CameraID::MainView);
+    g_EffectSystem.Render();
     g_ParticleSimulationSystem.Render(camera);
     if (!isBloomSource)
     {
@@ -613,6 +619,8 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     // The particles step by the game time their clock gathered since the last frame.
     g_GameExplosionPresenter.Update(m_pGalaxy);
     g_ParticleSimulationSystem.Update();
+    // The effects run on the simulation time since the last frame: they stand still in a pause.
+    g_EffectSystem.UpdateToTick(g_TimeSystem.GetTick());
     // Picking reads what the camera draws in this frame, before its lists are let go.
     // The window tree had the cursor first (Render): a window that claims it hides the galaxy's hover.
     g_UserInterface.Update();
@@ -688,7 +696,7 @@ void Game::ReleaseGame(bool keepStats)
     }
     m_pCommandSystem->Reset();
     g_GameExplosionPresenter.Clear();
-    // Placeholder: all effects are released here.
+    g_EffectSystem.Clear();
     m_pGameEventSystem->Reset();
 }
 
@@ -815,6 +823,8 @@ void Game::StopSimulation(bool keepStats)
     m_pRecordSystem->Stop(*m_pGalaxy);
     // Placeholder: the HUD's entity tree is reset here.
     g_HUD.OnGameEnded();
+    // No effect may outlive the entities it draws from.
+    g_EffectSystem.Clear();
     m_pGalaxy->ShutDown(keepStats);
     m_pCheckSumSystem->Reset();
     ASSERT_TEXT(m_IsSimulationStarted, L"isSimulationStarted");
@@ -920,6 +930,7 @@ void Game::OnEntityReleased(Entity* pEntity)
     g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);
     g_GameExplosionPresenter.OnEntityReleased(pEntity);
+    g_EffectSystem.OnEntityRemoved(*pEntity, true);
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }
 

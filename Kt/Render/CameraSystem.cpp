@@ -133,8 +133,7 @@ void CameraSystem::ShutDown()
         pInfo->scenery.ShutDown();
         pInfo->icons.ShutDown();
     }
-    // Placeholder: the overlay definition unregisters and the exhaust trails empty here, with their
-    // systems.
+    // Placeholder: the overlay definition unregisters here, with the overlays.
     EndFrame();
     m_ActiveCount = 0;
 }
@@ -257,6 +256,18 @@ MainViewIconSystem& CameraSystem::GetIconSystem(CameraID cameraID)
     return GetInfo(cameraID).icons;
 }
 
+ExhaustTrailEffectSystem* CameraSystem::GetExhaustTrailSystem(CameraID cameraID)
+{
+    const int index = static_cast<int>(cameraID);
+    return index >= 0 && index < CAMERA_COUNT && m_pCameras[index] != nullptr ? &m_pCameras[index]->exhaustTrails
+                                                                              : nullptr;
+}
+
+void CameraSystem::RenderExhaustTrails(CameraID cameraID)
+{
+    GetInfo(cameraID).exhaustTrails.Render(static_cast<int>(cameraID));
+}
+
 void CameraSystem::EndFrame()
 {
     for (CameraInfo* pInfo : m_pCameras)
@@ -264,7 +275,7 @@ void CameraSystem::EndFrame()
         pInfo->visibility.ClearLists();
         pInfo->meshRenderer.ClearCachedLists();
         pInfo->icons.EndFrame();
-        // Placeholder: the exhaust trails of the frame empty here, with their system.
+        pInfo->exhaustTrails.Clear();
     }
 }
 

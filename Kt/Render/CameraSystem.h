@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Platform/GfxTypes.h"
 #include "Kt/Render/CameraController.h"
+#include "Kt/Render/Effect/ExhaustTrailEffect.h"
 #include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/MainViewIconSystem.h"
@@ -45,8 +46,8 @@ public:
         EntityMeshRenderer meshRenderer;
         PlanetSceneryRenderer scenery;
         MainViewIconSystem icons;
-        // Placeholder: the overlays and the exhaust trails of the camera join here, with their
-        // systems.
+        ExhaustTrailEffectSystem exhaustTrails;
+        // Placeholder: the overlays of the camera join here, with their system.
     };
 
     CameraSystem();
@@ -84,6 +85,10 @@ public:
     void RenderEarlyIcons(CameraID cameraID);
     void RenderLateIcons(CameraID cameraID);
     MainViewIconSystem& GetIconSystem(CameraID cameraID);
+    // The trails the camera draws this frame; null for a camera that is not there.
+    ExhaustTrailEffectSystem* GetExhaustTrailSystem(CameraID cameraID);
+    // Inside the scene pass, before the effects: the ribbons the entities added this frame.
+    void RenderExhaustTrails(CameraID cameraID);
     void EndFrame();
 
     void SetViewport(CameraID cameraID, const Platform::GfxViewport& viewport);

@@ -33,6 +33,7 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/PlanetSceneryRenderer.h"
 #include "Kt/Render/PostProcess.h"
@@ -236,6 +237,7 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
                 {
                     m_CachedShips.push_back(pEntity);
                 }
+                g_EffectSystem.UpdateShipExhaust(*pEntity, m_CameraID);
                 // Drawn this frame: its build effects live on, and the ship it builds is drawn too.
                 if (IBuildEffectHolder* const pHolder = pEntity->GetIBuildEffectHolderPtr())
                 {

@@ -65,6 +65,8 @@ public:
     // The mesh of the ship that a factory's build effect is building, as its reference entity shows
     // it for the factory's owner; null when the factory builds nothing or the ship has no mesh.
     static const Mesh* GetShipBuildingMesh(const Entity& holderEntity);
+    // Draws the mesh once per pass of the effect, which the caller has begun.
+    static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
     // A ringed planet's ring plane: its initial rotation tilted by ten degrees about its first axis.
     static Matrix33 GetRingOrientation(const Matrix33& initialRotation);
     // Not in normal space, phased out by a buff, or an illusion that its viewer is at peace with.
@@ -118,7 +120,6 @@ private:
     // The ships the factories of the ships-building list build, each at its factory's "ShipBuild"
     // point.
     void RenderShipsBuilding(PipelineEffect* pEffect, float colorMultiplier);
-    static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
     void RenderPlanetRings();
     // One camera-facing corona quad per entity, behind the list's meshes.
     void RenderCoronas(const EntityPtrList& entities, bool isStar, float colorMultiplier);

@@ -24,6 +24,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Sound/EntitySound.h"
@@ -189,9 +190,7 @@ private:
         counts.fighterZoom = GetFighterZoom(location);
         counts.strongestEnemy = GetStrongestEnemy(location, activeIndex);
         counts.passingFraction = GetPassingFraction(pInfo->GetAttackableEnemyChildren());
-        // Placeholder: the live weapon fire, hit and critical effects of the galaxy are counted here,
-        // with the effect system.
-        counts.weaponEffectCount = 0;
+        counts.weaponEffectCount = g_EffectSystem.GetLiveWeaponEffectCount();
         const EntityList& friends = pInfo->GetAttackableFriendlyChildren();
         for (auto it = friends.Begin(); it != friends.End() && !counts.isFriendlyDamagedRecently; ++it)
         {

@@ -3,6 +3,8 @@
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/String/String.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -20,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IFighter.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -299,6 +302,8 @@ private:
     void ApplyToSelf(Entity* pTarget) const;
     bool PassesFilter(Entity* pTarget) const;
     void SendBuffWithTravel(Entity* pTarget, bool isStaggered) const;
+    // Where the travelling effect leaves from; false for the owner's centre.
+    bool ChooseEffectOrigin(const Entity& target, RandomStream& stream, GalaxyPosition& origin) const;
     void GatherAround(Entity* pCentre, float radius, TargetEntityList& targets) const;
     void ApplyToGathered(const TargetEntityList& targets, bool isTravelling) const;
     void ApplyToIncomingHyperspacers() const;
@@ -357,10 +362,13 @@ void Executor::SendBuffWithTravel(Entity* pTarget, bool isStaggered) const
     {
         return;
     }
-    // The effect leaves from the owner's centre; its mesh points come with the presentation.
+    // The buff lands when its effect would: the way is measured from where the effect leaves.
+    GalaxyPosition origin;
+    const float fromOrigin = ChooseEffectOrigin(*pTarget, g_RandomStream, origin)
+                                 ? GalaxyPosition::Difference(origin, ISpatial::GetEntityPosition(pTarget)).GetLength()
+                                 : ISpatial::GetDistance(m_Params.owner, pTarget, false);
     const float distance =
-        ISpatial::GetDistance(m_Params.owner, pTarget, false) -
-        (pTarget->GetISpatialPtr() != nullptr ? pTarget->GetISpatialPtr()->GetSpatialRadius() : 0.0f);
+        fromOrigin - (pTarget->GetISpatialPtr() != nullptr ? pTarget->GetISpatialPtr()->GetSpatialRadius() : 0.0f);
     const float travelTime = (distance > 0.0f ? distance : 0.0f) / m_Action.travelSpeed;
     IBuffContainer* pContainer = pTarget->GetIBuffContainerPtr();
     if (pContainer != nullptr)
@@ -374,6 +382,64 @@ void Executor::SendBuffWithTravel(Entity* pTarget, bool isStaggered) const
         const float startDelay = isStaggered ? g_RandomStream.GetFloat(0.0f, m_Action.staggerDelay) : 0.0f;
         pPresenter->PlayWeaponEffect(*m_Params.owner, *pTarget, startDelay, false, m_Params.buff);
     }
+}
+
+bool Executor::ChooseEffectOrigin(const Entity& target, RandomStream& stream, GalaxyPosition& origin) const
+{
+    const Entity& owner = *m_Params.owner;
+    if (!m_Action.hasWeaponEffects)
+    {
+        return false;
+    }
+    if (m_Action.weaponEffectOriginType == WeaponEffectOriginType::Target)
+    {
+        // A point around the target, looking back at it.
+        const TargetCentricEffectPointSpawnInfo& spawn = m_Action.targetCentricEffectPointSpawnInfo;
+        float distance = stream.GetFloat(spawn.minRadius, spawn.maxRadius);
+        if (m_Action.weaponEffectImpactOffsetType != ImpactOffsetType::Center)
+        {
+            distance += ISpatial::GetEntityRadius(&target);
+        }
+        Vector3 direction;
+        if (spawn.spawnType == TargetCentricEffectPointSpawnType::RandomFromUp)
+        {
+            const Entity* const pWell = IChild::GetEntityOrbitBody(&target);
+            const Vector3 up =
+                pWell != nullptr ? ISpatial::GetEntityBasis(pWell).rotation.GetUp() : Vector3(0.0f, 1.0f, 0.0f);
+            direction = CombatGeometry::GetRandomDirectionNearAxis(stream, up, spawn.angleVariance);
+        }
+        else
+        {
+            direction = CombatGeometry::GetRandomDirection(stream);
+        }
+        origin = ISpatial::GetEntityPosition(&target) + direction * distance;
+        return true;
+    }
+    // One of the owner's mesh points that the attach info names; its centre when it has none.
+    const Mesh* const pMesh = IMesh::GetEntityMesh(&owner);
+    const wchar_t* const pointName = m_Action.weaponEffectAttachInfo.attachType != BuffEffectAttachType::Invalid
+                                         ? m_Action.weaponEffectAttachInfo.GetName()
+                                         : nullptr;
+    if (pMesh == nullptr || pointName == nullptr)
+    {
+        return false;
+    }
+    FixedVector<int, 16> points;
+    for (int i = 0; i < pMesh->GetNumMeshPoints() && points.Size() < points.MaxSize(); ++i)
+    {
+        if (String::Find(pMesh->GetMeshPoint(i).m_DataString.GetText(), pointName) ==
+            pMesh->GetMeshPoint(i).m_DataString.GetText())
+        {
+            points.PushBack(i);
+        }
+    }
+    if (points.Size() == 0)
+    {
+        return false;
+    }
+    const GalaxyBasis& basis = ISpatial::GetEntityBasis(&owner);
+    origin = basis.position + pMesh->GetMeshPoint(points[stream.GetIndex(points.Size())]).m_Position * basis.rotation;
+    return true;
 }
 
 void Executor::GatherAround(Entity* pCentre, float radius, TargetEntityList& targets) const

@@ -137,7 +137,6 @@ void IBuildEffectHolder::UpdateBuildEffects()
         const int pointIndex = m_BuildPointIndices[i];
         const wchar_t* const particleName =
             GetBuildPointParticleName(pMesh->GetMeshPoint(pointIndex).m_DataString.GetText());
-        // Placeholder: the effect system presents these in a windowed game, with the effect system.
         m_BuildEffects[i] =
             pPresenter->StartBuildEffect(*GetOwner(), particleName != nullptr ? particleName : L"", pointIndex);
     }

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Archive/ArchiveEnum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/Direction.h"
 #include "Engine/Math/Matrix33.h"
@@ -10,6 +11,9 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -123,12 +127,16 @@ void VisitEffects(WeaponEffectsDef& def, Archive& archive, bool isWriting)
 
 const Mesh* GetHitMesh(const Entity& target, bool hitsShields)
 {
-    // Placeholder: the target's IMesh mesh, or for a shield hit its IShield mesh, once entities keep
-    // their meshes with the renderer; until then every hit lands on the stand-in point.
-    (void)target;
-    (void)hitsShields;
-    return nullptr;
+    // A shield hit lands on the shield's own mesh; an entity that makes none is hit on its hull.
+    const IShield* const pShield = hitsShields ? target.GetIShieldPtr() : nullptr;
+    if (pShield != nullptr && pShield->GetShieldMesh() != nullptr)
+    {
+        return pShield->GetShieldMesh();
+    }
+    return IMesh::GetEntityMesh(&target);
 }
+
+WeaponEffectPresenter* s_pWeaponEffectPresenter = nullptr;
 
 } // namespace
 
@@ -261,12 +269,49 @@ int PlanBurst(const WeaponFireInfo& fireInfo, float hitParticleDuration, RandomS
     return shotCount;
 }
 
-void SpawnBurst(const WeaponFireInfo&)
+void SpawnBurst(const WeaponFireInfo& fireInfo)
 {
-    // Placeholder: the visibility gate, the planned shots and their muzzle, beam, missile or
-    // projectile, hit, shield-hit and critical-hit effects and sounds, with the effect system.
+    WeaponEffectPresenter* const pPresenter = s_pWeaponEffectPresenter;
+    if (pPresenter == nullptr || fireInfo.pEffectsDef == nullptr || fireInfo.pSource == nullptr ||
+        fireInfo.pTarget == nullptr || !pPresenter->IsBurstVisible(fireInfo))
+    {
+        return;
+    }
+    const WeaponEffectsDef& def = *fireInfo.pEffectsDef;
+    RandomStream& presentationStream = g_Core.GetNonDeterministicRandomStream();
+    ShotInfo shots[MAX_BURST_SHOTS];
+    const int shotCount =
+        PlanBurst(fireInfo, pPresenter->GetHitParticleDuration(def), presentationStream, shots, MAX_BURST_SHOTS);
+    if (shotCount <= 0)
+    {
+        return;
+    }
+    const GalaxyBasis& sourceBasis = IRender::GetEntityBasis(fireInfo.pSource, false);
+    WeaponHitPlacement burstPlacement(fireInfo.pSource, fireInfo.pTarget, shotCount, def.weaponType == WeaponType::Beam,
+                                      sourceBasis.position.ApplyOffset(fireInfo.muzzleOffset, sourceBasis.rotation));
+    WeaponHitPlacement& placement = fireInfo.pHitPlacement != nullptr ? *fireInfo.pHitPlacement : burstPlacement;
+    for (int i = 0; i < shotCount; ++i)
+    {
+        placement.PlaceNextHit(fireInfo.hitsShields, presentationStream);
+        pPresenter->SpawnShot(fireInfo, shots[i], placement);
+    }
 }
 
 } // namespace WeaponEffects
+
+namespace WeaponEffectPresentation
+{
+
+void SetPresenter(WeaponEffectPresenter* pPresenter)
+{
+    s_pWeaponEffectPresenter = pPresenter;
+}
+
+WeaponEffectPresenter* GetPresenter()
+{
+    return s_pWeaponEffectPresenter;
+}
+
+} // namespace WeaponEffectPresentation
 
 } // namespace Yarv

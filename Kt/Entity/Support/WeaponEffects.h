@@ -141,8 +141,38 @@ struct ShotInfo
 };
 int PlanBurst(const WeaponFireInfo& fireInfo, float hitParticleDuration, RandomStream& presentationStream,
               ShotInfo* pShots, int maxShots);
+// The shots a burst shows at most.
+constexpr int MAX_BURST_SHOTS = 64;
+// Plans the burst and hands each shot, with its impact point, to the presenter; nothing without
+// one (a headless game) or when the presenter finds the burst out of sight.
 void SpawnBurst(const WeaponFireInfo& fireInfo);
 
 } // namespace WeaponEffects
+
+// What shows weapon fire. The simulation only says what was fired; a game with a window installs a
+// presenter that makes the effects, a headless game has none. No presenter call changes simulation
+// state, and every draw comes from the presentation stream.
+class WeaponEffectPresenter
+{
+public:
+    virtual ~WeaponEffectPresenter() = default;
+
+    // False when no camera would see the burst: nothing of it is planned.
+    virtual bool IsBurstVisible(const WeaponFireInfo& fireInfo) const = 0;
+    // Seconds the hit effect shows: a burst shows a new hull hit only once the last one has ended.
+    virtual float GetHitParticleDuration(const WeaponEffectsDef& def) const = 0;
+    // The muzzle, the shot in flight and the hits of one shot, at the shot's time.
+    virtual void SpawnShot(const WeaponFireInfo& fireInfo, const WeaponEffects::ShotInfo& shot,
+                           const WeaponHitPlacement& placement) = 0;
+};
+
+namespace WeaponEffectPresentation
+{
+
+// Null (the default) for a headless game.
+void SetPresenter(WeaponEffectPresenter* pPresenter);
+WeaponEffectPresenter* GetPresenter();
+
+} // namespace WeaponEffectPresentation
 
 } // namespace Yarv

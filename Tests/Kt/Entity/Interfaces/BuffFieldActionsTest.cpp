@@ -517,5 +517,36 @@ TEST_F(BuffFieldActionTest, PhasingOutMakesEveryAttackerDropTheShipAtOnce)
     }
 }
 
+// A buff sent along a weapon effect lands when the effect would: after the way from where the
+// effect leaves (here 300 from the target's centre, 250 from its edge) at 100 a second, not after
+// the way from its caster 1000 away. Without an effect the way is the caster's.
+TEST_F(BuffFieldActionTest, ATravellingBuffLandsAfterTheWayFromItsEffectsOrigin)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pWithEffect = Spawn(L"Plain", 2, At(1000.0f, 0.0f, 0.0f));
+    Entity* pWithout = Spawn(L"Plain", 2, At(-1000.0f, 0.0f, 0.0f));
+    ASSERT_FLOAT_EQ(ISpatial::GetEntityRadius(pWithEffect), 50.0f);
+
+    BuffInstantAction send = MarkAction(BuffInstantActionType::ApplyBuffToTargetWithTravel);
+    send.travelSpeed = 100.0f;
+    send.hasWeaponEffects = true;
+    send.weaponEffectOriginType = WeaponEffectOriginType::Target;
+    send.weaponEffectImpactOffsetType = ImpactOffsetType::Center;
+    send.targetCentricEffectPointSpawnInfo.spawnType = TargetCentricEffectPointSpawnType::CompletelyRandom;
+    send.targetCentricEffectPointSpawnInfo.minRadius = 300.0f;
+    send.targetCentricEffectPointSpawnInfo.maxRadius = 300.0f;
+    send.Execute(ParamsFor(pOwner, pWithEffect));
+    send.hasWeaponEffects = false;
+    send.Execute(ParamsFor(pOwner, pWithout));
+    m_Galaxy.FlushCreatedEntities();
+
+    ASSERT_EQ(pWithEffect->GetIBuffContainerPtr()->GetBuffs().Size(), 1);
+    ASSERT_EQ(pWithout->GetIBuffContainerPtr()->GetBuffs().Size(), 1);
+    const IBuff* pSent = (*pWithEffect->GetIBuffContainerPtr()->GetBuffs().Begin())->GetIBuffPtr();
+    const IBuff* pPlain = (*pWithout->GetIBuffContainerPtr()->GetBuffs().Begin())->GetIBuffPtr();
+    EXPECT_NEAR(pSent->GetTimeSinceStart(), -2.5f, 1e-3f);
+    EXPECT_NEAR(pPlain->GetTimeSinceStart(), -9.5f, 1e-3f);
+}
+
 } // namespace
 } // namespace Yarv

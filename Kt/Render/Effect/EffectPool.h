@@ -1,0 +1,146 @@
+#pragma once
+
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
+#include "Engine/DataStructures/Pool.h"
+#include "Engine/Debug/Report.h"
+
+#include <cstdint>
+
+namespace Yarv
+{
+
+class Entity;
+
+// The live effects of one kind: at most N, built in place in a fixed block and listed oldest first.
+// A creation that finds the pool full evicts the oldest effect. Nothing is taken from the heap:
+// the effects and their list nodes come from blocks sized once. Tag tells the node pools of two
+// pools of one kind apart.
+template <typename T, int N, typename Tag>
+class EffectPool
+{
+public:
+    using EffectList = List<T*, ListNodeFactory_Pool<T*, N, Tag, 0>>;
+
+    EffectPool() : m_Storage(sizeof(T), static_cast<unsigned>(N)) {}
+    ~EffectPool() { ASSERT_TEXT(m_Effects.Size() == 0, L"m_Effects.Size() == 0"); }
+    EffectPool(const EffectPool&) = delete;
+    EffectPool& operator=(const EffectPool&) = delete;
+
+    static constexpr int MAX_LIVE = N;
+
+    // A new effect, the newest of the list; the oldest goes first when the pool is full. The
+    // caller initialises it.
+    T* Create()
+    {
+        if (m_Effects.Size() >= N)
+        {
+            Release(*m_Effects.Begin());
+            m_Effects.PopFront();
+            ++m_EvictedCount;
+        }
+        T* const pEffect = m_Storage.template New<T>();
+        m_Effects.PushBack(pEffect);
+        if (m_Effects.Size() > m_HighWaterMark)
+        {
+            m_HighWaterMark = m_Effects.Size();
+        }
+        return pEffect;
+    }
+
+    // dt from the effect system's update; effects with a parent are driven by it.
+    void Update(float dt)
+    {
+        for (auto it = m_Effects.Begin(); it != m_Effects.End(); ++it)
+        {
+            T* const pEffect = *it;
+            if (pEffect->HasParent())
+            {
+                continue;
+            }
+            pEffect->UpdateStartDelay(dt);
+            if (pEffect->IsStarted())
+            {
+                pEffect->Update(dt);
+            }
+        }
+    }
+
+    // Starts what is due and releases what is finished; draw(effect) runs for every effect left
+    // that has started.
+    template <typename Draw>
+    void Render(Draw&& draw)
+    {
+        for (auto it = m_Effects.Begin(); it != m_Effects.End();)
+        {
+            T* const pEffect = *it;
+            if (pEffect->HasParent())
+            {
+                ++it;
+                continue;
+            }
+            pEffect->CheckStart();
+            if (pEffect->IsStarted() && pEffect->IsFinished())
+            {
+                Release(pEffect);
+                it = m_Effects.Erase(it);
+                continue;
+            }
+            if (pEffect->IsStarted())
+            {
+                draw(*pEffect);
+            }
+            ++it;
+        }
+    }
+
+    void ReleaseEffectsOfEntity(const Entity& entity)
+    {
+        for (auto it = m_Effects.Begin(); it != m_Effects.End();)
+        {
+            if ((*it)->UsesEntity(&entity))
+            {
+                Release(*it);
+                it = m_Effects.Erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+
+    void Clear()
+    {
+        while (m_Effects.Size() > 0)
+        {
+            Release(*m_Effects.Begin());
+            m_Effects.PopFront();
+        }
+    }
+
+    template <typename Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (auto it = m_Effects.ConstBegin(); it != m_Effects.ConstEnd(); ++it)
+        {
+            visit(**it);
+        }
+    }
+
+    int GetLiveCount() const { return m_Effects.Size(); }
+    int32_t GetEvictedCount() const { return m_EvictedCount; }
+    int32_t GetHighWaterMark() const { return m_HighWaterMark; }
+    static unsigned GetReservedBytes() { return static_cast<unsigned>(N * sizeof(T) + sizeof(EffectPool)); }
+
+private:
+    // The destructor tells the holder, frees the children and leaves the parent.
+    void Release(T* pEffect) { m_Storage.Delete(pEffect); }
+
+    Pool m_Storage;
+    EffectList m_Effects;
+    int32_t m_EvictedCount = 0;
+    int32_t m_HighWaterMark = 0;
+};
+
+} // namespace Yarv
