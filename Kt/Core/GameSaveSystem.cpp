@@ -354,9 +354,11 @@ bool GameSaveSystem::Save(GameSaveType::Enum saveType, const wchar_t* fileName, 
     }
     if (showNotice)
     {
-        FixedString<128> notice;
-        String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_SAVED_GAME %s", fileName);
-        m_pEnvironment->PostHudNotice(notice);
+        // The notice's text comes from the string table, its token naming the save.
+        const wchar_t* const values[] = {fileName};
+        const wchar_t* const format =
+            g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(L"IDS_NOTIFY_SAVED_GAME") : L"*VALUE0*";
+        m_pEnvironment->PostHudNotice(InfoCardStringInfo::FormatText(format, values, 1));
     }
     return true;
 }

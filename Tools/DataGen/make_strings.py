@@ -762,6 +762,8 @@ HUD_TEXTS = [
     ("IDS_SCUTTLEWINDOW_LABELTEXTFORPLANET", "Abandoning planet in"),
     # the name of the save
     ("IDS_NOTIFY_AUTOSAVING", "Saving *VALUE0*..."),
+    # the name of the save
+    ("IDS_NOTIFY_SAVED_GAME", "Game saved as *VALUE0*."),
     ("IDS_CHATDISABLEDWHENLOST", "Defeated players cannot chat."),
     # Chat lines: VALUE0 is a player's name, VALUE1 the message.
     ("IDSChatFormatSentAll", "*VALUE0*: *VALUE1*"),
