@@ -326,10 +326,6 @@ bool UserActionSystem::IsBlocked(UserInputID::Enum id, bool isFromUserInput) con
     {
         return true;
     }
-    if (isFromUserInput && id != UserInputID::ActionDoEscapeAction && m_pEnvironment->IsKeyboardCaptured())
-    {
-        return true;
-    }
     return !IsAvailable(id, false) || !IsEnabled(id, true);
 }
 

@@ -532,7 +532,9 @@ void ChatWindow::Render(const CursorCoord&)
 
 bool ChatWindow::OnKeyboardEvent(const KeyboardEventInfo& event)
 {
-    if (!m_IsEntryOpen && event.GetKey() == Key::ENTER && g_Game.HasGalaxy())
+    // Another window that takes the typed keys (the rename window, a name typed in the escape menu)
+    // keeps its Enter.
+    if (!m_IsEntryOpen && event.GetKey() == Key::ENTER && g_Game.HasGalaxy() && !g_HUD.IsKeyboardCaptured())
     {
         OpenTextEntry();
         return true;
