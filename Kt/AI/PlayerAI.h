@@ -7,12 +7,14 @@
 #include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Yarv
 {
 
 class Archive;
+class BuildAI;
 class Entity;
 class IPlayer;
 class IsPlanetValid;
@@ -72,6 +74,12 @@ public:
     static float GetDifficultyWeightFactor(PlayerAIDifficulty::Enum difficulty);
     // A planet's state: under attack by the strength ratio, else whether enemies stand near.
     static CombatState::Enum GetPlanetCombatState(bool isUnderAttack, float friendly, float enemy);
+
+    // How the player spends its money: the build planners.
+    BuildAI& GetBuildAI() { return *m_pBuildAI; }
+    const BuildAI& GetBuildAI() const { return *m_pBuildAI; }
+    // After a load: the planners' research groups are sorted again from the loaded subjects.
+    void RebuildAfterLoad();
 
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
@@ -151,6 +159,7 @@ private:
     AllPlayerSensorInfo m_SensorInfo;
     MissionCreators m_MissionCreators;
     int32_t m_AIStyleRandomOffset = 0;
+    std::unique_ptr<BuildAI> m_pBuildAI;
 };
 
 } // namespace Yarv
