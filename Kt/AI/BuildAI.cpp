@@ -320,13 +320,9 @@ void BuildAI::Update()
 
 void BuildAI::OnNewGame()
 {
+    // The bounty planner draws its first bids when it first takes the turn: a draw here would come
+    // in the middle of the galaxy's generation and move every map with a computer seat.
     m_ResearchAI.OnNewGame();
-    // Only a computer player bids; a human seat's planners wait untouched until a computer takes
-    // the seat over, and its turn start draws the bids then.
-    if (GetPlayer().IsPlayerAIControlled() && GetPlayer().IsNormalPlayer())
-    {
-        m_BountyAI.ResetBidCount();
-    }
 }
 
 void BuildAI::RebuildResearchGroups()
