@@ -609,7 +609,23 @@ Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
             seen.extractorRateAfterFinish = pExtractor->GetIPlanetModulePtr()->GetExtractionRate();
         }
     };
-    return MakeModulesGameOptions(4711, script);
+    Harness::Options options = MakeModulesGameOptions(4711, script);
+    // The computer seat stays idle: where the home planet's constructor leaves its ship builder is
+    // drawn from the game's random stream, which a computer player's planners draw from too, so its
+    // play would move the constructor's flight, and with it the work's start, past the save.
+    options.setUp = [](Game& game)
+    {
+        PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+        for (int index = 0; index < PlayerSystem::NORMAL_PLAYER_COUNT; ++index)
+        {
+            Entity* const pPlayer = players.GetNormalPlayer(index);
+            if (pPlayer != nullptr && index != players.GetActivePlayerIndex())
+            {
+                pPlayer->GetIPlayerPtr()->SetPlayerAIControlled(false);
+            }
+        }
+    };
+    return options;
 }
 
 // A metal extractor ordered by command on a free metal asteroid of the sender's home planet, with the
