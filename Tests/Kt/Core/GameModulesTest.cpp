@@ -1149,5 +1149,40 @@ TEST(GameModulesTest, AStolenPlanetProductionPaysTheThiefAShareOfThePlanetsIncom
     EXPECT_EQ(gainFromUnowned, 0.0f);
 }
 
+// A refinery whose links hold an extractor on a home planet asteroid: the game ends without
+// reporting a fault, though the planet unlinks its extractor from the asteroid before the
+// refinery goes.
+TEST(GameModulesTest, AGameWhoseRefineryIsLinkedToAnExtractorEndsWithoutAFault)
+{
+    int extractorsLinked = -1;
+    const ModulesScript script =
+        [&extractorsLinked](Game&, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
+    {
+        if (tick == 5)
+        {
+            Entity* const pAsteroid =
+                pPlanet->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            ASSERT_NE(pAsteroid, nullptr);
+            const EntityDefName type =
+                IResourceAsteroid::GetExtractorType(pAsteroid->GetIResourceAsteroidPtr()->GetDefinition(),
+                                                    galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex));
+            ASSERT_NE(pPlanet->GetIPlanetPtr()->modules.AddModule(GalaxyPosition(), pAsteroid, type, true, true),
+                      nullptr);
+            PlaceFinishedModule(pPlanet, RaceModuleType(galaxy, playerIndex, L"Refinery"));
+        }
+        if (tick == 20)
+        {
+            ASSERT_EQ(player.GetOwnedRefineries().Size(), 1);
+            extractorsLinked =
+                (*player.GetOwnedRefineries().Begin())->GetIRefineryPtr()->GetResourceExtractors().Size();
+        }
+    };
+    {
+        Harness harness(MakeModulesGameOptions(4711, script));
+        harness.RunNewGame(30);
+    }
+    EXPECT_EQ(extractorsLinked, 1);
+}
+
 } // namespace
 } // namespace Yarv
