@@ -463,4 +463,9 @@ bool BuildPlanetModulesAI::FindModulePosition(Entity* pPlanet, const EntityDefNa
     return FindModulePosition(pPlanet, moduleType, stream, preferred, position);
 }
 
+bool BuildPlanetModulesAI::IsWellThreatened(const Entity& well, int playerIndex)
+{
+    return HasPreferredThreats(well, playerIndex);
+}
+
 } // namespace Yarv

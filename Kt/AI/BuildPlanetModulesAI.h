@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Kt/AI/BuildAIUpdater.h"
+#include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
+
+#include <cstdint>
+#include <string>
+
 namespace Yarv
 {
 
@@ -8,12 +14,66 @@ class EntityDefName;
 class GalaxyPosition;
 class RandomStream;
 
-// The computer players' planner of planet modules. For now it holds where a module stands around
-// its planet, which module placement inside the simulation shares with it; the planner that
-// chooses which modules to build comes later.
-class BuildPlanetModulesAI
+// The three kinds of module a computer player's module planners order.
+namespace PlanetModuleBuildType
+{
+enum Enum : int32_t
+{
+    Invalid = -1,
+    Research,
+    Civilian,
+    Defense,
+    Count
+};
+// The name; null, reported, for any other value.
+const wchar_t* ToString(int type);
+// The value of a name; Invalid for an unknown one.
+Enum FromString(const wchar_t* name);
+} // namespace PlanetModuleBuildType
+
+// A computer player's planner of planet modules of one build type: laboratories, civilian
+// structures (factories, extractors, trade ports, refineries, culture centres, phase gates) or
+// defences. Its priority list is rebuilt at every planning pass from what the player lacks now;
+// its extra list, when it takes the turn with nothing pressing, from the style's weights. It also
+// chooses on which planet and where around it a module stands, which module placement inside the
+// simulation shares with it.
+class BuildPlanetModulesAI : public BuildAIUpdater
 {
 public:
+    BuildPlanetModulesAI(BuildAI& buildAI, PlanetModuleBuildType::Enum buildType)
+        : BuildAIUpdater(buildAI), m_BuildType(buildType)
+    {
+    }
+
+    void Update() override;
+    bool HasPriorityRequest() const override { return !m_PriorityBuildList.empty() && !m_IsStateSkipped; }
+    bool ProcessTurn() override;
+    void OnTurnStart() override;
+    uint32_t GetCheckSum() const override;
+    std::wstring GetDebugText() const override;
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    void BuildList(bool isPriority);
+    // The head of the list of the form; null when it is empty.
+    const Entity* GetHead(bool isPriority) const;
+    // The planet on which the last order was refused for want of a slot or of space; null for none.
+    Entity* GetPlanetToUpgrade() const;
+    PlanetModuleBuildType::Enum GetBuildType() const { return m_BuildType; }
+    const BuildRefList& GetPriorityBuildList() const { return m_PriorityBuildList; }
+    const BuildRefList& GetExtraBuildList() const { return m_ExtraBuildList; }
+    // A module type of the role for the player, drawn uniformly; in the extra form only one whose
+    // research is within reach. Null when the race has none.
+    const Entity* ChooseModuleOfRole(int role, bool isPriority) const;
+    // The owned planet the module type should go to, first without then with slot upgrades; null
+    // when none qualifies.
+    Entity* ChoosePlanetForModule(const Entity& moduleRef) const;
+    // The well's last detected forces of the player are more than the factor times as strong as the
+    // enemy's there (an enemy never seen counts as weaker).
+    static bool AreForcesStronger(const Entity& well, int playerIndex, float factor);
+    // Enemies the player may attack stand at the well.
+    static bool IsWellThreatened(const Entity& well, int playerIndex);
+
     // A free spot for the module type around the planet: the preferred spot of the module's role
     // for the planet's owner, turned into a free spot of the module's size by the well's search.
     // The same as the search below without a preferred position.
@@ -37,6 +97,25 @@ public:
     // ring at a planet that nobody owns.
     static bool FindModulePosition(Entity* pPlanet, const EntityDefName& moduleType, RandomStream& stream,
                                    GalaxyPosition& position);
+
+private:
+    void AddModuleOfRole(int role, bool isPriority, BuildRefList& list) const;
+    bool IsTradePortWanted(bool isPriority) const;
+    bool IsRefineryWanted(bool isPriority) const;
+    bool IsCultureCenterWanted(bool isPriority) const;
+    bool IsLabWanted(int field, bool isPriority) const;
+    bool IsDefenseWanted(bool isPriority) const;
+    const Entity* ChooseDefenseModule(bool isPriority) const;
+    Entity* ChoosePlanet(const Entity& moduleRef, bool withSlotUpgrades) const;
+    bool HasFreeSlotSomewhere(const Entity& moduleRef) const;
+    // Orders from the head of the list; true passes the turn on.
+    bool OrderFromList(BuildRefList& list);
+    CanBuildPlanetModuleStatus::Enum OrderModule(Entity& planet, const Entity& moduleRef);
+
+    BuildRefList m_PriorityBuildList;
+    BuildRefList m_ExtraBuildList;
+    int32_t m_PlanetToUpgradeID = -1;
+    PlanetModuleBuildType::Enum m_BuildType;
 };
 
 } // namespace Yarv

@@ -1,11 +1,27 @@
 #include "Kt/AI/BuildShipsAI.h"
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildAI.h"
+#include "Kt/AI/PlayerAI.h"
+#include "Kt/Command/Types/AddCapitalShipRequestCommand.h"
+#include "Kt/Command/Types/AddFrigateRequestCommand.h"
+#include "Kt/Command/Types/ChangeCapitalShipQueuedPurchasedLevelCommand.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/MissionType.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv
 {
@@ -51,6 +67,477 @@ const Entity* BuildShipsAI::GetRandomFrigateRefOfRole(const Entity* pPlayer, Fri
     }
     // A single type needs no draw, which keeps the stream untouched for the races that have one.
     return candidates.Size() == 1 ? candidates[0] : candidates[stream.GetIndex(candidates.Size())];
+}
+
+} // namespace Yarv
+
+namespace Yarv
+{
+
+namespace
+{
+
+int CountShipPlannerMissions(const IPlayer& player, MissionType::Enum type)
+{
+    EntityList missions;
+    player.GetMissionManagement().GetMissionsOfType(type, missions);
+    return missions.Size();
+}
+
+int CountOwnedFrigatesOfRole(const IPlayer& player, FrigateRoleType::Enum role)
+{
+    EntityList frigates;
+    player.GetOwnedFrigatesWithRole(role, frigates);
+    return frigates.Size();
+}
+
+const Entity* GetShipRefOfPlayer(const EntityDefName& name, int playerIndex)
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    return pEntitySystem != nullptr ? pEntitySystem->GetEntityRef(name, playerIndex) : nullptr;
+}
+
+const ResearchPrerequisites* GetShipPrerequisites(const Entity& shipRef)
+{
+    if (const ICapitalShip* const pShip = shipRef.GetICapitalShipPtr())
+    {
+        return &pShip->GetDefinition().prerequisites;
+    }
+    if (const IFrigate* const pFrigate = shipRef.GetIFrigatePtr())
+    {
+        return &pFrigate->GetDefinition().prerequisites;
+    }
+    return nullptr;
+}
+
+// A frigate type of the role from the race's group for it, drawn uniformly; null when the race has
+// none.
+const Entity* ChooseFrigateOfRole(const IPlayer& player, FrigateRoleType::Enum role)
+{
+    FixedVector<const Entity*, GroupedEntityDefNames::MAX_NAMES> candidates;
+    const GroupedEntityDefNames& names = player.GetDef().entities.GetFrigatesOfRole(role);
+    for (int i = 0; i < names.Size(); ++i)
+    {
+        if (const Entity* const pRef = GetShipRefOfPlayer(names[i], player.GetIndex()))
+        {
+            candidates.TryPushBack(pRef);
+        }
+    }
+    if (candidates.Size() == 0)
+    {
+        return nullptr;
+    }
+    return candidates[BuildLists::PickIndex(BuildLists::SimulationStream().GetUnitFloat(), candidates.Size())];
+}
+
+const Entity* ChooseCapitalShip(const IPlayer& player)
+{
+    FixedVector<const Entity*, GroupedEntityDefNames::MAX_NAMES> candidates;
+    const GroupedEntityDefNames& names = player.GetDef().entities.GetCapitalShipInfo();
+    for (int i = 0; i < names.Size(); ++i)
+    {
+        if (const Entity* const pRef = GetShipRefOfPlayer(names[i], player.GetIndex()))
+        {
+            candidates.TryPushBack(pRef);
+        }
+    }
+    if (candidates.Size() == 0)
+    {
+        return nullptr;
+    }
+    return candidates[BuildLists::PickIndex(BuildLists::SimulationStream().GetUnitFloat(), candidates.Size())];
+}
+
+bool IsShipOrderWaitingForMoney(CanRequestShipStatus::Enum status)
+{
+    return status == CanRequestShipStatus::NotEnoughCredits || status == CanRequestShipStatus::NotEnoughMetal ||
+           status == CanRequestShipStatus::NotEnoughCrystal;
+}
+
+} // namespace
+
+bool BuildShipsAI::IsCapitalShipRef(const Entity& shipRef)
+{
+    return shipRef.GetICapitalShipPtr() != nullptr;
+}
+
+float BuildShipsAI::GetSupplyCost(const Entity& shipRef, int playerIndex)
+{
+    return IShipBuilder::GetShipSupplyCost(shipRef.GetEntityDef()->GetName(), playerIndex, IsCapitalShipRef(shipRef));
+}
+
+bool BuildShipsAI::IsResearchAcceptable(const IPlayer& player, const Entity& shipRef)
+{
+    const ResearchPrerequisites* const pPrerequisites = GetShipPrerequisites(shipRef);
+    if (pPrerequisites == nullptr || player.ArePrerequisitesMet(*pPrerequisites, false, false))
+    {
+        return true;
+    }
+    const Entity* const pUnmet = player.FindFirstUnmetPrerequisite(*pPrerequisites);
+    const IResearchSubject* const pSubject = pUnmet != nullptr ? pUnmet->GetIResearchSubjectPtr() : nullptr;
+    if (pSubject == nullptr)
+    {
+        return false;
+    }
+    return pSubject->GetDefinition().tier <= player.GetFutureTier(pSubject->GetResearchField()) ||
+           pSubject->GetCurrentLevel(true) > 0;
+}
+
+bool BuildShipsAI::WantsCapitalShip() const
+{
+    const IPlayer& player = GetPlayer();
+    const EntityList& owned = player.GetOwnedCapitalShips();
+    const int queued = player.GetNumCapitalShipRequests();
+    if (owned.Size() == 0 && queued == 0)
+    {
+        return true;
+    }
+    if (queued > 0 || player.GetAvailableCapitalShipSlots(false, UISimulationContext::Simulation) <= 0 ||
+        !m_BuildAI.CanAddCapitalShip())
+    {
+        return false;
+    }
+    for (EntityList::ConstIterator it = owned.Begin(); it != owned.End(); ++it)
+    {
+        const ICapitalShip* const pShip = (*it)->GetICapitalShipPtr();
+        if (pShip != nullptr && pShip->GetExperienceLevel() < 2)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int BuildShipsAI::GetWantedFrigateCount(FrigateRoleType::Enum role, bool isPriority) const
+{
+    const IPlayer& player = GetPlayer();
+    const int planets = player.GetOwnedPlanets().Size();
+    const int owned = CountOwnedFrigatesOfRole(player, role);
+    const int queued = player.GetNumFrigateRequestsOfRole(role);
+    int wanted = 0;
+    switch (role)
+    {
+        case FrigateRoleType::Scout:
+            if (isPriority)
+            {
+                wanted = CountShipPlannerMissions(player, MissionType::Explore);
+                const Entity* const pCapturer = ChooseFrigateOfRole(player, FrigateRoleType::ResourceCapturer);
+                if (CombatRules::IsFrigateOfRole(pCapturer, FrigateRoleType::Scout))
+                {
+                    wanted += CountShipPlannerMissions(player, MissionType::CaptureResources);
+                }
+            }
+            // Placeholder: outside the priority form, the attack-planet missions that ask for a scout
+            // are counted here, with the attack missions.
+            break;
+        case FrigateRoleType::Colony:
+            if (isPriority)
+            {
+                wanted = 1 + (planets >= 4 ? 1 : 0);
+                const Entity* const pCapturer = ChooseFrigateOfRole(player, FrigateRoleType::ResourceCapturer);
+                if (CombatRules::IsFrigateOfRole(pCapturer, FrigateRoleType::Colony) &&
+                    CountShipPlannerMissions(player, MissionType::CaptureResources) > 0)
+                {
+                    ++wanted;
+                }
+            }
+            else
+            {
+                wanted = std::min(2, static_cast<int>(Math::Sqrt(static_cast<float>(planets))));
+            }
+            break;
+        case FrigateRoleType::Siege:
+            // Placeholder: an attack mission on an enemy planet that is complete, assembling or
+            // launching wants sqrt(planets) siege frigates here, with the attack missions.
+            break;
+        case FrigateRoleType::Support:
+            if (!isPriority && owned > 0)
+            {
+                EntityList combat;
+                player.GetOwnedCombatFrigates(combat);
+                return std::max(0, (player.GetOwnedCapitalShips().Size() + combat.Size()) / 5 - owned);
+            }
+            return 0;
+        case FrigateRoleType::StarBaseConstructor:
+            if (CountShipPlannerMissions(player, MissionType::BuildStarBase) == 0)
+            {
+                return 0;
+            }
+            if (isPriority)
+            {
+                return owned == 0 && queued == 0 && player.GetOwnedStarBases().Size() < std::max(1, planets / 3) ? 1
+                                                                                                                 : 0;
+            }
+            return owned + queued + player.GetOwnedStarBases().Size() < planets ? 1 : 0;
+        case FrigateRoleType::MineLayer:
+            return CountShipPlannerMissions(player, MissionType::BuildMines) > 0 && owned == 0 && queued == 0 ? 1 : 0;
+        case FrigateRoleType::Envoy:
+            // Placeholder: envoys for the diplomacy AI's foster target (once the envoy research is
+            // complete and a peace partner exists) are counted here, with diplomacy.
+            return 0;
+        default:
+            return 0;
+    }
+    return std::max(0, wanted - owned - queued);
+}
+
+void BuildShipsAI::AddFrigatesOfRole(FrigateRoleType::Enum role, bool isPriority, BuildRefList& list)
+{
+    const IPlayer& player = GetPlayer();
+    const int count = GetWantedFrigateCount(role, isPriority);
+    for (int i = 0; i < count; ++i)
+    {
+        const Entity* const pRef = ChooseFrigateOfRole(player, role);
+        if (pRef != nullptr && IsResearchAcceptable(player, *pRef))
+        {
+            list.push_back(pRef);
+        }
+    }
+}
+
+void BuildShipsAI::BuildPriorityList()
+{
+    m_PriorityBuildList.clear();
+    if (WantsCapitalShip())
+    {
+        if (const Entity* const pRef = ChooseCapitalShip(GetPlayer()))
+        {
+            m_PriorityBuildList.push_back(pRef);
+        }
+    }
+    for (const FrigateRoleType::Enum role :
+         {FrigateRoleType::Scout, FrigateRoleType::Colony, FrigateRoleType::Siege, FrigateRoleType::StarBaseConstructor,
+          FrigateRoleType::MineLayer, FrigateRoleType::Envoy})
+    {
+        AddFrigatesOfRole(role, true, m_PriorityBuildList);
+    }
+    // Placeholder: when three quarters of the fleet supply exceed the supply in use, the
+    // reinforcements of the first attack mission whose roster is not complete join here, with the
+    // attack missions.
+}
+
+void BuildShipsAI::BuildExtraList()
+{
+    m_ExtraBuildList.clear();
+    for (const FrigateRoleType::Enum role :
+         {FrigateRoleType::Scout, FrigateRoleType::Colony, FrigateRoleType::Siege, FrigateRoleType::Support,
+          FrigateRoleType::StarBaseConstructor, FrigateRoleType::MineLayer})
+    {
+        AddFrigatesOfRole(role, false, m_ExtraBuildList);
+    }
+    AddFrigatesOfRole(FrigateRoleType::Envoy, false, m_PriorityBuildList);
+    // Placeholder: the reinforcements of the first attack mission whose roster is not complete join
+    // here, with the attack missions.
+    BuildLists::Shuffle(m_ExtraBuildList, BuildLists::SimulationStream());
+}
+
+void BuildShipsAI::Update()
+{
+    const Entity* const pHead = GetHead(true);
+    BuildPriorityList();
+    if (!BuildLists::IsSameType(GetHead(true), pHead))
+    {
+        m_IsStateSkipped = false;
+    }
+}
+
+void BuildShipsAI::OnTurnStart()
+{
+    if (m_PriorityBuildList.empty())
+    {
+        BuildExtraList();
+    }
+}
+
+const Entity* BuildShipsAI::GetHead(bool isPriority) const
+{
+    const BuildRefList& list = isPriority ? m_PriorityBuildList : m_ExtraBuildList;
+    return list.empty() ? nullptr : list.front();
+}
+
+const Entity* BuildShipsAI::GetNextShipToBuild() const
+{
+    const Entity* const pHead = GetHead(true);
+    return pHead != nullptr ? pHead : GetHead(false);
+}
+
+bool BuildShipsAI::ProcessTurn()
+{
+    if (!m_PriorityBuildList.empty())
+    {
+        const bool isSkipped = BuildFromList(m_PriorityBuildList);
+        if (!m_PriorityBuildList.empty())
+        {
+            return isSkipped;
+        }
+    }
+    if (m_BuildAI.HasAnyPriorityRequest())
+    {
+        return true;
+    }
+    return BuildFromList(m_ExtraBuildList);
+}
+
+CanRequestShipStatus::Enum BuildShipsAI::OrderShip(const Entity& shipRef)
+{
+    IPlayer& player = GetPlayer();
+    const int playerIndex = player.GetIndex();
+    const bool isCapitalShip = IsCapitalShipRef(shipRef);
+    std::vector<Entity*> builders;
+    const EntityList& planets = player.GetOwnedPlanets();
+    for (EntityList::ConstIterator it = planets.Begin(); it != planets.End(); ++it)
+    {
+        const IShipBuilder* const pBuilder = (*it)->GetIShipBuilderPtr();
+        if (pBuilder == nullptr)
+        {
+            continue;
+        }
+        EntityList factories;
+        pBuilder->GetFactories(factories, playerIndex, !isCapitalShip, isCapitalShip);
+        bool hasFactory = false;
+        for (EntityList::ConstIterator f = factories.Begin(); f != factories.End() && !hasFactory; ++f)
+        {
+            const IBuildOverTime* const pBuild = (*f)->GetIBuildOverTimePtr();
+            hasFactory = isCapitalShip || pBuild == nullptr || pBuild->IsActive();
+        }
+        if (hasFactory)
+        {
+            builders.push_back(*it);
+        }
+    }
+    if (builders.empty())
+    {
+        return isCapitalShip ? CanRequestShipStatus::NoCapitalShipFactories : CanRequestShipStatus::NoFrigateFactories;
+    }
+    Entity* const pPlanet =
+        builders[static_cast<size_t>(BuildLists::SimulationStream().GetInt(0, static_cast<int>(builders.size()) - 1))];
+    const IShipBuilder& builder = *pPlanet->GetIShipBuilderPtr();
+    const EntityDefName& type = shipRef.GetEntityDef()->GetName();
+    const EntityDefName none;
+    const auto getPrice = [&]()
+    {
+        return isCapitalShip ? builder.GetShipPrice(type, none, playerIndex, false)
+                             : builder.GetShipPrice(none, type, playerIndex, false);
+    };
+    m_BuildAI.PrepareFunds(getPrice());
+    const CanRequestShipStatus::Enum status =
+        isCapitalShip ? builder.GetCanRequestShipStatusForCapitalShip(type, playerIndex, false, false, false,
+                                                                      UISimulationContext::Simulation)
+                      : builder.GetCanRequestShipStatusForFrigate(type, playerIndex, false, false, false,
+                                                                  UISimulationContext::Simulation);
+    if (status != CanRequestShipStatus::Ok)
+    {
+        return status;
+    }
+    const Price price = getPrice();
+    if (isCapitalShip)
+    {
+        AddCapitalShipRequestCommand command;
+        command.shipBuilderID = pPlanet->GetEntityID();
+        command.requestingPlayerIndex = playerIndex;
+        command.capitalShipType = type;
+        command.SetSenderPlayerIndex(playerIndex);
+        command.Execute(pPlanet->GetGalaxy());
+    }
+    else
+    {
+        AddFrigateRequestCommand command;
+        command.shipBuilderID = pPlanet->GetEntityID();
+        command.requestingPlayerIndex = playerIndex;
+        command.frigateType = type;
+        command.SetSenderPlayerIndex(playerIndex);
+        command.Execute(pPlanet->GetGalaxy());
+    }
+    m_BuildAI.AddSpending(isCapitalShip ? BuildSpendingType::CapitalShip : BuildSpendingType::Frigate, price.credits);
+    return status;
+}
+
+bool BuildShipsAI::BuildFromList(BuildRefList& list)
+{
+    const IPlayer& player = GetPlayer();
+    bool isSkipped = true;
+    if (!list.empty())
+    {
+        const Entity& head = *list.front();
+        const ResearchPrerequisites* const pPrerequisites = GetShipPrerequisites(head);
+        if (pPrerequisites != nullptr && !player.ArePrerequisitesMet(*pPrerequisites, false, false))
+        {
+            BuyCapitalShipLevels();
+            return true;
+        }
+        if (GetSupplyCost(head, player.GetIndex()) >
+            player.GetAvailableSupplySlots(false, UISimulationContext::Simulation))
+        {
+            BuyCapitalShipLevels();
+            return true;
+        }
+    }
+    while (!list.empty())
+    {
+        const CanRequestShipStatus::Enum status = OrderShip(*list.front());
+        if (status == CanRequestShipStatus::Ok || status == CanRequestShipStatus::NoFrigateFactories ||
+            status == CanRequestShipStatus::NoCapitalShipFactories)
+        {
+            list.erase(list.begin());
+            continue;
+        }
+        isSkipped = !IsShipOrderWaitingForMoney(status);
+        break;
+    }
+    BuyCapitalShipLevels();
+    return list.empty() ? true : isSkipped;
+}
+
+void BuildShipsAI::BuyCapitalShipLevels()
+{
+    IPlayer& player = GetPlayer();
+    const EntityList& ships = player.GetOwnedCapitalShips();
+    for (EntityList::ConstIterator it = ships.Begin(); it != ships.End(); ++it)
+    {
+        const ICapitalShip* const pShip = (*it)->GetICapitalShipPtr();
+        if (pShip == nullptr || pShip->GetIsPurchasingNextLevel(UISimulationContext::Simulation) ||
+            !pShip->CanPurchaseNextLevel(false, UISimulationContext::Simulation))
+        {
+            continue;
+        }
+        const float price = pShip->GetNextPurchasePrice(UISimulationContext::Simulation);
+        if (player.GetResourceAmount(ResourceType::Credits) >
+            static_cast<float>(pShip->GetExperienceLevel() + 1) * price)
+        {
+            ChangeCapitalShipQueuedPurchasedLevelCommand command;
+            command.capitalShipID = (*it)->GetEntityID();
+            command.doIncrease = true;
+            command.SetSenderPlayerIndex(player.GetIndex());
+            command.Execute((*it)->GetGalaxy());
+        }
+    }
+}
+
+void BuildShipsAI::Load(Archive& archive)
+{
+    BuildAIUpdater::Load(archive);
+    BuildLists::Load(archive, L"priorityBuildList", m_PriorityBuildList);
+    BuildLists::Load(archive, L"extraBuildList", m_ExtraBuildList);
+}
+
+void BuildShipsAI::Save(Archive& archive) const
+{
+    BuildAIUpdater::Save(archive);
+    BuildLists::Save(archive, L"priorityBuildList", m_PriorityBuildList);
+    BuildLists::Save(archive, L"extraBuildList", m_ExtraBuildList);
+}
+
+uint32_t BuildShipsAI::GetCheckSum() const
+{
+    return (CheckSum(BuildAIUpdater::GetCheckSum()) + CheckSum(BuildLists::GetCheckSum(m_PriorityBuildList)) +
+            CheckSum(BuildLists::GetCheckSum(m_ExtraBuildList)))
+        .GetBits();
+}
+
+std::wstring BuildShipsAI::GetDebugText() const
+{
+    return L"Ships\n" + BuildLists::GetDebugText(m_PriorityBuildList) + L"(extra)\n" +
+           BuildLists::GetDebugText(m_ExtraBuildList);
 }
 
 } // namespace Yarv

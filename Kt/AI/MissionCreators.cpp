@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildAI.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -139,10 +140,7 @@ void MissionCreators::CreateBuildMinesMissions()
     {
         return;
     }
-    // Placeholder: the research planner's report that a mine research is complete gates this, with
-    // build planning; until then no mine-building mission is made.
-    const bool isAnyMineResearchComplete = false;
-    if (!isAnyMineResearchComplete)
+    if (!m_PlayerAI.GetBuildAI().GetResearchAI().IsAnyMineResearchComplete())
     {
         return;
     }

@@ -7,6 +7,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/BuildAI.h"
 #include "Kt/AI/PlayerAIProfile.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -172,8 +173,7 @@ void PlayerAI::GatherTargetsWithFallback(const Entity* pShip, std::vector<Entity
 
 void PlayerAI::InitializeAtStart(const IPlayer& player)
 {
-    // Placeholder: the diplomacy AI and the build planner set themselves up here, with diplomacy and
-    // build planning.
+    // Placeholder: the diplomacy AI sets itself up here, with diplomacy.
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     const PlayerDefEntities& entities = player.GetDef().entities;
     float total = 0.0f;
@@ -198,6 +198,12 @@ void PlayerAI::InitializeAtStart(const IPlayer& player)
     m_AverageShipSpeed = count > 0 ? total / static_cast<float>(count) : 0.0f;
     const int offset = g_Core.GetDeterministicRandomStream().GetInt(0, 5);
     m_AIStyleRandomOffset = offset < 5 ? offset : 5;
+    m_pBuildAI->OnNewGame();
+}
+
+void PlayerAI::RebuildAfterLoad()
+{
+    m_pBuildAI->RebuildResearchGroups();
 }
 
 const wchar_t* CombatState::ToString(int state)
@@ -243,7 +249,7 @@ void PlayerAIProfile::AddUpdateTicks(int64_t ticks)
     g_UpdateTicks += ticks;
 }
 
-PlayerAI::PlayerAI() : m_MissionCreators(*this), m_AttackAI(*this) {}
+PlayerAI::PlayerAI() : m_MissionCreators(*this), m_AttackAI(*this), m_pBuildAI(std::make_unique<BuildAI>(*this)) {}
 
 PlayerAI::~PlayerAI()
 {
@@ -299,8 +305,8 @@ void PlayerAI::Update()
         m_MissionCreators.CreateBuildStarBaseMissions();
         m_MissionCreators.CreateBuildMinesMissions();
         m_AttackAI.Update();
-        // Placeholder: the build planner and the diplomacy AI run here, in that order, with build
-        // planning and diplomacy.
+        m_pBuildAI->Update();
+        // Placeholder: the diplomacy AI runs here, with diplomacy.
     }
     if (GetPlayer().IsPirateRaider() || IsPlayerAIControlActive())
     {
@@ -468,6 +474,7 @@ void PlayerAI::Load(Archive& archive)
     archive.ReadBlock(L"missionManagement", m_MissionManagement);
     archive.ReadBlock(L"sensorInfo", m_SensorInfo);
     archive.ReadInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
+    archive.ReadBlock(L"buildAI", *m_pBuildAI);
 }
 
 void PlayerAI::Save(Archive& archive) const
@@ -477,12 +484,14 @@ void PlayerAI::Save(Archive& archive) const
     archive.WriteBlock(L"missionManagement", m_MissionManagement);
     archive.WriteBlock(L"sensorInfo", m_SensorInfo);
     archive.WriteInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
+    archive.WriteBlock(L"buildAI", *m_pBuildAI);
 }
 
 uint32_t PlayerAI::GetCheckSum() const
 {
     return (CheckSum::FromBool(m_IsUnitAIControlActive) + CheckSum(m_MissionManagement.GetCheckSum()) +
-            m_SensorInfo.GetCheckSum() + CheckSum::FromFloat(m_AverageShipSpeed) + CheckSum(m_AIStyleRandomOffset))
+            m_SensorInfo.GetCheckSum() + CheckSum::FromFloat(m_AverageShipSpeed) + CheckSum(m_AIStyleRandomOffset) +
+            CheckSum(m_pBuildAI->GetCheckSum()))
         .GetBits();
 }
 

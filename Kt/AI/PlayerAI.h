@@ -8,12 +8,14 @@
 #include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Yarv
 {
 
 class Archive;
+class BuildAI;
 class Entity;
 class IPlayer;
 class IsPlanetValid;
@@ -75,6 +77,12 @@ public:
     static CombatState::Enum GetPlanetCombatState(bool isUnderAttack, float friendly, float enemy);
 
     PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
+    // How the player spends its money: the build planners.
+    BuildAI& GetBuildAI() { return *m_pBuildAI; }
+    const BuildAI& GetBuildAI() const { return *m_pBuildAI; }
+    // After a load: the planners' research groups are sorted again from the loaded subjects.
+    void RebuildAfterLoad();
+
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
 
@@ -154,6 +162,7 @@ private:
     MissionCreators m_MissionCreators;
     PlayerAttackAI m_AttackAI;
     int32_t m_AIStyleRandomOffset = 0;
+    std::unique_ptr<BuildAI> m_pBuildAI;
 };
 
 } // namespace Yarv

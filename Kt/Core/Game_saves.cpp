@@ -11,6 +11,8 @@
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/Game_local.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -60,6 +62,22 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     // The start command's seats go on in a loaded game; a record has no lobby and replays the
     // seats it was recorded with.
     m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
+    if (isLoaded && !isRecord)
+    {
+        // A seat the computer took over from a human who left keeps the difficulty it was played at:
+        // its planners' pace depends on it.
+        PlayerSystem& players = m_pGalaxy->GetPlayerSystem();
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            const Entity* const pPlayer = players.GetNormalPlayer(i);
+            PlayerSetupSlot& slot = players.GetPlayerSetup().GetSlot(i);
+            if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsPlayerAIControlled() &&
+                slot.status != PlayerSetupSlotStatus::AI)
+            {
+                slot.aiDifficulty = m_pSaveSystem->GetReadPlayerSetup().GetSlot(i).aiDifficulty;
+            }
+        }
+    }
     if (!isLoaded)
     {
         // What was read of a refused file has no owner to release it: it all goes here.

@@ -1494,8 +1494,7 @@ void Galaxy::RebuildDerivedState()
                       {
                           // The modifier views and the fleet tables come from the loaded subjects.
                           pPlayer->RebuildDerived();
-                          // Placeholder: the player's AI rebuilds its research-derived state here
-                          // (computer players).
+                          pPlayer->RebuildAfterLoad();
                       }
                   });
 }

@@ -8,6 +8,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/BuildAI.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
@@ -304,8 +305,11 @@ void Market::BuyResource(int playerIndex, ResourceType::Enum resource, float amo
     const float bought = unitPrice > 0.0f ? cost / unitPrice : amount;
     pBuyer->AddResource(ResourceType::Credits, -cost, ResourceChangeContext::LostToStockMarketPurchase);
     pBuyer->AddResource(resource, bought, ResourceChangeContext::GainedFromStockMarketPurchase);
-    // Placeholder: the cost joins the buyer's computer player's market spending of the resource,
-    // with the computer players' statistics.
+    if (pBuyer->IsPlayerAIControlled())
+    {
+        pBuyer->GetBuildAI().AddSpending(
+            resource == ResourceType::Metal ? BuildSpendingType::Metal : BuildSpendingType::Crystal, cost);
+    }
     float remaining = bought;
     FillFromBuckets(playerIndex, resource, remaining);
     pState->shift = Math::Clamp(pState->shift + remaining, 0.0f, 1.0f);

@@ -11,6 +11,7 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Network/GameClient.h"
 #include "Engine/String/String.h"
+#include "Kt/AI/BuildAI.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
@@ -555,6 +556,7 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
         // Placeholder: each player's diplomacy memory hears of it too, with diplomacy.
         IPlayer& player = *(*i)->GetIPlayerPtr();
         player.GetMissionManagement().OnEntityRemoved(entity);
+        player.GetBuildAI().OnEntityRemoved(entity);
         player.PlayerEntities::OnEntityRemoved(entity, isReleased);
         player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
         player.PlayerResearch::OnEntityRemoved(entity, isReleased);

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
@@ -37,6 +38,7 @@ void IRefinery::UpdateCargoShips(Entity* pGravityWell)
 float IRefinery::GetRefinedAmount(ResourceType::Enum resource) const
 {
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(GetOwner());
+    const Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
     float amount = 0.0f;
     for (EntityList::ConstIterator i = m_ResourceExtractors.Begin(); i != m_ResourceExtractors.End(); ++i)
     {
@@ -47,7 +49,11 @@ float IRefinery::GetRefinedAmount(ResourceType::Enum resource) const
         const Entity* const pAsteroidEntity = pModule != nullptr ? pModule->GetResourceAsteroid() : nullptr;
         const IResourceAsteroid* const pAsteroid =
             pAsteroidEntity != nullptr ? pAsteroidEntity->GetIResourceAsteroidPtr() : nullptr;
-        ASSERT_TEXT(pAsteroid != nullptr, L"asteroid != NULL");
+        // The links are rebuilt from the asteroids while the galaxy runs, so there every linked
+        // extractor stands on one. When a game ends, a planet unlinks its extractors from their
+        // asteroids at once, while the links last until the refinery goes: such an extractor counts
+        // for nothing.
+        ASSERT_TEXT(pAsteroid != nullptr || pGalaxy == nullptr || !pGalaxy->IsStartedUp(), L"asteroid != NULL");
         if (pAsteroid != nullptr && pAsteroid->GetDefinition().resource == resource)
         {
             amount += pAsteroid->GetRefineryRate();

@@ -7,6 +7,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/BuildAI.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/AI/ExpansionMission.h"
 #include "Kt/Entity/Entity.h"
@@ -25,6 +26,18 @@
 
 namespace Yarv
 {
+
+namespace
+{
+
+const BuildResearchAI* GetMineLayerOwnerResearchAI(const IMission& mission, const Galaxy* pGalaxy)
+{
+    const Entity* const pPlayer =
+        pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetAnyPlayer(mission.GetPlayerOwnerIndex()) : nullptr;
+    return pPlayer != nullptr ? &pPlayer->GetIPlayerPtr()->GetBuildAI().GetResearchAI() : nullptr;
+}
+
+} // namespace
 
 Mission_BuildMines::Mission_BuildMines(const Mission_BuildMinesDef& def)
     : Entity(def), IArchive(this), ICheckSum(this), IMission(this, def.missionDefinition), IMissionBuildMines(this)
@@ -86,9 +99,9 @@ bool Mission_BuildMines::HasSafeRoute(const Entity* pShip) const
 
 void Mission_BuildMines::UpdateMission(float dt)
 {
-    // Placeholder: the research planner's report that a mine research is complete joins this test,
-    // with build planning; until then the creator makes no such mission.
-    if (!IsValidTarget(GetPlayerOwnerIndex(), GetTarget()) || !ExpansionMission::HasThreatsNear(*this))
+    const BuildResearchAI* const pResearch = GetMineLayerOwnerResearchAI(*this, GetGalaxy());
+    if (pResearch == nullptr || !pResearch->IsAnyMineResearchComplete() ||
+        !IsValidTarget(GetPlayerOwnerIndex(), GetTarget()) || !ExpansionMission::HasThreatsNear(*this))
     {
         Finish();
         return;

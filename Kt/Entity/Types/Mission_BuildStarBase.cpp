@@ -7,6 +7,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/BuildAI.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/AI/ExpansionMission.h"
 #include "Kt/Entity/Entity.h"
@@ -26,6 +27,18 @@
 
 namespace Yarv
 {
+
+namespace
+{
+
+const BuildResearchAI* GetStarBaseOwnerResearchAI(const IMission& mission, const Galaxy* pGalaxy)
+{
+    const Entity* const pPlayer =
+        pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetAnyPlayer(mission.GetPlayerOwnerIndex()) : nullptr;
+    return pPlayer != nullptr ? &pPlayer->GetIPlayerPtr()->GetBuildAI().GetResearchAI() : nullptr;
+}
+
+} // namespace
 
 Mission_BuildStarBase::Mission_BuildStarBase(const Mission_BuildStarBaseDef& def)
     : Entity(def), IArchive(this), ICheckSum(this), IMission(this, def.missionDefinition), IMissionBuildStarBase(this)
@@ -77,9 +90,9 @@ bool Mission_BuildStarBase::HasSafeRoute(const Entity* pShip) const
 
 void Mission_BuildStarBase::UpdateMission(float dt)
 {
-    // Placeholder: the research planner's report that the star-base researches are complete joins
-    // this test, with build planning; until then the researches count as done.
-    if (!IsValidTarget(GetPlayerOwnerIndex(), GetTarget()) || !ExpansionMission::HasThreatsNear(*this))
+    const BuildResearchAI* const pResearch = GetStarBaseOwnerResearchAI(*this, GetGalaxy());
+    if (pResearch == nullptr || !pResearch->AreStarBaseResearchesComplete() ||
+        !IsValidTarget(GetPlayerOwnerIndex(), GetTarget()) || !ExpansionMission::HasThreatsNear(*this))
     {
         Finish();
         return;

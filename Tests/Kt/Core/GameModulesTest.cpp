@@ -609,7 +609,23 @@ Harness::Options MakeExtractorOptions(ExtractorSeen& seen)
             seen.extractorRateAfterFinish = pExtractor->GetIPlanetModulePtr()->GetExtractionRate();
         }
     };
-    return MakeModulesGameOptions(4711, script);
+    Harness::Options options = MakeModulesGameOptions(4711, script);
+    // The computer seat stays idle: where the home planet's constructor leaves its ship builder is
+    // drawn from the game's random stream, which a computer player's planners draw from too, so its
+    // play would move the constructor's flight, and with it the work's start, past the save.
+    options.setUp = [](Game& game)
+    {
+        PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+        for (int index = 0; index < PlayerSystem::NORMAL_PLAYER_COUNT; ++index)
+        {
+            Entity* const pPlayer = players.GetNormalPlayer(index);
+            if (pPlayer != nullptr && index != players.GetActivePlayerIndex())
+            {
+                pPlayer->GetIPlayerPtr()->SetPlayerAIControlled(false);
+            }
+        }
+    };
+    return options;
 }
 
 // A metal extractor ordered by command on a free metal asteroid of the sender's home planet, with the
@@ -1131,6 +1147,41 @@ TEST(GameModulesTest, AStolenPlanetProductionPaysTheThiefAShareOfThePlanetsIncom
     EXPECT_NEAR(thiefGain, 3.3f, 0.001f);
     EXPECT_EQ(ownerChange, 0.0f);
     EXPECT_EQ(gainFromUnowned, 0.0f);
+}
+
+// A refinery whose links hold an extractor on a home planet asteroid: the game ends without
+// reporting a fault, though the planet unlinks its extractor from the asteroid before the
+// refinery goes.
+TEST(GameModulesTest, AGameWhoseRefineryIsLinkedToAnExtractorEndsWithoutAFault)
+{
+    int extractorsLinked = -1;
+    const ModulesScript script =
+        [&extractorsLinked](Game&, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
+    {
+        if (tick == 5)
+        {
+            Entity* const pAsteroid =
+                pPlanet->GetIPlanetPtr()->GetPlanetResources().FindFreeAsteroid(ResourceType::Metal);
+            ASSERT_NE(pAsteroid, nullptr);
+            const EntityDefName type =
+                IResourceAsteroid::GetExtractorType(pAsteroid->GetIResourceAsteroidPtr()->GetDefinition(),
+                                                    galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex));
+            ASSERT_NE(pPlanet->GetIPlanetPtr()->modules.AddModule(GalaxyPosition(), pAsteroid, type, true, true),
+                      nullptr);
+            PlaceFinishedModule(pPlanet, RaceModuleType(galaxy, playerIndex, L"Refinery"));
+        }
+        if (tick == 20)
+        {
+            ASSERT_EQ(player.GetOwnedRefineries().Size(), 1);
+            extractorsLinked =
+                (*player.GetOwnedRefineries().Begin())->GetIRefineryPtr()->GetResourceExtractors().Size();
+        }
+    };
+    {
+        Harness harness(MakeModulesGameOptions(4711, script));
+        harness.RunNewGame(30);
+    }
+    EXPECT_EQ(extractorsLinked, 1);
 }
 
 } // namespace

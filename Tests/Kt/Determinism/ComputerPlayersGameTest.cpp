@@ -1,10 +1,13 @@
+#include "Kt/AI/BuildAI.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
@@ -32,6 +35,14 @@ struct SeatState
     int missions = 0;
     // Gravity wells other than the home planet that the seat has explored.
     int wellsExploredAbroad = 0;
+    // Credits the seat's build planners have paid, by what they bought.
+    float researchSpent = 0.0f;
+    float modulesSpent = 0.0f;
+    // Research levels done or queued, and modules owned.
+    int researchLevels = 0;
+    int modules = 0;
+    // What the seat gained from the market: credits for its sales, metal and crystal it bought.
+    float marketGains = 0.0f;
 };
 
 std::vector<SeatState> InspectSeats(Game& game)
@@ -48,6 +59,23 @@ std::vector<SeatState> InspectSeats(Game& game)
         const IPlayer& player = *pPlayer->GetIPlayerPtr();
         seats[i].planets = player.GetOwnedPlanets().Size();
         seats[i].missions = player.GetMissionManagement().GetMissions().Size();
+        const BuildAI& buildAI = player.GetBuildAI();
+        seats[i].researchSpent = buildAI.GetSpending(BuildSpendingType::Research);
+        seats[i].modulesSpent = buildAI.GetSpending(BuildSpendingType::PlanetModuleLogistics) +
+                                buildAI.GetSpending(BuildSpendingType::PlanetModuleTactical);
+        const EntityList& subjects = player.GetResearchSubjects();
+        for (auto it = subjects.Begin(); it != subjects.End(); ++it)
+        {
+            const IResearchSubject* const pSubject = (*it)->GetIResearchSubjectPtr();
+            seats[i].researchLevels +=
+                pSubject->GetCurrentLevel(true) + pSubject->GetQueuedLevels(UISimulationContext::Simulation);
+        }
+        seats[i].modules = player.GetOwnedPlanetModules().Size();
+        const ResourceChangeTotals& totals = player.GetResourceChangeTotals();
+        seats[i].marketGains =
+            totals.GetContextTotal(ResourceType::Credits, ResourceChangeContext::GainedFromStockMarketPurchase) +
+            totals.GetContextTotal(ResourceType::Metal, ResourceChangeContext::GainedFromStockMarketPurchase) +
+            totals.GetContextTotal(ResourceType::Crystal, ResourceChangeContext::GainedFromStockMarketPurchase);
         const Entity* const pHome = player.GetHomePlanet();
         for (const EntityType::Enum type : {EntityType::Planet, EntityType::Star})
         {
@@ -66,10 +94,10 @@ std::vector<SeatState> InspectSeats(Game& game)
 }
 
 // Six computer players and no human on the shipped medium random map. Left to themselves they
-// explore the wells around their homes and colonise planets there with the ships they start with
-// (building more ships and modules, and the research that opens the lanes between stars, wait for
-// the build planners); two runs agree on every tick, and so does the game continued from a save
-// halfway through.
+// explore the wells around their homes and colonise planets there with the ships they start with,
+// and their build planners spend their money: every seat orders modules, funding them on the
+// market, and half of them buy research within the four minutes; two runs agree on every tick, and
+// so does the game continued from a save halfway through.
 TEST(ComputerPlayersGameTest, ComputerSeatsExpandAlikeInEveryRunAndAcrossASave)
 {
     const int gameTicks = GAME_MINUTES * TICKS_PER_MINUTE;
@@ -96,7 +124,16 @@ TEST(ComputerPlayersGameTest, ComputerSeatsExpandAlikeInEveryRunAndAcrossASave)
         EXPECT_GT(atEnd[i].wellsExploredAbroad, atStart[i].wellsExploredAbroad)
             << "seat " << i << " explored beyond what it knew at the start";
         EXPECT_GE(atEnd[i].missions, 2) << "seat " << i << " keeps its explorers";
+        EXPECT_GT(atEnd[i].modulesSpent, 0.0f) << "seat " << i << " ordered modules";
+        EXPECT_GT(atEnd[i].modules, atStart[i].modules) << "seat " << i << " has modules of its own";
+        EXPECT_GT(atEnd[i].marketGains, 0.0f) << "seat " << i << " traded on the market to fund them";
     }
+    int researchingSeats = 0;
+    for (const SeatState& seat : atEnd)
+    {
+        researchingSeats += seat.researchSpent > 0.0f && seat.researchLevels > 0 ? 1 : 0;
+    }
+    EXPECT_GE(researchingSeats, 3) << "half the seats bought research";
     const std::vector<SeatState> firstEnd = atEnd;
 
     const CheckSums second = harness.RunNewGame(gameTicks);

@@ -90,6 +90,7 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     const CheckSums tail(first.begin() + TAKE_OVER_SAVE_TICK, first.end());
     EXPECT_EQ(Determinism::FirstDifference(tail, continued), -1);
     EXPECT_TRUE(atEnd.isPlayerAIControlActive) << "the take-over outlives a save";
+    EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard) << "and so does the difficulty it is played at";
 }
 
 } // namespace

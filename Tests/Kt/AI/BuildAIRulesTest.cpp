@@ -1,0 +1,168 @@
+#include "Engine/Math/RandomStream.h"
+#include "Kt/AI/BuildAI.h"
+#include "Kt/AI/BuildBountyAI.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerSetup.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+// Easy plans every 50 s, Medium every 25 s, the rest at every update; Easy to Hard wait 40 s for a
+// resource to be earned before buying it, Unfair 20 s, Nightmare and Impossible buy at once.
+TEST(BuildAIRulesTest, DifficultySetsThePaceAndThePatience)
+{
+    const struct
+    {
+        PlayerAIDifficulty::Enum difficulty;
+        float period;
+        float waitLimit;
+    } cases[] = {
+        {PlayerAIDifficulty::Easy, 50.0f, 40.0f},    {PlayerAIDifficulty::Medium, 25.0f, 40.0f},
+        {PlayerAIDifficulty::Hard, 0.0f, 40.0f},     {PlayerAIDifficulty::Unfair, 0.0f, 20.0f},
+        {PlayerAIDifficulty::Nightmare, 0.0f, 0.0f}, {PlayerAIDifficulty::Impossible, 0.0f, 0.0f},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(BuildAI::GetPlanningPeriod(testCase.difficulty), testCase.period) << testCase.difficulty;
+        EXPECT_EQ(BuildAI::GetResourceWaitLimit(testCase.difficulty), testCase.waitLimit) << testCase.difficulty;
+    }
+}
+
+// The resource sold for missing credits is the one whose stock most exceeds what is kept back (the
+// larger of the price's amount and the highest purchase price's), metal on a tie, none when neither
+// exceeds it.
+TEST(BuildAIRulesTest, ResourceToSellKeepsTheLargerReserve)
+{
+    const struct
+    {
+        Price price;
+        Price stock;
+        Price highest;
+        int resource;
+        float surplus;
+    } cases[] = {
+        // Metal 900 over a reserve of 300 (the highest purchase), crystal 100 over 400.
+        {Price(1000.0f, 100.0f, 0.0f), Price(0.0f, 900.0f, 500.0f), Price(0.0f, 300.0f, 400.0f), ResourceType::Metal,
+         600.0f},
+        // The price's own crystal (700) is the reserve, not the smaller highest purchase.
+        {Price(1000.0f, 0.0f, 700.0f), Price(0.0f, 100.0f, 1000.0f), Price(0.0f, 50.0f, 200.0f), ResourceType::Crystal,
+         300.0f},
+        // Equal surpluses: metal.
+        {Price(500.0f, 0.0f, 0.0f), Price(0.0f, 400.0f, 400.0f), Price(0.0f, 100.0f, 100.0f), ResourceType::Metal,
+         300.0f},
+        // Everything is kept back.
+        {Price(500.0f, 0.0f, 0.0f), Price(0.0f, 100.0f, 100.0f), Price(0.0f, 100.0f, 150.0f), -1, 0.0f},
+    };
+    for (const auto& testCase : cases)
+    {
+        float surplus = -1.0f;
+        EXPECT_EQ(BuildAI::ChooseResourceToSell(testCase.price, testCase.stock, testCase.highest, surplus),
+                  testCase.resource);
+        EXPECT_EQ(surplus, testCase.surplus);
+    }
+}
+
+// Selling pays without credit income, when waiting would take 45 s or more, or when the surplus is
+// three times the highest purchase amount.
+TEST(BuildAIRulesTest, SellWhenWaitingIsTooSlowOrTheSurplusLarge)
+{
+    const struct
+    {
+        float shortage;
+        float income;
+        float surplus;
+        float highest;
+        bool sells;
+    } cases[] = {
+        {100.0f, 0.0f, 10.0f, 100.0f, true},    // nothing earns credits
+        {100.0f, -2.0f, 10.0f, 100.0f, true},   // upkeep eats the income
+        {450.0f, 10.0f, 10.0f, 100.0f, true},   // exactly 45 s
+        {440.0f, 10.0f, 10.0f, 100.0f, false},  // 44 s: wait
+        {440.0f, 10.0f, 300.0f, 100.0f, true},  // surplus three times the reserve
+        {440.0f, 10.0f, 299.0f, 100.0f, false}, // just below
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(BuildAI::ShouldSell(testCase.shortage, testCase.income, testCase.surplus, testCase.highest),
+                  testCase.sells)
+            << testCase.shortage << " " << testCase.income << " " << testCase.surplus;
+    }
+}
+
+// The bounty paid closes the gap to the owner's own bounty: exactly when it is smaller than a step
+// and affordable, else in whole steps, at least one; nothing when the target already carries more.
+TEST(BuildAIRulesTest, BountyToPayClosesTheGapInSteps)
+{
+    const struct
+    {
+        float onOwner;
+        float onTarget;
+        float credits;
+        float toPay;
+    } cases[] = {
+        {1000.0f, 1200.0f, 5000.0f, 0.0f},  // the target carries more
+        {1000.0f, 900.0f, 5000.0f, 100.0f}, // a gap below the step, affordable
+        {1000.0f, 900.0f, 50.0f, 250.0f},   // the same gap unaffordable: one whole step
+        {1000.0f, 400.0f, 5000.0f, 750.0f}, // 600 rounds up to three steps
+        {1000.0f, 750.0f, 5000.0f, 250.0f}, // a gap of exactly one step
+        {1000.0f, 1000.0f, 10.0f, 0.0f},    // no gap and affordable: nothing
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(BuildBountyAI::GetBountyToPay(testCase.onOwner, testCase.onTarget, testCase.credits, 250.0f),
+                  testCase.toPay)
+            << testCase.onOwner << " " << testCase.onTarget << " " << testCase.credits;
+    }
+}
+
+// The unit draw picks its index truncated and kept below the count, so a draw of 1 never runs past
+// the end.
+TEST(BuildAIRulesTest, PickIndexTruncatesAndStaysInRange)
+{
+    EXPECT_EQ(BuildLists::PickIndex(0.0f, 4), 0);
+    EXPECT_EQ(BuildLists::PickIndex(0.49f, 4), 1);
+    EXPECT_EQ(BuildLists::PickIndex(0.5f, 4), 2);
+    EXPECT_EQ(BuildLists::PickIndex(0.999f, 4), 3);
+    EXPECT_EQ(BuildLists::PickIndex(1.0f, 4), 3);
+    EXPECT_EQ(BuildLists::PickIndex(0.7f, 1), 0);
+}
+
+// A shuffle keeps every element once and, from the same seed, gives the same order.
+TEST(BuildAIRulesTest, ShuffleIsAPermutationRepeatedFromTheSeed)
+{
+    const std::vector<int> original = {1, 2, 3, 4, 5, 6, 7, 8};
+    RandomStream first;
+    first.Seed(99);
+    RandomStream second;
+    second.Seed(99);
+    std::vector<int> a = original;
+    std::vector<int> b = original;
+    BuildLists::Shuffle(a, first);
+    BuildLists::Shuffle(b, second);
+    EXPECT_EQ(a, b);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, original);
+    EXPECT_NE(a, original);
+}
+
+// The spending names of the debug overlay, in category order.
+TEST(BuildAIRulesTest, SpendingNames)
+{
+    const wchar_t* const names[] = {
+        L"PlanetModuleTactical", L"PlanetModuleLogistics", L"CapitalShip", L"Frigate", L"Research",
+        L"PlanetUpgrade",        L"StarBaseUpgrade",       L"Bounty",      L"Metal",   L"Crystal"};
+    for (int i = 0; i < BuildSpendingType::Count; ++i)
+    {
+        EXPECT_STREQ(BuildSpendingType::ToString(i), names[i]);
+    }
+}
+
+} // namespace
+} // namespace Yarv
