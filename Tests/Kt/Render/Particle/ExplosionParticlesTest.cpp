@@ -1,6 +1,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Support/WeaponEffects.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/Effect/AttachedEffect.h"
 #include "Kt/Render/Effect/EffectParticleSimulation.h"
@@ -8,8 +9,12 @@
 #include "Kt/Render/Effect/EffectView.h"
 #include "Kt/Render/Effect/EffectWithReference.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/Effect/LinearPathEffect.h"
+#include "Kt/Render/Effect/MissileEffect.h"
+#include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -382,6 +387,79 @@ TEST_F(AttachedParticlesTest, AStartOffsetRunsTheSimulationAheadOnce)
         holder.Get()->KeepAlive();
         ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
         EXPECT_EQ(g_ParticleSimulationSystem.GetActiveSimulationAt(0)->GetTime(), 0.0f);
+    }
+}
+
+// A shot draws its travel effect on its own controller, at the flight's basis, and lets it go when
+// it lands; a missile whose travel effect is missing flies unseen and still lands when it would.
+TEST_F(AttachedParticlesTest, AShotCarriesItsTravelEffectUntilItLands)
+{
+    std::unique_ptr<BurstOwner> pSource = MakeOwner(1);
+    std::unique_ptr<BurstOwner> pTarget = MakeOwner(2);
+    LinearPathEffectInfo path;
+    path.definitionName = L"Explosion_Fire";
+    path.pSource = pSource.get();
+    path.pTarget = pTarget.get();
+    path.endPoint = GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f));
+    path.speed = 400.0f;
+    LinearPathEffect* const pPath = g_EffectSystem.CreateLinearPathEffect(path, 0.0f);
+    MissileEffectInfo missile;
+    missile.definitionName = L"NoSuchEffect";
+    missile.pSource = pSource.get();
+    missile.pTarget = pTarget.get();
+    missile.targetOffset = GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, Vector3(1000.0f, 0.0f, 0.0f));
+    missile.speed = 100.0f;
+    missile.startTurningDistance = 0.0f;
+    missile.slowTurnRate = 1.0f;
+    missile.maxSlowTurnTime = 0.0f;
+    MissileEffect* const pMissile = g_EffectSystem.CreateMissileEffect(missile, 0.0f);
+    ASSERT_NE(pPath, nullptr);
+    ASSERT_NE(pMissile, nullptr);
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    g_EffectSystem.Render();
+    ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+    const ParticleSimulation& simulation = *g_ParticleSimulationSystem.GetActiveSimulationAt(0);
+    EXPECT_EQ(&simulation.GetController(), &pPath->GetController());
+    EXPECT_EQ(simulation.GetController().GetLightingEntity(), pSource.get());
+    // The first step places the shot, the next two move it 400 each; the particles see it there.
+    const float expected[] = {0.0f, 400.0f, 800.0f};
+    for (float x : expected)
+    {
+        g_EffectSystem.Update(1.0f);
+        GalaxyBasis basis;
+        ASSERT_TRUE(simulation.GetController().GetBasis(basis));
+        EXPECT_FLOAT_EQ(basis.position.SectorPosition.x, x);
+    }
+    EXPECT_FALSE(pMissile->IsFinished());
+    g_EffectSystem.Update(1.0f);
+    EXPECT_TRUE(pPath->IsFinished());
+    g_EffectSystem.Render();
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_LINEAR_PATHS).liveCount, 0);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_MISSILES).liveCount, 1);
+}
+
+// Hits are shown no more often than their effect lasts; without a finite effect, every shot shows one.
+TEST_F(AttachedParticlesTest, TheHitThrottleTakesTheHitEffectsLife)
+{
+    struct Case
+    {
+        const wchar_t* name;
+        float duration;
+    };
+    const Case cases[] = {
+        {L"Explosion_Fire", 2.1f},
+        {L"Explosion_Small_Flash", 1.4f},
+        {L"NoSuchEffect", 0.0f},
+        {L"", 0.0f},
+    };
+    const WeaponEffectSpawner spawner;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.name));
+        WeaponEffectsDef def;
+        def.hitEffectName = c.name;
+        EXPECT_FLOAT_EQ(spawner.GetHitParticleDuration(def), c.duration);
     }
 }
 
