@@ -41,7 +41,7 @@ AttachedEffect::~AttachedEffect()
     {
         GameSound::StopEntitySound(m_Sound);
     }
-    // Placeholder: a running particle simulation is released here, with the particle system.
+    m_Simulation.Stop();
 }
 
 void AttachedEffect::Init(const AttachedEffectInfo& info, EffectParent* pParent, float startDelay)
@@ -52,8 +52,9 @@ void AttachedEffect::Init(const AttachedEffectInfo& info, EffectParent* pParent,
         pParent->AddChild(this);
     }
     m_Info = info;
-    // Placeholder: the particle simulation is set up here from the definition, with the owner, the
-    // offset, the orientation, the keep-alive and the three flags, with the particle system.
+    m_Definition.SetName(m_Info.definitionName);
+    m_Simulation.Setup(m_Info.orientation, m_Info.offset, m_Info.pOwner, m_Info.keepAlive, m_Info.overrideColor,
+                       m_Info.useShipPhysics, m_Info.useDistanceToTarget);
     if (NeedsToBeKeptAlive() && m_Info.soundName[0] != 0)
     {
         const SoundData* const pData = g_SoundSystem.FindSoundData(m_Info.soundName);
@@ -64,9 +65,12 @@ void AttachedEffect::Init(const AttachedEffectInfo& info, EffectParent* pParent,
 
 void AttachedEffect::OnStart()
 {
-    // Placeholder: the particle simulation starts here (a one-shot at once), with the particle
-    // system; until it exists a kept-alive effect runs unseen and a one-shot ends at once.
-    m_IsSimulationRunning = NeedsToBeKeptAlive() && m_Info.definitionName[0] != 0;
+    // A one-shot shows at once; a kept-alive one starts at its holder's first refresh.
+    if (!NeedsToBeKeptAlive())
+    {
+        m_Simulation.Start(m_Definition, 0.0f);
+        ApplyStartOffset(false);
+    }
     if (m_IsSoundLooping)
     {
         GameSound::UpdateEntitySound(*m_Info.pOwner, m_Sound);
@@ -92,19 +96,45 @@ void AttachedEffect::KeepAlive()
         return;
     }
     ASSERT_TEXT(NeedsToBeKeptAlive(), L"NeedsToBeKeptAlive()");
-    // Placeholder: the particle simulation is kept alive (restarted when it lapsed), with the
-    // particle system.
-    m_IsSimulationRunning = m_Info.definitionName[0] != 0;
+    // Also starts the simulation again when it lapsed unrefreshed.
+    const bool hadSimulation = m_Simulation.HasSimulation();
+    m_Simulation.KeepAlive(m_Definition, 0.0f);
+    ApplyStartOffset(hadSimulation);
     if (m_IsSoundLooping)
     {
         GameSound::UpdateEntitySound(*m_Info.pOwner, m_Sound);
     }
 }
 
+void AttachedEffect::ApplyStartOffset(bool hadSimulation)
+{
+    if (!hadSimulation && m_Simulation.HasSimulation() && m_StartOffset > 0.0f)
+    {
+        m_Simulation.RunAhead(m_StartOffset);
+        m_StartOffset = 0.0f;
+    }
+}
+
 void AttachedEffect::Stop()
 {
-    m_IsSimulationRunning = false;
+    m_Simulation.Stop();
     RequestStop();
+}
+
+void AttachedEffect::SetOverrideColor(const Color& color)
+{
+    m_OverrideColor = color;
+    if (m_Info.overrideColor == 1)
+    {
+        m_Simulation.SetOverrideColor(color);
+    }
+}
+
+void AttachedEffect::SetEmitCountLimit(int count, bool isLimited)
+{
+    m_EmitCountLimit = count;
+    m_IsEmitCountLimited = isLimited;
+    m_Simulation.SetEmitCountLimit(isLimited, count);
 }
 
 bool AttachedEffect::IsFinished() const
@@ -113,7 +143,7 @@ bool AttachedEffect::IsFinished() const
     {
         return IsStarted() && IsStopRequested();
     }
-    return !m_IsSimulationRunning;
+    return !m_Simulation.HasSimulation();
 }
 
 bool ForEachMeshPointNamed(const Entity& entity, const wchar_t* effectLabel, const wchar_t* prefix, int maxCount,

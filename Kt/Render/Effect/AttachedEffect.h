@@ -4,8 +4,10 @@
 #include "Kt/Galaxy/GalaxyOrientation.h"
 #include "Kt/Galaxy/GalaxyPositionOffset.h"
 #include "Kt/Render/Effect/EffectChild.h"
+#include "Kt/Render/Effect/EffectParticleSimulation.h"
 #include "Kt/Render/Effect/EffectWithReference.h"
 #include "Kt/Render/Effect/EffectWithStartDelay.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Sound/EntitySound.h"
 
 #include <cstdint>
@@ -60,17 +62,17 @@ public:
     bool UsesEntity(const Entity* pEntity) const { return m_Info.pOwner == pEntity; }
     bool NeedsToBeKeptAlive() const { return m_Info.keepAlive == 1; }
 
-    // What the holder tunes on the running simulation.
-    void SetOverrideColor(const Color& color) { m_OverrideColor = color; }
+    // What the holder tunes on the running simulation. The colour tints only an effect asked to
+    // override its particles' colour.
+    void SetOverrideColor(const Color& color);
     const Color& GetOverrideColor() const { return m_OverrideColor; }
     // At most count particles per emitter and simulation when isLimited.
-    void SetEmitCountLimit(int count, bool isLimited)
-    {
-        m_EmitCountLimit = count;
-        m_IsEmitCountLimited = isLimited;
-    }
+    void SetEmitCountLimit(int count, bool isLimited);
     int GetEmitCountLimit() const { return m_IsEmitCountLimited ? m_EmitCountLimit : -1; }
-    bool IsSimulationRunning() const { return m_IsSimulationRunning; }
+    bool IsSimulationRunning() const { return m_Simulation.HasSimulation(); }
+    // Its first simulation starts as though it had started the seconds earlier.
+    void SetStartOffset(float seconds) { m_StartOffset = seconds; }
+    EffectParticleSimulation& GetParticleSimulation() { return m_Simulation; }
 
     const AttachedEffectInfo& GetInfo() const { return m_Info; }
 
@@ -78,10 +80,16 @@ protected:
     void OnStart() override;
 
 private:
+    // Runs a simulation that just started ahead by the start offset, once.
+    void ApplyStartOffset(bool hadSimulation);
+
     AttachedEffectInfo m_Info{L"", nullptr, GalaxyPositionOffset(), GalaxyOrientation(), L"", 0};
+    ParticleSimulationDefinitionRef m_Definition;
     EntitySound m_Sound;
     bool m_IsSoundLooping = false;
-    bool m_IsSimulationRunning = false;
+    float m_StartOffset = 0.0f;
+    // Its destruction releases a running simulation.
+    EffectParticleSimulation m_Simulation;
     Color m_OverrideColor;
     int m_EmitCountLimit = 0;
     bool m_IsEmitCountLimited = false;

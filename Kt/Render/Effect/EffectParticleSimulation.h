@@ -7,6 +7,7 @@
 #include "Kt/Galaxy/GalaxyPositionOffset.h"
 #include "Kt/Render/Particle/ParticleAffector.h"
 #include "Kt/Render/Particle/ParticleSimulation.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 
 #include <cstdint>
 
@@ -89,6 +90,8 @@ public:
     // Releases a running simulation at once, then restarts the start timer.
     void Stop();
     void ReleaseWhenEmpty();
+    // Steps a running simulation ahead, as though it had started the seconds earlier.
+    void RunAhead(float seconds) { g_ParticleSimulationSystem.RunAhead(m_Controller, seconds); }
     bool HasSimulation() const { return m_Controller.GetParticleSimulation() != nullptr; }
     void SetEmitCountLimit(bool hasLimit, int limit) { m_Controller.SetEmitCountLimit(hasLimit, limit); }
     void SetOverrideColor(const Color& color);

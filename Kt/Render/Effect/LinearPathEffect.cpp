@@ -5,27 +5,41 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 
 namespace Yarv
 {
+
+LinearPathEffect::Controller::~Controller()
+{
+    if (GetParticleSimulation() != nullptr)
+    {
+        g_ParticleSimulationSystem.ReleaseSimulation(*this);
+    }
+}
 
 void LinearPathEffect::Init(const LinearPathEffectInfo& info, float startDelay)
 {
     SetStartDelay(startDelay);
     m_Info = info;
+    m_Definition.SetName(m_Info.definitionName);
 }
 
 void LinearPathEffect::OnStart()
 {
-    // Placeholder: the travel definition's particle simulation starts here on this controller, with
-    // the particle system; until then a shot with a travel definition flies unseen.
-    m_Controller.isSimulationRunning = m_Info.definitionName != nullptr && m_Info.definitionName[0] != 0;
+    // Without a particle system, or with a travel effect that is missing, the shot still flies
+    // unseen: its hit waits for it to land.
+    m_Controller.isInFlight = m_Info.definitionName != nullptr && m_Info.definitionName[0] != 0;
+    if (m_Controller.GetParticleSimulation() == nullptr)
+    {
+        g_ParticleSimulationSystem.CreateSimulation(m_Definition, m_Controller);
+    }
 }
 
 void LinearPathEffect::Update(float dt)
 {
     Controller& controller = m_Controller;
-    if (!controller.isSimulationRunning)
+    if (!controller.isInFlight)
     {
         controller.hasArrived = true;
         return;

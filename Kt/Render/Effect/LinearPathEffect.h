@@ -7,6 +7,8 @@
 #include "Kt/Render/Effect/EffectParent.h"
 #include "Kt/Render/Effect/EffectWithReference.h"
 #include "Kt/Render/Effect/EffectWithStartDelay.h"
+#include "Kt/Render/Particle/ParticleSimulation.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 
 namespace Yarv
 {
@@ -40,12 +42,21 @@ class LinearPathEffect : public EffectWithStartDelay,
 {
 public:
     // Where the shot's particles are drawn: the flight's moving basis.
-    struct Controller
+    struct Controller : public ParticleSimulationController
     {
+        explicit Controller(const LinearPathEffect& owner) : m_Owner(owner) {}
+        ~Controller() override;
+        bool GetBasis(GalaxyBasis& basisOut) const override { return m_Owner.GetBasis(basisOut); }
+        const Entity* GetLightingEntity() const override { return m_Owner.m_Info.pSource; }
+
         GalaxyBasis basis;
         bool isInitialised = false;
         bool hasArrived = false;
-        bool isSimulationRunning = false;
+        // A shot with a travel effect flies, seen or not, so that it lands when its damage does.
+        bool isInFlight = false;
+
+    private:
+        const LinearPathEffect& m_Owner;
     };
 
     LinearPathEffect() = default;
@@ -67,7 +78,9 @@ protected:
 
 private:
     LinearPathEffectInfo m_Info;
-    Controller m_Controller;
+    ParticleSimulationDefinitionRef m_Definition;
+    // Destroyed first: it releases a running simulation.
+    Controller m_Controller{*this};
 };
 
 } // namespace Yarv

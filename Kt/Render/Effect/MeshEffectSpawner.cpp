@@ -91,10 +91,12 @@ int MeshEffectSpawner::Start(Entity& entity, const wchar_t* particleName, int me
 int MeshEffectSpawner::StartFlairEffect(Entity& entity, const wchar_t* particleName, int meshPointIndex,
                                         float startOffset)
 {
-    // Placeholder: the start offset runs the particle simulation's clock ahead, with the particle
-    // system.
-    (void)startOffset;
-    return Start(entity, particleName, meshPointIndex, AttachedEffectType::Buff, 0.0f);
+    const int effect = Start(entity, particleName, meshPointIndex, AttachedEffectType::Buff, 0.0f);
+    if (AttachedEffect* const pEffect = GetEffect(effect))
+    {
+        pEffect->SetStartOffset(startOffset);
+    }
+    return effect;
 }
 
 int MeshEffectSpawner::StartBuildEffect(Entity& entity, const wchar_t* particleName, int meshPointIndex)

@@ -3,6 +3,7 @@
 #include "Engine/Math/Math.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 
 namespace Yarv
 {
@@ -32,17 +33,30 @@ Vector3 TurnToward(const Vector3& forward, const Vector3& wanted, float maxAngle
 
 } // namespace
 
+MissileEffect::Controller::~Controller()
+{
+    if (GetParticleSimulation() != nullptr)
+    {
+        g_ParticleSimulationSystem.ReleaseSimulation(*this);
+    }
+}
+
 void MissileEffect::Init(const MissileEffectInfo& info, float startDelay)
 {
     SetStartDelay(startDelay);
     m_Info = info;
+    m_Definition.SetName(m_Info.definitionName);
 }
 
 void MissileEffect::OnStart()
 {
-    // Placeholder: the travel definition's particle simulation starts here on this controller, with
-    // the particle system; until then a missile with a travel definition flies unseen.
-    m_Controller.isSimulationRunning = m_Info.definitionName != nullptr && m_Info.definitionName[0] != 0;
+    // Without a particle system, or with a travel effect that is missing, the missile still flies
+    // unseen: its hit waits for it to land.
+    m_Controller.isInFlight = m_Info.definitionName != nullptr && m_Info.definitionName[0] != 0;
+    if (m_Controller.GetParticleSimulation() == nullptr)
+    {
+        g_ParticleSimulationSystem.CreateSimulation(m_Definition, m_Controller);
+    }
 }
 
 void MissileEffect::Move(float distance)
@@ -53,7 +67,7 @@ void MissileEffect::Move(float distance)
 void MissileEffect::Update(float dt)
 {
     Controller& controller = m_Controller;
-    if (!controller.isSimulationRunning)
+    if (!controller.isInFlight)
     {
         controller.flightPhase = PHASE_ARRIVED;
         return;

@@ -7,6 +7,8 @@
 #include "Kt/Render/Effect/EffectParent.h"
 #include "Kt/Render/Effect/EffectWithReference.h"
 #include "Kt/Render/Effect/EffectWithStartDelay.h"
+#include "Kt/Render/Particle/ParticleSimulation.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 
 namespace Yarv
 {
@@ -48,14 +50,24 @@ public:
         PHASE_ARRIVED = 4,
     };
 
-    struct Controller
+    // Where the missile's particles are drawn: the flight's moving basis.
+    struct Controller : public ParticleSimulationController
     {
+        explicit Controller(const MissileEffect& owner) : m_Owner(owner) {}
+        ~Controller() override;
+        bool GetBasis(GalaxyBasis& basisOut) const override { return m_Owner.GetBasis(basisOut); }
+        const Entity* GetLightingEntity() const override { return m_Owner.m_Info.pSource; }
+
         GalaxyBasis basis;
         GalaxyBasis launchBasis;
         int flightPhase = PHASE_LAUNCH;
         // Seconds in the slow turn.
         float phaseTime = 0.0f;
-        bool isSimulationRunning = false;
+        // A missile with a travel effect flies, seen or not, so that it lands when its damage does.
+        bool isInFlight = false;
+
+    private:
+        const MissileEffect& m_Owner;
     };
 
     MissileEffect() = default;
@@ -77,7 +89,9 @@ private:
     void Move(float distance);
 
     MissileEffectInfo m_Info;
-    Controller m_Controller;
+    ParticleSimulationDefinitionRef m_Definition;
+    // Destroyed first: it releases a running simulation.
+    Controller m_Controller{*this};
 };
 
 } // namespace Yarv

@@ -13,6 +13,7 @@
 #include "Kt/Render/Effect/MeshEffectSpawner.h"
 #include "Kt/Render/Effect/MissileEffect.h"
 #include "Kt/Render/Effect/ShieldEffect.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 
 namespace Yarv
 {
@@ -55,11 +56,16 @@ bool WeaponEffectSpawner::IsBurstVisible(const WeaponFireInfo& fireInfo) const
     }
 }
 
-float WeaponEffectSpawner::GetHitParticleDuration(const WeaponEffectsDef&) const
+float WeaponEffectSpawner::GetHitParticleDuration(const WeaponEffectsDef& def) const
 {
-    // Placeholder: the hit particle definition's play time, with the particle system; until then
-    // every shot shows its hit.
-    return 0.0f;
+    // An endless or missing hit effect throttles nothing: every shot shows its hit.
+    const ParticleSimulationDefinition* const pDefinition =
+        ParticleSimulationDefinitionRef(def.hitEffectName.GetText()).Get();
+    if (pDefinition == nullptr || pDefinition->HasInfiniteLifeTime())
+    {
+        return 0.0f;
+    }
+    return pDefinition->GetTotalLifeTime();
 }
 
 void WeaponEffectSpawner::SpawnShot(const WeaponFireInfo& fireInfo, const WeaponEffects::ShotInfo& shot,

@@ -179,6 +179,29 @@ void ParticleSimulationSystem::DestroySimulation(int index)
     m_SimulationPool.Delete(pSimulation);
 }
 
+void ParticleSimulationSystem::RunAhead(ParticleSimulationController& controller, float seconds)
+{
+    ASSERT_TEXT(!m_IsUpdating, L"!m_IsUpdating");
+    ParticleSimulation* const pSimulation = controller.GetParticleSimulation();
+    if (pSimulation == nullptr || m_IsUpdating || !(seconds > 0.0f))
+    {
+        return;
+    }
+    // Whole quanta, as the frames step it.
+    const int quanta = Math::Floor(std::min(seconds, MAX_RUN_AHEAD) / TIME_QUANTUM + 0.5f);
+    bool isFinished = false;
+    m_IsUpdating = true;
+    for (int i = 0; i < quanta && !isFinished; ++i)
+    {
+        pSimulation->Update(TIME_QUANTUM, isFinished);
+    }
+    m_IsUpdating = false;
+    if (isFinished)
+    {
+        ReleaseSimulation(controller);
+    }
+}
+
 void ParticleSimulationSystem::ReleaseSimulation(ParticleSimulationController& controller)
 {
     ASSERT_TEXT(!m_IsUpdating, L"! m_IsUpdating");

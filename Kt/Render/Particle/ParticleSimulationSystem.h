@@ -73,6 +73,10 @@ public:
     void CreateSimulation(const ParticleSimulationDefinitionRef& ref, ParticleSimulationController& controller);
     void CreateSimulation(ParticleSimulationDefinition* pDefinition, ParticleSimulationController& controller);
     void ReleaseSimulation(ParticleSimulationController& controller);
+    // Steps the controller's running simulation by the seconds, in quanta, as though it had started
+    // that much earlier (at most MAX_RUN_AHEAD); a simulation that ends on the way is released.
+    void RunAhead(ParticleSimulationController& controller, float seconds);
+    static constexpr float MAX_RUN_AHEAD = 10.0f;
 
     // From the simulation tick: the time is kept only on ticks whose counter is a multiple of 5.
     void AccumulateTime(float seconds, int tick);

@@ -1,13 +1,26 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntityPool.h"
+#include "Kt/Entity/Support/WeaponEffects.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Render/Effect/AttachedEffect.h"
 #include "Kt/Render/Effect/EffectParticleSimulation.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Effect/EffectWithReference.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/Effect/LinearPathEffect.h"
+#include "Kt/Render/Effect/MissileEffect.h"
+#include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace Yarv
 {
@@ -157,6 +170,297 @@ TEST_F(ExplosionParticlesTest, AStartWaitsForItsDelayAndAnOverrideTintsEveryPart
     }
     EXPECT_GT(tinted, 1);
     effect.Stop();
+}
+
+// One camera that sees every entity and draws nothing.
+class SeeingEffectView : public EffectView
+{
+public:
+    int GetActiveCameraCount() const override { return 1; }
+    bool IsInView(const Entity&, int) const override { return true; }
+    bool IsMeshCandidate(const Entity&, int) const override { return true; }
+    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
+    bool CanDraw() const override { return false; }
+    GalaxyBasis GetRenderBasis(const Entity&, int) const override { return GalaxyBasis(); }
+};
+
+class AttachedEffectHolder : public ReferenceToEffect
+{
+public:
+    void Hold(AttachedEffect* pEffect)
+    {
+        m_pEffect = pEffect;
+        if (pEffect != nullptr)
+        {
+            pEffect->SetReference(this);
+        }
+    }
+    void OnEffectReleased(EffectWithReference*) override { m_pEffect = nullptr; }
+    AttachedEffect* Get() const { return m_pEffect; }
+
+private:
+    AttachedEffect* m_pEffect = nullptr;
+};
+
+class AttachedParticlesTest : public ExplosionParticlesTest
+{
+protected:
+    void SetUp() override
+    {
+        ExplosionParticlesTest::SetUp();
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(&m_View);
+    }
+    void TearDown() override
+    {
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(nullptr);
+        ExplosionParticlesTest::TearDown();
+    }
+    std::unique_ptr<BurstOwner> MakeOwner(int entityID)
+    {
+        auto pOwner = std::make_unique<BurstOwner>(m_Def);
+        pOwner->SetGalaxyAndEntityID(entityID, &m_Galaxy);
+        return pOwner;
+    }
+    AttachedEffect* Attach(Entity& owner, int keepAlive, AttachedEffectType::Enum type)
+    {
+        const AttachedEffectInfo info(L"Explosion_Fire", &owner, GalaxyPositionOffset(), GalaxyOrientation(), L"",
+                                      keepAlive);
+        return g_EffectSystem.CreateAttachedEffect(nullptr, info, type, 0.0f);
+    }
+    // A frame of the game: the effects advance and start, then the particles step.
+    void EffectFrame()
+    {
+        g_EffectSystem.Update(0.25f);
+        g_EffectSystem.Render();
+        RunFrame();
+    }
+
+    SeeingEffectView m_View;
+    EntityPool m_Pool;
+    Galaxy m_Galaxy{m_Pool};
+};
+
+// A one-shot shows from its start and ends with its particles; a kept-alive one runs from its
+// holder's first refresh and its particles vanish the moment it is stopped.
+TEST_F(AttachedParticlesTest, AnAttachedEffectRunsItsParticlesFromItsStartToItsEnd)
+{
+    std::unique_ptr<BurstOwner> pOwner = MakeOwner(1);
+    AttachedEffectHolder oneShot;
+    AttachedEffectHolder keptAlive;
+    oneShot.Hold(Attach(*pOwner, 0, AttachedEffectType::WeaponHit));
+    keptAlive.Hold(Attach(*pOwner, 1, AttachedEffectType::PersistentDamage));
+    ASSERT_NE(oneShot.Get(), nullptr);
+    ASSERT_NE(keptAlive.Get(), nullptr);
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    g_EffectSystem.Render();
+    EXPECT_TRUE(oneShot.Get()->IsSimulationRunning());
+    EXPECT_FALSE(keptAlive.Get()->IsSimulationRunning());
+    keptAlive.Get()->KeepAlive();
+    EXPECT_TRUE(keptAlive.Get()->IsSimulationRunning());
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 2);
+    // The fire burns 2.1 s: 42 quanta after the first end it, and its effect goes in the next
+    // render pass.
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        keptAlive.Get()->KeepAlive();
+        EffectFrame();
+    }
+    EXPECT_NE(oneShot.Get(), nullptr);
+    for (int frame = 0; frame < 4 && oneShot.Get() != nullptr; ++frame)
+    {
+        keptAlive.Get()->KeepAlive();
+        EffectFrame();
+    }
+    EXPECT_EQ(oneShot.Get(), nullptr);
+    ASSERT_NE(keptAlive.Get(), nullptr);
+    keptAlive.Get()->KeepAlive();
+    EXPECT_TRUE(keptAlive.Get()->IsSimulationRunning());
+    keptAlive.Get()->Stop();
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    g_EffectSystem.Render();
+    EXPECT_EQ(keptAlive.Get(), nullptr);
+}
+
+// However an effect goes (its owner leaves the galaxy, its pool evicts it), its simulation goes
+// with it, and the owner's memory may be freed at once: nothing reads it again.
+TEST_F(AttachedParticlesTest, AnEffectWhoseOwnerGoesOrThatIsEvictedLetsItsSimulationGo)
+{
+    struct Case
+    {
+        const char* name;
+        int keepAlive;
+        AttachedEffectType::Enum type;
+        bool isEvicted;
+        int poolSize;
+    };
+    const Case cases[] = {
+        {"one-shot, owner removed", 0, AttachedEffectType::WeaponHit, false, 2000},
+        {"kept alive, owner removed", 1, AttachedEffectType::PersistentDamage, false, 200},
+        {"one-shot, evicted", 0, AttachedEffectType::Explosion, true, 200},
+        {"kept alive, evicted", 1, AttachedEffectType::PersistentDamage, true, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_EffectSystem.Clear();
+        std::unique_ptr<BurstOwner> pOwner = MakeOwner(1);
+        std::unique_ptr<BurstOwner> pBystander = MakeOwner(2);
+        AttachedEffectHolder holder;
+        holder.Hold(Attach(*pOwner, c.keepAlive, c.type));
+        ASSERT_NE(holder.Get(), nullptr);
+        g_EffectSystem.Render();
+        if (c.keepAlive == 1)
+        {
+            holder.Get()->KeepAlive();
+        }
+        EffectFrame();
+        ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+        int bystanders = 0;
+        if (c.isEvicted)
+        {
+            // A pool's worth of a bystander's effects: the last one evicts the oldest, the effect
+            // under test.
+            for (int i = 0; i < c.poolSize; ++i)
+            {
+                ASSERT_NE(Attach(*pBystander, c.keepAlive, c.type), nullptr);
+            }
+            bystanders = c.poolSize;
+            g_EffectSystem.Render();
+        }
+        else
+        {
+            g_EffectSystem.OnEntityRemoved(*pOwner, true);
+        }
+        EXPECT_EQ(holder.Get(), nullptr);
+        pOwner.reset();
+        // Kept-alive bystanders wait for a refresh; one-shots run.
+        const int running = c.keepAlive == 1 ? 0 : bystanders;
+        EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), running);
+        EffectFrame();
+        EffectFrame();
+        EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), running);
+        g_EffectSystem.Clear();
+        EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    }
+}
+
+// A flair starts part-way through its effect: its clock runs ahead by the offset, in whole quanta,
+// and an offset past the effect's end leaves nothing to show. Only its first start runs ahead.
+TEST_F(AttachedParticlesTest, AStartOffsetRunsTheSimulationAheadOnce)
+{
+    struct Case
+    {
+        const char* name;
+        float offset;
+        bool isRunning;
+        float time;
+    };
+    const Case cases[] = {
+        {"no offset", 0.0f, true, 0.0f},
+        {"a second", 1.0f, true, 1.0f},
+        {"rounded to a quantum", 0.26f, true, 0.25f},
+        // The fire lasts 2.1 s.
+        {"past the end", 3.0f, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_EffectSystem.Clear();
+        std::unique_ptr<BurstOwner> pOwner = MakeOwner(1);
+        AttachedEffectHolder holder;
+        holder.Hold(Attach(*pOwner, 1, AttachedEffectType::Buff));
+        ASSERT_NE(holder.Get(), nullptr);
+        holder.Get()->SetStartOffset(c.offset);
+        g_EffectSystem.Render();
+        holder.Get()->KeepAlive();
+        ASSERT_EQ(holder.Get()->IsSimulationRunning(), c.isRunning);
+        if (!c.isRunning)
+        {
+            continue;
+        }
+        ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+        EXPECT_NEAR(g_ParticleSimulationSystem.GetActiveSimulationAt(0)->GetTime(), c.time, 1e-4f);
+        // Stopped and refreshed again, it starts from the beginning.
+        holder.Get()->GetParticleSimulation().Stop();
+        holder.Get()->KeepAlive();
+        ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+        EXPECT_EQ(g_ParticleSimulationSystem.GetActiveSimulationAt(0)->GetTime(), 0.0f);
+    }
+}
+
+// A shot draws its travel effect on its own controller, at the flight's basis, and lets it go when
+// it lands; a missile whose travel effect is missing flies unseen and still lands when it would.
+TEST_F(AttachedParticlesTest, AShotCarriesItsTravelEffectUntilItLands)
+{
+    std::unique_ptr<BurstOwner> pSource = MakeOwner(1);
+    std::unique_ptr<BurstOwner> pTarget = MakeOwner(2);
+    LinearPathEffectInfo path;
+    path.definitionName = L"Explosion_Fire";
+    path.pSource = pSource.get();
+    path.pTarget = pTarget.get();
+    path.endPoint = GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f));
+    path.speed = 400.0f;
+    LinearPathEffect* const pPath = g_EffectSystem.CreateLinearPathEffect(path, 0.0f);
+    MissileEffectInfo missile;
+    missile.definitionName = L"NoSuchEffect";
+    missile.pSource = pSource.get();
+    missile.pTarget = pTarget.get();
+    missile.targetOffset = GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, Vector3(1000.0f, 0.0f, 0.0f));
+    missile.speed = 100.0f;
+    missile.startTurningDistance = 0.0f;
+    missile.slowTurnRate = 1.0f;
+    missile.maxSlowTurnTime = 0.0f;
+    MissileEffect* const pMissile = g_EffectSystem.CreateMissileEffect(missile, 0.0f);
+    ASSERT_NE(pPath, nullptr);
+    ASSERT_NE(pMissile, nullptr);
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    g_EffectSystem.Render();
+    ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+    const ParticleSimulation& simulation = *g_ParticleSimulationSystem.GetActiveSimulationAt(0);
+    EXPECT_EQ(&simulation.GetController(), &pPath->GetController());
+    EXPECT_EQ(simulation.GetController().GetLightingEntity(), pSource.get());
+    // The first step places the shot, the next two move it 400 each; the particles see it there.
+    const float expected[] = {0.0f, 400.0f, 800.0f};
+    for (float x : expected)
+    {
+        g_EffectSystem.Update(1.0f);
+        GalaxyBasis basis;
+        ASSERT_TRUE(simulation.GetController().GetBasis(basis));
+        EXPECT_FLOAT_EQ(basis.position.SectorPosition.x, x);
+    }
+    EXPECT_FALSE(pMissile->IsFinished());
+    g_EffectSystem.Update(1.0f);
+    EXPECT_TRUE(pPath->IsFinished());
+    g_EffectSystem.Render();
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_LINEAR_PATHS).liveCount, 0);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_MISSILES).liveCount, 1);
+}
+
+// Hits are shown no more often than their effect lasts; without a finite effect, every shot shows one.
+TEST_F(AttachedParticlesTest, TheHitThrottleTakesTheHitEffectsLife)
+{
+    struct Case
+    {
+        const wchar_t* name;
+        float duration;
+    };
+    const Case cases[] = {
+        {L"Explosion_Fire", 2.1f},
+        {L"Explosion_Small_Flash", 1.4f},
+        {L"NoSuchEffect", 0.0f},
+        {L"", 0.0f},
+    };
+    const WeaponEffectSpawner spawner;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.name));
+        WeaponEffectsDef def;
+        def.hitEffectName = c.name;
+        EXPECT_FLOAT_EQ(spawner.GetHitParticleDuration(def), c.duration);
+    }
 }
 
 } // namespace
