@@ -32,7 +32,8 @@ protected:
 
     void SetStock(ResourceType::Enum type, float amount)
     {
-        m_pPlayer->AddResource(type, amount - m_pPlayer->GetResourceAmount(type), ResourceChangeContext::GainedFromGameSetup);
+        m_pPlayer->AddResource(type, amount - m_pPlayer->GetResourceAmount(type),
+                               ResourceChangeContext::GainedFromGameSetup);
     }
 
     float Stock(ResourceType::Enum type) const { return m_pPlayer->GetResourceAmount(type); }
