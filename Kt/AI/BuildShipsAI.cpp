@@ -228,7 +228,7 @@ int BuildShipsAI::GetWantedFrigateCount(FrigateRoleType::Enum role, bool isPrior
                 }
             }
             // Placeholder: outside the priority form, the attack-planet missions that ask for a scout
-            // are counted here, with the attack missions.
+            // are counted here, once the ship planner reads `Mission_AttackPlanet`'s scout request.
             break;
         case FrigateRoleType::Colony:
             if (isPriority)
@@ -248,7 +248,8 @@ int BuildShipsAI::GetWantedFrigateCount(FrigateRoleType::Enum role, bool isPrior
             break;
         case FrigateRoleType::Siege:
             // Placeholder: an attack mission on an enemy planet that is complete, assembling or
-            // launching wants sqrt(planets) siege frigates here, with the attack missions.
+            // launching wants sqrt(planets) siege frigates here, once the ship planner reads the
+            // states of `Mission_AttackPlanet`.
             break;
         case FrigateRoleType::Support:
             if (!isPriority && owned > 0)
@@ -312,8 +313,8 @@ void BuildShipsAI::BuildPriorityList()
         AddFrigatesOfRole(role, true, m_PriorityBuildList);
     }
     // Placeholder: when three quarters of the fleet supply exceed the supply in use, the
-    // reinforcements of the first attack mission whose roster is not complete join here, with the
-    // attack missions.
+    // reinforcements of the first attack mission whose roster is not complete join here, once the
+    // ship planner reads `Mission_AttackPlanet`'s roster.
 }
 
 void BuildShipsAI::BuildExtraList()
@@ -327,7 +328,7 @@ void BuildShipsAI::BuildExtraList()
     }
     AddFrigatesOfRole(FrigateRoleType::Envoy, false, m_PriorityBuildList);
     // Placeholder: the reinforcements of the first attack mission whose roster is not complete join
-    // here, with the attack missions.
+    // here, once the ship planner reads `Mission_AttackPlanet`'s roster.
     BuildLists::Shuffle(m_ExtraBuildList, BuildLists::SimulationStream());
 }
 
