@@ -1,4 +1,5 @@
 #include "Engine/Debug/Profiler.h"
+#include "Engine/Platform/ProcessorCounters.h"
 #include "Kt/AI/PlayerAIProfile.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
@@ -9,9 +10,10 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tools/Bench/BenchScratchFolder.h"
+#include "Tools/Bench/BenchTickMeter.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <cstdint>
 #include <vector>
 
 namespace Yarv
@@ -59,11 +61,14 @@ Holdings CountHoldings(Game& game)
 }
 
 // The first 30 game minutes of the shipped large random map with ten computer seats and no human,
-// at the game's own checksum settings: ticks per second, game time per second of the machine's time
-// (the target is 100), and the share of the machine's time the computer players' strategic updates
-// (PlayerAI::Update: sensors, mission creators, missions) take. What the seats hold at the end is
-// shown beside: how many seats own more planets than they started with, and the seats' star bases
-// and mines.
+// at the game's own checksum settings. Bench::TickMeter measures each whole game on the thread's
+// processor time: ticks a second, game time a second of the machine's time ("timesRealTime", the
+// target is 100), instructions a tick where the processor counts them (scripts/bench --callgrind
+// counts them elsewhere) and the reference ratio. The galaxy's generation is measured with the ticks;
+// "setUpPercent" says how much of the time it took. Beside them: the share of the time the computer
+// players' strategic updates take (PlayerAI::Update: sensors, mission creators, missions,
+// build planners), how many seats own more planets than they started with, and the seats' star
+// bases and mines at the end.
 void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
 {
     const Bench::ScratchFolder folder("calvorin-computer-players-bench");
@@ -73,29 +78,40 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     options.seatCount = SEAT_COUNT;
     Holdings atStart;
     Holdings atEnd;
-    options.setUp = [&atStart](Game& game) { atStart = CountHoldings(game); };
+    int64_t runStart = 0;
+    int64_t setUpNanoseconds = 0;
+    options.setUp = [&](Game& game)
+    {
+        atStart = CountHoldings(game);
+        setUpNanoseconds += Platform::GetThreadProcessorNanoseconds() - runStart;
+    };
     options.inspectAtEnd = [&atEnd](Game& game) { atEnd = CountHoldings(game); };
     options.humanName = nullptr;
     options.isCommanding = false;
     options.isSummedEveryTick = false;
     Determinism::Harness harness(options);
-    int64_t ticks = 0;
+    Bench::TickMeter meter;
     int64_t aiTicks = 0;
-    double seconds = 0.0;
+    int64_t wallTicks = 0;
     for (auto _ : state)
     {
         const int64_t aiBefore = PlayerAIProfile::GetUpdateTicks();
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(harness.RunNewGame(GAME_TICKS));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int64_t wallBefore = Profiler::GetTicks();
+        runStart = Platform::GetThreadProcessorNanoseconds();
+        const Bench::TickSample sample =
+            meter.Sample([&harness] { benchmark::DoNotOptimize(harness.RunNewGame(GAME_TICKS)); });
+        meter.Add(sample, GAME_TICKS);
+        wallTicks += Profiler::GetTicks() - wallBefore;
         aiTicks += PlayerAIProfile::GetUpdateTicks() - aiBefore;
-        ticks += GAME_TICKS;
     }
-    state.counters["ticksPerSecond"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-    state.counters["timesRealTime"] =
-        benchmark::Counter(static_cast<double>(ticks) / 100.0, benchmark::Counter::kIsRate);
-    const double aiSeconds = static_cast<double>(Profiler::TicksToMilliseconds(aiTicks)) / 1000.0;
-    state.counters["aiSharePercent"] = seconds > 0.0 ? 100.0 * aiSeconds / seconds : 0.0;
+    meter.Report(state);
+    const double seconds = meter.GetSeconds();
+    // The player AI's time is measured on the profiler's clock, the machine's time: its share is
+    // taken of the runs' time on the same clock.
+    state.counters["aiSharePercent"] =
+        wallTicks > 0 ? 100.0 * static_cast<double>(aiTicks) / static_cast<double>(wallTicks) : 0.0;
+    state.counters["setUpPercent"] =
+        seconds > 0.0 ? 100.0 * static_cast<double>(setUpNanoseconds) * 1e-9 / seconds : 0.0;
     int expandedSeats = 0;
     for (int i = 0; i < SEAT_COUNT; ++i)
     {

@@ -143,7 +143,7 @@ Harness::Harness(const Options& options) : m_Options(options)
     Settings::Setup();
     if (options.isSummedEveryTick)
     {
-        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
+        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, options.checkSumDetail);
         Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
     }
     Settings::SetBool(SettingIndex::IsAutoRecordOn, false);

@@ -93,6 +93,9 @@ public:
         // Whether the whole galaxy is summed on every tick, as the comparisons need; otherwise the
         // game's own checksum settings hold (the benchmarks).
         bool isSummedEveryTick = true;
+        // What is summed on every tick, as the setting "CalculateCheckSumDetail" names it: 3 the whole
+        // galaxy, 2 the random stream and every entity's place (the quick sum, for long games).
+        int checkSumDetail = 3;
         // The seats taken in a generated galaxy: the human's, then computer players'.
         int seatCount = 2;
         // The name of the human seat, as the lobby took it (from a peer, it may hold anything); null
