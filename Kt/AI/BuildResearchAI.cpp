@@ -31,6 +31,7 @@
 #include "Kt/Galaxy/OrbitSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace Yarv
 {
@@ -42,6 +43,8 @@ namespace
 constexpr float TRAVEL_RESEARCH_TIME = 2700.0f;
 constexpr float SETTLED_HOME_SHARE = 0.75f;
 constexpr float POPULATION_MIN_WEIGHT = 5.0f;
+// Bounds the reordering of a list by prerequisites, should the data's prerequisites ever form a loop.
+constexpr int MAX_PREREQUISITE_MOVES = 64;
 
 const IResearchSubject* ResearchSubjectOf(const Entity* pEntity)
 {
@@ -486,14 +489,29 @@ void BuildResearchAI::BuildList(bool isPriority)
     {
         AddUnmetResearchOf(m_BuildAI.GetModulesAI(i).GetHead(isPriority), list);
     }
-    const size_t needs = list.size();
-    for (size_t i = 0; i < needs; ++i)
+    // The needs' unmet prerequisites go in front of the subjects that need them (and theirs in front
+    // of them): the list is bought from its head and stops at a subject it cannot buy, so a subject
+    // ahead of its own prerequisite would hold the list up for good. A prerequisite already listed
+    // further back is moved forward; the moves are bounded, whatever the data's prerequisites.
+    int moves = 0;
+    for (size_t i = 0; i < list.size();)
     {
         const IResearchSubject* const pSubject = ResearchSubjectOf(list[i]);
-        if (pSubject != nullptr)
+        Entity* const pPrerequisite =
+            pSubject != nullptr ? player.FindFirstUnmetPrerequisite(pSubject->GetDefinition().prerequisites) : nullptr;
+        const auto here = list.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto listed = std::find(list.begin(), list.end(), pPrerequisite);
+        if (pPrerequisite != nullptr && listed > here && IsWanted(pPrerequisite) && moves < MAX_PREREQUISITE_MOVES)
         {
-            Add(player.FindFirstUnmetPrerequisite(pSubject->GetDefinition().prerequisites), list);
+            if (listed != list.end())
+            {
+                list.erase(listed);
+            }
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), pPrerequisite);
+            ++moves;
+            continue;
         }
+        ++i;
     }
     const float now = g_TimeSystem.GetGameTime();
     const Galaxy* const pGalaxy = player.GetOwner()->GetGalaxy();

@@ -168,6 +168,8 @@ Entity* MissionManagement::CreateRaidMission(int sourcePlayerIndex, Entity* pTar
     {
         return nullptr;
     }
+    LOG(L"AI %s: mission %d Raid started (target %d, priority %.1f).\n", m_pOwner->GetDebugName().c_str(),
+        pMission->GetEntityID(), pTarget != nullptr ? pTarget->GetEntityID() : -1, PRIORITY_RAID);
     pMission->GetIMissionPtr()->Start();
     if (IMissionRaid* const pRaid = pMission->GetIMissionRaidPtr())
     {

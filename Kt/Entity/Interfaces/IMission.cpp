@@ -113,11 +113,13 @@ void IMission::AddToRoster(Entity* pShip)
                 L"Algorithm::Find(roster.ConstBegin(), roster.ConstEnd(), entity) == roster.ConstEnd()");
     const IMove* const pMove = pShip->GetIMovePtr();
     const IChild* const pChild = pShip->GetIChildPtr();
-    const bool isAttackMission = GetMissionType() == MissionType::AttackPlanet;
+    // Every mission takes a ship only when it may move to the target with enemy planets on the way
+    // allowed (an attack fleet fights through them, an expansion ship's route is judged by its
+    // mission): the check here is that one, or a ship that passed it would be reported.
     ASSERT_TEXT(m_pTarget == nullptr || pMove == nullptr || pChild == nullptr || pChild->GetParent() == nullptr ||
-                    pMove->IsValidMoveTarget(m_pTarget, false, !isAttackMission),
+                    pMove->IsValidMoveTarget(m_pTarget, false, true),
                 L"target == NULL || entity->GetIMovePtr() == NULL || entity->GetIChildPtr()->GetParent() == NULL || "
-                L"entity->GetIMovePtr()->IsValidMoveTarget(target, false, !isAttackMission)");
+                L"entity->GetIMovePtr()->IsValidMoveTarget(target, false, true)");
     m_Roster.PushBack(pShip);
     if (IMissionRosterMember* const pMember = pShip->GetIMissionRosterMemberPtr())
     {

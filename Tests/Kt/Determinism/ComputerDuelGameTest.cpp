@@ -32,7 +32,9 @@ using Determinism::Harness;
 constexpr int DUEL_ATTACKER = 0;
 constexpr int DUEL_DEFENDER = 1;
 constexpr int DUEL_GAME_TICKS_PER_MINUTE = 6000;
-constexpr int COMPUTER_DUEL_TICKS = 3 * DUEL_GAME_TICKS_PER_MINUTE;
+// The defender's home falls a little after three minutes since the defender buys research: four
+// leave the siege time to finish.
+constexpr int COMPUTER_DUEL_TICKS = 4 * DUEL_GAME_TICKS_PER_MINUTE;
 // The siege the attacker starts with: bombers and their escort at the defender's home.
 constexpr int DUEL_SIEGE_FRIGATES = 6;
 constexpr int DUEL_HEAVY_FRIGATES = 6;
