@@ -627,9 +627,12 @@ bool BuildResearchAI::BuyFromList(SubjectList& list)
     const PlayerAIDifficulty::Enum difficulty = m_BuildAI.GetDifficulty();
     const bool isCompletedAtOnce =
         difficulty == PlayerAIDifficulty::Nightmare || difficulty == PlayerAIDifficulty::Impossible;
-    while (!list.empty())
+    // A subject whose prerequisite is not met yet waits for it: the list holds that prerequisite
+    // after it, so the entries behind it are tried on.
+    size_t index = 0;
+    while (index < list.size())
     {
-        Entity* const pEntity = list.front();
+        Entity* const pEntity = list[index];
         IResearchSubject* const pSubject = pEntity->GetIResearchSubjectPtr();
         const Price price = pSubject->GetNextLevelPrice(UISimulationContext::Simulation);
         m_BuildAI.PrepareFunds(price);
@@ -652,7 +655,12 @@ bool BuildResearchAI::BuyFromList(SubjectList& list)
                 command.SetSenderPlayerIndex(player.GetIndex());
                 command.Execute(pEntity->GetGalaxy());
             }
-            list.erase(list.begin());
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+            continue;
+        }
+        if (status == IResearchSubject::UpgradeStatus::PREREQUISITES_NOT_MET)
+        {
+            ++index;
             continue;
         }
         return status != IResearchSubject::UpgradeStatus::CANNOT_AFFORD;

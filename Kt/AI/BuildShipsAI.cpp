@@ -11,23 +11,50 @@
 #include "Kt/Command/Types/AddCapitalShipRequestCommand.h"
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
 #include "Kt/Command/Types/ChangeCapitalShipQueuedPurchasedLevelCommand.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Entity/Support/MissionType.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <vector>
 
 namespace Yarv
 {
 
 namespace
 {
+
+// Reinforcements are planned while three quarters of the fleet supply exceed what ships use, until
+// the planned fleet outmatches the enemy at the target by the ratio and destroys it in the time.
+constexpr float FLEET_SUPPLY_SHARE_FOR_REINFORCEMENTS = 0.75f;
+constexpr float REINFORCEMENT_STRENGTH_RATIO = 1.5f;
+constexpr float REINFORCEMENT_TIME_TO_KILL = 300.0f;
+// However the fight looks, one plan holds no more ships than this: an enemy no fleet of the race
+// can outmatch ends the search instead of running it forever.
+constexpr int MAX_PLANNED_REINFORCEMENTS = 100;
+// Mine sweepers and anti-module frigates are planned up to this many times one's fleet supply.
+constexpr float ANTI_MINE_CAP_SUPPLY_FACTOR = 5.0f;
+constexpr float ANTI_MODULE_CAP_SUPPLY_FACTOR = 10.0f;
 
 // Two build pages and the frigates on neither.
 constexpr int MAX_FRIGATE_TYPES = 3 * GroupedEntityDefNames::MAX_NAMES;
@@ -110,15 +137,19 @@ const ResearchPrerequisites* GetShipPrerequisites(const Entity& shipRef)
     return nullptr;
 }
 
-// A frigate type of the role from the race's group for it, drawn uniformly; null when the race has
-// none.
-const Entity* ChooseFrigateOfRole(const IPlayer& player, FrigateRoleType::Enum role)
+using ShipFilter = std::function<bool(const Entity&)>;
+
+// A frigate type of the role from the race's group for it that passes the filter (when given), drawn
+// uniformly; null when the race has none.
+const Entity* ChooseFrigateOfRole(const IPlayer& player, FrigateRoleType::Enum role,
+                                  const ShipFilter& filter = ShipFilter())
 {
     FixedVector<const Entity*, GroupedEntityDefNames::MAX_NAMES> candidates;
     const GroupedEntityDefNames& names = player.GetDef().entities.GetFrigatesOfRole(role);
     for (int i = 0; i < names.Size(); ++i)
     {
-        if (const Entity* const pRef = GetShipRefOfPlayer(names[i], player.GetIndex()))
+        const Entity* const pRef = GetShipRefOfPlayer(names[i], player.GetIndex());
+        if (pRef != nullptr && (!filter || filter(*pRef)))
         {
             candidates.TryPushBack(pRef);
         }
@@ -148,6 +179,39 @@ const Entity* ChooseCapitalShip(const IPlayer& player)
     return candidates[BuildLists::PickIndex(BuildLists::SimulationStream().GetUnitFloat(), candidates.Size())];
 }
 
+// The player's missions of type AttackPlanet whose attack-planet part passes the test.
+int CountAttackMissions(const IPlayer& player, const std::function<bool(const IMissionAttackPlanet&)>& test)
+{
+    EntityList missions;
+    player.GetMissionManagement().GetMissionsOfType(MissionType::AttackPlanet, missions);
+    int count = 0;
+    for (EntityList::ConstIterator it = missions.Begin(); it != missions.End(); ++it)
+    {
+        const IMissionAttackPlanet* const pAttack = (*it)->GetIMissionAttackPlanetPtr();
+        ASSERT_TEXT(pAttack != nullptr, L"attackMission->GetIMissionAttackPlanetPtr() != 0");
+        count += pAttack != nullptr && test(*pAttack) ? 1 : 0;
+    }
+    return count;
+}
+
+// An attack (not a defence) on a planet the player's enemy owns, with its roster complete or its
+// fleet still assembling or launching: it will need siege frigates to bring the planet down.
+bool IsSiegeWanted(const IPlayer& player, const IMissionAttackPlanet& attack)
+{
+    const int type = attack.GetAttackType();
+    if (type != AttackMissionType::AttackPlanet && type != AttackMissionType::AllyRequestAttackPlanet)
+    {
+        return false;
+    }
+    const Entity* const pTarget = attack.GetOwner()->GetIMissionPtr()->GetTarget();
+    if (pTarget == nullptr || pTarget->GetIPlanetPtr() == nullptr ||
+        IPlayerOwned::GetEntityPlayerOwnerIndex(pTarget) < 0 || !player.IsEnemy(pTarget))
+    {
+        return false;
+    }
+    return attack.IsAttackRosterComplete() || attack.IsAssemblingForLaunch() || attack.IsLaunching();
+}
+
 bool IsShipOrderWaitingForMoney(CanRequestShipStatus::Enum status)
 {
     return status == CanRequestShipStatus::NotEnoughCredits || status == CanRequestShipStatus::NotEnoughMetal ||
@@ -164,6 +228,28 @@ bool BuildShipsAI::IsCapitalShipRef(const Entity& shipRef)
 float BuildShipsAI::GetSupplyCost(const Entity& shipRef, int playerIndex)
 {
     return IShipBuilder::GetShipSupplyCost(shipRef.GetEntityDef()->GetName(), playerIndex, IsCapitalShipRef(shipRef));
+}
+
+Price BuildShipsAI::GetShipPrice(const IPlayer& player, const Entity& shipRef)
+{
+    const bool isCapitalShip = IsCapitalShipRef(shipRef);
+    const EntityDefName& type = shipRef.GetEntityDef()->GetName();
+    const EntityDefName none;
+    const EntityList& planets = player.GetOwnedPlanets();
+    for (EntityList::ConstIterator it = planets.Begin(); it != planets.End(); ++it)
+    {
+        if (const IShipBuilder* const pBuilder = (*it)->GetIShipBuilderPtr())
+        {
+            return isCapitalShip ? pBuilder->GetShipPrice(type, none, player.GetIndex(), false)
+                                 : pBuilder->GetShipPrice(none, type, player.GetIndex(), false);
+        }
+    }
+    if (const ICapitalShip* const pShip = shipRef.GetICapitalShipPtr())
+    {
+        return pShip->GetDefinition().basePrice;
+    }
+    const IFrigate* const pFrigate = shipRef.GetIFrigatePtr();
+    return pFrigate != nullptr ? pFrigate->GetDefinition().basePrice : Price();
 }
 
 bool BuildShipsAI::IsResearchAcceptable(const IPlayer& player, const Entity& shipRef)
@@ -227,8 +313,11 @@ int BuildShipsAI::GetWantedFrigateCount(FrigateRoleType::Enum role, bool isPrior
                     wanted += CountShipPlannerMissions(player, MissionType::CaptureResources);
                 }
             }
-            // Placeholder: outside the priority form, the attack-planet missions that ask for a scout
-            // are counted here, once the ship planner reads `Mission_AttackPlanet`'s scout request.
+            else
+            {
+                wanted =
+                    CountAttackMissions(player, [](const IMissionAttackPlanet& attack) { return attack.WantsScout(); });
+            }
             break;
         case FrigateRoleType::Colony:
             if (isPriority)
@@ -247,9 +336,11 @@ int BuildShipsAI::GetWantedFrigateCount(FrigateRoleType::Enum role, bool isPrior
             }
             break;
         case FrigateRoleType::Siege:
-            // Placeholder: an attack mission on an enemy planet that is complete, assembling or
-            // launching wants sqrt(planets) siege frigates here, once the ship planner reads the
-            // states of `Mission_AttackPlanet`.
+            if (CountAttackMissions(player, [&player](const IMissionAttackPlanet& attack)
+                                    { return IsSiegeWanted(player, attack); }) > 0)
+            {
+                wanted = planets > 0 ? static_cast<int>(Math::Sqrt(static_cast<float>(planets))) : 1;
+            }
             break;
         case FrigateRoleType::Support:
             if (!isPriority && owned > 0)
@@ -296,6 +387,144 @@ void BuildShipsAI::AddFrigatesOfRole(FrigateRoleType::Enum role, bool isPriority
     }
 }
 
+float BuildShipsAI::GetCounterRoleCap(const IPlayer& player, FrigateRoleType::Enum role)
+{
+    float factor = 0.0f;
+    if (role == FrigateRoleType::AntiMine)
+    {
+        factor = ANTI_MINE_CAP_SUPPLY_FACTOR;
+    }
+    else if (role == FrigateRoleType::AntiModule)
+    {
+        factor = ANTI_MODULE_CAP_SUPPLY_FACTOR;
+    }
+    else
+    {
+        return FLT_MAX;
+    }
+    const Entity* const pRef = ChooseFrigateOfRole(player, role);
+    return pRef != nullptr ? factor * GetSupplyCost(*pRef, player.GetIndex()) : 0.0f;
+}
+
+bool BuildShipsAI::IsAcceptedByMission(const IPlayer& player, const IMissionAttackPlanet& attack, const Entity& shipRef)
+{
+    return Mission_AttackPlanet::IsAttackFleetShip(&shipRef, attack.WantsBombers(), attack.WantsScout(),
+                                                   attack.WantsAntiModule(), attack.WantsAntiMine()) &&
+           IsResearchAcceptable(player, shipRef);
+}
+
+const Entity* BuildShipsAI::ChooseCounterShip(const IPlayer& player, const IMissionAttackPlanet& attack,
+                                              const FleetInfo& planned, const FleetInfo& enemy)
+{
+    const ShipFilter accepts = [&player, &attack](const Entity& shipRef)
+    { return IsAcceptedByMission(player, attack, shipRef); };
+    const float antiMineCap = GetCounterRoleCap(player, FrigateRoleType::AntiMine);
+    const float antiModuleCap = GetCounterRoleCap(player, FrigateRoleType::AntiModule);
+    std::vector<const Entity*> candidates;
+    for (int fleetRole = 0; fleetRole < FleetRoleType::Count; ++fleetRole)
+    {
+        const GameplayConstantsSystem::TargetTypeCounterData::Row& counters =
+            g_GameplayConstantsSystem.GetTargetTypeCounters(fleetRole);
+        const float enemyValue = enemy.GetRoleValue(static_cast<FleetRoleType::Enum>(fleetRole));
+        for (int i = 0; i < counters.Size(); ++i)
+        {
+            const FrigateRoleType::Enum counterRole = static_cast<FrigateRoleType::Enum>(counters[i]);
+            const float cap = counterRole == FrigateRoleType::AntiMine     ? antiMineCap
+                              : counterRole == FrigateRoleType::AntiModule ? antiModuleCap
+                                                                           : FLT_MAX;
+            const float plannedValue = planned.GetFrigateRoleValue(counterRole);
+            if (plannedValue < cap && plannedValue < enemyValue)
+            {
+                if (const Entity* const pRef = ChooseFrigateOfRole(player, counterRole, accepts))
+                {
+                    candidates.push_back(pRef);
+                }
+            }
+        }
+    }
+    if (candidates.empty())
+    {
+        const PlayerDefEntities& buildable = player.GetDef().entities;
+        for (const GroupedEntityDefNames* pNames :
+             {&buildable.GetFrigatePage(0), &buildable.GetFrigatePage(1), &buildable.GetFrigatesNotOnPage()})
+        {
+            for (int i = 0; i < pNames->Size(); ++i)
+            {
+                const Entity* const pRef = GetShipRefOfPlayer((*pNames)[i], player.GetIndex());
+                if (pRef != nullptr && accepts(*pRef))
+                {
+                    candidates.push_back(pRef);
+                }
+            }
+        }
+    }
+    if (candidates.empty())
+    {
+        return nullptr;
+    }
+    return candidates[static_cast<size_t>(
+        BuildLists::PickIndex(BuildLists::SimulationStream().GetUnitFloat(), static_cast<int>(candidates.size())))];
+}
+
+void BuildShipsAI::AddReinforcements(BuildRefList& list)
+{
+    const IPlayer& player = GetPlayer();
+    EntityList missions;
+    player.GetMissionManagement().GetMissionsOfType(MissionType::AttackPlanet, missions);
+    const Entity* pMission = nullptr;
+    for (EntityList::ConstIterator it = missions.Begin(); it != missions.End() && pMission == nullptr; ++it)
+    {
+        if (!(*it)->GetIMissionPtr()->IsRosterComplete())
+        {
+            pMission = *it;
+        }
+    }
+    if (pMission == nullptr)
+    {
+        return;
+    }
+    const IMissionAttackPlanet* const pAttack = pMission->GetIMissionAttackPlanetPtr();
+    ASSERT_TEXT(pAttack != nullptr, L"attackMission->GetIMissionAttackPlanetPtr() != 0");
+    if (pAttack == nullptr)
+    {
+        return;
+    }
+    const IMission& mission = *pMission->GetIMissionPtr();
+    const Entity* const pPlayerEntity = player.GetOwner();
+    FleetInfo planned;
+    const EntityList& roster = mission.GetRoster();
+    for (EntityList::ConstIterator it = roster.Begin(); it != roster.End(); ++it)
+    {
+        planned.AddEntity(*it, (*it)->GetGalaxy(), false, pPlayerEntity, true);
+    }
+    const IOrbitBody* const pTargetBody =
+        mission.GetTarget() != nullptr ? mission.GetTarget()->GetIOrbitBodyPtr() : nullptr;
+    const PlayerOrbitBodyInfo* const pView =
+        pTargetBody != nullptr ? pTargetBody->GetPlayerOrbitBodyInfo(player.GetIndex()) : nullptr;
+    const FleetInfo enemy = pView != nullptr ? pView->GetLastDetectedFleetInfoOfEnemyEntities() : FleetInfo();
+    const Galaxy* const pGalaxy = pPlayerEntity->GetGalaxy();
+    BuildRefList planShips;
+    while (static_cast<int>(planShips.size()) < MAX_PLANNED_REINFORCEMENTS)
+    {
+        if (Mission_AttackPlanet::GetSuperiority(planned, enemy) > REINFORCEMENT_STRENGTH_RATIO &&
+            FleetInfo::GetTimeToDestroy(planned, enemy.GetCombatHitPoints()) <= REINFORCEMENT_TIME_TO_KILL)
+        {
+            break;
+        }
+        const Entity* const pShip = ChooseCounterShip(player, *pAttack, planned, enemy);
+        if (pShip == nullptr)
+        {
+            break;
+        }
+        planned.AddEntity(pShip, pGalaxy, true, pPlayerEntity, false);
+        planShips.push_back(pShip);
+    }
+    BuildLists::Shuffle(planShips, BuildLists::SimulationStream());
+    const size_t count =
+        std::min(planShips.size(), static_cast<size_t>(std::max(0, player.GetBuildWeight(BuildWeightKind::BuildShip))));
+    list.insert(list.end(), planShips.begin(), planShips.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void BuildShipsAI::BuildPriorityList()
 {
     m_PriorityBuildList.clear();
@@ -312,9 +541,12 @@ void BuildShipsAI::BuildPriorityList()
     {
         AddFrigatesOfRole(role, true, m_PriorityBuildList);
     }
-    // Placeholder: when three quarters of the fleet supply exceed the supply in use, the
-    // reinforcements of the first attack mission whose roster is not complete join here, once the
-    // ship planner reads `Mission_AttackPlanet`'s roster.
+    const IPlayer& player = GetPlayer();
+    if (FLEET_SUPPLY_SHARE_FOR_REINFORCEMENTS * player.GetMaxSupplySlots(false) >
+        player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation))
+    {
+        AddReinforcements(m_PriorityBuildList);
+    }
 }
 
 void BuildShipsAI::BuildExtraList()
@@ -327,8 +559,7 @@ void BuildShipsAI::BuildExtraList()
         AddFrigatesOfRole(role, false, m_ExtraBuildList);
     }
     AddFrigatesOfRole(FrigateRoleType::Envoy, false, m_PriorityBuildList);
-    // Placeholder: the reinforcements of the first attack mission whose roster is not complete join
-    // here, once the ship planner reads `Mission_AttackPlanet`'s roster.
+    AddReinforcements(m_ExtraBuildList);
     BuildLists::Shuffle(m_ExtraBuildList, BuildLists::SimulationStream());
 }
 

@@ -11,12 +11,17 @@ namespace Yarv
 {
 
 class Entity;
+class FleetInfo;
+class IMissionAttackPlanet;
+class IPlayer;
 class RandomStream;
 
 // The planner that orders a computer player's capital ships and frigates. Its priority list is
 // rebuilt at every planning pass from what the player needs now (a capital ship, scouts, colony
-// ships, star base constructors, mine layers); its extra list, rebuilt when it takes the turn with
-// nothing pressing, adds the calmer counts and support frigates in a shuffled order. It also buys
+// ships, siege frigates for an attack, star base constructors, mine layers, and the warships the
+// first attack mission still lacks while fleet supply is free); its extra list, rebuilt when it
+// takes the turn with nothing pressing, adds the calmer counts, support frigates and a share of an
+// attack fleet in a shuffled order. It also buys
 // levels for the player's capital ships when credits are plentiful.
 class BuildShipsAI : public BuildAIUpdater
 {
@@ -55,12 +60,31 @@ public:
     // The ship type's research: met, or its first unmet subject lies within the tier its field's
     // labs reach or has a level already.
     static bool IsResearchAcceptable(const IPlayer& player, const Entity& shipRef);
+    // What a ship of the type costs the player at its own ship builders (the first owned planet
+    // with one), else the type's base price.
+    static Price GetShipPrice(const IPlayer& player, const Entity& shipRef);
     // The supply a ship of the type takes for the player.
     static float GetSupplyCost(const Entity& shipRef, int playerIndex);
     static bool IsCapitalShipRef(const Entity& shipRef);
+    // How far the planned fleet's worth of a counter role may grow: five times the supply cost of one
+    // of the race's mine sweepers for AntiMine, ten times that of an anti-module frigate for
+    // AntiModule (0 when the race has none), unbounded for the other roles. The frigate is drawn from
+    // the simulation's stream.
+    static float GetCounterRoleCap(const IPlayer& player, FrigateRoleType::Enum role);
+    // The attack mission would take a ship of the type (by what it wants now) and its research is
+    // acceptable.
+    static bool IsAcceptedByMission(const IPlayer& player, const IMissionAttackPlanet& attack, const Entity& shipRef);
+    // A ship type that counters what the enemy fields beyond what the planned fleet answers, drawn
+    // uniformly from one frigate per counter role (any accepted frigate when no role is short);
+    // null when the mission accepts none of the race's frigates.
+    static const Entity* ChooseCounterShip(const IPlayer& player, const IMissionAttackPlanet& attack,
+                                           const FleetInfo& planned, const FleetInfo& enemy);
 
 private:
     void AddFrigatesOfRole(FrigateRoleType::Enum role, bool isPriority, BuildRefList& list);
+    // The first attack mission whose roster is not complete: the counter ships that would make it
+    // outmatch the enemy at its target, shuffled, as many as the player's ship build weight.
+    void AddReinforcements(BuildRefList& list);
     // Orders from the head of the list; true passes the turn on.
     bool BuildFromList(BuildRefList& list);
     // The request's status at a builder of the player chosen at random; NoFrigateFactories or

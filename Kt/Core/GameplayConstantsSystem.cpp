@@ -328,8 +328,8 @@ void GameplayConstantsSystem::DiplomaticPointsSpeedData::Fields(ArchiveFields& f
 
 GameplayConstantsSystem::TargetTypeCounterData::TargetTypeCounterData()
 {
-    // Per fleet role (row), the frigate roles that counter it best, strongest first. Only row 0,
-    // the mixed fleet that the computer players plan against, is read today.
+    // Per fleet role (row), the frigate roles that counter it best, strongest first: the ship
+    // planner picks an attack fleet's reinforcements by it.
     static constexpr int COUNTERS[TARGET_TYPE_COUNTER_ROW_COUNT][MAX_TARGET_TYPE_COUNTERS] = {
         {2, 6, 1, -1, -1},  {3, 1, -1, -1, -1}, {3, 6, -1, -1, -1},  {6, 4, -1, -1, -1}, {3, 1, 6, -1, -1},
         {6, 2, -1, -1, -1}, {3, 4, -1, -1, -1}, {1, 2, -1, -1, -1},  {6, 1, -1, -1, -1}, {4, 6, 2, -1, -1},

@@ -23,6 +23,8 @@ namespace
 {
 
 constexpr int GAME_TICKS = 30 * 60 * 100;
+// The second half hour starts from the save at its start, so that only it is measured.
+constexpr const wchar_t* HALF_HOUR_SAVE = L"TenComputerPlayersHalfHour";
 constexpr int SEAT_COUNT = 10;
 
 // The seats' owned planets, and the star bases and mines of the seats in the galaxy.
@@ -122,6 +124,43 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     state.counters["mines"] = atEnd.mines;
 }
 BENCHMARK(BM_TenComputerPlayersFirstHalfHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same game's second half hour, game minutes 30 to 60, when the seats have met and their attack
+// fleets fight (the target is 50 times real time). The first half hour is played unmeasured and
+// saved; the measured part loads that save and plays on (Bench::TickMeter: ticks a processor
+// second, instructions a tick where the processor counts them, else under scripts/bench
+// --callgrind, and the reference ratio), with the computer players' share of the time beside it.
+void BM_TenComputerPlayersSecondHalfHour(benchmark::State& state)
+{
+    const Bench::ScratchFolder folder("calvorin-computer-players-hour-bench");
+    Determinism::Harness::Options options{4711, 1, Determinism::Harness::GalaxyKind::Generated};
+    options.mapName = L"Random-Large";
+    options.mapLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+    options.seatCount = SEAT_COUNT;
+    options.humanName = nullptr;
+    options.isCommanding = false;
+    options.isSummedEveryTick = false;
+    Determinism::Harness harness(options);
+    Bench::TickMeter meter;
+    int64_t aiTicks = 0;
+    double wallSeconds = 0.0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(harness.RunNewGame(GAME_TICKS, GAME_TICKS, HALF_HOUR_SAVE));
+        const int64_t aiBefore = PlayerAIProfile::GetUpdateTicks();
+        const auto start = std::chrono::steady_clock::now();
+        meter.Measure(GAME_TICKS, [&harness]
+                      { benchmark::DoNotOptimize(harness.ContinueSavedGame(HALF_HOUR_SAVE, 2 * GAME_TICKS)); });
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        aiTicks += PlayerAIProfile::GetUpdateTicks() - aiBefore;
+        state.SetIterationTime(meter.GetSeconds());
+    }
+    meter.Report(state);
+    const double aiSeconds = static_cast<double>(Profiler::TicksToMilliseconds(aiTicks)) / 1000.0;
+    // The profiler's clock runs on the machine's time, so the share is taken of that.
+    state.counters["aiSharePercent"] = wallSeconds > 0.0 ? 100.0 * aiSeconds / wallSeconds : 0.0;
+}
+BENCHMARK(BM_TenComputerPlayersSecondHalfHour)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

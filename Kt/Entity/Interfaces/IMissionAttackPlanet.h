@@ -25,6 +25,14 @@ public:
     bool GetSkipTargetValidity() const { return m_SkipTargetValidity; }
     void SetSkipTargetValidity(bool isSkipped) { m_SkipTargetValidity = isSkipped; }
 
+    // The target exists and the owner regards it as an enemy's.
+    virtual bool IsTargetHostile() const = 0;
+    // Still gathering its fleet at the staging wells.
+    virtual bool IsAssemblingForLaunch() const = 0;
+    // Its assembled fleet sets out for the target.
+    virtual bool IsLaunching() const = 0;
+    // Launching or attacking.
+    virtual bool IsUnderWay() const = 0;
     virtual bool WantsBombers() const = 0;
     virtual bool WantsScout() const = 0;
     virtual bool WantsAntiModule() const = 0;

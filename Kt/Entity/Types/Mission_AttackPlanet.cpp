@@ -6,6 +6,8 @@
 #include "Engine/File/File.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/BuildAI.h"
+#include "Kt/AI/BuildShipsAI.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -60,6 +62,8 @@ constexpr float ATTACK_SCOUT_UNSEEN_SECONDS = 180.0f;
 constexpr int ATTACK_SCOUT_MAX_SLOTS = 5;
 constexpr float ATTACK_ALLY_DEFEND_IDLE_SECONDS = 180.0f;
 constexpr float ATTACK_SAFE_RATIO = 0.1f;
+// The first attack stops waiting for a ship that cannot be paid for within this time.
+constexpr float ATTACK_REINFORCEMENT_WAIT_SECONDS = 300.0f;
 constexpr float ATTACK_CONTESTED_RATIO = 4.0f;
 
 const FleetInfo& GetEmptyFleetInfo()
@@ -701,12 +705,20 @@ bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
     }
     const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
     EntityList attackMissions;
-    static_cast<const PlayerAI&>(player).GetMissionManagement().GetAttackMissionsOfAttackType(
-        AttackMissionType::AttackPlanet, attackMissions);
-    if (GetAttackType() != AttackMissionType::AttackPlanet || attackMissions.Size() == 0 ||
-        *attackMissions.Begin() != static_cast<const Entity*>(this))
+    player.GetMissionManagement().GetMissionsOfType(MissionType::AttackPlanet, attackMissions);
+    ASSERT_TEXT(attackMissions.Size() > 0, L"attackMissions.Size() > 0");
+    // Only the first attack of the list waits on the ship planner; it has no reason to wait when
+    // no ship can come.
+    if (attackMissions.Size() == 0 || *attackMissions.Begin() != static_cast<const Entity*>(this))
     {
         return true;
+    }
+    const BuildAI& buildAI = player.GetBuildAI();
+    const float supply = player.GetAvailableSupplySlots(false, UISimulationContext::Simulation);
+    if (supply < player.GetHighestFrigateSlotCost() ||
+        (supply < player.GetHighestCapitalShipSlotCost() && buildAI.CanAddCapitalShip()))
+    {
+        return false;
     }
     bool hasFactory = false;
     const EntityList& modules = player.GetOwnedPlanetModules();
@@ -715,9 +727,21 @@ bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
         hasFactory = IPlanetModule::GetEntityRoleType(*it) == PlanetModuleRoleType::FRIGATEFACTORY &&
                      !IDamage::IsEntityDead(*it) && IBuildOverTime::IsEntityActive(*it);
     }
-    // Placeholder: the supply room for the largest ship and the ship planner's next frigate being
-    // affordable within 300 s join this test, with build planning.
-    return hasFactory;
+    if (!hasFactory)
+    {
+        return false;
+    }
+    const Entity* const pNext = buildAI.GetShipsAI().GetNextShipToBuild();
+    if (pNext != nullptr && !BuildShipsAI::IsCapitalShipRef(*pNext))
+    {
+        const Price price = BuildShipsAI::GetShipPrice(player, *pNext);
+        if (!player.CanMakePurchase(price, false, UISimulationContext::Simulation) &&
+            player.GetTimeUntilAffordable(price) > ATTACK_REINFORCEMENT_WAIT_SECONDS)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assembledCount, float factor)
@@ -756,8 +780,16 @@ bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assemb
         m_AssemblyDoneReason = AssemblyDoneReason::WillDefeat;
         isDone = true;
     }
-    // Placeholder: the wait for mine sweepers while the ship planner may still add one (its
-    // counter-role cap for AntiMine) joins here, with build planning; until then nobody waits.
+    // Against mines the fleet waits for its sweepers while the ship planner may still add one.
+    if (isDone && pPlayer != nullptr && WantsAntiMine())
+    {
+        const float sweepers = assembled.GetFrigateRoleValue(FrigateRoleType::AntiMine);
+        const float needed = enemy.HasMines() ? 1.0f : 0.0f;
+        if (sweepers < needed && BuildShipsAI::GetCounterRoleCap(*pPlayer, FrigateRoleType::AntiMine) > sweepers)
+        {
+            isDone = false;
+        }
+    }
     if (isDone)
     {
         return true;

@@ -96,8 +96,6 @@ public:
     AttackPlanetState::Enum GetState() const { return m_State; }
     AssemblyDoneReason::Enum GetAssemblyDoneReason() const { return m_AssemblyDoneReason; }
     float GetNextTimeToAssignAttackFleet() const { return m_NextTimeToAssignAttackFleet; }
-    bool IsTargetHostile() const;
-    bool IsUnderWay() const { return m_State == AttackPlanetState::Launching || m_State == AttackPlanetState::Attack; }
 
     const IArchive* GetIArchivePtr() const override { return this; }
     IArchive* GetIArchivePtr() override { return this; }
@@ -117,6 +115,13 @@ public:
     void PrintCheckSum(File& file) const override;
 
     // IMissionAttackPlanet
+    bool IsTargetHostile() const override;
+    bool IsAssemblingForLaunch() const override { return m_State == AttackPlanetState::AssembleForLaunch; }
+    bool IsLaunching() const override { return m_State == AttackPlanetState::Launching; }
+    bool IsUnderWay() const override
+    {
+        return m_State == AttackPlanetState::Launching || m_State == AttackPlanetState::Attack;
+    }
     bool WantsBombers() const override;
     bool WantsScout() const override;
     bool WantsAntiModule() const override;
