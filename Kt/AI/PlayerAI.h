@@ -4,6 +4,7 @@
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAISharedDef.h"
 #include "Kt/AI/PlayerAttackAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Player/PlayerSensorInfo.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -82,6 +83,10 @@ public:
     const BuildAI& GetBuildAI() const { return *m_pBuildAI; }
     // After a load: the planners' research groups are sorted again from the loaded subjects.
     void RebuildAfterLoad();
+
+    // The player's regard for every other player, its pacts, taunts and diplomatic points.
+    PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
+    const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
 
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
@@ -163,6 +168,7 @@ private:
     PlayerAttackAI m_AttackAI;
     int32_t m_AIStyleRandomOffset = 0;
     std::unique_ptr<BuildAI> m_pBuildAI;
+    PlayerDiplomacyAI m_DiplomacyAI;
 };
 
 } // namespace Yarv

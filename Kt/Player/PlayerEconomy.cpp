@@ -6,6 +6,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
@@ -293,7 +294,14 @@ bool PlayerEconomy::TransferResource(int receiverIndex, ResourceType::Enum type,
     IPlayer& receiver = *pReceiver->GetIPlayerPtr();
     const float lost = receiver.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
     receiver.AddResource(type, given * (1.0f - lost), ResourceChangeContext::GainedFromPlayerTransfer);
-    // Placeholder: the computer players' diplomacy hears of the gift (relationship, memory, notice).
+    // The receiver regards the giver by what was asked to be given, and thanks the local player.
+    receiver.GetDiplomacyAI().ResourcesGiven(type, m_Owner.GetIndex(), amount);
+    // Placeholder: the receiver and every other player record the gift for their quests, and a
+    // receiver holding a quest of the giver's kind 1 gives no thanks, with quests.
+    if (m_Owner.GetIndex() == pPlayerSystem->GetActivePlayerIndex())
+    {
+        receiver.GetDiplomacyAI().SendTaunt(TauntType::AllyResourcesReceived, L"");
+    }
     return true;
 }
 
@@ -525,7 +533,16 @@ void PlayerEconomy::UpdateBountyAnnouncement()
                                                                       GameEventText::PlayerName(*pPlayerSystem, index))
                                                     .GetText(),
                                                 GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
-        // Placeholder: the computer players' diplomacy hears of the bounty on this player.
+        // A computer player tells the local player of the bounty on this one.
+        const std::wstring name = GameEventText::PlayerName(*pPlayerSystem, index);
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            if (i != index &&
+                PlayerDiplomacyAI::SendTaunt(i, TauntType::BountyIncreasedOther, name.c_str(), *pPlayerSystem))
+            {
+                break;
+            }
+        }
     }
 }
 
