@@ -7,8 +7,11 @@
 //     the settings file); the sound and key-binding tabs are compared with their pictures in the
 //     folder ("--update" writes them); the state file gets the volume set.
 //   OptionsScenario restart <state file>
-//     a new start of the program: the settings file holds that volume, and in the automatic galaxy
-//     the new key opens the escape menu on its network status tab.
+//     a new start of the program: the settings file holds that volume, in the automatic galaxy the
+//     new key opens the escape menu on its network status tab, and its sound tab shows the volume.
+//   OptionsScenario mods
+//     enables the one mod of the per-user mods folder on the mods tab and applies it: the engine
+//     restarts, the options come back on the mods tab, and the mod's string table is in use.
 //
 // Time is a clock of our own that moves a step per frame. Run under Xvfb with Mesa's software
 // renderer; exit 0 when every step happened.
@@ -19,6 +22,7 @@
 #include "Engine/Platform/Input.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Platform/Window.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
@@ -56,13 +60,25 @@ constexpr int BOUND_ACTION = UserInputID::ActionOpenNetworkStatusScreen;
 // The tab buttons in their order on the options screen.
 constexpr int SOUND_TAB = 2;
 constexpr int KEY_BINDINGS_TAB = 4;
+constexpr int MODS_TAB = 7;
+// The escape menu's sound tab, after its six own tabs, the interface and the video tab.
+constexpr int ESCAPE_MENU_SOUND_TAB = 8;
+// The mod the script's folder holds, whose string table names the options screen anew.
+constexpr const wchar_t* MOD_NAME = L"RenamedOptions";
+constexpr const wchar_t* MODDED_TITLE = L"Modded Options";
 
 class OptionsScenario : public Core::Functor
 {
 public:
-    OptionsScenario(Testing::FakeClock& clock, bool isRestart, std::string stateFile, std::string pictures,
-                    bool isUpdate)
-        : m_Clock(clock), m_IsRestart(isRestart), m_StateFile(std::move(stateFile)), m_Pictures(std::move(pictures)),
+    enum class Mode
+    {
+        CHANGE,
+        RESTART,
+        MODS,
+    };
+
+    OptionsScenario(Testing::FakeClock& clock, Mode mode, std::string stateFile, std::string pictures, bool isUpdate)
+        : m_Clock(clock), m_Mode(mode), m_StateFile(std::move(stateFile)), m_Pictures(std::move(pictures)),
           m_IsUpdate(isUpdate)
     {
     }
@@ -74,7 +90,11 @@ public:
     }
 
     void Shutdown() override { g_Game.Shutdown(); }
-    void OnEngineRestarted() override { g_Game.OnEngineRestarted(); }
+    void OnEngineRestarted() override
+    {
+        ++m_RestartCount;
+        g_Game.OnEngineRestarted();
+    }
     void Update(float dt) override { g_Game.Update(dt); }
 
     void Render(bool isWithinForceRender) override
@@ -82,13 +102,17 @@ public:
         g_Game.Render(isWithinForceRender);
         if (!isWithinForceRender && !m_IsDone)
         {
-            if (m_IsRestart)
+            switch (m_Mode)
             {
-                PlayRestart();
-            }
-            else
-            {
-                PlayChange();
+                case Mode::CHANGE:
+                    PlayChange();
+                    break;
+                case Mode::RESTART:
+                    PlayRestart();
+                    break;
+                case Mode::MODS:
+                    PlayMods();
+                    break;
             }
         }
         m_Clock.Advance(FRAME_SECONDS);
@@ -388,6 +412,7 @@ private:
                         return;
                     }
                     printf("the new start kept the music volume %.2f\n", volume);
+                    m_VolumeThumb = static_cast<int>(volume * 100.0f);
                     g_Game.AutoStartGame();
                     Next();
                 }
@@ -416,8 +441,22 @@ private:
                         Finish(false, "the new key opened the escape menu on another tab");
                         return;
                     }
-                    Finish(true, "the key bound on the options screen opens the network status after a new start");
+                    printf("the key bound on the options screen opens the network status after a new start\n");
+                    Click(menu.GetTabWindow().GetTabButton(ESCAPE_MENU_SOUND_TAB));
+                    Next();
                 }
+                return;
+            }
+            case 3:
+            {
+                EscapeMenuScreen& menu = *g_HUD.GetEscapeMenu();
+                if (menu.GetTabWindow().GetCurrentContent() != &menu.GetSoundTab() ||
+                    menu.GetSoundTab().FindScrollBar(SettingIndex::SoundMusicVolume)->GetValue() != m_VolumeThumb)
+                {
+                    Finish(false, "the escape menu's sound tab did not open on the stored volume");
+                    return;
+                }
+                Finish(true, "the new start kept the volume and the key, and the escape menu shows the sound tab");
                 return;
             }
             default:
@@ -425,8 +464,87 @@ private:
         }
     }
 
+    void PlayMods()
+    {
+        if (!IsInputDone() || m_IsDone)
+        {
+            return;
+        }
+        OptionsScreen* pOptions = static_cast<OptionsScreen*>(GetFrontEnd().GetScreen(FrontEnd::OPTIONS));
+        switch (m_Step)
+        {
+            case 0:
+                if (WaitFor(IsScreenSettled(FrontEnd::MAIN_MENU), "the main menu"))
+                {
+                    if (wcscmp(g_StringSystem.GetString(L"IDS_OPTIONS_TITLE"), MODDED_TITLE) == 0)
+                    {
+                        Finish(false, "the mod's texts are in use before it is enabled");
+                        return;
+                    }
+                    Click(
+                        static_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEnd::MAIN_MENU))->GetOptionsButton());
+                    Next();
+                }
+                return;
+            case 1:
+                if (WaitFor(IsScreenSettled(FrontEnd::OPTIONS), "the options screen"))
+                {
+                    Click(pOptions->GetTabWindow().GetTabButton(MODS_TAB));
+                    Next();
+                }
+                return;
+            case 2:
+            {
+                ScreenTextList& available = pOptions->GetModsTab().GetAvailableModNameList();
+                if (pOptions->GetTabWindow().GetCurrentContent() != &pOptions->GetModsTab() ||
+                    available.GetNumItems() != 1 || available.GetItem(0).m_Text != MOD_NAME)
+                {
+                    Finish(false, "the mods tab does not list the mod");
+                    return;
+                }
+                ClickIn(available.GetItemRect(0));
+                Next();
+                return;
+            }
+            case 3:
+                Click(pOptions->GetModsTab().GetEnableModButton());
+                Next();
+                return;
+            case 4:
+                if (g_Core.GetDataFileSystem().GetEnabledModCount() != 1 ||
+                    !pOptions->GetModsTab().GetApplyModChangesButton().IsEnabledInTree())
+                {
+                    Finish(false, "the enable button did not enable the mod");
+                    return;
+                }
+                printf("the mods tab enabled the mod\n");
+                Click(pOptions->GetModsTab().GetApplyModChangesButton());
+                Next();
+                return;
+            case 5:
+                if (WaitFor(m_RestartCount == 1 && pOptions != nullptr && IsScreenSettled(FrontEnd::OPTIONS),
+                            "the options screen after the restart"))
+                {
+                    if (pOptions->GetTabWindow().GetCurrentContent() != &pOptions->GetModsTab())
+                    {
+                        Finish(false, "the restart did not come back to the mods tab");
+                        return;
+                    }
+                    if (wcscmp(g_StringSystem.GetString(L"IDS_OPTIONS_TITLE"), MODDED_TITLE) != 0)
+                    {
+                        Finish(false, "the restarted game does not read the mod's data");
+                        return;
+                    }
+                    Finish(true, "the mod enabled on the mods tab changed the game's texts after the restart");
+                }
+                return;
+            default:
+                return;
+        }
+    }
+
     Testing::FakeClock& m_Clock;
-    bool m_IsRestart;
+    Mode m_Mode;
     std::string m_StateFile;
     std::string m_Pictures;
     bool m_IsUpdate;
@@ -440,6 +558,8 @@ private:
     int m_AimY = 0;
     float m_VolumeBefore = 0.0f;
     float m_Volume = 0.0f;
+    int m_VolumeThumb = -1;
+    int m_RestartCount = 0;
     bool m_IsDone = false;
     bool m_IsPassed = false;
 };
@@ -451,12 +571,17 @@ int main(int argc, char** argv)
     Platform::MarkMainThread();
     const bool isChange = argc >= 4 && strcmp(argv[1], "change") == 0;
     const bool isRestart = argc >= 3 && strcmp(argv[1], "restart") == 0;
-    if (!isChange && !isRestart)
+    const bool isMods = argc >= 2 && strcmp(argv[1], "mods") == 0;
+    if (!isChange && !isRestart && !isMods)
     {
         fprintf(stderr, "usage: OptionsScenario change <state file> <pictures folder> [--update]\n"
-                        "       OptionsScenario restart <state file>\n");
+                        "       OptionsScenario restart <state file>\n"
+                        "       OptionsScenario mods\n");
         return 2;
     }
+    const OptionsScenario::Mode mode = isChange    ? OptionsScenario::Mode::CHANGE
+                                       : isRestart ? OptionsScenario::Mode::RESTART
+                                                   : OptionsScenario::Mode::MODS;
     const bool isUpdate = isChange && argc >= 5 && strcmp(argv[4], "--update") == 0;
     ReferencePicture::FailingBoxes boxes;
     Report::SetShowErrorBoxCallback(&boxes);
@@ -469,7 +594,7 @@ int main(int argc, char** argv)
     {
         Testing::FakeClock clock;
         g_TimeSystem.RestartRealTime();
-        OptionsScenario scenario(clock, isRestart, argv[2], isChange ? argv[3] : "", isUpdate);
+        OptionsScenario scenario(clock, mode, isMods ? "" : argv[2], isChange ? argv[3] : "", isUpdate);
         CoreWindowRun::Run(scenario, L"Calvorin options", WIDTH, HEIGHT);
         isPassed = scenario.IsPassed();
     }
