@@ -408,6 +408,61 @@ TEST_F(OptionsTest, ABindingCapturedOnTheTabIsWrittenAndReadByTheNextStart)
     EXPECT_EQ(list.GetSelectedIndex(), -1);
 }
 
+TEST_F(OptionsTest, TheSavedGamesTabListsAKindAndErasesOneOrAllOfIt)
+{
+    const GameSaveSystem& saves = g_Game.GetSaveSystem();
+    struct File
+    {
+        GameSaveType::Enum type;
+        const wchar_t* name;
+    };
+    const File files[] = {
+        {GameSaveType::SavedSinglePlayer, L"Alpha"},
+        {GameSaveType::SavedSinglePlayer, L"Beta"},
+        {GameSaveType::RecordedSinglePlayer, L"Gamma"},
+        {GameSaveType::RecordedSinglePlayer, L"Delta"},
+    };
+    for (const File& file : files)
+    {
+        const std::filesystem::path path(Testing::ToNarrow(saves.GetPath(file.type, file.name, true)));
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "not a real save";
+    }
+
+    ManageSaveGamesWindow tab(g_Game);
+    tab.Refresh();
+    FileNameListWindow& list = tab.GetFileNameList();
+    ASSERT_EQ(tab.GetGameSaveType(), GameSaveType::SavedSinglePlayer);
+    ASSERT_EQ(list.GetFileCount(), 2);
+    ASSERT_NE(list.GetSelectedFileName(), nullptr) << "the newest is selected";
+    EXPECT_TRUE(tab.IsWindowEnabled(&tab.GetEraseButton()));
+    EXPECT_FALSE(tab.GetGalaxyInfoWindow().IsValid()) << "a damaged file shows no galaxy";
+    const std::wstring erased = list.GetSelectedFileName();
+    tab.OnScreenButtonPressed(tab.GetEraseButton(), ButtonPressType::CURSOR_BUTTON_0);
+    EXPECT_FALSE(saves.DoesSaveExist(GameSaveType::SavedSinglePlayer, erased.c_str()));
+    ASSERT_EQ(list.GetFileCount(), 1);
+    list.ClearSelection();
+    EXPECT_FALSE(tab.IsWindowEnabled(&tab.GetEraseButton())) << "nothing selected";
+    EXPECT_TRUE(tab.IsWindowEnabled(&tab.GetEraseAllButton()));
+
+    // The selector steps to the records: the list follows the kind.
+    for (int press = 0; press < GameSaveType::RecordedSinglePlayer; ++press)
+    {
+        tab.GetSaveTypeButton().OnScreenButtonPressed(tab.GetSaveTypeButton(), ButtonPressType::CURSOR_BUTTON_0);
+    }
+    ASSERT_EQ(tab.GetGameSaveType(), GameSaveType::RecordedSinglePlayer);
+    EXPECT_EQ(list.GetFileCount(), 2);
+    tab.OnScreenButtonPressed(tab.GetEraseAllButton(), ButtonPressType::CURSOR_BUTTON_0);
+    EXPECT_EQ(list.GetFileCount(), 0);
+    EXPECT_FALSE(saves.DoesSaveExist(GameSaveType::RecordedSinglePlayer, L"Gamma"));
+    EXPECT_FALSE(saves.DoesSaveExist(GameSaveType::RecordedSinglePlayer, L"Delta"));
+    EXPECT_FALSE(tab.IsWindowEnabled(&tab.GetEraseAllButton())) << "an empty list";
+    EXPECT_FALSE(tab.IsWindowEnabled(&tab.GetEraseButton()));
+    const int savedGamesLeft = (saves.DoesSaveExist(GameSaveType::SavedSinglePlayer, L"Alpha") ? 1 : 0) +
+                               (saves.DoesSaveExist(GameSaveType::SavedSinglePlayer, L"Beta") ? 1 : 0);
+    EXPECT_EQ(savedGamesLeft, 1) << "erasing the records left the saved games";
+}
+
 class ManageModsTest : public Testing::DataTreeTest
 {
 protected:
