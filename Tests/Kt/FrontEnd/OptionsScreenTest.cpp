@@ -52,6 +52,8 @@ protected:
         Platform::SetLocalAppDataFolderOverride(m_UserFolder.wstring().c_str());
         PrepareUserFolder();
         StartCore();
+        // The bindings as the game's start-up leaves them without a key-binding file.
+        g_UserInputSystem.ResetToDefaults();
     }
 
     // What the per-user folder holds before the program starts.
@@ -461,6 +463,48 @@ TEST_F(OptionsTest, TheSavedGamesTabListsAKindAndErasesOneOrAllOfIt)
     const int savedGamesLeft = (saves.DoesSaveExist(GameSaveType::SavedSinglePlayer, L"Alpha") ? 1 : 0) +
                                (saves.DoesSaveExist(GameSaveType::SavedSinglePlayer, L"Beta") ? 1 : 0);
     EXPECT_EQ(savedGamesLeft, 1) << "erasing the records left the saved games";
+}
+
+TEST_F(OptionsTest, ACapturedKeyReplacesTheSecondBindingAndStaysWithTheOtherActionsItServes)
+{
+    OptionsScreenSharedDef sharedDef;
+    KeyBindingsTabContentWindow tab(sharedDef);
+    tab.OnTabActivated();
+    const int id = UserInputID::ActionOpenNetworkStatusScreen;
+    const int other = UserInputID::ActionOpenPlayerScreen;
+    constexpr int KEY_F1 = 0x3B;
+    constexpr int KEY_F5 = 0x3F;
+    constexpr int KEY_P = 0x19;
+    constexpr int KEY_O = 0x18;
+    ASSERT_EQ(g_UserInputSystem.GetMappingCount(id), 1);
+    ASSERT_EQ(g_UserInputSystem.GetMapping(id, 0).deviceInputID, KEY_F5);
+    ASSERT_NE(g_UserInputSystem.FindMapping(other, UserInputDevice::KEYBOARD, KEY_F1), nullptr);
+    struct Case
+    {
+        int key;
+        int second;
+        const char* what;
+    };
+    const Case cases[] = {
+        {KEY_P, KEY_P, "a second binding joins the default"},
+        {KEY_O, KEY_O, "a third replaces the second; the first stays"},
+        {KEY_F1, KEY_F1, "a key of another action is shared, not taken"},
+    };
+    tab.GetMappingList().SetSelectedIndex(tab.GetMappingList().FindActionRow(id));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tab.OnScreenButtonPressed(tab.GetAddMappingButton(), ButtonPressType::CURSOR_BUTTON_0);
+        g_UserInputSystem.OnButton(UserInputDevice::KEYBOARD, c.key, true);
+        g_UserInputSystem.OnButton(UserInputDevice::KEYBOARD, c.key, false);
+        ASSERT_EQ(g_UserInputSystem.GetMappingCount(id), 2);
+        EXPECT_EQ(g_UserInputSystem.GetMapping(id, 0).deviceInputID, KEY_F5);
+        EXPECT_EQ(g_UserInputSystem.GetMapping(id, 1).deviceInputID, c.second);
+    }
+    EXPECT_NE(g_UserInputSystem.FindMapping(other, UserInputDevice::KEYBOARD, KEY_F1), nullptr);
+    wchar_t text[256];
+    g_UserInputSystem.GetMappingText(id, text, 256);
+    EXPECT_EQ(Testing::ToNarrow(text), "F5, F1") << "the row shows both bindings";
 }
 
 class ManageModsTest : public Testing::DataTreeTest
