@@ -399,6 +399,14 @@ void Game::UpdateMusic()
     g_MusicSystem.Update(g_TimeSystem.GetUpdateCount());
 }
 
+void Game::OnEngineRestarted()
+{
+    if (m_pFrontEnd->IsStartedUp())
+    {
+        m_pFrontEnd->ReopenOptionsAfterModChange();
+    }
+}
+
 void Game::Shutdown()
 {
     // The chain stops the game whether or not it started; only a started game has work to undo.

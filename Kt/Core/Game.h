@@ -70,6 +70,8 @@ public:
 
     bool Setup() override;
     void Shutdown() override;
+    // The engine restarted its systems for changed mods: the player returns to the mods tab.
+    void OnEngineRestarted() override;
     void Update(float dt) override;
     void UpdateMusic() override;
     void Render(bool isWithinForceRender) override;

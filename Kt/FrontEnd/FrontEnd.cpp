@@ -5,6 +5,7 @@
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/MovieScreen.h"
+#include "Kt/FrontEnd/Options/OptionsScreen.h"
 #include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Sound/MusicSystem.h"
@@ -18,8 +19,8 @@ namespace
 
 // Creation order; the screens with a layout register it in id order.
 constexpr int CREATION_ORDER[] = {
-    FrontEnd::PUBLISHER_LOGO, FrontEnd::DEVELOPER_LOGO,      FrontEnd::OPENING_CINEMATIC,
-    FrontEnd::MAIN_MENU,      FrontEnd::SINGLE_PLAYER_SETUP, FrontEnd::SINGLE_PLAYER_LOBBY,
+    FrontEnd::PUBLISHER_LOGO,      FrontEnd::DEVELOPER_LOGO,      FrontEnd::OPENING_CINEMATIC, FrontEnd::MAIN_MENU,
+    FrontEnd::SINGLE_PLAYER_SETUP, FrontEnd::SINGLE_PLAYER_LOBBY, FrontEnd::OPTIONS,
 };
 
 } // namespace
@@ -66,6 +67,9 @@ void FrontEnd::StartUp(WindowDefs& windowDefs)
                 break;
             case SINGLE_PLAYER_LOBBY:
                 pScreen = new SinglePlayerGameLobbyScreen(*this);
+                break;
+            case OPTIONS:
+                pScreen = new OptionsScreen(*this, m_Game);
                 break;
             default:
                 break;
@@ -201,6 +205,18 @@ void FrontEnd::Update()
         m_pScreens[id]->Show();
         m_ChangeScreenTimeGate.Open();
     }
+}
+
+void FrontEnd::ReopenOptionsAfterModChange()
+{
+    auto* pOptions = static_cast<OptionsScreen*>(GetScreen(OPTIONS));
+    if (!m_IsStartedUp || pOptions == nullptr)
+    {
+        return;
+    }
+    LOG(L"FrontEnd: the engine restarted for the new mods: back to the mods tab.\n");
+    ChangeScreen(OPTIONS);
+    pOptions->SelectModsTab();
 }
 
 void FrontEnd::OnMainMenuReached()

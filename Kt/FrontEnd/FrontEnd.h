@@ -61,6 +61,8 @@ public:
     FrontEndScreen* GetScreen(int id) const;
     float GetFadeValue() const { return m_ChangeScreenTimeGate.GetValue(); }
     void OnMainMenuReached();
+    // After the engine restarted for changed mods: the options screen on its mods tab.
+    void ReopenOptionsAfterModChange();
 
     Game& GetGame() const { return m_Game; }
 

@@ -30,6 +30,7 @@ public:
 
     ScreenButton& GetSinglePlayerButton() { return m_SinglePlayerButton; }
     ScreenButton& GetQuitButton() { return m_QuitButton; }
+    ScreenButton& GetOptionsButton() { return m_OptionsButton; }
 
 private:
     int GetScreenOfButton(const Window* pButton) const;

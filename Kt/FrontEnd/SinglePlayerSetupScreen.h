@@ -27,6 +27,8 @@ public:
     int GetSaveType() const { return m_SaveType; }
     // The selected file's name without its extension; null when none is selected.
     const wchar_t* GetSelectedFileName() const;
+    int GetFileCount() const { return static_cast<int>(m_FileNames.size()); }
+    const wchar_t* GetFileName(int index) const { return m_FileNames[static_cast<size_t>(index)].c_str(); }
     // The saved game or record the selection names, for the galaxy setup of a game started from it.
     bool FillGalaxySetupFromSelectedFile(GalaxySetup& galaxySetup) const;
 

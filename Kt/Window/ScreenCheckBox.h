@@ -81,6 +81,7 @@ public:
 
     bool GetIsChecked(const ScreenCheckBox& checkBox) const override;
     void Toggle(ScreenCheckBox& checkBox) override;
+    int GetSettingIndex() const { return m_SettingIndex; }
 
 private:
     int m_SettingIndex;

@@ -171,6 +171,9 @@ def escape_menu():
     load_tab(a, "loadGame", "IDS_ESCAPEMENU_LOADTAB", "IDS_FRONTEND_LOAD")
     load_tab(a, "watchGame", "IDS_ESCAPEMENU_WATCHTAB", "IDS_FRONTEND_WATCH")
     network_status_tab(a)
+    # The option tabs read their own layouts; the menu holds only the look they share.
+    from OptionsLayouts import shared_def
+    shared_def(a, "optionsScreenSharedDef")
     return a
 
 

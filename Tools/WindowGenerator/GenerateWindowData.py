@@ -33,6 +33,7 @@ from ArchiveText import ArchiveText  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import EscapeMenuLayouts  # noqa: E402
 import FrontEndLayouts  # noqa: E402
+import OptionsLayouts  # noqa: E402
 
 ATLAS_SIZE = 256
 TEXTURE_NAME = "WindowSkin.png"
@@ -850,6 +851,7 @@ def main():
     front_end_brushes.write(front_end_brush_archive)
     front_end_layouts = FrontEndLayouts.build_layouts()
     front_end_layouts.update(EscapeMenuLayouts.build_layouts())
+    front_end_layouts.update(OptionsLayouts.build_layouts())
 
     game_over_atlas = Atlas(EscapeMenuLayouts.GAME_OVER_ATLAS_SIZE)
     game_over_brushes = Brushes(game_over_atlas, EscapeMenuLayouts.GAME_OVER_TEXTURE_NAME, only_on_demand=True)

@@ -2,13 +2,39 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Render/Font/Font.h"
 
 namespace Yarv
 {
 
-VideoOptionList::VideoOptionList(const wchar_t* windowName) : m_WindowName(windowName)
+FixedString<64> VideoOptionList::MakeTextListName(const wchar_t* windowName)
 {
-    String::Format(m_TextListName.GetStringBuffer(), L"%s_TextList", windowName);
+    FixedString<64> name;
+    String::Format(name.GetStringBuffer(), L"%s_TextList", windowName);
+    return name;
+}
+
+VideoOptionList::VideoOptionList(const wchar_t* windowName)
+    : Window(windowName), m_TextListName(MakeTextListName(windowName)),
+      m_TextList(m_TextListName, true, true, FontID::ListItem)
+{
+    m_TextList.SetCallback(this);
+    AddChild(&m_TextList);
+}
+
+VideoOptionList::~VideoOptionList()
+{
+    RemoveAllChildren();
+}
+
+void VideoOptionList::OnRectChanged()
+{
+    m_TextList.SetRect(GetRect());
+}
+
+void VideoOptionList::OnTextListSelectionChanged(TextList& list)
+{
+    m_SelectedRow = list.GetNumSelectedItems() == 1 ? list.GetSelectedItem() : -1;
 }
 
 void VideoOptionList::SelectRow(int index)
@@ -17,7 +43,9 @@ void VideoOptionList::SelectRow(int index)
     ASSERT(index < m_Rows.Size());
     if (index >= 0 && index < m_Rows.Size())
     {
+        m_TextList.SetSelectedItem(index);
         m_SelectedRow = index;
+        m_TextList.EnsureItemVisible(index);
     }
 }
 
@@ -51,6 +79,7 @@ DynamicVector<Platform::GfxDisplayMode, 1> VideoOptionList::GetAppliedModes(cons
 void VideoOptionList::ClearRows()
 {
     m_Rows.Clear();
+    m_TextList.RemoveAllItems();
     m_SelectedRow = -1;
 }
 
@@ -61,6 +90,7 @@ void VideoOptionList::AddRow(const wchar_t* text, int value0, int value1)
     row.value0 = value0;
     row.value1 = value1;
     m_Rows.PushBack(row);
+    m_TextList.AddItem(TextListItem(text, value0, value1));
 }
 
 void VideoOptionList::FinishSelection(int matchingRow)

@@ -4,18 +4,18 @@
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/TextList.h"
+#include "Engine/Window/Window.h"
 
 namespace Yarv
 {
 
 // A list of the video options (resolutions, refresh rates, multisample types) of the applied device,
 // refilled whenever a device is created, from which the options screen takes the player's choice.
-// A list has a choice when exactly one row is selected.
-//
-// Placeholder: the list is a window of the toolkit named after the list, with one text list child
-// ("<name>_TextList") filling its area that shows the rows and takes the player's selection, once
-// the window toolkit exists; until then it keeps its rows and selection itself.
-class VideoOptionList : public D3D9DeviceChangeCallback
+// It is a window named after the list with one text list child ("<name>_TextList") filling its
+// area, which shows the rows and takes the player's pick. A list has a choice when exactly one row
+// is selected.
+class VideoOptionList : public Window, public D3D9DeviceChangeCallback, public TextListCallback
 {
 public:
     struct Row
@@ -26,13 +26,14 @@ public:
     };
 
     explicit VideoOptionList(const wchar_t* windowName);
-    ~VideoOptionList() override = default;
+    ~VideoOptionList() override;
 
-    const wchar_t* GetWindowName() const { return m_WindowName; }
+    const wchar_t* GetWindowName() const { return GetName(); }
     const wchar_t* GetTextListName() const { return m_TextListName; }
     // The text list takes the same area.
-    void SetArea(const Rectangle& area) { m_Area = area; }
-    const Rectangle& GetArea() const { return m_Area; }
+    void SetArea(const Rectangle& area) { SetRect(area); }
+    const Rectangle& GetArea() const { return GetRect(); }
+    TextList& GetTextList() { return m_TextList; }
 
     int GetRowCount() const { return m_Rows.Size(); }
     const Row& GetRow(int index) const { return m_Rows[index]; }
@@ -41,6 +42,8 @@ public:
     void SelectRow(int index);
 
     void OnCreateDevice() override { Fill(); }
+    void OnRectChanged() override;
+    void OnTextListSelectionChanged(TextList& list) override;
 
     // The rows of the applied device, and the row of the settings selected.
     virtual void Fill() = 0;
@@ -64,9 +67,11 @@ protected:
     bool HasSelection() const { return m_SelectedRow >= 0; }
 
 private:
-    FixedString<64> m_WindowName;
+    static FixedString<64> MakeTextListName(const wchar_t* windowName);
+
+    // Before the text list, which keeps a pointer to its name.
     FixedString<64> m_TextListName;
-    Rectangle m_Area;
+    TextList m_TextList;
     DynamicVector<Row, 1> m_Rows;
     int m_SelectedRow = -1;
 };

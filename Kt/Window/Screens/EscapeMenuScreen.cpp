@@ -1,6 +1,7 @@
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
@@ -80,7 +81,9 @@ EscapeMenuScreen::EscapeMenuScreen(FrontEnd& frontEnd, Game& game)
       m_SaveTab(game, *this, EscapeMenuSaveGameContentWindow::KIND_SAVE, m_SharedTextEntryDef),
       m_LoadTab(game, *this, EscapeMenuLoadGameContentWindow::KIND_LOAD),
       m_RecordTab(game, *this, EscapeMenuSaveGameContentWindow::KIND_RECORD, m_SharedTextEntryDef),
-      m_WatchTab(game, *this, EscapeMenuLoadGameContentWindow::KIND_WATCH), m_NetworkStatusTab(game)
+      m_WatchTab(game, *this, EscapeMenuLoadGameContentWindow::KIND_WATCH), m_NetworkStatusTab(game),
+      m_SoundTab(m_OptionsSharedDef), m_VideoTab(m_OptionsSharedDef), m_EffectTab(m_OptionsSharedDef),
+      m_KeyBindingsTab(m_OptionsSharedDef), m_UserInterfaceTab(m_OptionsSharedDef)
 {
     AddChild(&m_TabWindow);
     m_TabWindow.AddTab(&m_QuitTab);
@@ -89,9 +92,15 @@ EscapeMenuScreen::EscapeMenuScreen(FrontEnd& frontEnd, Game& game)
     m_TabWindow.AddTab(&m_RecordTab);
     m_TabWindow.AddTab(&m_WatchTab);
     m_TabWindow.AddTab(&m_NetworkStatusTab);
+    m_TabWindow.AddTab(&m_UserInterfaceTab);
+    m_TabWindow.AddTab(&m_VideoTab);
+    m_TabWindow.AddTab(&m_SoundTab);
+    m_TabWindow.AddTab(&m_EffectTab);
+    m_TabWindow.AddTab(&m_KeyBindingsTab);
     // Over the whole screen, not only the tab that asks.
     AddChild(&m_SaveTab.GetOverwriteDialog());
     AddChild(&m_RecordTab.GetOverwriteDialog());
+    AddChild(&m_VideoTab.GetConfirmDialog());
     SetIsVisible(false);
 }
 
@@ -106,10 +115,27 @@ void EscapeMenuScreen::RegisterDefs(WindowDefs& windowDefs)
     windowDefs.Register(*this, this, LAYOUT_NAME);
     m_SaveTab.RegisterDefs(windowDefs);
     m_RecordTab.RegisterDefs(windowDefs);
+    for (OptionTabContentWindow* pTab :
+         {static_cast<OptionTabContentWindow*>(&m_UserInterfaceTab), static_cast<OptionTabContentWindow*>(&m_VideoTab),
+          static_cast<OptionTabContentWindow*>(&m_SoundTab), static_cast<OptionTabContentWindow*>(&m_EffectTab),
+          static_cast<OptionTabContentWindow*>(&m_KeyBindingsTab)})
+    {
+        pTab->RegisterDefs(windowDefs);
+    }
+    windowDefs.Register(m_VideoTab.GetConfirmDialog(), &m_VideoTab.GetConfirmDialog(),
+                        ConfirmVideoChangesDialogWindow::LAYOUT_NAME);
 }
 
 void EscapeMenuScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    windowDefs.Unregister(m_VideoTab.GetConfirmDialog());
+    for (OptionTabContentWindow* pTab :
+         {static_cast<OptionTabContentWindow*>(&m_UserInterfaceTab), static_cast<OptionTabContentWindow*>(&m_VideoTab),
+          static_cast<OptionTabContentWindow*>(&m_SoundTab), static_cast<OptionTabContentWindow*>(&m_EffectTab),
+          static_cast<OptionTabContentWindow*>(&m_KeyBindingsTab)})
+    {
+        pTab->UnregisterDefs(windowDefs);
+    }
     m_RecordTab.UnregisterDefs(windowDefs);
     m_SaveTab.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
@@ -125,6 +151,7 @@ void EscapeMenuScreen::Load(Archive& archive)
     archive.ReadBlock(L"loadGame", m_LoadTab);
     archive.ReadBlock(L"watchGame", m_WatchTab);
     archive.ReadBlock(L"networkStatus", m_NetworkStatusTab);
+    archive.ReadBlock(L"optionsScreenSharedDef", m_OptionsSharedDef);
 }
 
 void EscapeMenuScreen::SelectTab(int kind)
@@ -195,6 +222,12 @@ void EscapeMenuScreen::OnHidden()
     m_IsOpenedForStall = false;
     m_SaveTab.GetOverwriteDialog().Close();
     m_RecordTab.GetOverwriteDialog().Close();
+    m_VideoTab.GetConfirmDialog().Close();
+    // What the option tabs changed reaches the settings file when the menu closes.
+    if (Settings::IsSetup())
+    {
+        Settings::Save();
+    }
     if (m_IsPauseRequested)
     {
         m_IsPauseRequested = false;

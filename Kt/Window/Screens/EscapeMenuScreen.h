@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Kt/FrontEnd/FrontEndScreen.h"
+#include "Kt/FrontEnd/Options/KeyBindingsTabContentWindow.h"
+#include "Kt/FrontEnd/Options/OptionTabs.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenTextEntry.h"
 #include "Kt/Window/Screens/EscapeMenuLoadGameContentWindow.h"
@@ -48,9 +50,10 @@ private:
     FixedIconAndTextScreenButton m_SurrenderButton;
 };
 
-// The in-game menu over the galaxy view: quit or surrender, save, load, record, watch and the
-// network status. The HUD owns it for its whole life and shows it on demand. While it is shown the
-// game holds one pause request of its own, so closing it never undoes a pause the player asked for.
+// The in-game menu over the galaxy view: quit or surrender, save, load, record, watch, the
+// network status, and the options screen's interface, video, sound, effect and key-binding tabs. The HUD owns it for
+// its whole life and shows it on demand. While it is shown the game holds one pause request of its own, so closing it
+// never undoes a pause the player asked for.
 class EscapeMenuScreen : public FrontEndScreen, public TabWindowCallback
 {
 public:
@@ -86,6 +89,11 @@ public:
     EscapeMenuLoadGameContentWindow& GetLoadTab() { return m_LoadTab; }
     EscapeMenuLoadGameContentWindow& GetWatchTab() { return m_WatchTab; }
     EscapeMenuNetworkStatusContentWindow& GetNetworkStatusTab() { return m_NetworkStatusTab; }
+    UserInterfaceOptionsTabContentWindow& GetUserInterfaceTab() { return m_UserInterfaceTab; }
+    VideoOptionsTabContentWindow& GetVideoTab() { return m_VideoTab; }
+    SoundOptionsTabContentWindow& GetSoundTab() { return m_SoundTab; }
+    EffectOptionsTabContentWindow& GetEffectTab() { return m_EffectTab; }
+    KeyBindingsTabContentWindow& GetKeyBindingsTab() { return m_KeyBindingsTab; }
 
 private:
     Game& m_Game;
@@ -97,6 +105,12 @@ private:
     EscapeMenuSaveGameContentWindow m_RecordTab;
     EscapeMenuLoadGameContentWindow m_WatchTab;
     EscapeMenuNetworkStatusContentWindow m_NetworkStatusTab;
+    OptionsScreenSharedDef m_OptionsSharedDef;
+    SoundOptionsTabContentWindow m_SoundTab;
+    VideoOptionsTabContentWindow m_VideoTab;
+    EffectOptionsTabContentWindow m_EffectTab;
+    KeyBindingsTabContentWindow m_KeyBindingsTab;
+    UserInterfaceOptionsTabContentWindow m_UserInterfaceTab;
     bool m_IsOpenedForStall = false;
     bool m_IsPauseRequested = false;
 };
