@@ -153,6 +153,16 @@ CARD_LINES = [
     ("IDS_ITEMSEPERATOR_LAST", " and "),
 ]
 
+# The titles of the cards of the bottom bar's value lines.
+BOTTOM_BAR_CARD_TITLES = [
+    ("IDSBottomEntityInfoWindowInfoCardNameShipHull", "Hull"),
+    ("IDSBottomEntityInfoWindowInfoCardNameShipShield", "Shields"),
+    ("IDSBottomEntityInfoWindowInfoCardNameShipAntiMatter", "Antimatter"),
+    ("IDSBottomEntityInfoWindowInfoCardNamePlanetAllegiance", "Allegiance"),
+    ("IDSBottomEntityInfoWindowInfoCardNamePlanetBonus", "Planet Bonus"),
+    ("IDSBottomEntityInfoWindowInfoCardNamePlanetHealth", "Planet Health"),
+]
+
 OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
                   "IDS_UNDETECTED_ENTITY_NAME", "IDS_ITEMSEPERATOR_")
 
@@ -165,4 +175,5 @@ def string_entries():
     entries += FLEET_CARDS
     entries += [("IDS_USERINPUTID_MAPPINGLABEL_" + name, text) for name, text in MAPPING_LABELS]
     entries += CARD_LINES
+    entries += BOTTOM_BAR_CARD_TITLES
     return entries
