@@ -839,6 +839,7 @@ void Game::StopSimulation(bool keepStats)
     m_pRecordSystem->Stop(*m_pGalaxy);
     // Placeholder: the HUD's entity tree is reset here.
     g_HUD.OnGameEnded();
+    g_DetailedInfoCardWindow.Hide();
     // No effect may outlive the entities it draws from.
     g_EffectSystem.Clear();
     m_pGalaxy->ShutDown(keepStats);
