@@ -448,6 +448,17 @@ bool UserInputGrid::IsActionInProgress(const SlotInfo& slot) const
     {
         return m_Actions.GetActionState().mode == UserActionMode::Move;
     }
+    // An ability whose ship is on its way to use it on a target, by order or on its own.
+    const IAbility* const pAbility = slot.pAbilityToUse != nullptr ? slot.pAbilityToUse->GetIAbilityPtr() : nullptr;
+    const Entity* const pOwner = pAbility != nullptr ? pAbility->GetOwner() : nullptr;
+    const IOrder* const pOrder = pOwner != nullptr ? pOwner->GetIOrderPtr() : nullptr;
+    const EntityDef* const pAbilityDef = slot.pAbilityToUse != nullptr ? slot.pAbilityToUse->GetEntityDef() : nullptr;
+    if (pOrder != nullptr && pAbilityDef != nullptr)
+    {
+        const OrderType::Enum order = pOrder->GetCurrentOrderType();
+        return (order == OrderType::USETARGETABILITY || order == OrderType::USETARGETABILITYAUTO) &&
+               pOrder->GetCurrentOrderAbilityDefName() == pAbilityDef->GetName();
+    }
     return false;
 }
 

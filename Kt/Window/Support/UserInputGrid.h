@@ -136,7 +136,8 @@ private:
     void PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const;
     const Brush* GetSlotPicture(const SlotInfo& slot) const;
     bool IsPassive(const SlotInfo& slot) const;
-    // The attack slot while the ship attacks, the move slot while a move waits for its target.
+    // The attack slot while the ship attacks, the move slot while a move waits for its target, an
+    // ability slot while its ship is on its way to use it.
     bool IsActionInProgress(const SlotInfo& slot) const;
     // An ability with auto-cast on, the attack slot while auto-attack is on.
     bool IsAutoCastShown(const SlotInfo& slot) const;
