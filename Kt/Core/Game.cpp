@@ -83,9 +83,11 @@
 #include "Kt/Sound/GameSound.h"
 #include "Kt/Sound/MusicSystem.h"
 #include "Kt/Window/DialogWindow.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/BrushAnimationSystem.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/HUDIcon.h"
 
 namespace Yarv
 {
@@ -134,8 +136,8 @@ Game::Game()
       m_pGalaxyScenarioDef(new GalaxyScenarioDef()), m_pNameSystem(new NameSystem()),
       m_pNetworkSystem(new NetworkSystem(this)), m_pGameSetup(nullptr), m_pPlayerSetup(new PlayerSetup()),
       m_pPlayerThemesDef(new PlayerThemesDef()), m_pPlayerPicturesDef(new PlayerPicturesDef()),
-      m_pBrushAnimationSystem(new BrushAnimationSystem()), m_pStarscape(new Starscape()),
-      m_pFarStarSystem(new FarStarSystem()), m_TickTimer(false)
+      m_pBrushAnimationSystem(new BrushAnimationSystem()), m_pHUDIconDef(new HUDIconDef()),
+      m_pStarscape(new Starscape()), m_pFarStarSystem(new FarStarSystem()), m_TickTimer(false)
 {
     m_pCommandEnvironment = new CommandEnvironment(*this);
     m_pCheckSumSource = new CheckSumSource(*this);
@@ -185,6 +187,8 @@ Game::~Game()
     m_pPlayerThemesDef = nullptr;
     delete m_pBrushAnimationSystem;
     m_pBrushAnimationSystem = nullptr;
+    delete m_pHUDIconDef;
+    m_pHUDIconDef = nullptr;
     delete m_pNetworkSystem;
     m_pNetworkSystem = nullptr;
     delete m_pNameSystem;
@@ -307,7 +311,8 @@ bool Game::Setup()
     *m_pGalaxyScenarioDef = GalaxyScenarioDef();
     m_pGalaxyScenarioDef->LoadFile();
     // Placeholder: the statistics screen is created, set up and hidden here.
-    // Placeholder: the HUD icons register and the detailed info card starts here.
+    m_pHUDIconDef->StartUp(*m_pWindowDefs);
+    g_DetailedInfoCardWindow.StartUp(*m_pWindowDefs);
     // Below the HUD and the message windows, which are drawn over it. Its screens are made only
     // where frames reach a screen (a headless host or test starts them itself when it drives them);
     // after the maps' definition, which the new game's page lists.
@@ -317,7 +322,12 @@ bool Game::Setup()
         m_pFrontEnd->StartUp(*m_pWindowDefs);
     }
     m_pFrontEnd->OnParentRectChanged();
-    // Placeholder: the HUD's window, the statistics screen and the info card join the root window here.
+    // Placeholder: the statistics screen joins the root window here.
+    // Over the HUD and the front end, whose windows ask it for the card under the cursor.
+    if (g_Core.IsDrawing())
+    {
+        g_MainWindow.AddProxyChild(&g_DetailedInfoCardWindow);
+    }
     // Over every other window; only where frames reach a screen, like the front end's screens.
     if (g_Core.IsDrawing())
     {
@@ -428,8 +438,14 @@ void Game::Shutdown()
     m_pFrontEnd->Hide();
     g_MainWindow.RemoveProxyChild(m_pFrontEnd);
     m_pFrontEnd->ShutDown(*m_pWindowDefs);
-    // Placeholder: the HUD's window, the statistics screen and the info card leave the root window here.
+    // Placeholder: the statistics screen leaves the root window here.
+    if (g_DetailedInfoCardWindow.HasParent())
+    {
+        g_MainWindow.RemoveProxyChild(&g_DetailedInfoCardWindow);
+    }
+    g_DetailedInfoCardWindow.ShutDown(*m_pWindowDefs);
     // Placeholder: the statistics screen shuts down here.
+    m_pHUDIconDef->ShutDown(*m_pWindowDefs);
     // Placeholder: the presentation systems that set-up started shut down and their data unloads here.
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
@@ -831,6 +847,7 @@ void Game::StopSimulation(bool keepStats)
     m_pRecordSystem->Stop(*m_pGalaxy);
     // Placeholder: the HUD's entity tree is reset here.
     g_HUD.OnGameEnded();
+    g_DetailedInfoCardWindow.Hide();
     // No effect may outlive the entities it draws from.
     g_EffectSystem.Clear();
     m_pGalaxy->ShutDown(keepStats);
@@ -932,7 +949,7 @@ int Game::GetActivePlayerIndex() const
 
 void Game::OnEntityReleased(Entity* pEntity)
 {
-    // Placeholder: the detailed info card forgets the entity here.
+    g_DetailedInfoCardWindow.HideIfTarget(pEntity);
     g_HUD.OnEntityReleased(*pEntity);
     g_Selection.OnEntityReleased(pEntity);
     g_UserInterface.ForgetEntity(pEntity);

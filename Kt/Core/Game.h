@@ -34,6 +34,7 @@ class NameSystem;
 class NetworkSystem;
 class PlayerPicturesDef;
 class BrushAnimationSystem;
+class HUDIconDef;
 class PlayerSetup;
 class PlayerThemesDef;
 class Starscape;
@@ -193,6 +194,7 @@ public:
     const PlayerThemesDef& GetPlayerThemesDef() const { return *m_pPlayerThemesDef; }
     const PlayerPicturesDef& GetPlayerPicturesDef() const { return *m_pPlayerPicturesDef; }
     BrushAnimationSystem& GetBrushAnimationSystem() { return *m_pBrushAnimationSystem; }
+    HUDIconDef& GetHUDIconDef() { return *m_pHUDIconDef; }
     // Filled at set-up only where frames reach a screen.
     const FarStarSystem& GetFarStarSystem() const { return *m_pFarStarSystem; }
     // The screens outside a game: logos, main menu, single-player setup and lobby.
@@ -315,6 +317,7 @@ private:
     PlayerThemesDef* m_pPlayerThemesDef;
     PlayerPicturesDef* m_pPlayerPicturesDef;
     BrushAnimationSystem* m_pBrushAnimationSystem;
+    HUDIconDef* m_pHUDIconDef;
     Starscape* m_pStarscape;
     FarStarSystem* m_pFarStarSystem;
     FrontEnd* m_pFrontEnd = nullptr;

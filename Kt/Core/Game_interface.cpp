@@ -12,6 +12,7 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/GameDebugMenu.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/WindowImplForKt.h"
 
@@ -77,6 +78,8 @@ void Game::UpdateRootWindowRect()
 
 bool Game::UpdateWindowCursor()
 {
+    // The card shows only while something under the cursor asks for it in this frame's query.
+    g_DetailedInfoCardWindow.Hide();
     // The band box keeps the cursor for the galaxy view while it is drawn.
     if (m_IsGameCreated && g_UserInterface.IsBandBoxActive())
     {

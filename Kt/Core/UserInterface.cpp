@@ -33,7 +33,10 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/UserInput/UserInputSystem.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUD.h"
+
+#include <vector>
 
 namespace Yarv
 {
@@ -179,6 +182,26 @@ bool UserInterface::Environment::IsShowInfoCardsOn() const
     return Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowInfoCards);
 }
 
+void UserInterface::Environment::ShowInfoCard(const EntityList& entities, bool isGroup)
+{
+    // Only where the HUD draws: a headless game keeps no card.
+    if (!g_HUD.IsStartedUp() || entities.Size() == 0)
+    {
+        return;
+    }
+    if (!isGroup)
+    {
+        g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(*entities.Begin()));
+        return;
+    }
+    std::vector<Entity*> members;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        members.push_back(*i);
+    }
+    g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(members));
+}
+
 bool UserInterface::Environment::IsShowTacticalGridOn() const
 {
     return Settings::IsSetup() && Settings::GetBool(SettingIndex::ShowTacticalGrid);
@@ -296,7 +319,8 @@ void UserInterface::UpdateCursorQuery()
     {
         m_InfoCardEntities.PushBack(pEntity);
     }
-    // Placeholder: the HUD's detailed info card shows the info card entities here, with the HUD.
+    m_pEnvironment->ShowInfoCard(m_InfoCardEntities,
+                                 pEntity->GetIPipCloudPtr() != nullptr || pEntity->GetIFleetPtr() != nullptr);
 }
 
 void UserInterface::UpdateCameraKeys()

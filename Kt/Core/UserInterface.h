@@ -104,6 +104,9 @@ public:
         // The main view's right and bottom edges in pixels; false without a main camera.
         virtual bool GetViewEdges(int& right, int& bottom) const;
         virtual bool IsShowInfoCardsOn() const;
+        // Shows the detailed info card of the entity under the cursor, or of the members of the
+        // fleet or pip cloud under it as a group.
+        virtual void ShowInfoCard(const EntityList& entities, bool isGroup);
         // The settings that show the tactical grid and the gravity wells at all times.
         virtual bool IsShowTacticalGridOn() const;
         virtual bool IsShowGravWellOn() const;

@@ -4,7 +4,8 @@
 # move order, and the ship moves; a click on the action grid's stop slot and then the slot's hot key
 # each send a stop order, and the rename button opens the rename window, where the typed name and
 # Enter rename the ship through one command. The bottom bar, once the ship is selected, shows it as the
-# reference picture does ("--update" writes the picture anew).
+# reference picture does, and the stop slot under the cursor shows its card as "ActionCard.png" beside
+# it does ("--update" writes both pictures anew).
 source "$(dirname "$0")/Common.sh"
 
 use_private_display play "$@"
@@ -16,5 +17,5 @@ if [ "${3:-}" = "--update" ]; then
 fi
 "$program" --bottom-bar "$reference" >"$work/scenario.out" 2>&1 ||
     { cat "$work/scenario.out"; fail "the scripted hand did not select and move a ship"; }
-grep "^PASS\|a left click\|a right click\|stop orders\|typing a name" "$work/scenario.out"
+grep "^PASS\|a left click\|a right click\|stop orders\|typing a name\|shows its card" "$work/scenario.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/scenario.out"; then fail "a report was raised"; fi

@@ -89,6 +89,8 @@ public:
     bool Setup() override
     {
         Settings::SetBool(SettingIndex::IsPostProcessSceneEnabled, m_Kind == FrameKind::Bloom);
+        // The pictures are of the galaxy: no card of what lies under the cursor covers it.
+        Settings::SetBool(SettingIndex::ShowInfoCards, false);
         // What only drawing draws at random (the starscape) is drawn from a seed of ours.
         g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
         if (!g_Game.Setup())

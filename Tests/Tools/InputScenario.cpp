@@ -19,7 +19,8 @@
 // compared with the picture (or written to it).
 //
 // With "--bottom-bar PICTURE [--update]", once the ship is selected the bottom bar, which then
-// shows the ship's hull, shields and antimatter, is compared with the picture (or written to it).
+// shows the ship's hull, shields and antimatter, is compared with the picture (or written to it),
+// and the card the grid's stop slot shows under the cursor with "ActionCard.png" beside it.
 //
 // Time is a clock of our own that moves one tick per frame. Run under Xvfb with Mesa's software
 // renderer; exit 0 when every step happened.
@@ -47,6 +48,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/UserInputActionButton.h"
 #include "Tests/Support/FakeClock.h"
@@ -58,6 +60,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -406,6 +409,11 @@ private:
                     }
                     return;
                 }
+                if (m_pBottomBarPicture != nullptr && !CheckStopSlotCard())
+                {
+                    Finish(false, "the stop slot under the cursor does not show its card as the picture does");
+                    return;
+                }
                 m_SentBefore = commands.GetSentCount(CommandID::SET_CAPITAL_SHIPS_STOP);
                 m_ExecutedBefore = commands.GetExecutedCount(CommandID::SET_CAPITAL_SHIPS_STOP);
                 Platform::Input::Script::PressMouseButton(0);
@@ -554,6 +562,53 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The card of the slot under the cursor, read back from the frame just drawn with its backdrop:
+    // the picture beside the bottom bar's, named "ActionCard.png".
+    bool CheckStopSlotCard() const
+    {
+        const DetailedInfoCardContext& context = g_DetailedInfoCardWindow.GetContext();
+        if (!g_DetailedInfoCardWindow.IsVisible() || context.kind != DetailedInfoCardContext::UserInput ||
+            context.slotValue0 != UserInputID::ACTION_CAPITALSHIP_STOP)
+        {
+            printf("the card shown is of kind %d for input %d\n", context.kind, context.slotValue0);
+            return false;
+        }
+        printf("hovering the stop slot shows its card\n");
+        std::vector<uint32_t> frame;
+        int width = 0;
+        int height = 0;
+        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(frame, width, height))
+        {
+            return false;
+        }
+        Rectangle backdrop;
+        int mode = 0;
+        g_DetailedInfoCardWindow.Layout(Rectangle(0, 0, width, height), backdrop, mode);
+        const int cardWidth = backdrop.m_Right - backdrop.m_Left;
+        const int cardHeight = backdrop.m_Bottom - backdrop.m_Top;
+        if (backdrop.m_Left < 0 || backdrop.m_Top < 0 || backdrop.m_Right > width || backdrop.m_Bottom > height ||
+            cardWidth <= 0 || cardHeight <= 0)
+        {
+            printf("the card lies at %d, %d, %d, %d outside the %dx%d frame\n", backdrop.m_Left, backdrop.m_Top,
+                   backdrop.m_Right, backdrop.m_Bottom, width, height);
+            return false;
+        }
+        std::vector<uint32_t> card;
+        for (int y = backdrop.m_Top; y < backdrop.m_Bottom; ++y)
+        {
+            const auto row = frame.begin() + static_cast<std::ptrdiff_t>(y) * width;
+            card.insert(card.end(), row + backdrop.m_Left, row + backdrop.m_Right);
+        }
+        std::string picture = m_pBottomBarPicture;
+        const size_t slash = picture.find_last_of('/');
+        picture = (slash == std::string::npos ? std::string() : picture.substr(0, slash + 1)) + "ActionCard.png";
+        if (m_IsUpdate)
+        {
+            return ReferencePicture::WritePng(picture.c_str(), card, cardWidth, cardHeight);
+        }
+        return ReferencePicture::Compare(picture.c_str(), card, cardWidth, cardHeight) == 0;
     }
 
     bool CheckBottomBar() const

@@ -20,6 +20,8 @@ import sys
 
 from escape_menu_strings import string_entries as escape_menu_string_entries
 from front_end_strings import string_entries as front_end_string_entries
+from info_card_strings import OWNED_PREFIXES as INFO_CARD_PREFIXES
+from info_card_strings import string_entries as info_card_string_entries
 from make_achievements import string_entries as achievement_string_entries
 from options_strings import string_entries as options_string_entries
 
@@ -40,7 +42,7 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_CHANGEGAMESPEED", "IDS_SCUTTLEWINDOW_", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_",
                   "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_", "IDSEconomyInfoCard",
                   "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_", "IDS_OPTIONS_",
-                  "IDSUserInputIDCategory")
+                  "IDSUserInputIDCategory") + INFO_CARD_PREFIXES
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -845,6 +847,7 @@ def owned_entries():
     entries += front_end_string_entries()
     entries += escape_menu_string_entries()
     entries += options_string_entries()
+    entries += info_card_string_entries()
     entries += [("IDS_LOADSCREEN_TIP%d" % index, text) for index, text in enumerate(LOAD_SCREEN_TIPS)]
     entries += HUD_TEXTS
     for prefix, voice, extras in VOICES:

@@ -470,6 +470,33 @@ def draw_icon(atlas, box, colour, shape):
                 atlas.put(left + x, top + y, colour)
 
 
+# The backdrop of the cards that hang from the bottom bar has a texture of its own: its image is as wide
+# as the cards (the card's content is the image's width less its side margins).
+INFO_CARD_TEXTURE_NAME = "InfoCardBackdrop.png"
+INFO_CARD_ATLAS_SIZE = 512
+INFO_CARD_BACKDROP_WIDTH = 320
+# Left, right, top, bottom.
+INFO_CARD_CONTENT_MARGINS = (10, 10, 8, 8)
+
+
+def draw_info_card_backdrop(atlas, box):
+    """A dark glass panel with a steel-blue rim, a shade lighter at its top."""
+    left, top, right, bottom = box
+    width = right - left
+    height = bottom - top
+    for y in range(height):
+        for x in range(width):
+            edge = min(x, width - 1 - x, y, height - 1 - y)
+            if edge < 1:
+                colour = (110, 150, 200, 255)
+            elif edge < 2:
+                colour = (60, 84, 118, 240)
+            else:
+                shade = max(0, 12 - y)
+                colour = (10 + shade, 16 + shade, 28 + shade, 228)
+            atlas.put(left + x, top + y, colour)
+
+
 def build_hud_skin():
     atlas = Atlas()
     backdrop = atlas.allocate(48, 48)
@@ -497,13 +524,16 @@ def build_hud_skin():
         trade_icons[name] = atlas.allocate(16, 16)
         draw_icon(atlas, trade_icons[name], colour, shape)
 
+    card_atlas = Atlas(INFO_CARD_ATLAS_SIZE)
+    card_backdrop = card_atlas.allocate(INFO_CARD_BACKDROP_WIDTH, 40)
+    draw_info_card_backdrop(card_atlas, card_backdrop)
     a = ArchiveText()
     names = []
     blocks = []
 
-    def brush(name, box, stretch=None):
+    def brush(name, box, stretch=None, texture=HUD_TEXTURE_NAME, content=(0, 0, 0, 0)):
         names.append(name)
-        blocks.append((name, box, stretch))
+        blocks.append((name, box, stretch, texture, content))
 
     # Every user action has a picture of its own, shared by the races: a shape and a colour that
     # tell the grid's slots apart.
@@ -543,6 +573,10 @@ def build_hud_skin():
                 brush("HUD_%s_%s" % (race, slot), fog, (0, 0, 0, 0))
             elif slot in action_icons:
                 brush("HUD_%s_%s" % (race, slot), action_icons[slot])
+            elif slot == "InfoCardAttachedToBottomBackdrop":
+                # As wide as the cards that hang from the bottom bar: its image is their width.
+                brush("HUD_%s_%s" % (race, slot), card_backdrop, (8, 8, 8, 8), INFO_CARD_TEXTURE_NAME,
+                      INFO_CARD_CONTENT_MARGINS)
             elif slot.startswith("InfoCardAttachedTo"):
                 brush("HUD_%s_%s" % (race, slot), backdrop, (6, 6, 6, 6))
             elif slot.startswith("ResourceHUDIcon") or slot.startswith("ResourceInfoCardIcon"):
@@ -562,24 +596,133 @@ def build_hud_skin():
     brush("QuickMarket_Backdrop", backdrop, (6, 6, 6, 6))
     for name, box in trade_icons.items():
         brush("QuickMarket_%sIcon" % name, box)
+    # The entity icons' frames (a ring, stretched by its corners), the selection fill and the busy
+    # underlay (white: the pulse colours it), and the status overlays of icons.
+    for name, colour in HUD_ICON_FRAMES:
+        box = atlas.allocate(24, 24)
+        draw_icon(atlas, box, colour, "frame")
+        brush("HUDIcon_" + name, box, (6, 6, 6, 6))
+    for name, colour in (("Fill", (70, 130, 90, 120)), ("Busy", (255, 255, 255, 150))):
+        box = atlas.allocate(8, 8)
+        draw_fill(atlas, box, colour)
+        brush("HUDIcon_" + name, box, (0, 0, 0, 0))
+    for name, colour, shape in HUD_ICON_OVERLAYS:
+        box = atlas.allocate(12, 12)
+        draw_icon(atlas, box, colour, shape)
+        brush("HUDIcon_Overlay" + name, box)
 
     a.bool("onlyLoadOnDemand", False)
     a.int("brushCount", len(blocks))
-    for name, box, stretch in blocks:
+    for name, box, stretch, texture, content in blocks:
         with a.block("brush"):
             a.string("name", name)
             a.string("content", "Margins" if stretch is not None else "Simple")
             if stretch is not None:
                 for label in ("stretchMargins", "contentMargins"):
-                    left, right, top, bottom = stretch if label == "stretchMargins" else (0, 0, 0, 0)
+                    left, right, top, bottom = stretch if label == "stretchMargins" else content
                     with a.block(label):
                         a.int("left", left)
                         a.int("right", right)
                         a.int("top", top)
                         a.int("bottom", bottom)
-            a.string("fileName", HUD_TEXTURE_NAME)
+            a.string("fileName", texture)
             a.rect("pixelBox", box[0], box[1], box[2] - box[0], box[3] - box[1])
-    return atlas, a, names
+    return atlas, a, names, card_atlas
+
+
+# The entity icons' frames (under the cursor, sub-selected, selected) and status overlays.
+HUD_ICON_FRAMES = [("FrameUnderCursor", (235, 245, 255, 255)), ("FrameSubSelected", (140, 240, 140, 255)),
+                   ("FrameSelected", (90, 170, 110, 255))]
+HUD_ICON_OVERLAYS = [("HomePlanet", (250, 220, 90, 255), "shield"), ("ArtifactPlanet", (200, 120, 255, 255), "drop"),
+                     ("ResourceMetal", (175, 185, 200, 255), "hull"), ("ResourceCrystal", (110, 225, 235, 255), "drop"),
+                     ("AbilityPointsAndSquads", (255, 160, 60, 255), "frame"),
+                     ("AbilityPoints", (255, 200, 60, 255), "hull"), ("Squads", (120, 200, 255, 255), "hull"),
+                     ("PartiallyStacked", (200, 215, 235, 255), "frame"),
+                     ("AlmostFullyStacked", (220, 230, 250, 255), "frame"),
+                     ("FullyStacked", (245, 250, 255, 255), "frame"), ("FleetLeader", (250, 220, 90, 255), "hull")]
+HUD_ICON_OVERLAY_KEYS = [("homePlanet", "HomePlanet"), ("artifactPlanet", "ArtifactPlanet"),
+                         ("resourceAsteroidMetal", "ResourceMetal"), ("resourceAsteroidCrystal", "ResourceCrystal"),
+                         ("unspentAbilityPointsAndUnassignedSquads", "AbilityPointsAndSquads"),
+                         ("unspentAbilityPoints", "AbilityPoints"), ("unassignedSquads", "Squads"),
+                         ("partiallyStacked", "PartiallyStacked"), ("almostFullyStacked", "AlmostFullyStacked"),
+                         ("fullyStacked", "FullyStacked"), ("fleetLeader", "FleetLeader")]
+
+
+def write_icon_overlay_def(a):
+    """The block "iconOverlayDef" of the windows that draw entity icons."""
+    with a.block("iconOverlayDef"):
+        for key, name in HUD_ICON_OVERLAY_KEYS:
+            a.string(key, "HUDIcon_Overlay" + name)
+
+
+# The entity icons' look: bars 3 pixels high, 1 apart, 4 pixels above the icon's bottom and 6 narrower
+# than it; numbers 2 pixels inside the corners (1 on icons of at most 24 pixels).
+def build_hud_icon_layout():
+    a = ArchiveText()
+    a.int("barsOffsetFromIconBottom", 4)
+    a.int("barsOffsetFromIconEdge", 6)
+    a.int("barHeight", 3)
+    a.int("barVerticalGap", 1)
+    a.int("barHorizontalGap", 2)
+    a._line("playerThemeIconOffsetFromIconCenter [ 6 , -18 ]")
+    a._line("playerThemeIconSize [ 12 , 12 ]")
+    a._line("numberOffsetFromIconCorner [ 3 , 2 ]")
+    a._line("numberOffsetFromSmallIconCorner [ 1 , 1 ]")
+    a.int("smallIconWidth", 24)
+    frames = {"frameDefUnderCursor": "FrameUnderCursor", "frameDefSubSelected": "FrameSubSelected",
+              "frameDefSelected": "FrameSelected"}
+    for key, name in frames.items():
+        with a.block(key):
+            for brush_key in ("hudIconUnderlay", "mainViewIconUnderlayOther", "mainViewIconUnderlayStar",
+                              "mainViewIconUnderlayStarBase"):
+                a.string(brush_key, "HUDIcon_" + name)
+    for key in ("fillDefSubSelected", "fillDefSelected"):
+        with a.block(key):
+            for brush_key in ("hudIconUnderlayWithAntiMatter", "hudIconUnderlayWithoutAntiMatter",
+                              "hudIconUnderlayNoBars", "mainViewIconUnderlayOther", "mainViewIconUnderlayStar",
+                              "mainViewIconUnderlayStarBase"):
+                a.string(brush_key, "HUDIcon_Fill")
+    with a.block("isBusyDef"):
+        for brush_key in ("hudIconUnderlay", "mainViewIconUnderlayPlanet", "mainViewIconUnderlayStarBase",
+                          "mainViewIconUnderlayOther"):
+            a.string(brush_key, "HUDIcon_Busy")
+    return a
+
+
+# The info cards' look: the standard card font, 300 pixels at least, gaps of 6 pixels, the header's
+# 32-pixel icon with the title beside it; cards hang above the bottom bar's right end when the screen
+# leaves no room beside the bar.
+def build_info_card_layout():
+    a = ArchiveText()
+    a.string("fontDefault", "InfoCardStandard")
+    a.string("fontEntityName", "EntityName")
+    a.string("fontPlayerName", "PlayerName")
+    a.string("fontPlayerRace", "RaceName")
+    a._line("offsetFromBottomBarBottomRight [ 0 , -124 ]")
+    a._line("offsetFromTopCenterWhenFullScreenDialogOpen [ -150 , 120 ]")
+    a.int("categoryGapHeight", 6)
+    a.int("minWidth", INFO_CARD_BACKDROP_WIDTH - INFO_CARD_CONTENT_MARGINS[0] - INFO_CARD_CONTENT_MARGINS[1])
+    a.int("minWidthForMultiLineString", 280)
+    a.int("entityIconOffsetFromLeft", 0)
+    a.int("entityIconOffsetFromTopAndBottom", 2)
+    a._line("entityIconSize [ 32 , 32 ]")
+    a.int("entityNameOffsetFromIcon", 8)
+    a.int("entityNameTopTextOffsetFromCenter", -8)
+    a.int("entityNameBottomTextOffsetFromCenter", 8)
+    a._line("bigNumberOffset [ 180 , 0 ]")
+    for name in ("Label", "SubLabel", "DefaultStatistic"):
+        with a.block("textPosition-" + name):
+            a.int("offset", 0)
+            a.int("width", 0)
+    write_icon_overlay_def(a)
+    a._line("stringInfoIconSizeDefault [ 16 , 16 ]")
+    a._line("stringInfoTextSizeCredits [ 48 , 16 ]")
+    a._line("stringInfoTextSizeResource [ 40 , 16 ]")
+    a.int("maxIndividualPlanetIncomeItems", 8)
+    a.int("maxIndividualOrderItems", 5)
+    a.int("maxIndividualCapitalShips", 10)
+    a.string("nextResearchValueIcon", "HUDIcon_OverlayAbilityPoints")
+    return a
 
 
 # The brush animation kinds in file order, and the strips the skin drew for some of them.
@@ -817,7 +960,10 @@ HUD_LAYOUT_BRUSH_KEYS = {"onBrush", "offBrush", "passiveAbilityOverlay", "lowRes
                          "hullIcon", "shieldIcon", "antiMatterIcon", "militaryPlayerRankingSmallIcon",
                          "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
                          "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon",
-                         "economyPlayerRankingLargeIcon"}
+                         "economyPlayerRankingLargeIcon", "hudIconUnderlay", "mainViewIconUnderlayOther",
+                         "mainViewIconUnderlayStar", "mainViewIconUnderlayStarBase", "hudIconUnderlayWithAntiMatter",
+                         "hudIconUnderlayWithoutAntiMatter", "hudIconUnderlayNoBars", "mainViewIconUnderlayPlanet"} | {
+                             key for key, _ in HUD_ICON_OVERLAY_KEYS} | {"nextResearchValueIcon"}
 
 
 def to_bytes(archive):
@@ -869,11 +1015,13 @@ def main():
         missing = sorted(brush for brush in named if brush and brush not in all_brushes)
         if missing:
             sys.exit("the layout %s names brushes that no brush file has: %s" % (name, ", ".join(missing)))
-    hud_atlas, hud_brushes, hud_names = build_hud_skin()
+    hud_atlas, hud_brushes, hud_names, card_atlas = build_hud_skin()
     hud_layouts = {"BottomBar": build_bottom_bar_layout(), "TopBar": build_top_bar_layout(),
                    "ChatWindow": build_chat_layout(), "GameEventWindow": build_game_event_layout(),
                    "QuickMarket": build_quick_market_layout(), "NPCScreen": build_npc_screen_layout(),
-                   "ChangeNameWindow": build_change_name_layout(), "ScuttleWindow": build_scuttle_layout()}
+                   "ChangeNameWindow": build_change_name_layout(), "ScuttleWindow": build_scuttle_layout(),
+                   "HUDIcon": build_hud_icon_layout(),
+                   "InfoCard": build_info_card_layout()}
     for name, archive in hud_layouts.items():
         for line in archive.lines:
             parts = line.strip().split(" ", 1)
@@ -889,6 +1037,7 @@ def main():
         os.path.join(ROOT, "DataSource", "Window", "Common.window"): to_bytes(layout),
         os.path.join(ROOT, "DataSource", "Window", "colors.color"): to_bytes(build_colour_table()),
         os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Textures", INFO_CARD_TEXTURE_NAME): card_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
         os.path.join(ROOT, "DataSource", "Window", "BrushAnimation.brushanimations"): to_bytes(build_brush_animations()),
         os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),

@@ -202,8 +202,42 @@ bool BottomEntityInfoWindow::OnCursorQuery(const CursorCoord& cursor)
             m_InfoTypeUnderCursor = type;
         }
     }
-    // Placeholder: the detailed info card of the line under the cursor shows here, with the info cards.
-    return m_InfoTypeUnderCursor != BottomEntityInfoType::Invalid;
+    if (m_InfoTypeUnderCursor == BottomEntityInfoType::Invalid)
+    {
+        return false;
+    }
+    g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(this));
+    return true;
+}
+
+void BottomEntityInfoWindow::BuildInfoCard(InfoCardRenderState& state)
+{
+    struct CardTitle
+    {
+        int type;
+        const wchar_t* titleID;
+        const BrushRef* pIcon;
+    };
+    const CardTitle titles[] = {
+        {BottomEntityInfoType::ShipHull, L"IDSBottomEntityInfoWindowInfoCardNameShipHull", &m_HullIcon},
+        {BottomEntityInfoType::ShipShield, L"IDSBottomEntityInfoWindowInfoCardNameShipShield", &m_ShieldIcon},
+        {BottomEntityInfoType::ShipAntimatter, L"IDSBottomEntityInfoWindowInfoCardNameShipAntiMatter",
+         &m_AntiMatterIcon},
+        {BottomEntityInfoType::PlanetAllegiance, L"IDSBottomEntityInfoWindowInfoCardNamePlanetAllegiance",
+         &m_PlanetAllegianceIcon},
+        {BottomEntityInfoType::PlanetBonus, L"IDSBottomEntityInfoWindowInfoCardNamePlanetBonus", &m_PlanetBonusIcon},
+        {BottomEntityInfoType::PlanetHealth, L"IDSBottomEntityInfoWindowInfoCardNamePlanetHealth", &m_PlanetHealthIcon},
+    };
+    for (const CardTitle& title : titles)
+    {
+        if (title.type == m_InfoTypeUnderCursor)
+        {
+            InfoCard::AddIconHeader(state, title.pIcon->GetBrush(), InfoCard::GetText(title.titleID));
+            InfoCard::AddCategoryGap(state);
+        }
+    }
+    // Placeholder: the antimatter each ability waits for, the allegiance, bonus and health details
+    // and the rankings' cards follow here, with the entity card's values and the player rankings.
 }
 
 } // namespace Yarv

@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Window/Brush.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/ScreenWindow.h"
 
 namespace Yarv
@@ -34,7 +35,7 @@ const wchar_t* ToString(int type);
 // Short value lines about the sub-selected entity in the bottom bar: its hull, shields and
 // antimatter as "current / maximum", each with an icon. Read every frame from the selection and the
 // galaxy; nothing is kept between frames.
-class BottomEntityInfoWindow : public ScreenWindow
+class BottomEntityInfoWindow : public ScreenWindow, public DetailedInfoCardContextCallback
 {
 public:
     BottomEntityInfoWindow() : ScreenWindow(L"BottomEntityInfoWindow") {}
@@ -51,6 +52,8 @@ public:
     // The item area of a line type in screen coordinates.
     Rectangle GetItemRect(int type) const;
     int GetInfoTypeUnderCursor() const { return m_InfoTypeUnderCursor; }
+    // The card of the line under the cursor: its title with the line's icon.
+    void BuildInfoCard(InfoCardRenderState& state) override;
 
 private:
     const BrushRef& GetLineIcon(int type) const;

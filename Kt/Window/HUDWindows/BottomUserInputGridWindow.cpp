@@ -306,9 +306,7 @@ bool BottomUserInputGridWindow::OnCursorUp(const CursorCoord& cursor, int button
 
 bool BottomUserInputGridWindow::OnCursorQuery(const CursorCoord& cursor)
 {
-    // Placeholder: the slot's info card shows through the detailed info card window here, with the
-    // info cards.
-    return m_Grid.GetSlotUnderCursor(cursor) != nullptr;
+    return m_Grid.OnCursorQuery(cursor);
 }
 
 } // namespace Yarv

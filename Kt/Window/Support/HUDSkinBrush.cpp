@@ -6,6 +6,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -125,7 +126,7 @@ const Brush* GetStateBrush(int state, int firstSlot, int count, bool isNoneAllow
 
 } // namespace
 
-int HUDSkinBrush::GetUserActionIconSlot(int userInputID)
+int HUDSkinBrush::FindUserActionIconSlot(int userInputID)
 {
     for (const UserActionIcon& icon : USER_ACTION_ICONS)
     {
@@ -134,8 +135,14 @@ int HUDSkinBrush::GetUserActionIconSlot(int userInputID)
             return icon.slot;
         }
     }
-    ASSERT(false);
     return HUDSkinBrushType::None;
+}
+
+int HUDSkinBrush::GetUserActionIconSlot(int userInputID)
+{
+    const int slot = FindUserActionIconSlot(userInputID);
+    ASSERT(slot != HUDSkinBrushType::None);
+    return slot;
 }
 
 const Brush* HUDSkinBrush::GetUserActionIconBrush(int userInputID)
@@ -166,6 +173,36 @@ const Brush* HUDSkinBrush::GetResourceHUDIconBrush(int resource)
 const Brush* HUDSkinBrush::GetResourceInfoCardIconBrush(int resource)
 {
     return resource >= 0 && resource < 3 ? GetBrush(HUDSkinBrushType::ResourceInfoCardIconCredits + resource) : nullptr;
+}
+
+int HUDSkinBrush::GetBuildShipStatusOverlaySlot(int status)
+{
+    switch (status)
+    {
+        case CanRequestShipStatus::NoFrigateFactories:
+            return 41;
+        case CanRequestShipStatus::NoCapitalShipFactories:
+            return 42;
+        case CanRequestShipStatus::ResearchNeeded:
+            return 36;
+        case CanRequestShipStatus::NotEnoughCredits:
+            return 33;
+        case CanRequestShipStatus::NotEnoughMetal:
+            return 34;
+        case CanRequestShipStatus::NotEnoughCrystal:
+            return 35;
+        case CanRequestShipStatus::NotEnoughShipSlots:
+            return 43;
+        case CanRequestShipStatus::NotEnoughCapitalShipSlots:
+            return 44;
+        default:
+            return HUDSkinBrushType::None;
+    }
+}
+
+const Brush* HUDSkinBrush::GetBuildShipStatusOverlayBrush(int status)
+{
+    return GetBrush(GetBuildShipStatusOverlaySlot(status));
 }
 
 } // namespace Yarv

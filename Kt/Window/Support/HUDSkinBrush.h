@@ -21,6 +21,7 @@ enum Enum : int
     TopWindowOverlay = 6,
     InfoCardAttachedToBottomBackdrop = 7,
     InfoCardAttachedToScreenEdgeBackdrop = 8,
+    HUDIconOverlayInFleet = 47,
     ResourceHUDIconCredits = 71,
     ResourceInfoCardIconCredits = 74,
     COUNT = 172
@@ -38,6 +39,8 @@ const Brush* GetBrush(int slot);
 const Brush* GetUserActionIconBrush(int userInputID);
 // The skin slot of that icon; None, after an assertion, for an action without one.
 int GetUserActionIconSlot(int userInputID);
+// The same without the assertion, for cards of any action: None for an action without an icon.
+int FindUserActionIconSlot(int userInputID);
 // Group move 0 none, 1 some, 2 all; other values assert.
 const Brush* GetGroupMoveStateBrush(int state);
 // Auto-attack range and fleet cohesion range of a selection: -1 none, 0 mixed, then the range every
@@ -47,6 +50,10 @@ const Brush* GetCohesionRangeStateBrush(int state);
 // Resources 0 credits, 1 metal, 2 crystal; any other gives no brush.
 const Brush* GetResourceHUDIconBrush(int resource);
 const Brush* GetResourceInfoCardIconBrush(int resource);
+// The overlay a ship build slot shows while its ship cannot be queued (a CanRequestShipStatus): the
+// skin slot, None when the ship can be queued or the builder has no owner.
+int GetBuildShipStatusOverlaySlot(int status);
+const Brush* GetBuildShipStatusOverlayBrush(int status);
 } // namespace HUDSkinBrush
 
 } // namespace Yarv

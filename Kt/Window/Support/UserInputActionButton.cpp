@@ -9,6 +9,7 @@
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 
 namespace Yarv
 {
@@ -74,8 +75,7 @@ bool UserInputActionButton::OnCursorUp(const CursorCoord&, int)
 
 bool UserInputActionButton::OnCursorQuery(const CursorCoord&)
 {
-    // Placeholder: the user input action's info card shows through the detailed info card window
-    // here, with the info cards.
+    g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(m_Action, -1));
     return true;
 }
 

@@ -10,8 +10,11 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
@@ -22,7 +25,15 @@
 #include "Kt/Entity/Types/Frigate.h"
 #include "Kt/Entity/Types/Squad.h"
 #include "Kt/Entity/Types/StarBase.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/BrushAnimationSystem.h"
+#include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
+
+#include <algorithm>
+#include <cwchar>
 
 namespace Yarv
 {
@@ -437,6 +448,17 @@ bool UserInputGrid::IsActionInProgress(const SlotInfo& slot) const
     {
         return m_Actions.GetActionState().mode == UserActionMode::Move;
     }
+    // An ability whose ship is on its way to use it on a target, by order or on its own.
+    const IAbility* const pAbility = slot.pAbilityToUse != nullptr ? slot.pAbilityToUse->GetIAbilityPtr() : nullptr;
+    const Entity* const pOwner = pAbility != nullptr ? pAbility->GetOwner() : nullptr;
+    const IOrder* const pOrder = pOwner != nullptr ? pOwner->GetIOrderPtr() : nullptr;
+    const EntityDef* const pAbilityDef = slot.pAbilityToUse != nullptr ? slot.pAbilityToUse->GetEntityDef() : nullptr;
+    if (pOrder != nullptr && pAbilityDef != nullptr)
+    {
+        const OrderType::Enum order = pOrder->GetCurrentOrderType();
+        return (order == OrderType::USETARGETABILITY || order == OrderType::USETARGETABILITYAUTO) &&
+               pOrder->GetCurrentOrderAbilityDefName() == pAbilityDef->GetName();
+    }
     return false;
 }
 
@@ -474,6 +496,243 @@ void UserInputGrid::PaintAnimation(const Window& window, const SlotInfo& slot, c
     info.color = window.GetAlphaColor();
     info.drawType = BrushDrawType::NINE_PART;
     g_WindowPainter.PaintBrush(info);
+}
+
+DetailedInfoCardContext UserInputGrid::GetSlotInfoCardContext(const SlotInfo& slot) const
+{
+    Entity* const pBuilder = slot.pPlanetToBuildFrom;
+    if (slot.pAbilityToUse != nullptr || slot.pCapitalShipAbilityToUpgrade != nullptr)
+    {
+        Entity* const pAbility = slot.pAbilityToUse != nullptr ? slot.pAbilityToUse : slot.pCapitalShipAbilityToUpgrade;
+        return DetailedInfoCardContext(pAbility, pBuilder, false, slot.button0Action, slot.button1Action);
+    }
+    if (slot.pCapitalShipToBuild != nullptr || slot.pFrigateToBuild != nullptr)
+    {
+        Entity* const pShip = slot.pCapitalShipToBuild != nullptr ? slot.pCapitalShipToBuild : slot.pFrigateToBuild;
+        return DetailedInfoCardContext(pShip, pBuilder, false, slot.button0Action, slot.button1Action);
+    }
+    if (slot.squadActionKind == SquadActionNone)
+    {
+        if (slot.pPlanetModuleToBuild != nullptr)
+        {
+            return DetailedInfoCardContext(slot.pPlanetModuleToBuild, pBuilder, false, slot.button0Action,
+                                           slot.button1Action);
+        }
+        if (slot.pStarBaseUpgradeToChange != nullptr)
+        {
+            return DetailedInfoCardContext(slot.pStarBaseUpgradeToChange, nullptr, false, slot.button0Action,
+                                           slot.button1Action);
+        }
+    }
+    else if (slot.squadActionKind == SquadActionBuild)
+    {
+        const Entity* const pSquad = GetSquadReferenceOfType(m_Actions.GetSelection(), slot.squadTypeIndexToManage);
+        ASSERT_TEXT(pSquad != nullptr, L"squad != 0");
+        if (pSquad != nullptr)
+        {
+            return DetailedInfoCardContext(const_cast<Entity*>(pSquad), nullptr, false, slot.button0Action,
+                                           slot.button1Action);
+        }
+    }
+    // Placeholder: the extractor slot shows the card of the extractor module the race builds at the
+    // selected resource asteroid here, with the module cards.
+    return DetailedInfoCardContext(slot.button0Action, slot.button1Action);
+}
+
+bool UserInputGrid::OnCursorQuery(const CursorCoord& cursor) const
+{
+    const SlotInfo* const pSlot = GetSlotUnderCursor(cursor);
+    if (pSlot == nullptr)
+    {
+        return false;
+    }
+    if (!pSlot->IsEmpty())
+    {
+        // Placeholder: the set-rally-point slot also shows the builder's rally point in the galaxy
+        // view here, with the rally point's drawing.
+        g_DetailedInfoCardWindow.Show(GetSlotInfoCardContext(*pSlot));
+    }
+    return true;
+}
+
+namespace
+{
+
+constexpr int SLOT_INFORMATION_LAYERED_ID = 0x5107100;
+
+void AddDigits(LayeredItemInfo& paintList, int corner, int value, const Color& color, const Rectangle& area)
+{
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%d", value);
+    HUDIcon::AddNumberText(corner, color, text, paintList, area);
+}
+
+// The first request of the ship type the active player queued at the builder; its progress.
+float GetShipRequestProgress(const IShipBuilder& builder, const EntityDefName& type, int playerIndex)
+{
+    for (int i = 0; i < builder.GetNumRequests(); ++i)
+    {
+        const IShipBuilder::ShipRequest& request = builder.GetRequest(i);
+        if (request.requestingPlayerIndex == playerIndex && request.GetType() == type)
+        {
+            return request.constructionPercentage;
+        }
+    }
+    return 0.0f;
+}
+
+} // namespace
+
+void UserInputGrid::AddSlotBar(LayeredItemInfo& paintList, const SlotInfo& slot, float fraction,
+                               const Color& color) const
+{
+    HUDBarList bars;
+    bars.Add(fraction, color);
+    const Point anchor{(slot.area.m_Left + slot.area.m_Right) / 2, slot.area.m_Top + m_Def.barOffsetFromTop};
+    HUDBar::Draw(paintList, bars, anchor, slot.area.m_Right - slot.area.m_Left - m_Def.barWidthModifier,
+                 HUDIconDef::GetBarLayout());
+}
+
+void UserInputGrid::AddShipBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, const Entity& ship,
+                                            bool isCapitalShip, float alpha) const
+{
+    const Entity* const pBuilder = slot.pPlanetToBuildFrom;
+    const IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
+    const Galaxy* const pGalaxy = pBuilder != nullptr ? pBuilder->GetGalaxy() : nullptr;
+    if (pShipBuilder == nullptr || pGalaxy == nullptr || ship.GetEntityDef() == nullptr)
+    {
+        return;
+    }
+    const Color white(1.0f, 1.0f, 1.0f, alpha);
+    const EntityDefName& type = ship.GetEntityDef()->GetName();
+    const int player = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+    const int queued = isCapitalShip ? pShipBuilder->GetNumCapitalShipRequests(type, player, UISimulationContext::UI)
+                                     : pShipBuilder->GetNumFrigateRequests(type, player, UISimulationContext::UI);
+    if (queued > 0)
+    {
+        AddDigits(paintList, HUDIcon::BottomRight, queued, white, slot.area);
+    }
+    const int simulated = isCapitalShip
+                              ? pShipBuilder->GetNumCapitalShipRequests(type, player, UISimulationContext::Simulation)
+                              : pShipBuilder->GetNumFrigateRequests(type, player, UISimulationContext::Simulation);
+    if (queued > 0 && simulated > 0)
+    {
+        const float progress = GetShipRequestProgress(*pShipBuilder, type, player);
+        AddSlotBar(paintList, slot, progress, g_HUDColor.GetConstructionColor(progress, alpha));
+    }
+    const CanRequestShipStatus::Enum status =
+        isCapitalShip ? pShipBuilder->GetCanRequestShipStatusForCapitalShip(type, player, false, false, false,
+                                                                            UISimulationContext::UI)
+                      : pShipBuilder->GetCanRequestShipStatusForFrigate(type, player, false, false, false,
+                                                                        UISimulationContext::UI);
+    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBuildShipStatusOverlayBrush(status), slot.area, white);
+}
+
+void UserInputGrid::AddSlotInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
+{
+    const Selection& selection = m_Actions.GetSelection();
+    const Color white(1.0f, 1.0f, 1.0f, alpha);
+    if (slot.pBrush != nullptr)
+    {
+        switch (slot.button0Action)
+        {
+            case UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS:
+            {
+                const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
+                const ICapitalShip* const pCapitalShip = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
+                const int points =
+                    pCapitalShip != nullptr ? pCapitalShip->GetUnspentAbilityPoints(UISimulationContext::UI) : 0;
+                if (points >= 1)
+                {
+                    AddDigits(paintList, HUDIcon::BottomRight, points, white, slot.area);
+                }
+                break;
+            }
+            case UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT:
+            {
+                const Entity* const pBuilder =
+                    selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShipBuilders);
+                const IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
+                const Galaxy* const pGalaxy = pBuilder != nullptr ? pBuilder->GetGalaxy() : nullptr;
+                const int requests = pShipBuilder != nullptr && pGalaxy != nullptr
+                                         ? pShipBuilder->GetNumCapitalShipRequestsOfPlayer(
+                                               pGalaxy->GetPlayerSystem().GetActivePlayerIndex())
+                                         : 0;
+                if (requests > 0)
+                {
+                    AddDigits(paintList, HUDIcon::BottomRight, requests, white, slot.area);
+                }
+                break;
+            }
+            case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
+            {
+                const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips);
+                if (pShip != nullptr && IFleetMember::IsEntityFleetFollower(pShip))
+                {
+                    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(HUDSkinBrushType::HUDIconOverlayInFleet),
+                                          slot.area, white);
+                }
+                break;
+            }
+            case UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL:
+            {
+                const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
+                const ICapitalShip* const pCapitalShip = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
+                if (pCapitalShip == nullptr)
+                {
+                    break;
+                }
+                const float progress = pCapitalShip->GetIsPurchasingNextLevel(UISimulationContext::UI)
+                                           ? pCapitalShip->GetPurchaseProgress()
+                                           : 0.0f;
+                AddSlotBar(paintList, slot, progress, g_HUDColor.GetConstructionColor(progress, alpha));
+                const int queued = pCapitalShip->GetQueuedPurchasedLevels(UISimulationContext::UI);
+                if (queued > 0)
+                {
+                    const Color color = pCapitalShip->GetExperienceLevel() + queued == 9
+                                            ? g_HUDColor.GetHighlightColor(alpha)
+                                            : g_HUDColor.GetNormalColor(alpha);
+                    AddDigits(paintList, HUDIcon::BottomRight, queued, color, slot.area);
+                }
+                break;
+            }
+            default:
+                // Placeholder: the frigate pages', module pages', squadrons', planet upgrades' and star
+                // base upgrades' counts show here, with those counts for the interface.
+                break;
+        }
+    }
+    else if (slot.pAbilityToUse != nullptr)
+    {
+        const IAbility* const pAbility = slot.pAbilityToUse->GetIAbilityPtr();
+        if (pAbility != nullptr && pAbility->HasCooldown() && pAbility->GetCooldownTime() > 0.0f)
+        {
+            const float remaining =
+                pAbility->GetRemainingCooldown(UISimulationContext::UI) / pAbility->GetCooldownTime();
+            if (remaining > 0.0f)
+            {
+                AddSlotBar(paintList, slot, std::min(1.0f, remaining),
+                           g_HUDColor.GetDeconstructionColor(std::min(1.0f, remaining), alpha));
+            }
+        }
+    }
+    else if (slot.pCapitalShipAbilityToUpgrade != nullptr)
+    {
+        const IAbility* const pAbility = slot.pCapitalShipAbilityToUpgrade->GetIAbilityPtr();
+        if (pAbility != nullptr)
+        {
+            AddDigits(paintList, HUDIcon::BottomRight, std::max(0, pAbility->GetLevel(UISimulationContext::UI)), white,
+                      slot.area);
+        }
+    }
+    else if (slot.pCapitalShipToBuild != nullptr)
+    {
+        AddShipBuildInformation(paintList, slot, *slot.pCapitalShipToBuild, true, alpha);
+    }
+    else if (slot.pFrigateToBuild != nullptr)
+    {
+        AddShipBuildInformation(paintList, slot, *slot.pFrigateToBuild, false, alpha);
+    }
 }
 
 void UserInputGrid::PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const
@@ -528,6 +787,15 @@ void UserInputGrid::PaintSlot(const Window& window, const SlotInfo& slot, const 
             g_WindowPainter.PaintBrush(overlay);
         }
     }
+    // Each slot's information is a paint item of its own: its shape depends on the slot's kind.
+    LayeredItemInfo information;
+    information.m_UniqueID = SLOT_INFORMATION_LAYERED_ID + static_cast<int>(&slot - &m_Slots[0][0]);
+    AddSlotInformation(information, slot, window.GetAlpha());
+    if (information.m_LayerCount > 0)
+    {
+        g_WindowPainter.PaintLayeredItem(information);
+    }
+    Window::PaintFocusFrameIfEnabled(slot.area, Color(1.0f, 1.0f, 0.0f, 1.0f), 1);
 }
 
 void UserInputGrid::Paint(const Window& window, const Brush* pSlotBackdrop, const CursorCoord&) const

@@ -8,6 +8,7 @@
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/CursorCoord.h"
 #include "Kt/UserInput/UserInputID.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 
 namespace Yarv
 {
@@ -16,6 +17,8 @@ class Entity;
 class Selection;
 class UserActionSystem;
 class Window;
+struct LayeredItemInfo;
+class Color;
 
 // The look of an action grid, read as part of the window that holds it. Read-only.
 class UserInputGridDef : public Archivable
@@ -115,6 +118,11 @@ public:
     // A click strictly inside a slot performs its action of that button, as a click; the action
     // performed, or -1.
     int OnCursorUp(const CursorCoord& cursor, int button);
+    // Shows the card of the slot strictly under the cursor; whether a slot was under it.
+    bool OnCursorQuery(const CursorCoord& cursor) const;
+    // What the card of a slot is about: its ability, ship, module or star base upgrade with the entity
+    // that would act, a squad type's squads, else the slot's actions.
+    DetailedInfoCardContext GetSlotInfoCardContext(const SlotInfo& slot) const;
     // The slot strictly under the cursor, or null.
     const SlotInfo* GetSlotUnderCursor(const CursorCoord& cursor) const;
 
@@ -128,10 +136,16 @@ private:
     void PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const;
     const Brush* GetSlotPicture(const SlotInfo& slot) const;
     bool IsPassive(const SlotInfo& slot) const;
-    // The attack slot while the ship attacks, the move slot while a move waits for its target.
+    // The attack slot while the ship attacks, the move slot while a move waits for its target, an
+    // ability slot while its ship is on its way to use it.
     bool IsActionInProgress(const SlotInfo& slot) const;
     // An ability with auto-cast on, the attack slot while auto-attack is on.
     bool IsAutoCastShown(const SlotInfo& slot) const;
+    // Layer 6: the counts, bars and overlays that tell how the slot's action stands.
+    void AddSlotInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
+    void AddSlotBar(LayeredItemInfo& paintList, const SlotInfo& slot, float fraction, const Color& color) const;
+    void AddShipBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, const Entity& ship,
+                                 bool isCapitalShip, float alpha) const;
     void PaintAnimation(const Window& window, const SlotInfo& slot, const wchar_t* kindName,
                         const Point& offsetFromCenter) const;
 

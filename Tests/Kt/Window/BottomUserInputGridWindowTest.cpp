@@ -17,6 +17,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/UserInput/UserInputID.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -317,6 +318,36 @@ TEST_F(GridTest, ClicksStrictlyInsideASlotAndItsHotKeysPerformItsActionsAndAnEmp
     EXPECT_EQ(m_pWindow->PerformSlotAction(1, 2, true), -1);
     EXPECT_EQ(m_pWindow->PerformSlotAction(2, 0, true), -1);
     EXPECT_EQ(m_pEnvironment->commandIDs.size(), 2u);
+}
+
+// A slot's card is its ability with both of its actions, or its actions alone; only a filled slot
+// strictly under the cursor shows one.
+TEST_F(GridTest, ASlotShowsTheCardOfItsAbilityOrOfItsActionsWhileStrictlyUnderTheCursor)
+{
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    SelectOnly(pShip);
+    const UserInputGrid& grid = m_pWindow->GetGrid();
+    const DetailedInfoCardContext ability = grid.GetSlotInfoCardContext(grid.GetSlot(0, 0));
+    EXPECT_EQ(ability.kind, DetailedInfoCardContext::EntityKind);
+    EXPECT_EQ(ability.m_pTarget, pShip->GetIAbilityContainerPtr()->GetAbility(0));
+    EXPECT_EQ(ability.slotValue0, UserInputID::ACTION_CAPITALSHIP_ABILITY_0);
+    EXPECT_EQ(ability.slotValue1, UserInputID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0);
+    const DetailedInfoCardContext stop = grid.GetSlotInfoCardContext(grid.GetSlot(1, 1));
+    EXPECT_EQ(stop.kind, DetailedInfoCardContext::UserInput);
+    EXPECT_EQ(stop.slotValue0, UserInputID::ACTION_CAPITALSHIP_STOP);
+    EXPECT_EQ(stop.slotValue1, -1);
+
+    // The stop slot spans 144..184 by 544..584.
+    g_DetailedInfoCardWindow.Hide();
+    EXPECT_TRUE(m_pWindow->OnCursorQuery(CursorCoord{164, 564}));
+    EXPECT_TRUE(g_DetailedInfoCardWindow.IsVisible());
+    EXPECT_EQ(g_DetailedInfoCardWindow.GetContext().slotValue0, UserInputID::ACTION_CAPITALSHIP_STOP);
+    g_DetailedInfoCardWindow.Hide();
+    EXPECT_FALSE(m_pWindow->OnCursorQuery(CursorCoord{144, 564}));
+    EXPECT_FALSE(g_DetailedInfoCardWindow.IsVisible());
+    // The empty slot above it takes the cursor but has no card.
+    EXPECT_TRUE(m_pWindow->OnCursorQuery(CursorCoord{164, 520}));
+    EXPECT_FALSE(g_DetailedInfoCardWindow.IsVisible());
 }
 
 } // namespace Yarv

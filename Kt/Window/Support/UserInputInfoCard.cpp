@@ -1,0 +1,389 @@
+#include "Kt/Window/Support/UserInputInfoCard.h"
+
+#include "Engine/Core/Settings.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserActionSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Support/AutoAttackRange.h"
+#include "Kt/UserInput/UserInputID.h"
+#include "Kt/UserInput/UserInputSystem.h"
+#include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/InfoCard.h"
+
+namespace Yarv
+{
+
+namespace
+{
+
+// One row of the card table: the actions from first to last share their strings.
+struct CardRow
+{
+    int first;
+    int last;
+    const wchar_t* nameID;
+    const wchar_t* descriptionID;
+    const wchar_t* mappingLabelID;
+    // No icon of their own on the card (they are the right-hand action of a slot or a key alone).
+    bool isIconless;
+};
+
+const CardRow CARD_ROWS[] = {
+    {19, 19, L"IDS_INFOCARD_INCREASEGAMESPEED_NAME", L"IDS_INFOCARD_INCREASEGAMESPEED_DESC", nullptr, false},
+    {20, 20, L"IDS_INFOCARD_DECREASEGAMESPEED_NAME", L"IDS_INFOCARD_DECREASEGAMESPEED_DESC", nullptr, false},
+    {24, 24, L"IDS_INFOCARD_OPENESCAPEMENUSCREEN_NAME", L"IDS_INFOCARD_OPENESCAPEMENUSCREEN_DESC", nullptr, false},
+    {25, 25, L"IDS_INFOCARD_OPENPLAYERSCREEN_NAME", L"IDS_INFOCARD_OPENPLAYERSCREEN_DESC", nullptr, false},
+    {26, 26, L"IDS_INFOCARD_OPENRESEARCHSCREEN_NAME", L"IDS_INFOCARD_OPENRESEARCHSCREEN_DESC", nullptr, false},
+    {32, 32, L"IDS_INFOCARD_OPENNPCSCREEN_NAME", L"IDS_INFOCARD_OPENNPCSCREEN_DESC", nullptr, false},
+    {36, 36, L"IDS_INFOCARD_OPENRELATIONSHIPSSCREEN_NAME", L"IDS_INFOCARD_OPENRELATIONSHIPSSCREEN_DESC", nullptr,
+     false},
+    {56, 56, L"IDS_INFOCARD_TOGGLESCREENSHOTMODE_NAME", L"IDS_INFOCARD_TOGGLESCREENSHOTMODE_DESC", nullptr, false},
+    {63, 63, L"IDS_INFOCARD_CAMERATOGGLEZOOMTOCURSOR_NAME", L"IDS_INFOCARD_CAMERATOGGLEZOOMTOCURSOR_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEZOOMTOCURSOR", false},
+    {64, 64, L"IDS_INFOCARD_OPENSQUADRONMANAGEMENT_NAME", L"IDS_INFOCARD_OPENSQUADRONMANAGEMENT_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_MANAGESQUADRONS", false},
+    {65, 65, L"IDS_INFOCARD_CLOSESQUADRONMANAGEMENT_NAME", L"IDS_INFOCARD_CLOSESQUADRONMANAGEMENT_DESC", nullptr,
+     false},
+    {66, 66, L"IDS_INFOCARD_CAPITALSHIPOPENCAPITALABILITYMANAGEMENT_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPOPENCAPITALABILITYMANAGEMENT_DESCRIPTION",
+     L"IDS_USERINPUTID_MAPPINGLABEL_MANAGEINTERNALS", false},
+    {67, 67, L"IDS_INFOCARD_CAPITALSHIPCLOSECAPITALABILITYMANAGEMENT_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPCLOSECAPITALABILITYMANAGEMENT_DESCRIPTION", nullptr, false},
+    {68, 68, L"IDS_INFOCARD_CAPITALSHIPOPENMANAGETACTICS_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPOPENMANAGETACTICS_DESCRIPTION", L"IDS_USERINPUTID_MAPPINGLABEL_MANAGETACTICS", false},
+    {69, 69, L"IDS_INFOCARD_CAPITALSHIPCLOSECAPITALABILITYMANAGEMENT_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPCLOSECAPITALABILITYMANAGEMENT_DESCRIPTION", nullptr, false},
+    {70, 70, L"IDS_INFOCARD_OPENRENAMEWINDOW_NAME", L"IDS_INFOCARD_OPENRENAMEWINDOW_DESC", nullptr, false},
+    {71, 71, L"IDS_INFOCARD_CAPITALSHIPATTACK_NAME", L"IDS_INFOCARD_CAPITALSHIPATTACK_DESCRIPTION",
+     L"IDS_USERINPUTID_MAPPINGLABEL_ATTACK", false},
+    {72, 72, L"IDS_INFOCARD_CAPITALSHIPCHANGEAUTOATTACKRANGE_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPCHANGEAUTOATTACKRANGE_DESCRIPTION",
+     L"IDS_USERINPUTID_MAPPINGLABEL_CHANGEAUTOATTACKRANGE", false},
+    {73, 73, L"IDS_INFOCARD_CAPITALSHIPCHANGECOHESIONRANGE_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPCHANGECOHESIONRANGE_DESCRIPTION", L"IDS_USERINPUTID_MAPPINGLABEL_CHANGECOHESIONRANGE",
+     false},
+    {74, 74, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEAUTOATTACK", true},
+    {75, 75, L"IDS_INFOCARD_CAPITALSHIPMOVE_NAME", L"IDS_INFOCARD_CAPITALSHIPMOVE_DESCRIPTION", nullptr, false},
+    {76, 76, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEAUTOJOINFLEET", true},
+    {77, 77, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEGROUPHYPERSPACE", true},
+    {78, 78, L"IDS_InfoCardCreateFleetName", L"IDS_InfoCardCreateFleetDescription", nullptr, false},
+    {79, 79, L"IDS_InfoCardDisbandFleetName", L"IDS_InfoCardDisbandFleetDescription", nullptr, false},
+    {80, 80, L"IDS_InfoCardRetreatName", L"IDS_InfoCardRetreatDescription", nullptr, false},
+    {81, 81, L"IDS_INFOCARD_CAPITALSHIPSTOP_NAME", L"IDS_INFOCARD_CAPITALSHIPSTOP_DESCRIPTION", nullptr, false},
+    {82, 86, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_ABILITY", true},
+    {87, 91, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEABILITYAUTOCAST", true},
+    {97, 100, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_BUILDSQUAD", true},
+    {101, 104, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_REMOVESQUAD", true},
+    {105, 105, L"IDS_INFOCARD_SQUADOWNERLAUNCHALL_NAME", L"IDS_INFOCARD_SQUADOWNERLAUNCHALL_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_LAUNCHALLSQUADS", true},
+    {106, 108, L"IDS_INFOCARD_SQUADOWNERLAUNCHALL_NAME", L"IDS_INFOCARD_SQUADOWNERLAUNCHALL_DESC", nullptr, true},
+    {109, 109, L"IDS_INFOCARD_SQUADOWNERDOCKALL_NAME", L"IDS_INFOCARD_SQUADOWNERDOCKALL_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_DOCKALLSQUADS", true},
+    {110, 112, L"IDS_INFOCARD_SQUADOWNERDOCKALL_NAME", L"IDS_INFOCARD_SQUADOWNERDOCKALL_DESC", nullptr, true},
+    {113, 113, L"IDS_INFOCARD_SQUADDOCK_NAME", L"IDS_INFOCARD_SQUADDOCK_DESC", L"IDS_USERINPUTID_MAPPINGLABEL_DOCK",
+     true},
+    {114, 114, L"IDS_INFOCARD_SQUADLAUNCH_NAME", L"IDS_INFOCARD_SQUADLAUNCH_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_LAUNCH", true},
+    {116, 116, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEAUTOABILITYUPGRADE", true},
+    {117, 117, L"IDS_INFOCARD_CAPITALSHIPPURCHASENEXTLEVEL_NAME",
+     L"IDS_INFOCARD_CAPITALSHIPPURCHASENEXTLEVEL_DESCRIPTION",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PURCHASENEXTCAPITALSHIPLEVEL", false},
+    {118, 118, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CANCELPURCHASENEXTCAPITALSHIPLEVEL", true},
+    {119, 119, L"IDS_INFOCARD_PLANETOPENCAPITALSHIPMANAGEMENT_NAME",
+     L"IDS_INFOCARD_PLANETOPENCAPITALSHIPMANAGEMENT_DESC", nullptr, false},
+    {120, 120, L"IDS_INFOCARD_PLANETCLOSECAPITALSHIPMANAGEMENT_NAME",
+     L"IDS_INFOCARD_PLANETCLOSECAPITALSHIPMANAGEMENT_DESC", nullptr, false},
+    {121, 121, L"IDS_INFOCARD_PLANETOPENFRIGATEMANAGEMENT0_NAME", L"IDS_INFOCARD_PLANETOPENFRIGATEMANAGEMENT0_DESC",
+     nullptr, false},
+    {122, 122, L"IDS_INFOCARD_PLANETCLOSEFRIGATEMANAGEMENT0_NAME", L"IDS_INFOCARD_PLANETCLOSEFRIGATEMANAGEMENT0_DESC",
+     nullptr, false},
+    {123, 123, L"IDS_INFOCARD_PLANETOPENFRIGATEMANAGEMENT1_NAME", L"IDS_INFOCARD_PLANETOPENFRIGATEMANAGEMENT1_DESC",
+     nullptr, false},
+    {124, 124, L"IDS_INFOCARD_PLANETCLOSEFRIGATEMANAGEMENT1_NAME", L"IDS_INFOCARD_PLANETCLOSEFRIGATEMANAGEMENT1_DESC",
+     nullptr, false},
+    {125, 125, L"IDS_INFOCARD_PLANETOPENORBITMODULEMANAGEMENT0_NAME",
+     L"IDS_INFOCARD_PLANETOPENORBITMODULEMANAGEMENT0_DESC", nullptr, false},
+    {126, 126, L"IDS_INFOCARD_PLANETCLOSEORBITMODULEMANAGEMENT0_NAME",
+     L"IDS_INFOCARD_PLANETCLOSEORBITMODULEMANAGEMENT0_DESC", nullptr, false},
+    {127, 127, L"IDS_INFOCARD_PLANETOPENORBITMODULEMANAGEMENT1_NAME",
+     L"IDS_INFOCARD_PLANETOPENORBITMODULEMANAGEMENT1_DESC", nullptr, false},
+    {128, 128, L"IDS_INFOCARD_PLANETCLOSEORBITMODULEMANAGEMENT1_NAME",
+     L"IDS_INFOCARD_PLANETCLOSEORBITMODULEMANAGEMENT1_DESC", nullptr, false},
+    {129, 138, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_BUILDCAPITALSHIP", true},
+    {139, 148, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDCAPITALSHIP", true},
+    {149, 158, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_BUILDFRIGATE", true},
+    {159, 167, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDFRIGATE", true},
+    {169, 188, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_BUILDPLANETMODULE", true},
+    {189, 208, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDPLANETMODULE", true},
+    {209, 209, L"IDS_INFOCARD_PLANETOPENUPGRADEMANAGEMENT_NAME", L"IDS_INFOCARD_PLANETOPENUPGRADEMANAGEMENT_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETOPENUPGRADEMANAGEMENT", false},
+    {210, 210, L"IDS_INFOCARD_PLANETCLOSEUPGRADEMANAGEMENT_NAME", L"IDS_INFOCARD_PLANETCLOSEUPGRADEMANAGEMENT_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETCLOSEUPGRADEMANAGEMENT", false},
+    {211, 211, L"IDS_INFOCARD_PLANETUPGRADEPOPULATION_NAME", L"IDS_INFOCARD_PLANETUPGRADEPOPULATION_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETSTARTUPGRADE", false},
+    {212, 212, L"IDS_INFOCARD_PLANETUPGRADEINFRASTRUCTURE_NAME", L"IDS_INFOCARD_PLANETUPGRADEINFRASTRUCTURE_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETSTARTUPGRADE", false},
+    {213, 213, L"IDS_INFOCARD_PLANETUPGRADECIVILIANMODULES_NAME", L"IDS_INFOCARD_PLANETUPGRADECIVILIANMODULES_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETSTARTUPGRADE", false},
+    {214, 214, L"IDS_INFOCARD_PLANETUPGRADETACTICALMODULES_NAME", L"IDS_INFOCARD_PLANETUPGRADETACTICALMODULES_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETSTARTUPGRADE", false},
+    {215, 215, L"IDS_INFOCARD_PLANETUPGRADEHOME_NAME", L"IDS_INFOCARD_PLANETUPGRADEHOME_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETSTARTUPGRADE", false},
+    {216, 216, L"IDS_INFOCARD_PLANETUPGRADEARTIFACTLEVEL_NAME", L"IDS_INFOCARD_PLANETUPGRADEARTIFACTLEVEL_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_PLANETSTARTUPGRADE", false},
+    {217, 222, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_PLANETCANCELUPGRADE", true},
+    {223, 223, L"IDS_INFOCARD_BUILDRESOURCEASTEROIDEXTRACTOR_NAME",
+     L"IDS_INFOCARD_BUILDRESOURCEASTEROIDEXTRACTOR_DESCRIPTION",
+     L"IDS_USERINPUTID_MAPPINGLABEL_BUILDRESOURCEASTEROIDEXTRACTOR", false},
+    {224, 224, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDRESOURCEASTEROIDEXTRACTOR", true},
+    {227, 227, L"IDS_INFOCARD_TOGGLEISAUTOPLACEMODULEACTIVE_NAME", L"IDS_INFOCARD_TOGGLEISAUTOPLACEMODULEACTIVE_DESC",
+     nullptr, false},
+    {230, 230, L"IDS_INFOCARD_TOGGLEEMPIREWINDOWSTACKED_NAME", L"IDS_INFOCARD_TOGGLEEMPIREWINDOWSTACKED_DESC", nullptr,
+     false},
+    {239, 239, L"IDS_INFOCARD_PING_NAME", L"IDS_INFOCARD_PING_DESC", nullptr, false},
+    {240, 240, L"IDS_INFOCARD_ACTIONICONPINGALLYATTACK_NAME", L"IDS_INFOCARD_ACTIONICONPINGALLYATTACK_DESC", nullptr,
+     false},
+    {241, 241, L"IDS_INFOCARD_ACTIONICONPINGALLYDEFEND_NAME", L"IDS_INFOCARD_ACTIONICONPINGALLYDEFEND_DESC", nullptr,
+     false},
+    {242, 242, L"IDS_INFOCARD_ACTIONICONPINGALLYSTOP_NAME", L"IDS_INFOCARD_ACTIONICONPINGALLYSTOP_DESC", nullptr,
+     false},
+    {243, 243, L"IDS_INFOCARD_SETRALLYPOINT_NAME", L"IDS_INFOCARD_SETRALLYPOINT_DESC", nullptr, false},
+    {244, 244, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CLEARRALLYPOINT", true},
+    {295, 295, L"IDS_INFOCARD_STARBASEOPENUPGRADEMANAGEMENT_NAME", L"IDS_INFOCARD_STARBASEOPENUPGRADEMANAGEMENT_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_STARBASEOPENUPGRADEMANAGEMENT", false},
+    {296, 296, L"IDS_INFOCARD_STARBASECLOSEUPGRADEMANAGEMENT_NAME", L"IDS_INFOCARD_STARBASECLOSEUPGRADEMANAGEMENT_DESC",
+     L"IDS_USERINPUTID_MAPPINGLABEL_STARBASECLOSEUPGRADEMANAGEMENT", false},
+    {297, 306, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_BUILDSTARBASEUPGRADE", true},
+    {307, 316, nullptr, nullptr, L"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDSTARBASEUPGRADE", true},
+};
+
+// The toggles whose card tells the setting they change.
+struct SettingToggle
+{
+    int inputID;
+    int setting;
+};
+
+const SettingToggle SETTING_TOGGLES[] = {
+    {226, SettingIndex::ShowInfoCards},         {227, SettingIndex::IsAutoPlaceModuleActive},
+    {228, SettingIndex::ShowConnections},       {229, SettingIndex::ShowNames},
+    {230, SettingIndex::IsEmpireWindowStacked}, {237, SettingIndex::ShowMainViewIcons},
+    {238, SettingIndex::ShowTeamColors},
+};
+
+bool GetBoolSetting(int setting)
+{
+    return Settings::IsSetup() && Settings::GetBool(setting);
+}
+
+bool IsSelectionHoldingPlanet(const Selection& selection)
+{
+    return selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets) != nullptr;
+}
+
+void AddValueLine(InfoCardRenderState& state, const wchar_t* lineID, const wchar_t* valueID, const Color& color)
+{
+    const InfoCardStringInfo values[] = {InfoCardStringInfo(InfoCard::GetText(valueID), color)};
+    InfoCard::AddLine(state, lineID, values, 1);
+}
+
+} // namespace
+
+UserInputInfoCardData UserInputInfoCard::GetData(int inputID)
+{
+    UserInputInfoCardData data;
+    data.inputID = inputID;
+    for (const CardRow& row : CARD_ROWS)
+    {
+        if (inputID >= row.first && inputID <= row.last)
+        {
+            data.nameID = row.nameID;
+            data.descriptionID = row.descriptionID;
+            data.mappingLabelID = row.mappingLabelID;
+            if (!row.isIconless)
+            {
+                data.pIcon = HUDSkinBrush::GetBrush(HUDSkinBrush::FindUserActionIconSlot(inputID));
+            }
+            break;
+        }
+    }
+    if (inputID == UserInputID::ACTION_CAPITALSHIP_MOVE)
+    {
+        data.pIcon = HUDSkinBrush::GetGroupMoveStateBrush(g_UserActionSystem.GetGroupMoveState());
+    }
+    else if (inputID == UserInputID::ActionToggleScuttle)
+    {
+        const bool isPlanet = IsSelectionHoldingPlanet(g_Selection);
+        data.pIcon = HUDSkinBrush::GetBrush(HUDSkinBrush::FindUserActionIconSlot(inputID));
+        data.nameID = isPlanet ? L"IDS_INFOCARD_TOGGLESCUTTLEPLANET_NAME" : L"IDS_INFOCARD_TOGGLESCUTTLE_NAME";
+        data.descriptionID = isPlanet ? L"IDS_INFOCARD_TOGGLESCUTTLEPLANET_DESC" : L"IDS_INFOCARD_TOGGLESCUTTLE_DESC";
+        data.mappingLabelID = isPlanet ? L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLESCUTTLEPLANET"
+                                       : L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLESCUTTLE";
+    }
+    // Placeholder: the screenshot-mode button's brush of the top bar, and the squads' icons of the
+    // launch, dock and squad slots, are the icons here, with the top bar's buttons and the squads.
+    return data;
+}
+
+const wchar_t* UserInputInfoCard::GetSelectionStateTextID(int inputID, const Selection& selection, int groupMoveState)
+{
+    switch (inputID)
+    {
+        case UserInputID::ACTION_CAPITALSHIP_ATTACK:
+        {
+            EntityList ships;
+            selection.GetSelectedEntitiesForFilter(SelectionFilter::TacticsShips, ships);
+            int on = 0;
+            int count = 0;
+            for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+            {
+                if (const IAttacker* const pAttacker = (*i)->GetIAttackerPtr())
+                {
+                    ++count;
+                    on += pAttacker->IsAutoAttackEnabled(UISimulationContext::UI) ? 1 : 0;
+                }
+            }
+            return on == 0       ? L"IDS_INFOCARD_AUTOATTACKSTATE_NONE"
+                   : on == count ? L"IDS_INFOCARD_AUTOATTACKSTATE_ALL"
+                                 : L"IDS_INFOCARD_AUTOATTACKSTATE_SOME";
+        }
+        case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
+        {
+            static const wchar_t* const TEXTS[] = {
+                L"IDS_INFOCARD_RANGESTATE_MIXED", L"IDS_INFOCARD_AUTOATTACKRANGE_NONE",
+                L"IDS_INFOCARD_AUTOATTACKRANGE_LOCALAREA", L"IDS_INFOCARD_AUTOATTACKRANGE_GRAVITYWELL"};
+            const int state = BottomUserInputGridWindow::GetAutoAttackRangeState(selection);
+            return state >= 0 && state < 4 ? TEXTS[state] : TEXTS[1];
+        }
+        case UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE:
+        {
+            static const wchar_t* const TEXTS[] = {L"IDS_INFOCARD_RANGESTATE_MIXED", L"IDS_INFOCARD_COHESIONRANGE_NONE",
+                                                   L"IDS_INFOCARD_COHESIONRANGE_NEAR",
+                                                   L"IDS_INFOCARD_COHESIONRANGE_FAR"};
+            const int state = BottomUserInputGridWindow::GetCohesionRangeState(selection);
+            return state >= 0 && state < 4 ? TEXTS[state] : TEXTS[1];
+        }
+        case UserInputID::ACTION_CAPITALSHIP_MOVE:
+            return groupMoveState == 2   ? L"IDS_INFOCARD_GROUPMOVESTATE_ALL"
+                   : groupMoveState == 1 ? L"IDS_INFOCARD_GROUPMOVESTATE_SOME"
+                                         : L"IDS_INFOCARD_GROUPMOVESTATE_NONE";
+        default:
+            return nullptr;
+    }
+}
+
+void UserInputInfoCard::AddMappingLines(InfoCardRenderState& state, int inputID, int secondInputID)
+{
+    if (inputID == -1 || !GetBoolSetting(SettingIndex::ShowUserInputOnInfoCards))
+    {
+        return;
+    }
+    const Color highlight = InfoCard::GetHighlightColor(state);
+    const Color normal = InfoCard::GetNormalColor(state);
+    wchar_t mapping[128] = {};
+    g_UserInputSystem.GetMappingText(inputID, mapping, 128);
+    const wchar_t* const label = GetData(inputID).mappingLabelID;
+    if (mapping[0] != 0 && label != nullptr)
+    {
+        const InfoCardStringInfo values[] = {InfoCardStringInfo(mapping, highlight),
+                                             InfoCardStringInfo(InfoCard::GetText(label), normal)};
+        InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_USERINPUT0_MAPPING", values, 2);
+    }
+    else if (mapping[0] != 0)
+    {
+        const InfoCardStringInfo values[] = {InfoCardStringInfo(mapping, highlight)};
+        InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_USERINPUT_MAPPINGWITHNOLABEL", values, 1);
+    }
+    else if (label != nullptr)
+    {
+        const InfoCardStringInfo values[] = {InfoCardStringInfo(InfoCard::GetText(label), normal)};
+        InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_USERINPUT0_EMPTYMAPPING", values, 1);
+    }
+    const wchar_t* const secondLabel = secondInputID != -1 ? GetData(secondInputID).mappingLabelID : nullptr;
+    if (secondLabel != nullptr)
+    {
+        wchar_t secondMapping[128] = {};
+        g_UserInputSystem.GetMappingText(secondInputID, secondMapping, 128);
+        if (secondMapping[0] != 0)
+        {
+            const InfoCardStringInfo values[] = {InfoCardStringInfo(secondMapping, highlight),
+                                                 InfoCardStringInfo(InfoCard::GetText(secondLabel), normal)};
+            InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_USERINPUT1_MAPPING", values, 2);
+        }
+        else
+        {
+            const InfoCardStringInfo values[] = {InfoCardStringInfo(InfoCard::GetText(secondLabel), normal)};
+            InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_USERINPUT1_EMPTYMAPPING", values, 1);
+        }
+    }
+    InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, int secondInputID)
+{
+    const UserInputInfoCardData data = GetData(inputID);
+    if (data.pIcon != nullptr && data.nameID != nullptr)
+    {
+        InfoCard::AddIconHeader(state, data.pIcon, InfoCard::GetText(data.nameID));
+        InfoCard::AddCategoryGap(state);
+    }
+    const Color positive = InfoCard::GetPositiveColor(state);
+    if (inputID == UserInputID::ActionCameraToggleZoomToCursor)
+    {
+        AddValueLine(state, L"IDS_INFOCARD_CAMERA_ZOOMTOCURSOR",
+                     GetBoolSetting(SettingIndex::IsCameraZoomToCursor) ? L"IDS_INFOCARD_CAMERA_ZOOMTOCURSOR_ENABLED"
+                                                                        : L"IDS_INFOCARD_CAMERA_ZOOMTOCURSOR_DISABLED",
+                     positive);
+        InfoCard::AddCategoryGap(state);
+    }
+    if (inputID == UserInputID::ActionCameraToggleScreenShotMode)
+    {
+        AddValueLine(state, L"IDS_INFOCARD_SCREENSHOTMODESTATUSSTRING",
+                     Settings::IsSetup() && Settings::IsScreenShotModeOn() ? L"IDS_INFOCARD_SCREENSHOTMODE_ENABLED"
+                                                                           : L"IDS_INFOCARD_SCREENSHOTMODE_DISABLED",
+                     positive);
+        InfoCard::AddCategoryGap(state);
+    }
+    // Placeholder: the squad lines of the launch, dock, squad build and squadron slots, the level
+    // purchase, the factories a page needs, the planet's upgrade paths and module slots, the star
+    // base's upgrades, the zoom keys, the scuttle refund, the research labs and queue and the rally
+    // point are added here, with those cards' lines.
+    static const wchar_t* const STATE_LINES[] = {L"IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACK",
+                                                 L"IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACKRANGE",
+                                                 L"IDS_INFOCARD_CAPITALSHIPATTACK_COHESIONRANGE", nullptr,
+                                                 L"IDS_INFOCARD_CAPITALSHIPMOVE_GROUPHYPERSPACESTATUS"};
+    if (inputID >= UserInputID::ACTION_CAPITALSHIP_ATTACK && inputID <= UserInputID::ACTION_CAPITALSHIP_MOVE &&
+        STATE_LINES[inputID - UserInputID::ACTION_CAPITALSHIP_ATTACK] != nullptr)
+    {
+        const wchar_t* const stateID =
+            GetSelectionStateTextID(inputID, g_UserActionSystem.GetSelection(), g_UserActionSystem.GetGroupMoveState());
+        AddValueLine(state, STATE_LINES[inputID - UserInputID::ACTION_CAPITALSHIP_ATTACK], stateID,
+                     InfoCard::GetHighlightColor(state));
+        InfoCard::AddCategoryGap(state);
+    }
+    for (const SettingToggle& toggle : SETTING_TOGGLES)
+    {
+        if (toggle.inputID == inputID)
+        {
+            AddValueLine(state, L"IDS_INFOCARD_STRINGINFO_SETTINGVALUE",
+                         GetBoolSetting(toggle.setting) ? L"IDS_INFOCARD_STRINGINFO_SETTINGON"
+                                                        : L"IDS_INFOCARD_STRINGINFO_SETTINGOFF",
+                         InfoCard::GetHighlightColor(state));
+            InfoCard::AddCategoryGap(state);
+        }
+    }
+    if (data.descriptionID != nullptr)
+    {
+        const wchar_t* const description = InfoCard::GetText(data.descriptionID);
+        if (description != nullptr && description[0] != 0)
+        {
+            InfoCard::AddWrappedText(state, description, InfoCard::GetHighlightColor(state));
+            InfoCard::AddCategoryGap(state);
+        }
+    }
+    AddMappingLines(state, inputID, secondInputID);
+}
+
+} // namespace Yarv

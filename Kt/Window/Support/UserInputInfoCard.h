@@ -1,0 +1,37 @@
+#pragma once
+
+namespace Yarv
+{
+
+class Brush;
+class Selection;
+struct InfoCardRenderState;
+
+// What the card of a user action shows of it: its icon, name, description and the label of its key
+// binding, each absent for actions that have none.
+struct UserInputInfoCardData
+{
+    int inputID = -1;
+    const Brush* pIcon = nullptr;
+    const wchar_t* nameID = nullptr;
+    const wchar_t* descriptionID = nullptr;
+    const wchar_t* mappingLabelID = nullptr;
+};
+
+// The card shown while the cursor rests on a button that stands for a user action (the action grid,
+// the bars' buttons): its header, the state of what it changes, its description and its keys.
+class UserInputInfoCard
+{
+public:
+    static UserInputInfoCardData GetData(int inputID);
+    // The card of the action; the second action's key is listed too (-1 for none).
+    static void Build(InfoCardRenderState& state, float alpha, int inputID, int secondInputID);
+    // The key of the action and of the second one, with their labels, while the setting
+    // "ShowUserInputOnInfoCards" is on.
+    static void AddMappingLines(InfoCardRenderState& state, int inputID, int secondInputID);
+    // The selection's state the action changes (auto-attack, its range, cohesion, group move), as a
+    // string id; null for other actions.
+    static const wchar_t* GetSelectionStateTextID(int inputID, const Selection& selection, int groupMoveState);
+};
+
+} // namespace Yarv
