@@ -5,6 +5,8 @@
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/MovieScreen.h"
+#include "Kt/FrontEnd/MultiPlayerGameLobbyScreen.h"
+#include "Kt/FrontEnd/MultiPlayerSetupScreen.h"
 #include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Sound/MusicSystem.h"
@@ -18,8 +20,9 @@ namespace
 
 // Creation order; the screens with a layout register it in id order.
 constexpr int CREATION_ORDER[] = {
-    FrontEnd::PUBLISHER_LOGO, FrontEnd::DEVELOPER_LOGO,      FrontEnd::OPENING_CINEMATIC,
-    FrontEnd::MAIN_MENU,      FrontEnd::SINGLE_PLAYER_SETUP, FrontEnd::SINGLE_PLAYER_LOBBY,
+    FrontEnd::PUBLISHER_LOGO,    FrontEnd::DEVELOPER_LOGO,      FrontEnd::OPENING_CINEMATIC,
+    FrontEnd::MAIN_MENU,         FrontEnd::SINGLE_PLAYER_SETUP, FrontEnd::SINGLE_PLAYER_LOBBY,
+    FrontEnd::MULTIPLAYER_SETUP, FrontEnd::MULTIPLAYER_LOBBY,
 };
 
 } // namespace
@@ -66,6 +69,12 @@ void FrontEnd::StartUp(WindowDefs& windowDefs)
                 break;
             case SINGLE_PLAYER_LOBBY:
                 pScreen = new SinglePlayerGameLobbyScreen(*this);
+                break;
+            case MULTIPLAYER_SETUP:
+                pScreen = new MultiPlayerSetupScreen(*this);
+                break;
+            case MULTIPLAYER_LOBBY:
+                pScreen = new MultiPlayerGameLobbyScreen(*this);
                 break;
             default:
                 break;
