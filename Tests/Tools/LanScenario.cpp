@@ -8,9 +8,11 @@
 // guest says hello; the host answers; the guest clicks ready; the host clicks ready, and its lobby
 // matches its picture; the guest's lobby, with both ready, matches its picture and the guest says
 // "go"; the host starts. Both play 2,000 ticks and write every tick's checksum to their own file,
-// wait for the other's file and leave. The ports are the test's own, so that runs side by side do
-// not meet. Time is a clock of our own that moves a step per frame in the menus and nine in the game.
-// Exit 0 when every step happened.
+// wait for the other's file and leave. "join-stalled" and "host-drop" play the same way until tick
+// 300, where the guest tells the script (which stops it) and the host, whose game waits and opens
+// the network status page, drops the guest by the page's button and plays on. The ports are the test's own, so that
+// runs side by side do not meet. Time is a clock of our own that moves a step per frame in the menus and nine in the
+// game. Exit 0 when every step happened.
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -27,12 +29,17 @@
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/MultiPlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/MultiPlayerSetupScreen.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -63,6 +70,10 @@ constexpr int TICKS_PLAYED = 2000;
 constexpr const wchar_t* GUEST_HELLO = L"hello from the guest";
 constexpr const wchar_t* HOST_HELLO = L"hello from the host";
 constexpr const wchar_t* GUEST_GO = L"go";
+// The stalling guest says it got this far; the script then stops it.
+constexpr int STALL_TICK = 300;
+// After the drop the host plays this many ticks more, alone with the computer in the guest's seat.
+constexpr int TICKS_AFTER_DROP = 300;
 
 // Every tick's checksum, by tick.
 class RecordingSystems : public GameSystems
@@ -92,6 +103,9 @@ private:
 struct Options
 {
     bool isHost = false;
+    // The guest that stops answering (the script stops it) and the host that drops it.
+    bool isStalling = false;
+    bool isDropping = false;
     std::string ownCheckSums;
     std::string otherCheckSums;
     std::string pictures;
@@ -489,6 +503,13 @@ private:
                 return;
             // Both: the game.
             case 40:
+                if ((m_Options.isStalling || m_Options.isDropping) && IsGameRunning() &&
+                    g_TimeSystem.GetTick() >= STALL_TICK)
+                {
+                    m_StepFrames = 0;
+                    m_Step = m_Options.isStalling ? 50 : 60;
+                    return;
+                }
                 if (WaitFor(IsGameRunning() && static_cast<int>(m_Systems.checkSums.size()) > 0 &&
                                 m_Systems.checkSums.rbegin()->first >= TICKS_PLAYED,
                             "the game's ticks"))
@@ -510,13 +531,91 @@ private:
             case 42:
                 if (WaitFor(IsScreenSettled(FrontEnd::MAIN_MENU), "the main menu after the game"))
                 {
-                    Finish(true, m_Options.isHost ? "hosted, chatted, started and played"
-                                                  : "found, joined, chatted and played");
+                    Finish(true, m_Options.isDropping ? "dropped the stopped guest and played on"
+                                 : m_Options.isHost   ? "hosted, chatted, started and played"
+                                                      : "found, joined, chatted and played");
+                }
+                return;
+            // The stalling guest: says where it is and plays on until the script stops it.
+            case 50:
+                if (!m_HasToldStall)
+                {
+                    m_HasToldStall = true;
+                    FILE* pFile = fopen((m_Options.ownCheckSums + ".stall").c_str(), "w");
+                    if (pFile != nullptr)
+                    {
+                        fclose(pFile);
+                    }
+                    printf("the guest reached tick %d and waits to be stopped\n", STALL_TICK);
+                }
+                return;
+            // The dropping host: the game waits for the stopped guest and opens the network status
+            // page by itself; its row offers the drop, which a click takes.
+            case 60:
+                if (WaitFor(DoesFileExist(m_Options.otherCheckSums + ".stall"), "the guest's stall"))
+                {
+                    m_Step = 61;
+                }
+                return;
+            case 61:
+            {
+                EscapeMenuScreen* const pMenu = g_HUD.GetEscapeMenu();
+                const int row = FindDropRow();
+                if (WaitFor(pMenu != nullptr && pMenu->IsVisible() && row != -1,
+                            "the network status page offering to drop the guest"))
+                {
+                    m_StallTick = g_TimeSystem.GetTick();
+                    printf("the game waits for the guest; the network status page offers to drop it\n");
+                    Click(pMenu->GetNetworkStatusTab().GetRow(row).GetActionButton());
+                    m_Step = 62;
+                }
+                return;
+            }
+            case 62:
+                if (WaitFor(g_TimeSystem.GetTick() >= m_StallTick + TICKS_AFTER_DROP,
+                            "the game going on after the drop"))
+                {
+                    const int guestSlot = 1 - GetLocalSlot();
+                    const Entity* const pGuest = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(guestSlot);
+                    if (pGuest == nullptr || !pGuest->GetIPlayerPtr()->IsPlayerAIControlActive())
+                    {
+                        Finish(false, "no computer player took over the dropped guest's seat");
+                        return;
+                    }
+                    printf("the game went on to tick %d with a computer player in the guest's seat\n",
+                           g_TimeSystem.GetTick());
+                    g_Game.GetGameSetup().QuitToFrontEnd();
+                    m_Step = 42;
                 }
                 return;
             default:
                 return;
         }
+    }
+
+    // The network status row whose action drops a lagging player; -1 while none offers it.
+    int FindDropRow()
+    {
+        EscapeMenuScreen* const pMenu = g_HUD.GetEscapeMenu();
+        if (pMenu == nullptr)
+        {
+            return -1;
+        }
+        EscapeMenuNetworkStatusContentWindow& tab = pMenu->GetNetworkStatusTab();
+        if (!tab.IsVisible())
+        {
+            return -1;
+        }
+        for (int i = 0; i < EscapeMenuNetworkStatusContentWindow::MAX_ROWS; ++i)
+        {
+            EscapeMenuNetworkStatusContentWindow::PlayerActionButton& button = tab.GetRow(i).GetActionButton();
+            if (tab.GetRow(i).IsVisible() && button.IsVisible() && button.IsEnabledInTree() &&
+                button.GetAction() == EscapeMenuNetworkStatusContentWindow::PlayerAction::DropLaggingPlayer)
+            {
+                return i;
+            }
+        }
+        return -1;
     }
 
     static bool DoesFileExist(const std::string& path)
@@ -569,6 +668,8 @@ private:
     int m_InputFrames = 0;
     int m_AimX = 0;
     int m_AimY = 0;
+    int m_StallTick = 0;
+    bool m_HasToldStall = false;
     bool m_IsDone = false;
     bool m_IsPassed = false;
 };
@@ -578,7 +679,8 @@ private:
 int main(int argc, char** argv)
 {
     Platform::MarkMainThread();
-    if (argc < 7 || (strcmp(argv[1], "host") != 0 && strcmp(argv[1], "join") != 0))
+    const std::string role = argc >= 2 ? argv[1] : "";
+    if (argc < 7 || (role != "host" && role != "join" && role != "host-drop" && role != "join-stalled"))
     {
         fprintf(stderr,
                 "usage: LanScenario host|join <own checksums> <other's checksums> <pictures folder> <host port> "
@@ -586,7 +688,9 @@ int main(int argc, char** argv)
         return 2;
     }
     Options options;
-    options.isHost = strcmp(argv[1], "host") == 0;
+    options.isHost = role == "host" || role == "host-drop";
+    options.isDropping = role == "host-drop";
+    options.isStalling = role == "join-stalled";
     options.ownCheckSums = argv[2];
     options.otherCheckSums = argv[3];
     options.pictures = argv[4];
