@@ -167,6 +167,8 @@ bool Core::Setup(const SetupParameters& parameters, Platform::WindowHandle windo
     }
 
     g_TextureSystem.GetBackgroundLoader().StartUp(window);
+    // The sockets report to the window: without this no network game can be hosted or joined.
+    m_SocketSystem.Setup(window);
 
     m_pD3D9 = new D3D9(window, this);
     m_pD3D9->SetUnseenFramesDrawn(m_SetupParameters.m_AreUnseenFramesDrawn);
@@ -193,6 +195,7 @@ void Core::Shutdown()
     m_UPnP.Shutdown();
     m_ProfilerCard.Hide();
     ShutDownSystems();
+    m_SocketSystem.Shutdown();
     m_WatchedFiles.ShutDown();
     m_IgnoreSystem.Clear();
     m_DataFileSystem.Clear();

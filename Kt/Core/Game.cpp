@@ -494,7 +494,7 @@ void Game::Shutdown()
     m_pEntityPool->ShutDown();
     m_pEntitySystem->Unload();
     m_pNetworkSystem->GetBroadcastServer().Stop();
-    // Placeholder: the LAN broadcast client of the front end's game list stops here.
+    // The front end's search for LAN games stopped with its screens, above.
     g_Core.GetWatchedFiles().ShutDown();
     // Placeholder: the game unregisters from device changes here.
     g_TextureSystem.DestroyTurbulenceTexture();

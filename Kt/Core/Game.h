@@ -6,6 +6,7 @@
 #include "Kt/Core/NetworkGameServices.h"
 #include "Kt/Core/ServerUpdateState.h"
 #include "Kt/UserInput/UserInputSystem.h"
+#include "Kt/Window/ChatFormatter.h"
 
 #include <cstdint>
 
@@ -188,6 +189,7 @@ public:
     NetworkSystem& GetNetworkSystem() { return *m_pNetworkSystem; }
     GameSetup& GetGameSetup() { return *m_pGameSetup; }
     NameSystem& GetNameSystem() { return *m_pNameSystem; }
+    const ChatFormatter& GetChatFormatter() const { return m_ChatFormatter; }
     // The lobby's seats of the game being set up or played.
     PlayerSetup& GetPlayerSetup() { return *m_pPlayerSetup; }
     // The players' emblems and portraits, loaded at set-up.
@@ -311,6 +313,7 @@ private:
     GameEventSystem* m_pGameEventSystem;
     GalaxyScenarioDef* m_pGalaxyScenarioDef;
     NameSystem* m_pNameSystem;
+    ChatFormatter m_ChatFormatter;
     NetworkSystem* m_pNetworkSystem;
     GameSetup* m_pGameSetup;
     PlayerSetup* m_pPlayerSetup;

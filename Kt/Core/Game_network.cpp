@@ -21,6 +21,8 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/FrontEnd/MultiPlayerGameLobbyScreen.h"
+#include "Kt/FrontEnd/MultiPlayerSetupScreen.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -273,7 +275,11 @@ void Game::ShowChatMessage(const wchar_t* sender, const wchar_t* text)
     ++m_ShownChatMessageCount;
     // A peer's name and line reach the log only escaped and bounded.
     LOG(L"Game: chat from \"%s\": \"%s\"\n", LogText::Escape(sender).c_str(), LogText::Escape(text).c_str());
-    // Placeholder: the front end's chat lists show the message, with the front end's chat.
+    if (m_pFrontEnd->IsStartedUp() && m_pFrontEnd->GetCurrentScreen() == FrontEnd::MULTIPLAYER_LOBBY)
+    {
+        static_cast<MultiPlayerGameLobbyScreen*>(m_pFrontEnd->GetScreen(FrontEnd::MULTIPLAYER_LOBBY))
+            ->AddChatMessage(sender, text);
+    }
 }
 
 void Game::ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t* text, const bool* pRecipients)
@@ -284,8 +290,19 @@ void Game::ShowPlayerChatMessage(int messageType, int senderIndex, const wchar_t
 
 void Game::ShowGameInfo()
 {
-    // Placeholder: the multiplayer setup screen shows the joined game's information.
-    LOG(L"Game: the multiplayer setup screen shows the joined game's information here.\n");
+    // The host answered: the join request goes out from the setup screen, which asks for the
+    // password first when the game has one.
+    const GameClient& client = m_pNetworkSystem->GetGameClient();
+    FrontEndScreen* const pScreen =
+        m_pFrontEnd->IsStartedUp() ? m_pFrontEnd->GetScreen(FrontEnd::MULTIPLAYER_SETUP) : nullptr;
+    const bool hasPassword = client.HasGameInfo() && client.GetGameInfo().hasPassword;
+    if (pScreen == nullptr)
+    {
+        // Without the front end the join is asked for by whoever connected.
+        LOG(L"Game: the host's game information arrived.\n");
+        return;
+    }
+    static_cast<MultiPlayerSetupScreen*>(pScreen)->OnConnectedToHost(hasPassword);
 }
 
 void Game::FormatString(wchar_t* buffer, int bufferSize, const wchar_t* stringId, const wchar_t* argument)

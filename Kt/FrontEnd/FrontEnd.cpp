@@ -5,6 +5,8 @@
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/MovieScreen.h"
+#include "Kt/FrontEnd/MultiPlayerGameLobbyScreen.h"
+#include "Kt/FrontEnd/MultiPlayerSetupScreen.h"
 #include "Kt/FrontEnd/Options/OptionsScreen.h"
 #include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
@@ -19,8 +21,9 @@ namespace
 
 // Creation order; the screens with a layout register it in id order.
 constexpr int CREATION_ORDER[] = {
-    FrontEnd::PUBLISHER_LOGO,      FrontEnd::DEVELOPER_LOGO,      FrontEnd::OPENING_CINEMATIC, FrontEnd::MAIN_MENU,
-    FrontEnd::SINGLE_PLAYER_SETUP, FrontEnd::SINGLE_PLAYER_LOBBY, FrontEnd::OPTIONS,
+    FrontEnd::PUBLISHER_LOGO,    FrontEnd::DEVELOPER_LOGO,      FrontEnd::OPENING_CINEMATIC,
+    FrontEnd::MAIN_MENU,         FrontEnd::SINGLE_PLAYER_SETUP, FrontEnd::SINGLE_PLAYER_LOBBY,
+    FrontEnd::MULTIPLAYER_SETUP, FrontEnd::MULTIPLAYER_LOBBY,   FrontEnd::OPTIONS,
 };
 
 } // namespace
@@ -67,6 +70,12 @@ void FrontEnd::StartUp(WindowDefs& windowDefs)
                 break;
             case SINGLE_PLAYER_LOBBY:
                 pScreen = new SinglePlayerGameLobbyScreen(*this);
+                break;
+            case MULTIPLAYER_SETUP:
+                pScreen = new MultiPlayerSetupScreen(*this);
+                break;
+            case MULTIPLAYER_LOBBY:
+                pScreen = new MultiPlayerGameLobbyScreen(*this);
                 break;
             case OPTIONS:
                 pScreen = new OptionsScreen(*this, m_Game);

@@ -29,6 +29,7 @@ public:
     bool IsWindowEnabled(const Window* pChild) const override;
 
     ScreenButton& GetSinglePlayerButton() { return m_SinglePlayerButton; }
+    ScreenButton& GetMultiPlayerButton() { return m_MultiPlayerButton; }
     ScreenButton& GetQuitButton() { return m_QuitButton; }
     ScreenButton& GetOptionsButton() { return m_OptionsButton; }
 

@@ -18,8 +18,9 @@ namespace Yarv
 namespace
 {
 
-const wchar_t* const COLUMN_NAMES[PlayerSetupWindow::COLUMN_COUNT] = {
-    L"statusColumnWidth", L"difficultyColumnWidth", L"teamColumnWidth", L"colorColumnWidth", L"raceColumnWidth"};
+const wchar_t* const COLUMN_NAMES[PlayerSetupWindow::COLUMN_COUNT] = {L"statusColumnWidth", L"difficultyColumnWidth",
+                                                                      L"teamColumnWidth",   L"colorColumnWidth",
+                                                                      L"raceColumnWidth",   L"readyColumnWidth"};
 constexpr int COLOR_COUNT = 10;
 constexpr int TEAM_COUNT = PlayerSetup::SLOT_COUNT;
 
@@ -85,7 +86,7 @@ PlayerSetupWindow::PlayerSetupWindow(const wchar_t* name, PlayerSetup& playerSet
 {
     SetConsumesCursorInput(false);
     static const wchar_t* const BUTTON_NAMES[COLUMN_COUNT] = {L"statusButton", L"difficultyButton", L"teamButton",
-                                                              L"colorButton", L"raceButton"};
+                                                              L"colorButton",  L"raceButton",       L"readyButton"};
     for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
     {
         for (int column = 0; column < COLUMN_COUNT; ++column)
@@ -154,7 +155,7 @@ ScreenButton& PlayerSetupWindow::GetButton(int slot, Column column)
 
 bool PlayerSetupWindow::IsFieldShown(int slot, Column column) const
 {
-    const PlayerSetupSlotEditRules rules = m_PlayerSetup.GetSlotEditRules(slot, 0);
+    const PlayerSetupSlotEditRules rules = m_PlayerSetup.GetSlotEditRules(slot, GetConnectedNetworkPlayerId());
     if (!rules.isAvailable)
     {
         return false;
@@ -167,12 +168,16 @@ bool PlayerSetupWindow::IsFieldShown(int slot, Column column) const
     {
         return rules.showAIDifficulty;
     }
+    if (column == COLUMN_READY)
+    {
+        return rules.isHuman;
+    }
     return rules.isUsed;
 }
 
 bool PlayerSetupWindow::IsFieldEditable(int slot, Column column) const
 {
-    const PlayerSetupSlotEditRules rules = m_PlayerSetup.GetSlotEditRules(slot, 0);
+    const PlayerSetupSlotEditRules rules = m_PlayerSetup.GetSlotEditRules(slot, GetConnectedNetworkPlayerId());
     switch (column)
     {
         case COLUMN_STATUS:
@@ -185,9 +190,16 @@ bool PlayerSetupWindow::IsFieldEditable(int slot, Column column) const
             return rules.canChangeTheme;
         case COLUMN_RACE:
             return rules.canChangeRace;
+        case COLUMN_READY:
+            return rules.canChangeReady;
         default:
             return false;
     }
+}
+
+int32_t PlayerSetupWindow::GetConnectedNetworkPlayerId() const
+{
+    return m_pCallback != nullptr ? m_pCallback->GetConnectedNetworkPlayerId() : 0;
 }
 
 bool PlayerSetupWindow::IsWindowEnabled(const Window* pChild) const
@@ -235,6 +247,8 @@ std::wstring PlayerSetupWindow::GetFieldText(int slot, Column column) const
                 return g_StringSystem.GetString(L"IDS_FRONTEND_RANDOMRACE");
             }
             return GetRaceText(seat.raceIfNotRandom.GetText());
+        case COLUMN_READY:
+            return g_StringSystem.GetString(seat.isReadyToStart ? L"IDS_FRONTEND_READY" : L"IDS_FRONTEND_NOTREADY");
         default:
             return std::wstring();
     }
@@ -246,7 +260,27 @@ bool PlayerSetupWindow::StepField(int slot, Column column, int step)
     {
         return false;
     }
-    const PlayerSetupSlotEditRules rules = m_PlayerSetup.GetSlotEditRules(slot, 0);
+    if (m_pCallback == nullptr)
+    {
+        return ApplyStep(slot, column, step);
+    }
+    // The step is taken on the setup and undone at once: what goes out is the changed seat, and
+    // the setup changes when the host's answer comes.
+    const PlayerSetup before = m_PlayerSetup;
+    if (!ApplyStep(slot, column, step))
+    {
+        return false;
+    }
+    const PlayerSetupSlot changed = m_PlayerSetup.GetSlot(slot);
+    m_PlayerSetup = before;
+    Refresh();
+    m_pCallback->RequestSlotChange(slot, changed);
+    return true;
+}
+
+bool PlayerSetupWindow::ApplyStep(int slot, Column column, int step)
+{
+    const PlayerSetupSlotEditRules rules = m_PlayerSetup.GetSlotEditRules(slot, GetConnectedNetworkPlayerId());
     PlayerSetupSlot& seat = m_PlayerSetup.GetSlot(slot);
     RandomStream& lobbyStream = g_Core.GetNonDeterministicRandomStream();
     switch (column)
@@ -320,6 +354,9 @@ bool PlayerSetupWindow::StepField(int slot, Column column, int step)
             }
             break;
         }
+        case COLUMN_READY:
+            seat.isReadyToStart = !seat.isReadyToStart;
+            break;
         default:
             return false;
     }

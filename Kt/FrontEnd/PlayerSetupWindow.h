@@ -3,6 +3,7 @@
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenWindow.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,27 @@ namespace Yarv
 
 class EntitySystem;
 class PlayerSetup;
+struct PlayerSetupSlot;
+
+// A network lobby's say over the seats: whose they are and who decides a change.
+class PlayerSetupWindowCallback
+{
+public:
+    // The network player id of this machine's player; 0 while it has none.
+    virtual int32_t GetConnectedNetworkPlayerId() const = 0;
+    // A changed copy of a seat, for the host to decide on; the window changes nothing itself.
+    virtual void RequestSlotChange(int slot, const PlayerSetupSlot& changed) = 0;
+
+protected:
+    ~PlayerSetupWindowCallback() = default;
+};
 
 // The lobby's seats, one row each: the player's name, then buttons for the seat's status (human,
-// computer, closed), the computer's difficulty, the team, the colour and the race. A press steps the
-// field forward, the second cursor button back. Only what the seat's edit rules allow can be
-// changed; a seat the map does not hold is not shown.
+// computer, closed), the computer's difficulty, the team, the colour, the race and, in a network
+// lobby, whether a human is ready to start. A press steps the field forward, the second cursor
+// button back. Only what the seat's edit rules allow can be changed; a seat the map does not hold is
+// not shown. Alone the window changes the setup itself; in a network lobby every change goes to the
+// host as a request through the callback, and the rows show what the host decided.
 class PlayerSetupWindow : public ScreenWindow, public ScreenButtonCallback
 {
 public:
@@ -27,6 +44,7 @@ public:
         COLUMN_TEAM,
         COLUMN_COLOR,
         COLUMN_RACE,
+        COLUMN_READY,
         COLUMN_COUNT,
     };
 
@@ -38,6 +56,9 @@ public:
     void Render(const CursorCoord& position) override;
     void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
     bool IsWindowEnabled(const Window* pChild) const override;
+
+    // A network lobby's callback; null for a game on this machine alone.
+    void SetCallback(PlayerSetupWindowCallback* pCallback) { m_pCallback = pCallback; }
 
     // Shows the setup's seats again (after the setup was replaced).
     void Refresh();
@@ -53,9 +74,12 @@ private:
     bool IsFieldShown(int slot, Column column) const;
     bool IsFieldEditable(int slot, Column column) const;
     Rectangle GetRowArea(int slot) const;
+    int32_t GetConnectedNetworkPlayerId() const;
+    bool ApplyStep(int slot, Column column, int step);
 
     PlayerSetup& m_PlayerSetup;
     const EntitySystem& m_EntitySystem;
+    PlayerSetupWindowCallback* m_pCallback = nullptr;
     ScreenButtonInternals m_ButtonLook{false};
     int m_RowHeight = 32;
     int m_NameWidth = 200;

@@ -771,15 +771,20 @@ HUD_TEXTS = [
     # the name of the save
     ("IDS_NOTIFY_SAVED_GAME", "Game saved as *VALUE0*."),
     ("IDS_CHATDISABLEDWHENLOST", "Defeated players cannot chat."),
-    # Chat lines: VALUE0 is a player's name, VALUE1 the message.
-    ("IDSChatFormatSentAll", "*VALUE0*: *VALUE1*"),
-    ("IDSChatFormatSentAllies", "[Allies] *VALUE0*: *VALUE1*"),
-    ("IDSChatFormatSentWhisper", "[To *VALUE0*] *VALUE1*"),
-    ("IDSChatFormatReceivedAll", "*VALUE0*: *VALUE1*"),
-    ("IDSChatFormatReceivedAllies", "[Allies] *VALUE0*: *VALUE1*"),
-    ("IDSChatFormatReceivedWhisper", "[From *VALUE0*] *VALUE1*"),
-    ("IDSChatFormatIgnoreNameAdded", "*VALUE0* is now ignored."),
-    ("IDSChatFormatIgnoreNameRemoved", "*VALUE0* is no longer ignored."),
+    # The chat formatter's lines. A line this player sent: the message.
+    ("IDSChatFormatGameMessageSentSendToAll", "%s"),
+    ("IDSChatFormatGameMessageSentSendToAllies", "[Allies] %s"),
+    ("IDSChatFormatGameMessageSentSendToOne", "[Whisper] %s"),
+    ("IDSChatFormatGameMessageSentSendToOneAlly", "[Whisper to ally] %s"),
+    # A line another player sent: the sender's name, the message.
+    ("IDSChatFormatGameMessageReceivedSendToAll", "%s: %s"),
+    ("IDSChatFormatGameMessageReceivedSendToAllies", "[Allies] %s: %s"),
+    ("IDSChatFormatGameMessageReceivedSendToOne", "[From %s] %s"),
+    ("IDSChatFormatGameMessageReceivedSendToOneAlly", "[From ally %s] %s"),
+    ("IDSChatFormatGameSetupChanged", "The host changed the game options."),
+    # a player's name
+    ("IDSChatFormatIgnoreNameAdded", "%s is now ignored."),
+    ("IDSChatFormatIgnoreNameRemoved", "%s is no longer ignored."),
     ("IDSChatFormatUnknownPlayer", "No player here is named *VALUE0*."),
     ("IDSChatFormatHelp", "Chat: type to talk to everybody, /a to your allies, /w name to whisper, /r to reply, /ignore name."),
     ("IDSChatFormatNotInGame", "Friends and the online service are not reachable from this game."),

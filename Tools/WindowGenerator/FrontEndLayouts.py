@@ -225,21 +225,115 @@ def single_player_setup():
     return a
 
 
+def player_setup_window(a, area, row_height, name_width, widths):
+    """The seats' rows: the name, then the status, difficulty, team, colour, race and ready columns."""
+    with a.block("playerSetupWindow"):
+        a.rect("area", *area)
+        a.int("rowHeight", row_height)
+        a.int("nameColumnWidth", name_width)
+        a.string("nameFont", "PlayerName")
+        for column, width in zip(("status", "difficulty", "team", "color", "race", "ready"), widths):
+            a.int(column + "ColumnWidth", width)
+        button_look(a, "buttonInternals", "Common_ButtonUnderlay")
+
+
 def single_player_lobby():
     a = ArchiveText()
     a.string("backdrop", "FrontEnd_Backdrop")
     button(a, "backButton", 44, 704, "IDS_FRONTEND_BACK")
     button(a, "startGameButton", 820, 704, "IDS_FRONTEND_START")
     button(a, "openGameOptionsDialogButton", 432, 704, "IDS_FRONTEND_GAMEOPTIONS")
-    with a.block("playerSetupWindow"):
-        a.rect("area", 44, 60, 936, 400)
-        a.int("rowHeight", 36)
-        a.int("nameColumnWidth", 196)
-        a.string("nameFont", "PlayerName")
-        for column, width in (("status", 148), ("difficulty", 148), ("team", 148), ("color", 148), ("race", 148)):
-            a.int(column + "ColumnWidth", width)
-        button_look(a, "buttonInternals", "Common_ButtonUnderlay")
+    # Alone nobody waits for anybody: no ready column.
+    player_setup_window(a, (44, 60, 936, 400), 36, 196, (148, 148, 148, 148, 148, 0))
     galaxy_info(a, 44, 480, 600, 200)
+    return a
+
+
+def text_entry(a, label, x, y, width, label_width, label_text, height=28):
+    with a.block(label):
+        a.rect("area", x, y, width, height)
+        a.int("labelWidth", label_width)
+        a.string("labelText", label_text)
+
+
+def text_entry_def(a, label):
+    with a.block(label):
+        a.string("labelFontId", "Label")
+        a.string("textEntryFontId", "TextEntry")
+
+
+def multi_player_setup():
+    a = ArchiveText()
+    tab_window(a, "IDS_FRONTEND_MULTIPLAYERTITLE")
+    text_entry_def(a, "sharedScreenTextEntryDef")
+    with a.block("newGameContentWindow"):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_HOSTGAME")
+        with a.block("gameNameAndPasswordEntryWindow"):
+            a.rect("area", 20, 12, 724, 72)
+            text_entry(a, "gameNameTextEntry", 0, 0, 420, 140, "IDS_FRONTEND_GAMENAME")
+            text_entry(a, "gamePasswordTextEntry", 0, 36, 420, 140, "IDS_FRONTEND_GAMEPASSWORD")
+            a.string("gameNameFormat", "IDS_FRONTEND_GAMENAMEFORMAT")
+        with a.block("galaxySetupWindow"):
+            a.rect("area", 20, 96, 724, 450)
+            with a.block("ScenarioFileLocationButton"):
+                a.rect("area", 0, 0, 160, 28)
+                a.string("fontId", BUTTON_FONT)
+                a.int("iconOffsetFromLeft", 0)
+                a.int("textOffsetFromLeft", 0)
+                a.string("underlay", "Common_ButtonUnderlay")
+                a.string("overlay", "")
+                for location in LOCATIONS:
+                    with a.block(location):
+                        a.string("icon", "")
+                        a.string("text", "IDS_FRONTEND_MAPSIZE_" + location.upper())
+            with a.block("scenarioList"):
+                a.rect("area", 0, 40, 320, 400)
+                a.int("itemGap", 0)
+            galaxy_info(a, 344, 40, 380, 200)
+        button(a, "playNewGameButton", 20, 560, "IDS_FRONTEND_HOST")
+    with a.block("joinGameContentWindow"):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_JOINGAME")
+        text_entry(a, "hostAddressTextEntry", 20, 12, 420, 140, "IDS_FRONTEND_HOSTADDRESS")
+        text_entry(a, "hostPortTextEntry", 20, 48, 260, 140, "IDS_FRONTEND_HOSTPORT")
+        with a.block("gameBroadcastResponseLabel"):
+            a.rect("area", 20, 96, 420, 24)
+            a.string("fontId", "Label")
+            a.string("text", "IDS_FRONTEND_LANGAMES")
+        with a.block("gameBroadcastResponseList"):
+            a.rect("area", 20, 124, 420, 400)
+            a.int("itemGap", 0)
+        button(a, "resetGameBroadcastButton", 460, 124, "IDS_FRONTEND_SEARCHAGAIN")
+        button(a, "joinGameButton", 20, 560, "IDS_FRONTEND_JOIN")
+        with a.block("passwordDialog"):
+            a.float("backdropDimPercentage", 0.5)
+            a.string("backdropBrush", "FrontEnd_Panel")
+            a.string("titleOverlayBrush", "")
+            a._line("size [ 420 , 200 ]")
+            a.rect("contentRefArea", 24, 60, 372, 80)
+            a.rect("titleRefArea", 24, 12, 372, 40)
+            a.rect("titleOverlayRefArea", 0, 0, 0, 0)
+            button(a, "cancelButton", 230, 150, "IDS_CANCEL")
+            button(a, "acceptButton", 30, 150, "IDS_OK")
+            a.string("titleStringId", "IDS_FRONTEND_ENTERPASSWORD")
+            text_entry(a, "passwordTextEntry", 24, 80, 372, 120, "IDS_FRONTEND_GAMEPASSWORD")
+    return a
+
+
+def multi_player_lobby():
+    a = ArchiveText()
+    a.string("backdrop", "FrontEnd_Backdrop")
+    text_entry_def(a, "textEntryDef")
+    button(a, "backButton", 44, 704, "IDS_FRONTEND_BACK")
+    button(a, "startGameButton", 820, 704, "IDS_FRONTEND_START")
+    button(a, "openGameOptionsDialogButton", 432, 704, "IDS_FRONTEND_GAMEOPTIONS")
+    with a.block("chatReceivedTextList"):
+        a.rect("area", 520, 420, 460, 230)
+        a.int("itemGap", 0)
+    text_entry(a, "chatEntry", 520, 660, 460, 60, "IDS_FRONTEND_CHAT")
+    player_setup_window(a, (44, 40, 936, 370), 36, 176, (134, 120, 110, 120, 160, 116))
+    galaxy_info(a, 44, 420, 460, 200)
     return a
 
 
@@ -263,4 +357,6 @@ def build_layouts():
         "MainMenuScreen": main_menu(),
         "SinglePlayerSetupScreen": single_player_setup(),
         "SinglePlayerGameLobbyScreen": single_player_lobby(),
+        "MultiPlayerSetupScreen": multi_player_setup(),
+        "MultiPlayerGameLobbyScreen": multi_player_lobby(),
     }

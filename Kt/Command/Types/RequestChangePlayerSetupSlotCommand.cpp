@@ -25,7 +25,16 @@ void RequestChangePlayerSetupSlotCommand::Execute(Galaxy*)
     command.playerIndex = playerIndex;
     command.slot = slot;
     // Who sits in a seat is the host's to say: a request cannot hand it to another connection.
-    command.slot.networkPlayerID = game->GetPlayerSetup().GetSlot(playerIndex).networkPlayerID;
+    const PlayerSetupSlot& current = game->GetPlayerSetup().GetSlot(playerIndex);
+    command.slot.networkPlayerID = current.networkPlayerID;
+    // A seat a connection holds keeps the name the host gave it at the join and stays that
+    // connection's: its player changes its looks, team and readiness, never who it claims to be.
+    if (current.networkPlayerID != 0)
+    {
+        command.slot.name = current.name;
+        command.slot.status = current.status;
+        command.slot.canBeAvailable = current.canBeAvailable;
+    }
     // A host takes the change now and keeps its lobby from its own copy of the message; a game on
     // its own takes it when the message loops back.
     if (game->IsServerSetup())

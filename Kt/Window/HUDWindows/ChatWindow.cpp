@@ -21,6 +21,7 @@
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/ChatFormatter.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
@@ -116,46 +117,6 @@ bool FindChatRecipients(int kind, const wchar_t* name, int activePlayer, const C
         default:
             return false;
     }
-}
-
-std::wstring ChatFormatter::FormatMessage(int messageType, bool isSent, const wchar_t* name, const wchar_t* text)
-{
-    const wchar_t* stringId = nullptr;
-    switch (messageType)
-    {
-        case ChatMessageType::ToAllies:
-            stringId = isSent ? L"IDSChatFormatSentAllies" : L"IDSChatFormatReceivedAllies";
-            break;
-        case ChatMessageType::ToOne:
-        case ChatMessageType::ToOneAlly:
-            stringId = isSent ? L"IDSChatFormatSentWhisper" : L"IDSChatFormatReceivedWhisper";
-            break;
-        default:
-            stringId = isSent ? L"IDSChatFormatSentAll" : L"IDSChatFormatReceivedAll";
-            break;
-    }
-    return FormatLine(stringId, name, text);
-}
-
-Color ChatFormatter::GetMessageColor(int messageType, bool isSent)
-{
-    int context = isSent ? ChatTextContext::GameMessageToAllSent : ChatTextContext::GameMessageToAllReceived;
-    switch (messageType)
-    {
-        case ChatMessageType::ToAllies:
-            context = isSent ? ChatTextContext::GameMessageToAlliesSent : ChatTextContext::GameMessageToAlliesReceived;
-            break;
-        case ChatMessageType::ToOne:
-            context = isSent ? ChatTextContext::GameMessageToOneSent : ChatTextContext::GameMessageToOneReceived;
-            break;
-        case ChatMessageType::ToOneAlly:
-            context =
-                isSent ? ChatTextContext::GameMessageToOneAllySent : ChatTextContext::GameMessageToOneAllyReceived;
-            break;
-        default:
-            break;
-    }
-    return g_HUDColor.GetChatTextColor(context);
 }
 
 void ChatWindow::AreasDef::Load(Archive& archive)
@@ -280,49 +241,36 @@ void ChatWindow::AddNoticeWithSound(const wchar_t* text, const Color& color)
     PlayNotice();
 }
 
-void ChatWindow::AddPlayerMessage(int messageType, int senderIndex, const wchar_t* text,
-                                  const ChatRecipients& recipients)
+void ChatWindow::AddPlayerMessage(int messageType, int senderIndex, const wchar_t* text, const ChatRecipients&)
 {
     ASSERT_TEXT(senderIndex != -1, L"iPlayer != -1");
     if (senderIndex == -1)
     {
         return;
     }
-    const int activeIndex = GetActivePlayerIndex();
-    std::wstring line;
-    Color color;
-    if (senderIndex == activeIndex)
+    // The kind comes from the sender's machine: one this game does not send reads as a line to all.
+    if (messageType != ChatMessageType::ToAll && messageType != ChatMessageType::ToAllies &&
+        messageType != ChatMessageType::ToOne && messageType != ChatMessageType::ToOneAlly)
     {
-        // The echo of this player's own line: a whisper names whom it went to.
-        const IPlayer* pAddressee = GetPlayer(senderIndex);
-        if (messageType == ChatMessageType::ToOne || messageType == ChatMessageType::ToOneAlly)
-        {
-            for (int i = 0; i < ChatRecipients::Size(); ++i)
-            {
-                if (recipients[i] && i != senderIndex)
-                {
-                    pAddressee = GetPlayer(i);
-                    break;
-                }
-            }
-        }
-        line = ChatFormatter::FormatMessage(messageType, true,
-                                            pAddressee != nullptr ? pAddressee->GetName().c_str() : L"", text);
-        color = ChatFormatter::GetMessageColor(messageType, true);
+        messageType = ChatMessageType::ToAll;
     }
-    else
+    const ChatFormatter& formatter = g_Game.GetChatFormatter();
+    if (senderIndex == GetActivePlayerIndex())
     {
-        const IPlayer* const pSender = GetPlayer(senderIndex);
-        const std::wstring name = pSender != nullptr ? pSender->GetName() : std::wstring();
-        line = ChatFormatter::FormatMessage(messageType, false, name.c_str(), text);
-        color = ChatFormatter::GetMessageColor(messageType, false);
-        m_Entry.GetParser().AddRecentWhisperer(name.c_str());
-        if (g_Core.GetIgnoreSystem().IsIgnored(name.c_str()))
-        {
-            return;
-        }
+        // The echo of this player's own line.
+        const ChatLine line = formatter.FormatGameMessageSent(messageType, text);
+        AddNoticeWithSound(line.text, line.color);
+        return;
     }
-    AddNoticeWithSound(line.c_str(), color);
+    const IPlayer* const pSender = GetPlayer(senderIndex);
+    const std::wstring name = pSender != nullptr ? pSender->GetName() : std::wstring();
+    m_Entry.GetParser().AddRecentWhisperer(name.c_str());
+    if (g_Core.GetIgnoreSystem().IsIgnored(name.c_str()))
+    {
+        return;
+    }
+    const ChatLine line = formatter.FormatGameMessageReceived(messageType, name.c_str(), text);
+    AddNoticeWithSound(line.text, line.color);
 }
 
 void ChatWindow::OpenTextEntry()
@@ -419,11 +367,8 @@ void ChatWindow::SendText()
                 if (!result.name.IsEmpty())
                 {
                     const bool isAdded = g_Core.GetIgnoreSystem().Toggle(result.name);
-                    AddMessage(FormatLine(isAdded ? L"IDSChatFormatIgnoreNameAdded" : L"IDSChatFormatIgnoreNameRemoved",
-                                          result.name, L"")
-                                   .c_str(),
-                               g_HUDColor.GetChatTextColor(isAdded ? ChatTextContext::IgnoreNameAdded
-                                                                   : ChatTextContext::IgnoreNameRemoved));
+                    const ChatLine line = g_Game.GetChatFormatter().FormatIgnoreChange(result.name, isAdded);
+                    AddMessage(line.text, line.color);
                 }
                 break;
             case ChatParser::RESULT_HELP:

@@ -54,14 +54,6 @@ using ChatRecipients = FixedArray<bool, 10>;
 bool FindChatRecipients(int kind, const wchar_t* name, int activePlayer, const ChatSeats& seats,
                         ChatRecipients& recipients);
 
-// The texts and colours of chat lines, from the string table.
-namespace ChatFormatter
-{
-// The line this machine's player sees of a message: its own (isSent) or another player's.
-std::wstring FormatMessage(int messageType, bool isSent, const wchar_t* name, const wchar_t* text);
-Color GetMessageColor(int messageType, bool isSent);
-} // namespace ChatFormatter
-
 // The chat and notice lines of a running game near the top of the screen, and the one-line entry in
 // which the player types chat. Lines fade out on their own after the layout's visible time (real
 // time: a paused game fades them too); opening the entry brings them all back. Typed lines are

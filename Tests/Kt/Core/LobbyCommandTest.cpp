@@ -146,6 +146,10 @@ TEST_F(LobbyCommandTest, APlayerChangesItsOwnSeatOnly)
     own.slot = client.GetPlayerSetup().GetSlot(ownSlot);
     own.slot.teamIndex = 5;
     own.slot.networkPlayerID = m_Games[2]->GetSlotNetworkId(otherSlot);
+    // Nor does a request rename the seat or hand it to a computer.
+    const std::wstring ownName = client.GetPlayerSetup().GetSlot(ownSlot).name.GetText();
+    own.slot.name = m_Games[0]->GetPlayerSetup().GetSlot(m_Games[0]->GetLocalSlot()).name;
+    own.slot.status = PlayerSetupSlotStatus::AI;
     client.GetCommandSystem().SendCommand(own);
 
     ASSERT_TRUE(Run(
@@ -165,6 +169,8 @@ TEST_F(LobbyCommandTest, APlayerChangesItsOwnSeatOnly)
         SCOPED_TRACE(i);
         EXPECT_EQ(m_Games[i]->GetPlayerSetup().GetSlot(ownSlot).teamIndex, 5);
         EXPECT_EQ(m_Games[i]->GetSlotNetworkId(ownSlot), ownId);
+        EXPECT_EQ(std::wstring(m_Games[i]->GetPlayerSetup().GetSlot(ownSlot).name.GetText()), ownName);
+        EXPECT_EQ(m_Games[i]->GetPlayerSetup().GetSlot(ownSlot).status, PlayerSetupSlotStatus::Human);
         EXPECT_NE(m_Games[i]->GetPlayerSetup().GetSlot(otherSlot).teamIndex, 6);
     }
 }
