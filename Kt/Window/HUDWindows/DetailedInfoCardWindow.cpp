@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/UserInputInfoCard.h"
 
