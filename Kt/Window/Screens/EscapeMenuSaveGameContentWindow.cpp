@@ -11,6 +11,7 @@
 #include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
+#include "Kt/Core/NetworkSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/WindowDefRead.h"
