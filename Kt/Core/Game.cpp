@@ -807,7 +807,9 @@ void Game::StartSimulation(int randomSeed)
     PrepareGamePathFinder(*m_pGalaxy);
     // Placeholder: the HUD's player screens are refreshed and the pirate screen given its player here.
     // Placeholder: every planet resolves its pip-cloud definition again here.
-    // Placeholder: the game options go to the galaxy's setup here.
+    // The options chosen in the lobby are the ones the galaxy plays by (a saved or recorded game
+    // keeps its own: it does not come here).
+    m_pGalaxy->GetGalaxySetup().gameOptions = m_pGameSetup->GetGalaxySetup().gameOptions;
     m_pRecordSystem->StartRecord(*m_pGalaxy);
     // Textures with a quality setting that the meshes of the new game ask for load on the background
     // loader's thread, so the game starts before they are all read.

@@ -9,16 +9,19 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Color.h"
-#include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/CursorCoord.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Entity/Types/Player.h"
 #include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
@@ -128,7 +131,12 @@ void GameLoadingSystem::Unregister()
 
 void GameLoadingSystem::Begin(const wchar_t* playerDefName, const EntitySystem& entities, RandomStream& interfaceStream)
 {
-    // Placeholder: the "LoadScreen" brush set loads here, with the brushes.
+    BrushSystem& brushes = g_Core.GetBrushSystem();
+    if (!m_IsBrushSetHeld && brushes.FindBrushSet(BRUSH_SET) != nullptr)
+    {
+        brushes.LoadOnDemandBrushSet(BRUSH_SET);
+        m_IsBrushSetHeld = true;
+    }
     ASSERT(!m_IsStarted);
     m_IsStarted = true;
     const int tipCount = static_cast<int>(m_Def.tips.size());
@@ -136,15 +144,13 @@ void GameLoadingSystem::Begin(const wchar_t* playerDefName, const EntitySystem& 
     m_TipIndex = tipCount > 0 ? interfaceStream.GetInt(0, tipCount - 1) : -1;
     m_PictureIndex = pictureCount > 0 ? interfaceStream.GetInt(0, pictureCount - 1) : -1;
     m_CharacterDefName.Clear();
+    m_CharacterBrushName.Clear();
     const EntityDefName wanted(playerDefName != nullptr ? playerDefName : L"");
-    const EntityDef* const pWanted =
+    const EntityDef* pCharacter =
         wanted.IsValid() && entities.FindManifestIndex(wanted.GetText()) >= 0 ? entities.GetEntityDef(wanted) : nullptr;
-    if (pWanted != nullptr && pWanted->GetEntityType() == EntityType::Player)
+    if (pCharacter == nullptr || pCharacter->GetEntityType() != EntityType::Player)
     {
-        m_CharacterDefName = pWanted->GetName().GetText();
-    }
-    else
-    {
+        pCharacter = nullptr;
         std::vector<const EntityDef*> races;
         for (int i = 0; i < entities.GetNumEntries(); ++i)
         {
@@ -156,9 +162,14 @@ void GameLoadingSystem::Begin(const wchar_t* playerDefName, const EntitySystem& 
         }
         if (!races.empty())
         {
-            const int pick = interfaceStream.GetInt(0, static_cast<int>(races.size()) - 1);
-            m_CharacterDefName = races[pick]->GetName().GetText();
+            pCharacter = races[interfaceStream.GetInt(0, static_cast<int>(races.size()) - 1)];
         }
+    }
+    if (pCharacter != nullptr)
+    {
+        m_CharacterDefName = pCharacter->GetName().GetText();
+        const IPlayerDef& race = static_cast<const PlayerDef*>(pCharacter)->GetIPlayerDef();
+        m_CharacterBrushName = race.data.hudSkinData.loadScreenCharacterBrush.c_str();
     }
     m_Progress = 0.0f;
     DrawFrame();
@@ -168,8 +179,12 @@ void GameLoadingSystem::End()
 {
     ASSERT(m_IsStarted);
     m_IsStarted = false;
-    // Placeholder: the "LoadScreen" brush set is let go here, with the brushes, and the data files in
-    // use are registered for watching, with the developer tools.
+    if (m_IsBrushSetHeld)
+    {
+        m_IsBrushSetHeld = false;
+        g_Core.GetBrushSystem().UnloadOnDemandBrushSet(BRUSH_SET);
+    }
+    // Placeholder: the data files in use are registered for watching here, with the developer tools.
 }
 
 void GameLoadingSystem::AddProgress(float amount, bool isCappedAt95)
@@ -205,6 +220,30 @@ void GameLoadingSystem::DrawFrame()
     g_SoundSystem.Update(static_cast<float>(elapsed));
 }
 
+namespace
+{
+
+// Named brushes are looked up quietly: a layout may leave any of them out.
+void PaintNamedBrush(const wchar_t* name, const Rectangle& area, const Color& color)
+{
+    if (name == nullptr || name[0] == 0)
+    {
+        return;
+    }
+    BrushInfo info;
+    info.pBrush = g_Core.GetBrushSystem().FindBrush(name);
+    if (info.pBrush == nullptr)
+    {
+        return;
+    }
+    info.area = area;
+    info.color = color;
+    info.drawType = BrushDrawType::NINE_PART;
+    g_WindowPainter.PaintBrush(info);
+}
+
+} // namespace
+
 void GameLoadingSystem::Render(int screenWidth, int screenHeight) const
 {
     if (!m_IsStarted || !g_Prim2D.IsStartedUp())
@@ -213,43 +252,47 @@ void GameLoadingSystem::Render(int screenWidth, int screenHeight) const
     }
     const auto area = [screenWidth, screenHeight](const Rectangle& reference)
     { return GameLoadingSystemDef::ScaleToScreen(reference, screenWidth, screenHeight); };
+    const Color white(NAMED_COLOR_WHITE);
     const bool isExclusive = !m_Def.exclusivePictureBrush.IsEmpty();
-    // Placeholder: the layout's brushes (backdrops, overlays, the pictures, the bar and the race's
-    // load-screen character) paint these areas, with the brushes; until then plain panels stand in.
-    const Color backdrop(0.10f, 0.11f, 0.14f, 1.0f);
-    const Color frame(0.35f, 0.38f, 0.45f, 1.0f);
-    g_Prim2D.Start();
-    g_Prim2D.RenderRectangle(Rectangle(0, 0, screenWidth, screenHeight), Color(NAMED_COLOR_BLACK));
-    g_Prim2D.RenderRectangle(area(m_Def.pictureBackdropArea), backdrop);
-    g_Prim2D.RenderRectangleOutline(area(m_Def.pictureArea), 1, frame);
-    const bool isTipShown = !isExclusive && m_TipIndex >= 0 && m_TipIndex < static_cast<int>(m_Def.tips.size());
+    g_WindowPainter.BeginRender(CursorCoord(), false);
+    g_WindowPainter.PaintRectangle(Rectangle(0, 0, screenWidth, screenHeight), Color(NAMED_COLOR_BLACK),
+                                   PaintBlend::NORMAL);
+    PaintNamedBrush(m_Def.pictureBackdrop, area(m_Def.pictureBackdropArea), white);
+    const wchar_t* picture = isExclusive ? m_Def.exclusivePictureBrush.GetText()
+                             : m_PictureIndex >= 0 && m_PictureIndex < static_cast<int>(m_Def.pictureBrushes.size())
+                                 ? m_Def.pictureBrushes[static_cast<size_t>(m_PictureIndex)].GetText()
+                                 : nullptr;
+    PaintNamedBrush(picture, area(m_Def.pictureArea), white);
+    PaintNamedBrush(m_Def.pictureOverlay, area(m_Def.pictureArea), white);
     if (!isExclusive)
     {
-        g_Prim2D.RenderRectangle(area(m_Def.tipBackdropArea), backdrop);
+        PaintNamedBrush(m_Def.tipBackdrop, area(m_Def.tipBackdropArea), white);
+        if (m_TipIndex >= 0 && m_TipIndex < static_cast<int>(m_Def.tips.size()) && m_Def.tipTextFont != FontID::Invalid)
+        {
+            FontTextInfo text;
+            text.text = g_StringSystem.GetString(m_Def.tips[static_cast<size_t>(m_TipIndex)].GetText());
+            text.area = area(m_Def.tipTextArea);
+            text.color = g_HUDColor.GetNormalColor(1.0f);
+            text.fontId = m_Def.tipTextFont;
+            text.format = TextFormat::Get(TextFormat::H_CENTER, TextFormat::V_CENTER, 0, 1, 0);
+            g_WindowPainter.PaintText(text);
+        }
+        PaintNamedBrush(m_Def.tipOverlay, area(m_Def.tipBackdropArea), white);
     }
-    g_Prim2D.RenderRectangle(area(m_Def.barBackdropArea), backdrop);
+    PaintNamedBrush(m_Def.barBackdrop, area(m_Def.barBackdropArea), white);
     const Rectangle bar = area(m_Def.barProgressArea);
     const int filled = static_cast<int>(static_cast<float>(bar.m_Right - bar.m_Left) * m_Progress);
     if (filled > 0)
     {
-        g_Prim2D.RenderRectangle(Rectangle(bar.m_Left, bar.m_Top, bar.m_Left + filled, bar.m_Bottom),
-                                 g_HUDColor.GetLoadBarProgressColor(m_Progress, 1.0f));
+        PaintNamedBrush(m_Def.barProgress, Rectangle(bar.m_Left, bar.m_Top, bar.m_Left + filled, bar.m_Bottom),
+                        g_HUDColor.GetLoadBarProgressColor(m_Progress, 1.0f));
     }
-    g_Prim2D.RenderRectangleOutline(area(m_Def.barBackdropArea), 1, frame);
-    g_Prim2D.Stop();
-    if (!isTipShown || m_Def.tipTextFont == FontID::Invalid)
+    PaintNamedBrush(m_Def.barOverlay, area(m_Def.barBackdropArea), white);
+    if (!isExclusive)
     {
-        return;
+        PaintNamedBrush(m_CharacterBrushName, area(m_Def.characterArea), white);
     }
-    const Font* const pFont = g_FontSystem.GetFont(m_Def.tipTextFont);
-    if (pFont == nullptr || !pFont->HasDeviceFont())
-    {
-        return;
-    }
-    g_FontSystem.StartRendering();
-    pFont->RenderText(TextFormat::Get(TextFormat::H_CENTER, TextFormat::V_CENTER, 0, 1, 0), area(m_Def.tipTextArea),
-                      g_HUDColor.GetNormalColor(1.0f), g_StringSystem.GetString(m_Def.tips[m_TipIndex].GetText()));
-    g_FontSystem.StopRendering();
+    g_WindowPainter.EndRender();
 }
 
 } // namespace Yarv

@@ -70,6 +70,8 @@ public:
     // Each mesh made ready while loading moves the bar on by this; meshes alone stop it at 95 %.
     static constexpr float MESH_PROGRESS = 0.00375f;
     static constexpr float MESH_PROGRESS_CAP = 0.95f;
+    // The brushes of the screen's pictures, held only while it shows.
+    static constexpr const wchar_t* BRUSH_SET = L"LoadScreen";
 
     GameLoadingSystem() = default;
     GameLoadingSystem(const GameLoadingSystem&) = delete;
@@ -94,6 +96,8 @@ public:
     int GetTipIndex() const { return m_TipIndex; }
     int GetPictureIndex() const { return m_PictureIndex; }
     const FixedString<256>& GetCharacterDefName() const { return m_CharacterDefName; }
+    // The race's character picture, as its race file names it.
+    const FixedString<256>& GetCharacterBrushName() const { return m_CharacterBrushName; }
     int GetForcedFrameCount() const { return m_ForcedFrameCount; }
     GameLoadingSystemDef& GetDef() { return m_Def; }
 
@@ -106,6 +110,8 @@ private:
     int m_TipIndex = -1;
     int m_PictureIndex = -1;
     FixedString<256> m_CharacterDefName;
+    FixedString<256> m_CharacterBrushName;
+    bool m_IsBrushSetHeld = false;
     int m_ForcedFrameCount = 0;
     // The real time of the last sound update made while loading, -1 before the first.
     double m_LastSoundUpdateTime = -1.0;

@@ -2,9 +2,11 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/Font.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Galaxy/GalaxyScenario.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
@@ -101,12 +103,14 @@ void GalaxyInfoWindow::Render(const CursorCoord&)
 GalaxySetupWindow::GalaxySetupWindow(const wchar_t* name, const GalaxyScenarioDef& scenarioDef)
     : ScreenWindow(name), m_ScenarioDef(scenarioDef), m_ScenarioList(L"scenarioList"),
       m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_GALAXY_SETUP),
+      m_OpenGameOptionsDialogButton(L"openGameOptionsDialogButton", this), m_GameOptionsDialog(*this),
       m_LocationButton(L"ScenarioFileLocationButton", LOCATION_NAMES, GalaxyScenarioFileLocation::Count, this)
 {
     SetConsumesCursorInput(false);
     AddChild(&m_LocationButton);
     AddChild(&m_ScenarioList);
     AddChild(&m_GalaxyInfoWindow);
+    AddChild(&m_OpenGameOptionsDialogButton);
     m_ScenarioList.SetCallback(this);
     m_IsBuilt = true;
 }
@@ -122,10 +126,34 @@ void GalaxySetupWindow::Load(Archive& archive)
     archive.ReadBlock(L"ScenarioFileLocationButton", m_LocationButton);
     archive.ReadBlock(L"scenarioList", m_ScenarioList);
     archive.ReadBlock(L"galaxyInfoWindow", m_GalaxyInfoWindow);
+    archive.ReadBlock(L"openGameOptionsDialogButton", m_OpenGameOptionsDialogButton);
+}
+
+void GalaxySetupWindow::RegisterDefs(WindowDefs& windowDefs)
+{
+    m_GameOptionsDialog.RegisterDefs(windowDefs);
+}
+
+void GalaxySetupWindow::UnregisterDefs(WindowDefs& windowDefs)
+{
+    m_GameOptionsDialog.UnregisterDefs(windowDefs);
+}
+
+void GalaxySetupWindow::AddDialogsTo(Window& parent)
+{
+    parent.AddChild(&m_GameOptionsDialog);
+}
+
+void GalaxySetupWindow::RemoveDialogsFrom(Window& parent)
+{
+    parent.RemoveChild(&m_GameOptionsDialog);
 }
 
 void GalaxySetupWindow::Refresh()
 {
+    m_GameOptionsDialog.Close();
+    // A game set up without opening the dialog plays with the player's last choices too.
+    m_GameOptionsDialog.LoadLastSelectedOptions();
     const int location = m_LocationButton.GetState();
     const int selected = m_ScenarioList.GetSelectedItem();
     const std::wstring selectedName =
@@ -164,6 +192,7 @@ GalaxySetup GalaxySetupWindow::GetGalaxySetup() const
         galaxySetup.scenarioFileName = m_ScenarioNames[static_cast<size_t>(m_ScenarioList.GetSelectedItem())].c_str();
         galaxySetup.scenarioFileLocation = m_LocationButton.GetState();
     }
+    galaxySetup.gameOptions = m_GameOptionsDialog.GetGameOptions();
     return galaxySetup;
 }
 
@@ -176,6 +205,12 @@ void GalaxySetupWindow::OnStateChanged(StatefulEnumScreenButton&)
     }
     m_ScenarioList.ClearSelection();
     Refresh();
+}
+
+void GalaxySetupWindow::OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum)
+{
+    ASSERT(&button == &m_OpenGameOptionsDialogButton);
+    m_GameOptionsDialog.Open();
 }
 
 void GalaxySetupWindow::OnTextListSelectionChanged(TextList&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/String/FixedString.h"
+#include "Kt/FrontEnd/GameOptionsDialogWindow.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Window/ScreenTextList.h"
 #include "Kt/Window/ScreenWindow.h"
@@ -49,23 +50,40 @@ private:
 };
 
 // The new game's choice of map: the map size (the built-in sizes, the player's own maps), the
-// maps of that size, and what the chosen one holds.
-class GalaxySetupWindow : public ScreenWindow, public StatefulScreenButtonCallback, public TextListCallback
+// maps of that size, what the chosen one holds, and the game's options, which start from the
+// player's last choices and are kept as the new last choices when accepted.
+class GalaxySetupWindow : public ScreenWindow,
+                          public StatefulScreenButtonCallback,
+                          public TextListCallback,
+                          public ScreenButtonCallback,
+                          public GameOptionsDialogWindowCallback
 {
 public:
     GalaxySetupWindow(const wchar_t* name, const GalaxyScenarioDef& scenarioDef);
     ~GalaxySetupWindow() override;
 
     void Load(Archive& archive) override;
+    void RegisterDefs(WindowDefs& windowDefs);
+    void UnregisterDefs(WindowDefs& windowDefs);
+    // The options dialog covers the whole of the given window (the screen) while open.
+    void AddDialogsTo(Window& parent);
+    void RemoveDialogsFrom(Window& parent);
     // Lists the maps of the chosen size again (the files may have changed).
     void Refresh();
     bool HasSelectedScenario() const;
     GalaxySetup GetGalaxySetup() const;
     ScreenTextList& GetScenarioList() { return m_ScenarioList; }
     StatefulEnumScreenButton& GetLocationButton() { return m_LocationButton; }
+    ScreenButton& GetOpenGameOptionsDialogButton() { return m_OpenGameOptionsDialogButton; }
+    GameOptionsDialogWindow& GetGameOptionsDialog() { return m_GameOptionsDialog; }
 
     void OnStateChanged(StatefulEnumScreenButton& button) override;
     void OnTextListSelectionChanged(TextList& list) override;
+    void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
+    bool UsesLastSelectedOptions() const override { return true; }
+    bool IsReadOnly() const override { return false; }
+    // The options are read from the dialog when the game's setup is made.
+    void OnOptionsAccepted() override {}
 
 private:
     const GalaxyScenarioDef& m_ScenarioDef;
@@ -73,6 +91,8 @@ private:
     bool m_IsBuilt = false;
     ScreenTextList m_ScenarioList;
     GalaxyInfoWindow m_GalaxyInfoWindow;
+    FixedIconAndTextScreenButton m_OpenGameOptionsDialogButton;
+    GameOptionsDialogWindow m_GameOptionsDialog;
     // Last: it tells this window its first state while being built.
     StatefulEnumScreenButton m_LocationButton;
 };

@@ -18,13 +18,15 @@ SinglePlayerGameLobbyScreen::SinglePlayerGameLobbyScreen(FrontEnd& frontEnd)
       m_StartGameButton(L"startGameButton", this), m_OpenGameOptionsDialogButton(L"openGameOptionsDialogButton", this),
       m_PlayerSetupWindow(L"playerSetupWindow", frontEnd.GetGame().GetPlayerSetup(),
                           frontEnd.GetGame().GetEntitySystem()),
-      m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_GALAXY_SETUP)
+      m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_GALAXY_SETUP), m_GameOptionsDialog(*this)
 {
     AddChild(&m_BackButton);
     AddChild(&m_StartGameButton);
     AddChild(&m_OpenGameOptionsDialogButton);
     AddChild(&m_PlayerSetupWindow);
     AddChild(&m_GalaxyInfoWindow);
+    // Last, so that the open dialog covers the whole screen.
+    AddChild(&m_GameOptionsDialog);
 }
 
 SinglePlayerGameLobbyScreen::~SinglePlayerGameLobbyScreen()
@@ -35,10 +37,12 @@ SinglePlayerGameLobbyScreen::~SinglePlayerGameLobbyScreen()
 void SinglePlayerGameLobbyScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
+    m_GameOptionsDialog.RegisterDefs(windowDefs);
 }
 
 void SinglePlayerGameLobbyScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_GameOptionsDialog.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
 
@@ -65,11 +69,13 @@ void SinglePlayerGameLobbyScreen::SetGameSetup()
     {
         m_GalaxyInfoWindow.Show(galaxySetup, &game.GetGalaxyScenarioDef());
     }
+    m_GameOptionsDialog.SetGameOptions(m_GalaxyInfoWindow.GetGameOptions());
     m_PlayerSetupWindow.Refresh();
 }
 
 void SinglePlayerGameLobbyScreen::OnShown()
 {
+    m_GameOptionsDialog.Close();
     SetGameSetup();
 }
 
@@ -84,12 +90,25 @@ bool SinglePlayerGameLobbyScreen::IsWindowEnabled(const Window* pChild) const
     {
         return GetFrontEnd().GetGame().GetGameSetup().CanStartGame();
     }
-    if (pChild == &m_OpenGameOptionsDialogButton)
-    {
-        // Placeholder: the game options dialog opens from here, with the dialog.
-        return false;
-    }
     return true;
+}
+
+bool SinglePlayerGameLobbyScreen::IsReadOnly() const
+{
+    const PlayerSetup& playerSetup = GetFrontEnd().GetGame().GetPlayerSetup();
+    return !playerSetup.IsHost() || playerSetup.IsLoadSavedGameType();
+}
+
+void SinglePlayerGameLobbyScreen::OnOptionsAccepted()
+{
+    if (IsReadOnly())
+    {
+        return;
+    }
+    Game& game = GetFrontEnd().GetGame();
+    game.GetGameSetup().GetGalaxySetup().gameOptions = m_GameOptionsDialog.GetGameOptions();
+    LOG(L"FrontEnd: the lobby's game options were changed.\n");
+    SetGameSetup();
 }
 
 void SinglePlayerGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum)
@@ -97,6 +116,12 @@ void SinglePlayerGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, Bu
     if (&button == &m_BackButton)
     {
         GetFrontEnd().ChangeScreen(FrontEnd::SINGLE_PLAYER_SETUP);
+    }
+    else if (&button == &m_OpenGameOptionsDialogButton)
+    {
+        // The dialog shows the setup's options, not what an earlier visit left on its buttons.
+        SetGameSetup();
+        m_GameOptionsDialog.Open();
     }
     else if (&button == &m_StartGameButton)
     {

@@ -18,15 +18,13 @@
 namespace Yarv
 {
 
-namespace
-{
-
-const wchar_t* const SAVE_KIND_NAMES[] = {L"Manual", L"Automatic"};
-
-} // namespace
-
 void FileNameListWindow::SetSaveType(const Game& game, int saveType, bool selectFirst)
 {
+    if (const wchar_t* selected = GetSelectedFileName();
+        selected != nullptr && m_SaveType >= 0 && m_SaveType < GameSaveType::Count)
+    {
+        m_LastSelectedFileNames[m_SaveType] = selected;
+    }
     m_SaveType = saveType;
     m_FileNames.clear();
     RemoveAllItems();
@@ -55,7 +53,20 @@ void FileNameListWindow::SetSaveType(const Game& game, int saveType, bool select
         m_FileNames.push_back(name);
         AddItem(TextListItem(name.c_str(), false));
     }
-    if (selectFirst && !m_FileNames.empty())
+    int remembered = -1;
+    for (size_t i = 0; i < m_FileNames.size() && !m_LastSelectedFileNames[saveType].empty(); ++i)
+    {
+        if (m_FileNames[i] == m_LastSelectedFileNames[saveType])
+        {
+            remembered = static_cast<int>(i);
+            break;
+        }
+    }
+    if (remembered != -1)
+    {
+        SetSelectedItem(remembered);
+    }
+    else if (selectFirst && !m_FileNames.empty())
     {
         SetSelectedItem(0);
     }
@@ -137,12 +148,13 @@ SinglePlayerLoadSavedGameContentWindow::SinglePlayerLoadSavedGameContentWindow(G
                                                                                bool isRecorded)
     : FixedIconAndTextTabContentWindow(name), m_Game(game), m_IsRecorded(isRecorded),
       m_FileNameListLabel(L"fileNameListLabel", this), m_FileNameList(L"fileNameList"),
-      m_LoadButton(L"loadButton", this), m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_SAVED_FILE),
-      m_SaveTypeButton(L"selectGameSaveTypeWindow", SAVE_KIND_NAMES, 2, this)
+      m_SaveTypeWindow(*this,
+                       isRecorded ? SelectGameSaveTypeWindow::MODE_RECORDED : SelectGameSaveTypeWindow::MODE_SAVED),
+      m_LoadButton(L"loadButton", this), m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_SAVED_FILE)
 {
     AddChild(&m_FileNameListLabel);
     AddChild(&m_FileNameList);
-    AddChild(&m_SaveTypeButton);
+    AddChild(&m_SaveTypeWindow);
     AddChild(&m_LoadButton);
     AddChild(&m_GalaxyInfoWindow);
     m_FileNameList.SetCallback(this);
@@ -158,19 +170,24 @@ void SinglePlayerLoadSavedGameContentWindow::Load(Archive& archive)
     FixedIconAndTextTabContentWindow::Load(archive);
     archive.ReadBlock(L"fileNameListLabel", m_FileNameListLabel);
     archive.ReadBlock(L"fileNameList", m_FileNameList);
-    archive.ReadBlock(L"selectGameSaveTypeWindow", m_SaveTypeButton);
+    archive.ReadBlock(L"selectGameSaveTypeWindow", m_SaveTypeWindow);
     archive.ReadBlock(L"loadButton", m_LoadButton);
     archive.ReadBlock(L"galaxyInfoWindow", m_GalaxyInfoWindow);
 }
 
+void SinglePlayerLoadSavedGameContentWindow::RegisterDefs(WindowDefs& windowDefs)
+{
+    m_SaveTypeWindow.RegisterDefs(windowDefs);
+}
+
+void SinglePlayerLoadSavedGameContentWindow::UnregisterDefs(WindowDefs& windowDefs)
+{
+    m_SaveTypeWindow.UnregisterDefs(windowDefs);
+}
+
 int SinglePlayerLoadSavedGameContentWindow::GetGameSaveType() const
 {
-    const bool isAuto = m_SaveTypeButton.GetState() == 1;
-    if (m_IsRecorded)
-    {
-        return isAuto ? GameSaveType::AutoRecordedSinglePlayer : GameSaveType::RecordedSinglePlayer;
-    }
-    return isAuto ? GameSaveType::AutoSavedSinglePlayer : GameSaveType::SavedSinglePlayer;
+    return m_SaveTypeWindow.GetGameSaveType();
 }
 
 void SinglePlayerLoadSavedGameContentWindow::OnTabActivated()
@@ -179,7 +196,7 @@ void SinglePlayerLoadSavedGameContentWindow::OnTabActivated()
     OnTextListSelectionChanged(m_FileNameList);
 }
 
-void SinglePlayerLoadSavedGameContentWindow::OnStateChanged(StatefulEnumScreenButton&)
+void SinglePlayerLoadSavedGameContentWindow::OnSaveTypeChanged(SelectGameSaveTypeWindow&)
 {
     OnTabActivated();
 }
@@ -197,7 +214,7 @@ void SinglePlayerLoadSavedGameContentWindow::OnTextListSelectionChanged(TextList
 
 const wchar_t* SinglePlayerLoadSavedGameContentWindow::GetText(const ScreenLabel&) const
 {
-    return g_StringSystem.GetString(m_IsRecorded ? L"IDS_FRONTEND_RECORDEDGAMES" : L"IDS_FRONTEND_SAVEDGAMES");
+    return m_SaveTypeWindow.GetLabelText();
 }
 
 bool SinglePlayerLoadSavedGameContentWindow::IsWindowEnabled(const Window* pChild) const
@@ -235,16 +252,20 @@ void SinglePlayerLoadSavedGameContentWindow::OnScreenButtonPressed(ScreenButton&
 SinglePlayerSetupScreen::SinglePlayerSetupScreen(FrontEnd& frontEnd)
     : FrontEndScreen(L"SinglePlayerSetupScreen", frontEnd), m_TabWindow(*this, MAX_TABS), m_NewGame(frontEnd.GetGame()),
       m_LoadSavedGame(frontEnd.GetGame(), L"loadSavedGameContentWindow", false),
-      m_LoadRecordedGame(frontEnd.GetGame(), L"loadRecordedGameContentWindow", true)
+      m_LoadRecordedGame(frontEnd.GetGame(), L"loadRecordedGameContentWindow", true),
+      m_Achievements(frontEnd.GetGame().GetAchievements())
 {
     AddChild(&m_TabWindow);
     m_TabWindow.AddTab(&m_NewGame);
     m_TabWindow.AddTab(&m_LoadSavedGame);
     m_TabWindow.AddTab(&m_LoadRecordedGame);
+    m_TabWindow.AddTab(&m_Achievements);
+    m_NewGame.GetGalaxySetupWindow().AddDialogsTo(*this);
 }
 
 SinglePlayerSetupScreen::~SinglePlayerSetupScreen()
 {
+    m_NewGame.GetGalaxySetupWindow().RemoveDialogsFrom(*this);
     m_TabWindow.RemoveAllTabs();
     RemoveAllChildren();
 }
@@ -252,10 +273,18 @@ SinglePlayerSetupScreen::~SinglePlayerSetupScreen()
 void SinglePlayerSetupScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
+    m_NewGame.GetGalaxySetupWindow().RegisterDefs(windowDefs);
+    m_LoadSavedGame.RegisterDefs(windowDefs);
+    m_LoadRecordedGame.RegisterDefs(windowDefs);
+    m_Achievements.GetAchievementsWindow().RegisterDefs(windowDefs);
 }
 
 void SinglePlayerSetupScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_Achievements.GetAchievementsWindow().UnregisterDefs(windowDefs);
+    m_LoadRecordedGame.UnregisterDefs(windowDefs);
+    m_LoadSavedGame.UnregisterDefs(windowDefs);
+    m_NewGame.GetGalaxySetupWindow().UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
 
@@ -265,6 +294,7 @@ void SinglePlayerSetupScreen::Load(Archive& archive)
     archive.ReadBlock(L"newGame", m_NewGame);
     archive.ReadBlock(L"loadSavedGame", m_LoadSavedGame);
     archive.ReadBlock(L"loadRecordedGame", m_LoadRecordedGame);
+    archive.ReadBlock(L"achievements", m_Achievements);
 }
 
 void SinglePlayerSetupScreen::OnShown()

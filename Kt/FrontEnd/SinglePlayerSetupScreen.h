@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Kt/FrontEnd/AchievementsWindow.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
+#include "Kt/FrontEnd/SelectGameSaveTypeWindow.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenLabel.h"
 #include "Kt/Window/ScreenTextList.h"
@@ -16,13 +18,15 @@ namespace Yarv
 
 class Game;
 
-// The saved files of one kind, newest first; the kind is chosen by the owner.
+// The saved files of one kind, newest first; the kind is chosen by the owner. The file selected in
+// each kind is remembered, and selected again when the list comes back to that kind.
 class FileNameListWindow : public ScreenTextList
 {
 public:
     explicit FileNameListWindow(const wchar_t* name) : ScreenTextList(name) {}
 
-    // Lists the files of the kind again; with selectFirst the newest is selected.
+    // Lists the files of the kind again and selects the one last selected in it; failing that, with
+    // selectFirst, the newest.
     void SetSaveType(const Game& game, int saveType, bool selectFirst);
     int GetSaveType() const { return m_SaveType; }
     // The selected file's name without its extension; null when none is selected.
@@ -35,6 +39,7 @@ public:
 private:
     int m_SaveType = -1;
     std::vector<std::wstring> m_FileNames;
+    std::wstring m_LastSelectedFileNames[8];
 };
 
 // The new game page: the map choice and the button that goes on to the lobby.
@@ -58,30 +63,33 @@ private:
     FixedIconAndTextScreenButton m_PlayNewGameButton;
 };
 
-// A load page: the saved games (or the records) of the single-player kinds, manual or automatic,
-// what the selected one holds, and the button that loads it.
+// A load page: the saved games (or the records) of every kind, by hand or automatic, single player
+// or multiplayer, what the selected one holds, and the button that loads it.
 class SinglePlayerLoadSavedGameContentWindow : public FixedIconAndTextTabContentWindow,
                                                public ScreenButtonCallback,
                                                public ScreenLabelCallback,
-                                               public StatefulScreenButtonCallback,
+                                               public SelectGameSaveTypeWindowCallback,
                                                public TextListCallback
 {
 public:
     SinglePlayerLoadSavedGameContentWindow(Game& game, const wchar_t* name, bool isRecorded);
     ~SinglePlayerLoadSavedGameContentWindow() override;
 
+    void RegisterDefs(WindowDefs& windowDefs);
+    void UnregisterDefs(WindowDefs& windowDefs);
     void Load(Archive& archive) override;
     void OnTabActivated() override;
     void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
     bool IsWindowEnabled(const Window* pChild) const override;
     const wchar_t* GetText(const ScreenLabel& label) const override;
-    void OnStateChanged(StatefulEnumScreenButton& button) override;
+    void OnSaveTypeChanged(SelectGameSaveTypeWindow& window) override;
     void OnTextListSelectionChanged(TextList& list) override;
 
     int GetGameSaveType() const;
     FileNameListWindow& GetFileNameList() { return m_FileNameList; }
     ScreenButton& GetLoadButton() { return m_LoadButton; }
-    StatefulEnumScreenButton& GetSaveTypeButton() { return m_SaveTypeButton; }
+    ScreenButton& GetSaveTypeButton() { return m_SaveTypeWindow.GetChangeTypeButton(); }
+    SelectGameSaveTypeWindow& GetSaveTypeWindow() { return m_SaveTypeWindow; }
     const GalaxyInfoWindow& GetGalaxyInfoWindow() const { return m_GalaxyInfoWindow; }
 
 private:
@@ -89,14 +97,13 @@ private:
     bool m_IsRecorded;
     ScreenLabel m_FileNameListLabel;
     FileNameListWindow m_FileNameList;
+    SelectGameSaveTypeWindow m_SaveTypeWindow;
     FixedIconAndTextScreenButton m_LoadButton;
     GalaxyInfoWindow m_GalaxyInfoWindow;
-    // Last: it tells this window its first state while being built.
-    StatefulEnumScreenButton m_SaveTypeButton;
 };
 
-// Single player: a new game against computer players, a saved game or a record. A new game and a
-// saved game go on to the lobby; a record plays at once.
+// Single player: a new game against computer players, a saved game or a record, and the player's
+// achievements. A new game and a saved game go on to the lobby; a record plays at once.
 class SinglePlayerSetupScreen : public FrontEndScreen, public TabWindowCallback
 {
 public:
@@ -118,12 +125,14 @@ public:
     SinglePlayerNewGameContentWindow& GetNewGameTab() { return m_NewGame; }
     SinglePlayerLoadSavedGameContentWindow& GetLoadSavedGameTab() { return m_LoadSavedGame; }
     SinglePlayerLoadSavedGameContentWindow& GetLoadRecordedGameTab() { return m_LoadRecordedGame; }
+    AchievementsTabContentWindow& GetAchievementsTab() { return m_Achievements; }
 
 private:
     TabWindow m_TabWindow;
     SinglePlayerNewGameContentWindow m_NewGame;
     SinglePlayerLoadSavedGameContentWindow m_LoadSavedGame;
     SinglePlayerLoadSavedGameContentWindow m_LoadRecordedGame;
+    AchievementsTabContentWindow m_Achievements;
 };
 
 } // namespace Yarv

@@ -6,10 +6,12 @@
 //   FrontEndScenario load <checksums> <pictures folder> [--update]
 //
 // "play": the main menu comes up, and a message box over it holds every click until its OK; single player, the first
-// small map, the lobby (the second seat's computer made harder by a click) and Start give a running galaxy; the game is
+// small map, the lobby (the second seat's computer made harder by a click, the teams locked in the game options
+// dialog) and Start give the loading screen, then a running galaxy that plays with those options; the game is
 // saved (the save command, as the game's own save does it), plays on, and every tick's checksum from the save on is
 // written to the checksums file; quitting the game returns to the main menu, and the window closes.
-// "load" (a new run of the program): single player, the saved games' tab, Load and Start give the
+// "load" (a new run of the program): single player, the achievements' tab (a click shows the first one), the saved
+// games' tab, Load and Start give the
 // saved game, whose first ticks' checksums must equal those the "play" run wrote; back in the menu,
 // the records' tab plays the newest record to its end, and back in the menu the window closes.
 // At each step the screen is compared with its picture in the folder ("--update" writes them).
@@ -34,11 +36,13 @@
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/FrontEnd/GameOptionsDialogWindow.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/DialogWindow.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -125,6 +129,15 @@ public:
     void Render(bool isWithinForceRender) override
     {
         g_Game.Render(isWithinForceRender);
+        if (isWithinForceRender && !m_IsLoad && !m_IsLoadingCompared && !m_IsDone && g_GameLoadingSystem.IsStarted())
+        {
+            // The loading screen's first frame, drawn while the start blocks the main loop.
+            m_IsLoadingCompared = true;
+            if (ComparePicture("FrontEndLoading.png"))
+            {
+                printf("the loading screen came up\n");
+            }
+        }
         if (!isWithinForceRender && !m_IsDone)
         {
             ++m_Frames;
@@ -303,8 +316,8 @@ private:
                 {
                     if (m_IsLoad)
                     {
-                        Click(setup.GetTabWindow().GetTabButton(1));
-                        m_Step = 20;
+                        Click(setup.GetTabWindow().GetTabButton(3));
+                        m_Step = 50;
                         return;
                     }
                     if (!setup.GetNewGameTab().GetGalaxySetupWindow().HasSelectedScenario())
@@ -359,9 +372,44 @@ private:
                 printf("a click made the second seat's computer harder\n");
                 if (ComparePicture("FrontEndLobby.png"))
                 {
-                    Click(lobby.GetStartGameButton());
+                    Click(lobby.GetOpenGameOptionsDialogButton());
+                    m_Step = 40;
+                }
+                return;
+            case 40:
+                if (!lobby.GetGameOptionsDialog().IsOpen())
+                {
+                    Finish(false, "the game options button did not open the dialog");
+                    return;
+                }
+                Click(lobby.GetGameOptionsDialog().GetOptionButton(GameOptionsDialogWindow::OPTION_ARE_TEAMS_LOCKED));
+                Next();
+                return;
+            case 41:
+            {
+                const GameOptions shown = lobby.GetGameOptionsDialog().GetGameOptions();
+                if (!shown.areTeamsLocked || shown.numberOfVictors != NumberOfVictors::Locked)
+                {
+                    Finish(false, "a click on the teams did not lock them, with the victors");
+                    return;
+                }
+                if (ComparePicture("FrontEndGameOptions.png"))
+                {
+                    Click(lobby.GetGameOptionsDialog().GetAcceptButton());
                     Next();
                 }
+                return;
+            }
+            case 42:
+                if (lobby.GetGameOptionsDialog().IsOpen() ||
+                    !g_Game.GetGameSetup().GetGalaxySetup().gameOptions.areTeamsLocked)
+                {
+                    Finish(false, "OK did not give the game the locked teams");
+                    return;
+                }
+                printf("the game options dialog locked the teams\n");
+                Click(lobby.GetStartGameButton());
+                m_Step = 4;
                 return;
             case 4:
                 if (WaitFor(IsGameRunning() && g_TimeSystem.GetTick() >= TICKS_BEFORE_SAVE, "the galaxy"))
@@ -369,6 +417,12 @@ private:
                     if (GetFrontEnd().IsVisible())
                     {
                         Finish(false, "the front end is still shown in the game");
+                        return;
+                    }
+                    if (!m_IsLoad && (!g_Game.GetGalaxy().GetGalaxySetup().gameOptions.areTeamsLocked ||
+                                      !g_Game.GetGalaxy().GetPlayerSystem().GetGameOptions().areTeamsLocked))
+                    {
+                        Finish(false, "the galaxy does not play with the lobby's options");
                         return;
                     }
                     if (!ComparePicture("FrontEndGalaxy.png"))
@@ -408,6 +462,27 @@ private:
                 }
                 return;
             // The load run.
+            case 50:
+                if (WaitFor(setup.GetTabWindow().GetCurrentTabIndex() == 3, "the achievements' tab"))
+                {
+                    const Rectangle item = setup.GetAchievementsTab().GetAchievementsWindow().GetList().GetItemRect(0);
+                    ClickAt((item.m_Left + item.m_Right) / 2, (item.m_Top + item.m_Bottom) / 2);
+                    Next();
+                }
+                return;
+            case 51:
+                if (setup.GetAchievementsTab().GetAchievementsWindow().GetSelectedAchievement() != 0)
+                {
+                    Finish(false, "a click on the first achievement did not show it");
+                    return;
+                }
+                if (ComparePicture("FrontEndAchievements.png"))
+                {
+                    printf("the achievements' tab shows the first achievement\n");
+                    Click(setup.GetTabWindow().GetTabButton(1));
+                    m_Step = 20;
+                }
+                return;
             case 20:
                 if (WaitFor(IsScreenSettled(FrontEnd::SINGLE_PLAYER_SETUP) &&
                                 setup.GetTabWindow().GetCurrentTabIndex() == 1,
@@ -575,6 +650,7 @@ private:
     RecordingSystems m_Systems;
     std::map<int, int32_t> m_Expected;
     int m_Step = 0;
+    bool m_IsLoadingCompared = false;
     int m_Frames = 0;
     int m_StepFrames = 0;
     int m_ClickPhase = 0;

@@ -24,6 +24,20 @@ FRONT_END_TEXTS = [
     ("IDS_FRONTEND_RECORDEDGAMES", "Recorded games"),
     ("IDS_FRONTEND_SAVEKIND_MANUAL", "Saved by hand"),
     ("IDS_FRONTEND_SAVEKIND_AUTOMATIC", "Saved automatically"),
+    ("IDS_FRONTEND_ACHIEVEMENTS", "Achievements"),
+    ("IDS_ACHIEVEMENTS_PERCENTCOMPLETE", "Completed:"),
+    ("IDS_ACHIEVEMENTS_STATE", "State:"),
+    ("IDS_ACHIEVEMENTS_COMPLETED", "Completed"),
+    ("IDS_ACHIEVEMENTS_NOTCOMPLETED", "Not completed yet"),
+    ("IDS_FRONTEND_CHANGESAVETYPE", "Other kind"),
+    ("IDS_FRONTEND_SAVETYPE_SAVEDSINGLEPLAYER", "Saved games"),
+    ("IDS_FRONTEND_SAVETYPE_SAVEDMULTIPLAYER", "Saved multiplayer games"),
+    ("IDS_FRONTEND_SAVETYPE_AUTOSAVEDSINGLEPLAYER", "Games saved automatically"),
+    ("IDS_FRONTEND_SAVETYPE_AUTOSAVEDMULTIPLAYER", "Multiplayer games saved automatically"),
+    ("IDS_FRONTEND_SAVETYPE_RECORDEDSINGLEPLAYER", "Records"),
+    ("IDS_FRONTEND_SAVETYPE_RECORDEDMULTIPLAYER", "Multiplayer records"),
+    ("IDS_FRONTEND_SAVETYPE_AUTORECORDEDSINGLEPLAYER", "Records made automatically"),
+    ("IDS_FRONTEND_SAVETYPE_AUTORECORDEDMULTIPLAYER", "Multiplayer records made automatically"),
     ("IDS_FRONTEND_MAPSIZE_BUILTINSMALL", "Small maps"),
     ("IDS_FRONTEND_MAPSIZE_BUILTINMEDIUM", "Medium maps"),
     ("IDS_FRONTEND_MAPSIZE_BUILTINLARGE", "Large maps"),
@@ -69,5 +83,41 @@ DIFFICULTIES = [("EASY", "Easy"), ("MEDIUM", "Medium"), ("HARD", "Hard"), ("UNFA
                 ("NIGHTMARE", "Nightmare"), ("IMPOSSIBLE", "Impossible")]
 
 
+PACES = [("Slow", "Slow"), ("Normal", "Normal"), ("Fast", "Fast"), ("Faster", "Faster")]
+SWITCH = [("Off", "Off"), ("On", "On")]
+VICTORS = [("One", "One"), ("Two", "Two"), ("Three", "Three"), ("Four", "Four"), ("Five", "Five"), ("Six", "Six"),
+           ("Seven", "Seven"), ("Eight", "Eight"), ("Nine", "Nine"), ("Locked", "Teams")]
+
+# The game options dialog's buttons, in the order the layout reads them: (layout key, label, values
+# as (value name, shown text)). Each value's text says the option and its value, as the buttons
+# carry no separate label.
+GAME_OPTIONS = [
+    ("areTeamsLockedButton", "Locked teams", SWITCH),
+    ("arePiratesActiveButton", "Pirates", SWITCH),
+    ("useQuickStartButton", "Quick start", SWITCH),
+    ("diplomaticVictoryEnabledButton", "Diplomatic victory", SWITCH),
+    ("buildSpeedButton", "Build speed", PACES),
+    ("cultureSpeedButton", "Culture speed", PACES),
+    ("researchSpeedButton", "Research speed", PACES),
+    ("incomeSpeedButton", "Income speed", PACES),
+    ("shipPhysicsSpeedButton", "Ship speed", PACES),
+    ("fleetSupplyScalarButton", "Fleet supply", [("Small", "Small"), ("Normal", "Normal"), ("Large", "Large")]),
+    ("numberOfVictorsButton", "Victors", VICTORS),
+    ("diplomaticPointsSpeedButton", "Diplomacy speed", PACES),
+]
+
+
+def game_option_string_id(key, value):
+    return "IDS_GAMEOPTIONS_%s_%s" % (key[:-len("Button")].upper(), value.upper())
+
+
+def game_option_entries():
+    entries = [("IDS_GAMEOPTIONS_TITLE", "Game Options")]
+    for key, label, values in GAME_OPTIONS:
+        entries += [(game_option_string_id(key, value), "%s: %s" % (label, text)) for value, text in values]
+    return entries
+
+
 def string_entries():
-    return FRONT_END_TEXTS + [("IDS_PLAYERAIDIFFICULTY_" + name, text) for name, text in DIFFICULTIES]
+    return (FRONT_END_TEXTS + [("IDS_PLAYERAIDIFFICULTY_" + name, text) for name, text in DIFFICULTIES] +
+            game_option_entries())

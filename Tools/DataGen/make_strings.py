@@ -42,7 +42,7 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_CHANGEGAMESPEED", "IDS_SCUTTLEWINDOW_", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_",
                   "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_", "IDSEconomyInfoCard",
                   "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_", "IDS_OPTIONS_",
-                  "IDSUserInputIDCategory") + INFO_CARD_PREFIXES
+                  "IDSUserInputIDCategory", "IDS_GAMEOPTIONS_", "IDS_ACHIEVEMENTS_") + INFO_CARD_PREFIXES
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -754,7 +754,7 @@ VOICES = [
 MARAUDER_KINDS = {"PirateRaidStart", "BountyIncreasedOther", "RandomThreat", "HostileFleetArrived"}
 
 
-# The loading screen's tips (LoadScreenData.py lists as many).
+# The loading screen's tips (Tools/WindowGenerator/LoadScreenLayouts.py lists as many).
 # The HUD's texts. A "*" cuts a text into literal parts and the tokens VALUE0 to VALUE4 that the HUD
 # fills in (a text that begins with "*" begins with a token).
 HUD_TEXTS = [

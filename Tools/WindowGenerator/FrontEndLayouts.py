@@ -4,6 +4,7 @@ and of the message box, all on the 1024 x 768 box every screen is laid out in. U
 GenerateWindowData.py."""
 
 from ArchiveText import ArchiveText
+from front_end_strings import GAME_OPTIONS, game_option_string_id
 
 ATLAS_SIZE = 512
 TEXTURE_NAME = "FrontEndSkin.png"
@@ -197,6 +198,7 @@ def single_player_setup():
                 a.rect("area", 0, 40, 320, 440)
                 a.int("itemGap", 0)
             galaxy_info(a, 344, 40, 380, 200)
+            button(a, "openGameOptionsDialogButton", 344, 452, "IDS_FRONTEND_GAMEOPTIONS", width=200)
         button(a, "playNewGameButton", 20, 560, "IDS_FRONTEND_PLAY")
     for label, text, action in (("loadSavedGame", "IDS_FRONTEND_LOADSAVEDGAME", "IDS_FRONTEND_LOAD"),
                                 ("loadRecordedGame", "IDS_FRONTEND_WATCHRECORD", "IDS_FRONTEND_WATCH")):
@@ -211,17 +213,45 @@ def single_player_setup():
                 a.int("itemGap", 0)
             with a.block("selectGameSaveTypeWindow"):
                 a.rect("area", 364, 20, 200, 28)
-                a.string("fontId", BUTTON_FONT)
-                a.int("iconOffsetFromLeft", 0)
-                a.int("textOffsetFromLeft", 0)
-                a.string("underlay", "Common_ButtonUnderlay")
-                a.string("overlay", "")
-                for kind in ("Manual", "Automatic"):
-                    with a.block(kind):
-                        a.string("icon", "")
-                        a.string("text", "IDS_FRONTEND_SAVEKIND_" + kind.upper())
             button(a, "loadButton", 20, 560, action)
             galaxy_info(a, 364, 60, 380, 200)
+    with a.block("achievements"):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_ACHIEVEMENTS")
+        with a.block("achievementsWindow"):
+            a.rect("area", 20, 20, 724, 580)
+    return a
+
+
+def label(a, key, x, y, width, height, font="Label", text=None):
+    with a.block(key):
+        a.rect("area", x, y, width, height)
+        a.string("fontId", font)
+        if text is not None:
+            a.string("text", text)
+
+
+def achievements():
+    """The achievements tab's window: the list at the left, the share and the chosen one at the right."""
+    a = ArchiveText()
+    with a.block("achievementsList"):
+        a.rect("area", 0, 0, 320, 560)
+        a.int("itemGap", 0)
+    label(a, "percCompleteLabel", 344, 0, 200, 24, text="IDS_ACHIEVEMENTS_PERCENTCOMPLETE")
+    label(a, "percCompleteValue", 552, 0, 120, 24)
+    label(a, "selectedName", 344, 48, 380, 28, font="WindowSubTitle")
+    label(a, "selectedIsCompletedLabel", 344, 84, 200, 24)
+    label(a, "selectedIsCompletedValue", 552, 84, 172, 24)
+    with a.block("selectedDesc"):
+        a.rect("area", 464, 124, 260, 140)
+        a.string("font", "Label")
+    a.string("selectedIsCompletedLabelString", "IDS_ACHIEVEMENTS_STATE")
+    a.string("isCompletedString", "IDS_ACHIEVEMENTS_COMPLETED")
+    a.string("isNotCompletedString", "IDS_ACHIEVEMENTS_NOTCOMPLETED")
+    a.string("iconBackdrop", "FrontEnd_Panel")
+    a.string("notCompletedIcon", "")
+    a.rect("iconArea", 352, 132, 88, 88)
+    a.rect("iconBackdropArea", 344, 124, 104, 104)
     return a
 
 
@@ -351,6 +381,53 @@ def message_dialog():
     return a
 
 
+SAVE_TYPES = ["SavedSinglePlayer", "SavedMultiPlayer", "AutoSavedSinglePlayer", "AutoSavedMultiPlayer",
+              "RecordedSinglePlayer", "RecordedMultiPlayer", "AutoRecordedSinglePlayer", "AutoRecordedMultiPlayer"]
+
+
+def select_game_save_type():
+    """The save-kind selector: its button, inside the selector's area, and each kind's label."""
+    a = ArchiveText()
+    button(a, "changeTypeButton", 0, 0, "IDS_FRONTEND_CHANGESAVETYPE", width=200)
+    for name in SAVE_TYPES:
+        a.string("labelText-" + name, "IDS_FRONTEND_SAVETYPE_" + name.upper())
+    return a
+
+
+GAME_OPTIONS_SIZE = (600, 420)
+
+
+def game_options_dialog():
+    """The game options: twelve buttons in two columns, each stepping through its option's values."""
+    a = ArchiveText()
+    width, height = GAME_OPTIONS_SIZE
+    a.float("backdropDimPercentage", 0.5)
+    a.string("backdropBrush", "FrontEnd_Panel")
+    a.string("titleOverlayBrush", "")
+    a._line("size [ %d , %d ]" % (width, height))
+    a.rect("contentRefArea", 24, 60, width - 48, height - 120)
+    a.rect("titleRefArea", 24, 12, width - 48, 40)
+    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
+    button(a, "cancelButton", 320, height - 44, "IDS_CANCEL")
+    button(a, "acceptButton", 120, height - 44, "IDS_OK")
+    a.string("titleStringId", "IDS_GAMEOPTIONS_TITLE")
+    for index, (key, _, values) in enumerate(GAME_OPTIONS):
+        # The switches fill the left column's top, the paces follow; inside the content area.
+        column, row = index // 6, index % 6
+        with a.block(key):
+            a.rect("area", column * 284, row * 40, 268, 30)
+            a.string("fontId", BUTTON_FONT)
+            a.int("iconOffsetFromLeft", 0)
+            a.int("textOffsetFromLeft", 0)
+            a.string("underlay", "Common_ButtonUnderlay")
+            a.string("overlay", "")
+            for value, _ in values:
+                with a.block(value):
+                    a.string("icon", "")
+                    a.string("text", game_option_string_id(key, value))
+    return a
+
+
 def build_layouts():
     return {
         "MessageDialog": message_dialog(),
@@ -359,4 +436,7 @@ def build_layouts():
         "SinglePlayerGameLobbyScreen": single_player_lobby(),
         "MultiPlayerSetupScreen": multi_player_setup(),
         "MultiPlayerGameLobbyScreen": multi_player_lobby(),
+        "GameOptionsDialog": game_options_dialog(),
+        "SelectGameSaveType": select_game_save_type(),
+        "Achievements": achievements(),
     }

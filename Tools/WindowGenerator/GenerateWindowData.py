@@ -7,7 +7,8 @@ DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as t
 the HUD's layouts (DataSource/Window/BottomBar.window, TopBar.window,
 ChatWindow.window, GameEventWindow.window, QuickMarket.window); and the front end's: its skin with the logos
 (DataSource/Textures/FrontEndSkin.png), its brushes (DataSource/Window/FrontEnd.brushes) and the screens'
-layouts (FrontEndLayouts.py), with the in-game menus' layouts (EscapeMenuLayouts.py).
+layouts (FrontEndLayouts.py), with the in-game menus' layouts (EscapeMenuLayouts.py); and the loading
+screen's layout, pictures and brushes (LoadScreenLayouts.py).
 
 One look throughout: dark navy panels with a steel-blue rim; the rim turns light blue under the
 cursor, cyan when focused, dark when pressed and grey when disabled. Every picture is drawn at the
@@ -33,6 +34,7 @@ from ArchiveText import ArchiveText  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import EscapeMenuLayouts  # noqa: E402
 import FrontEndLayouts  # noqa: E402
+import LoadScreenLayouts  # noqa: E402
 import OptionsLayouts  # noqa: E402
 
 ATLAS_SIZE = 256
@@ -296,7 +298,7 @@ def build_common_layout():
 LAYOUT_BRUSH_KEYS = {"backdropBrush", "itemSelectedBackdropBrush", "backdrop", "thumb", "thumbDragging",
                      "thumbOverlay", "thumbOverlayDragging", "beginArrow", "endArrow", "underlay", "overlay", "icon",
                      "logoIcon", "logoIconAlternate", "titleOverlay", "buttonIndicatorBackdrop", "buttonsBackdrop",
-                     "buttonsBackdropDetail", "contentBackdrop", "tabButtonIcon"}
+                     "buttonsBackdropDetail", "contentBackdrop", "tabButtonIcon", "iconBackdrop", "notCompletedIcon"}
 
 # The HUD colour table, in the order the game reads it. Colours are (alpha, red, green, blue).
 CHAT_TEXT_CONTEXTS = [
@@ -560,8 +562,8 @@ def build_hud_skin():
                         alpha = 255 if quarter == frame else 90
                         atlas.put(left + x, strip[1] + y, colour + (alpha,))
         ANIMATION_STRIPS[kind] = strip
+    # The races' loading screen characters are the loading screen's own brushes (LoadScreenLayouts.py).
     for race in HUD_RACES:
-        brush("HUD_%s_LoadScreenCharacter" % race, slot_icon)
         for i in range(4):
             brush("HUD_%s_FleetIcon%d" % (race, i), slot_icon)
         for slot in hud_skin_slots():
@@ -954,6 +956,9 @@ def build_npc_screen_layout():
     return a
 
 
+# The loading screen's keys that name brushes (its race characters come from the race files).
+LOAD_SCREEN_BRUSH_KEYS = {"barBackdrop", "barOverlay", "barProgress", "tipBackdrop", "tipOverlay", "pictureBackdrop",
+                          "pictureOverlay", "pictureBrush", "exclusivePictureBrush"}
 HUD_LAYOUT_BRUSH_KEYS = {"onBrush", "offBrush", "passiveAbilityOverlay", "lowResBrush", "highResBrush", "backdrop",
                          "highResBackdrop", "noPiratesBackdrop", "noPiratesHighResBackdrop", "underlay", "overlay", "icon",
                          "entityInfoInfoCardIcon", "planetAllegianceIcon", "planetBonusIcon", "planetHealthIcon",
@@ -972,11 +977,12 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 4)
+    a.int("brushFileCount", 5)
     a.string("brushFile", "Common.brushes")
     a.string("brushFile", "HUD.brushes")
     a.string("brushFile", "FrontEnd.brushes")
     a.string("brushFile", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE)
+    a.string("brushFile", LoadScreenLayouts.BRUSH_FILE)
     return a
 
 
@@ -1004,6 +1010,18 @@ def main():
     EscapeMenuLayouts.build_game_over_brushes(game_over_brushes, game_over_atlas)
     game_over_brush_archive = ArchiveText()
     game_over_brushes.write(game_over_brush_archive)
+
+    load_screen_atlas = Atlas(LoadScreenLayouts.ATLAS_SIZE)
+    load_screen_brushes = Brushes(load_screen_atlas, LoadScreenLayouts.TEXTURE_NAME, only_on_demand=True)
+    LoadScreenLayouts.build_brushes(load_screen_brushes, load_screen_atlas, draw_panel)
+    load_screen_brush_archive = ArchiveText()
+    load_screen_brushes.write(load_screen_brush_archive)
+    load_screen_layout = LoadScreenLayouts.build_layout()
+    for line in load_screen_layout.lines:
+        parts = line.strip().split(" ", 1)
+        named = parts[1].strip('"') if len(parts) == 2 and parts[1].startswith('"') else ""
+        if parts[0] in LOAD_SCREEN_BRUSH_KEYS and named and named not in load_screen_brushes.names:
+            sys.exit("the loading screen names a brush that its brush file lacks: %s" % named)
 
     all_brushes = set(brushes.names) | set(front_end_brushes.names)
     for name, archive in [("Common", layout)] + list(front_end_layouts.items()):
@@ -1045,6 +1063,9 @@ def main():
         os.path.join(ROOT, "DataSource", "Textures", EscapeMenuLayouts.GAME_OVER_TEXTURE_NAME): game_over_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE):
             to_bytes(game_over_brush_archive),
+        os.path.join(ROOT, "DataSource", "Textures", LoadScreenLayouts.TEXTURE_NAME): load_screen_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", LoadScreenLayouts.BRUSH_FILE): to_bytes(load_screen_brush_archive),
+        os.path.join(ROOT, "DataSource", "Window", "LoadScreen.window"): to_bytes(load_screen_layout),
     }
     for name, archive in hud_layouts.items():
         outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)

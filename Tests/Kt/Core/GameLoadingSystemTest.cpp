@@ -1,6 +1,10 @@
 #include "Kt/Core/GameLoadingSystem.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Support/EntityType.h"
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -18,8 +23,10 @@ namespace
 
 // A layout of the reference screen with the given tips and pictures; exclusive names the one
 // picture shown alone.
-std::string LoadScreenLayoutText(int tipCount, int pictureCount, const char* exclusive)
+std::string LoadScreenLayoutText(int tipCount, int pictureCount, const char* exclusive, bool hasBrushes = false)
 {
+    const std::string panel = hasBrushes ? "\"Panel\"" : "\"\"";
+    const std::string bar = hasBrushes ? "\"Bar\"" : "\"\"";
     std::string text = "TXT\n"
                        "characterArea [ 700 , 180 , 260 , 400 ]\n"
                        "pictureBackdropArea [ 112 , 64 , 800 , 440 ]\n"
@@ -27,10 +34,9 @@ std::string LoadScreenLayoutText(int tipCount, int pictureCount, const char* exc
                        "tipBackdropArea [ 112 , 532 , 800 , 96 ]\n"
                        "tipTextArea [ 136 , 544 , 752 , 72 ]\n"
                        "barBackdropArea [ 112 , 660 , 800 , 32 ]\n"
-                       "barProgressArea [ 112 , 666 , 800 , 20 ]\n"
-                       "barBackdrop \"\"\nbarOverlay \"\"\nbarProgress \"\"\ntipBackdrop \"\"\n"
-                       "tipOverlay \"\"\npictureBackdrop \"\"\npictureOverlay \"\"\n"
-                       "tipTextFont \"Label\"\n";
+                       "barProgressArea [ 112 , 666 , 800 , 20 ]\n";
+    text += "barBackdrop " + panel + "\nbarOverlay \"\"\nbarProgress " + bar + "\ntipBackdrop " + panel + "\n";
+    text += "tipOverlay \"\"\npictureBackdrop " + panel + "\npictureOverlay \"\"\ntipTextFont \"Label\"\n";
     text += "pictureCount " + std::to_string(pictureCount) + "\n";
     for (int i = 0; i < pictureCount; ++i)
     {
@@ -129,6 +135,8 @@ TEST_F(GameLoadingSystemTest, TheShippedLayoutReadsWithItsTipsAndFont)
     EXPECT_EQ(def.barProgressArea.m_Left, 118);
     EXPECT_EQ(def.barProgressArea.m_Right, 118 + 788);
     EXPECT_TRUE(def.exclusivePictureBrush.IsEmpty());
+    EXPECT_EQ(def.pictureBrushes.size(), 3u);
+    EXPECT_STREQ(def.barProgress.GetText(), L"LoadScreen_BarProgress");
     loading.Unregister();
 }
 
@@ -189,28 +197,100 @@ TEST_F(GameLoadingSystemTest, TipsAndPicturesArePickedFromTheirListsOrNotAtAll)
     }
 }
 
-TEST_F(GameLoadingSystemTest, TheFrameShowsTheBarAsFarAsTheProgressAndTheTipUnlessAPictureStandsAlone)
+// The brushes a frame paints, by name in painting order, and the texts.
+struct PaintedFrame
 {
-    UseLayout(3, 0, "");
-    EXPECT_EQ(DrawFrame().drawCount, 0);
-    Begin();
-    const FrameDraws empty = DrawFrame();
-    EXPECT_GT(empty.rectangleTriangles, 0);
-    EXPECT_GT(empty.textDraws, 0);
-    // Part of the bar is one rectangle more.
-    m_Loading.AddProgress(0.5f, false);
-    const FrameDraws half = DrawFrame();
-    EXPECT_EQ(half.rectangleTriangles, empty.rectangleTriangles + 2);
-    m_Loading.End();
-    EXPECT_EQ(DrawFrame().drawCount, 0);
+    std::vector<std::wstring> brushes;
+    std::vector<Rectangle> areas;
+    int texts = 0;
+};
 
-    // An exclusive picture leaves out the tip's panel and its text.
+class GameLoadingFrameTest : public GameLoadingSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        GameLoadingSystemTest::SetUp();
+        std::vector<Brush> brushes(6);
+        const wchar_t* const names[] = {L"Panel", L"Bar", L"Picture0", L"Picture1", L"Picture2", L"Alone"};
+        for (size_t i = 0; i < brushes.size(); ++i)
+        {
+            brushes[i].SetName(names[i]);
+        }
+        g_Core.GetBrushSystem().AddBrushSet(L"LoadScreenTest.brushes", std::move(brushes));
+    }
+
+    void TearDown() override
+    {
+        g_Core.GetBrushSystem().ShutDown();
+        GameLoadingSystemTest::TearDown();
+    }
+
+    PaintedFrame Paint()
+    {
+        WindowPainterRecording& recording = g_WindowPainter.GetRecording();
+        recording.Clear();
+        m_Loading.Render(1024, 768);
+        PaintedFrame frame;
+        for (const WindowPainterRecording::Entry& entry : recording.GetEntries())
+        {
+            if (entry.kind == WindowPainterRecording::Entry::Kind::BRUSH && entry.pBrush != nullptr)
+            {
+                frame.brushes.emplace_back(entry.pBrush->GetName());
+                frame.areas.push_back(entry.area);
+            }
+            frame.texts += entry.kind == WindowPainterRecording::Entry::Kind::TEXT ? 1 : 0;
+        }
+        return frame;
+    }
+};
+
+TEST_F(GameLoadingFrameTest, TheFramePaintsThePictureTheTipAndTheBarAsFarAsTheProgress)
+{
     m_Loading.Unregister();
-    UseLayout(3, 0, "Exclusive");
+    UseScratchData();
+    WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(3, 1, "", true));
+    m_Loading.Register();
+    EXPECT_TRUE(Paint().brushes.empty()) << "nothing shows before the game starts loading";
     Begin();
-    const FrameDraws exclusive = DrawFrame();
-    EXPECT_EQ(exclusive.textDraws, 0);
-    EXPECT_EQ(exclusive.rectangleTriangles, empty.rectangleTriangles - 2);
+    const PaintedFrame empty = Paint();
+    EXPECT_EQ(empty.brushes, (std::vector<std::wstring>{L"Panel", L"Picture0", L"Panel", L"Panel"}));
+    EXPECT_EQ(empty.texts, 1);
+    // Half way the bar's brush covers the left half of its 800 pixels.
+    m_Loading.AddProgress(0.5f, false);
+    const PaintedFrame half = Paint();
+    ASSERT_EQ(half.brushes, (std::vector<std::wstring>{L"Panel", L"Picture0", L"Panel", L"Panel", L"Bar"}));
+    EXPECT_EQ(half.areas[4].m_Left, 112);
+    EXPECT_EQ(half.areas[4].m_Right, 512);
+    EXPECT_EQ(half.areas[4].m_Top, 666);
+    EXPECT_EQ(half.areas[4].m_Bottom, 686);
+    m_Loading.End();
+    EXPECT_TRUE(Paint().brushes.empty());
+}
+
+TEST_F(GameLoadingFrameTest, APictureShownAloneLeavesOutTheTip)
+{
+    m_Loading.Unregister();
+    UseScratchData();
+    WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(3, 2, "Alone", true));
+    m_Loading.Register();
+    Begin();
+    const PaintedFrame frame = Paint();
+    EXPECT_EQ(frame.brushes, (std::vector<std::wstring>{L"Panel", L"Alone", L"Panel"}));
+    EXPECT_EQ(frame.texts, 0);
+    m_Loading.End();
+}
+
+TEST_F(GameLoadingFrameTest, ALayoutWithoutTipsOrPicturesShowsOnlyItsPanels)
+{
+    m_Loading.Unregister();
+    UseScratchData();
+    WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(0, 0, "", true));
+    m_Loading.Register();
+    Begin();
+    const PaintedFrame frame = Paint();
+    EXPECT_EQ(frame.brushes, (std::vector<std::wstring>{L"Panel", L"Panel", L"Panel"}));
+    EXPECT_EQ(frame.texts, 0);
     m_Loading.End();
 }
 
@@ -223,6 +303,7 @@ TEST_F(GameLoadingCharacterTest, TheCharacterIsTheLocalRaceOrARandomRace)
     stream.Seed(5);
     loading.Begin(L"Player_Sorr", m_EntitySystem, stream);
     EXPECT_STREQ(loading.GetCharacterDefName().GetText(), L"Player_Sorr");
+    EXPECT_STREQ(loading.GetCharacterBrushName().GetText(), L"HUD_Sorr_LoadScreenCharacter");
     loading.End();
     // A name that is no race, or none, picks one of the races.
     for (const wchar_t* name : {L"", L"NoSuchRace", L"Planet_Terran"})
@@ -231,6 +312,9 @@ TEST_F(GameLoadingCharacterTest, TheCharacterIsTheLocalRaceOrARandomRace)
         const EntityDefName chosen(loading.GetCharacterDefName().GetText());
         ASSERT_TRUE(chosen.IsValid()) << Testing::ToNarrow(name);
         EXPECT_EQ(m_EntitySystem.GetEntityDef(chosen)->GetEntityType(), EntityType::Player) << Testing::ToNarrow(name);
+        const std::wstring brush = loading.GetCharacterBrushName().GetText();
+        EXPECT_EQ(brush.rfind(L"HUD_", 0), 0u) << Testing::ToNarrow(name);
+        EXPECT_NE(brush.find(L"_LoadScreenCharacter"), std::wstring::npos) << Testing::ToNarrow(name);
         loading.End();
     }
 }

@@ -1,0 +1,132 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/ButtonPressType.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameOptions.h"
+#include "Kt/Core/GameSetup.h"
+#include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/FrontEnd/GameOptionsDialogWindow.h"
+#include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
+#include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace Yarv
+{
+namespace
+{
+
+void Press(ScreenButton& button)
+{
+    button.OnButtonPressed(button, ButtonPressType::CURSOR_BUTTON_0);
+}
+
+// A headless game whose front end is started by the test, as a host or a tool that drives it does:
+// the same screens, buttons and dialogs the window shows, pressed through their own calls.
+class FrontEndFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Game.Setup());
+        // The brushes the screens' layouts name, as the engine's start chain reads them.
+        g_Core.GetBrushSystem().StartUp();
+        m_Game.GetFrontEnd().StartUp(m_Game.GetWindowDefs());
+    }
+
+    void TearDown() override
+    {
+        if (m_Game.IsGameCreated())
+        {
+            m_Game.ReleaseGame(false);
+        }
+        m_Game.Shutdown();
+        g_Core.GetBrushSystem().ShutDown();
+        g_TimeSystem.SetGameTime(0, 0.0);
+    }
+
+    template <class T>
+    T& GetScreen(int id)
+    {
+        return *static_cast<T*>(m_Game.GetFrontEnd().GetScreen(id));
+    }
+
+    // The settings, the shipped data and the string table, as the program sets them up.
+    Determinism::Harness m_Harness{{}};
+    Game m_Game;
+};
+
+TEST_F(FrontEndFlowTest, ANewGameSetUpInTheScreensStartsWithItsOptionsAndNoOpenSeat)
+{
+    FrontEnd& frontEnd = m_Game.GetFrontEnd();
+    frontEnd.ChangeScreen(FrontEnd::SINGLE_PLAYER_SETUP);
+    frontEnd.Update();
+    ASSERT_EQ(frontEnd.GetCurrentScreen(), FrontEnd::SINGLE_PLAYER_SETUP);
+    SinglePlayerSetupScreen& setup = GetScreen<SinglePlayerSetupScreen>(FrontEnd::SINGLE_PLAYER_SETUP);
+    GalaxySetupWindow& galaxySetup = setup.GetNewGameTab().GetGalaxySetupWindow();
+    galaxySetup.Refresh();
+    ASSERT_GT(galaxySetup.GetScenarioList().GetNumItems(), 1);
+    // The second small map seats three players.
+    galaxySetup.GetScenarioList().SetSelectedItem(1);
+
+    // The new game's options start from the defaults of a fresh settings file; the pace chosen here
+    // goes with the map to the lobby.
+    GameOptionsDialogWindow& newGameOptions = galaxySetup.GetGameOptionsDialog();
+    Press(galaxySetup.GetOpenGameOptionsDialogButton());
+    ASSERT_TRUE(newGameOptions.IsOpen());
+    Press(newGameOptions.GetOptionButton(GameOptionsDialogWindow::OPTION_BUILD_SPEED));
+    Press(newGameOptions.GetAcceptButton());
+    EXPECT_FALSE(newGameOptions.IsOpen());
+    Press(setup.GetNewGameTab().GetPlayButton());
+    EXPECT_EQ(frontEnd.GetScreenToOpen(), FrontEnd::SINGLE_PLAYER_LOBBY);
+    EXPECT_EQ(m_Game.GetGameSetup().GetGalaxySetup().gameOptions.buildSpeed, GamePace::Fast);
+
+    SinglePlayerGameLobbyScreen& lobby = GetScreen<SinglePlayerGameLobbyScreen>(FrontEnd::SINGLE_PLAYER_LOBBY);
+    lobby.SetGameSetup();
+    GameOptionsDialogWindow& lobbyOptions = lobby.GetGameOptionsDialog();
+    Press(lobby.GetOpenGameOptionsDialogButton());
+    ASSERT_TRUE(lobbyOptions.IsOpen());
+    EXPECT_EQ(lobbyOptions.GetGameOptions().buildSpeed, GamePace::Fast) << "the lobby shows the setup's options";
+    Press(lobbyOptions.GetOptionButton(GameOptionsDialogWindow::OPTION_ARE_TEAMS_LOCKED));
+    Press(lobbyOptions.GetAcceptButton());
+    const GameOptions& chosen = m_Game.GetGameSetup().GetGalaxySetup().gameOptions;
+    EXPECT_TRUE(chosen.areTeamsLocked);
+    EXPECT_EQ(chosen.numberOfVictors, NumberOfVictors::Locked);
+    EXPECT_EQ(chosen.buildSpeed, GamePace::Fast);
+
+    // A seat of the map is left open for a player who never comes: the start closes it.
+    PlayerSetup& seats = m_Game.GetPlayerSetup();
+    int openSeat = -1;
+    for (int i = PlayerSetup::SLOT_COUNT - 1; i >= 0 && openSeat == -1; --i)
+    {
+        if (seats.GetSlot(i).status == PlayerSetupSlotStatus::AI && seats.GetSlot(i).canBeAvailable)
+        {
+            openSeat = i;
+        }
+    }
+    ASSERT_NE(openSeat, -1) << "the lobby seats a computer player";
+    seats.GetSlot(openSeat).status = PlayerSetupSlotStatus::Available;
+    ASSERT_TRUE(lobby.IsWindowEnabled(&lobby.GetStartGameButton()));
+    Press(lobby.GetStartGameButton());
+    for (int i = 0; i < 20 && !m_Game.IsSimulationStarted(); ++i)
+    {
+        m_Game.Update(0.01f);
+    }
+    ASSERT_TRUE(m_Game.IsSimulationStarted());
+    EXPECT_EQ(m_Game.GetPlayerSetup().GetSlot(openSeat).status, PlayerSetupSlotStatus::Closed);
+    EXPECT_FALSE(frontEnd.IsVisible()) << "the front end gives way to the galaxy";
+    const Galaxy& galaxy = m_Game.GetGalaxy();
+    EXPECT_TRUE(galaxy.GetGalaxySetup().gameOptions.areTeamsLocked);
+    EXPECT_EQ(galaxy.GetGalaxySetup().gameOptions.buildSpeed, GamePace::Fast);
+    EXPECT_TRUE(galaxy.GetPlayerSystem().GetGameOptions().areTeamsLocked);
+    EXPECT_EQ(galaxy.GetPlayerSystem().GetPlayerSetup().GetSlot(openSeat).status, PlayerSetupSlotStatus::Closed);
+}
+
+} // namespace
+} // namespace Yarv
