@@ -321,6 +321,7 @@ def multi_player_setup():
                 a.rect("area", 0, 40, 320, 400)
                 a.int("itemGap", 0)
             galaxy_info(a, 344, 40, 380, 200)
+            button(a, "openGameOptionsDialogButton", 344, 412, "IDS_FRONTEND_GAMEOPTIONS", width=200)
         button(a, "playNewGameButton", 20, 560, "IDS_FRONTEND_HOST")
     with a.block("joinGameContentWindow"):
         a.string("tabButtonIcon", "")
