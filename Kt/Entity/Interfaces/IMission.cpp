@@ -111,6 +111,13 @@ void IMission::AddToRoster(Entity* pShip)
 {
     ASSERT_TEXT(!m_Roster.Contains(pShip),
                 L"Algorithm::Find(roster.ConstBegin(), roster.ConstEnd(), entity) == roster.ConstEnd()");
+    m_Roster.PushBack(pShip);
+    if (IMissionRosterMember* const pMember = pShip->GetIMissionRosterMemberPtr())
+    {
+        pMember->Join(GetOwner());
+    }
+    // Asked once the ship has joined: a ship of an attack mission may fly through enemy space, which
+    // the same ship outside the mission avoids.
     const IMove* const pMove = pShip->GetIMovePtr();
     const IChild* const pChild = pShip->GetIChildPtr();
     const bool isAttackMission = GetMissionType() == MissionType::AttackPlanet;
@@ -118,11 +125,6 @@ void IMission::AddToRoster(Entity* pShip)
                     pMove->IsValidMoveTarget(m_pTarget, false, !isAttackMission),
                 L"target == NULL || entity->GetIMovePtr() == NULL || entity->GetIChildPtr()->GetParent() == NULL || "
                 L"entity->GetIMovePtr()->IsValidMoveTarget(target, false, !isAttackMission)");
-    m_Roster.PushBack(pShip);
-    if (IMissionRosterMember* const pMember = pShip->GetIMissionRosterMemberPtr())
-    {
-        pMember->Join(GetOwner());
-    }
     OnRosterChanged();
 }
 
