@@ -627,8 +627,8 @@ bool BuildResearchAI::BuyFromList(SubjectList& list)
     const PlayerAIDifficulty::Enum difficulty = m_BuildAI.GetDifficulty();
     const bool isCompletedAtOnce =
         difficulty == PlayerAIDifficulty::Nightmare || difficulty == PlayerAIDifficulty::Impossible;
-    // A subject whose prerequisite is not met yet waits for it: the list holds that prerequisite
-    // after it, so the entries behind it are tried on.
+    // A subject whose prerequisite is not met yet waits for it (the list puts a wanted prerequisite in
+    // front of its subject, but not one the player does not want): the entries behind it are tried on.
     size_t index = 0;
     while (index < list.size())
     {
