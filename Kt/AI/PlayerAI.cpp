@@ -174,6 +174,7 @@ void PlayerAI::GatherTargetsWithFallback(const Entity* pShip, std::vector<Entity
 void PlayerAI::InitializeAtStart(const IPlayer& player)
 {
     // Placeholder: the diplomacy AI sets itself up here, with diplomacy.
+    m_QuestManager.ResetQuests();
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     const PlayerDefEntities& entities = player.GetDef().entities;
     float total = 0.0f;
@@ -255,6 +256,8 @@ PlayerAI::~PlayerAI()
 {
     // A player destroyed with its galaxy's entities has its missions released with them.
     m_MissionManagement.ForgetAllMissions();
+    m_QuestManager.ForgetAllQuests();
+    m_AllyRequestManager.OnMissionRemoved(m_AllyRequestManager.GetMission());
 }
 
 IPlayer& PlayerAI::GetPlayer()
@@ -311,7 +314,7 @@ void PlayerAI::Update()
     if (GetPlayer().IsPirateRaider() || IsPlayerAIControlActive())
     {
         m_MissionManagement.Update();
-        // Placeholder: the quest AI runs here, with quests.
+        m_QuestAI.Update();
     }
 }
 
@@ -475,6 +478,9 @@ void PlayerAI::Load(Archive& archive)
     archive.ReadBlock(L"sensorInfo", m_SensorInfo);
     archive.ReadInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
     archive.ReadBlock(L"buildAI", *m_pBuildAI);
+    archive.ReadBlock(L"playerQuestAI", m_QuestAI);
+    archive.ReadBlock(L"questManager", m_QuestManager);
+    archive.ReadBlock(L"allyRequestManager", m_AllyRequestManager);
 }
 
 void PlayerAI::Save(Archive& archive) const
@@ -485,13 +491,17 @@ void PlayerAI::Save(Archive& archive) const
     archive.WriteBlock(L"sensorInfo", m_SensorInfo);
     archive.WriteInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
     archive.WriteBlock(L"buildAI", *m_pBuildAI);
+    archive.WriteBlock(L"playerQuestAI", m_QuestAI);
+    archive.WriteBlock(L"questManager", m_QuestManager);
+    archive.WriteBlock(L"allyRequestManager", m_AllyRequestManager);
 }
 
 uint32_t PlayerAI::GetCheckSum() const
 {
     return (CheckSum::FromBool(m_IsUnitAIControlActive) + CheckSum(m_MissionManagement.GetCheckSum()) +
             m_SensorInfo.GetCheckSum() + CheckSum::FromFloat(m_AverageShipSpeed) + CheckSum(m_AIStyleRandomOffset) +
-            CheckSum(m_pBuildAI->GetCheckSum()))
+            CheckSum(m_pBuildAI->GetCheckSum()) + CheckSum(m_QuestAI.GetCheckSum()) +
+            CheckSum(m_QuestManager.GetCheckSum()) + CheckSum(m_AllyRequestManager.GetCheckSum()))
         .GetBits();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Kt/AI/AllyRequestManager.h"
 #include "Kt/AI/MissionCreators.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAISharedDef.h"
 #include "Kt/AI/PlayerAttackAI.h"
+#include "Kt/AI/PlayerQuestAI.h"
+#include "Kt/AI/QuestManager.h"
 #include "Kt/Player/PlayerSensorInfo.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -84,6 +87,14 @@ public:
     void RebuildAfterLoad();
 
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
+    // How the player answers the quests others send it.
+    PlayerQuestAI& GetQuestAI() { return m_QuestAI; }
+    const PlayerQuestAI& GetQuestAI() const { return m_QuestAI; }
+    // The quests the player sent, and how it answers its allies' requests for help.
+    QuestManager& GetQuestManager() { return m_QuestManager; }
+    const QuestManager& GetQuestManager() const { return m_QuestManager; }
+    AllyRequestManager& GetAllyRequestManager() { return m_AllyRequestManager; }
+    const AllyRequestManager& GetAllyRequestManager() const { return m_AllyRequestManager; }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
 
     // Map questions, answered from the player's own knowledge. A route counts jumps after its start.
@@ -163,6 +174,9 @@ private:
     PlayerAttackAI m_AttackAI;
     int32_t m_AIStyleRandomOffset = 0;
     std::unique_ptr<BuildAI> m_pBuildAI;
+    PlayerQuestAI m_QuestAI;
+    QuestManager m_QuestManager;
+    AllyRequestManager m_AllyRequestManager;
 };
 
 } // namespace Yarv

@@ -294,6 +294,9 @@ bool PlayerEconomy::TransferResource(int receiverIndex, ResourceType::Enum type,
     const float lost = receiver.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
     receiver.AddResource(type, given * (1.0f - lost), ResourceChangeContext::GainedFromPlayerTransfer);
     // Placeholder: the computer players' diplomacy hears of the gift (relationship, memory, notice).
+    Price gift;
+    gift.SetAmount(type, given);
+    pPlayerSystem->OnResourcesGiven(m_Owner.GetIndex(), receiverIndex, gift);
     return true;
 }
 
