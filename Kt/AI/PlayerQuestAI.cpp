@@ -232,7 +232,10 @@ void PlayerQuestAI::StartAttackQuestMission(Entity* pPlanet, int senderPlayerInd
 Entity* PlayerQuestAI::ChooseKillTargetPlanet(int targetPlayerIndex, QuestType::Enum type) const
 {
     const PlayerSystem* const pPlayers = m_pOwner->GetPlayerSystem();
-    const Entity* const pTargetPlayer = pPlayers != nullptr ? pPlayers->GetAnyPlayer(targetPlayerIndex) : nullptr;
+    const Entity* const pTargetPlayer =
+        pPlayers != nullptr && targetPlayerIndex >= 0 && targetPlayerIndex < pPlayers->GetPlayerCount()
+            ? pPlayers->GetAnyPlayer(targetPlayerIndex)
+            : nullptr;
     if (pTargetPlayer == nullptr)
     {
         return nullptr;

@@ -170,7 +170,9 @@ QuestManager::~QuestManager()
 IPlayer* QuestManager::GetPlayer(int playerIndex) const
 {
     PlayerSystem* const pPlayers = m_pOwner != nullptr ? m_pOwner->GetPlayerSystem() : nullptr;
-    Entity* const pPlayer = pPlayers != nullptr ? pPlayers->GetAnyPlayer(playerIndex) : nullptr;
+    Entity* const pPlayer = pPlayers != nullptr && playerIndex >= 0 && playerIndex < pPlayers->GetPlayerCount()
+                                ? pPlayers->GetAnyPlayer(playerIndex)
+                                : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 

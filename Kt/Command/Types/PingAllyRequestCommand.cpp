@@ -41,7 +41,10 @@ void PingAllyRequestCommand::Execute(Galaxy* galaxy)
         return;
     }
     const PlayerSystem* const pPlayers = &galaxy->GetPlayerSystem();
-    Entity* const pRequestee = pPlayers->GetAnyPlayer(requesteePlayerID);
+    // The index comes from a peer.
+    Entity* const pRequestee = requesteePlayerID >= 0 && requesteePlayerID < pPlayers->GetPlayerCount()
+                                   ? pPlayers->GetAnyPlayer(requesteePlayerID)
+                                   : nullptr;
     if (pRequestee == nullptr)
     {
         return;

@@ -36,7 +36,10 @@ void RespondToMissionCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
-    Entity* const pQuestSender = galaxy->GetPlayerSystem().GetAnyPlayer(receivingPlayerIndex);
+    const PlayerSystem& players = galaxy->GetPlayerSystem();
+    Entity* const pQuestSender = receivingPlayerIndex >= 0 && receivingPlayerIndex < players.GetPlayerCount()
+                                     ? players.GetAnyPlayer(receivingPlayerIndex)
+                                     : nullptr;
     Entity* const pQuest = pQuestSender != nullptr
                                ? pQuestSender->GetIPlayerPtr()->GetQuestManager().GetSentQuest(sendingPlayerIndex)
                                : nullptr;

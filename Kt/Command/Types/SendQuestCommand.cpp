@@ -61,8 +61,10 @@ void SendQuestCommand::Execute(Galaxy* galaxy)
         return;
     }
     PlayerSystem& players = galaxy->GetPlayerSystem();
-    if (players.GetAnyPlayer(quest.receiverIndex) == nullptr || players.GetAnyPlayer(quest.targetIndex) == nullptr ||
-        quest.questType < 0 || quest.questType >= QuestType::Count)
+    const auto exists = [&players](int index)
+    { return index >= 0 && index < players.GetPlayerCount() && players.GetAnyPlayer(index) != nullptr; };
+    if (!exists(quest.receiverIndex) || !exists(quest.targetIndex) || quest.questType < 0 ||
+        quest.questType >= QuestType::Count)
     {
         LOG(L"SendQuestCommand: player %d names receiver %d, target %d, type %d: refused.\n", quest.senderIndex,
             quest.receiverIndex, quest.targetIndex, static_cast<int>(quest.questType));

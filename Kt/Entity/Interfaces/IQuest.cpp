@@ -161,7 +161,9 @@ void IQuestDefinition::Save(Archive& archive) const
 
 float IQuestDefinition::TargetValidationForPlayer::GetValue(QuestConstraintType::Enum type) const
 {
-    const Entity* const pTested = m_Players.GetAnyPlayer(m_Tested);
+    const auto find = [this](int index)
+    { return index >= 0 && index < m_Players.GetPlayerCount() ? m_Players.GetAnyPlayer(index) : nullptr; };
+    const Entity* const pTested = find(m_Tested);
     const IPlayer* const pPlayer = pTested != nullptr ? pTested->GetIPlayerPtr() : nullptr;
     if (pPlayer == nullptr)
     {
@@ -171,7 +173,7 @@ float IQuestDefinition::TargetValidationForPlayer::GetValue(QuestConstraintType:
     {
         case QuestConstraintType::TargetHappiness:
         {
-            const Entity* const pViewer = m_Players.GetAnyPlayer(m_Viewer);
+            const Entity* const pViewer = find(m_Viewer);
             return pViewer != nullptr ? QuestRelations::GetRelationshipValue(*pViewer->GetIPlayerPtr(), m_Tested)
                                       : 0.0f;
         }
@@ -189,7 +191,7 @@ float IQuestDefinition::TargetValidationForPlayer::GetValue(QuestConstraintType:
             return static_cast<float>(pPlayer->GetOwnedFrigates().Size());
         case QuestConstraintType::TargetDist:
         {
-            const Entity* const pSecond = m_Players.GetAnyPlayer(m_Second);
+            const Entity* const pSecond = find(m_Second);
             const int jumps = pSecond != nullptr ? pSecond->GetIPlayerPtr()->GetPathLengthToPlayer(m_Tested) : INT_MAX;
             return jumps == INT_MAX ? FLT_MAX : static_cast<float>(jumps);
         }
@@ -227,7 +229,9 @@ PlayerSystem* IQuest::GetPlayerSystem() const
 IPlayer* IQuest::GetPlayer(int playerIndex) const
 {
     PlayerSystem* const pPlayers = GetPlayerSystem();
-    Entity* const pPlayer = pPlayers != nullptr ? pPlayers->GetAnyPlayer(playerIndex) : nullptr;
+    Entity* const pPlayer = pPlayers != nullptr && playerIndex >= 0 && playerIndex < pPlayers->GetPlayerCount()
+                                ? pPlayers->GetAnyPlayer(playerIndex)
+                                : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
