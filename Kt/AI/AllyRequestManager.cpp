@@ -24,7 +24,7 @@ namespace
 // A human asking to attack a player must be liked this much more than the player it asks to attack.
 constexpr float ATTACK_RELATIONSHIP_MARGIN = 2.5f;
 
-bool IsValidRequest(int requestType)
+bool IsKnownAllyRequest(int requestType)
 {
     return requestType >= AllyRequestManager::REQUEST_ATTACK && requestType <= AllyRequestManager::REQUEST_WITHDRAW;
 }
@@ -118,7 +118,7 @@ bool AllyRequestManager::ShouldAcceptAllyRequest(int requesterPlayerIndex, int r
 
 void AllyRequestManager::HandleAllyRequest(int requesterPlayerIndex, int requestType, Entity* pTarget)
 {
-    if (!IsValidRequest(requestType))
+    if (!IsKnownAllyRequest(requestType))
     {
         ASSERT(false);
         return;

@@ -173,8 +173,11 @@ void PlayerAI::GatherTargetsWithFallback(const Entity* pShip, std::vector<Entity
 
 void PlayerAI::InitializeAtStart(const IPlayer& player)
 {
-    // Placeholder: the diplomacy AI sets itself up here, with diplomacy.
-    m_QuestManager.ResetQuests();
+    if (m_DiplomacyAI.GetPlayerInfoCount() == 0)
+    {
+        m_DiplomacyAI.InitializeAtGameStart();
+    }
+    m_DiplomacyAI.GetQuestManager().ResetQuests();
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     const PlayerDefEntities& entities = player.GetDef().entities;
     float total = 0.0f;
@@ -250,14 +253,17 @@ void PlayerAIProfile::AddUpdateTicks(int64_t ticks)
     g_UpdateTicks += ticks;
 }
 
-PlayerAI::PlayerAI() : m_MissionCreators(*this), m_AttackAI(*this), m_pBuildAI(std::make_unique<BuildAI>(*this)) {}
+PlayerAI::PlayerAI()
+    : m_MissionCreators(*this), m_AttackAI(*this), m_pBuildAI(std::make_unique<BuildAI>(*this)), m_DiplomacyAI(*this)
+{
+}
 
 PlayerAI::~PlayerAI()
 {
     // A player destroyed with its galaxy's entities has its missions released with them.
     m_MissionManagement.ForgetAllMissions();
-    m_QuestManager.ForgetAllQuests();
-    m_AllyRequestManager.OnMissionRemoved(m_AllyRequestManager.GetMission());
+    GetQuestManager().ForgetAllQuests();
+    GetAllyRequestManager().OnMissionRemoved(GetAllyRequestManager().GetMission());
 }
 
 IPlayer& PlayerAI::GetPlayer()
@@ -309,7 +315,12 @@ void PlayerAI::Update()
         m_MissionCreators.CreateBuildMinesMissions();
         m_AttackAI.Update();
         m_pBuildAI->Update();
-        // Placeholder: the diplomacy AI runs here, with diplomacy.
+        m_DiplomacyAI.Update();
+        if (GetPlayer().HasLost())
+        {
+            // The player resigned.
+            return;
+        }
     }
     if (GetPlayer().IsPirateRaider() || IsPlayerAIControlActive())
     {
@@ -324,7 +335,7 @@ void PlayerAI::UpdateAllianceOffers()
     {
         return;
     }
-    // Placeholder: the diplomacy AI weighs alliance offers here, with diplomacy.
+    m_DiplomacyAI.UpdateAllianceOffers();
 }
 
 void PlayerAI::TakeOverDisconnectedPlayer()
@@ -336,8 +347,13 @@ void PlayerAI::TakeOverDisconnectedPlayer()
         pPlayers->GetPlayerSetup().GetSlot(player.GetIndex()).aiDifficulty = PlayerAIDifficulty::Hard;
     }
     SetIsUnitAIControlActive(true);
-    // Placeholder: the diplomacy AI records the control switch (change 6) towards every other player
-    // here, with diplomacy.
+    for (int i = 0; i < m_DiplomacyAI.GetPlayerInfoCount(); ++i)
+    {
+        if (i != player.GetIndex())
+        {
+            m_DiplomacyAI.ChangeRelationship(i, RelationshipChangeType::ControlSwitched, 0.0f);
+        }
+    }
     LOG(L"AI %s: the computer player takes over the seat.\n", player.GetDebugName().c_str());
 }
 
@@ -478,9 +494,8 @@ void PlayerAI::Load(Archive& archive)
     archive.ReadBlock(L"sensorInfo", m_SensorInfo);
     archive.ReadInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
     archive.ReadBlock(L"buildAI", *m_pBuildAI);
+    m_DiplomacyAI.Load(archive);
     archive.ReadBlock(L"playerQuestAI", m_QuestAI);
-    archive.ReadBlock(L"questManager", m_QuestManager);
-    archive.ReadBlock(L"allyRequestManager", m_AllyRequestManager);
 }
 
 void PlayerAI::Save(Archive& archive) const
@@ -491,17 +506,16 @@ void PlayerAI::Save(Archive& archive) const
     archive.WriteBlock(L"sensorInfo", m_SensorInfo);
     archive.WriteInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
     archive.WriteBlock(L"buildAI", *m_pBuildAI);
+    m_DiplomacyAI.Save(archive);
     archive.WriteBlock(L"playerQuestAI", m_QuestAI);
-    archive.WriteBlock(L"questManager", m_QuestManager);
-    archive.WriteBlock(L"allyRequestManager", m_AllyRequestManager);
 }
 
 uint32_t PlayerAI::GetCheckSum() const
 {
     return (CheckSum::FromBool(m_IsUnitAIControlActive) + CheckSum(m_MissionManagement.GetCheckSum()) +
             m_SensorInfo.GetCheckSum() + CheckSum::FromFloat(m_AverageShipSpeed) + CheckSum(m_AIStyleRandomOffset) +
-            CheckSum(m_pBuildAI->GetCheckSum()) + CheckSum(m_QuestAI.GetCheckSum()) +
-            CheckSum(m_QuestManager.GetCheckSum()) + CheckSum(m_AllyRequestManager.GetCheckSum()))
+            CheckSum(m_pBuildAI->GetCheckSum()) + CheckSum(m_DiplomacyAI.GetCheckSum()) +
+            CheckSum(m_QuestAI.GetCheckSum()))
         .GetBits();
 }
 

@@ -5,8 +5,8 @@
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAISharedDef.h"
 #include "Kt/AI/PlayerAttackAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/PlayerQuestAI.h"
-#include "Kt/AI/QuestManager.h"
 #include "Kt/Player/PlayerSensorInfo.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -86,15 +86,19 @@ public:
     // After a load: the planners' research groups are sorted again from the loaded subjects.
     void RebuildAfterLoad();
 
+    // The player's regard for every other player, its pacts, taunts and diplomatic points.
+    PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
+    const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
+
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
     // How the player answers the quests others send it.
     PlayerQuestAI& GetQuestAI() { return m_QuestAI; }
     const PlayerQuestAI& GetQuestAI() const { return m_QuestAI; }
     // The quests the player sent, and how it answers its allies' requests for help.
-    QuestManager& GetQuestManager() { return m_QuestManager; }
-    const QuestManager& GetQuestManager() const { return m_QuestManager; }
-    AllyRequestManager& GetAllyRequestManager() { return m_AllyRequestManager; }
-    const AllyRequestManager& GetAllyRequestManager() const { return m_AllyRequestManager; }
+    QuestManager& GetQuestManager() { return m_DiplomacyAI.GetQuestManager(); }
+    const QuestManager& GetQuestManager() const { return m_DiplomacyAI.GetQuestManager(); }
+    AllyRequestManager& GetAllyRequestManager() { return m_DiplomacyAI.GetAllyRequestManager(); }
+    const AllyRequestManager& GetAllyRequestManager() const { return m_DiplomacyAI.GetAllyRequestManager(); }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
 
     // Map questions, answered from the player's own knowledge. A route counts jumps after its start.
@@ -174,9 +178,8 @@ private:
     PlayerAttackAI m_AttackAI;
     int32_t m_AIStyleRandomOffset = 0;
     std::unique_ptr<BuildAI> m_pBuildAI;
+    PlayerDiplomacyAI m_DiplomacyAI;
     PlayerQuestAI m_QuestAI;
-    QuestManager m_QuestManager;
-    AllyRequestManager m_AllyRequestManager;
 };
 
 } // namespace Yarv

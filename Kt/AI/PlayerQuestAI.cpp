@@ -29,7 +29,7 @@ namespace
 {
 
 // The modules on a planet of the slot type.
-int CountModulesOfSlot(const Entity& planet, int ownerIndex, PlanetUpgradeModuleSlotType::Enum slot)
+int CountTargetModulesOfSlot(const Entity& planet, int ownerIndex, PlanetUpgradeModuleSlotType::Enum slot)
 {
     const IOrbitBody* const pBody = planet.GetIOrbitBodyPtr();
     const PlayerOrbitBodyInfo* const pInfo = pBody != nullptr ? pBody->GetPlayerOrbitBodyInfo(ownerIndex) : nullptr;
@@ -50,7 +50,7 @@ int CountModulesOfSlot(const Entity& planet, int ownerIndex, PlanetUpgradeModule
     return count;
 }
 
-int CountOwnedChildren(const Entity& planet, int ownerIndex)
+int CountTargetEntitiesAt(const Entity& planet, int ownerIndex)
 {
     const IOrbitBody* const pBody = planet.GetIOrbitBodyPtr();
     const PlayerOrbitBodyInfo* const pInfo = pBody != nullptr ? pBody->GetPlayerOrbitBodyInfo(ownerIndex) : nullptr;
@@ -249,7 +249,7 @@ Entity* PlayerQuestAI::ChooseKillTargetPlanet(int targetPlayerIndex, QuestType::
         int count = 0;
         if (type == QuestType::KillShips)
         {
-            count = CountOwnedChildren(**it, targetPlayerIndex);
+            count = CountTargetEntitiesAt(**it, targetPlayerIndex);
         }
         else
         {
@@ -257,7 +257,7 @@ Entity* PlayerQuestAI::ChooseKillTargetPlanet(int targetPlayerIndex, QuestType::
             const PlanetUpgradeModuleSlotType::Enum slot = type == QuestType::KillCivilianStructures
                                                                ? PlanetUpgradeModuleSlotType::Tactical
                                                                : PlanetUpgradeModuleSlotType::Civilian;
-            count = CountModulesOfSlot(**it, targetPlayerIndex, slot);
+            count = CountTargetModulesOfSlot(**it, targetPlayerIndex, slot);
         }
         if (pBest == nullptr || count > best)
         {

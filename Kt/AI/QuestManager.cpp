@@ -37,7 +37,7 @@ namespace Yarv
 namespace
 {
 
-const wchar_t* const STATUS_STRING_IDS[] = {L"IDSPlayerScreen_CanOfferQuest_OK",
+const wchar_t* const QUEST_STATUS_STRING_IDS[] = {L"IDSPlayerScreen_CanOfferQuest_OK",
                                             L"IDSPlayerScreen_CanOfferQuest_LockedTeams",
                                             L"IDSPlayerScreen_CanOfferQuest_PlayerHasLost",
                                             L"IDSPlayerScreen_CanOfferQuest_InvalidPlayer",
@@ -59,15 +59,15 @@ const wchar_t* const STATUS_STRING_IDS[] = {L"IDSPlayerScreen_CanOfferQuest_OK",
 constexpr int QUESTS_RECEIVED_STAT = 41;
 // A computer player that pays the pirates has been established: this many planets owned, or this
 // much game time passed.
-constexpr int ESTABLISHED_PLANET_COUNT = 5;
-constexpr float ESTABLISHED_SECONDS = 30.0f * 60.0f;
-constexpr float PIRATE_QUEST_DURATION = 3600.0f;
-constexpr float NO_QUEST_TIME = -1.0f;
+constexpr int PIRATE_HIRE_MIN_PLANETS = 5;
+constexpr float PIRATE_HIRE_MIN_SECONDS = 30.0f * 60.0f;
+constexpr float PIRATE_HIRE_DURATION = 3600.0f;
+constexpr float QUEST_TIME_NONE = -1.0f;
 
 // The share of its credits a computer player pays the pirates, Easy to Impossible.
 constexpr float PIRATE_CREDIT_SHARES[] = {0.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.3f};
 
-const PirateRaidDef& GetPirateDefinition()
+const PirateRaidDef& GetPirateHireDefinition()
 {
     return g_GameplayConstantsSystem.GetPirateRaidDef();
 }
@@ -153,7 +153,7 @@ const wchar_t* CanOfferQuestStatus::ToStringID(Enum status)
         ASSERT(false);
         return nullptr;
     }
-    return STATUS_STRING_IDS[status];
+    return QUEST_STATUS_STRING_IDS[status];
 }
 
 float QuestManager::GetPirateCreditShare(int difficulty)
@@ -208,7 +208,7 @@ bool QuestManager::HasSentAnyQuests(int receiverIndex) const
 float QuestManager::GetLastQuestTime(int receiverIndex) const
 {
     ASSERT_TEXT(HasSentAnyQuests(receiverIndex), L"HasSentAnyQuests(playerIndex)");
-    return HasSentAnyQuests(receiverIndex) ? m_SentQuestTimes[receiverIndex] : NO_QUEST_TIME;
+    return HasSentAnyQuests(receiverIndex) ? m_SentQuestTimes[receiverIndex] : QUEST_TIME_NONE;
 }
 
 CanOfferQuestStatus::Enum QuestManager::CanOfferQuests(bool isPirate) const
@@ -229,7 +229,7 @@ CanOfferQuestStatus::Enum QuestManager::CanOfferQuests(bool isPirate) const
         {
             return CanOfferQuestStatus::NeedMoreResearch;
         }
-        if (m_pOwner->GetResourceAmount(ResourceType::Credits) < GetPirateDefinition().minQuestCredits)
+        if (m_pOwner->GetResourceAmount(ResourceType::Credits) < GetPirateHireDefinition().minQuestCredits)
         {
             return CanOfferQuestStatus::NotEnoughCredits;
         }
@@ -669,10 +669,10 @@ void QuestManager::OfferPirateQuest()
     const int difficulty =
         m_pOwner->IsNormalPlayer() ? static_cast<int>(pPlayers->GetPlayerSetupSlot(ownerIndex).aiDifficulty) : 0;
     const float credits = m_pOwner->GetResourceAmount(ResourceType::Credits) * GetPirateCreditShare(difficulty);
-    const float maxCredits = GetPirateDefinition().maxQuestCredits;
+    const float maxCredits = GetPirateHireDefinition().maxQuestCredits;
     const float payment = credits < maxCredits ? credits : maxCredits;
-    const bool isEstablished = m_pOwner->GetMaxOwnedPlanetsCount() >= ESTABLISHED_PLANET_COUNT ||
-                               g_TimeSystem.GetGameTime() > ESTABLISHED_SECONDS;
+    const bool isEstablished = m_pOwner->GetMaxOwnedPlanetsCount() >= PIRATE_HIRE_MIN_PLANETS ||
+                               g_TimeSystem.GetGameTime() > PIRATE_HIRE_MIN_SECONDS;
     if (target == -1 || payment == 0.0f || m_pOwner->HasMutualAllianceType(target, AllianceType::CeaseFire) ||
         !isEstablished)
     {
@@ -696,7 +696,7 @@ void QuestManager::OfferPirateQuest()
     info.targetIndex = target;
     info.questType = QuestType::BombAnyPlanet;
     info.reward = Price(payment, 0.0f, 0.0f);
-    info.duration = PIRATE_QUEST_DURATION;
+    info.duration = PIRATE_HIRE_DURATION;
     info.isPirateQuest = true;
     info.planetID = (*planetIt)->GetEntityID();
     if (Entity* const pQuest = CreateQuestFromInfo(info))

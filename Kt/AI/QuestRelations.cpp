@@ -1,47 +1,53 @@
 #include "Kt/AI/QuestRelations.h"
 
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/PlayerDiplomacyAIDef.h"
-#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Player/PlayerConst.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
 
 float QuestRelations::GetRelationshipScore(const IPlayer& viewer, int otherPlayerIndex)
 {
-    // Placeholder: the diplomacy AI's relationship score towards the other player.
-    return 0.0f;
+    return viewer.GetDiplomacyAI().GetRelationshipScore(otherPlayerIndex);
 }
 
 float QuestRelations::GetRelationshipValue(const IPlayer& viewer, int otherPlayerIndex)
 {
-    // Placeholder: the diplomacy AI's relationship value towards the other player.
-    return 0.0f;
+    return viewer.GetDiplomacyAI().GetRelationshipFactor(otherPlayerIndex, -1);
 }
 
 void QuestRelations::ChangeRelationship(IPlayer& viewer, int otherPlayerIndex, int changeType, float amount)
 {
-    // Placeholder: the diplomacy AI records the change.
+    viewer.GetDiplomacyAI().ChangeRelationship(otherPlayerIndex, static_cast<RelationshipChangeType::Enum>(changeType),
+                                               amount);
 }
 
 float QuestRelations::GetRejectMissionHappinessModifier()
 {
-    return g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef().rejectMissionHappinessModifier;
+    return PlayerDiplomacyAI::GetDef().rejectMissionHappinessModifier;
 }
 
 float QuestRelations::GetTimeBetweenQuests()
 {
-    return g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef().timeBetweenQuests;
+    return PlayerDiplomacyAI::GetDef().timeBetweenQuests;
 }
 
 float QuestRelations::GetMaxRelationship()
 {
-    return g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef().maxRelationship;
+    return PlayerDiplomacyAI::GetDef().maxRelationship;
 }
 
+// Taunts reach only the local human player: the speaker says it only when that is the listener.
 void QuestRelations::SendTaunt(IPlayer& speaker, int tauntType, int listenerPlayerIndex)
 {
-    // Placeholder: the computer player's taunt, with taunts.
+    const PlayerSystem* const pPlayers = speaker.GetPlayerSystem();
+    if (pPlayers != nullptr && listenerPlayerIndex != -1 && listenerPlayerIndex == pPlayers->GetActivePlayerIndex())
+    {
+        speaker.GetDiplomacyAI().SendTaunt(static_cast<TauntType::Enum>(tauntType), L"");
+    }
 }
 
 void QuestRelations::OnQuestEnded(IPlayer& receiver, int senderPlayerIndex)

@@ -11,6 +11,7 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameRecordSystem.h"
@@ -420,6 +421,7 @@ void GameSaveSystem::SetArchivingLocalState(bool isArchiving)
     m_IsArchivingLocalState = isArchiving;
     GameEventSystem::SetArchivingLocalState(isArchiving);
     CameraSystem::SetArchivingLocalState(isArchiving);
+    PlayerDiplomacyAI::SetArchivingLocalState(isArchiving);
 }
 
 void GameSaveSystem::BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const

@@ -311,6 +311,25 @@ void UpdatePlanets(Galaxy& galaxy, float dt)
     UpdateHyperspaceDetectors(galaxy);
 }
 
+// With diplomatic victory on, every normal player still playing advances its diplomatic points.
+void UpdateDiplomaticPoints(Galaxy& galaxy)
+{
+    PlayerSystem& players = galaxy.GetPlayerSystem();
+    if (!players.GetGameOptions().diplomaticVictoryEnabled)
+    {
+        return;
+    }
+    const bool isNetworked = GalaxySetup::IsNetworkedGame(galaxy);
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer != nullptr && GalaxySetup::IsPlayerActive(*pPlayer, isNetworked))
+        {
+            pPlayer->GetIPlayerPtr()->GetDiplomacyAI().UpdateDiplomaticPoints();
+        }
+    }
+}
+
 } // namespace
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
@@ -335,8 +354,7 @@ void GalaxySystems::RunUpdateStep(Galaxy& galaxy, GalaxyUpdateStep step, const G
             PlayerRankingUpdate(galaxy.GetPlayerSystem()).Run();
             break;
         case GalaxyUpdateStep::DIPLOMATIC_VICTORY:
-            // Placeholder: with diplomatic victory on, each active player's diplomacy AI advances its
-            // diplomatic standing here (GalaxySetup::IsPlayerActive), once computer players keep it.
+            UpdateDiplomaticPoints(galaxy);
             break;
         case GalaxyUpdateStep::ORBITS:
             galaxy.GetOrbitSystem().Update(time.dt);

@@ -5,6 +5,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/NameSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -367,15 +368,28 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
         }
         player.SetIsUnitAIControlActive(isComputer || !player.IsNormalPlayer());
     }
+    const PlayerDiplomacyAIDef& diplomacyDef = PlayerDiplomacyAI::GetDef();
     for (int p = 0; p < playerCount; ++p)
     {
-        // Stands for the player's diplomacy AI definition's aggressiveness range, min and max 0.
-        const float minModifier = 0.0f;
-        const float maxModifier = 0.0f;
+        // Each player's temperament: one rating toward everyone, in half steps over the range.
+        const float minModifier = diplomacyDef.aggressivenessModifierMin;
+        const float maxModifier = diplomacyDef.aggressivenessModifierMax;
         const int steps = m_Stream.GetInt(0, static_cast<int>(2.0f * (maxModifier - minModifier)));
         const float aggressiveness = minModifier + 0.5f * static_cast<float>(steps);
-        // Player p's aggressiveness toward every player becomes this value here.
-        static_cast<void>(aggressiveness);
+        Entity* const pPlayer = playerSystem.GetAnyPlayer(p);
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        PlayerDiplomacyAI& diplomacy = pPlayer->GetIPlayerPtr()->GetDiplomacyAI();
+        for (int q = 0; q < playerCount; ++q)
+        {
+            diplomacy.SetAggressivenessRating(q, aggressiveness);
+        }
+        for (int q = 0; q < playerCount; ++q)
+        {
+            diplomacy.ChangeRelationship(q, RelationshipChangeType::RaceRelations, 0.0f);
+        }
     }
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
@@ -391,7 +405,10 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             {
                 continue;
             }
-            // The relationship change of type 10 (amount 0) both ways stands here.
+            pA->GetIPlayerPtr()->GetDiplomacyAI().ChangeRelationship(
+                j, RelationshipChangeType::MaximizeDiplomaticActions, 0.0f);
+            pB->GetIPlayerPtr()->GetDiplomacyAI().ChangeRelationship(
+                i, RelationshipChangeType::MaximizeDiplomaticActions, 0.0f);
             for (int t = 0; t < TEAM_ALLIANCE_TYPE_COUNT; ++t)
             {
                 pA->GetIPlayerPtr()->ChangeAlliance(j, static_cast<AllianceType::Enum>(t), true);
@@ -399,7 +416,19 @@ void GalaxyGenerator::CreatePlayers(const GalaxySetup&)
             }
         }
     }
-    // The relationship factors of every pair of seats start here (a change of type -1, amount 0).
+    for (int i = 0; i < SLOT_COUNT; ++i)
+    {
+        for (int j = i + 1; j < SLOT_COUNT; ++j)
+        {
+            Entity* const pA = playerSystem.GetNormalPlayer(i);
+            Entity* const pB = playerSystem.GetNormalPlayer(j);
+            if (pA != nullptr && pB != nullptr)
+            {
+                pA->GetIPlayerPtr()->GetDiplomacyAI().ChangeRelationship(j, RelationshipChangeType::Invalid, 0.0f);
+                pB->GetIPlayerPtr()->GetDiplomacyAI().ChangeRelationship(i, RelationshipChangeType::Invalid, 0.0f);
+            }
+        }
+    }
     NameComputerPlayers();
 }
 

@@ -236,10 +236,9 @@ void GalaxySetup::GatherGameOverState(const Galaxy& galaxy, bool isNetworked, Ga
         facts.isInPlay = player.IsInPlay();
         facts.isActive = IsPlayerActive(*pEntity, isNetworked);
         facts.ownedPlanets = player.GetOwnedPlanets().Size();
-        // Placeholder: the diplomatic points and their threshold come from the player's diplomacy
-        // AI here; until it keeps them, nobody reaches the threshold.
-        facts.diplomaticPoints = 0;
-        facts.diplomaticVictoryThreshold = std::numeric_limits<int>::max();
+        const PlayerDiplomacyAI& diplomacy = player.GetDiplomacyAI();
+        facts.diplomaticPoints = static_cast<int>(diplomacy.GetDiplomaticPoints());
+        facts.diplomaticVictoryThreshold = static_cast<int>(diplomacy.GetDiplomaticVictoryPoints());
         facts.result = player.GetGameResult();
         facts.kind = player.GetVictoryKind();
         for (int j = 0; j < GalaxyGameOver::PLAYER_COUNT; ++j)

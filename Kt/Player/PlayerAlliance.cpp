@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameOptions.h"
@@ -327,9 +328,12 @@ CanChangeAllianceResult::Enum PlayerAlliance::CanChangeAlliance(int otherIndex, 
             return CanChangeAllianceResult::TargetPlayerAlreadyHasPact;
         }
     }
-    // Placeholder: with isRelationshipChecked, the other player's diplomacy AI's relationship score
-    // must reach the type's requirement.
-    (void)isRelationshipChecked;
+    // An offer needs the other player to regard this one well enough for the type.
+    if (isRelationshipChecked && other.GetDiplomacyAI().GetRelationshipScore(m_Owner.GetIndex()) <
+                                     PlayerDiplomacyAI::GetDef().relationshipRequirement[type])
+    {
+        return CanChangeAllianceResult::NeedsBetterRelationship;
+    }
     return CanChangeAllianceResult::Allowed;
 }
 
@@ -473,11 +477,17 @@ void PlayerAlliance::ChangeAlliance(int otherIndex, AllianceType::Enum type, boo
     other.RebuildPartnerList(type);
     pPlayerSystem->GetGalaxy().OnAllianceChanged();
     TellLocalPlayer(otherIndex, type);
-    // Placeholder: a new offer to a player not yet allied changes the other's relationship (by 0).
+    if (isAllied && !wasMutual)
+    {
+        other.GetDiplomacyAI().ChangeRelationship(
+            m_Owner.GetIndex(), RelationshipChangeType::DiplomaticAction,
+            PlayerDiplomacyAI::GetEventRelationshipChange(PlayerDiplomacyAI::EVENT_ALLIANCE_CHANGED));
+    }
 
     const bool isMutual = HasMutualAllianceType(otherIndex, type);
     const bool isFormed = isMutual && !wasMutual;
     const bool isBroken = wasMutual && !isMutual;
+    m_Owner.GetDiplomacyAI().OnAllianceCountChanged(type, isAllied);
     if (isPact)
     {
         if (CountHeld(type) > 0)
@@ -525,9 +535,14 @@ void PlayerAlliance::GoToWar(int otherIndex)
         ChangeAlliance(otherIndex, static_cast<AllianceType::Enum>(type), false);
         other.ChangeAlliance(m_Owner.GetIndex(), static_cast<AllianceType::Enum>(type), false);
     }
-    ASSERT_TEXT(hadPeace || hadCeaseFire, L"changeType != RelationshipChangeType::Invalid");
-    // Placeholder: the other player's diplomacy AI records the war (change type 12 after peace, 13 after
-    // a cease fire).
+    const RelationshipChangeType::Enum changeType = hadPeace       ? RelationshipChangeType::BrokePeaceTreaty
+                                                    : hadCeaseFire ? RelationshipChangeType::BrokeCeaseFire
+                                                                   : RelationshipChangeType::Invalid;
+    ASSERT_TEXT(changeType != RelationshipChangeType::Invalid, L"changeType != RelationshipChangeType::Invalid");
+    if (changeType != RelationshipChangeType::Invalid)
+    {
+        other.GetDiplomacyAI().ChangeRelationship(m_Owner.GetIndex(), changeType, 0.0f);
+    }
 }
 
 void PlayerAlliance::Update()

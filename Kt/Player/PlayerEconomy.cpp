@@ -6,6 +6,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameEventType.h"
@@ -19,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IQuest.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetResources.h"
@@ -293,10 +295,17 @@ bool PlayerEconomy::TransferResource(int receiverIndex, ResourceType::Enum type,
     IPlayer& receiver = *pReceiver->GetIPlayerPtr();
     const float lost = receiver.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost);
     receiver.AddResource(type, given * (1.0f - lost), ResourceChangeContext::GainedFromPlayerTransfer);
-    // Placeholder: the computer players' diplomacy hears of the gift (relationship, memory, notice).
+    // The receiver regards the giver by what was asked to be given, and thanks the local player.
+    receiver.GetDiplomacyAI().ResourcesGiven(type, m_Owner.GetIndex(), amount);
+    const Entity* const pDemand = receiver.GetQuestManager().GetSentQuest(m_Owner.GetIndex());
+    const bool isDemanded = pDemand != nullptr && pDemand->GetIQuestPtr()->GetQuestType() == QuestType::GiveResources;
     Price gift;
     gift.SetAmount(type, given);
     pPlayerSystem->OnResourcesGiven(m_Owner.GetIndex(), receiverIndex, gift);
+    if (!isDemanded && m_Owner.GetIndex() == pPlayerSystem->GetActivePlayerIndex())
+    {
+        receiver.GetDiplomacyAI().SendTaunt(TauntType::AllyResourcesReceived, L"");
+    }
     return true;
 }
 
@@ -528,7 +537,16 @@ void PlayerEconomy::UpdateBountyAnnouncement()
                                                                       GameEventText::PlayerName(*pPlayerSystem, index))
                                                     .GetText(),
                                                 GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow)));
-        // Placeholder: the computer players' diplomacy hears of the bounty on this player.
+        // A computer player tells the local player of the bounty on this one.
+        const std::wstring name = GameEventText::PlayerName(*pPlayerSystem, index);
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            if (i != index &&
+                PlayerDiplomacyAI::SendTaunt(i, TauntType::BountyIncreasedOther, name.c_str(), *pPlayerSystem))
+            {
+                break;
+            }
+        }
     }
 }
 

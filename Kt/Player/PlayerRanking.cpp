@@ -216,10 +216,9 @@ float PlayerRankingUpdate::ComputeValue(PlayerRankingType::Enum type, const Enti
         case PlayerRankingType::CrystalIncome:
             return player.GetIncomeRate(ResourceType::Crystal);
         case PlayerRankingType::Relationship:
+            return player.GetDiplomacyAI().GetDiplomaticSupport();
         case PlayerRankingType::DiplomaticPoints:
-            // Placeholder: the other players' relationship scores towards this one and its
-            // diplomatic points, with the computer players' diplomacy.
-            return 0.0f;
+            return player.GetDiplomacyAI().GetDiplomaticPoints();
         case PlayerRankingType::EnvoyBonuses:
         {
             int count = 0;

@@ -553,8 +553,8 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
     const EntityList& players = GetAllPlayers();
     for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
     {
-        // Placeholder: each player's diplomacy memory hears of it too, with diplomacy.
         IPlayer& player = *(*i)->GetIPlayerPtr();
+        player.GetDiplomacyAI().ForgetEntity(entity);
         player.GetMissionManagement().OnEntityRemoved(entity);
         player.GetQuestManager().OnEntityRemoved(entity);
         player.GetBuildAI().OnEntityRemoved(entity);

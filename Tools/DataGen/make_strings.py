@@ -53,6 +53,8 @@ GAME_MESSAGES = [
     ("ALLIANCEBROKEN", "%s has broken the %s."),
     ("ALLIANCEFORMED", "%s and you now share a %s."),
     ("ALLIANCEOFFERED", "%s offers you a %s."),
+    # refusing player's name, alliance type name
+    ("ALLIANCEREJECTED", "%s has refused your offer of a %s."),
     # gravity well
     ("ALLYBACKUPARRIVED", "Allied reinforcements have reached %s."),
     ("ALLYBACKUPENROUTE", "Allied reinforcements are on their way to %s."),

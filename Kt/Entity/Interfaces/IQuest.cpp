@@ -50,17 +50,17 @@ constexpr int QUESTS_FAILED_STAT = 43;
 constexpr int CHANGE_MISSION_RESULT = 1;
 constexpr int CHANGE_MISSION_REJECTED = 9;
 
-bool IsValidQuestType(int type)
+bool IsKnownQuestType(int type)
 {
     return type >= 0 && type < QuestType::Count;
 }
 
-float ClampAtZero(float value)
+float ClampQuestAmount(float value)
 {
     return value > 0.0f ? value : 0.0f;
 }
 
-int CountModulesOfSlot(const IPlayer& player, PlanetUpgradeModuleSlotType::Enum slot)
+int CountPlayerModulesOfSlot(const IPlayer& player, PlanetUpgradeModuleSlotType::Enum slot)
 {
     int count = 0;
     const EntityList& modules = player.GetOwnedPlanetModules();
@@ -83,7 +83,7 @@ const wchar_t* QuestType::ToString(Enum type)
     {
         return L"Invalid";
     }
-    if (!IsValidQuestType(type))
+    if (!IsKnownQuestType(type))
     {
         ASSERT(false);
         return nullptr;
@@ -184,9 +184,9 @@ float IQuestDefinition::TargetValidationForPlayer::GetValue(QuestConstraintType:
         case QuestConstraintType::TargetCrystalIncome:
             return pPlayer->GetIncomeRate(ResourceType::Crystal);
         case QuestConstraintType::TargetTacticalSlots:
-            return static_cast<float>(CountModulesOfSlot(*pPlayer, PlanetUpgradeModuleSlotType::Tactical));
+            return static_cast<float>(CountPlayerModulesOfSlot(*pPlayer, PlanetUpgradeModuleSlotType::Tactical));
         case QuestConstraintType::TargetCivilianSlots:
-            return static_cast<float>(CountModulesOfSlot(*pPlayer, PlanetUpgradeModuleSlotType::Civilian));
+            return static_cast<float>(CountPlayerModulesOfSlot(*pPlayer, PlanetUpgradeModuleSlotType::Civilian));
         case QuestConstraintType::TargetShipSlots:
             return static_cast<float>(pPlayer->GetOwnedFrigates().Size());
         case QuestConstraintType::TargetDist:
@@ -277,7 +277,7 @@ float IQuest::GetTimeRemaining() const
             pReceiver != nullptr
                 ? pReceiver->GetResearchFloatModifier(ResearchFloatModifierType::QuestDeadlineAdjustment)
                 : 0.0f;
-        scale = ClampAtZero(1.0f + adjustment);
+        scale = ClampQuestAmount(1.0f + adjustment);
     }
     return scale * GetDuration() + m_StartTime - g_TimeSystem.GetGameTime();
 }
@@ -289,7 +289,7 @@ float IQuest::GetHappinessChangeForSuccess() const
         pReceiver != nullptr
             ? pReceiver->GetResearchFloatModifier(ResearchFloatModifierType::QuestRewardHappinessAdjustment)
             : 0.0f;
-    return (m_IsPlayerCreatedQuest ? 0.0f : m_Def.happinessChangeForSuccess) * ClampAtZero(1.0f + adjustment);
+    return (m_IsPlayerCreatedQuest ? 0.0f : m_Def.happinessChangeForSuccess) * ClampQuestAmount(1.0f + adjustment);
 }
 
 float IQuest::GetHappinessChangeForFailure() const
@@ -299,7 +299,7 @@ float IQuest::GetHappinessChangeForFailure() const
         pReceiver != nullptr
             ? pReceiver->GetResearchFloatModifier(ResearchFloatModifierType::QuestFailureHappinessAdjustment)
             : 0.0f;
-    return (m_IsPlayerCreatedQuest ? 0.0f : m_Def.happinessChangeForFailure) * ClampAtZero(1.0f + adjustment);
+    return (m_IsPlayerCreatedQuest ? 0.0f : m_Def.happinessChangeForFailure) * ClampQuestAmount(1.0f + adjustment);
 }
 
 Price IQuest::GetReward() const
@@ -311,7 +311,7 @@ std::wstring IQuest::GetTitleText() const
 {
     if (m_IsPlayerCreatedQuest)
     {
-        return IsValidQuestType(m_Def.questType) ? GameEventText::Lookup(QUEST_TYPE_LABEL_IDS[m_Def.questType]) : L"";
+        return IsKnownQuestType(m_Def.questType) ? GameEventText::Lookup(QUEST_TYPE_LABEL_IDS[m_Def.questType]) : L"";
     }
     return GameEventText::Lookup(m_Def.titleStringId);
 }
@@ -323,7 +323,7 @@ std::wstring IQuest::GetDescriptionText() const
 
 std::wstring IQuest::GetStatusText() const
 {
-    if (!IsValidQuestType(m_Def.questType))
+    if (!IsKnownQuestType(m_Def.questType))
     {
         ASSERT(false);
         return L"";
@@ -360,9 +360,9 @@ void IQuest::OnPlanetBombed(int bomberPlayerIndex, const Entity& planet)
 
 void IQuest::SubtractGiven(const Price& resources)
 {
-    m_PriceRemaining.credits = ClampAtZero(m_PriceRemaining.credits - resources.credits);
-    m_PriceRemaining.metal = ClampAtZero(m_PriceRemaining.metal - resources.metal);
-    m_PriceRemaining.crystal = ClampAtZero(m_PriceRemaining.crystal - resources.crystal);
+    m_PriceRemaining.credits = ClampQuestAmount(m_PriceRemaining.credits - resources.credits);
+    m_PriceRemaining.metal = ClampQuestAmount(m_PriceRemaining.metal - resources.metal);
+    m_PriceRemaining.crystal = ClampQuestAmount(m_PriceRemaining.crystal - resources.crystal);
     if (m_PriceRemaining.credits == 0.0f && m_PriceRemaining.metal == 0.0f && m_PriceRemaining.crystal == 0.0f)
     {
         Finish(true, false);

@@ -1,3 +1,4 @@
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/Types/RequestAllianceChangeCommand.h"
 #include "Tests/Kt/Command/PeerCommand.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
@@ -12,6 +13,23 @@ namespace
 class AllianceCommandsTest : public Testing::PlayerSystemTest
 {
 protected:
+    // Players 0, 1 and 2 regard each other well enough for a cease fire (its requirement is 2.5).
+    void SetUp() override
+    {
+        PlayerSystemTest::SetUp();
+        for (int i = 0; i < Players().GetPlayerCount(); ++i)
+        {
+            PlayerAt(i).GetDiplomacyAI().InitializeAtGameStart();
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            for (int b = 0; b < 3; ++b)
+            {
+                PlayerAt(a).GetDiplomacyAI().ChangeRelationship(b, RelationshipChangeType::DiplomaticAction, 10.0f);
+            }
+        }
+    }
+
     // The request crosses the wire as a peer's bytes and executes for the stamped sender.
     void Request(int sender, int requester, int requestee, int action, AllianceType::Enum type)
     {
@@ -57,6 +75,24 @@ TEST_F(AllianceCommandsTest, OffersAcceptsAndBreaksActOnlyForTheSender)
     EXPECT_TRUE(Holds(0, 2, AllianceType::CeaseFire));
     Request(0, 0, 2, OFFER, AllianceType::CeaseFire);
     EXPECT_FALSE(Holds(0, 2, AllianceType::CeaseFire));
+}
+
+// An offer needs the other player to regard the offerer at least as well as the type requires; the
+// requirement of a cease fire is 2.5, and a withdrawal is no offer.
+TEST_F(AllianceCommandsTest, AnOfferNeedsTheOtherPlayersRegard)
+{
+    constexpr int OFFER = RequestAllianceChangeCommand::ACTION_CHANGE_OFFER;
+    PlayerDiplomacyAI& regardOfOne = PlayerAt(1).GetDiplomacyAI();
+    regardOfOne.ChangeRelationship(0, RelationshipChangeType::DiplomaticAction, -8.0f);
+    ASSERT_FLOAT_EQ(regardOfOne.GetRelationshipScore(0), 2.0f);
+    Request(0, 0, 1, OFFER, AllianceType::CeaseFire);
+    EXPECT_FALSE(Holds(0, 1, AllianceType::CeaseFire));
+    EXPECT_EQ(PlayerAt(0).CanChangeAlliance(1, AllianceType::CeaseFire, UISimulationContext::Simulation, true),
+              CanChangeAllianceResult::NeedsBetterRelationship);
+
+    regardOfOne.ChangeRelationship(0, RelationshipChangeType::DiplomaticAction, 0.5f);
+    Request(0, 0, 1, OFFER, AllianceType::CeaseFire);
+    EXPECT_TRUE(Holds(0, 1, AllianceType::CeaseFire));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/Types/PingAllyRequestCommand.h"
 #include "Kt/Command/Types/PingCommand.h"
 #include "Kt/Core/GameEvent.h"
@@ -50,6 +51,9 @@ protected:
         GetGalaxy().GetPlayerSystem().SetGameEventSystem(&m_Events);
         SetPlayerName(0, L"Arden");
         SetPlayerName(1, L"Vessa");
+        // Arden and Vessa regard each other well enough for every treaty they sign to hold.
+        Player(0).GetDiplomacyAI().ChangeRelationship(1, RelationshipChangeType::DiplomaticAction, 30.0f);
+        Player(1).GetDiplomacyAI().ChangeRelationship(0, RelationshipChangeType::DiplomaticAction, 30.0f);
     }
     void TearDown() override
     {

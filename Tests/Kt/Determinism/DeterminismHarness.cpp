@@ -7,6 +7,7 @@
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/PlayerChangeResourceCommand.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
@@ -256,6 +257,11 @@ void Harness::PlaceShippedData(Game& game, bool hasPirates)
         players.CreateNPCPlayer(EntityDefName(L"Player_Marauder"))->GetIPlayerPtr()->SetNPCFlags(true, false);
     }
     players.BuildAllPlayersArray();
+    // Every player remembers every other, as the galaxy generator has it at the start of a game.
+    for (int i = 0; i < players.GetPlayerCount(); ++i)
+    {
+        players.GetAnyPlayer(i)->GetIPlayerPtr()->GetDiplomacyAI().InitializeAtGameStart();
+    }
     players.GetNormalPlayer(1)->GetIPlayerPtr()->SetPlayerAIControlled(true);
     players.GetNormalPlayer(1)->GetIPlayerPtr()->SetIsUnitAIControlActive(true);
     // Each planet belongs to the star listed before it, as a generated galaxy's planets do.

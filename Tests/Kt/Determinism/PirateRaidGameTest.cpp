@@ -2,6 +2,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/CommandTransport.h"
@@ -562,6 +563,14 @@ TEST_F(PirateRaidGameTest, CultureTakesAPlanetAndTwoPlayersSignAPactBesideTheRai
     {
         SetUpPirates(game);
         SetUpFrontierCulture(game);
+        // The two partners regard each other well enough for a cease fire.
+        PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+        players.GetNormalPlayer(0)->GetIPlayerPtr()->GetDiplomacyAI().ChangeRelationship(
+            FRONTIER_PACT_PARTNER, RelationshipChangeType::DiplomaticAction, 30.0f);
+        players.GetNormalPlayer(FRONTIER_PACT_PARTNER)
+            ->GetIPlayerPtr()
+            ->GetDiplomacyAI()
+            .ChangeRelationship(0, RelationshipChangeType::DiplomaticAction, 30.0f);
     };
     const auto script = [](Game& game, int tick)
     {

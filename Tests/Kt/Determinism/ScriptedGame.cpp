@@ -2,6 +2,7 @@
 
 #include "Engine/DataStructures/UISimulationContext.h"
 #include "Engine/Math/Vector3.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
 #include "Kt/Command/Types/AddRemovePlanetModuleCommand.h"
@@ -52,6 +53,7 @@ namespace
 
 // The third seat: the human pays it and offers it a cease fire.
 constexpr int SCRIPTED_PARTNER_INDEX = 2;
+constexpr float SCRIPTED_PARTNER_REGARD = 30.0f;
 // How often the fighting is looked for.
 constexpr int SCRIPTED_COMBAT_PERIOD = 100;
 // The force sets out for the raiders once its fleet is formed, attacks them once the flagship is in
@@ -712,6 +714,13 @@ void ScriptedGame::Prepare(Game& game)
                 pInfo->MarkDetected();
             }
         }
+    }
+    // The partner regards the human well enough to hear its offer of a cease fire, whatever the
+    // temperaments and fleets the map gives them.
+    if (Entity* const pPartner = game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(SCRIPTED_PARTNER_INDEX))
+    {
+        pPartner->GetIPlayerPtr()->GetDiplomacyAI().ChangeRelationship(human, RelationshipChangeType::DiplomaticAction,
+                                                                       SCRIPTED_PARTNER_REGARD);
     }
     // The enemy's raiders wait at the planet beside the human's home, where the human's force can
     // reach them by its own lanes: two light frigates of the enemy's race.
