@@ -8,6 +8,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildAI.h"
 #include "Kt/AI/PlayerAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Command/Types/AddCapitalShipRequestCommand.h"
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
 #include "Kt/Command/Types/ChangeCapitalShipQueuedPurchasedLevelCommand.h"
@@ -364,9 +365,34 @@ int BuildShipsAI::GetWantedFrigateCount(FrigateRoleType::Enum role, bool isPrior
         case FrigateRoleType::MineLayer:
             return CountShipPlannerMissions(player, MissionType::BuildMines) > 0 && owned == 0 && queued == 0 ? 1 : 0;
         case FrigateRoleType::Envoy:
-            // Placeholder: envoys for the diplomacy AI's foster target (once the envoy research is
-            // complete and a peace partner exists) are counted here, with diplomacy.
-            return 0;
+        {
+            // Envoys for the foster target, more as the player grows, never more than its planets.
+            const PlayerDiplomacyAI& diplomacy = player.GetDiplomacyAI();
+            const int fosterIndex = diplomacy.GetFosterTargetIndex();
+            const PlayerSystem* const pPlayers = player.GetPlayerSystem();
+            const Entity* const pFoster =
+                pPlayers != nullptr && fosterIndex >= 0 && fosterIndex < pPlayers->GetPlayerCount()
+                    ? pPlayers->GetAnyPlayer(fosterIndex)
+                    : nullptr;
+            if (pFoster == nullptr || !player.GetBuildAI().GetResearchAI().AreEnvoyResearchesComplete() ||
+                diplomacy.GetPeacePartnerCount() < 1 || diplomacy.GetPlayersRemaining() <= 2)
+            {
+                return 0;
+            }
+            int needed = player.IsReadyToExpand(4, 80.0f)   ? 8
+                         : player.IsReadyToExpand(4, 50.0f) ? 5
+                         : player.IsReadyToExpand(4, 20.0f) ? 2
+                                                            : 0;
+            if (needed == 0)
+            {
+                return 0;
+            }
+            needed = std::min(needed, pFoster->GetIPlayerPtr()->GetOwnedPlanets().Size());
+            ASSERT_TEXT(owned <= 8, L"ownedEnvoys.Size() <= 8");
+            ASSERT_TEXT(needed <= 8, L"numNeeded <= 8");
+            wanted = needed;
+            break;
+        }
         default:
             return 0;
     }

@@ -216,6 +216,7 @@ void MissionManagement::RemoveMission(Entity* pMission)
         MissionType::ToString(mission.GetMissionType()));
     mission.Reset(-1.0f);
     m_Missions.Remove(pMission);
+    m_pOwner->GetAllyRequestManager().OnMissionRemoved(pMission);
     if (Galaxy* const pGalaxy = pMission->GetGalaxy())
     {
         pGalaxy->ReleaseEntity(pMission);
@@ -286,6 +287,7 @@ void MissionManagement::OnEntityRemoved(Entity& entity)
     if (m_Missions.Contains(&entity))
     {
         m_Missions.Remove(&entity);
+        m_pOwner->GetAllyRequestManager().OnMissionRemoved(&entity);
         entity.GetIMissionPtr()->RemoveAllFromRoster();
         return;
     }
@@ -302,6 +304,10 @@ void MissionManagement::OnEntityRemoved(Entity& entity)
 void MissionManagement::ForgetAllMissions()
 {
     m_Missions.Clear();
+    if (m_pOwner != nullptr)
+    {
+        m_pOwner->GetAllyRequestManager().OnMissionRemoved(m_pOwner->GetAllyRequestManager().GetMission());
+    }
 }
 
 void MissionManagement::ClearTarget(const Entity& entity)

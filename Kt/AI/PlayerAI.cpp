@@ -177,6 +177,7 @@ void PlayerAI::InitializeAtStart(const IPlayer& player)
     {
         m_DiplomacyAI.InitializeAtGameStart();
     }
+    m_DiplomacyAI.GetQuestManager().ResetQuests();
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     const PlayerDefEntities& entities = player.GetDef().entities;
     float total = 0.0f;
@@ -261,6 +262,8 @@ PlayerAI::~PlayerAI()
 {
     // A player destroyed with its galaxy's entities has its missions released with them.
     m_MissionManagement.ForgetAllMissions();
+    GetQuestManager().ForgetAllQuests();
+    GetAllyRequestManager().OnMissionRemoved(GetAllyRequestManager().GetMission());
 }
 
 IPlayer& PlayerAI::GetPlayer()
@@ -322,7 +325,7 @@ void PlayerAI::Update()
     if (GetPlayer().IsPirateRaider() || IsPlayerAIControlActive())
     {
         m_MissionManagement.Update();
-        // Placeholder: the quest AI runs here, with quests.
+        m_QuestAI.Update();
     }
 }
 
@@ -492,6 +495,7 @@ void PlayerAI::Load(Archive& archive)
     archive.ReadInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
     archive.ReadBlock(L"buildAI", *m_pBuildAI);
     m_DiplomacyAI.Load(archive);
+    archive.ReadBlock(L"playerQuestAI", m_QuestAI);
 }
 
 void PlayerAI::Save(Archive& archive) const
@@ -503,13 +507,15 @@ void PlayerAI::Save(Archive& archive) const
     archive.WriteInt(L"aiStyleRandomOffset", m_AIStyleRandomOffset);
     archive.WriteBlock(L"buildAI", *m_pBuildAI);
     m_DiplomacyAI.Save(archive);
+    archive.WriteBlock(L"playerQuestAI", m_QuestAI);
 }
 
 uint32_t PlayerAI::GetCheckSum() const
 {
     return (CheckSum::FromBool(m_IsUnitAIControlActive) + CheckSum(m_MissionManagement.GetCheckSum()) +
             m_SensorInfo.GetCheckSum() + CheckSum::FromFloat(m_AverageShipSpeed) + CheckSum(m_AIStyleRandomOffset) +
-            CheckSum(m_pBuildAI->GetCheckSum()) + CheckSum(m_DiplomacyAI.GetCheckSum()))
+            CheckSum(m_pBuildAI->GetCheckSum()) + CheckSum(m_DiplomacyAI.GetCheckSum()) +
+            CheckSum(m_QuestAI.GetCheckSum()))
         .GetBits();
 }
 

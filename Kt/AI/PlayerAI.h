@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Kt/AI/AllyRequestManager.h"
 #include "Kt/AI/MissionCreators.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAISharedDef.h"
 #include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerQuestAI.h"
 #include "Kt/Player/PlayerSensorInfo.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -89,6 +91,14 @@ public:
     const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
 
     MissionManagement& GetMissionManagement() { return m_MissionManagement; }
+    // How the player answers the quests others send it.
+    PlayerQuestAI& GetQuestAI() { return m_QuestAI; }
+    const PlayerQuestAI& GetQuestAI() const { return m_QuestAI; }
+    // The quests the player sent, and how it answers its allies' requests for help.
+    QuestManager& GetQuestManager() { return m_DiplomacyAI.GetQuestManager(); }
+    const QuestManager& GetQuestManager() const { return m_DiplomacyAI.GetQuestManager(); }
+    AllyRequestManager& GetAllyRequestManager() { return m_DiplomacyAI.GetAllyRequestManager(); }
+    const AllyRequestManager& GetAllyRequestManager() const { return m_DiplomacyAI.GetAllyRequestManager(); }
     const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
 
     // Map questions, answered from the player's own knowledge. A route counts jumps after its start.
@@ -169,6 +179,7 @@ private:
     int32_t m_AIStyleRandomOffset = 0;
     std::unique_ptr<BuildAI> m_pBuildAI;
     PlayerDiplomacyAI m_DiplomacyAI;
+    PlayerQuestAI m_QuestAI;
 };
 
 } // namespace Yarv

@@ -341,8 +341,8 @@ bool PlayerAttackAI::IsAttackTargetValid(const IPlayer& player, const Entity* pP
     const bool isEnemy = player.IsEnemy(pPlanet);
     const bool isAtPeace = player.IsAtPeaceWithEntity(pPlanet);
     const bool isAttackable = HasAttackableEnemySeen(player.GetIndex(), pPlanet);
-    // Placeholder: the target of the player's current ally-request mission, with ally requests.
-    const bool isAllyTarget = false;
+    const Entity* const pAllyMission = player.GetAllyRequestManager().GetMission();
+    const bool isAllyTarget = pAllyMission != nullptr && pAllyMission->GetIMissionPtr()->GetTarget() == pPlanet;
     bool isValid = false;
     if (isEnemy)
     {

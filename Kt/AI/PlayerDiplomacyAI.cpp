@@ -586,7 +586,7 @@ void PlayerDiplomacyAI::Update()
     if (now > m_NextTimeToUpdateQuestsAndTaunts)
     {
         m_NextTimeToUpdateQuestsAndTaunts = now + random.GetFloat(10.0f, 90.0f);
-        // Placeholder: the quest manager's update runs here, with quests.
+        m_QuestManager.Update();
     }
     if (now > m_NextTimeToUpdateFosterTarget)
     {
@@ -609,7 +609,7 @@ void PlayerDiplomacyAI::Update()
         const int x = static_cast<int>(100.0f * random.GetUnitFloat());
         if (x > 60)
         {
-            // Placeholder: the quest manager offers a random quest here, with quests.
+            m_QuestManager.OfferPirateQuest();
         }
         m_NextTimeToOfferRandomQuest += random.GetFloat(300.0f, 600.0f);
     }
@@ -629,9 +629,7 @@ void PlayerDiplomacyAI::Update()
 
 void PlayerDiplomacyAI::ForgetEntity(const Entity& entity)
 {
-    // Placeholder: the ally request manager lets go of its current mission when it is this entity,
-    // with ally requests.
-    static_cast<void>(entity);
+    m_AllyRequestManager.OnMissionRemoved(&entity);
 }
 
 void PlayerDiplomacyAI::GetDebugLines(std::vector<std::wstring>& lines) const
@@ -754,7 +752,8 @@ void PlayerDiplomacyAI::Load(Archive& archive)
     archive.ReadFloat(L"nextTimeToUpdateDiplomaticPoints", m_NextTimeToUpdateDiplomaticPoints);
     archive.ReadFloat(L"lastUpdateDiplomaticPointsTime", m_LastUpdateDiplomaticPointsTime);
     archive.ReadInt(L"fosterTargetIndex", m_FosterTargetIndex);
-    // The quest manager's and the ally request manager's keys follow here.
+    m_QuestManager.Load(archive);
+    m_AllyRequestManager.Load(archive);
     m_AllianceCounts = {};
     ArchiveArray::Read(archive, L"alliancesCounts", L"allianceCounts", m_AllianceCounts);
     archive.ReadFloat(L"diplomaticPoints", m_DiplomaticPoints);
@@ -787,7 +786,8 @@ void PlayerDiplomacyAI::Save(Archive& archive) const
     archive.WriteFloat(L"nextTimeToUpdateDiplomaticPoints", m_NextTimeToUpdateDiplomaticPoints);
     archive.WriteFloat(L"lastUpdateDiplomaticPointsTime", m_LastUpdateDiplomaticPointsTime);
     archive.WriteInt(L"fosterTargetIndex", m_FosterTargetIndex);
-    // The quest manager's and the ally request manager's keys follow here.
+    m_QuestManager.Save(archive);
+    m_AllyRequestManager.Save(archive);
     ArchiveArray::Write(archive, L"alliancesCounts", L"allianceCounts", m_AllianceCounts);
     archive.WriteFloat(L"diplomaticPoints", m_DiplomaticPoints);
     archive.WriteFloat(L"diplomaticRate", m_DiplomaticRate);
@@ -809,7 +809,8 @@ uint32_t PlayerDiplomacyAI::GetCheckSum() const
     sum += CheckSum::FromFloat(m_NextTimeToUpdateDiplomaticPoints);
     sum += CheckSum::FromFloat(m_LastUpdateDiplomaticPointsTime);
     sum += CheckSum(m_FosterTargetIndex);
-    // The quest manager's and the ally request manager's checksums join here.
+    sum += CheckSum(m_QuestManager.GetCheckSum());
+    sum += CheckSum(m_AllyRequestManager.GetCheckSum());
     for (int i = 0; i < ALLIANCE_TYPE_COUNT; ++i)
     {
         sum += CheckSum(m_AllianceCounts[i]);

@@ -4,6 +4,8 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Render/Color.h"
+#include "Kt/AI/AllyRequestManager.h"
+#include "Kt/AI/QuestManager.h"
 #include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 
@@ -238,6 +240,11 @@ public:
     void CheckFosterMissions();
     bool IsFosteredByPartner(int playerIndex) const;
     int GetFosterTargetIndex() const { return m_FosterTargetIndex; }
+    // The quests the player sent, and its answers to its allies' requests for help.
+    QuestManager& GetQuestManager() { return m_QuestManager; }
+    const QuestManager& GetQuestManager() const { return m_QuestManager; }
+    AllyRequestManager& GetAllyRequestManager() { return m_AllyRequestManager; }
+    const AllyRequestManager& GetAllyRequestManager() const { return m_AllyRequestManager; }
     float GetDiplomaticPoints() const { return m_DiplomaticPoints; }
     float GetDiplomaticRate() const { return m_DiplomaticRate; }
     // Points per second for a support: the per-point rate by its sign, the pace, the share of the
@@ -285,6 +292,8 @@ private:
     float m_NextTimeToUpdateDiplomaticPoints = 0.0f;
     float m_LastUpdateDiplomaticPointsTime = 0.0f;
     int32_t m_FosterTargetIndex = -1;
+    QuestManager m_QuestManager;
+    AllyRequestManager m_AllyRequestManager;
     float m_LastUpdateTime = 0.0f;
     float m_DiplomaticPoints = 0.0f;
     float m_DiplomaticRate = 0.0f;

@@ -20,6 +20,7 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IQuest.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetResources.h"
@@ -296,9 +297,12 @@ bool PlayerEconomy::TransferResource(int receiverIndex, ResourceType::Enum type,
     receiver.AddResource(type, given * (1.0f - lost), ResourceChangeContext::GainedFromPlayerTransfer);
     // The receiver regards the giver by what was asked to be given, and thanks the local player.
     receiver.GetDiplomacyAI().ResourcesGiven(type, m_Owner.GetIndex(), amount);
-    // Placeholder: the receiver and every other player record the gift for their quests, and a
-    // receiver holding a quest of the giver's kind 1 gives no thanks, with quests.
-    if (m_Owner.GetIndex() == pPlayerSystem->GetActivePlayerIndex())
+    const Entity* const pDemand = receiver.GetQuestManager().GetSentQuest(m_Owner.GetIndex());
+    const bool isDemanded = pDemand != nullptr && pDemand->GetIQuestPtr()->GetQuestType() == QuestType::GiveResources;
+    Price gift;
+    gift.SetAmount(type, given);
+    pPlayerSystem->OnResourcesGiven(m_Owner.GetIndex(), receiverIndex, gift);
+    if (!isDemanded && m_Owner.GetIndex() == pPlayerSystem->GetActivePlayerIndex())
     {
         receiver.GetDiplomacyAI().SendTaunt(TauntType::AllyResourcesReceived, L"");
     }

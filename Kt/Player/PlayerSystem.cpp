@@ -137,11 +137,11 @@ void PlayerSystem::Clear(bool isEconomyReportSaved)
     {
         WriteEconomyReport();
     }
-    // Placeholder: the clean-up of each player's quests, with quests.
     for (int i = 0; i < m_AllPlayers.Size(); ++i)
     {
         if (m_AllPlayers[i] != nullptr)
         {
+            m_AllPlayers[i]->GetIPlayerPtr()->GetQuestManager().ForgetAllQuests();
             m_AllPlayers[i]->GetIPlayerPtr()->GetMissionManagement().ForgetAllMissions();
             m_AllPlayers[i]->GetIPlayerPtr()->DestroyResearchSubjects();
         }
@@ -556,6 +556,7 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, bool isReleased)
         IPlayer& player = *(*i)->GetIPlayerPtr();
         player.GetDiplomacyAI().ForgetEntity(entity);
         player.GetMissionManagement().OnEntityRemoved(entity);
+        player.GetQuestManager().OnEntityRemoved(entity);
         player.GetBuildAI().OnEntityRemoved(entity);
         player.PlayerEntities::OnEntityRemoved(entity, isReleased);
         player.PlayerShipResurrection::OnEntityRemoved(entity, isReleased);
@@ -589,8 +590,38 @@ void PlayerSystem::UpdatePlayers(float seconds)
         player.Recalculate();
         player.ApplyIncome(seconds);
         player.PlayerAlliance::Update();
-        // Placeholder: the quest manager's update.
-        // Placeholder: a finished quest adds 1 to its receiver's quests done (42) or failed (43) statistic.
+        player.GetQuestManager().UpdateQuests();
+    }
+}
+
+void PlayerSystem::OnPlanetBombed(int bomberIndex, const Entity& planet)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetIPlayerPtr()->GetQuestManager().OnPlanetBombed(bomberIndex, planet);
+    }
+}
+
+void PlayerSystem::OnResourcesGiven(int giverIndex, int recipientIndex, const Price& resources)
+{
+    if (Entity* const pRecipient = GetAnyPlayer(recipientIndex))
+    {
+        pRecipient->GetIPlayerPtr()->GetQuestManager().OnResourcesGiven(giverIndex, resources);
+    }
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetIPlayerPtr()->GetQuestManager().OnResourcesGivenToPlayer(recipientIndex, giverIndex, resources);
+    }
+}
+
+void PlayerSystem::OnEntityKilled(int killerIndex, const Entity& entity)
+{
+    const EntityList& players = GetAllPlayers();
+    for (EntityList::ConstIterator i = players.Begin(); i != players.End(); ++i)
+    {
+        (*i)->GetIPlayerPtr()->GetQuestManager().OnEntityKilled(killerIndex, entity);
     }
 }
 

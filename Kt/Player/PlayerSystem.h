@@ -21,6 +21,7 @@ class EntityDefName;
 class File;
 class GameEvent;
 class GameEventSystem;
+class Price;
 
 // Every player of one galaxy: the ten normal players, one per lobby seat whatever the seat's
 // status, then the non-player factions a scenario adds (indices 10, 11, ... in creation order).
@@ -106,6 +107,11 @@ public:
     // Broadcasts to every player. Owner changes come from each entity's owner index as it is set.
     void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
     void OnEntityRemoved(Entity& entity, bool isReleased);
+    // Quest progress, told to every player's sent quests: a planet bombed, resources one player gave
+    // another, an entity killed (killer -1 for none).
+    void OnPlanetBombed(int bomberIndex, const Entity& planet);
+    void OnResourcesGiven(int giverIndex, int recipientIndex, const Price& resources);
+    void OnEntityKilled(int killerIndex, const Entity& entity);
 
     // Periodic updates, once a simulated second.
     void UpdateResearch(float seconds);

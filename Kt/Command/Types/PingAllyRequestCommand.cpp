@@ -1,11 +1,13 @@
 #include "Kt/Command/Types/PingAllyRequestCommand.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Kt/Command/CommandEntities.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPing.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
@@ -34,8 +36,15 @@ void PingAllyRequestCommand::Save(Archive& archive) const
 // which planet to attack or defend and sees it marked.
 void PingAllyRequestCommand::Execute(Galaxy* galaxy)
 {
-    const PlayerSystem* const pPlayers = galaxy != nullptr ? &galaxy->GetPlayerSystem() : nullptr;
-    const Entity* const pRequestee = pPlayers != nullptr ? pPlayers->GetAnyPlayer(requesteePlayerID) : nullptr;
+    if (galaxy == nullptr || CommandEntities::GetSenderPlayer(*galaxy, *this, requesterPlayerID) == nullptr)
+    {
+        return;
+    }
+    const PlayerSystem* const pPlayers = &galaxy->GetPlayerSystem();
+    // The index comes from a peer.
+    Entity* const pRequestee = requesteePlayerID >= 0 && requesteePlayerID < pPlayers->GetPlayerCount()
+                                   ? pPlayers->GetAnyPlayer(requesteePlayerID)
+                                   : nullptr;
     if (pRequestee == nullptr)
     {
         return;
@@ -46,8 +55,12 @@ void PingAllyRequestCommand::Execute(Galaxy* galaxy)
     {
         return;
     }
-    // Placeholder: the requestee's computer player, when active, hands the request (requester, kind,
-    // target) to its ally request manager, with the computer players.
+    IPlayer& requestee = *pRequestee->GetIPlayerPtr();
+    if (requestee.IsPlayerAIControlActive() && requestee.IsPlayerAIEnabled() &&
+        requestType >= AllyPingRequest::Attack && requestType <= AllyPingRequest::Stop)
+    {
+        requestee.GetAllyRequestManager().HandleAllyRequest(requesterPlayerID, requestType, pTarget);
+    }
     if (requestType != AllyPingRequest::Attack && requestType != AllyPingRequest::Defend)
     {
         return;

@@ -6,8 +6,10 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IEnvoy.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <limits>
@@ -72,8 +74,16 @@ void SetCapitalShipUseAbilityCommand::Execute(Galaxy* galaxy)
             LOG(L"SetCapitalShipUseAbilityCommand: target %d has no place: ignored.\n", targetID);
             return;
         }
-        pOrder->PushUseTargetAbilityOrder(m_offset, abilityType, pTarget, true,
-                                          m_stopAllOrders ? IOrder::ClearAndLeaveFormation : IOrder::Keep);
+        const int mode = m_stopAllOrders ? IOrder::ClearAndLeaveFormation : IOrder::Keep;
+        // An envoy's espionage ability on a planet it may target is the espionage order.
+        if (pTargetter->GetIEnvoyPtr() != nullptr && pTarget->GetIPlanetPtr() != nullptr &&
+            pContainer->GetAbility(IEnvoy::ESPIONAGE_ABILITY_SLOT) == pAbilityEntity &&
+            pAbility->CanTargetEntity(pTarget, true, false, false, true))
+        {
+            pOrder->PushEnvoyEspionageOrder(pTarget, mode);
+            return;
+        }
+        pOrder->PushUseTargetAbilityOrder(m_offset, abilityType, pTarget, true, mode);
         return;
     }
     // An ability used on the ship itself waits behind its current orders.

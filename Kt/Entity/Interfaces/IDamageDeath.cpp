@@ -228,6 +228,11 @@ void IDamage::OnKilledByDealer(Entity* pDealer)
     // the victim's owner's computer player records a relationship change against the dealer's owner,
     // the other players in use without a cease fire towards the victim's owner record it scaled by
     // their own factor, and every computer player hears of the kill, with the computer players.
+    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
+    if (pGalaxy != nullptr)
+    {
+        pGalaxy->GetPlayerSystem().OnEntityKilled(IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer), *GetOwner());
+    }
 }
 
 void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)

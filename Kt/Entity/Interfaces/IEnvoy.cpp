@@ -19,8 +19,6 @@ namespace Yarv
 namespace
 {
 
-// The ability whose reach decides whether the target planet may still be visited.
-constexpr int ENVOY_TARGETTING_ABILITY_SLOT = 2;
 // How close to a planet the envoy stops, as a share of its reach distance.
 constexpr float ENVOY_REACH_FRACTION = 0.35f;
 
@@ -158,8 +156,7 @@ Entity* IEnvoy::GetEnvoyHomePlanet() const
 bool IEnvoy::IsTargetPlanetStillValid() const
 {
     const IAbilityContainer* const pAbilities = GetOwner()->GetIAbilityContainerPtr();
-    const Entity* const pAbility =
-        pAbilities != nullptr ? pAbilities->GetAbility(ENVOY_TARGETTING_ABILITY_SLOT) : nullptr;
+    const Entity* const pAbility = pAbilities != nullptr ? pAbilities->GetAbility(ESPIONAGE_ABILITY_SLOT) : nullptr;
     const IAbility* const pIAbility = pAbility != nullptr ? pAbility->GetIAbilityPtr() : nullptr;
     return pIAbility != nullptr && m_pTargetPlanet != nullptr &&
            pIAbility->CanTargetEntity(m_pTargetPlanet, true, true, false, true);

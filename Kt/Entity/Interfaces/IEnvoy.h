@@ -35,6 +35,10 @@ public:
     };
     static const wchar_t* ToString(State value);
 
+    // The ability slot of the espionage ability: whether it may target the planet decides whether
+    // the espionage goes on.
+    static constexpr int ESPIONAGE_ABILITY_SLOT = 2;
+
     IEnvoy(Entity* pOwner, const IEnvoyDef& def) : EntityInterface(pOwner), m_Def(def) {}
     virtual ~IEnvoy() = default;
 

@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IEnvoy.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
@@ -344,6 +345,17 @@ void IOrder::PushMoveToleranceOrder(Entity* pTarget, float reachTolerance, int m
     PushNewOrder(segment, true, mode);
     // Placeholder: the galaxy tutorial hears event 19 with the owner's player index and the target's
     // definition name, with the tutorials.
+}
+
+void IOrder::PushEnvoyEspionageOrder(Entity* pPlanet, int mode)
+{
+    IEnvoy* const pEnvoy = GetOwner()->GetIEnvoyPtr();
+    if (pEnvoy == nullptr || pPlanet == nullptr)
+    {
+        return;
+    }
+    pEnvoy->SetTargetPlanet(pPlanet);
+    PushNewOrder(MakeSegment(OrderType::ENVOYESPIONAGE, pPlanet), true, mode);
 }
 
 void IOrder::PushMoveArbitraryOrder(const Vector3& offset, Entity* pTarget, int mode)

@@ -132,6 +132,8 @@ public:
     void PushForceHyperspaceOrder(Entity* pDestination);
     void PushExitGravityWellOrder(Entity* pTarget, Entity* pHyperspaceDestination);
     void PushRetreatOrder(Entity* pPlanet);
+    // An envoy's espionage of the planet: the envoy is told its target, then the order starts.
+    void PushEnvoyEspionageOrder(Entity* pPlanet, int mode);
 
     // Unless already retreating, retreats to the best planet one phase lane away, if any.
     void StartRetreat();

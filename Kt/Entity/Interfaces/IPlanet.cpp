@@ -478,8 +478,12 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
         // Placeholder: the owner's computer player sends its taunt of kind 40, with the computer
         // players.
     }
-    // Placeholder: the owner's diplomacy AI's relationship change towards the bomber and the quest
-    // managers' bombing notice, with the computer players.
+    // Placeholder: the owner's diplomacy AI's relationship change towards the bomber, with the computer
+    // players.
+    if (PlayerSystem* const pPlayers = pOwner->GetPlayerSystem())
+    {
+        pPlayers->OnPlanetBombed(bomberOwner, planet);
+    }
     return false;
 }
 

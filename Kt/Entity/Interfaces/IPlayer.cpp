@@ -125,6 +125,9 @@ IPlayer::IPlayer(Entity* pOwner)
 {
     GetSensorInfo().SetOwner(this);
     GetMissionManagement().SetOwner(this);
+    GetQuestAI().SetOwner(this);
+    GetQuestManager().SetOwner(this);
+    GetAllyRequestManager().SetOwner(this);
 }
 
 IPlayer::~IPlayer() = default;

@@ -10,6 +10,7 @@
 #include "Kt/AI/BuildShipsAI.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerAttackAI.h"
+#include "Kt/AI/QuestRelations.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
@@ -341,6 +342,18 @@ uint32_t Mission_AttackPlanet::GetCheckSum() const
 void Mission_AttackPlanet::PrintCheckSum(File& file) const
 {
     file.Printf(L"Mission_AttackPlanet:%d\n", static_cast<int32_t>(GetCheckSum()));
+}
+
+void Mission_AttackPlanet::FinishAllyRequest()
+{
+    Finish();
+    Entity* const pPlayer = GetPlayerOwner();
+    const PlayerSystem* const pPlayers = pPlayer != nullptr ? pPlayer->GetIPlayerPtr()->GetPlayerSystem() : nullptr;
+    const int source = GetSourcePlayerIndex();
+    if (IsAllyRequest() && pPlayers != nullptr && source != -1 && source == pPlayers->GetActivePlayerIndex())
+    {
+        QuestRelations::SendTaunt(*pPlayer->GetIPlayerPtr(), TauntType::AllyRequestFinished, source);
+    }
 }
 
 bool Mission_AttackPlanet::IsAllyRequest() const
@@ -1290,10 +1303,9 @@ void Mission_AttackPlanet::UpdateMission(float dt)
             SetAutoAttack(pShip, AutoAttackRange::GravityWell);
         }
     }
-    // Placeholder: an ally's request that ends tells the local player with a taunt, with taunts.
     if (GetTarget() == nullptr)
     {
-        Finish();
+        FinishAllyRequest();
         return;
     }
     const Entity* const pPlayerEntity = GetPlayerOwner();
@@ -1395,7 +1407,7 @@ void Mission_AttackPlanet::UpdateMission(float dt)
                 GetEnemyAt(playerIndex, GetTarget()).GetTotalStrength() == 0.0f &&
                 now - m_AttackStartTime > ATTACK_ALLY_DEFEND_IDLE_SECONDS)
             {
-                Finish();
+                FinishAllyRequest();
                 return;
             }
             break;

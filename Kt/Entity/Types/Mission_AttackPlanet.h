@@ -137,6 +137,8 @@ protected:
 
 private:
     bool IsAllyRequest() const;
+    // Ends the mission; the player that asked for it, when local, hears that the request is over.
+    void FinishAllyRequest();
     bool CanJoinMission(const Entity* pShip) const;
     void MarkShipNeeded(Entity* pShip);
     void AccountShip(const Entity* pShip, FleetInfo& tally, const FleetInfo& enemy, bool accountStrength);

@@ -6,6 +6,11 @@
 #include "Kt/AI/AICommands.h"
 #include "Kt/AI/ExpansionMission.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IEnvoy.h"
+
+#include <cfloat>
 
 namespace Yarv
 {
@@ -55,10 +60,24 @@ void Mission_FosterRelationships::UpdateMission(float dt)
         return;
     }
     ExpansionMission::Recruit(*this, FrigateRoleType::Envoy, false);
-    if (GetRoster().Size() != 0 && GetTarget() != nullptr)
+    if (GetRoster().Size() == 0 || GetTarget() == nullptr)
     {
-        AICommands::MoveTo(GetPlayerOwnerIndex(), *GetRoster().Begin(), GetTarget());
+        return;
     }
+    // The envoy is sent with its espionage order, whose first leg is the move to the planet; an envoy
+    // whose espionage ability cannot reach the planet only moves there.
+    Entity* const pEnvoy = *GetRoster().Begin();
+    const IAbilityContainer* const pAbilities = pEnvoy->GetIAbilityContainerPtr();
+    const Entity* const pAbility =
+        pAbilities != nullptr ? pAbilities->GetAbility(IEnvoy::ESPIONAGE_ABILITY_SLOT) : nullptr;
+    if (pEnvoy->GetIEnvoyPtr() != nullptr && pAbility != nullptr &&
+        pAbility->GetIAbilityPtr()->CanTargetEntity(GetTarget(), true, false, false, true))
+    {
+        AICommands::UseAbility(GetPlayerOwnerIndex(), pEnvoy, pAbility->GetEntityDef()->GetName(), GetTarget(),
+                               Vector3(FLT_MAX, FLT_MAX, FLT_MAX));
+        return;
+    }
+    AICommands::MoveTo(GetPlayerOwnerIndex(), pEnvoy, GetTarget());
 }
 
 void Mission_FosterRelationships::OnMissionStart() {}

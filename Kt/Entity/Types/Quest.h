@@ -10,15 +10,18 @@
 namespace Yarv
 {
 
+// A kind of quest: the keys of its definition file are exactly those of the quest block.
 class QuestDef : public EntityDef
 {
 public:
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+
+    IQuestDefinition questDefinition;
 };
 
-// The quest entity, in its frame only so far: its parts answer their accessors, and it saves
-// and sums nothing yet. Its behaviour arrives with its interfaces.
+// One quest that one player has sent another. It has no place in space and no owner: it exists so
+// that the quest's state is saved, summed and released like any other entity's.
 class Quest : public Entity, public IArchive, public ICheckSum, public IQuest, public IRelease
 {
 public:

@@ -48,7 +48,7 @@ TEST_F(EntitySystemTest, ManifestEntriesAreTheFilesThatYieldADefinition)
          {L"EntityDefName is too long: " + Testing::ToWide(name80) + L"\r\n"}},
         {"a type without classes or of no known name leaves no entry",
          {"Mine.entity", "Odd.entity", "Kept.entity"},
-         {"Mine.entity", "PlanetModuleSpaceMine", "Odd.entity", "Oddity", "Kept.entity", "Quest"},
+         {"Mine.entity", "PlanetModuleSpaceMine", "Odd.entity", "Oddity", "Kept.entity", "Formation"},
          {L"Kept"},
          {L"hasClasses", L"Failed to convert 'Oddity' to an enum value.\r\n", L"hasClasses"}},
         {"a file found whatever its case is named as it is on disk",
