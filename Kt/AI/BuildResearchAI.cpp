@@ -29,6 +29,7 @@
 #include "Kt/Entity/Support/MissionType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Kt/Player/PlayerSystem.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -41,6 +42,8 @@ namespace
 
 // Game time after which travel research no longer waits for the home system to be settled.
 constexpr float TRAVEL_RESEARCH_TIME = 2700.0f;
+// The regard both sides must hold of each other before the player researches pacts.
+constexpr float PACT_RESEARCH_RELATIONSHIP = 14.5f;
 constexpr float SETTLED_HOME_SHARE = 0.75f;
 constexpr float POPULATION_MIN_WEIGHT = 5.0f;
 // Bounds the reordering of a list by prerequisites, should the data's prerequisites ever form a loop.
@@ -565,8 +568,27 @@ void BuildResearchAI::BuildList(bool isPriority)
             Add(pSubject, list);
         }
     }
-    // Placeholder: the pact research for the first other player whom the player and its diplomacy AI
-    // both regard above 14.5 is added here, with diplomacy.
+    // Pacts, once the player and another regard each other well enough to sign one.
+    const PlayerDiplomacyAI& diplomacy = player.GetDiplomacyAI();
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        const Entity* const pOther =
+            player.GetPlayerSystem() != nullptr ? player.GetPlayerSystem()->GetNormalPlayer(i) : nullptr;
+        if (i == player.GetIndex() || pOther == nullptr)
+        {
+            continue;
+        }
+        if (pOther->GetIPlayerPtr()->GetDiplomacyAI().GetRelationshipFactor(player.GetIndex(), -1) >
+                PACT_RESEARCH_RELATIONSHIP &&
+            diplomacy.GetRelationshipFactor(i, -1) > PACT_RESEARCH_RELATIONSHIP)
+        {
+            for (Entity* pSubject : m_Groups[PACTS])
+            {
+                Add(pSubject, list);
+            }
+            break;
+        }
+    }
     if (!isPriority)
     {
         const int picks = player.GetBuildWeight(BuildWeightKind::UpgradeResearch);

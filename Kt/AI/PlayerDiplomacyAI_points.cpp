@@ -18,6 +18,7 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <cmath>
 #include <string>
 
 namespace Yarv
@@ -209,7 +210,9 @@ float PlayerDiplomacyAI::GetDiplomaticPointsRate(float support, float speedScala
     {
         rate *= GetDiplomaticPointsDifficultyFactor(difficulty);
     }
-    return rate * support;
+    // The rate is signed by the support: points are lost, not won, while the others think ill of
+    // the player.
+    return rate * std::fabs(support);
 }
 
 void PlayerDiplomacyAI::UpdateDiplomaticPoints()

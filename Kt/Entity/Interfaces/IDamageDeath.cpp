@@ -2,13 +2,16 @@
 // with its statistics, bounty and experience, and salvage for the players at the gravity well.
 
 #include "Engine/Debug/Report.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IExperience.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -220,18 +223,40 @@ void IDamage::GiveSalvage(const Price& price, float scale)
 
 void IDamage::OnKilledByDealer(Entity* pDealer)
 {
-    if (IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer) == -1)
+    const int dealerOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer);
+    if (dealerOwner == -1)
     {
         return;
     }
-    // Placeholder: with an event code (6 capital ship, 5 frigate other than a scout, 4 planet module)
-    // the victim's owner's computer player records a relationship change against the dealer's owner,
-    // the other players in use without a cease fire towards the victim's owner record it scaled by
-    // their own factor, and every computer player hears of the kill, with the computer players.
-    Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
-    if (pGalaxy != nullptr)
+    Entity* const pVictim = GetOwner();
+    int eventCode = -1;
+    if (pVictim->GetICapitalShipPtr() != nullptr)
     {
-        pGalaxy->GetPlayerSystem().OnEntityKilled(IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer), *GetOwner());
+        eventCode = 6;
+    }
+    else if (pVictim->GetIFrigatePtr() != nullptr && !IFrigate::IsFrigateWithRole(pVictim, FrigateRoleType::Scout))
+    {
+        eventCode = 5;
+    }
+    else if (pVictim->GetIPlanetModulePtr() != nullptr)
+    {
+        eventCode = 4;
+    }
+    IPlayer* const pVictimOwner = CombatRules::GetOwnerPlayer(pVictim);
+    const Entity* const pWell = IChild::GetEntityOrbitBody(pVictim);
+    // A kill in the killer's own well is defence; a cease fire forgives it.
+    if (eventCode != -1 && pVictimOwner != nullptr && pVictimOwner->GetIndex() != dealerOwner &&
+        IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) != dealerOwner &&
+        !pVictimOwner->HasMutualAllianceType(dealerOwner, AllianceType::CeaseFire))
+    {
+        const float amount =
+            PlayerDiplomacyAI::GetEventRelationshipChange(eventCode) * PlayerDiplomacyAI::GetDef().killEnemiesRatio;
+        pVictimOwner->GetDiplomacyAI().ChangeRelationship(dealerOwner, RelationshipChangeType::MilitaryAction, amount);
+    }
+    // Every player's quests hear of the kill.
+    if (Galaxy* const pGalaxy = pVictim->GetGalaxy())
+    {
+        pGalaxy->GetPlayerSystem().OnEntityKilled(IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer), *pVictim);
     }
 }
 

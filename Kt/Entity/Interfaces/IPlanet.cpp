@@ -1,5 +1,6 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/AI/PlanetAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -475,11 +476,14 @@ bool IPlanet::OnBombed(Entity* pBomber, float damage, float populationKilled)
     {
         PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::AllyPlanetUnderAttack,
                                              L"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK");
-        // Placeholder: the owner's computer player sends its taunt of kind 40, with the computer
-        // players.
+        pOwner->GetDiplomacyAI().SendTaunt(TauntType::AllyPlanetUnderAttack, L"");
     }
-    // Placeholder: the owner's diplomacy AI's relationship change towards the bomber, with the computer
-    // players.
+    // The owner holds the bombing against the bomber, the more so when the planet has nothing left.
+    const int eventCode =
+        m_Health <= 0.0f ? PlayerDiplomacyAI::EVENT_PLANET_BOMBED : PlayerDiplomacyAI::EVENT_PLANET_ATTACKED_WITH_SHIPS;
+    pOwner->GetDiplomacyAI().ChangeRelationship(bomberOwner, RelationshipChangeType::MilitaryAction,
+                                                PlayerDiplomacyAI::GetEventRelationshipChange(eventCode));
+    // The quests hear of the bombing.
     if (PlayerSystem* const pPlayers = pOwner->GetPlayerSystem())
     {
         pPlayers->OnPlanetBombed(bomberOwner, planet);

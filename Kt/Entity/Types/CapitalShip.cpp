@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/File/File.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -11,6 +12,7 @@
 #include "Kt/Entity/Support/CombatMesh.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Types/ShipCombat.h"
+#include "Kt/Galaxy/Galaxy.h"
 
 #include <cmath>
 
@@ -372,8 +374,10 @@ void CapitalShip::TellLoss()
             GameEventText::Format(L"IDS_GAMEMESSAGE_ALLYCAPITALSHIPLOST", shipName, shownLevel, typeName, wellName);
         PlanetContext::RaiseGameEvent(*this, active,
                                       GameEvent(GameEventType::AllyCapitalShipLost, title.GetText(), pWell));
-        // Placeholder: the owner's computer player sends its taunt of kind 38 with the ship's name, with
-        // the computer players.
+        if (const Galaxy* const pGalaxy = GetGalaxy())
+        {
+            PlayerDiplomacyAI::SendTaunt(owner, TauntType::AllyCapitalShipLost, shipName, pGalaxy->GetPlayerSystem());
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Engine/File/File.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
@@ -238,7 +239,7 @@ void Mission_Raid::UpdateMission(float dt)
             if (pPlayers != nullptr &&
                 IPlayerOwned::GetEntityPlayerOwnerIndex(GetTarget()) == pPlayers->GetActivePlayerIndex())
             {
-                // Placeholder: the raiders send their taunt that the raid has begun, with taunts.
+                PlayerDiplomacyAI::SendTaunt(playerIndex, TauntType::PirateRaidStart, L"", *pPlayers);
                 g_MusicSystem.QueueAnnouncement(playerIndex);
             }
         }
