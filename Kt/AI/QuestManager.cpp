@@ -38,22 +38,22 @@ namespace
 {
 
 const wchar_t* const QUEST_STATUS_STRING_IDS[] = {L"IDSPlayerScreen_CanOfferQuest_OK",
-                                            L"IDSPlayerScreen_CanOfferQuest_LockedTeams",
-                                            L"IDSPlayerScreen_CanOfferQuest_PlayerHasLost",
-                                            L"IDSPlayerScreen_CanOfferQuest_InvalidPlayer",
-                                            L"IDSPlayerScreen_CanOfferQuest_NotEnoughPlayers",
-                                            L"IDSPlayerScreen_CanOfferQuest_NeedMoreResearch",
-                                            L"IDSPlayerScreen_CanOfferQuest_HaventDiscoveredPlayer",
-                                            L"IDSPlayerScreen_CanOfferQuest_InvalidTarget",
-                                            L"IDSPlayerScreen_CanOfferQuest_PlayerNotActive",
-                                            L"IDSPlayerScreen_CanOfferQuest_PlayerNeedsMoreResearch",
-                                            L"IDSPlayerScreen_CanOfferQuest_AlreadyOfferedQuest",
-                                            L"IDSPlayerScreen_CanOfferQuest_NoValidTargets",
-                                            L"IDSPlayerScreen_CanOfferQuest_YouHaveLost",
-                                            L"IDSPlayerScreen_CanOfferQuest_NotEnoughCredits",
-                                            L"IDSPlayerScreen_CanOfferQuest_PiratesBusy",
-                                            L"IDSPlayerScreen_CanOfferQuest_NoTargetPlanetsFound",
-                                            L"IDSPlayerScreen_CanOfferQuest_PiratesHaveLost"};
+                                                  L"IDSPlayerScreen_CanOfferQuest_LockedTeams",
+                                                  L"IDSPlayerScreen_CanOfferQuest_PlayerHasLost",
+                                                  L"IDSPlayerScreen_CanOfferQuest_InvalidPlayer",
+                                                  L"IDSPlayerScreen_CanOfferQuest_NotEnoughPlayers",
+                                                  L"IDSPlayerScreen_CanOfferQuest_NeedMoreResearch",
+                                                  L"IDSPlayerScreen_CanOfferQuest_HaventDiscoveredPlayer",
+                                                  L"IDSPlayerScreen_CanOfferQuest_InvalidTarget",
+                                                  L"IDSPlayerScreen_CanOfferQuest_PlayerNotActive",
+                                                  L"IDSPlayerScreen_CanOfferQuest_PlayerNeedsMoreResearch",
+                                                  L"IDSPlayerScreen_CanOfferQuest_AlreadyOfferedQuest",
+                                                  L"IDSPlayerScreen_CanOfferQuest_NoValidTargets",
+                                                  L"IDSPlayerScreen_CanOfferQuest_YouHaveLost",
+                                                  L"IDSPlayerScreen_CanOfferQuest_NotEnoughCredits",
+                                                  L"IDSPlayerScreen_CanOfferQuest_PiratesBusy",
+                                                  L"IDSPlayerScreen_CanOfferQuest_NoTargetPlanetsFound",
+                                                  L"IDSPlayerScreen_CanOfferQuest_PiratesHaveLost"};
 
 // The statistic of quests a player received (PlayerStats misc).
 constexpr int QUESTS_RECEIVED_STAT = 41;

@@ -60,9 +60,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 using namespace Yarv;
