@@ -5,7 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAI.h"
-#include "Kt/AI/QuestRelations.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -68,18 +68,14 @@ int AllyRequestManager::GetAttackMissionType(int requestType)
     }
 }
 
-void AllyRequestManager::Taunt(int tauntType, int listenerPlayerIndex) const
+void AllyRequestManager::Taunt(TauntType::Enum tauntType, int listenerPlayerIndex) const
 {
-    const PlayerSystem* const pPlayers = m_pOwner->GetPlayerSystem();
-    if (pPlayers != nullptr && listenerPlayerIndex != -1 && listenerPlayerIndex == pPlayers->GetActivePlayerIndex())
-    {
-        QuestRelations::SendTaunt(*m_pOwner, tauntType, listenerPlayerIndex);
-    }
+    m_pOwner->GetDiplomacyAI().SendTauntTo(tauntType, listenerPlayerIndex);
 }
 
 bool AllyRequestManager::ShouldAcceptAllyRequest(int requesterPlayerIndex, int requestType, const Entity* pTarget) const
 {
-    const float relationship = QuestRelations::GetRelationshipValue(*m_pOwner, requesterPlayerIndex);
+    const float relationship = m_pOwner->GetDiplomacyAI().GetRelationshipValue(requesterPlayerIndex);
     if (relationship < GetMinimumRelationship(requestType))
     {
         Taunt(TauntType::AllyRequestRejectionNotHappyEnough, requesterPlayerIndex);
@@ -87,7 +83,7 @@ bool AllyRequestManager::ShouldAcceptAllyRequest(int requesterPlayerIndex, int r
     }
     if (m_pMission != nullptr && m_pMission->GetIMissionPtr()->GetTarget() != nullptr &&
         relationship <
-            QuestRelations::GetRelationshipValue(*m_pOwner, m_pMission->GetIMissionPtr()->GetSourcePlayerIndex()))
+            m_pOwner->GetDiplomacyAI().GetRelationshipValue(m_pMission->GetIMissionPtr()->GetSourcePlayerIndex()))
     {
         Taunt(TauntType::AllyRequestRejectionHasBetterOffer, requesterPlayerIndex);
         return false;
@@ -100,7 +96,7 @@ bool AllyRequestManager::ShouldAcceptAllyRequest(int requesterPlayerIndex, int r
             Taunt(TauntType::AllyRequestRejectionAttackingFriend, requesterPlayerIndex);
             return false;
         }
-        if (relationship - QuestRelations::GetRelationshipValue(*m_pOwner, owner) < ATTACK_RELATIONSHIP_MARGIN)
+        if (relationship - m_pOwner->GetDiplomacyAI().GetRelationshipValue(owner) < ATTACK_RELATIONSHIP_MARGIN)
         {
             Taunt(TauntType::AllyRequestRejectionNotHappyEnough, requesterPlayerIndex);
             return false;

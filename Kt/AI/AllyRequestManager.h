@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Archive/Archivable.h"
+#include "Kt/Player/PlayerConst.h"
 
 #include <cstdint>
 
@@ -46,7 +47,7 @@ public:
     uint32_t GetCheckSum() const;
 
 private:
-    void Taunt(int tauntType, int listenerPlayerIndex) const;
+    void Taunt(TauntType::Enum tauntType, int listenerPlayerIndex) const;
 
     IPlayer* m_pOwner = nullptr;
     Entity* m_pMission = nullptr;

@@ -172,6 +172,7 @@ public:
     void ChangeRelationship(int otherIndex, RelationshipChangeType::Enum changeType, float amount);
     // Factor -1 is the relationship value: the sum of the factors within 0..maxRelationship.
     float GetRelationshipFactor(int otherIndex, int factor) const;
+    float GetRelationshipValue(int otherIndex) const { return GetRelationshipFactor(otherIndex, -1); }
     float GetRelationshipTotal(int otherIndex) const;
     // The sum of the factors but the envoy bonus capped at maxRelationship, then the envoy bonus on
     // top, capped at twice that; unbounded below.
@@ -221,6 +222,9 @@ public:
 
     // Taunts: lines the owner, a computer player or the pirates, says to the local human player.
     bool SendTaunt(TauntType::Enum type, const wchar_t* parameter);
+    // A taunt meant for one player (a quest's sender, an ally who asked for help): said only when that
+    // player is the local human.
+    bool SendTauntTo(TauntType::Enum type, int listenerIndex);
     // False for a sender that is no player.
     static bool SendTaunt(int senderIndex, TauntType::Enum type, const wchar_t* parameter, const PlayerSystem& players);
     // Stamps both timers when the taunt may go.

@@ -107,6 +107,13 @@ bool PlayerDiplomacyAI::SendTaunt(int senderIndex, TauntType::Enum type, const w
            pSender->GetIPlayerPtr()->GetDiplomacyAI().SendTaunt(type, parameter);
 }
 
+bool PlayerDiplomacyAI::SendTauntTo(TauntType::Enum type, int listenerIndex)
+{
+    const PlayerSystem* const pPlayers = GetPlayer().GetPlayerSystem();
+    return pPlayers != nullptr && listenerIndex != -1 && listenerIndex == pPlayers->GetActivePlayerIndex() &&
+           SendTaunt(type, L"");
+}
+
 bool PlayerDiplomacyAI::SendTaunt(TauntType::Enum type, const wchar_t* parameter)
 {
     ASSERT_TEXT(type != TauntType::Invalid, L"tauntType != TauntType::Invalid");

@@ -5,8 +5,8 @@
 #include "Engine/Debug/Report.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/QuestManager.h"
-#include "Kt/AI/QuestRelations.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -144,7 +144,7 @@ float PlayerQuestAI::GetRewardValue(const Price& price) const
 
 float PlayerQuestAI::GetQuestCost(QuestType::Enum type, int targetPlayerIndex, float kills, const Price& price) const
 {
-    const float score = QuestRelations::GetRelationshipScore(*m_pOwner, targetPlayerIndex);
+    const float score = m_pOwner->GetDiplomacyAI().GetRelationshipScore(targetPlayerIndex);
     switch (type)
     {
         case QuestType::BombAnyPlanet:
@@ -207,7 +207,7 @@ bool PlayerQuestAI::ShouldAcceptQuest(const IQuest& quest, int senderPlayerIndex
         }
     }
     const float value =
-        GetRewardValue(quest.GetReward()) + QuestRelations::GetRelationshipScore(*m_pOwner, senderPlayerIndex);
+        GetRewardValue(quest.GetReward()) + m_pOwner->GetDiplomacyAI().GetRelationshipScore(senderPlayerIndex);
     const float cost = GetQuestCost(type, quest.GetTargetPlayerIndex(), quest.GetValueToKillRemaining(), remaining);
     return cost < value;
 }
@@ -322,7 +322,7 @@ void PlayerQuestAI::RejectQuest(IQuest& quest, int senderPlayerIndex)
     const PlayerSystem* const pPlayers = m_pOwner->GetPlayerSystem();
     if (pPlayers != nullptr && senderPlayerIndex != -1 && senderPlayerIndex == pPlayers->GetActivePlayerIndex())
     {
-        QuestRelations::SendTaunt(*m_pOwner, TauntType::RejectQuest, senderPlayerIndex);
+        m_pOwner->GetDiplomacyAI().SendTauntTo(TauntType::RejectQuest, senderPlayerIndex);
     }
 }
 

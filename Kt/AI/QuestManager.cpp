@@ -9,7 +9,8 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/PlayerAI.h"
-#include "Kt/AI/QuestRelations.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameOptions.h"
@@ -435,7 +436,7 @@ CanOfferQuestStatus::Enum QuestManager::CanOfferQuest(int receiverIndex, int tar
         }
     }
     if (isAI && HasSentAnyQuests(receiverIndex) &&
-        g_TimeSystem.GetGameTime() - m_SentQuestTimes[receiverIndex] <= QuestRelations::GetTimeBetweenQuests())
+        g_TimeSystem.GetGameTime() - m_SentQuestTimes[receiverIndex] <= PlayerDiplomacyAI::GetDef().timeBetweenQuests)
     {
         return CanOfferQuestStatus::InvalidPlayer;
     }
@@ -647,7 +648,7 @@ void QuestManager::OfferPirateQuest()
         return;
     }
     const int ownerIndex = m_pOwner->GetIndex();
-    const float limit = 2.0f * QuestRelations::GetMaxRelationship();
+    const float limit = 2.0f * PlayerDiplomacyAI::GetDef().maxRelationship;
     int target = -1;
     float lowest = 0.0f;
     const EntityList& players = pPlayers->GetAllPlayers();
@@ -659,7 +660,7 @@ void QuestManager::OfferPirateQuest()
         {
             continue;
         }
-        const float score = QuestRelations::GetRelationshipScore(other, ownerIndex);
+        const float score = other.GetDiplomacyAI().GetRelationshipScore(ownerIndex);
         if (score < limit && (target == -1 || score < lowest))
         {
             target = index;

@@ -3,6 +3,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/GameEventText.h"

@@ -6,7 +6,9 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
-#include "Kt/AI/QuestRelations.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
+#include "Kt/AI/PlayerQuestAI.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
@@ -45,10 +47,6 @@ const wchar_t* const QUEST_STATUS_IDS[] = {
 // Statistics of the receiver (PlayerStats misc).
 constexpr int QUESTS_COMPLETED_STAT = 42;
 constexpr int QUESTS_FAILED_STAT = 43;
-
-// Relationship change kinds of the sender's diplomacy AI.
-constexpr int CHANGE_MISSION_RESULT = 1;
-constexpr int CHANGE_MISSION_REJECTED = 9;
 
 bool IsKnownQuestType(int type)
 {
@@ -174,7 +172,7 @@ float IQuestDefinition::TargetValidationForPlayer::GetValue(QuestConstraintType:
         case QuestConstraintType::TargetHappiness:
         {
             const Entity* const pViewer = find(m_Viewer);
-            return pViewer != nullptr ? QuestRelations::GetRelationshipValue(*pViewer->GetIPlayerPtr(), m_Tested)
+            return pViewer != nullptr ? pViewer->GetIPlayerPtr()->GetDiplomacyAI().GetRelationshipValue(m_Tested)
                                       : 0.0f;
         }
         case QuestConstraintType::TargetCreditIncome:
@@ -431,7 +429,7 @@ void IQuest::Finish(bool isSuccess, bool isRejected)
     IPlayer* const pReceiver = GetPlayer(m_ReceiverPlayerIndex);
     if (pReceiver != nullptr)
     {
-        QuestRelations::OnQuestEnded(*pReceiver, m_SenderPlayerIndex);
+        pReceiver->GetQuestAI().OnQuestEnded(m_SenderPlayerIndex);
     }
     if (m_IsDone)
     {
@@ -453,7 +451,7 @@ void IQuest::Finish(bool isSuccess, bool isRejected)
         amount = GetHappinessChangeForFailure();
         if (isRejected)
         {
-            amount *= QuestRelations::GetRejectMissionHappinessModifier();
+            amount *= PlayerDiplomacyAI::GetDef().rejectMissionHappinessModifier;
         }
         if (m_IsPlayerCreatedQuest)
         {
@@ -465,8 +463,9 @@ void IQuest::Finish(bool isSuccess, bool isRejected)
             }
         }
     }
-    QuestRelations::ChangeRelationship(*pSender, m_ReceiverPlayerIndex,
-                                       isRejected ? CHANGE_MISSION_REJECTED : CHANGE_MISSION_RESULT, amount);
+    pSender->GetDiplomacyAI().ChangeRelationship(
+        m_ReceiverPlayerIndex,
+        isRejected ? RelationshipChangeType::MissionRejected : RelationshipChangeType::MissionResult, amount);
     if (isSuccess && pReceiver != nullptr)
     {
         const Price reward = GetReward();

@@ -10,7 +10,7 @@
 #include "Kt/AI/BuildShipsAI.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerAttackAI.h"
-#include "Kt/AI/QuestRelations.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
@@ -352,7 +352,7 @@ void Mission_AttackPlanet::FinishAllyRequest()
     const int source = GetSourcePlayerIndex();
     if (IsAllyRequest() && pPlayers != nullptr && source != -1 && source == pPlayers->GetActivePlayerIndex())
     {
-        QuestRelations::SendTaunt(*pPlayer->GetIPlayerPtr(), TauntType::AllyRequestFinished, source);
+        pPlayer->GetIPlayerPtr()->GetDiplomacyAI().SendTauntTo(TauntType::AllyRequestFinished, source);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/PlayerAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/PlayerQuestAI.h"
 #include "Kt/AI/QuestManager.h"
-#include "Kt/AI/QuestRelations.h"
 #include "Kt/Command/Types/RespondToMissionCommand.h"
 #include "Kt/Command/Types/SendQuestCommand.h"
 #include "Kt/Entity/Entity.h"
@@ -314,7 +314,7 @@ TEST_F(QuestTest, TheQuestAIWeighsRewardsAgainstStocksAndTasks)
     EXPECT_FLOAT_EQ(ai.GetRewardValue(Price(100.0f, 50.0f, 0.0f)), 2.5f);
     EXPECT_FLOAT_EQ(ai.GetRewardValue(Price()), 0.0f);
 
-    const float score = QuestRelations::GetRelationshipScore(player, 2);
+    const float score = player.GetDiplomacyAI().GetRelationshipScore(2);
     struct Case
     {
         QuestType::Enum type;
@@ -345,7 +345,7 @@ TEST_F(QuestTest, AComputerPlayerPaysADemandItCanAffordAndRejectsOneItCannot)
     info.price = Price(100.0f, 0.0f, 0.0f);
     info.reward = Price(300.0f, 0.0f, 0.0f);
     IQuest& paid = Send(info);
-    const float score = QuestRelations::GetRelationshipScore(PlayerAt(1), 0);
+    const float score = PlayerAt(1).GetDiplomacyAI().GetRelationshipScore(0);
     // value 5 * 300 / 400 + score against cost 5 * 100 / 400 + 2.
     ASSERT_LT(1.25f + 2.0f, 3.75f + score);
     const float humanCredits = PlayerAt(0).GetResourceAmount(ResourceType::Credits);
