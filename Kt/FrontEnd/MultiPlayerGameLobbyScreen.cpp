@@ -212,7 +212,8 @@ bool MultiPlayerGameLobbyScreen::IsWindowEnabled(const Window* pChild) const
     }
     if (pChild == &m_OpenGameOptionsDialogButton)
     {
-        // Placeholder: the game options dialog opens from here, with the dialog.
+        // Placeholder: the single-player lobby's game options dialog joins here, the host's accepted
+        // options going to every client with the rest of the lobby (`Game::SendLobbyToClients`).
         return false;
     }
     return true;
