@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/DataStructures/UISimulationContext.h"
+#include "Engine/Debug/Profiler.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/Math.h"
@@ -614,9 +615,12 @@ void Game::RenderScene(bool isBloomSource)
         g_CameraSystem.RenderPlanets(CameraID::MainView, *m_pGalaxy, g_TimeSystem.GetRealTime());
         g_CameraSystem.RenderLateIcons(CameraID::MainView);
     }
-    g_CameraSystem.RenderExhaustTrails(CameraID::MainView);
-    g_EffectSystem.Render();
-    g_ParticleSimulationSystem.Render(camera);
+    {
+        const ProfilerScope scope(L"Effects");
+        g_CameraSystem.RenderExhaustTrails(CameraID::MainView);
+        g_EffectSystem.Render();
+        g_ParticleSimulationSystem.Render(camera);
+    }
     if (!isBloomSource)
     {
         g_LensFlare.Render(*m_pGalaxy, g_CameraSystem.GetVisibilitySystem(CameraID::MainView),
@@ -640,11 +644,14 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     // Frames come between ticks: what moves is drawn that far past its last sample.
     const float secondsSinceTick = static_cast<float>(g_TimeSystem.GetRealTime() - m_LastTickRealTime);
     g_CameraSystem.Update(*m_pGalaxy, g_TimeSystem.GetTick(), secondsSinceTick);
-    // The particles step by the game time their clock gathered since the last frame.
-    g_GameExplosionPresenter.Update(m_pGalaxy);
-    g_ParticleSimulationSystem.Update();
-    // The effects run on the simulation time since the last frame: they stand still in a pause.
-    g_EffectSystem.UpdateToTick(g_TimeSystem.GetTick());
+    {
+        const ProfilerScope scope(L"Effects");
+        // The particles step by the game time their clock gathered since the last frame.
+        g_GameExplosionPresenter.Update(m_pGalaxy);
+        g_ParticleSimulationSystem.Update();
+        // The effects run on the simulation time since the last frame: they stand still in a pause.
+        g_EffectSystem.UpdateToTick(g_TimeSystem.GetTick());
+    }
     // Picking reads what the camera draws in this frame, before its lists are let go.
     // The window tree had the cursor first (Render): a window that claims it hides the galaxy's hover.
     g_UserInterface.Update();

@@ -4,10 +4,21 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFighter.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/HyperspacePresentation.h"
+#include "Kt/Entity/Support/WeaponEffects.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySystems.h"
+#include "Kt/Render/Effect/BuffEffectSpawner.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Effect/FlairEffects.h"
+#include "Kt/Render/Effect/HyperspaceEffect.h"
+#include "Kt/Render/Effect/MeshEffectSpawner.h"
+#include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tools/Bench/BenchScratchFolder.h"
 #include "Tools/Bench/BenchTickMeter.h"
@@ -61,6 +72,60 @@ public:
 
     int64_t m_AIUpdates = 0;
     int64_t m_Damage = 0;
+};
+
+// A camera that sees the whole battle and draws nothing: the effects are made as a window makes them.
+class BattleEffectView : public EffectView
+{
+public:
+    int GetActiveCameraCount() const override { return 1; }
+    bool IsInView(const Entity&, int) const override { return true; }
+    bool IsMeshCandidate(const Entity&, int) const override { return true; }
+    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
+    bool CanDraw() const override { return false; }
+    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
+};
+
+// The presenters of a game that draws, installed for the life of a battle: the simulation hands its
+// shots, buffs and jumps to the effect system, which steps once a frame outside the timed ticks.
+class BattleEffects
+{
+public:
+    BattleEffects()
+    {
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(&m_View);
+        WeaponEffectPresentation::SetPresenter(&m_Weapons);
+        MeshEffectPresentation::SetPresenter(&m_Meshes);
+        BuffPresentation::SetPresenter(&m_Buffs);
+        HyperspacePresentation::SetPresenter(&g_EffectSystem.GetHyperspaceEffects());
+    }
+    ~BattleEffects()
+    {
+        WeaponEffectPresentation::SetPresenter(nullptr);
+        MeshEffectPresentation::SetPresenter(nullptr);
+        BuffPresentation::SetPresenter(nullptr);
+        HyperspacePresentation::SetPresenter(nullptr);
+        m_Meshes.StopAll();
+        m_Buffs.StopAll();
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(nullptr);
+    }
+    BattleEffects(const BattleEffects&) = delete;
+    BattleEffects& operator=(const BattleEffects&) = delete;
+
+    // One frame of the effects: advanced to the game's tick, started, released.
+    static void Frame()
+    {
+        g_EffectSystem.UpdateToTick(g_TimeSystem.GetTick());
+        g_EffectSystem.Render();
+    }
+
+private:
+    BattleEffectView m_View;
+    WeaponEffectSpawner m_Weapons;
+    MeshEffectSpawner m_Meshes;
+    BuffEffectSpawner m_Buffs;
 };
 
 // Ships of two players at the yellow star of the shipped data, in two blocks ten wide facing each
@@ -238,7 +303,11 @@ private:
 // (target choice, firing, the automatic decisions and the order routines) and in the damage steps,
 // how many of the ticks were fighting, how many ships were still alive at the end and how many
 // fighters were out.
-void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Battle>()>& makeBattle)
+// With effects, the game's effect presenters are installed as in a game that draws and the effect
+// system steps after every tick, untimed: what is timed is what showing the battle costs the
+// simulation (the target: at most 10 % more than without), and "effects_made" says how much was shown.
+void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Battle>()>& makeBattle,
+                bool isShowingEffects = false)
 {
     Bench::TickMeter meter;
     int64_t total = 0;
@@ -248,8 +317,10 @@ void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Bat
     int fightingTicks = 0;
     int living = 0;
     int fightersOut = 0;
+    const int64_t effectsBefore = g_EffectSystem.GetCreatedCount();
     for (auto _ : state)
     {
+        std::unique_ptr<BattleEffects> pEffects = isShowingEffects ? std::make_unique<BattleEffects>() : nullptr;
         auto pBattle = makeBattle();
         float lastHit = pBattle->GetLastTimeAnyShipWasDamaged();
         for (int i = 0; i < TICKS_PER_BATTLE; ++i)
@@ -268,6 +339,10 @@ void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Bat
                 meter.Skip(1);
             }
             lastHit = hit;
+            if (pEffects != nullptr)
+            {
+                BattleEffects::Frame();
+            }
         }
         aiUpdates += pBattle->GetSystems().m_AIUpdates;
         damage += pBattle->GetSystems().m_Damage;
@@ -276,8 +351,10 @@ void RunBattles(benchmark::State& state, const std::function<std::unique_ptr<Bat
         state.SetIterationTime(static_cast<double>(iterationTotal) * 1e-9);
         iterationTotal = 0;
         pBattle.reset();
+        pEffects.reset();
     }
     meter.Report(state);
+    state.counters["effects_made"] = static_cast<double>(g_EffectSystem.GetCreatedCount() - effectsBefore);
     const double all = static_cast<double>(std::max<int64_t>(total, 1));
     state.counters["fightingTicks"] = fightingTicks;
     state.counters["ai_share"] = static_cast<double>(aiUpdates) / all;
@@ -292,6 +369,14 @@ void BM_CombatBattleTicks(benchmark::State& state)
     RunBattles(state, [] { return std::make_unique<Battle>(SHIPS_PER_SIDE, GAP); });
 }
 BENCHMARK(BM_CombatBattleTicks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The same battle shown: every shot, hit, buff and jump handed to the effect system as a window would.
+void BM_CombatBattleTicksWithEffects(benchmark::State& state)
+{
+    RunBattles(
+        state, [] { return std::make_unique<Battle>(SHIPS_PER_SIDE, GAP); }, true);
+}
+BENCHMARK(BM_CombatBattleTicksWithEffects)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // 300 ships under automatic behaviour only, out of reach at first.
 void BM_UnitAIBattleTicks(benchmark::State& state)

@@ -45,9 +45,13 @@ class ArchiveText:
 
         return Block()
 
+    def data(self):
+        """The file's bytes."""
+        return b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in self.lines).encode("utf-8")
+
     def save(self, path):
         with open(path, "wb") as file:
-            file.write(b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in self.lines).encode("utf-8"))
+            file.write(self.data())
 
     def colour(self, label, argb):
         """A colour given as (alpha, red, green, blue) bytes, written as the game writes it."""

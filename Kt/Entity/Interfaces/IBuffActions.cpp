@@ -379,8 +379,12 @@ void Executor::SendBuffWithTravel(Entity* pTarget, bool isStaggered) const
     BuffPresenter* pPresenter = BuffPresentation::GetPresenter();
     if (m_Action.hasWeaponEffects && pPresenter != nullptr)
     {
-        const float startDelay = isStaggered ? g_RandomStream.GetFloat(0.0f, m_Action.staggerDelay) : 0.0f;
-        pPresenter->PlayWeaponEffect(*m_Params.owner, *pTarget, startDelay, false, m_Params.buff);
+        // Shown only: drawn from the presentation's stream, so that a game that shows the effect and
+        // one that does not draw alike from the others.
+        const float startDelay =
+            isStaggered ? g_Core.GetNonDeterministicRandomStream().GetFloat(0.0f, m_Action.staggerDelay) : 0.0f;
+        pPresenter->PlayWeaponEffect(m_Action, m_Params.level, *m_Params.owner, *pTarget, startDelay, false,
+                                     m_Params.buff);
     }
 }
 
@@ -1010,8 +1014,9 @@ void Executor::Run()
                     ApplyBuffTo(pNext, pPrevious, static_cast<float>(hop) * m_Action.staggerDelay);
                     if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
                     {
-                        pPresenter->PlayWeaponEffect(
-                            *pPrevious, *pNext, static_cast<float>(hop) * m_Action.staggerDelay, false, m_Params.buff);
+                        pPresenter->PlayWeaponEffect(m_Action, m_Params.level, *pPrevious, *pNext,
+                                                     static_cast<float>(hop) * m_Action.staggerDelay, false,
+                                                     m_Params.buff);
                     }
                 }
                 pPrevious = pNext;
@@ -1069,7 +1074,7 @@ void Executor::Run()
             if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter();
                 pPresenter != nullptr && pTarget != nullptr)
             {
-                pPresenter->PlayWeaponEffect(*pOwner, *pTarget, 0.0f, true, m_Params.buff);
+                pPresenter->PlayWeaponEffect(m_Action, m_Params.level, *pOwner, *pTarget, 0.0f, true, m_Params.buff);
             }
             break;
         case IAT::PlayDetachedEffectsInRadius:

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -131,8 +132,17 @@ void ICannonShell::Impact()
         GameSound::PlaySoundAtPosition(
             pPlanet->GetPlanetBasis().position.ApplyOffset(impact, pPlanet->GetPlanetBasis().rotation),
             m_pDefinition->planetImpactSounds.GetNextSoundID().GetText());
-        // Placeholder: the impact effect at that point facing outwards and the camera shake, with the
-        // effect system.
+        // Shown only: the impact at that point facing outwards, and the camera shake.
+        if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+        {
+            const Vector3 outwards =
+                impact.offset.GetLength() > 0.0f ? impact.offset.GetNormalized() : Vector3(0.0f, 1.0f, 0.0f);
+            pPresenter->PlayEntityEffect(*m_pTargetPlanet, m_pDefinition->planetImpactEffectName.GetText(), impact,
+                                         GalaxyOrientation(impact.space, outwards), true);
+            pPresenter->ShakeCamera(*m_pTargetPlanet, m_pDefinition->planetImpactCameraShakeMaxSize,
+                                    m_pDefinition->planetImpactCameraShakeStrength,
+                                    m_pDefinition->planetImpactCameraShakeDuration);
+        }
     }
     if (Galaxy* pGalaxy = pOwner->GetGalaxy())
     {

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -213,7 +214,12 @@ void ICapitalShip::LevelUp(int level, bool isPurchased, float currentLevelPrice)
     }
     GameSound::PlaySoundAtEntity(*GetOwner(),
                                  g_GameplayConstantsSystem.GetCapitalShipData().levelUpEffectSoundID.GetText());
-    // Placeholder: the level-up effect plays on the ship, with the effects.
+    if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+    {
+        pPresenter->PlayEntityEffect(*GetOwner(),
+                                     g_GameplayConstantsSystem.GetCapitalShipData().levelUpEffectName.GetText(),
+                                     GalaxyPositionOffset(), GalaxyOrientation(), false);
+    }
 }
 
 void ICapitalShip::CompleteQueuedPurchase(float currentLevelPrice)

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -137,10 +138,18 @@ void IEntryVehicle::Land()
     Entity* pOwner = GetOwner();
     if (m_pDefinition->hasSurfaceImpactEffect)
     {
-        // Placeholder: SurfaceImpactEffectName plays at the impact point, turned along the offset's
-        // direction ((1, 0, 0) for an offset of 0.01 or shorter), with the effect system.
         if (const IPlanet* pPlanet = m_pTargetPlanet != nullptr ? m_pTargetPlanet->GetIPlanetPtr() : nullptr)
         {
+            // Shown only: the impact at the point, turned along the offset's direction.
+            if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+            {
+                const Vector3& offset = m_ImpactPointOffset.offset;
+                const Vector3 direction =
+                    offset.GetLength() > 0.01f ? offset.GetNormalized() : Vector3(1.0f, 0.0f, 0.0f);
+                pPresenter->PlayEntityEffect(*m_pTargetPlanet, m_pDefinition->surfaceImpactEffectName.GetText(),
+                                             m_ImpactPointOffset,
+                                             GalaxyOrientation(m_ImpactPointOffset.space, direction), true);
+            }
             const GalaxyBasis& planetBasis = pPlanet->GetPlanetBasis();
             GameSound::PlaySoundAtPosition(planetBasis.position.ApplyOffset(m_ImpactPointOffset, planetBasis.rotation),
                                            m_pDefinition->surfaceImpactSoundID.GetText());

@@ -32,6 +32,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/BuffEntityModifierType.h"
+#include "Kt/Entity/Support/HyperspacePresentation.h"
 #include "Kt/Entity/Support/MovementContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -63,6 +64,25 @@ IPlayer* GetJumperPlayer(const Entity* pEntity)
 {
     Entity* const pPlayer = IPlayerOwned::GetEntityPlayerOwner(pEntity);
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+// The effects of a jump as the ship's race shows them: a jump that leaves the star's system has its
+// own charge-up and travel effects.
+HyperspaceJumpLook GetJumpLook(const Entity& ship, bool isBetweenStars)
+{
+    HyperspaceJumpLook look;
+    const IPlayer* const pPlayer = GetJumperPlayer(&ship);
+    if (pPlayer == nullptr)
+    {
+        return look;
+    }
+    const PlayerDataDef::HyperspaceData& data = pPlayer->GetDef().data.hyperspaceData;
+    look.chargeUpEffectName =
+        isBetweenStars ? data.chargeUpEffectNameBetweenStars.c_str() : data.chargeUpEffectName.c_str();
+    look.travelEffectName = isBetweenStars ? data.travelEffectNameBetweenStars.c_str() : data.travelEffectName.c_str();
+    look.exitEffectName = data.exitEffectName.c_str();
+    look.exitSoundID = data.exitEffectSoundID.c_str();
+    return look;
 }
 
 const GalaxyPosition& GetJumpPosition(const Entity* pEntity)
@@ -567,8 +587,15 @@ void IHyperspace::BeginHyperspace(int mode)
     m_ChargeUpTimeProgress = 0.0f;
     g_Selection.RefreshIfSelected(GetOwner());
     IUnitSound::PlayForLocalPlayer(GetOwner(), UnitSoundType::ONSTARTPHASEJUMP);
-    // Placeholder: the throttled voice event, the charge-up effect and the tutorial's hearing of the
-    // jump, with the game events, jump effects and the tutorial.
+    // Placeholder: the throttled voice event and the tutorial's hearing of the jump, with the game
+    // events and the tutorial.
+    if (HyperspacePresenter* const pPresenter = HyperspacePresentation::GetPresenter())
+    {
+        Leg leg;
+        const bool isBetweenStars =
+            GetLeg(leg) && IChild::GetEntityStar(leg.pSource) != IChild::GetEntityStar(leg.pDestination);
+        pPresenter->StartCharging(*GetOwner(), GetJumpLook(*GetOwner(), isBetweenStars));
+    }
 }
 
 void IHyperspace::Update(float dt)
@@ -588,8 +615,7 @@ void IHyperspace::Update(float dt)
     ASSERT_TEXT(leg.pDestination != nullptr, L"hyperspaceTarget != NULL");
     ASSERT_TEXT(leg.pDestination == nullptr || leg.pDestination->GetIOrbitBodyPtr() != nullptr,
                 L"hyperspaceTarget->GetIOrbitBodyPtr() != NULL");
-    // Placeholder: unless charging, the jump effects' positions follow the ship here, with the jump
-    // effects.
+    // The jump effects follow the ship's drawn place by themselves.
 
     Entity& owner = *GetOwner();
     switch (m_State)
@@ -612,7 +638,10 @@ void IHyperspace::Update(float dt)
             m_ChargeUpTimeProgress += dt;
             if (GetChargeUpTime() <= m_ChargeUpTimeProgress + JUMP_IMMINENT_SECONDS)
             {
-                // Placeholder: the jump effects learn that the jump is imminent, with the jump effects.
+                if (HyperspacePresenter* const pPresenter = HyperspacePresentation::GetPresenter())
+                {
+                    pPresenter->OnJumpImminent(owner);
+                }
             }
             if (IsCharged())
             {
@@ -659,7 +688,10 @@ void IHyperspace::Update(float dt)
 
 void IHyperspace::CancelCharging()
 {
-    // Placeholder: the charge-up effects stop here, with the jump effects.
+    if (HyperspacePresenter* const pPresenter = HyperspacePresentation::GetPresenter())
+    {
+        pPresenter->CancelCharging(*GetOwner());
+    }
     m_ChargeUpTimeProgress = 0.0f;
     m_State = STATE_NONE;
     g_Selection.RefreshIfSelected(GetOwner());
@@ -707,7 +739,11 @@ void IHyperspace::EnterTransit(int mode, const Leg& leg)
         pAttacker->ClearAITarget();
         pAttacker->SetTauntTarget(nullptr);
     }
-    // Placeholder: in a jump the jump effects switch from charging to travel, with the jump effects.
+    if (HyperspacePresenter* const pPresenter = HyperspacePresentation::GetPresenter();
+        pPresenter != nullptr && mode == BEGIN_HYPERSPACE)
+    {
+        pPresenter->EnterTransit(owner);
+    }
 
     if (IShipPhysics* const pPhysics = owner.GetIShipPhysicsPtr())
     {
@@ -771,8 +807,11 @@ void IHyperspace::Arrive(int mode, Entity* pDestination)
     {
         IFleetMember::TryAutoJoinFleet(&owner);
     }
-    // Placeholder: after a jump the travel effect stops and the exit effect plays, with the jump
-    // effects.
+    if (HyperspacePresenter* const pPresenter = HyperspacePresentation::GetPresenter();
+        pPresenter != nullptr && mode == BEGIN_HYPERSPACE)
+    {
+        pPresenter->Arrive(owner);
+    }
     if (ISquadOwner::CanEntityHaveSquads(&owner))
     {
         owner.GetISquadOwnerPtr()->RelaunchAutoDockedSquads();

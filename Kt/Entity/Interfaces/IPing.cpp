@@ -9,6 +9,8 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Support/BuffEffectAttachType.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -23,8 +25,21 @@ void IPing::Ping(const Entity* pPingingPlayer, bool isMessageShown)
     {
         RaisePingMessage(pPingingPlayer);
     }
-    // Placeholder: the gameplay constants' ping effect starts at the entity (at its buff effect
-    // attach point when it has a buff container), with the effect system.
+    // Shown only: the ping effect, above the entity when it can carry buffs, else at its centre.
+    if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+    {
+        Entity& entity = *GetOwner();
+        const wchar_t* const effectName = g_GameplayConstantsSystem.GetEffectData().pingEffect.GetText();
+        if (entity.GetIBuffContainerPtr() != nullptr)
+        {
+            pPresenter->PlayEntityEffectAtAttachPoint(entity, effectName,
+                                                      BuffEffectAttachInfo(BuffEffectAttachType::Above));
+        }
+        else
+        {
+            pPresenter->PlayEntityEffect(entity, effectName, GalaxyPositionOffset(), GalaxyOrientation(), false);
+        }
+    }
 }
 
 bool IPing::IsPingActive() const

@@ -41,6 +41,7 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlanetModules.h"
@@ -1061,8 +1062,13 @@ void IShipBuilder::ShowRallyEffect(int playerIndex)
     {
         return;
     }
-    // Placeholder: the gameplay constants' rally point effect attaches to the target at the marker
-    // offset here, with the effect system.
+    if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+    {
+        pPresenter->PlayEntityEffect(
+            *GetRallyTarget(playerIndex), g_GameplayConstantsSystem.GetEffectData().rallyPointEffect.GetText(),
+            GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, m_RallyPoints[playerIndex].rallyOffset), GalaxyOrientation(),
+            false);
+    }
     m_IsRallyMarkerShown = true;
     g_SoundSystem.PlaySoundByName(L"UI_COMMON_SHOWRALLY");
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Kt/Galaxy/GalaxyOrientation.h"
+#include "Kt/Galaxy/GalaxyPositionOffset.h"
+
 namespace Yarv
 {
 
+class BuffEffectAttachInfo;
 class BuffEffectInfo;
+class BuffInstantAction;
 class Entity;
 
 // What buffs and abilities show and play: particle effects on entities, travelling weapon effects
@@ -17,11 +22,31 @@ public:
     // A persistent effect stays until the buff stops its effects; others play once.
     virtual void PlayAttachedEffect(const BuffEffectInfo& effectInfo, Entity& entity, bool isPersistent,
                                     Entity* pBuff) = 0;
-    virtual void PlayWeaponEffect(Entity& source, Entity& target, float startDelay, bool isPersistentBeam,
-                                  Entity* pBuff) = 0;
+    // The action's weapon effect from the source to the target at the level; a persistent beam
+    // stays until the buff stops its effects.
+    virtual void PlayWeaponEffect(const BuffInstantAction& action, int level, Entity& source, Entity& target,
+                                  float startDelay, bool isPersistentBeam, Entity* pBuff) = 0;
     virtual void PlaySound(const wchar_t* soundID, Entity& entity) = 0;
     virtual void KeepEffectsAlive(Entity& buff) = 0;
     virtual void StopEffects(Entity& buff) = 0;
+
+    // The one-shot effects of other entity events that share the buffs' effects: a capital ship's
+    // level, a ping, a rally point, a shell or a vehicle hitting a planet. The effect sits on the
+    // entity at the offset, turned by the orientation (both in the entity's frame); an impact
+    // counts among the critical hits rather than the buffs. A presenter that shows none of them
+    // keeps these defaults.
+    virtual void PlayEntityEffect(Entity& /*entity*/, const wchar_t* /*effectName*/,
+                                  const GalaxyPositionOffset& /*offset*/, const GalaxyOrientation& /*orientation*/,
+                                  bool /*isImpact*/)
+    {
+    }
+    // The same at the entity's buff effect attach point, or at its centre when its mesh has none.
+    virtual void PlayEntityEffectAtAttachPoint(Entity& /*entity*/, const wchar_t* /*effectName*/,
+                                               const BuffEffectAttachInfo& /*attachInfo*/)
+    {
+    }
+    // A camera shake at the entity, as an explosion asks for one.
+    virtual void ShakeCamera(Entity& /*entity*/, float /*maxSize*/, float /*strength*/, float /*duration*/) {}
 };
 
 namespace BuffPresentation

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/File/File.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/CombatMesh.h"
 
 namespace Yarv
@@ -50,9 +51,14 @@ EntryVehicle::EntryVehicle(const EntryVehicleDef& def)
       ISpatialModification(this), m_AtmosphereEntrySound(def.atmosphereEntrySoundID.GetText()),
       m_SpaceTravelSound(def.spaceTravelSoundID.GetText())
 {
+    // The exhaust and the trail are drawn by the effect system's ship engines while the vehicle
+    // travels and enters the atmosphere; the two loop sounds play through the moving sound.
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
-    // Placeholder: the exhaust on the mesh's exhaust points and the trail start here, with the
-    // effect system. The two loop sounds play through the moving sound.
+}
+
+void EntryVehicle::OnLaunched(const Entity& launcher)
+{
+    m_LauncherPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&launcher);
 }
 
 EntryVehicle::~EntryVehicle()

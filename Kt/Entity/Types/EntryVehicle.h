@@ -112,11 +112,18 @@ public:
     // IMovingSound: the travel through space until the atmosphere, then the entry.
     EntitySound* GetCurrentLoopSound() override;
 
+    // IEntryVehicle: the exhaust and the trail take the colour of the launcher's player.
+    void OnLaunched(const Entity& launcher) override;
+    // The player whose colour the exhaust shows; -1 before the launch and after loading a game.
+    int GetLauncherPlayerIndex() const { return m_LauncherPlayerIndex; }
+
 private:
     GalaxyBasis m_Basis;
     Mesh* m_pMesh = nullptr;
     EntitySound m_AtmosphereEntrySound;
     EntitySound m_SpaceTravelSound;
+    // Drawing state only: neither saved nor part of the checksum.
+    int m_LauncherPlayerIndex = -1;
 };
 
 } // namespace Yarv

@@ -82,8 +82,7 @@ SpaceMine::SpaceMine(const SpaceMineDef& def)
     m_pMesh = CombatMesh::Acquire(def.meshName.GetText());
     ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
     m_ExplosionEffect.SetUp(&def.explosionName, this);
-    // Placeholder: the mesh's buff effect points go to the buff container here, with the effect
-    // system and buffs.
+    // Buff effects find their attach points ("Above", "Aura", ...) on the mesh when they are shown.
 }
 
 SpaceMine::~SpaceMine()

@@ -43,7 +43,7 @@ Star::Star(const StarDef& def)
 {
     m_pMesh = IMesh::AcquireMesh(def.meshName.GetText(), false);
     ChangingMesh::SetupFixedFlair(*this, m_pMesh, m_FlairEffects, def.flairEffectsDef);
-    // Placeholder: the buff container takes the mesh's effect points, with the star's drawing.
+    // Buff effects find their attach points ("Above", "Aura", ...) on the mesh when they are shown.
 }
 
 Star::~Star()

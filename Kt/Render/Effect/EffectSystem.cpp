@@ -12,6 +12,7 @@
 #include "Kt/Render/Effect/BeamEffect.h"
 #include "Kt/Render/Effect/EffectPool.h"
 #include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Effect/HyperspaceEffect.h"
 #include "Kt/Render/Effect/LinearPathEffect.h"
 #include "Kt/Render/Effect/MissileEffect.h"
 #include "Kt/Render/Effect/ShieldEffect.h"
@@ -115,6 +116,7 @@ struct EffectSystem::Pools
     EffectPool<ExhaustTrailEffect::TrailEffect, 250, EffectPoolTag<POOL_TRAILS>> trails;
     NamedTextureCache textures;
     ShipExhaustEffects shipExhausts;
+    HyperspaceEffects hyperspace;
 
     // visit(pool, label) for every pool in order.
     template <typename Visit>
@@ -302,6 +304,7 @@ ExhaustTrailEffect::TrailEffect* EffectSystem::CreateTrailEffect(const TrailEffe
 void EffectSystem::Update(float dt)
 {
     m_pPools->ForEach([dt](auto& pool, const wchar_t*) { pool.Update(dt); });
+    m_pPools->hyperspace.Update();
 }
 
 void EffectSystem::UpdateToTick(int gameTick)
@@ -337,6 +340,7 @@ void EffectSystem::Render()
 void EffectSystem::Clear()
 {
     m_pPools->shipExhausts.Clear();
+    m_pPools->hyperspace.Clear();
     m_pPools->ForEach([](auto& pool, const wchar_t*) { pool.Clear(); });
     m_LastTick = -1;
 }
@@ -348,6 +352,7 @@ void EffectSystem::OnEntityRemoved(const Entity& entity, bool isFinalRemoval)
         return;
     }
     m_pPools->shipExhausts.OnEntityRemoved(entity);
+    m_pPools->hyperspace.OnEntityRemoved(entity);
     m_pPools->ForEach([&entity](auto& pool, const wchar_t*) { pool.ReleaseEffectsOfEntity(entity); });
 }
 
@@ -362,6 +367,11 @@ void EffectSystem::UpdateShipExhaust(Entity& entity, int camera)
 int EffectSystem::GetNumShipExhausts() const
 {
     return m_pPools->shipExhausts.GetCount();
+}
+
+HyperspaceEffects& EffectSystem::GetHyperspaceEffects()
+{
+    return m_pPools->hyperspace;
 }
 
 EffectSystem::PoolStatistics EffectSystem::GetPoolStatistics(int poolIndex) const

@@ -14,6 +14,7 @@ class EffectView;
 class Entity;
 class FileTexture;
 class GalaxyPositionOffset;
+class HyperspaceEffects;
 class LinearPathEffect;
 class MissileEffect;
 class ShieldEffect;
@@ -114,6 +115,8 @@ public:
     // A ship whose mesh the camera shows this frame: its engines' plumes and trails live on.
     void UpdateShipExhaust(Entity& entity, int camera);
     int GetNumShipExhausts() const;
+    // The jumps the cameras show: the hyperspace presenter of a game that draws.
+    HyperspaceEffects& GetHyperspaceEffects();
 
     // The shot is worth showing: its source or its target is in view of the camera.
     bool IsPathVisible(const Entity* pSource, const Entity* pTarget, int camera) const;

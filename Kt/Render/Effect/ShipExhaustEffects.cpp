@@ -2,10 +2,14 @@
 
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IEntryVehicle.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Types/CapitalShip.h"
+#include "Kt/Entity/Types/EntryVehicle.h"
 #include "Kt/Entity/Types/Fighter.h"
 #include "Kt/Entity/Types/Frigate.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 namespace Yarv
 {
@@ -44,10 +48,61 @@ EngineLook GetEngineLook(const Entity& entity)
     {
         look.particleName = static_cast<const CapitalShipDef&>(*pDef).exhaustParticleSystemName.GetText();
     }
+    else if (entity.GetIEntryVehiclePtr() != nullptr)
+    {
+        const EntryVehicleDef& def = static_cast<const EntryVehicleDef&>(*pDef);
+        look.particleName = def.exhaustParticleSystemName.GetText();
+        look.trailTextureName = def.exhaustTrailTextureName.GetText();
+        look.trailWidth = def.exhaustTrailWidth;
+    }
     return look;
 }
 
+// An entry vehicle glows while it falls through the atmosphere.
+void UpdateAtmosphereEntry(Entity& entity, AtmosphereEntryEffect& effect)
+{
+    const IEntryVehicle* const pEntryVehicle = entity.GetIEntryVehiclePtr();
+    if (pEntryVehicle == nullptr)
+    {
+        return;
+    }
+    if (pEntryVehicle->GetEntryState() == IEntryVehicle::STATE_ENTERING_ATMOSPHERE)
+    {
+        effect.KeepAlive(entity, pEntryVehicle->GetEntryVehicleDefinition()->atmosphereEntryEffectName.GetText());
+    }
+    else if (effect.HasSimulation())
+    {
+        effect.Stop();
+    }
+}
+
+// An entry vehicle fires its engines on the way to the planet and through the atmosphere only.
+bool AreEnginesBurning(const Entity& entity)
+{
+    const IEntryVehicle* const pEntryVehicle = entity.GetIEntryVehiclePtr();
+    if (pEntryVehicle == nullptr)
+    {
+        return true;
+    }
+    const int state = pEntryVehicle->GetEntryState();
+    return state == IEntryVehicle::STATE_TRAVELLING || state == IEntryVehicle::STATE_ENTERING_ATMOSPHERE;
+}
+
 } // namespace
+
+int ShipExhaustEffects::GetExhaustPlayerIndex(const Entity& entity)
+{
+    if (entity.GetIEntryVehiclePtr() != nullptr)
+    {
+        return static_cast<const EntryVehicle&>(entity).GetLauncherPlayerIndex();
+    }
+    return IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+}
+
+Color ShipExhaustEffects::GetExhaustColor(const Entity& entity)
+{
+    return g_HUDColor.GetPlayerColor(GetExhaustPlayerIndex(entity), 1.0f);
+}
 
 ShipExhaustEffects::~ShipExhaustEffects()
 {
@@ -61,14 +116,25 @@ void ShipExhaustEffects::SetUp(Entity& entity, Exhaust& exhaust)
     if (look.particleName != nullptr && look.particleName[0] != 0)
     {
         exhaust.particles.SetUp(look.particleName, &m_PointLists[exhaust.pMesh]);
-        exhaust.particles.SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
     exhaust.hasTrail = look.trailTextureName != nullptr && look.trailTextureName[0] != 0 && look.trailWidth > 0.0f;
     if (exhaust.hasTrail)
     {
         exhaust.trail.SetUp(look.trailTextureName, look.trailWidth);
-        exhaust.trail.SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
+}
+
+void ShipExhaustEffects::Recolor(const Entity& entity, Exhaust& exhaust)
+{
+    const Color color = GetExhaustColor(entity);
+    if (exhaust.hasColor && color == exhaust.color)
+    {
+        return;
+    }
+    exhaust.color = color;
+    exhaust.hasColor = true;
+    exhaust.particles.SetColor(color);
+    exhaust.trail.SetColor(color);
 }
 
 void ShipExhaustEffects::Update(Entity& entity, int camera)
@@ -84,6 +150,14 @@ void ShipExhaustEffects::Update(Entity& entity, int camera)
         pExhaust = std::make_unique<Exhaust>(&entity);
         SetUp(entity, *pExhaust);
     }
+    UpdateAtmosphereEntry(entity, pExhaust->atmosphereEntry);
+    if (!AreEnginesBurning(entity))
+    {
+        pExhaust->particles.StopAll();
+        return;
+    }
+    // A new owner or a changed player colour shows at once.
+    Recolor(entity, *pExhaust);
     pExhaust->particles.Update(camera);
     if (pExhaust->hasTrail)
     {

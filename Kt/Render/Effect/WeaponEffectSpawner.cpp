@@ -5,10 +5,14 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IRigidBody.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/HyperspacePresentation.h"
 #include "Kt/Render/Effect/AttachedEffect.h"
 #include "Kt/Render/Effect/BeamEffect.h"
+#include "Kt/Render/Effect/BuffEffectSpawner.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Effect/HyperspaceEffect.h"
 #include "Kt/Render/Effect/LinearPathEffect.h"
 #include "Kt/Render/Effect/MeshEffectSpawner.h"
 #include "Kt/Render/Effect/MissileEffect.h"
@@ -23,6 +27,7 @@ namespace
 
 WeaponEffectSpawner s_WeaponEffectSpawner;
 MeshEffectSpawner s_MeshEffectSpawner;
+BuffEffectSpawner s_BuffEffectSpawner;
 
 // The shot's world units a second: it lands when the weapon's damage does.
 float GetShotSpeed(float distance, float travelTime)
@@ -216,6 +221,14 @@ void StartUp()
     {
         MeshEffectPresentation::SetPresenter(&s_MeshEffectSpawner);
     }
+    if (BuffPresentation::GetPresenter() == nullptr)
+    {
+        BuffPresentation::SetPresenter(&s_BuffEffectSpawner);
+    }
+    if (HyperspacePresentation::GetPresenter() == nullptr)
+    {
+        HyperspacePresentation::SetPresenter(&g_EffectSystem.GetHyperspaceEffects());
+    }
 }
 
 void ShutDown()
@@ -228,7 +241,16 @@ void ShutDown()
     {
         MeshEffectPresentation::SetPresenter(nullptr);
     }
+    if (BuffPresentation::GetPresenter() == &s_BuffEffectSpawner)
+    {
+        BuffPresentation::SetPresenter(nullptr);
+    }
+    if (HyperspacePresentation::GetPresenter() == &g_EffectSystem.GetHyperspaceEffects())
+    {
+        HyperspacePresentation::SetPresenter(nullptr);
+    }
     s_MeshEffectSpawner.StopAll();
+    s_BuffEffectSpawner.StopAll();
     g_EffectSystem.Clear();
     g_EffectSystem.ReleaseTextures();
 }

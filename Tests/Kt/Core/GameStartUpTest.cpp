@@ -1,6 +1,8 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/HyperspacePresentation.h"
 #include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
@@ -64,6 +66,8 @@ TEST_F(GameStartUpTest, AGameThatDrawsNothingMakesNoParticles)
     EXPECT_EQ(g_ParticleSimulationDefinitionSystem.GetNumDefinitions(), 0);
     EXPECT_FALSE(g_ParticleSimulationSystem.IsSetUp());
     EXPECT_NE(ExplosionPresentation::GetPresenter(), &g_GameExplosionPresenter);
+    EXPECT_EQ(BuffPresentation::GetPresenter(), nullptr);
+    EXPECT_EQ(HyperspacePresentation::GetPresenter(), nullptr);
     g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, 0);
     EXPECT_EQ(g_ParticleSimulationSystem.GetAccumulatedTime(), 0.0f);
     g_Game.Shutdown();

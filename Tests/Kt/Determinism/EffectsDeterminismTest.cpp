@@ -1,9 +1,13 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/BuffPresentation.h"
+#include "Kt/Entity/Support/HyperspacePresentation.h"
 #include "Kt/Entity/Support/WeaponEffects.h"
+#include "Kt/Render/Effect/BuffEffectSpawner.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/EffectView.h"
 #include "Kt/Render/Effect/FlairEffects.h"
+#include "Kt/Render/Effect/HyperspaceEffect.h"
 #include "Kt/Render/Effect/MeshEffectSpawner.h"
 #include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -49,13 +53,19 @@ TEST(EffectsDeterminismTest, ADuelShownWithEffectsSumsAsTheSameDuelWithout)
     SeeingEverythingView view;
     WeaponEffectSpawner weapons;
     MeshEffectSpawner meshes;
+    BuffEffectSpawner buffs;
     g_EffectSystem.SetView(&view);
     WeaponEffectPresentation::SetPresenter(&weapons);
     MeshEffectPresentation::SetPresenter(&meshes);
+    BuffPresentation::SetPresenter(&buffs);
+    HyperspacePresentation::SetPresenter(&g_EffectSystem.GetHyperspaceEffects());
     const CheckSums with = harness.RunNewGame(EFFECTS_DUEL_TICKS);
     WeaponEffectPresentation::SetPresenter(nullptr);
     MeshEffectPresentation::SetPresenter(nullptr);
+    BuffPresentation::SetPresenter(nullptr);
+    HyperspacePresentation::SetPresenter(nullptr);
     meshes.StopAll();
+    buffs.StopAll();
     g_EffectSystem.Clear();
     g_EffectSystem.SetView(nullptr);
 

@@ -9,11 +9,15 @@
 // Options: --seconds <s> measured per view (10), --warmup <s> before the first (3), --seats <n>
 // players in the galaxy (10, its full lobby), --size <w>x<h> (1280x1024), --bloom to draw through
 // the glow. Three views are measured in turn: the home planet, the whole galaxy from afar and the
-// first capital ship up close.
+// first capital ship up close. --battle instead places 200 ships of the first two players fighting
+// at the first player's home planet and measures that one view, the battle drawn with its shots,
+// hits, exhausts and explosions; the "effects" figure is the effects' and particles' share of the
+// frame (their update and their drawing).
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Profiler.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Time/TimeSystem.h"
@@ -60,7 +64,14 @@ struct FrameRateOptions
     int width = 1280;
     int height = 1024;
     bool isBloom = false;
+    bool isBattle = false;
 };
+
+// The battle of --battle: two blocks of 100 ships ten wide, fronts this far apart, in every gun's reach.
+constexpr int FRAME_RATE_BATTLE_SHIPS_PER_SIDE = 100;
+constexpr int FRAME_RATE_BATTLE_ROWS = 10;
+constexpr float FRAME_RATE_BATTLE_SPACING = 300.0f;
+constexpr float FRAME_RATE_BATTLE_GAP = 1200.0f;
 
 // What a measured stretch of frames spent, in nanoseconds.
 struct FrameRateTotals
@@ -72,6 +83,7 @@ struct FrameRateTotals
     int64_t icons = 0;
     int64_t render = 0;
     int64_t simulation = 0;
+    int64_t effects = 0;
     int64_t meshesListed = 0;
     int64_t iconsLaidOut = 0;
     int countedFrames = 0;
@@ -95,6 +107,8 @@ enum class FrameRateView
     Galaxy,
     Fleet,
     Count,
+    // --battle only.
+    Battle,
 };
 
 const char* GetFrameRateViewName(FrameRateView view)
@@ -107,9 +121,42 @@ const char* GetFrameRateViewName(FrameRateView view)
             return "galaxy";
         case FrameRateView::Fleet:
             return "fleet";
+        case FrameRateView::Battle:
+            return "battle";
         default:
             return "";
     }
+}
+
+// Player 0's Halden and player 1's Sorr ships, a battleship in every tenth place and heavy and light
+// frigates between, facing each other across player 0's home planet.
+void PlaceFrameRateBattle()
+{
+    const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(0);
+    Entity* const pWell = pPlayer != nullptr ? pPlayer->GetIPlayerPtr()->GetHomePlanet() : nullptr;
+    if (pWell == nullptr)
+    {
+        return;
+    }
+    Determinism::Harness::PrepareWellForBattle(g_Game, *pWell);
+    const wchar_t* const kinds[2][3] = {
+        {L"CapitalShip_Halden_Battleship", L"Frigate_Halden_Heavy", L"Frigate_Halden_Light"},
+        {L"CapitalShip_Sorr_Battleship", L"Frigate_Sorr_Heavy", L"Frigate_Sorr_Light"},
+    };
+    for (int side = 0; side < 2; ++side)
+    {
+        const float direction = side == 0 ? -1.0f : 1.0f;
+        for (int i = 0; i < FRAME_RATE_BATTLE_SHIPS_PER_SIDE; ++i)
+        {
+            const float row = static_cast<float>(i / FRAME_RATE_BATTLE_ROWS);
+            const float column = static_cast<float>(i % FRAME_RATE_BATTLE_ROWS) - FRAME_RATE_BATTLE_ROWS * 0.5f;
+            const Vector3 offset(direction * (FRAME_RATE_BATTLE_GAP * 0.5f + row * FRAME_RATE_BATTLE_SPACING), 0.0f,
+                                 column * FRAME_RATE_BATTLE_SPACING);
+            Determinism::Harness::PlaceShip(g_Game, *pWell, kinds[side][i % 10 == 0 ? 0 : 1 + i % 2], side, offset,
+                                            Vector3(-direction, 0.0f, 0.0f));
+        }
+    }
+    g_Game.GetGalaxy().FlushCreatedEntities();
 }
 
 Entity* FindFrameRateFirstCapitalShip(int playerIndex)
@@ -144,6 +191,9 @@ void FrameRateLookAt(FrameRateView view)
         case FrameRateView::Fleet:
             controller.FocusOnEntity(FindFrameRateFirstCapitalShip(g_Game.GetActivePlayerIndex()));
             break;
+        case FrameRateView::Battle:
+            controller.FocusOnEntity(FindFrameRateFirstCapitalShip(0));
+            break;
         default:
             break;
     }
@@ -166,13 +216,14 @@ void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t
     const int64_t drawing = totals.render - totals.visibility - totals.meshLists - totals.icons;
     const int64_t rest = elapsed - totals.render - totals.simulation;
     printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %6.3f ms %5.2f %% | mesh lists "
-           "%6.3f ms %5.2f %% | icons %6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | simulation %6.2f ms %5.1f %% | "
-           "present and wait %6.2f ms "
+           "%6.3f ms %5.2f %% | icons %6.3f ms %5.2f %% | effects %6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | "
+           "simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
            "%5.1f %% | %lld meshes listed and %lld icons laid out a frame | camera distance %.0f\n",
            view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
            perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
-           perFrame(totals.icons), share(totals.icons), perFrame(drawing), share(drawing), perFrame(totals.simulation),
-           share(totals.simulation), perFrame(rest), share(rest),
+           perFrame(totals.icons), share(totals.icons), perFrame(totals.effects), share(totals.effects),
+           perFrame(drawing), share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest),
+           share(rest),
            static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0),
            static_cast<long long>(totals.countedFrames > 0 ? totals.iconsLaidOut / totals.countedFrames : 0),
            g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
@@ -219,6 +270,7 @@ public:
         m_Totals.visibility += GetFrameProfiledTicks(L"Visibility");
         m_Totals.meshLists += GetFrameProfiledTicks(L"MeshLists");
         m_Totals.icons += GetFrameProfiledTicks(L"Icons");
+        m_Totals.effects += GetFrameProfiledTicks(L"Effects");
         if (g_Game.IsSimulationStarted() && m_Totals.frames % FRAME_RATE_COUNT_PERIOD == 0)
         {
             m_Totals.meshesListed += CountMeshesListed();
@@ -293,6 +345,11 @@ private:
             case FrameRatePhase::Loading:
                 if (!g_GameLoadingSystem.IsStarted() && g_TimeSystem.GetTick() > 0)
                 {
+                    if (m_Options.isBattle)
+                    {
+                        PlaceFrameRateBattle();
+                        m_View = FrameRateView::Battle;
+                    }
                     FrameRateLookAt(m_View);
                     BeginStretch(FrameRatePhase::Warmup, now);
                 }
@@ -315,7 +372,7 @@ private:
                 {
                     PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
                     m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
-                    if (m_View == FrameRateView::Count)
+                    if (m_View == FrameRateView::Count || m_View > FrameRateView::Battle)
                     {
                         m_Phase = FrameRatePhase::Done;
                         Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
@@ -345,6 +402,10 @@ bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
         if (strcmp(argv[i], "--bloom") == 0)
         {
             options.isBloom = true;
+        }
+        else if (strcmp(argv[i], "--battle") == 0)
+        {
+            options.isBattle = true;
         }
         else if (strcmp(argv[i], "--seconds") == 0 && hasValue)
         {
@@ -381,7 +442,8 @@ int main(int argc, char** argv)
     FrameRateOptions options;
     if (!ParseFrameRateOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom]\n",
+        fprintf(stderr,
+                "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom] [--battle]\n",
                 argv[0]);
         return 2;
     }
@@ -393,8 +455,9 @@ int main(int argc, char** argv)
     }
     // The settings, logs and saves of the run go to a folder of its own, gone when it ends.
     Bench::ScratchFolder folder("calvorin-frame-rate");
-    printf("Random-Large, %d seats, %dx%d%s, %.0f s a view after %.0f s\n", options.seatCount, options.width,
-           options.height, options.isBloom ? ", bloom" : "", options.seconds, options.warmupSeconds);
+    printf("Random-Large, %d seats, %dx%d%s%s, %.0f s a view after %.0f s\n", options.seatCount, options.width,
+           options.height, options.isBloom ? ", bloom" : "", options.isBattle ? ", 200 ships fighting" : "",
+           options.seconds, options.warmupSeconds);
     fflush(stdout);
 
     GalaxyFrameRate frameRate(options);

@@ -27,7 +27,7 @@ class SoundLog : public BuffPresenter
 {
 public:
     void PlayAttachedEffect(const BuffEffectInfo&, Entity&, bool, Entity*) override {}
-    void PlayWeaponEffect(Entity&, Entity&, float, bool, Entity*) override {}
+    void PlayWeaponEffect(const BuffInstantAction&, int, Entity&, Entity&, float, bool, Entity*) override {}
     void PlaySound(const wchar_t* soundID, Entity& entity) override { sounds.push_back({soundID, &entity}); }
     void KeepEffectsAlive(Entity&) override {}
     void StopEffects(Entity&) override {}
