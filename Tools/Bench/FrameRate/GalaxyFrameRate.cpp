@@ -72,6 +72,8 @@ constexpr int FRAME_RATE_BATTLE_SHIPS_PER_SIDE = 100;
 constexpr int FRAME_RATE_BATTLE_ROWS = 10;
 constexpr float FRAME_RATE_BATTLE_SPACING = 300.0f;
 constexpr float FRAME_RATE_BATTLE_GAP = 1200.0f;
+// The battle's centre lies this far from the planet's, clear of its mesh, inside its well.
+constexpr float FRAME_RATE_BATTLE_DISTANCE = 5000.0f;
 
 // What a measured stretch of frames spent, in nanoseconds.
 struct FrameRateTotals
@@ -129,7 +131,10 @@ const char* GetFrameRateViewName(FrameRateView view)
 }
 
 // Player 0's Halden and player 1's Sorr ships, a battleship in every tenth place and heavy and light
-// frigates between, facing each other across player 0's home planet.
+// frigates between, facing each other across player 0's home planet. The battle view looks at the
+// middle ship of player 0's front row.
+Entity* s_pFrameRateBattleFocus = nullptr;
+
 void PlaceFrameRateBattle()
 {
     const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(0);
@@ -151,9 +156,19 @@ void PlaceFrameRateBattle()
             const float row = static_cast<float>(i / FRAME_RATE_BATTLE_ROWS);
             const float column = static_cast<float>(i % FRAME_RATE_BATTLE_ROWS) - FRAME_RATE_BATTLE_ROWS * 0.5f;
             const Vector3 offset(direction * (FRAME_RATE_BATTLE_GAP * 0.5f + row * FRAME_RATE_BATTLE_SPACING), 0.0f,
-                                 column * FRAME_RATE_BATTLE_SPACING);
-            Determinism::Harness::PlaceShip(g_Game, *pWell, kinds[side][i % 10 == 0 ? 0 : 1 + i % 2], side, offset,
-                                            Vector3(-direction, 0.0f, 0.0f));
+                                 FRAME_RATE_BATTLE_DISTANCE + column * FRAME_RATE_BATTLE_SPACING);
+            Entity* const pShip =
+                Determinism::Harness::PlaceShip(g_Game, *pWell, kinds[side][i % 10 == 0 ? 0 : 1 + i % 2], side, offset,
+                                                Vector3(-direction, 0.0f, 0.0f));
+            // Drawn where it was placed from the first frame on.
+            if (IRender* const pRender = pShip->GetIRenderPtr())
+            {
+                pRender->ResetBasis();
+            }
+            if (s_pFrameRateBattleFocus == nullptr && i == FRAME_RATE_BATTLE_ROWS / 2)
+            {
+                s_pFrameRateBattleFocus = pShip;
+            }
         }
     }
     g_Game.GetGalaxy().FlushCreatedEntities();
@@ -192,7 +207,7 @@ void FrameRateLookAt(FrameRateView view)
             controller.FocusOnEntity(FindFrameRateFirstCapitalShip(g_Game.GetActivePlayerIndex()));
             break;
         case FrameRateView::Battle:
-            controller.FocusOnEntity(FindFrameRateFirstCapitalShip(0));
+            controller.FocusOnEntity(s_pFrameRateBattleFocus);
             break;
         default:
             break;
