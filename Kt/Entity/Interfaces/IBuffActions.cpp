@@ -364,7 +364,7 @@ void Executor::SendBuffWithTravel(Entity* pTarget, bool isStaggered) const
     }
     // The buff lands when its effect would: the way is measured from where the effect leaves.
     GalaxyPosition origin;
-    const float fromOrigin = ChooseEffectOrigin(*pTarget, g_RandomStream, origin)
+    const float fromOrigin = ChooseEffectOrigin(*pTarget, g_Core.GetDeterministicRandomStream(), origin)
                                  ? GalaxyPosition::Difference(origin, ISpatial::GetEntityPosition(pTarget)).GetLength()
                                  : ISpatial::GetDistance(m_Params.owner, pTarget, false);
     const float distance =

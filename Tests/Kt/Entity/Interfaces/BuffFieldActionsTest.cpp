@@ -1,3 +1,5 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
@@ -546,6 +548,43 @@ TEST_F(BuffFieldActionTest, ATravellingBuffLandsAfterTheWayFromItsEffectsOrigin)
     const IBuff* pPlain = (*pWithout->GetIBuffContainerPtr()->GetBuffs().Begin())->GetIBuffPtr();
     EXPECT_NEAR(pSent->GetTimeSinceStart(), -2.5f, 1e-3f);
     EXPECT_NEAR(pPlain->GetTimeSinceStart(), -9.5f, 1e-3f);
+}
+
+// Where a travelling buff's effect leaves, and so when the buff lands, is drawn from the game's own
+// stream, which every save carries: the program's global stream, which a loaded game starts afresh,
+// has no say. Two casts from the same state of the game's stream land alike however far the global
+// stream has run in between.
+TEST_F(BuffFieldActionTest, WhereATravellingBuffsEffectLeavesFollowsTheGamesOwnStream)
+{
+    Entity* pOwner = Spawn(L"Plain", 1, At(0.0f, 0.0f, 0.0f));
+    Entity* pFirst = Spawn(L"Plain", 2, At(1000.0f, 0.0f, 0.0f));
+    Entity* pSecond = Spawn(L"Plain", 2, At(1000.0f, 0.0f, 1000.0f));
+
+    BuffInstantAction send = MarkAction(BuffInstantActionType::ApplyBuffToTargetWithTravel);
+    send.travelSpeed = 100.0f;
+    send.hasWeaponEffects = true;
+    send.weaponEffectOriginType = WeaponEffectOriginType::Target;
+    send.weaponEffectImpactOffsetType = ImpactOffsetType::Center;
+    send.targetCentricEffectPointSpawnInfo.spawnType = TargetCentricEffectPointSpawnType::CompletelyRandom;
+    send.targetCentricEffectPointSpawnInfo.minRadius = 100.0f;
+    send.targetCentricEffectPointSpawnInfo.maxRadius = 900.0f;
+
+    g_Core.GetDeterministicRandomStream().Seed(1234);
+    send.Execute(ParamsFor(pOwner, pFirst));
+    g_Core.GetDeterministicRandomStream().Seed(1234);
+    for (int i = 0; i < 7; ++i)
+    {
+        g_RandomStream.GetUnitFloat();
+    }
+    send.Execute(ParamsFor(pOwner, pSecond));
+    m_Galaxy.FlushCreatedEntities();
+
+    ASSERT_EQ(pFirst->GetIBuffContainerPtr()->GetBuffs().Size(), 1);
+    ASSERT_EQ(pSecond->GetIBuffContainerPtr()->GetBuffs().Size(), 1);
+    const IBuff* pOnFirst = (*pFirst->GetIBuffContainerPtr()->GetBuffs().Begin())->GetIBuffPtr();
+    const IBuff* pOnSecond = (*pSecond->GetIBuffContainerPtr()->GetBuffs().Begin())->GetIBuffPtr();
+    EXPECT_LT(pOnFirst->GetTimeSinceStart(), -0.5f);
+    EXPECT_EQ(pOnFirst->GetTimeSinceStart(), pOnSecond->GetTimeSinceStart());
 }
 
 } // namespace
