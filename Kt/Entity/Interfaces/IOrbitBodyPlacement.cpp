@@ -5,6 +5,7 @@
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICollidable.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -39,6 +40,16 @@ namespace
 PlacementSphere GetPlacementSphere(const Entity& entity)
 {
     PlacementSphere sphere;
+    // A ship's place and radius are read through the members it noted: what its spatial part answers,
+    // without the two virtual calls that the bubbles made of every ship at every step.
+    const GalaxyBasis* const pBasis = entity.GetNotedSpatialBasisPtr();
+    const Mesh* const* const ppRadiusMesh = entity.GetNotedRadiusMeshMember();
+    if (pBasis != nullptr && ppRadiusMesh != nullptr)
+    {
+        sphere.center = pBasis->position;
+        sphere.radius = *ppRadiusMesh != nullptr ? (*ppRadiusMesh)->GetData().BoundingRadius : 0.0f;
+        return sphere;
+    }
     if (const ISpatial* const pSpatial = entity.GetNotedISpatialPtr())
     {
         sphere.center = pSpatial->GetSpatialPosition();
