@@ -34,6 +34,7 @@ bool MeshSystem::Setup()
         m_pDeviceOwner->AddDeviceChangeCallback(this);
     }
     m_MeshFolderPath = Directories::GetDirectoryPath(Directories::MESH);
+    m_ResolvedNames.clear();
     m_TotalLoadSeconds = 0.0;
     m_IsStartedUp = true;
     return true;
@@ -56,6 +57,7 @@ void MeshSystem::ShutDown()
         m_MeshPool.Delete(pMesh);
     }
     m_MeshPtrVector.Clear();
+    m_MeshesByPath.clear();
     if (!wasStarted)
     {
         return;
@@ -67,6 +69,7 @@ void MeshSystem::ShutDown()
         m_pDeviceOwner = nullptr;
     }
     m_MeshFolderPath = L"";
+    m_ResolvedNames.clear();
 }
 
 bool MeshSystem::ResolveName(FixedString<260>& path, const wchar_t* name, bool isReported) const
@@ -76,13 +79,29 @@ bool MeshSystem::ResolveName(FixedString<260>& path, const wchar_t* name, bool i
         path = name;
         return true;
     }
+    const auto known = m_ResolvedNames.find(name);
+    if (known != m_ResolvedNames.end())
+    {
+        if (known->second.empty())
+        {
+            if (isReported)
+            {
+                Report::ErrorBox(L"Could not find Mesh: %s\n", name);
+            }
+            return false;
+        }
+        path = known->second.c_str();
+        return true;
+    }
     // Only the title counts, so a name from a definition can never reach outside the mesh folder.
     FixedString<260> title;
     FileSystem::GetFileTitle(title.GetStringBuffer(), name);
     FixedString<260> fileName;
     String::Format(fileName.GetStringBuffer(), L"%s.mesh", title.GetText());
     DataFileSystem::Path found;
-    if (!g_Core.GetDataFileSystem().FindFile(found, m_MeshFolderPath, fileName, false))
+    const bool isFound = g_Core.GetDataFileSystem().FindFile(found, m_MeshFolderPath, fileName, false);
+    m_ResolvedNames.emplace(name, isFound ? found.GetText() : L"");
+    if (!isFound)
     {
         if (isReported)
         {
@@ -127,15 +146,8 @@ Mesh* MeshSystem::GetMesh(const wchar_t* name, const Mesh::TextureLoadInfo& text
     {
         return nullptr;
     }
-    Mesh* pMesh = nullptr;
-    for (int i = 0; i < m_MeshPtrVector.Size(); ++i)
-    {
-        if (String::IsEqual(m_MeshPtrVector[i]->GetData().fileName, path))
-        {
-            pMesh = m_MeshPtrVector[i];
-            break;
-        }
-    }
+    const auto held = m_MeshesByPath.find(path.GetText());
+    Mesh* pMesh = held != m_MeshesByPath.end() ? held->second : nullptr;
     if (pMesh == nullptr)
     {
         ASSERT(m_MeshPtrVector.Size() < MAX_MESHES);
@@ -146,6 +158,7 @@ Mesh* MeshSystem::GetMesh(const wchar_t* name, const Mesh::TextureLoadInfo& text
         pMesh = m_MeshPool.New<Mesh>(textureLoadInfo);
         pMesh->GetData().fileName = path;
         m_MeshPtrVector.PushBack(pMesh);
+        m_MeshesByPath.emplace(path.GetText(), pMesh);
     }
     if (m_IsLoadImmediately && !pMesh->GetData().isLoaded)
     {

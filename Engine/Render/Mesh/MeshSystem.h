@@ -8,12 +8,17 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/FixedString.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace Yarv
 {
 
 // The owner of every mesh. Callers ask for a mesh by name and share it by reference count; the
 // file "<title>.mesh" is found through the data search path in the "Mesh" data folder, read once
-// and kept for the rest of the run, even at no reference. Reading can be deferred while the entity
+// and kept for the rest of the run, even at no reference. Where a name's file lies (or that it lies
+// nowhere) is looked up once between start and stop: a ship's death asks for its debris meshes by
+// name, and each look-up walks the data search path on disk. Reading can be deferred while the entity
 // definitions are loaded (SetLoadImmediately) and done in one pass later (LoadAllMeshData).
 //
 // Mock mode stands in for every mesh when real ones are not wanted (tests, tools): each request
@@ -87,8 +92,13 @@ private:
     DynamicVector<FixedString<Mesh::TEXT_LENGTH>, 1> m_MockPointNames;
     bool m_IsLoadImmediately = true;
     FixedVector<Mesh*, MAX_MESHES> m_MeshPtrVector;
+    // The same meshes by the path of their file, which names one mesh.
+    std::unordered_map<std::wstring, Mesh*> m_MeshesByPath;
     Pool m_MeshPool;
     FixedString<260> m_MeshFolderPath;
+    // By name as asked: the file found, or empty where none was. Kept from start to stop, since the
+    // search path only changes with a restart of the engine's systems.
+    mutable std::unordered_map<std::wstring, std::wstring> m_ResolvedNames;
     D3D9* m_pDeviceOwner = nullptr;
     double m_TotalLoadSeconds = 0.0;
 };

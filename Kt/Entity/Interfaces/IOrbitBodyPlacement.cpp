@@ -5,6 +5,7 @@
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICollidable.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -39,6 +40,16 @@ namespace
 PlacementSphere GetPlacementSphere(const Entity& entity)
 {
     PlacementSphere sphere;
+    // A ship's place and radius are read through the members it noted: what its spatial part answers,
+    // without the two virtual calls that the bubbles made of every ship at every step.
+    const GalaxyBasis* const pBasis = entity.GetNotedSpatialBasisPtr();
+    const Mesh* const* const ppRadiusMesh = entity.GetNotedRadiusMeshMember();
+    if (pBasis != nullptr && ppRadiusMesh != nullptr)
+    {
+        sphere.center = pBasis->position;
+        sphere.radius = *ppRadiusMesh != nullptr ? (*ppRadiusMesh)->GetData().BoundingRadius : 0.0f;
+        return sphere;
+    }
     if (const ISpatial* const pSpatial = entity.GetNotedISpatialPtr())
     {
         sphere.center = pSpatial->GetSpatialPosition();
@@ -102,12 +113,15 @@ bool IsSpotFreeOf(const EntityList& entities, const GalaxyPosition& position, fl
 
 } // namespace
 
-// A uniform hash grid over the collision bubbles of one well, in well-local coordinates, so that an
+// A grid of columns over the collision bubbles of one well, in well-local coordinates, so that an
 // entity is tested only against the bubbles near it rather than against every bubble of the well.
-// The grid only turns away bubbles whose boxes cannot overlap the entity's; whether a sphere meets a
-// bubble is still DoSpheresMeet's answer. The bubbles met are visited in no particular order: an
-// entity joins each of them, and each bubble's members still come out in the order the entities
-// were asked, exactly as a scan of the whole list gives them.
+// The ships of a well keep near its plane, so the columns stand across it (along x and z) and a
+// bubble is filed in the few columns its box covers whatever its height; the columns are a flat
+// table spanning the well's ships, laid out afresh at each build. The grid only turns away bubbles
+// whose boxes cannot overlap the entity's; whether a sphere meets a bubble is still DoSpheresMeet's
+// answer. The bubbles met are visited in no particular order: an entity joins each of them, and
+// each bubble's members still come out in the order the entities were asked, exactly as a scan of
+// the whole list gives them.
 class CollisionBubbleGrid
 {
 public:
@@ -121,30 +135,25 @@ public:
         double high[3] = {0.0, 0.0, 0.0};
     };
 
-    struct CellBox
+    // The columns a box covers, along x and z.
+    struct ColumnBox
     {
         bool isBounded = false;
-        int low[3] = {0, 0, 0};
-        int high[3] = {0, 0, 0};
+        int low[2] = {0, 0};
+        int high[2] = {0, 0};
     };
 
-    // What an entity asks of the grid: its sphere with its box and cells, worked out once.
+    // What an entity asks of the grid: its sphere with its box, worked out once.
     struct Query
     {
         PlacementSphere sphere;
         LocalBox bounds;
-        CellBox cells;
     };
 
-    // Empties the grid for the bubbles of a well about the origin, keeping its room. The buckets are
-    // sized by the ships that may start a bubble. Every bucket head is -1 between builds: the table
-    // only grows, and a build's end leaves it holding chains of no more than the entries it made.
-    void Reset(const GalaxyPosition& origin, int shipCount)
+    // Empties the grid for the bubbles of a well about the origin, keeping its room. The columns are
+    // laid out over the boxes spanned (Span) before the first bubble is added.
+    void Reset(const GalaxyPosition& origin)
     {
-        for (const CellEntry& entry : m_Entries)
-        {
-            m_Heads[GetBucket(entry.key)] = -1;
-        }
         m_Entries.clear();
         m_Bubbles.clear();
         m_Wide.clear();
@@ -156,42 +165,58 @@ public:
         m_OriginPositions[0] = origin.SectorPosition.x;
         m_OriginPositions[1] = origin.SectorPosition.y;
         m_OriginPositions[2] = origin.SectorPosition.z;
-        m_BucketMask = MIN_BUCKET_MASK;
-        while (m_BucketMask < MAX_BUCKET_MASK && m_BucketMask < static_cast<uint64_t>(shipCount) * 4u)
+        m_HasSpan = false;
+        m_IsLaidOut = false;
+    }
+
+    // Widens the columns' span to take in the box. Any box may be filed or asked about later, inside
+    // the span or not: the span only decides where the columns best serve.
+    void Span(const LocalBox& box)
+    {
+        if (!box.isBounded)
         {
-            m_BucketMask = m_BucketMask * 2u + 1u;
+            return;
         }
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const int coordinate = GetCoordinateOfAxis(axis);
+            if (!m_HasSpan || box.low[coordinate] < m_SpanLow[axis])
+            {
+                m_SpanLow[axis] = box.low[coordinate];
+            }
+            if (!m_HasSpan || box.high[coordinate] > m_SpanHigh[axis])
+            {
+                m_SpanHigh[axis] = box.high[coordinate];
+            }
+        }
+        m_HasSpan = true;
     }
 
     // Bubbles are numbered as they are added, as the list they are added to numbers them.
     void Add(const IOrbitBody::CollisionBubble& bubble)
     {
-        // Every well is asked every step, and most have no mover: the table is only made once one does.
-        if (m_Heads.size() <= static_cast<size_t>(m_BucketMask))
+        // Every well is asked every step, and most have no mover: the columns are only laid out once one does.
+        if (!m_IsLaidOut)
         {
-            m_Heads.assign(static_cast<size_t>(m_BucketMask) + 1u, -1);
+            LayOut();
         }
         const int index = static_cast<int>(m_Bubbles.size());
         const LocalBox bounds = GetLocalBox(bubble.center, bubble.radius);
         m_Bubbles.push_back(GridBubble{bubble.center, bubble.radius, bounds});
         m_Stamps.push_back(0);
-        const CellBox box = GetCellBox(bounds);
+        const ColumnBox box = GetColumnBox(bounds);
         if (!box.isBounded)
         {
             m_Wide.push_back(index);
             return;
         }
-        for (int x = box.low[0]; x <= box.high[0]; ++x)
+        for (int z = box.low[1]; z <= box.high[1]; ++z)
         {
-            for (int y = box.low[1]; y <= box.high[1]; ++y)
+            for (int x = box.low[0]; x <= box.high[0]; ++x)
             {
-                for (int z = box.low[2]; z <= box.high[2]; ++z)
-                {
-                    const uint64_t key = GetCellKey(x, y, z);
-                    int& head = m_Heads[GetBucket(key)];
-                    m_Entries.push_back(CellEntry{key, index, head});
-                    head = static_cast<int>(m_Entries.size()) - 1;
-                }
+                int& head = m_Heads[GetColumn(x, z)];
+                m_Entries.push_back(ColumnEntry{index, head});
+                head = static_cast<int>(m_Entries.size()) - 1;
             }
         }
     }
@@ -203,12 +228,11 @@ public:
         return query;
     }
 
-    // The same, made in place: a ship's query is kept in its waiting slot rather than copied there.
+    // The same, made in place: a ship's query is kept in its slot rather than copied there.
     void MakeQuery(const PlacementSphere& sphere, Query& query) const
     {
         query.sphere = sphere;
         query.bounds = GetLocalBox(sphere.center, sphere.radius);
-        query.cells = GetCellBox(query.bounds);
     }
 
     // Whether the sphere meets any bubble.
@@ -236,13 +260,13 @@ private:
     {
         const PlacementSphere& sphere = query.sphere;
         const LocalBox& bounds = query.bounds;
-        // Both boxes are bounded when the bubble comes from a cell the sphere's box covers: only a
-        // bounded box has cells.
+        // Both boxes are bounded when the bubble comes from a column the sphere's box covers: only a
+        // bounded box has columns.
         const auto isMetAndDone = [&](int index, bool areBoxesBounded)
         {
             const GridBubble& candidate = m_Bubbles[static_cast<size_t>(index)];
-            // A cell holds many bubbles that its corner does not reach: their boxes, widened as the
-            // cells' are, turn them away before the dearer sphere test.
+            // A column holds many bubbles that the sphere does not reach: their boxes, widened as
+            // the sphere's is, turn them away before the dearer sphere test.
             if (areBoxesBounded ? !DoBoundedBoxesOverlap(bounds, candidate.bounds)
                                 : !DoBoxesOverlap(bounds, candidate.bounds))
             {
@@ -250,8 +274,12 @@ private:
             }
             return DoSpheresMeet(sphere.center, sphere.radius, candidate.center, candidate.radius) && visit(index);
         };
-        const CellBox& box = query.cells;
-        if (!box.isBounded || m_Bubbles.empty())
+        if (m_Bubbles.empty())
+        {
+            return false;
+        }
+        const ColumnBox box = GetColumnBox(bounds);
+        if (!box.isBounded)
         {
             for (int i = 0; i < static_cast<int>(m_Bubbles.size()); ++i)
             {
@@ -269,41 +297,33 @@ private:
                 return true;
             }
         }
-        // A bubble lies in each cell its box covers: a sphere whose box covers more than one cell
+        // A bubble lies in each column its box covers: a sphere whose box covers more than one column
         // stamps the bubbles it has seen so as to see each once.
-        const bool isOneCell = box.low[0] == box.high[0] && box.low[1] == box.high[1] && box.low[2] == box.high[2];
-        if (!isOneCell)
+        const bool isOneColumn = box.low[0] == box.high[0] && box.low[1] == box.high[1];
+        if (!isOneColumn)
         {
             ++m_Stamp;
         }
-        for (int x = box.low[0]; x <= box.high[0]; ++x)
+        for (int z = box.low[1]; z <= box.high[1]; ++z)
         {
-            for (int y = box.low[1]; y <= box.high[1]; ++y)
+            for (int x = box.low[0]; x <= box.high[0]; ++x)
             {
-                for (int z = box.low[2]; z <= box.high[2]; ++z)
+                for (int entry = m_Heads[GetColumn(x, z)]; entry != -1;
+                     entry = m_Entries[static_cast<size_t>(entry)].next)
                 {
-                    const uint64_t key = GetCellKey(x, y, z);
-                    for (int entry = m_Heads[GetBucket(key)]; entry != -1;
-                         entry = m_Entries[static_cast<size_t>(entry)].next)
+                    const int bubble = m_Entries[static_cast<size_t>(entry)].bubble;
+                    if (!isOneColumn)
                     {
-                        const CellEntry& cell = m_Entries[static_cast<size_t>(entry)];
-                        if (cell.key != key)
+                        uint32_t& stamp = m_Stamps[static_cast<size_t>(bubble)];
+                        if (stamp == m_Stamp)
                         {
                             continue;
                         }
-                        if (!isOneCell)
-                        {
-                            uint32_t& stamp = m_Stamps[static_cast<size_t>(cell.bubble)];
-                            if (stamp == m_Stamp)
-                            {
-                                continue;
-                            }
-                            stamp = m_Stamp;
-                        }
-                        if (isMetAndDone(cell.bubble, true))
-                        {
-                            return true;
-                        }
+                        stamp = m_Stamp;
+                    }
+                    if (isMetAndDone(bubble, true))
+                    {
+                        return true;
                     }
                 }
             }
@@ -311,21 +331,19 @@ private:
         return false;
     }
 
-    // 2048 holds a bubble (at most 2,000 beyond its ship's radius) in at most three or four cells
-    // an axis, and most, far smaller, in one or two. Of 1024, 2048, 4096 and 8192, it costs the
-    // least in a well crowded with ships.
-    static constexpr double CELL_SIZE = 2048.0;
-    // A box wider than this many cells an axis, or farther than this from the well, is tested
-    // against everything instead.
-    static constexpr int MAX_CELLS_PER_AXIS = 4;
+    // 2048 holds a bubble (at most 2,000 beyond its ship's radius) in at most three columns an axis,
+    // and most, far smaller, in one or two.
+    static constexpr double COLUMN_SIZE = 2048.0;
+    // A box wider than this many columns an axis is tested against everything instead.
+    static constexpr int MAX_COLUMNS_PER_AXIS = 4;
+    // Columns an axis at most: a wider span makes its columns wider instead, so that laying the table
+    // out stays cheap however far apart a well's ships stand.
+    static constexpr int MAX_SPAN_COLUMNS = 64;
     static constexpr double MAX_LOCAL_COORDINATE = 1.0e9;
 
-    // The cells' bubbles, chained from a table of buckets: one entry a bubble and cell.
-    static constexpr uint64_t MIN_BUCKET_MASK = 15u;
-    static constexpr uint64_t MAX_BUCKET_MASK = 8191u;
-    struct CellEntry
+    // The columns' bubbles, chained from the table of column heads: one entry a bubble and column.
+    struct ColumnEntry
     {
-        uint64_t key = 0;
         int bubble = 0;
         int next = -1;
     };
@@ -337,17 +355,63 @@ private:
         LocalBox bounds;
     };
 
-    static uint64_t GetCellKey(int x, int y, int z)
+    // The local coordinate the columns' axis runs along: x, then z.
+    static int GetCoordinateOfAxis(int axis) { return axis == 0 ? 0 : 2; }
+
+    size_t GetColumn(int x, int z) const
     {
-        constexpr uint64_t mask = (uint64_t(1) << 21) - 1;
-        return ((static_cast<uint64_t>(static_cast<uint32_t>(x)) & mask) << 42) |
-               ((static_cast<uint64_t>(static_cast<uint32_t>(y)) & mask) << 21) |
-               (static_cast<uint64_t>(static_cast<uint32_t>(z)) & mask);
+        return static_cast<size_t>(z) * static_cast<size_t>(m_ColumnCounts[0]) + static_cast<size_t>(x);
     }
 
-    size_t GetBucket(uint64_t key) const
+    // The table of columns over the span, every column empty.
+    void LayOut()
     {
-        return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 40) & m_BucketMask);
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const double span = m_HasSpan ? m_SpanHigh[axis] - m_SpanLow[axis] : 0.0;
+            const double size = std::max(COLUMN_SIZE, span / static_cast<double>(MAX_SPAN_COLUMNS));
+            m_ColumnCounts[axis] = std::min(MAX_SPAN_COLUMNS, static_cast<int>(span / size) + 1);
+            m_ColumnStarts[axis] = m_HasSpan ? m_SpanLow[axis] : 0.0;
+            m_InverseColumnSizes[axis] = 1.0 / size;
+        }
+        m_Heads.assign(static_cast<size_t>(m_ColumnCounts[0]) * static_cast<size_t>(m_ColumnCounts[1]), -1);
+        m_IsLaidOut = true;
+    }
+
+    // The column of a local coordinate along the axis: the numbering rises with the coordinate
+    // (rounding included) and holds at the edge columns beyond the span, so boxes that overlap
+    // always share a column.
+    int GetColumnOf(int axis, double coordinate) const
+    {
+        const double column = (coordinate - m_ColumnStarts[axis]) * m_InverseColumnSizes[axis];
+        if (!(column > 0.0))
+        {
+            return 0;
+        }
+        const int last = m_ColumnCounts[axis] - 1;
+        return column >= static_cast<double>(last) ? last : static_cast<int>(column);
+    }
+
+    // The columns a local box covers.
+    ColumnBox GetColumnBox(const LocalBox& local) const
+    {
+        ColumnBox box;
+        if (!local.isBounded)
+        {
+            return box;
+        }
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const int coordinate = GetCoordinateOfAxis(axis);
+            box.low[axis] = GetColumnOf(axis, local.low[coordinate]);
+            box.high[axis] = GetColumnOf(axis, local.high[coordinate]);
+            if (box.high[axis] - box.low[axis] >= MAX_COLUMNS_PER_AXIS)
+            {
+                return box;
+            }
+        }
+        box.isBounded = true;
+        return box;
     }
 
     // Boxes too large or too far to place are taken to overlap everything.
@@ -401,45 +465,18 @@ private:
         return box;
     }
 
-    // The cell of a local coordinate. A cell is centred on the well, not cornered at it: the ships of
-    // a well keep near its plane, and a box about that plane then lies in one layer of cells instead
-    // of two. A bounded box keeps the cell numbers far within the bias, so the biased sum is positive
-    // and its truncation is its floor. The sum may round a coordinate within a hair of a cell line into
-    // the next cell; that is harmless, since the numbering rises with the coordinate and is the same
-    // for bubbles and spheres, so boxes that overlap still share a cell.
-    static int GetCell(double coordinate)
-    {
-        constexpr int BIAS = 1 << 20;
-        return static_cast<int>((coordinate + CELL_SIZE / 2.0) * (1.0 / CELL_SIZE) + static_cast<double>(BIAS)) - BIAS;
-    }
-
-    // The cells a local box covers.
-    static CellBox GetCellBox(const LocalBox& local)
-    {
-        CellBox box;
-        if (!local.isBounded)
-        {
-            return box;
-        }
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            box.low[axis] = GetCell(local.low[axis]);
-            box.high[axis] = GetCell(local.high[axis]);
-            if (box.high[axis] - box.low[axis] >= MAX_CELLS_PER_AXIS)
-            {
-                return box;
-            }
-        }
-        box.isBounded = true;
-        return box;
-    }
-
     int64_t m_OriginSectors[3] = {0, 0, 0};
     double m_OriginPositions[3] = {0.0, 0.0, 0.0};
-    uint64_t m_BucketMask = MIN_BUCKET_MASK;
+    bool m_HasSpan = false;
+    double m_SpanLow[2] = {0.0, 0.0};
+    double m_SpanHigh[2] = {0.0, 0.0};
+    bool m_IsLaidOut = false;
+    int m_ColumnCounts[2] = {1, 1};
+    double m_ColumnStarts[2] = {0.0, 0.0};
+    double m_InverseColumnSizes[2] = {1.0 / COLUMN_SIZE, 1.0 / COLUMN_SIZE};
     std::vector<GridBubble> m_Bubbles;
     std::vector<int> m_Heads;
-    std::vector<CellEntry> m_Entries;
+    std::vector<ColumnEntry> m_Entries;
     std::vector<int> m_Wide;
     std::vector<uint32_t> m_Stamps;
     uint32_t m_Stamp = 0;
@@ -448,17 +485,19 @@ private:
 class CollisionBubbleRoom
 {
 public:
-    // A ship that waits for the bubbles to be started before it joins those it meets, with its query.
-    struct Waiting
+    // A ship of the well with its query, and whether it waits for the bubbles to be started before
+    // it joins those it meets.
+    struct Ship
     {
         Entity* pEntity = nullptr;
         CollisionBubbleGrid::Query query;
+        bool isWaiting = false;
     };
 
     CollisionBubbleGrid grid;
-    // Slots kept from build to build: a build uses as many from the front as ships wait, each
-    // slot overwritten whole before it is read.
-    std::vector<Waiting> waiting;
+    // Slots kept from build to build: a build uses one from the front for each ship of the well,
+    // each slot overwritten whole before it is read.
+    std::vector<Ship> ships;
 };
 
 namespace
@@ -677,30 +716,35 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         return;
     }
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
-    // Most ships of a well wait for the bubbles: an array rather than a list of pooled nodes. A ship's
-    // query stays good till then, since nothing here moves it. Each ship's query is made in the
-    // next free slot, which it keeps only if it waits.
+    // The ships' queries first, each made in its slot: they span the grid's columns. A query stays
+    // good till the end, since nothing here moves a ship. Most ships of a well wait for the bubbles:
+    // an array rather than a list of pooled nodes.
     CollisionBubbleRoom& room = bubbles.GetBuildRoom();
-    std::vector<CollisionBubbleRoom::Waiting>& setAside = room.waiting;
-    size_t waitingCount = 0;
+    std::vector<CollisionBubbleRoom::Ship>& slots = room.ships;
     CollisionBubbleGrid& grid = room.grid;
-    grid.Reset(GetPlacementSphere(*pWell).center, ships.Size());
-    for (auto it = ships.Begin(); it != ships.End(); ++it)
+    grid.Reset(GetPlacementSphere(*pWell).center);
+    size_t shipCount = 0;
+    for (auto it = ships.Begin(); it != ships.End(); ++it, ++shipCount)
     {
-        Entity* const pEntity = *it;
-        if (waitingCount == setAside.size())
+        if (shipCount == slots.size())
         {
-            setAside.emplace_back();
+            slots.emplace_back();
         }
-        CollisionBubbleRoom::Waiting& slot = setAside[waitingCount];
-        slot.pEntity = pEntity;
+        CollisionBubbleRoom::Ship& slot = slots[shipCount];
+        slot.pEntity = *it;
+        grid.MakeQuery(GetPlacementSphere(**it), slot.query);
+        grid.Span(slot.query.bounds);
+    }
+    for (size_t i = 0; i < shipCount; ++i)
+    {
+        CollisionBubbleRoom::Ship& slot = slots[i];
+        Entity* const pEntity = slot.pEntity;
         const CollisionBubbleGrid::Query& query = slot.query;
-        grid.MakeQuery(GetPlacementSphere(*pEntity), slot.query);
         // Only an entity that needs collision tests (a mover) starts a bubble.
         const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        if (pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || grid.MeetsAny(query))
+        slot.isWaiting = pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || grid.MeetsAny(query);
+        if (slot.isWaiting)
         {
-            ++waitingCount;
             continue;
         }
         const PlacementSphere& sphere = query.sphere;
@@ -720,9 +764,12 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
         grid.Add(bubble);
     }
-    for (size_t i = 0; i < waitingCount; ++i)
+    for (size_t i = 0; i < shipCount; ++i)
     {
-        AddToMetBubbles(grid, bubbles, setAside[i].pEntity, setAside[i].query);
+        if (slots[i].isWaiting)
+        {
+            AddToMetBubbles(grid, bubbles, slots[i].pEntity, slots[i].query);
+        }
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)

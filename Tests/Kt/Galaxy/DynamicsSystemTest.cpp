@@ -5,6 +5,8 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -13,6 +15,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Yarv
 {
@@ -154,8 +157,8 @@ TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder
     }
 }
 
-// Bubbles are found through a grid of cells; what they hold must be what testing every bubble gives.
-// Clusters of ships, some moving, straddle the cell lines about wells near the galaxy's origin, on a
+// Bubbles are found through a grid of columns; what they hold must be what testing every bubble
+// gives. Clusters of ships, some moving, 4,096 apart about wells near the galaxy's origin, on a
 // sector boundary and far out; each bubble's members are checked against a scan of every bubble, in a
 // new list and in one kept from the other wells, as the dynamics system keeps its own.
 TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWhereverTheWellLies)
@@ -188,9 +191,9 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
     {
         SCOPED_TRACE(place.x);
         Entity* const pWell = CreateWell(L"Planet_Barren", place);
-        // Sixteen clusters, each centred on a crossing of cell lines (every 2,048, the first 1,024 from
-        // the well, whose cell is centred on it) and laid along one axis: two movers whose bubbles (200 at rest) miss
-        // each other's ship, a resting ship between them that both bubbles reach, and three resting ships strewn about.
+        // Sixteen clusters, each laid along one axis: two movers whose bubbles (200 at rest) miss each
+        // other's ship, a resting ship between them that both bubbles reach, and three resting ships
+        // strewn about.
         std::vector<Entity*> ships;
         const float radius =
             ISpatial::GetEntityRadius(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-20000.0f, 0.0f, 0.0f)));
@@ -275,6 +278,119 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
         EXPECT_EQ(built.size(), 32u);
         EXPECT_GE(std::count_if(bubblesOf.begin(), bubblesOf.end(), [](const auto& entry) { return entry.second > 1; }),
                   16);
+    }
+}
+
+// What a scan of every bubble gives for the well, the bubbles' spheres taken from the built list: in
+// the well's order, a mover that meets no bubble yet starts one; everything else joins every bubble
+// it meets, ships first, then the well itself. Empty when the built list starts other bubbles.
+std::vector<std::vector<Entity*>> ScanCollisionBubbles(Entity* pWell, const IOrbitBody::CollisionBubbleList& bubbles)
+{
+    const auto meet = [](const Entity& a, const GalaxyPosition& center, float radius)
+    {
+        const float reach = ISpatial::GetEntityRadius(&a) + radius;
+        return GalaxyPosition::Difference(ISpatial::GetEntityPosition(&a), center).GetLengthSquared() <= reach * reach;
+    };
+    std::vector<std::vector<Entity*>> expected;
+    std::vector<std::pair<GalaxyPosition, float>> spheres;
+    auto it = bubbles.Begin();
+    std::vector<Entity*> setAside;
+    const EntityList& wellShips = pWell->GetIParentPtr()->GetCapitalShipsAndFrigatesAndStarBases();
+    for (auto s = wellShips.Begin(); s != wellShips.End(); ++s)
+    {
+        Entity* const pShip = *s;
+        const bool meetsAny =
+            std::any_of(spheres.begin(), spheres.end(),
+                        [&](const auto& sphere) { return meet(*pShip, sphere.first, sphere.second); });
+        if (!pShip->GetICollidablePtr()->NeedsCollisionCheck() || meetsAny)
+        {
+            setAside.push_back(pShip);
+            continue;
+        }
+        if (it == bubbles.End() || it->members.empty() || it->members.front() != pShip)
+        {
+            return {};
+        }
+        spheres.push_back({it->center, it->radius});
+        expected.push_back({pShip});
+        ++it;
+    }
+    setAside.push_back(pWell);
+    for (Entity* const pEntity : setAside)
+    {
+        for (size_t b = 0; b < spheres.size(); ++b)
+        {
+            if (meet(*pEntity, spheres[b].first, spheres[b].second))
+            {
+                expected[b].push_back(pEntity);
+            }
+        }
+    }
+    return expected;
+}
+
+// The bubble grid's columns stand across the well's plane and span its ships, so where their lines
+// fall moves with the ships. Rows of ships close enough to share bubbles, movers and resting ones in
+// turn, each row in three stretches at heights far apart, cross many column lines along x and along z
+// wherever those lie; one far ship stretches the span (at 400,000, wider than the table's columns at
+// their narrowest). The bubbles must hold what a scan of every bubble gives, and again once every
+// ship has moved on into the next columns, built in the list kept from before.
+TEST_F(DynamicsSystemTest, CollisionBubblesHoldWhatAScanFindsAcrossColumnLinesAndAfterShipsMove)
+{
+    const struct
+    {
+        Vector3 well;
+        float farShip;
+    } CASES[] = {
+        {Vector3(0.0f, 0.0f, 0.0f), -20000.0f},
+        {Vector3(0.0f, 0.0f, 0.0f), 400000.0f},
+        {Vector3(3.0e7f, 1.0e5f, -2.0e7f), -20000.0f},
+    };
+    IOrbitBody::CollisionBubbleList kept;
+    for (const auto& testCase : CASES)
+    {
+        SCOPED_TRACE(testCase.farShip);
+        Entity* const pWell = CreateWell(L"Planet_Barren", testCase.well);
+        CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(testCase.farShip, 0.0f, 0.0f));
+        std::vector<Entity*> ships;
+        for (int i = 0; i < 80; ++i)
+        {
+            const float along = -6000.0f + 150.0f * static_cast<float>(i);
+            const float height = i < 27 ? 1500.0f : (i < 54 ? -700.0f : 0.0f);
+            ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(along, height, 3000.0f)));
+            ships.push_back(CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(-3000.0f, -height, along)));
+            if (i % 2 == 0)
+            {
+                ships[ships.size() - 2]->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+                ships[ships.size() - 1]->GetIMovePtr()->FaceDirection(Vector3(0.0f, 0.0f, 1.0f));
+            }
+        }
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            IOrbitBody::CollisionBubbleList bubbles;
+            IOrbitBody::BuildCollisionBubbles(bubbles, pWell);
+            const std::vector<std::vector<Entity*>> expected = ScanCollisionBubbles(pWell, bubbles);
+            std::vector<std::vector<Entity*>> built;
+            size_t joined = 0;
+            for (auto b = bubbles.Begin(); b != bubbles.End(); ++b)
+            {
+                built.push_back(b->members);
+                joined += b->members.size() - 1;
+            }
+            EXPECT_EQ(built, expected);
+            IOrbitBody::BuildCollisionBubbles(kept, pWell);
+            EXPECT_EQ(ScanCollisionBubbles(pWell, kept), expected);
+            // Crowded enough to matter: one bubble for every two movers at most, and many joins.
+            EXPECT_GE(built.size(), 20u);
+            EXPECT_LE(built.size(), 80u);
+            EXPECT_GE(joined, 100u);
+            for (Entity* const pShip : ships)
+            {
+                GalaxyBasis& basis = pShip->GetISpatialModificationPtr()->GetBasis();
+                basis.position = basis.position + Vector3(1100.0f, 0.0f, 700.0f);
+            }
+        }
     }
 }
 

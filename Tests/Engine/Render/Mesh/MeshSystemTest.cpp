@@ -309,4 +309,34 @@ TEST(MeshSystemDataTest, GeneratedHullHasTheSizeAndPointsOfItsTableLine)
     dataFileSystem.Clear();
 }
 
+// Where a name's file lies is looked up on disk once from start to stop (a dying ship asks for its
+// debris meshes by name): a file written later is found after the next start, and a name found
+// nowhere is reported at every request all the same.
+TEST_F(MeshSystemTest, ANamesFileIsLookedUpOnceFromStartToStop)
+{
+    EXPECT_FALSE(m_System.DoesMeshFileExist(L"Late"));
+    WriteBoxMesh("dev/DataSource/Mesh/Late.mesh", Vector3(1, 2, 3));
+    EXPECT_FALSE(m_System.DoesMeshFileExist(L"Late"));
+    {
+        Testing::ExpectedReports reports;
+        EXPECT_EQ(Get(L"Late"), nullptr);
+        EXPECT_EQ(Get(L"Late"), nullptr);
+        EXPECT_EQ(reports.GetExpressions(),
+                  (std::vector<std::wstring>{L"Could not find Mesh: Late\r\n", L"Could not find Mesh: Late\r\n"}));
+    }
+
+    m_System.ShutDown();
+    m_System.Setup();
+    EXPECT_TRUE(m_System.DoesMeshFileExist(L"Late"));
+    Mesh* const pMesh = Get(L"Late");
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_EQ(pMesh->GetData().MaxBoundingExtents, Vector3(1, 2, 3));
+    // Found once, the file answers the name until the next start, even once it is gone.
+    std::filesystem::remove(GetPath("dev/DataSource/Mesh/Late.mesh"));
+    EXPECT_TRUE(m_System.DoesMeshFileExist(L"Late"));
+    EXPECT_EQ(Get(L"Late"), pMesh);
+    m_System.ReleaseMesh(pMesh);
+    m_System.ReleaseMesh(pMesh);
+}
+
 } // namespace Yarv
