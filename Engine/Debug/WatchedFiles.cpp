@@ -4,8 +4,10 @@
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -15,7 +17,10 @@ namespace Yarv
 namespace
 {
 constexpr int HOT_PASS_MILLISECONDS = 1;
-constexpr int PASS_MILLISECONDS = 10;
+// With no file hot, the thread wakes ten times a second and checks ten files of the round robin:
+// a file every ten milliseconds, as one a pass would at a pass every ten, for a tenth of the wake-ups.
+constexpr int IDLE_PASS_MILLISECONDS = 100;
+constexpr int IDLE_PASS_FILE_COUNT = 10;
 } // namespace
 
 // The watcher thread and the lock it shares with the main thread: they exist from StartUp (with
@@ -24,6 +29,9 @@ struct WatchedFiles::Worker
 {
     std::recursive_mutex mutex;
     std::atomic<bool> isStopRequested{false};
+    // What the thread sleeps on between passes, so that a stop wakes it at once.
+    std::mutex sleepMutex;
+    std::condition_variable wakeUp;
     std::thread thread;
 };
 
@@ -65,7 +73,11 @@ void WatchedFiles::ShutDown()
     RemoveAllWatchedFiles();
 
     Worker* const pWorker = m_pWorker;
-    pWorker->isStopRequested.store(true);
+    {
+        std::lock_guard<std::mutex> sleepLock(pWorker->sleepMutex);
+        pWorker->isStopRequested.store(true);
+    }
+    pWorker->wakeUp.notify_all();
     pWorker->thread.join();
     m_pWorker = nullptr;
     // A drain that is running holds this worker's lock: it frees the worker when it ends.
@@ -237,12 +249,12 @@ int WatchedFiles::GetHotFileCount()
 
 void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
 {
+    bool isAnyFileHot = false;
     while (!pWorker->isStopRequested.load())
     {
         // Never waits for the main thread: a shut-down from inside a locked section must still see
         // this thread end.
         std::unique_lock<std::recursive_mutex> lock(pWorker->mutex, std::try_to_lock);
-        bool isAnyFileHot = false;
         if (lock.owns_lock())
         {
             isAnyFileHot = pWatchedFiles->m_HotFiles.Size() > 0;
@@ -251,7 +263,8 @@ void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
                 pWatchedFiles->CheckFile(pWatchedFiles->m_HotFiles[i]);
             }
             const int count = pWatchedFiles->m_WatchedFiles.Size();
-            if (count > 0)
+            const int roundRobinCount = std::min(count, isAnyFileHot ? 1 : IDLE_PASS_FILE_COUNT);
+            for (int i = 0; i < roundRobinCount; ++i)
             {
                 const int index = pWatchedFiles->m_NextIndex % count;
                 pWatchedFiles->m_NextIndex = index + 1;
@@ -260,9 +273,11 @@ void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
             lock.unlock();
         }
         // A file being edited is watched closely; the others at a pace that costs an idle game
-        // next to nothing.
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(isAnyFileHot ? HOT_PASS_MILLISECONDS : PASS_MILLISECONDS));
+        // next to nothing. A pass that found the lock taken waits as the last pass did.
+        std::unique_lock<std::mutex> sleepLock(pWorker->sleepMutex);
+        pWorker->wakeUp.wait_for(
+            sleepLock, std::chrono::milliseconds(isAnyFileHot ? HOT_PASS_MILLISECONDS : IDLE_PASS_MILLISECONDS),
+            [pWorker] { return pWorker->isStopRequested.load(); });
     }
 }
 

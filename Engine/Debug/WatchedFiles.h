@@ -30,17 +30,19 @@ public:
 // Reloads data files that change while the program runs.
 //
 // A worker thread watches the modification times of the registered files: every pass checks each
-// file that has changed before ("hot" files, so that a file being edited is seen at once) and one
-// more file round-robin, then sleeps a millisecond while any file is hot and ten otherwise (an
-// idle game must not keep a core awake). It only records which files changed; the main
+// file that has changed before ("hot" files, so that a file being edited is seen at once) and the
+// next files of a round robin, then sleeps. While any file is hot a pass checks one more file and
+// sleeps a millisecond; otherwise it checks ten and sleeps a hundred (an idle game, a headless
+// host above all, must not keep waking a core: the round robin still checks a file every ten
+// milliseconds). It only records which files changed; the main
 // thread drains that record (CheckWatchedFiles, at the end of every update step) and runs each
 // changed file's callback there, so every reload happens on the main thread between two updates.
 // A file changed twice before a drain is reloaded twice, in the order the changes were found.
 //
 // One recursive lock guards the lists: the main thread holds it for a registration bracket, a
 // drain (the callbacks included) and a dump, so a callback may register further files. The worker
-// never waits on the lock (it tries, and sleeps when the main thread holds it), so shutting down
-// from anywhere, even from inside a callback, stops the thread within ten milliseconds.
+// never waits on the lock (it tries, and sleeps when the main thread holds it), and a stop wakes it
+// from its sleep, so shutting down from anywhere, even from inside a callback, stops the thread at once.
 //
 // The whole facility follows the setting "IsWatchedFilesOn" as StartUp finds it: when it is off no
 // thread starts, and registration, the drain and the dump do nothing until the next StartUp.

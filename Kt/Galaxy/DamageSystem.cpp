@@ -8,6 +8,7 @@
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Yarv
@@ -43,6 +44,7 @@ void DamageSystem::AddEntity(Entity& entity)
         if (entity.GetIDamagePtr()->GetDamageAppliers().Size() > 0)
         {
             NoteDamageAppliers(entity);
+            m_IsHoldersIndexStale = true;
         }
     }
 }
@@ -55,6 +57,88 @@ void DamageSystem::NoteDamageAppliers(Entity& entity)
     }
 }
 
+void DamageSystem::NoteDamageApplier(Entity& entity, const Entity* pDealer)
+{
+    NoteDamageAppliers(entity);
+    if (pDealer != nullptr)
+    {
+        AddHolderOfDealer(entity, *pDealer);
+    }
+}
+
+const std::vector<int>* DamageSystem::FindHoldersOfDealer(const Entity& dealer) const
+{
+    const auto found = m_HoldersByDealer.find(dealer.GetEntityID());
+    return found != m_HoldersByDealer.end() ? &found->second.holderIDs : nullptr;
+}
+
+void DamageSystem::AddHolderOfDealer(const Entity& holder, const Entity& dealer)
+{
+    DealerHolders& holders = m_HoldersByDealer[dealer.GetEntityID()];
+    const int holderID = holder.GetEntityID();
+    // A dealer's hits on one target come in runs.
+    if (!holders.holderIDs.empty() && holders.holderIDs.back() == holderID)
+    {
+        return;
+    }
+    holders.holderIDs.push_back(holderID);
+    if (holders.holderIDs.size() >= 2 * holders.sizeAfterSweep + 8)
+    {
+        SweepHoldersOfDealer(dealer, holders);
+    }
+}
+
+void DamageSystem::SweepHoldersOfDealer(const Entity& dealer, DealerHolders& holders) const
+{
+    std::vector<int> kept;
+    for (const int holderID : holders.holderIDs)
+    {
+        const Entity* const pHolder = m_Galaxy.GetEntityByID(holderID);
+        if (pHolder == nullptr || pHolder->GetIDamagePtr() == nullptr ||
+            std::find(kept.begin(), kept.end(), holderID) != kept.end())
+        {
+            continue;
+        }
+        const auto& appliers = pHolder->GetIDamagePtr()->GetDamageAppliers();
+        for (int i = 0; i < appliers.Size(); ++i)
+        {
+            if (appliers[i].m_pDamageDealer == &dealer)
+            {
+                kept.push_back(holderID);
+                break;
+            }
+        }
+    }
+    holders.holderIDs.swap(kept);
+    holders.sizeAfterSweep = holders.holderIDs.size();
+}
+
+void DamageSystem::RebuildHoldersOfDealers()
+{
+    m_HoldersByDealer.clear();
+    std::vector<Entity*> paidOut;
+    for (auto it = m_EntitiesWithDamageAppliers.Begin(); it != m_EntitiesWithDamageAppliers.End(); ++it)
+    {
+        const auto& appliers = (*it)->GetIDamagePtr()->GetDamageAppliers();
+        if (appliers.Size() == 0)
+        {
+            paidOut.push_back(*it);
+        }
+        for (int i = 0; i < appliers.Size(); ++i)
+        {
+            if (appliers[i].m_pDamageDealer != nullptr)
+            {
+                AddHolderOfDealer(**it, *appliers[i].m_pDamageDealer);
+            }
+        }
+    }
+    for (Entity* const pPaidOut : paidOut)
+    {
+        m_EntitiesWithDamageAppliers.TryRemove(pPaidOut);
+    }
+    m_IsHoldersIndexStale = false;
+}
+
 void DamageSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
     if (!isReleased)
@@ -63,23 +147,26 @@ void DamageSystem::RemoveEntity(Entity& entity, bool isReleased)
     }
     if (entity.GetIBuffContainerPtr() != nullptr)
     {
-        // Only an entity with queued hits names dealers; the others need no word. Those that paid
-        // their hits out since they were noted leave the list here.
-        std::vector<Entity*> paidOut;
-        for (auto it = m_EntitiesWithDamageAppliers.Begin(); it != m_EntitiesWithDamageAppliers.End(); ++it)
+        if (m_IsHoldersIndexStale)
         {
-            IDamage* const pDamage = (*it)->GetIDamagePtr();
-            pDamage->ClearDamageDealer(&entity);
-            if (pDamage->GetDamageAppliers().Size() == 0)
+            for (auto it = m_EntitiesWithDamageAppliers.Begin(); it != m_EntitiesWithDamageAppliers.End(); ++it)
             {
-                paidOut.push_back(*it);
+                (*it)->GetIDamagePtr()->ClearDamageDealer(&entity);
             }
         }
-        for (Entity* const pPaidOut : paidOut)
+        else if (const std::vector<int>* const pHolderIDs = FindHoldersOfDealer(entity))
         {
-            m_EntitiesWithDamageAppliers.TryRemove(pPaidOut);
+            for (const int holderID : *pHolderIDs)
+            {
+                Entity* const pHolder = m_Galaxy.GetEntityByID(holderID);
+                if (pHolder != nullptr && pHolder->GetIDamagePtr() != nullptr)
+                {
+                    pHolder->GetIDamagePtr()->ClearDamageDealer(&entity);
+                }
+            }
         }
     }
+    m_HoldersByDealer.erase(entity.GetEntityID());
     m_EntitiesWithDamageAppliers.TryRemove(&entity);
     if (entity.GetIDamagePtr() != nullptr)
     {
@@ -93,6 +180,10 @@ void DamageSystem::RemoveEntity(Entity& entity, bool isReleased)
 
 void DamageSystem::Update()
 {
+    if (m_IsHoldersIndexStale)
+    {
+        RebuildHoldersOfDealers();
+    }
     m_DamageUpdater.Update(false);
     const float now = g_TimeSystem.GetGameTime();
     const float elapsed = now - m_LastUpdateTime;
@@ -128,6 +219,8 @@ void DamageSystem::Reset()
 {
     m_LastUpdateTime = 0.0f;
     m_EntitiesWithDamageAppliers.Clear();
+    m_HoldersByDealer.clear();
+    m_IsHoldersIndexStale = false;
 }
 
 void DamageSystem::Load(Archive& archive)

@@ -5,6 +5,10 @@
 #include "Kt/Entity/Support/EntityStaggerUpdater.h"
 #include "Kt/Entity/Support/IndexedEntityList.h"
 
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -32,9 +36,13 @@ public:
     // On release only: every damageable entity forgets a buff-carrying entity as its dealer, and the
     // entity leaves the updater and the dead list.
     void RemoveEntity(Entity& entity, bool isReleased);
-    // From IDamage, when an entity's queue of hits to pay out gains its first hit: only such an
-    // entity can name a dealer, so only these are asked to forget one.
+    // From IDamage, when an entity's queue of hits to pay out gains a hit (of that dealer, or of
+    // none): only such an entity can name a dealer, so only these are asked to forget one.
+    void NoteDamageApplier(Entity& entity, const Entity* pDealer);
     void NoteDamageAppliers(Entity& entity);
+    // The ids of the entities whose queued hits may name the dealer (every one that does, and some
+    // that no longer do), or null when none was noted since its last sweep.
+    const std::vector<int>* FindHoldersOfDealer(const Entity& dealer) const;
     // The entities that may hold queued hits (every one that does, and some that have paid theirs
     // out since), in the order they were noted.
     const IndexedEntityList& GetEntitiesWithDamageAppliers() const { return m_EntitiesWithDamageAppliers; }
@@ -77,6 +85,24 @@ private:
     float m_LastUpdateTime = 0.0f;
     EntityList m_DeadEntities;
     IndexedEntityList m_EntitiesWithDamageAppliers;
+
+    // A released dealer is forgotten by the entities that noted a hit of it, found by the dealer's
+    // id, instead of by every entity with queued hits: a death costs the same in a galaxy of any
+    // size. A holder may stay listed after its hits from the dealer are paid out, or after it is
+    // gone (forgetting then changes nothing); a list is swept of them whenever it has doubled.
+    struct DealerHolders
+    {
+        std::vector<int> holderIDs;
+        size_t sizeAfterSweep = 0;
+    };
+    void AddHolderOfDealer(const Entity& holder, const Entity& dealer);
+    void SweepHoldersOfDealer(const Entity& dealer, DealerHolders& holders) const;
+    // After a load, or an entity joining with hits queued before: the index is built again from the
+    // entities with queued hits at the next damage step (their dealers are fixed up by then), and a
+    // release until then asks every such entity.
+    void RebuildHoldersOfDealers();
+    std::unordered_map<int, DealerHolders> m_HoldersByDealer;
+    bool m_IsHoldersIndexStale = false;
 };
 
 } // namespace Yarv

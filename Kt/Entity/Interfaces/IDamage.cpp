@@ -583,9 +583,9 @@ void IDamage::QueueDamage(bool* pOutReachesHull, bool* pOutShieldsAbsorb, Entity
     }
     m_DamageAppliers.PushBack(applier);
     Galaxy* const pGalaxy = GetOwner()->GetGalaxy();
-    if (m_DamageAppliers.Size() == 1 && pGalaxy != nullptr)
+    if (pGalaxy != nullptr)
     {
-        pGalaxy->GetDamageSystem().NoteDamageAppliers(*GetOwner());
+        pGalaxy->GetDamageSystem().NoteDamageApplier(*GetOwner(), pDealer);
     }
 }
 

@@ -1,10 +1,18 @@
 #include "Kt/Galaxy/CombatSystems.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Galaxy/DamageSystem.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyBasis.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Yarv
@@ -113,6 +121,127 @@ TEST_F(CombatSystemsTest, AReleasedDealerIsForgottenByEveryQueuedHit)
     m_Galaxy.ReleaseEntity(hulks[3]);
     m_Galaxy.FlushReleasedEntities();
     EXPECT_FALSE(noted.Contains(hulks[3]));
+}
+
+// A released dealer is forgotten through the dealers' index of the entities that noted its hits, not
+// by a walk of every entity with queued hits: the index must hold every entity that the walk would
+// find naming the dealer, whatever befell the holders since their hits were noted (paid out,
+// released, hit twice in a row, more holders than a sweep keeps), and after the release no queued
+// hit anywhere names the dealer.
+TEST_F(CombatSystemsTest, TheDealersIndexHoldsEveryEntityWhoseQueuedHitsNameTheDealer)
+{
+    Entity* pDealer = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    Entity* pOther = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 500.0f));
+    std::vector<Entity*> hulks;
+    for (int i = 0; i < 30; ++i)
+    {
+        hulks.push_back(Spawn(L"Hulk", 1, Vector3(500.0f * static_cast<float>(i), 0.0f, 3000.0f)));
+    }
+    const DamageInfo hit(AttackType::COMPOSITE, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, DamageApplyType::BACKLOADED,
+                         DamageType::PHYSICAL, WeaponClassType::AUTOCANNON, 1.0f);
+    const DamageSystem& damage = m_Galaxy.GetDamageSystem();
+    const auto namesDealer = [](const Entity* pHolder, const Entity* pNamed)
+    {
+        const auto& appliers = pHolder->GetIDamagePtr()->GetDamageAppliers();
+        for (int i = 0; i < appliers.Size(); ++i)
+        {
+            if (appliers[i].m_pDamageDealer == pNamed)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The walk's truth against the index: every damageable entity naming the dealer is listed.
+    const auto expectIndexHoldsTheWalksHolders = [&](const Entity* pNamed, int expectedHolders)
+    {
+        const std::vector<int>* const pIndexed = damage.FindHoldersOfDealer(*pNamed);
+        int holders = 0;
+        for (auto i = Damageable().Begin(); i != Damageable().End(); ++i)
+        {
+            if (namesDealer(*i, pNamed))
+            {
+                ++holders;
+                ASSERT_NE(pIndexed, nullptr);
+                EXPECT_NE(std::find(pIndexed->begin(), pIndexed->end(), (*i)->GetEntityID()), pIndexed->end());
+            }
+        }
+        EXPECT_EQ(holders, expectedHolders);
+    };
+
+    // Hulks 0-9 take hits due far ahead, hulk 0 two in a row and hulks 0-4 the other dealer's too.
+    for (int i = 0; i < 10; ++i)
+    {
+        hulks[i]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+    }
+    hulks[0]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+    for (int i = 0; i < 5; ++i)
+    {
+        hulks[i]->GetIDamagePtr()->TakeDamageFromEffect(pOther, hit, 1000.0f, 0.0f, false, false);
+    }
+    expectIndexHoldsTheWalksHolders(pDealer, 10);
+    expectIndexHoldsTheWalksHolders(pOther, 5);
+
+    // Hulks 10-19 take hits due at once and pay them out: they no longer name the dealer.
+    for (int i = 10; i < 20; ++i)
+    {
+        hulks[i]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 0.5f, 0.0f, false, false);
+    }
+    expectIndexHoldsTheWalksHolders(pDealer, 20);
+    SetTime(1.0);
+    for (int i = 10; i < 20; ++i)
+    {
+        hulks[i]->GetIDamagePtr()->FastUpdate();
+        EXPECT_FALSE(namesDealer(hulks[i], pDealer));
+    }
+    expectIndexHoldsTheWalksHolders(pDealer, 10);
+
+    // Hulks 5-9 leave the galaxy, then hulks 20-29 take hits (the dealer's list is swept on the
+    // way: what stays must still be every holder).
+    for (int i = 5; i < 10; ++i)
+    {
+        m_Galaxy.ReleaseEntity(hulks[i]);
+    }
+    m_Galaxy.FlushReleasedEntities();
+    expectIndexHoldsTheWalksHolders(pDealer, 5);
+    for (int i = 20; i < 30; ++i)
+    {
+        hulks[i]->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+        expectIndexHoldsTheWalksHolders(pDealer, 5 + (i - 19));
+    }
+    EXPECT_LE(damage.FindHoldersOfDealer(*pDealer)->size(), 20u);
+
+    m_Galaxy.ReleaseEntity(pDealer);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(damage.FindHoldersOfDealer(*pDealer), nullptr);
+    expectIndexHoldsTheWalksHolders(pDealer, 0);
+    // The other dealer's hits stay, and it is still found.
+    expectIndexHoldsTheWalksHolders(pOther, 5);
+    EXPECT_EQ(hulks[0]->GetIDamagePtr()->GetDamageAppliers().Size(), 3);
+}
+
+// An entity that joins the galaxy's systems with hits queued (as a loaded one does) leaves the dealers' index
+// to be built again at the next damage step; a dealer released before that is still forgotten by it.
+TEST_F(CombatSystemsTest, ADealerReleasedBeforeTheIndexIsBuiltAgainIsStillForgotten)
+{
+    Entity* pDealer = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+    const DamageInfo hit(AttackType::COMPOSITE, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, DamageApplyType::BACKLOADED,
+                         DamageType::PHYSICAL, WeaponClassType::AUTOCANNON, 1.0f);
+    // Hit while created, before it joins the systems.
+    Entity* pHulk = m_Galaxy.CreateEntity(EntityDefName(L"Hulk"));
+    GalaxyBasis basis;
+    basis.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 3000.0f));
+    pHulk->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+    pHulk->GetIChildPtr()->SetParent(m_pStar);
+    pHulk->GetIPlayerOwnedPtr()->SetPlayerIndex(1, true);
+    pHulk->GetIDamagePtr()->TakeDamageFromEffect(pDealer, hit, 1000.0f, 0.0f, false, false);
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_EQ(pHulk->GetIDamagePtr()->GetDamageAppliers().Size(), 1);
+
+    m_Galaxy.ReleaseEntity(pDealer);
+    m_Galaxy.FlushReleasedEntities();
+    EXPECT_EQ(pHulk->GetIDamagePtr()->GetDamageAppliers().Size(), 1);
+    EXPECT_EQ(pHulk->GetIDamagePtr()->GetDamageAppliers()[0].m_pDamageDealer, nullptr);
 }
 
 // A target that passes to its attacker's own player is dropped at once, one that passes to another
