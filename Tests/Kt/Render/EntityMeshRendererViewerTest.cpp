@@ -1,6 +1,7 @@
 #include "Kt/Render/EntityMeshRenderer.h"
 
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
@@ -11,6 +12,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -126,8 +128,9 @@ protected:
         const size_t digits = at + countKey.size();
         const size_t end = manifest.find_first_not_of("0123456789", digits);
         const int count = std::stoi(manifest.substr(digits, end - digits));
-        manifest.replace(digits, end - digits, std::to_string(count + 1));
+        manifest.replace(digits, end - digits, std::to_string(count + 2));
         manifest += "entityName \"TestIllusion.entity\"\r\n";
+        manifest += "entityName \"TestShieldShown.entity\"\r\n";
         UseScratchData();
         WriteDataFile("entity.manifest", manifest);
         WriteDataFile("GameInfo/TestIllusion.entity",
@@ -136,6 +139,12 @@ protected:
                       "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n"
                       "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\n"
                       "numEntityBoolModifiers 1\nentityBoolModifier \"IsIllusionShip\"\nnumFinishConditions 0\n");
+        WriteDataFile("GameInfo/TestShieldShown.entity",
+                      "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+                      "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\n"
+                      "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n"
+                      "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\n"
+                      "numEntityBoolModifiers 1\nentityBoolModifier \"HasShieldMeshEffect\"\nnumFinishConditions 0\n");
     }
 
     IPlayer& GetPlayer(int index) { return *m_Galaxy.GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
@@ -168,13 +177,15 @@ protected:
         m_Galaxy.FlushReleasedEntities();
     }
 
-    void MakeIllusion(Entity& ship)
+    void MakeIllusion(Entity& ship) { ApplyBuff(ship, L"TestIllusion", BuffEntityBoolModifierType::IsIllusionShip); }
+
+    void ApplyBuff(Entity& ship, const wchar_t* buffName, BuffEntityBoolModifierType::Enum modifier)
     {
         IBuffContainer& buffs = *ship.GetIBuffContainerPtr();
-        buffs.ApplyBuff(EntityDefName(L"TestIllusion"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+        buffs.ApplyBuff(EntityDefName(buffName), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
         m_Galaxy.FlushCreatedEntities();
         buffs.Update(0.5f);
-        ASSERT_TRUE(buffs.GetBoolModifier(BuffEntityBoolModifierType::IsIllusionShip));
+        ASSERT_TRUE(buffs.GetBoolModifier(modifier));
     }
 
     // One frame of the main view. Drawing reads the simulation and never changes it: the galaxy's
@@ -191,6 +202,7 @@ protected:
             {"ships", &renderer.GetCachedShips()},
             {"structuresBuilding", &renderer.GetCachedStructuresBuilding()},
             {"shipsPhasedOut", &renderer.GetCachedShipsPhasedOut()},
+            {"shields", &renderer.GetCachedShieldEntities()},
             {"planets", &renderer.GetCachedPlanets()},
             {"colonizedPlanets", &renderer.GetCachedColonizedPlanets()},
         };
@@ -303,6 +315,91 @@ TEST_F(EntityMeshRendererViewerTest, IllusionsGiveThemselvesAwayOnlyToTheirOwner
         EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
         Release(pShip);
     }
+}
+
+// Shielded ships make their shield bubble with them, from the mesh data alone: this device draws
+// nothing, and the mesh has nothing on it until it is drawn. A ship without shield points has none,
+// and the last ship to let go of a bubble leaves it unreferenced.
+TEST_F(EntityMeshRendererViewerTest, ShieldedShipsMakeTheirShieldBubbleWithoutDrawing)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        const wchar_t* shieldMesh;
+        float shieldRadius;
+    };
+    const Case cases[] = {
+        {L"Frigate_Halden_Light", L"Shield_Frigate_Halden_Light", 66.0f},
+        {L"Frigate_Halden_Envoy", L"Shield_Frigate_Halden_Scout", 41.25f},
+        {L"CapitalShip_Sorr_Battleship", L"Shield_CapitalShip_Sorr_Battleship", 241.9351f},
+        {L"Frigate_Halden_Constructor", nullptr, 0.0f},
+        {L"Frigate_Sorr_Cargo", nullptr, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.defName));
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        const IShield* const pShield = pShip->GetIShieldPtr();
+        ASSERT_NE(pShield, nullptr);
+        const Mesh* const pMesh = pShield->GetShieldMesh();
+        if (c.shieldMesh == nullptr)
+        {
+            EXPECT_EQ(pMesh, nullptr);
+            EXPECT_EQ(pShield->GetShieldRadius(), 0.0f);
+            Release(pShip);
+            continue;
+        }
+        ASSERT_NE(pMesh, nullptr);
+        EXPECT_NEAR(pShield->GetShieldRadius(), c.shieldRadius, 0.01f);
+        EXPECT_FALSE(pMesh->HasInfoForRendering());
+        const int references = pMesh->GetRefCount();
+        EXPECT_GE(references, 1);
+        Release(pShip);
+        EXPECT_EQ(pMesh->GetRefCount(), references - 1);
+    }
+}
+
+// A ship's bubble is drawn, faint in its owner's shield colour, only while a buff shows it; a ship
+// without a bubble is never listed.
+TEST_F(EntityMeshRendererViewerTest, ABuffThatShowsTheShieldDrawsTheBubble)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        bool isShown;
+        const char* lists;
+        const char* effects;
+    };
+    const Case cases[] = {
+        {L"Frigate_Halden_Light", false, "ships", "Kt_Ship.fx"},
+        {L"Frigate_Halden_Light", true, "ships shields", "Kt_Ship.fx Kt_Shield.fx"},
+        {L"Frigate_Halden_Constructor", true, "ships", "Kt_Ship.fx"},
+    };
+    m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(WATCHER);
+    for (const Case& c : cases)
+    {
+        const std::string label = Testing::ToNarrow(c.defName) + (c.isShown ? ", shown" : ", not shown");
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        if (c.isShown)
+        {
+            ApplyBuff(*pShip, L"TestShieldShown", BuffEntityBoolModifierType::HasShieldMeshEffect);
+        }
+        EXPECT_EQ(EntityMeshRenderer::IsShieldShown(*pShip), std::string(c.lists).find("shields") != std::string::npos)
+            << label;
+        const ViewerFrame frame = DrawFrame(*pShip);
+        EXPECT_EQ(JoinNames(frame.lists), c.lists) << label;
+        EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
+        Release(pShip);
+    }
+    const Color shieldColor = GetPlayer(WATCHER).GetDef().data.shieldData.shieldColor;
+    Entity* const pShip = CreateInView(L"Frigate_Halden_Light", WATCHER, 1000.0f);
+    const Color drawn = EntityMeshRenderer::GetShieldColor(*pShip);
+    EXPECT_EQ(drawn.r, shieldColor.r);
+    EXPECT_EQ(drawn.g, shieldColor.g);
+    EXPECT_EQ(drawn.b, shieldColor.b);
+    Release(pShip);
 }
 
 } // namespace
